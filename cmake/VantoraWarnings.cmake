@@ -1,0 +1,3 @@
+function(vantora_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+endfunction()

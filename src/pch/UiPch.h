@@ -1,0 +1,9 @@
+#pragma once
+// Precompiled for the user-interface library.
+#include "pch/CorePch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QWidget>

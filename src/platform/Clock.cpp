@@ -1,0 +1,31 @@
+#include "platform/Clock.h"
+
+#include "platform/SystemClock.h"
+
+namespace vantora {
+
+namespace {
+Clock* g_clock = nullptr;
+} // namespace
+
+QString Clock::today() const {
+    return localDayString(now());
+}
+
+Clock& Clock::current() {
+    if (g_clock) {
+        return *g_clock;
+    }
+    static SystemClock systemClock;
+    return systemClock;
+}
+
+void Clock::setCurrent(Clock* clock) {
+    g_clock = clock;
+}
+
+QString localDayString(const QDateTime& moment) {
+    return moment.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace vantora
