@@ -46,8 +46,7 @@ private:
     CancellationToken::CallbackId m_callback = 0;
 };
 
-QCoro::Task<void> runCatching(QCoro::Task<void> task,
-                              std::function<void(const QString&)> onError) {
+QCoro::Task<void> runCatching(QCoro::Task<void> task, std::function<void(const QString&)> onError) {
     QString failure;
     try {
         co_await std::move(task);

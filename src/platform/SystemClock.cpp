@@ -29,7 +29,8 @@ Clock::TimerId SystemClock::startTimer(double seconds, std::function<void()> fir
     auto* timer = new QTimer;
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    const double ms = std::isfinite(seconds) ? std::clamp(std::ceil(seconds * 1000.0), 0.0, 2e9) : 2e9;
+    const double ms =
+        std::isfinite(seconds) ? std::clamp(std::ceil(seconds * 1000.0), 0.0, 2e9) : 2e9;
     timer->setInterval(int(ms));
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fire = std::move(fire)]() {
         m_timers.remove(id);

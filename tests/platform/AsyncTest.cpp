@@ -117,7 +117,8 @@ TEST_F(AsyncTest, ChannelDeliversInOrderAndEndsWhenClosed) {
     AsyncChannel<int> channel;
     QList<int> received;
     bool ended = false;
-    auto reader = [](AsyncChannel<int>* channel, QList<int>* out, bool* ended) -> QCoro::Task<void> {
+    auto reader = [](AsyncChannel<int>* channel, QList<int>* out,
+                     bool* ended) -> QCoro::Task<void> {
         while (auto value = co_await channel->receive()) {
             out->append(*value);
         }

@@ -13,7 +13,8 @@ QString g_home;
 } // namespace
 
 void TestHome::OnTestStart(const ::testing::TestInfo&) {
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vantora-test-XXXXXX"));
+    m_dir =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vantora-test-XXXXXX"));
     g_home = m_dir->path();
     const QByteArray home = g_home.toUtf8();
     QDir(g_home).mkpath(QStringLiteral(".local/share"));
