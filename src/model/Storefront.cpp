@@ -1,0 +1,102 @@
+#include "model/Storefront.h"
+
+#include <array>
+
+#include <QHashFunctions>
+#include <QTextBoundaryFinder>
+
+#include <unicode/uloc.h>
+
+namespace vantora {
+
+namespace {
+
+bool isAsciiUpperLetter(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+// The en_US region name of an upper-case code from ICU's locale data, which is where the
+// desktop platforms take their English region names from. Only plain two-letter codes are
+// asked, so that no outside text can steer how ICU parses the locale id.
+std::optional<QString> englishRegionName(const QString& upperCode) {
+    if (upperCode.size() != 2 || !isAsciiUpperLetter(upperCode[0]) ||
+        !isAsciiUpperLetter(upperCode[1])) {
+        return std::nullopt;
+    }
+    const QByteArray localeId = "und_" + upperCode.toLatin1();
+    std::array<UChar, 128> buffer{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayCountry(localeId.constData(), "en_US", buffer.data(),
+                                                  int32_t(buffer.size()), &status);
+    // ICU echoes the code back with a "default" warning when it knows no name for it.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0 ||
+        length > int32_t(buffer.size())) {
+        return std::nullopt;
+    }
+    return QString(reinterpret_cast<const QChar*>(buffer.data()), length);
+}
+
+qsizetype graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+Storefront::Storefront(QString code, QString name, std::optional<QString> storeFrontId,
+                       QStringList locales)
+    : m_code(std::move(code))
+    , m_name(std::move(name))
+    , m_storeFrontId(std::move(storeFrontId))
+    , m_locales(std::move(locales)) {}
+
+QString Storefront::storefrontNameInSentence() const {
+    static const QStringList namesWithArticle = {
+        QStringLiteral("Netherlands"), QStringLiteral("Philippines"), QStringLiteral("Bahamas"),
+        QStringLiteral("Maldives"),    QStringLiteral("Gambia"),
+    };
+    const bool takesArticle = m_name.startsWith(u"United ") || m_name.startsWith(u"Republic of") ||
+                              m_name.endsWith(u"Islands") || m_name.endsWith(u"Republic") ||
+                              m_name.endsWith(u"Emirates") || namesWithArticle.contains(m_name);
+    return takesArticle ? QStringLiteral("the ") + m_name : m_name;
+}
+
+size_t qHash(const Storefront& storefront, size_t seed) noexcept {
+    const auto& id = storefront.storeFrontId();
+    return qHashMulti(seed, storefront.code(), storefront.name(), id.has_value(),
+                      id.value_or(QString()), storefront.locales());
+}
+
+Storefront storefrontForCode(const QString& code) {
+    const QString key = code.toLower();
+    for (const Storefront& storefront : storefrontTable()) {
+        if (storefront.code() == key) {
+            return storefront;
+        }
+    }
+    const QString upperKey = key.toUpper();
+    return Storefront(key, englishRegionName(upperKey).value_or(upperKey), std::nullopt, {});
+}
+
+QString flagEmoji(const QString& countryCode) {
+    if (graphemeCount(countryCode) != 2) {
+        return {};
+    }
+    // Regional indicator symbols sit at a fixed offset from the ASCII capitals.
+    constexpr char32_t regionalIndicatorOffset = 0x1F1A5;
+    QList<char32_t> scalars;
+    for (const char32_t scalar : countryCode.toUpper().toUcs4()) {
+        const char32_t shifted = scalar + regionalIndicatorOffset;
+        const bool isSurrogate = shifted >= 0xD800 && shifted <= 0xDFFF;
+        if (shifted <= 0x10FFFF && !isSurrogate) {
+            scalars.append(shifted);
+        }
+    }
+    return QString::fromUcs4(scalars.constData(), scalars.size());
+}
+
+} // namespace vantora
