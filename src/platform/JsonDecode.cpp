@@ -47,6 +47,15 @@ QJsonValue presentValue(const QJsonObject& object, const QString& key) {
     return value;
 }
 
+// Absent or null gives no value; anything else must decode.
+template<typename T>
+std::optional<T> optionalField(const QJsonObject& object, const QString& key,
+                               T (*decode)(const QJsonValue&, const QString&)) {
+    if (!hasValue(object, key))
+        return std::nullopt;
+    return decode(object.value(key), keyPhrase(key));
+}
+
 } // namespace
 
 DecodingError::DecodingError(QString message)
@@ -172,45 +181,31 @@ QStringList requireStringList(const QJsonObject& object, const QString& key) {
 }
 
 std::optional<QString> optionalString(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireString(object, key);
+    return optionalField(object, key, decodeString);
 }
 
 std::optional<double> optionalDouble(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireDouble(object, key);
+    return optionalField(object, key, decodeDouble);
 }
 
 std::optional<qint64> optionalInt(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireInt(object, key);
+    return optionalField(object, key, decodeInt);
 }
 
 std::optional<bool> optionalBool(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireBool(object, key);
+    return optionalField(object, key, decodeBool);
 }
 
 std::optional<QJsonArray> optionalArray(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireArray(object, key);
+    return optionalField(object, key, decodeArray);
 }
 
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireObject(object, key);
+    return optionalField(object, key, decodeObject);
 }
 
 std::optional<QStringList> optionalStringList(const QJsonObject& object, const QString& key) {
-    if (!hasValue(object, key))
-        return std::nullopt;
-    return requireStringList(object, key);
+    return optionalField(object, key, decodeStringList);
 }
 
 } // namespace vantora
