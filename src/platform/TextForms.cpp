@@ -1,0 +1,132 @@
+#include "platform/TextForms.h"
+
+#include <QChar>
+#include <QTextBoundaryFinder>
+
+namespace vantora::TextForms {
+
+namespace {
+
+// The code point that starts at index, moving index past it; a lone surrogate stands for itself.
+char32_t nextCodePoint(QStringView text, qsizetype& index) {
+    const QChar unit = text[index++];
+    if (unit.isHighSurrogate() && index < text.size() && text[index].isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text[index++]);
+    return unit.unicode();
+}
+
+// The code point that ends at index, moving index to its start.
+char32_t previousCodePoint(QStringView text, qsizetype& index) {
+    const QChar unit = text[--index];
+    if (unit.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[--index], unit);
+    return unit.unicode();
+}
+
+// Trims both ends of the code points the predicate accepts.
+QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end) {
+        qsizetype next = begin;
+        if (!isTrimmed(nextCodePoint(text, next)))
+            break;
+        begin = next;
+    }
+    while (end > begin) {
+        qsizetype previous = end;
+        if (!isTrimmed(previousCodePoint(text, previous)))
+            break;
+        end = previous;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+qsizetype graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QString nfc(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString stripDiacritics(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(decomposed.size());
+    qsizetype index = 0;
+    while (index < decomposed.size()) {
+        const qsizetype start = index;
+        if (QChar::category(nextCodePoint(decomposed, index)) != QChar::Mark_NonSpacing)
+            kept.append(QStringView(decomposed).sliced(start, index - start));
+    }
+    return kept.normalized(QString::NormalizationForm_C);
+}
+
+QString fold(const QString& text) {
+    return stripDiacritics(text).toLower();
+}
+
+bool isWhitespace(char32_t codePoint) {
+    // QChar::isSpace covers exactly White_Space: the separators (Z*), U+0009..U+000D and U+0085.
+    return QChar::isSpace(codePoint);
+}
+
+bool isSpaceOrTab(char32_t codePoint) {
+    return codePoint == U'\t' || QChar::category(codePoint) == QChar::Separator_Space;
+}
+
+QString trimSpacesAndTabs(const QString& text) {
+    return trimmed(text, isSpaceOrTab);
+}
+
+QString trimWhitespaceAndNewlines(const QString& text) {
+    return trimmed(text, isWhitespace);
+}
+
+QString collapseWhitespace(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    bool pendingSpace = false;
+    qsizetype index = 0;
+    while (index < text.size()) {
+        const qsizetype start = index;
+        if (isWhitespace(nextCodePoint(text, index))) {
+            pendingSpace = !result.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            result.append(QLatin1Char(' '));
+        pendingSpace = false;
+        result.append(QStringView(text).sliced(start, index - start));
+    }
+    return result;
+}
+
+int compareCodePoints(QStringView a, QStringView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        // UTF-16 order equals code-point order except that surrogates (U+D800..U+DFFF) stand for
+        // code points above every unit in U+E000..U+FFFF: lift them above those units.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace vantora::TextForms

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace vantora {
+
+// The program's named text forms. Each rule that measures, folds, trims or orders text picks one
+// of these by name, so that two rules that look alike never drift into one another.
+namespace TextForms {
+
+// Number of user-perceived characters (extended grapheme clusters).
+qsizetype graphemeCount(const QString& text);
+
+// Canonical composition; texts from outside are compared in this form.
+QString nfc(const QString& text);
+
+// Diacritics removed, case kept: decompose, drop non-spacing marks, recompose ('É' -> 'E').
+QString stripDiacritics(const QString& text);
+
+// stripDiacritics, then full Unicode lower-casing without a locale ('Grátis' -> 'gratis').
+QString fold(const QString& text);
+
+// True for the Unicode White_Space characters, line breaks included.
+bool isWhitespace(char32_t codePoint);
+
+// True for the horizontal spaces only: the space separators (Zs) and the tab, no line breaks.
+bool isSpaceOrTab(char32_t codePoint);
+
+// Both ends trimmed of spaces and tabs; line breaks are kept.
+QString trimSpacesAndTabs(const QString& text);
+
+// Both ends trimmed of every white-space character, line breaks included.
+QString trimWhitespaceAndNewlines(const QString& text);
+
+// Every run of white space (line breaks included) made one space, both ends trimmed.
+QString collapseWhitespace(const QString& text);
+
+// Plain text order: compares by Unicode code points, so a supplementary character sorts after
+// U+FFFF (UTF-16 units would put it before U+E000..U+FFFF). Negative, zero or positive.
+int compareCodePoints(QStringView a, QStringView b);
+
+inline bool codePointLess(QStringView a, QStringView b) {
+    return compareCodePoints(a, b) < 0;
+}
+
+} // namespace TextForms
+
+} // namespace vantora
