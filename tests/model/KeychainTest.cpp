@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include <QEventLoop>
 #include <QUuid>
 
 #include "model/Keychain.h"
@@ -95,6 +96,18 @@ TEST(KeychainIntegrationTest, SavesReadsAndDeletesThroughTheSecretService) {
     store.write(QStringLiteral("first"), name);
     store.write(QStringLiteral("zweite Geheimnis ✓"), name);
     EXPECT_EQ(store.read(name), QStringLiteral("zweite Geheimnis ✓"));
+
+    // Another thread is answered through the main thread's event loop.
+    SecretReadResult fromWorker;
+    QEventLoop loop;
+    std::thread worker([&] {
+        fromWorker = Keychain::readItem(name);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(fromWorker.state, State::found);
+    EXPECT_EQ(fromWorker.text, QStringLiteral("zweite Geheimnis ✓"));
 
     Keychain::save(QString(), name);
     const SecretReadResult empty = Keychain::readItem(name);
