@@ -1,0 +1,23 @@
+#include "model/KeychainStore.h"
+
+#include "model/Keychain.h"
+
+namespace vantora {
+
+std::optional<QString> KeychainStore::read(const QString& name) {
+    return Keychain::read(name);
+}
+
+void KeychainStore::write(const QString& text, const QString& name) {
+    Keychain::save(text, name);
+}
+
+void KeychainStore::remove(const QString& name) {
+    Keychain::remove(name);
+}
+
+SecretReadResult KeychainStore::readItem(const QString& name) {
+    return Keychain::readItem(name);
+}
+
+} // namespace vantora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <mutex>
+
+#include <QHash>
+
+#include "model/SecretStore.h"
+
+namespace vantora {
+
+// Secrets in memory, for tests and runs without a keyring; safe to share between threads.
+class MemoryStore final : public SecretStore {
+public:
+    std::optional<QString> read(const QString& name) override;
+    void write(const QString& text, const QString& name) override;
+    void remove(const QString& name) override;
+
+private:
+    QHash<QString, QString> m_values;
+    std::mutex m_lock;
+};
+
+} // namespace vantora

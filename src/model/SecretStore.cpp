@@ -1,0 +1,12 @@
+#include "model/SecretStore.h"
+
+namespace vantora {
+
+SecretReadResult SecretStore::readItem(const QString& name) {
+    if (auto text = read(name)) {
+        return {SecretReadResult::State::found, std::move(*text)};
+    }
+    return {SecretReadResult::State::absent, QString()};
+}
+
+} // namespace vantora

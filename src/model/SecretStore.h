@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "model/SecretReadResult.h"
+
+namespace vantora {
+
+// A store of text secrets by name.
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+
+    virtual std::optional<QString> read(const QString& name) = 0;
+    // May throw when the secret cannot be stored.
+    virtual void write(const QString& text, const QString& name) = 0;
+    // Never fails, also when nothing is stored under the name.
+    virtual void remove(const QString& name) = 0;
+    // Like read(), telling a missing secret from a store that could not be asked; stores that
+    // are always reachable answer found or absent.
+    virtual SecretReadResult readItem(const QString& name);
+};
+
+} // namespace vantora

@@ -1,0 +1,16 @@
+#include "platform/AppPaths.h"
+
+#include <QStandardPaths>
+
+namespace vantora {
+
+QString AppPaths::applicationSupport() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Vantora");
+}
+
+QString AppPaths::inApplicationSupport(const QString& relativePath) {
+    return applicationSupport() + QLatin1Char('/') + relativePath;
+}
+
+} // namespace vantora

@@ -1,0 +1,76 @@
+#include "platform/FileWriting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/Clock.h"
+
+namespace vantora {
+
+bool writeFileAtomically(const QString& path, const QByteArray& data) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+QString moveAsideUnreadable(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return QString();
+    }
+    const QString stamp =
+        Clock::current().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    // Two bad files in one second must not overwrite each other's copies.
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString target =
+            attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        if (QFile::rename(path, target)) {
+            return target;
+        }
+    }
+    return QString();
+}
+
+bool isSafePathComponent(const QString& component) {
+    if (component.isEmpty() || component == QLatin1String(".") ||
+        component == QLatin1String("..")) {
+        return false;
+    }
+    for (const QChar c : component) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                             (u >= u'0' && u <= u'9') || u == u'.' || u == u'_' || u == u'-';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vantora

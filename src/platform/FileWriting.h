@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace vantora {
+
+// Replaces the file's whole content in one step, creating missing folders on the way; a reader
+// sees the old content or the new, never a mix. Returns false when anything failed.
+bool writeFileAtomically(const QString& path, const QByteArray& data);
+
+// The file's bytes; absent when there is no such file or it cannot be read.
+std::optional<QByteArray> readWholeFile(const QString& path);
+
+// Renames a file that exists but could not be read or decoded to
+// "<name>.unreadable-<yyyyMMdd-HHmmss>" (UTC, from the program's clock) beside it, so that a
+// later write cannot erase it. Returns the new path, or an empty text when nothing was moved;
+// callers then leave the file alone rather than overwrite it.
+QString moveAsideUnreadable(const QString& path);
+
+// True for a single file-name component made only of ASCII letters, digits, '.', '_' and '-',
+// other than "." and ".."; outside text must pass this before it names a file or folder.
+bool isSafePathComponent(const QString& component);
+
+} // namespace vantora

@@ -1,0 +1,53 @@
+#include "platform/InfoDictionary.h"
+
+#include <QHash>
+
+namespace vantora {
+
+namespace {
+
+const QHash<QString, QVariant>& builtInValues() {
+    static const QHash<QString, QVariant> values = {
+        {QStringLiteral("VantoraAPIBaseURL"), QStringLiteral("https://api.vantora.app")},
+        {QStringLiteral("VantoraSupabaseURL"), QStringLiteral("https://auth.vantora.app")},
+        {QStringLiteral("VantoraSupabasePublishableKey"), QString()},
+    };
+    return values;
+}
+
+} // namespace
+
+std::optional<QVariant> InfoDictionary::builtInValue(const QString& key) {
+    const auto& values = builtInValues();
+    const auto found = values.constFind(key);
+    if (found == values.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<QVariant> InfoDictionary::value(const QString& key) {
+    auto builtIn = builtInValue(key);
+    if (!builtIn) {
+        return std::nullopt;
+    }
+    const QByteArray variable = key.toUtf8();
+    if (qEnvironmentVariableIsSet(variable.constData())) {
+        return QVariant(qEnvironmentVariable(variable.constData()));
+    }
+    return builtIn;
+}
+
+std::optional<QString> InfoDictionary::string(const QString& key) {
+    const auto found = value(key);
+    if (!found || found->metaType().id() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    QString text = found->toString();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace vantora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+namespace vantora {
+
+// The user's preferences as key-value pairs in an INI file. A key is absent exactly when
+// nothing is stored under it; a stored value of the wrong kind still counts as present.
+class UserDefaults {
+public:
+    // A store kept in the given file (created on the first write).
+    explicit UserDefaults(const QString& filePath);
+    UserDefaults(UserDefaults&&) noexcept;
+    UserDefaults& operator=(UserDefaults&&) noexcept;
+    ~UserDefaults();
+
+    // The application's own store, in the user's configuration folder as it is now.
+    static UserDefaults standard();
+    static QString standardFilePath();
+
+    QString filePath() const;
+    bool contains(const QString& key) const;
+    // The stored value as it is, or absent.
+    std::optional<QVariant> value(const QString& key) const;
+    // Text, or absent when nothing is stored or the value is a list or map.
+    std::optional<QString> string(const QString& key) const;
+    // Whole numbers: a stored value that does not read as a number reads as 0, like a fresh
+    // setting; a fractional one is cut toward zero.
+    std::optional<qint64> integer(const QString& key) const;
+    // A stored value that does not read as a number reads as 0.
+    std::optional<double> number(const QString& key) const;
+    // "false", "0" and the empty text read as false, anything else as true.
+    std::optional<bool> boolean(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+
+    void setValue(const QString& key, const QVariant& value);
+    void setString(const QString& key, const QString& value) { setValue(key, value); }
+    void setInteger(const QString& key, qint64 value) { setValue(key, value); }
+    void setNumber(const QString& key, double value) { setValue(key, value); }
+    void setBoolean(const QString& key, bool value) { setValue(key, value); }
+    void setData(const QString& key, const QByteArray& value) { setValue(key, value); }
+    void remove(const QString& key);
+    // Writes pending changes to the file now; they are also written when the store goes away.
+    void sync();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace vantora

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/DiskCache.h"
+#include "platform/FileWriting.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
+
+namespace vantora {
+namespace {
+
+class DiskCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::setCurrent(&clock);
+        root = test::TestHome::path() + QStringLiteral("/caches/root");
+    }
+    void TearDown() override { Clock::setCurrent(nullptr); }
+
+    // Dates the entry's file the given seconds before the clock's now (negative: in the future).
+    void ageEntry(DiskCache& cache, const QString& bucket, const QString& key, double seconds) {
+        QFile file(cache.filePath(bucket, key));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(clock.now().addMSecs(qint64(-seconds * 1000)),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    ManualClock clock;
+    QString root;
+};
+
+TEST_F(DiskCacheTest, EntriesLiveInBucketFoldersNamedByKey) {
+    DiskCache cache(root);
+    EXPECT_EQ(cache.filePath(QStringLiteral("serp"), QStringLiteral("abc")),
+              root + QStringLiteral("/serp/abc.json"));
+    EXPECT_EQ(cache.url(QStringLiteral("serp"), QStringLiteral("abc")),
+              QUrl::fromLocalFile(root + QStringLiteral("/serp/abc.json")));
+    EXPECT_FALSE(QFileInfo::exists(root)); // construction makes no folder
+
+    EXPECT_FALSE(cache.read(QStringLiteral("serp"), QStringLiteral("abc")));
+    EXPECT_FALSE(cache.read(QStringLiteral("serp"), QStringLiteral("abc"), 60.0));
+
+    cache.write(QByteArray("[1,2]"), QStringLiteral("serp"), QStringLiteral("abc"));
+    EXPECT_EQ(cache.read(QStringLiteral("serp"), QStringLiteral("abc")), QByteArray("[1,2]"));
+    cache.write(QByteArray("[]"), QStringLiteral("serp"), QStringLiteral("abc"));
+    EXPECT_EQ(cache.read(QStringLiteral("serp"), QStringLiteral("abc")), QByteArray("[]"));
+    EXPECT_FALSE(cache.read(QStringLiteral("hints"), QStringLiteral("abc")));
+}
+
+TEST_F(DiskCacheTest, TheDefaultRootIsInTheApplicationSupportFolder) {
+    EXPECT_EQ(DiskCache().root(),
+              test::TestHome::path() + QStringLiteral("/.local/share/Vantora/cache"));
+}
+
+TEST_F(DiskCacheTest, MaximumAgeCountsOnTheProgramsClock) {
+    DiskCache cache(root);
+    const QString bucket = QStringLiteral("popularity");
+    const QString key = cacheFileKey({QStringLiteral("us"), QStringLiteral("photo")});
+    cache.write(QByteArray("{}"), bucket, key);
+
+    ageEntry(cache, bucket, key, 100.0);
+    EXPECT_TRUE(cache.read(bucket, key, 100.0)); // exactly as old as allowed
+    EXPECT_FALSE(cache.read(bucket, key, 99.9));
+    EXPECT_TRUE(cache.read(bucket, key)); // no maximum age
+
+    clock.advance(3600.0);
+    EXPECT_FALSE(cache.read(bucket, key, 3600.0));
+
+    ageEntry(cache, bucket, key, -86400.0); // dated a day ahead: a clock set back
+    EXPECT_TRUE(cache.read(bucket, key, 0.0));
+}
+
+TEST_F(DiskCacheTest, ClearRemovesEverythingAndLaterWritesStartAfresh) {
+    DiskCache cache(root);
+    cache.clear(); // nothing there yet
+    cache.write(QByteArray("1"), QStringLiteral("listing"), QStringLiteral("listing-1"));
+    cache.write(QByteArray("2"), QStringLiteral("hints"), QStringLiteral("k"));
+    cache.clear();
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_FALSE(cache.read(QStringLiteral("listing"), QStringLiteral("listing-1")));
+    EXPECT_FALSE(cache.read(QStringLiteral("hints"), QStringLiteral("k"), 1e9));
+
+    cache.write(QByteArray("3"), QStringLiteral("hints"), QStringLiteral("k"));
+    EXPECT_EQ(cache.read(QStringLiteral("hints"), QStringLiteral("k")), QByteArray("3"));
+}
+
+TEST_F(DiskCacheTest, BucketsAndKeysThatAreNotSingleSafeNamesNeverReachTheDisk) {
+    DiskCache cache(root);
+    // A file just outside the root that a traversing key would otherwise reach.
+    const QString outside = test::TestHome::path() + QStringLiteral("/caches/outside.json");
+    ASSERT_TRUE(writeFileAtomically(outside, QByteArray("private")));
+
+    const std::pair<QString, QString> unsafe[] = {
+        {QStringLiteral(".."), QStringLiteral("outside")},
+        {QStringLiteral("serp"), QStringLiteral("../../outside")},
+        {QStringLiteral("serp/../.."), QStringLiteral("outside")},
+        {QStringLiteral("serp"), QStringLiteral("a/b")},
+        {QStringLiteral("serp"), QString()},
+        {QString(), QStringLiteral("k")},
+        {QStringLiteral("."), QStringLiteral("k")},
+        {QStringLiteral("serp"), QStringLiteral("naïve")},
+    };
+    for (const auto& [bucket, key] : unsafe) {
+        SCOPED_TRACE((bucket + QLatin1Char('|') + key).toStdString());
+        EXPECT_TRUE(cache.url(bucket, key).isEmpty());
+        EXPECT_FALSE(cache.read(bucket, key));
+        cache.write(QByteArray("overwritten"), bucket, key);
+    }
+    EXPECT_EQ(readWholeFile(outside), QByteArray("private"));
+    EXPECT_FALSE(QFileInfo::exists(root));
+}
+
+TEST_F(DiskCacheTest, ReadersOfTheFileNeverSeeAPartialWrite) {
+    DiskCache cache(root);
+    const QByteArray small(10, 'a');
+    const QByteArray large(512 * 1024, 'b');
+    cache.write(small, QStringLiteral("serp"), QStringLiteral("k"));
+    const QString path = cache.filePath(QStringLiteral("serp"), QStringLiteral("k"));
+
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        for (int i = 0; i < 40; ++i) {
+            cache.write(i % 2 ? small : large, QStringLiteral("serp"), QStringLiteral("k"));
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        if (const auto seen = readWholeFile(path)) {
+            torn += (*seen != small && *seen != large) ? 1 : 0;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+}
+
+TEST(CacheFileKeyTest, IsTheStartOfTheSha1OfThePartsJoinedWithBars) {
+    EXPECT_EQ(cacheFileKey({}), QStringLiteral("da39a3ee5e6b4b0d"));
+    EXPECT_EQ(cacheFileKey({QStringLiteral("a"), QStringLiteral("b")}),
+              QStringLiteral("9abe6de24a871364"));
+    EXPECT_EQ(cacheFileKey({QStringLiteral("a|b")}), QStringLiteral("9abe6de24a871364"));
+    EXPECT_EQ(cacheFileKey({QStringLiteral("b"), QStringLiteral("a")}),
+              QStringLiteral("2119dd3b0b4f7c48"));
+    EXPECT_EQ(cacheFileKey({QStringLiteral("listing"), QStringLiteral("us"), QStringLiteral("é")}),
+              QStringLiteral("a91435c1a17f209d"));
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include <QEventLoop>
+#include <QUuid>
+
+#include "model/Keychain.h"
+#include "model/KeychainStore.h"
+#include "model/MemoryStore.h"
+
+namespace vantora {
+namespace {
+
+using State = SecretReadResult::State;
+
+TEST(MemoryStoreTest, KeepsTextsByNameUntilDeleted) {
+    MemoryStore store;
+    EXPECT_FALSE(store.read(QStringLiteral("vantora-device-id")));
+    EXPECT_EQ(store.readItem(QStringLiteral("vantora-device-id")).state, State::absent);
+
+    store.write(QStringLiteral("first"), QStringLiteral("vantora-device-id"));
+    store.write(QStringLiteral("second"), QStringLiteral("vantora-device-id"));
+    store.write(QString(), QStringLiteral("vantora-account-email"));
+    EXPECT_EQ(store.read(QStringLiteral("vantora-device-id")), QStringLiteral("second"));
+    EXPECT_EQ(store.read(QStringLiteral("vantora-account-email")), QString());
+    const SecretReadResult item = store.readItem(QStringLiteral("vantora-device-id"));
+    EXPECT_EQ(item.state, State::found);
+    EXPECT_EQ(item.text, QStringLiteral("second"));
+
+    store.remove(QStringLiteral("vantora-device-id"));
+    store.remove(QStringLiteral("never-saved"));
+    EXPECT_FALSE(store.read(QStringLiteral("vantora-device-id")));
+    EXPECT_TRUE(store.read(QStringLiteral("vantora-account-email")));
+}
+
+TEST(MemoryStoreTest, OneStoreMayBeSharedBetweenThreads) {
+    MemoryStore store;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 500; ++i) {
+                const QString name = QStringLiteral("n%1-%2").arg(t).arg(i % 50);
+                store.write(QString::number(i), name);
+                store.read(name);
+                if (i % 7 == 0) {
+                    store.remove(name);
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(store.read(QStringLiteral("n0-49")), QStringLiteral("499"));
+}
+
+TEST(KeychainTest, ItemDataMustBeUtf8) {
+    EXPECT_EQ(Keychain::decodeItemData(QByteArray()), QString());
+    EXPECT_EQ(Keychain::decodeItemData(QByteArray("{\"keyId\":\"ABC\"}")),
+              QStringLiteral("{\"keyId\":\"ABC\"}"));
+    EXPECT_EQ(Keychain::decodeItemData(QStringLiteral("pässwörd ✓").toUtf8()),
+              QStringLiteral("pässwörd ✓"));
+    EXPECT_EQ(Keychain::decodeItemData(QByteArray("\xef\xbb\xbfx")),
+              QString(QChar(0xfeff)) + QLatin1Char('x'));
+    EXPECT_FALSE(Keychain::decodeItemData(QByteArray("\xff\xfe")));
+    EXPECT_FALSE(Keychain::decodeItemData(QByteArray("ok\xc3"))); // cut inside a character
+}
+
+TEST(KeychainTest, ErrorsCarryTheStatusAndAFallbackMessage) {
+    const KeychainError bare(-25293);
+    EXPECT_EQ(bare.status(), -25293);
+    EXPECT_STREQ(bare.what(), "Keychain error -25293");
+    const KeychainError described(Keychain::statusInternalError, QStringLiteral("Locked."));
+    EXPECT_EQ(described.status(), Keychain::statusInternalError);
+    EXPECT_EQ(described.message(), QStringLiteral("Locked."));
+}
+
+// Talks to the real Secret Service on the session bus; scripts/test starts a private one.
+TEST(KeychainIntegrationTest, SavesReadsAndDeletesThroughTheSecretService) {
+    const QString name =
+        QStringLiteral("vantora-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const SecretReadResult before = Keychain::readItem(name);
+    if (before.state == State::unavailable) {
+        GTEST_SKIP() << "No Secret Service is reachable on the D-Bus session bus; "
+                        "scripts/test starts a private one for this test.";
+    }
+    ASSERT_EQ(before.state, State::absent);
+    struct Cleanup {
+        QString name;
+        ~Cleanup() { Keychain::remove(name); }
+    } cleanup{name};
+
+    KeychainStore store;
+    store.write(QStringLiteral("first"), name);
+    store.write(QStringLiteral("zweite Geheimnis ✓"), name);
+    EXPECT_EQ(store.read(name), QStringLiteral("zweite Geheimnis ✓"));
+
+    // Another thread is answered through the main thread's event loop.
+    SecretReadResult fromWorker;
+    QEventLoop loop;
+    std::thread worker([&] {
+        fromWorker = Keychain::readItem(name);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(fromWorker.state, State::found);
+    EXPECT_EQ(fromWorker.text, QStringLiteral("zweite Geheimnis ✓"));
+
+    Keychain::save(QString(), name);
+    const SecretReadResult empty = Keychain::readItem(name);
+    EXPECT_EQ(empty.state, State::found);
+    EXPECT_EQ(empty.text, QString());
+
+    store.remove(name);
+    EXPECT_FALSE(Keychain::read(name));
+    EXPECT_EQ(store.readItem(name).state, State::absent);
+    Keychain::remove(name); // deleting what is not there does nothing
+}
+
+} // namespace
+} // namespace vantora

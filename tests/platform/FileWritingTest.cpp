@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/FileWriting.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
+
+namespace vantora {
+namespace {
+
+QString inHome(const QString& relative) {
+    return test::TestHome::path() + QLatin1Char('/') + relative;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(FileWritingTest, WritesCreateFoldersAndReplaceTheWholeFile) {
+    const QString path = inHome(QStringLiteral("a/b/c/record.json"));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("a long first content")));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("short")));
+    EXPECT_EQ(contentOf(path), QByteArray("short"));
+    // Nothing but the file itself is left behind in the folder.
+    EXPECT_EQ(QDir(inHome(QStringLiteral("a/b/c"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("record.json")});
+
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray()));
+    EXPECT_EQ(readWholeFile(path), QByteArray());
+}
+
+TEST(FileWritingTest, WriteFailsWhenTheFolderCannotBeMade) {
+    const QString blocker = inHome(QStringLiteral("blocker"));
+    ASSERT_TRUE(writeFileAtomically(blocker, QByteArray("a file, not a folder")));
+    EXPECT_FALSE(writeFileAtomically(blocker + QStringLiteral("/inner.json"), QByteArray("x")));
+    EXPECT_EQ(contentOf(blocker), QByteArray("a file, not a folder"));
+}
+
+TEST(FileWritingTest, ReadingTellsAMissingFileFromAnEmptyOne) {
+    EXPECT_FALSE(readWholeFile(inHome(QStringLiteral("missing.json"))));
+    ASSERT_TRUE(writeFileAtomically(inHome(QStringLiteral("empty.json")), QByteArray()));
+    EXPECT_EQ(readWholeFile(inHome(QStringLiteral("empty.json"))), QByteArray());
+}
+
+TEST(FileWritingTest, AnUnreadableFileIsMovedAsideUnderItsTimeAndKeepsItsContent) {
+    ManualClock clock; // 1 March 2026, 12:00 Pacific, which is 20:00 UTC
+    Clock::setCurrent(&clock);
+    const QString path = inHome(QStringLiteral("store/record.json"));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("{broken")));
+
+    const QString first = moveAsideUnreadable(path);
+    EXPECT_EQ(first, path + QStringLiteral(".unreadable-20260301-200000"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(contentOf(first), QByteArray("{broken"));
+
+    // A second bad file in the same second gets its own name instead of replacing the first.
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("{also broken")));
+    const QString second = moveAsideUnreadable(path);
+    EXPECT_EQ(second, first + QStringLiteral("-2"));
+    EXPECT_EQ(contentOf(first), QByteArray("{broken"));
+    EXPECT_EQ(contentOf(second), QByteArray("{also broken"));
+
+    EXPECT_EQ(moveAsideUnreadable(inHome(QStringLiteral("store/none.json"))), QString());
+    Clock::setCurrent(nullptr);
+}
+
+TEST(FileWritingTest, SafePathComponents) {
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("listing-123"), true},
+        {QStringLiteral("a.b_c-D9"), true},
+        {QStringLiteral("..."), true},
+        {QStringLiteral(".hidden"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("a b"), false},
+        {QStringLiteral("ü"), false},
+        {QString::fromUtf16(u"a\u0000b", 3), false},
+        {QStringLiteral("~"), false},
+        {QStringLiteral("a:b"), false},
+        {QString::fromUtf16(u"\u0661"), false},
+    };
+    for (const auto& [text, safe] : cases) {
+        EXPECT_EQ(isSafePathComponent(text), safe) << text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+#include "support/TestHome.h"
+
+namespace vantora {
+namespace {
+
+QString storeFile() {
+    return test::TestHome::path() + QStringLiteral("/prefs/test.ini");
+}
+
+TEST(UserDefaultsTest, AKeyIsAbsentOnlyWhenNothingIsStoredUnderIt) {
+    UserDefaults defaults(storeFile());
+    EXPECT_FALSE(defaults.contains(QStringLiteral("settings.count")));
+    EXPECT_FALSE(defaults.integer(QStringLiteral("settings.count")).has_value());
+    EXPECT_FALSE(defaults.boolean(QStringLiteral("settings.serp")).has_value());
+    EXPECT_FALSE(defaults.string(QStringLiteral("settings.model")).has_value());
+
+    // Stored zero, false and empty values are present and win over any default a caller has.
+    defaults.setInteger(QStringLiteral("settings.count"), 0);
+    defaults.setBoolean(QStringLiteral("settings.serp"), false);
+    defaults.setString(QStringLiteral("settings.model"), QString());
+    EXPECT_EQ(defaults.integer(QStringLiteral("settings.count")), 0);
+    EXPECT_EQ(defaults.boolean(QStringLiteral("settings.serp")), false);
+    EXPECT_EQ(defaults.string(QStringLiteral("settings.model")), QString());
+
+    defaults.remove(QStringLiteral("settings.count"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("settings.count")));
+    // An empty key must not be taken as "remove everything".
+    defaults.remove(QString());
+    EXPECT_TRUE(defaults.contains(QStringLiteral("settings.serp")));
+}
+
+TEST(UserDefaultsTest, ValuesKeepTheirMeaningAcrossAReopenedFile) {
+    {
+        UserDefaults defaults(storeFile());
+        defaults.setString(QStringLiteral("text"), QStringLiteral("@odd = value; “quoted” ü"));
+        defaults.setInteger(QStringLiteral("count"), -4);
+        defaults.setInteger(QStringLiteral("big"), Q_INT64_C(9007199254740993));
+        defaults.setNumber(QStringLiteral("ratio"), 0.55);
+        defaults.setBoolean(QStringLiteral("on"), true);
+        defaults.setBoolean(QStringLiteral("off"), false);
+        defaults.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3));
+    }
+    ASSERT_TRUE(QFile::exists(storeFile()));
+    const UserDefaults reopened(storeFile());
+    EXPECT_EQ(reopened.string(QStringLiteral("text")), QStringLiteral("@odd = value; “quoted” ü"));
+    EXPECT_EQ(reopened.integer(QStringLiteral("count")), -4);
+    EXPECT_EQ(reopened.integer(QStringLiteral("big")), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(reopened.number(QStringLiteral("ratio")), 0.55);
+    EXPECT_EQ(reopened.boolean(QStringLiteral("on")), true);
+    EXPECT_EQ(reopened.boolean(QStringLiteral("off")), false);
+    EXPECT_EQ(reopened.data(QStringLiteral("blob")), QByteArray("\x00\x01\xff", 3));
+}
+
+TEST(UserDefaultsTest, NumbersReadFromOtherKindsOfValue) {
+    UserDefaults defaults(storeFile());
+    defaults.setString(QStringLiteral("words"), QStringLiteral("twelve"));
+    defaults.setString(QStringLiteral("fraction"), QStringLiteral("12.9"));
+    defaults.setString(QStringLiteral("huge"), QStringLiteral("1e300"));
+    EXPECT_EQ(defaults.integer(QStringLiteral("words")), 0);
+    EXPECT_EQ(defaults.number(QStringLiteral("words")), 0.0);
+    EXPECT_EQ(defaults.integer(QStringLiteral("fraction")), 12);
+    EXPECT_EQ(defaults.integer(QStringLiteral("huge")), 0);
+}
+
+TEST(UserDefaultsTest, StandardStoreAndApplicationSupportFollowTheCurrentHome) {
+    const QString home = test::TestHome::path();
+    EXPECT_EQ(AppPaths::applicationSupport(), home + QStringLiteral("/.local/share/Vantora"));
+    EXPECT_EQ(AppPaths::inApplicationSupport(QStringLiteral("cache")),
+              home + QStringLiteral("/.local/share/Vantora/cache"));
+    EXPECT_TRUE(UserDefaults::standardFilePath().startsWith(home + QStringLiteral("/.config/")));
+
+    UserDefaults::standard().setInteger(QStringLiteral("settings.count"), 7);
+    EXPECT_EQ(UserDefaults::standard().integer(QStringLiteral("settings.count")), 7);
+}
+
+} // namespace
+} // namespace vantora
