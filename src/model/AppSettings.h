@@ -2,9 +2,9 @@
 
 #include <QString>
 
-class QSettings;
-
 namespace vantora {
+
+class UserDefaults;
 
 // The user's analysis settings as kept in the user defaults; every reader loads them afresh.
 struct AppSettings {
@@ -23,7 +23,7 @@ struct AppSettings {
 
     // Reads each "settings.<field>" key; a missing key gives the default, an empty model too,
     // and a number below its floor (or one the store cannot read as a number) rises to the floor.
-    static AppSettings load(const QSettings& store);
+    static AppSettings load(const UserDefaults& store);
 
     bool operator==(const AppSettings& other) const = default;
 };

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "model/AppSettings.h"
+#include "platform/UserDefaults.h"
 
 namespace vantora {
 namespace {
@@ -23,8 +24,7 @@ protected:
                 writer.setValue(it.key(), it.value());
             }
         }
-        const QSettings reader(path, QSettings::IniFormat);
-        return AppSettings::load(reader);
+        return AppSettings::load(UserDefaults(path));
     }
 
     QTemporaryDir m_dir;
