@@ -213,6 +213,17 @@ TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
     }
 }
 
+TEST_F(HttpClientTest, AnAnswerCutShortIsANetworkErrorNotAResponse) {
+    server.answer("GET", "/short", {200, {{"Content-Length", "1000"}}, "only a little"});
+
+    try {
+        runTask(client.get(server.url("/short")));
+        FAIL() << "a truncated body must not pass for the whole answer";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::ConnectionLost);
+    }
+}
+
 TEST_F(HttpClientTest, RefusesAddressesThatAreNotSecureWebAddresses) {
     for (const char* address : {"http://example.com/a", "file:///etc/passwd", "ftp://127.0.0.1/x",
                                 "https:///nohost", "not a url"}) {
