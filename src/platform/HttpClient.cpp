@@ -1,0 +1,303 @@
+#include "platform/HttpClient.h"
+
+#include <chrono>
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoronetworkreply.h>
+
+#include "platform/Error.h"
+#include "platform/NetworkError.h"
+
+namespace vantora {
+
+namespace {
+
+// What stopped a reply early; shared with the timer and the cancel callback, which may
+// outlive the coroutine frame by a turn of the event loop.
+struct ReplyWatch {
+    bool timedOut = false;
+    bool cancelled = false;
+};
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+int portOf(const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool isLoopbackHost(const QString& host) {
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
+}
+
+void checkUrl(const QUrl& url) {
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        throw NetworkError(NetworkError::Kind::UnsupportedUrl,
+                           QStringLiteral("The address is not a valid web address."));
+    }
+    if (scheme == QLatin1String("http") && !isLoopbackHost(url.host())) {
+        throw NetworkError(NetworkError::Kind::UnsupportedUrl,
+                           QStringLiteral("Vantora connects to %1 only over a secure connection.")
+                               .arg(url.host()));
+    }
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           portOf(a) == portOf(b);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+NetworkError failureFor(QNetworkReply::NetworkError error, const QUrl& url) {
+    using Kind = NetworkError::Kind;
+    const QString host = url.host();
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return {Kind::NoConnection, QStringLiteral("Couldn't connect to %1.").arg(host)};
+    case QNetworkReply::HostNotFoundError:
+        return {
+            Kind::HostNotFound,
+            QStringLiteral("The server %1 couldn't be found. Check your connection.").arg(host)};
+    case QNetworkReply::SslHandshakeFailedError:
+        return {Kind::SecureConnectionFailed,
+                QStringLiteral("A secure connection to %1 couldn't be made.").arg(host)};
+    case QNetworkReply::RemoteHostClosedError:
+        return {Kind::ConnectionLost, QStringLiteral("The connection to %1 was lost.").arg(host)};
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return {Kind::NoConnection,
+                QStringLiteral("The network is not available. Check your connection.")};
+    default:
+        break;
+    }
+    if (error >= QNetworkReply::ProxyConnectionRefusedError &&
+        error <= QNetworkReply::UnknownProxyError) {
+        return {Kind::NoConnection,
+                QStringLiteral("Couldn't connect to %1 through the proxy.").arg(host)};
+    }
+    return {Kind::Other,
+            QStringLiteral("The exchange with %1 failed before a full answer arrived.").arg(host)};
+}
+
+// Qt reports HTTP error statuses as reply errors too; only the network layer's own errors,
+// and a stream it could not read, mean the answer is missing or cut short.
+bool isTransportFailure(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& request,
+                     const QByteArray& method, const QByteArray& body) {
+    if (method == "GET") {
+        return manager.get(request);
+    }
+    if (method == "HEAD") {
+        return manager.head(request);
+    }
+    if (method == "DELETE" && body.isEmpty()) {
+        return manager.deleteResource(request);
+    }
+    if (method == "POST") {
+        return manager.post(request, body);
+    }
+    if (method == "PUT") {
+        return manager.put(request, body);
+    }
+    return manager.sendCustomRequest(request, method, body);
+}
+
+HttpRequest redirected(HttpRequest request, int status, QUrl target) {
+    request.url = std::move(target);
+    // As browsers do: 303 always, and 301/302 after a POST, repeat the request as a GET.
+    const bool becomesGet =
+        request.method != "HEAD" &&
+        (status == 303 || ((status == 301 || status == 302) && request.method == "POST"));
+    if (becomesGet) {
+        request.method = "GET";
+        request.body.clear();
+        request.headers.remove("Content-Type");
+        request.headers.remove("Content-Length");
+    }
+    return request;
+}
+
+HttpRequest requestOf(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body,
+                      CancellationToken token) {
+    HttpRequest request(std::move(method), std::move(url));
+    request.headers = std::move(headers);
+    request.body = std::move(body);
+    request.token = std::move(token);
+    return request;
+}
+
+} // namespace
+
+HttpClient::HttpClient()
+    : m_manager(std::make_unique<QNetworkAccessManager>()) {
+    // Redirects are followed by send(), which keeps them on the request's origin.
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpClient::~HttpClient() {
+    // Ends running requests so their coroutines resume (with CancelledError) rather than
+    // wait forever on replies the manager is about to delete.
+    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies) {
+        reply->abort();
+    }
+}
+
+void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& value) {
+    m_defaultHeaders.set(name, value);
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    checkUrl(request.url);
+    for (int redirects = 0;; ++redirects) {
+        HttpResponse response = co_await exchange(request);
+        const QByteArray location = response.headers.value("Location");
+        if (!isRedirect(response.status) || location.isEmpty()) {
+            co_return response;
+        }
+        const QUrl target = request.url.resolved(QUrl::fromEncoded(location));
+        if (!target.isValid() || !sameOrigin(request.url, target)) {
+            co_return response;
+        }
+        if (redirects == maxRedirects) {
+            throw NetworkError(NetworkError::Kind::TooManyRedirects,
+                               QStringLiteral("%1 redirected the request too many times.")
+                                   .arg(request.url.host()));
+        }
+        request = redirected(std::move(request), response.status, target);
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
+    request.token.throwIfCancelled();
+
+    QNetworkRequest networkRequest(request.url);
+    HttpHeaders headers = m_defaultHeaders;
+    for (const auto& [name, value] : request.headers.fields()) {
+        headers.remove(name);
+    }
+    for (const auto& [name, value] : request.headers.fields()) {
+        headers.add(name, value);
+    }
+    if (!request.body.isEmpty() && !headers.contains("Content-Type")) {
+        headers.add("Content-Type", "application/octet-stream");
+    }
+    for (const auto& [name, value] : headers.fields()) {
+        const QByteArray earlier = networkRequest.rawHeader(name);
+        networkRequest.setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
+    }
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        start(*m_manager, networkRequest, request.method, request.body));
+    QNetworkReply* rawReply = reply.get();
+    auto watch = std::make_shared<ReplyWatch>();
+
+    // The time-out counts silence: every byte moving either way starts it afresh.
+    const double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : m_defaultTimeout;
+    auto* timer = new QTimer(rawReply);
+    timer->setSingleShot(true);
+    timer->setInterval(std::chrono::milliseconds(qint64(std::min(seconds, 86400.0) * 1000.0)));
+    QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
+        watch->timedOut = true;
+        rawReply->abort();
+    });
+    const auto restart = [timer] {
+        timer->start();
+    };
+    QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);
+    QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, restart);
+    timer->start();
+
+    const auto cancelId = request.token.onCancel([target = QPointer(rawReply), watch] {
+        watch->cancelled = true;
+        if (target) {
+            target->abort();
+        }
+    });
+
+    co_await rawReply;
+
+    request.token.removeCallback(cancelId);
+    timer->stop();
+    QObject::disconnect(rawReply, nullptr, timer, nullptr);
+    QObject::disconnect(timer, nullptr, rawReply, nullptr);
+
+    if (watch->cancelled) {
+        throw CancelledError();
+    }
+    if (watch->timedOut) {
+        throw TimeoutError();
+    }
+    const QNetworkReply::NetworkError error = rawReply->error();
+    if (error == QNetworkReply::OperationCanceledError) {
+        // Nothing here aborted it, so its client is shutting down.
+        throw CancelledError();
+    }
+    if (error == QNetworkReply::TimeoutError) {
+        throw TimeoutError();
+    }
+    const QVariant status = rawReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportFailure(error)) {
+        throw failureFor(error, request.url);
+    }
+
+    HttpResponse response;
+    response.status = status.toInt();
+    for (const auto& [name, value] : rawReply->rawHeaderPairs()) {
+        response.headers.add(name, value);
+    }
+    response.body = rawReply->readAll();
+    response.url = request.url;
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, CancellationToken token) {
+    return send(requestOf("GET", std::move(url), std::move(headers), {}, std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QUrl url, QByteArray body, HttpHeaders headers,
+                                           CancellationToken token) {
+    return send(
+        requestOf("POST", std::move(url), std::move(headers), std::move(body), std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(QUrl url, QByteArray body, HttpHeaders headers,
+                                            CancellationToken token) {
+    return send(
+        requestOf("PATCH", std::move(url), std::move(headers), std::move(body), std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::deleteResource(QUrl url, HttpHeaders headers,
+                                                     CancellationToken token) {
+    return send(requestOf("DELETE", std::move(url), std::move(headers), {}, std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, const QJsonObject& body,
+                                               HttpHeaders headers, CancellationToken token) {
+    HttpRequest request =
+        requestOf("POST", std::move(url), std::move(headers), {}, std::move(token));
+    request.setJsonBody(body);
+    return send(std::move(request));
+}
+
+} // namespace vantora

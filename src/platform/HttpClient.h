@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <qcorotask.h>
+
+#include "platform/CancellationToken.h"
+#include "platform/HttpHeaders.h"
+#include "platform/HttpRequest.h"
+#include "platform/HttpResponse.h"
+
+class QJsonObject;
+class QNetworkAccessManager;
+
+namespace vantora {
+
+// Sends HTTP requests over one long-lived connection manager. Every HTTP answer, 4xx and 5xx
+// included, comes back as an HttpResponse; a request that gets no answer throws NetworkError
+// (TimeoutError when the server stays silent too long) and a cancelled one CancelledError.
+// Only http(s) is spoken, plain http only to this machine. Redirects are followed on the
+// request's own origin only; a redirect elsewhere comes back as the 3xx answer it is, so no
+// header meant for one service ever reaches another. Use the client on the thread that made
+// it and keep it alive until its requests end; destroying it ends them with CancelledError.
+class HttpClient {
+public:
+    static constexpr int maxRedirects = 5;
+    static constexpr double standardTimeoutSeconds = 60.0;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // A field sent with every request that does not set the same field itself.
+    void setDefaultHeader(const QByteArray& name, const QByteArray& value);
+    // The time-out of requests that do not give their own.
+    void setDefaultTimeout(double seconds) { m_defaultTimeout = seconds; }
+    double defaultTimeout() const { return m_defaultTimeout; }
+
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers = {},
+                                  CancellationToken token = CancellationToken());
+    QCoro::Task<HttpResponse> post(QUrl url, QByteArray body, HttpHeaders headers = {},
+                                   CancellationToken token = CancellationToken());
+    QCoro::Task<HttpResponse> patch(QUrl url, QByteArray body, HttpHeaders headers = {},
+                                    CancellationToken token = CancellationToken());
+    QCoro::Task<HttpResponse> deleteResource(QUrl url, HttpHeaders headers = {},
+                                             CancellationToken token = CancellationToken());
+    // Posts the object as compact JSON with Content-Type application/json.
+    QCoro::Task<HttpResponse> postJson(QUrl url, const QJsonObject& body, HttpHeaders headers = {},
+                                       CancellationToken token = CancellationToken());
+
+private:
+    QCoro::Task<HttpResponse> exchange(HttpRequest request);
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    HttpHeaders m_defaultHeaders;
+    double m_defaultTimeout = standardTimeoutSeconds;
+};
+
+} // namespace vantora

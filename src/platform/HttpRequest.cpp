@@ -1,0 +1,21 @@
+#include "platform/HttpRequest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vantora {
+
+HttpRequest::HttpRequest(QByteArray method, QUrl url)
+    : method(std::move(method))
+    , url(std::move(url)) {}
+
+void HttpRequest::setJsonBody(QByteArray json) {
+    body = std::move(json);
+    headers.set("Content-Type", "application/json");
+}
+
+void HttpRequest::setJsonBody(const QJsonObject& object) {
+    setJsonBody(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace vantora

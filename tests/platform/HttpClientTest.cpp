@@ -1,0 +1,353 @@
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/Async.h"
+#include "platform/Error.h"
+#include "platform/HttpClient.h"
+#include "platform/NetworkError.h"
+#include "support/FakeHttpServer.h"
+#include "support/RunTask.h"
+
+namespace vantora {
+namespace {
+
+using test::FakeAnswer;
+using test::FakeHttpServer;
+using test::runTask;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    // Cancels the token as soon as the server has logged a request, so the request is surely
+    // in flight when the cancellation comes.
+    void cancelOnceReceived(CancellationToken token) {
+        auto* poll = new QTimer(&m_timerOwner);
+        poll->setInterval(2);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, token] {
+            if (!server.requests().isEmpty()) {
+                poll->stop();
+                token.cancel();
+            }
+        });
+        poll->start();
+    }
+
+    FakeHttpServer server;
+    HttpClient client;
+
+private:
+    QObject m_timerOwner;
+};
+
+TEST_F(HttpClientTest, EachMethodDeliversItsHeadersQueryAndBody) {
+    struct Case {
+        QByteArray method;
+        QByteArray body;
+        std::function<QCoro::Task<HttpResponse>(HttpClient&, QUrl, HttpHeaders)> call;
+    };
+    const std::vector<Case> cases = {
+        {"GET",
+         {},
+         [](HttpClient& c, QUrl u, HttpHeaders h) {
+             return c.get(u, h);
+         }},
+        {"POST", "a=1&b=2",
+         [](HttpClient& c, QUrl u, HttpHeaders h) {
+             return c.post(u, "a=1&b=2", h);
+         }},
+        {"PATCH", "{\"name\":\"x\"}",
+         [](HttpClient& c, QUrl u, HttpHeaders h) {
+             return c.patch(u, "{\"name\":\"x\"}", h);
+         }},
+        {"DELETE",
+         {},
+         [](HttpClient& c, QUrl u, HttpHeaders h) {
+             return c.deleteResource(u, h);
+         }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.method.toStdString());
+        server.clearLog();
+        server.answer(testCase.method, "/v1/items",
+                      {201, {{"X-Answer", "yes"}}, "answer-" + testCase.method});
+
+        const HttpResponse response =
+            runTask(testCase.call(client, server.url("/v1/items?limit=5&q=caf%C3%A9%20bar"),
+                                  {{"X-Trace", "abc"}, {"Authorization", "Bearer t0k"}}));
+
+        EXPECT_EQ(response.status, 201);
+        EXPECT_EQ(response.body, "answer-" + testCase.method);
+        EXPECT_EQ(response.headers.value("x-answer"), "yes");
+        const auto received = server.requests(testCase.method, "/v1/items");
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].queryValue("limit"), "5");
+        EXPECT_EQ(received[0].queryValue("q"), QStringLiteral("café bar"));
+        EXPECT_EQ(received[0].headers.value("X-Trace"), "abc");
+        EXPECT_EQ(received[0].headers.value("Authorization"), "Bearer t0k");
+        EXPECT_EQ(received[0].body, testCase.body);
+    }
+}
+
+TEST_F(HttpClientTest, PostJsonSendsCompactJsonWithItsContentType) {
+    server.answer("POST", "/token", FakeAnswer::json(200, R"({"ok":true})"));
+
+    const HttpResponse response =
+        runTask(client.postJson(server.url("/token"), QJsonObject{{"grant", "pkce"}, {"n", 2}}));
+
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.headers.value("Content-Type"), "application/json");
+    const auto received = server.requests("POST", "/token");
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].headers.value("Content-Type"), "application/json");
+    EXPECT_EQ(received[0].body, R"({"grant":"pkce","n":2})");
+}
+
+TEST_F(HttpClientTest, DefaultHeadersGoWithEveryRequestUnlessTheRequestSetsThem) {
+    client.setDefaultHeader("User-Agent", "Vantora/0.1 (test)");
+    client.setDefaultHeader("Accept", "application/json");
+    server.answer("GET", "/a", {});
+
+    runTask(client.get(server.url("/a")));
+    runTask(client.get(server.url("/a"), {{"accept", "text/csv"}}));
+
+    const auto received = server.requests("GET", "/a");
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].headers.value("User-Agent"), "Vantora/0.1 (test)");
+    EXPECT_EQ(received[0].headers.value("Accept"), "application/json");
+    EXPECT_EQ(received[1].headers.value("User-Agent"), "Vantora/0.1 (test)");
+    EXPECT_EQ(received[1].headers.value("Accept"), "text/csv");
+}
+
+TEST_F(HttpClientTest, ErrorStatusesComeBackAsAnswersWithTheirBodies) {
+    for (const int status : {400, 401, 403, 404, 407, 409, 429, 500, 503}) {
+        SCOPED_TRACE(status);
+        server.answer("GET", "/fail",
+                      {status, {{"Retry-After", "7"}}, "why " + QByteArray::number(status)});
+
+        const HttpResponse response = runTask(client.get(server.url("/fail")));
+
+        EXPECT_EQ(response.status, status);
+        EXPECT_FALSE(response.isSuccess());
+        EXPECT_EQ(response.body, "why " + QByteArray::number(status));
+        EXPECT_EQ(response.headers.value("retry-after"), "7");
+    }
+}
+
+TEST_F(HttpClientTest, ASilentServerEndsTheRequestWithTimeoutError) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    HttpRequest request("GET", server.url("/slow"));
+    request.timeoutSeconds = 0.2;
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    try {
+        runTask(client.send(request));
+        FAIL() << "expected a time-out";
+    } catch (const CancelledError&) {
+        FAIL() << "a time-out must not look like a cancellation";
+    } catch (const NetworkError& error) {
+        EXPECT_NE(dynamic_cast<const TimeoutError*>(&error), nullptr);
+        EXPECT_EQ(error.kind(), NetworkError::Kind::TimedOut);
+    }
+    EXPECT_LT(elapsed.elapsed(), 2000);
+}
+
+TEST_F(HttpClientTest, TheClientsDefaultTimeoutAppliesWhenTheRequestGivesNone) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    client.setDefaultTimeout(0.2);
+
+    EXPECT_THROW(runTask(client.get(server.url("/slow"))), TimeoutError);
+}
+
+TEST_F(HttpClientTest, CancellingARunningRequestEndsItWithCancelledError) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    CancellationToken token;
+    cancelOnceReceived(token);
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    EXPECT_THROW(runTask(client.get(server.url("/slow"), {}, token)), CancelledError);
+    EXPECT_LT(elapsed.elapsed(), 2000);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(HttpClientTest, AnAlreadyCancelledTokenSendsNothing) {
+    CancellationToken token;
+    token.cancel();
+
+    EXPECT_THROW(runTask(client.get(server.url("/a"), {}, token)), CancelledError);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    auto owned = std::make_unique<HttpClient>();
+    auto task = owned->get(server.url("/slow"));
+    QTimer::singleShot(50, [&] { owned.reset(); });
+
+    EXPECT_THROW(runTask(std::move(task)), CancelledError);
+}
+
+TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
+    QUrl closed;
+    {
+        FakeHttpServer gone;
+        closed = gone.url("/a");
+    }
+
+    try {
+        runTask(client.get(closed));
+        FAIL() << "expected a network error";
+    } catch (const TimeoutError&) {
+        FAIL() << "a refused connection is not a time-out";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::NoConnection);
+        EXPECT_TRUE(error.message().contains("127.0.0.1")) << error.what();
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerCutShortIsANetworkErrorNotAResponse) {
+    server.answer("GET", "/short", {200, {{"Content-Length", "1000"}}, "only a little"});
+
+    try {
+        runTask(client.get(server.url("/short")));
+        FAIL() << "a truncated body must not pass for the whole answer";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::ConnectionLost);
+    }
+}
+
+TEST_F(HttpClientTest, RefusesAddressesThatAreNotSecureWebAddresses) {
+    for (const char* address : {"http://example.com/a", "file:///etc/passwd", "ftp://127.0.0.1/x",
+                                "https:///nohost", "not a url"}) {
+        SCOPED_TRACE(address);
+        try {
+            runTask(client.get(QUrl(QString::fromLatin1(address))));
+            FAIL() << "expected the address to be refused";
+        } catch (const NetworkError& error) {
+            EXPECT_EQ(error.kind(), NetworkError::Kind::UnsupportedUrl);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsOnTheSameOrigin) {
+    struct Case {
+        int status;
+        QByteArray method;
+        QByteArray methodAfter;
+        QByteArray bodyAfter;
+    };
+    const std::vector<Case> cases = {
+        {301, "GET", "GET", ""},          {302, "GET", "GET", ""},
+        {302, "POST", "GET", ""},         {303, "POST", "GET", ""},
+        {307, "POST", "POST", "payload"}, {308, "PATCH", "PATCH", "payload"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.status);
+        SCOPED_TRACE(testCase.method.toStdString());
+        server.clearLog();
+        server.answer(testCase.method, "/old",
+                      FakeAnswer::redirect(testCase.status, "/new?from=old"));
+        server.answer(testCase.methodAfter, "/new", {200, {}, "arrived"});
+        HttpRequest request(testCase.method, server.url("/old"));
+        if (testCase.method != "GET") {
+            request.setJsonBody(QByteArray("payload"));
+        }
+        request.headers.set("Authorization", "Bearer same-origin");
+
+        const HttpResponse response = runTask(client.send(request));
+
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "arrived");
+        EXPECT_EQ(response.url, server.url("/new?from=old"));
+        const auto received = server.requests(testCase.methodAfter, "/new");
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].body, testCase.bodyAfter);
+        EXPECT_EQ(received[0].queryValue("from"), "old");
+        EXPECT_EQ(received[0].headers.value("Authorization"), "Bearer same-origin");
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectToAnotherOriginComesBackUnfollowed) {
+    FakeHttpServer other;
+    other.answer("GET", "/landing", {200, {}, "elsewhere"});
+    const QByteArray target = other.url("/landing").toEncoded();
+    server.answer("GET", "/start", FakeAnswer::redirect(302, target));
+
+    const HttpResponse response =
+        runTask(client.get(server.url("/start"), {{"Authorization", "Bearer secret"}}));
+
+    EXPECT_EQ(response.status, 302);
+    EXPECT_EQ(response.headers.value("Location"), target);
+    EXPECT_EQ(response.url, server.url("/start"));
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, ARedirectLoopFailsWithNetworkError) {
+    server.answer("GET", "/loop", FakeAnswer::redirect(302, "/loop"));
+
+    try {
+        runTask(client.get(server.url("/loop")));
+        FAIL() << "expected the loop to be cut";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::TooManyRedirects);
+    }
+    EXPECT_EQ(server.requests().size(), HttpClient::maxRedirects + 1);
+}
+
+TEST_F(HttpClientTest, ScriptedAnswersComeInTurnAndTheLastRepeats) {
+    server.answerInTurn("GET", "/busy",
+                        {{503, {}, "first"}, {429, {}, "second"}, {200, {}, "done"}});
+
+    QList<int> statuses;
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 4; ++i) {
+        const HttpResponse response = runTask(client.get(server.url("/busy")));
+        statuses.append(response.status);
+        bodies.append(response.body);
+    }
+
+    EXPECT_EQ(statuses, (QList<int>{503, 429, 200, 200}));
+    EXPECT_EQ(bodies, (QList<QByteArray>{"first", "second", "done", "done"}));
+}
+
+TEST_F(HttpClientTest, ManyConcurrentRequestsAreAllAnswered) {
+    server.handle("GET", "/echo/*", [](const test::ReceivedRequest& request) {
+        return FakeAnswer{200, {}, request.path.toUtf8(), 20};
+    });
+    constexpr int count = 20;
+    std::vector<QCoro::Task<HttpResponse>> tasks;
+    for (int i = 0; i < count; ++i) {
+        tasks.push_back(client.get(server.url(QStringLiteral("/echo/%1").arg(i))));
+    }
+
+    const QList<HttpResponse> responses = runTask(awaitAll(std::move(tasks)));
+
+    ASSERT_EQ(responses.size(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(responses[i].status, 200);
+        EXPECT_EQ(responses[i].body, QStringLiteral("/echo/%1").arg(i).toUtf8());
+    }
+    EXPECT_EQ(server.requests().size(), count);
+}
+
+TEST_F(HttpClientTest, TheFakeRoutesExactPathsBeforePrefixesAndNamesUnroutedRequests) {
+    server.answer("GET", "/apps/*", {200, {}, "prefix"});
+    server.answer("GET", "/apps/special", {200, {}, "exact"});
+
+    EXPECT_EQ(runTask(client.get(server.url("/apps/1"))).body, "prefix");
+    EXPECT_EQ(runTask(client.get(server.url("/apps/special"))).body, "exact");
+    const HttpResponse unrouted = runTask(client.post(server.url("/apps/1"), "x"));
+    EXPECT_EQ(unrouted.status, 404);
+    EXPECT_EQ(unrouted.body, "FakeHttpServer: no route for POST /apps/1");
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,241 @@
+#include "support/FakeHttpServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <httplib.h>
+
+#include <QUrlQuery>
+
+namespace vantora::test {
+
+namespace {
+
+struct Route {
+    QByteArray method;
+    QString path;
+    bool isPrefix = false;
+    // Either a handler or answers given in turn.
+    FakeHttpServer::Handler handler;
+    QList<FakeAnswer> answers;
+    qsizetype next = 0;
+
+    int matchLength(const QByteArray& requestMethod, const QString& requestPath) const {
+        if (method != requestMethod) {
+            return -1;
+        }
+        if (!isPrefix) {
+            return path == requestPath ? int(path.size()) + 1 : -1;
+        }
+        return requestPath.startsWith(path) ? int(path.size()) : -1;
+    }
+};
+
+bool isInjectedHeader(const std::string& name) {
+    // cpp-httplib files the peer's addresses among the header fields.
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+           name == "LOCAL_PORT";
+}
+
+ReceivedRequest toReceived(const httplib::Request& request) {
+    ReceivedRequest received;
+    received.method = QByteArray::fromStdString(request.method);
+    received.path = QString::fromStdString(request.path);
+    received.target = QByteArray::fromStdString(request.target);
+    const qsizetype queryStart = received.target.indexOf('?');
+    if (queryStart >= 0) {
+        const QUrlQuery query(QString::fromUtf8(received.target.mid(queryStart + 1)));
+        received.query = query.queryItems(QUrl::FullyDecoded);
+    }
+    for (const auto& [name, value] : request.headers) {
+        if (!isInjectedHeader(name)) {
+            received.headers.add(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+        }
+    }
+    received.body = QByteArray::fromStdString(request.body);
+    return received;
+}
+
+} // namespace
+
+struct FakeHttpServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> listenEnded = false;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopping;
+    bool isStopping = false;
+    std::vector<Route> routes;
+    QList<ReceivedRequest> log;
+
+    void addRoute(Route route) {
+        if (route.path.endsWith(QLatin1Char('*'))) {
+            route.path.chop(1);
+            route.isPrefix = true;
+        }
+        const std::lock_guard lock(mutex);
+        std::erase_if(routes, [&](const Route& old) {
+            return old.method == route.method && old.path == route.path &&
+                   old.isPrefix == route.isPrefix;
+        });
+        routes.push_back(std::move(route));
+    }
+
+    FakeAnswer answerFor(const ReceivedRequest& request) {
+        Handler handler;
+        {
+            const std::lock_guard lock(mutex);
+            log.append(request);
+            Route* best = nullptr;
+            int bestLength = -1;
+            for (Route& route : routes) {
+                const int length = route.matchLength(request.method, request.path);
+                if (length > bestLength) {
+                    best = &route;
+                    bestLength = length;
+                }
+            }
+            if (!best) {
+                return FakeAnswer::text(404, "FakeHttpServer: no route for " + request.method +
+                                                 ' ' + request.path.toUtf8());
+            }
+            if (!best->handler) {
+                const qsizetype index = std::min(best->next, best->answers.size() - 1);
+                ++best->next;
+                return best->answers.at(index);
+            }
+            handler = best->handler;
+        }
+        return handler(request);
+    }
+
+    // Waits out an answer's delay; false when the server is shutting down meanwhile.
+    bool waitOut(int delayMs) {
+        std::unique_lock lock(mutex);
+        return !stopping.wait_for(lock, std::chrono::milliseconds(delayMs),
+                                  [this] { return isStopping; });
+    }
+
+    void serve(const httplib::Request& request, httplib::Response& response) {
+        const FakeAnswer answer = answerFor(toReceived(request));
+        if (answer.delayMs > 0 && !waitOut(answer.delayMs)) {
+            response.status = 503;
+            return;
+        }
+        response.status = answer.status;
+        for (const auto& [name, value] : answer.headers.fields()) {
+            response.set_header(name.toStdString(), value.toStdString());
+        }
+        response.body = answer.body.toStdString();
+    }
+};
+
+FakeHttpServer::FakeHttpServer()
+    : m_impl(std::make_unique<Impl>()) {
+    httplib::Server& server = m_impl->server;
+    server.new_task_queue = [] {
+        return new httplib::ThreadPool(16);
+    };
+    // One request per connection: an idle kept-alive connection would hold up shutdown.
+    server.set_keep_alive_max_count(1);
+    const auto serve = [impl = m_impl.get()](const httplib::Request& request,
+                                             httplib::Response& response) {
+        impl->serve(request, response);
+    };
+    server.Get(".*", serve);
+    server.Post(".*", serve);
+    server.Put(".*", serve);
+    server.Patch(".*", serve);
+    server.Delete(".*", serve);
+    server.Options(".*", serve);
+
+    m_impl->port = server.bind_to_any_port("127.0.0.1");
+    if (m_impl->port <= 0) {
+        throw std::runtime_error("FakeHttpServer could not bind to 127.0.0.1");
+    }
+    m_impl->thread = std::thread([impl = m_impl.get()] {
+        impl->server.listen_after_bind();
+        impl->listenEnded = true;
+    });
+    // stop() is ignored until the server runs, so the destructor must not come sooner.
+    while (!server.is_running() && !m_impl->listenEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+FakeHttpServer::~FakeHttpServer() {
+    {
+        const std::lock_guard lock(m_impl->mutex);
+        m_impl->isStopping = true;
+    }
+    m_impl->stopping.notify_all();
+    m_impl->server.stop();
+    m_impl->thread.join();
+}
+
+int FakeHttpServer::port() const {
+    return m_impl->port;
+}
+
+QUrl FakeHttpServer::baseUrl() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_impl->port));
+}
+
+QUrl FakeHttpServer::url(const QString& pathAndQuery) const {
+    return QUrl(baseUrl().toString() + pathAndQuery);
+}
+
+void FakeHttpServer::answer(const QByteArray& method, const QString& path, FakeAnswer answer) {
+    answerInTurn(method, path, {std::move(answer)});
+}
+
+void FakeHttpServer::answerInTurn(const QByteArray& method, const QString& path,
+                                  QList<FakeAnswer> answers) {
+    if (answers.isEmpty()) {
+        answers.append(FakeAnswer::text(500, "FakeHttpServer: empty answer list"));
+    }
+    Route route;
+    route.method = method;
+    route.path = path;
+    route.answers = std::move(answers);
+    m_impl->addRoute(std::move(route));
+}
+
+void FakeHttpServer::handle(const QByteArray& method, const QString& path, Handler handler) {
+    Route route;
+    route.method = method;
+    route.path = path;
+    route.handler = std::move(handler);
+    m_impl->addRoute(std::move(route));
+}
+
+QList<ReceivedRequest> FakeHttpServer::requests() const {
+    const std::lock_guard lock(m_impl->mutex);
+    return m_impl->log;
+}
+
+QList<ReceivedRequest> FakeHttpServer::requests(const QByteArray& method,
+                                                const QString& path) const {
+    QList<ReceivedRequest> matching;
+    for (const ReceivedRequest& request : requests()) {
+        if (request.method == method && request.path == path) {
+            matching.append(request);
+        }
+    }
+    return matching;
+}
+
+void FakeHttpServer::clearLog() {
+    const std::lock_guard lock(m_impl->mutex);
+    m_impl->log.clear();
+}
+
+} // namespace vantora::test
