@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -26,9 +27,13 @@ int main(int argc, char* argv[]) {
         const QString message =
             QStringLiteral("Could not open the Vantora database: ") + error.message();
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // Without a screen nobody could close the box, so the message on stderr must do.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         return 1;
     }
 

@@ -17,7 +17,9 @@ class EntityDescription;
 class ListingSnapshot;
 
 // The stored record of one App Store app the user works on; it owns the app's analyses and
-// its captured listings. At most one per appId lives in a store: a second insert is refused.
+// its captured listings. At most one per appId lives in a store: inserting a second app with a
+// stored appId throws and inserts nothing (the stored app is kept, not merged), and changing
+// appId to a value another app holds makes the next save fail.
 class TrackedApp : public PersistentModel {
 public:
     static constexpr int RunsProperty = 20;

@@ -258,6 +258,29 @@ TEST_F(ModelContextTest, AutosaveWritesOnceAtTheNextEventLoopTurn) {
     EXPECT_FALSE(context().hasChanges());
 }
 
+TEST_F(ModelContextTest, AFailedAutosaveIsReportedAndKeepsTheChanges) {
+    auto first = sampleApp(QStringLiteral("1"));
+    auto second = sampleApp(QStringLiteral("2"));
+    context().insert(first);
+    context().insert(second);
+    context().save();
+    QStringList failures;
+    QObject::connect(&context(), &ModelContext::saveFailed,
+                     [&](const QString& message) { failures.append(message); });
+
+    second->setAppId(QStringLiteral("1"));
+    context().setAutosaveEnabled(true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(QLatin1String("UNIQUE"))) << failures[0].toStdString();
+    EXPECT_TRUE(context().hasChanges());
+
+    second->setAppId(QStringLiteral("3"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_FALSE(context().hasChanges());
+}
+
 TEST_F(ModelContextTest, FetchFiltersSortsAndLimits) {
     const QStringList ids{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")};
     for (const QString& id : ids) {

@@ -301,6 +301,9 @@ void ModelContext::writeChanges(QSqlDatabase& db) {
 
 void ModelContext::setAutosaveEnabled(bool enabled) {
     m_autosave = enabled;
+    if (enabled && hasChanges()) {
+        noteContextChanged();
+    }
 }
 
 void ModelContext::noteObjectChanged(PersistentModel* object) {
@@ -323,9 +326,10 @@ void ModelContext::autosave() {
     }
     try {
         save();
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
+        // Runs from the event loop, so nothing may escape; the changes stay for the next save.
         qWarning("Vantora store: saving failed: %s", error.what());
-        emit saveFailed(error.message());
+        emit saveFailed(QString::fromUtf8(error.what()));
     }
 }
 

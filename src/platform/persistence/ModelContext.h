@@ -89,6 +89,7 @@ public:
     }
 
     bool isAutosaveEnabled() const { return m_autosave; }
+    // Turning autosave on with unsaved changes schedules a save for them.
     void setAutosaveEnabled(bool enabled);
 
 signals:
