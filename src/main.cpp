@@ -1,11 +1,41 @@
-#include <QApplication>
+#include <cstdio>
+#include <memory>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "model/Schema.h"
+#include "platform/Error.h"
+#include "platform/persistence/ModelContainer.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
+
+    // The store opens before anything that reads it; without it the program cannot work.
+    std::unique_ptr<vantora::ModelContainer> store;
+    try {
+        store = vantora::ModelContainer::open(
+            vantora::Schema::current(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                QStringLiteral("/Vantora/Vantora.store"));
+    } catch (const vantora::Error& error) {
+        const QString message =
+            QStringLiteral("Could not open the Vantora database: ") + error.message();
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // Without a screen nobody could close the box, so the message on stderr must do.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+        return 1;
+    }
 
     vantora::MainWindow window;
     window.show();

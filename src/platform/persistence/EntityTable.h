@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+
+namespace vantora {
+
+class EntityDescription;
+class PersistentModel;
+
+// The table that holds one model type: the SQL text of its statements and the translation of
+// an object to and from a row. Every identifier in the SQL comes from the compiled-in schema;
+// every value travels as a bound parameter.
+class EntityTable {
+public:
+    // A stored owner reference read from a row, resolved once all rows are read.
+    struct OwnerLink {
+        std::shared_ptr<PersistentModel> object;
+        int property = -1;
+        qint64 ownerRow = 0;
+        qint64 order = 0;
+    };
+
+    explicit EntityTable(const EntityDescription& entity);
+
+    const EntityDescription& entity() const { return *m_entity; }
+
+    QStringList createStatements() const;
+    QString selectAll() const;
+    QString selectMaxRow() const;
+    QString insertRow() const;
+    QString updateRow() const;
+    QString deleteRow() const;
+
+    // Binds the object's values for insertRow() or updateRow().
+    void bindInsert(QSqlQuery& query, const PersistentModel& object) const;
+    void bindUpdate(QSqlQuery& query, const PersistentModel& object) const;
+    // Makes an object from the current row of a selectAll() query; its owner references are
+    // appended to links.
+    std::shared_ptr<PersistentModel> read(const QSqlQuery& query, QList<OwnerLink>& links) const;
+
+private:
+    struct Column {
+        QString name;
+        int property = -1;
+        enum Role { Value, OwnerRow, OwnerOrder } role = Value;
+    };
+
+    void bindColumns(QSqlQuery& query, const PersistentModel& object) const;
+    QString quotedColumns() const;
+
+    const EntityDescription* m_entity;
+    QString m_table;
+    QList<Column> m_columns;
+};
+
+} // namespace vantora

@@ -1,0 +1,142 @@
+#include "platform/persistence/ModelContainer.h"
+
+#include <atomic>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/Error.h"
+#include "platform/persistence/EntityDescription.h"
+#include "platform/persistence/EntityTable.h"
+#include "platform/persistence/ModelContext.h"
+#include "platform/persistence/SqlText.h"
+
+namespace vantora {
+
+namespace {
+
+const QString metaTable = QStringLiteral("_vantora_meta");
+const QString versionKey = QStringLiteral("schemaVersion");
+
+QString nextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vantora-store-%1").arg(++counter);
+}
+
+void execute(QSqlQuery& query, const QString& sql) {
+    if (!query.exec(sql)) {
+        throw Error(sqlErrorText(query.lastError()));
+    }
+}
+
+} // namespace
+
+ModelContainer::ModelContainer(const SchemaDescription& schema, QString path)
+    : m_schema(schema)
+    , m_path(std::move(path))
+    , m_connectionName(nextConnectionName()) {}
+
+ModelContainer::~ModelContainer() {
+    m_context.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& schema,
+                                                     const QString& path) {
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        throw Error(QStringLiteral("the folder %1 could not be created")
+                        .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
+    if (info.exists() && !info.isFile()) {
+        throw Error(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
+    }
+    return openDatabase(schema, path, info.absoluteFilePath());
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::inMemory(const SchemaDescription& schema) {
+    return openDatabase(schema, QString(), QStringLiteral(":memory:"));
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescription& schema,
+                                                             const QString& path,
+                                                             const QString& databaseName) {
+    std::unique_ptr<ModelContainer> container(new ModelContainer(schema, path));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), container->m_connectionName);
+        db.setDatabaseName(databaseName);
+        if (!db.open()) {
+            throw Error(sqlErrorText(db.lastError()));
+        }
+    }
+    container->prepareSchema();
+    container->m_context =
+        std::make_unique<ModelContext>(container->m_schema, container->m_connectionName);
+    return container;
+}
+
+// Reads the version a file was written with, or creates the tables of a new file.
+void ModelContainer::prepareSchema() {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    // A file that is not a database fails here, before anything is written to it.
+    execute(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    QStringList tables;
+    while (query.next()) {
+        tables.append(query.value(0).toString());
+    }
+    if (!tables.isEmpty() && !tables.contains(metaTable)) {
+        throw Error(QStringLiteral("the file is not a Vantora database"));
+    }
+    if (tables.contains(metaTable)) {
+        query.prepare(QStringLiteral("SELECT value FROM \"%1\" WHERE key = ?").arg(metaTable));
+        query.addBindValue(versionKey);
+        if (!query.exec()) {
+            throw Error(sqlErrorText(query.lastError()));
+        }
+        const QString version = query.next() ? query.value(0).toString() : QString();
+        const SchemaDescription stored{version, {}};
+        if (version.isEmpty() || stored.majorVersion() != m_schema.majorVersion()) {
+            throw Error(
+                QStringLiteral("the database has schema version %1, but this version of "
+                               "Vantora reads schema version %2")
+                    .arg(version.isEmpty() ? QStringLiteral("(none)") : version, m_schema.version));
+        }
+    }
+    if (!db.transaction()) {
+        throw Error(sqlErrorText(db.lastError()));
+    }
+    try {
+        execute(query, QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (key TEXT PRIMARY KEY, "
+                                      "value TEXT NOT NULL)")
+                           .arg(metaTable));
+        query.prepare(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (key, value) VALUES (?, ?)")
+                          .arg(metaTable));
+        query.addBindValue(versionKey);
+        query.addBindValue(m_schema.version);
+        if (!query.exec()) {
+            throw Error(sqlErrorText(query.lastError()));
+        }
+        for (const EntityDescription* entity : m_schema.entities) {
+            for (const QString& statement : EntityTable(*entity).createStatements()) {
+                execute(query, statement);
+            }
+        }
+        if (!db.commit()) {
+            throw Error(sqlErrorText(db.lastError()));
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/persistence/SchemaDescription.h"
+
+namespace vantora {
+
+class ModelContext;
+
+// An open object store: one SQLite database holding the types of a schema, and the main
+// context through which the program reaches them. The file records the schema version; a file
+// of another major version is refused.
+class ModelContainer {
+public:
+    // Opens the store file at path, creating it and its folder when absent. Throws
+    // vantora::Error whose message says why the store could not be opened.
+    static std::unique_ptr<ModelContainer> open(const SchemaDescription& schema,
+                                                const QString& path);
+    // A store that lives in memory only, for tests and previews.
+    static std::unique_ptr<ModelContainer> inMemory(const SchemaDescription& schema);
+
+    ~ModelContainer();
+    ModelContainer(const ModelContainer&) = delete;
+    ModelContainer& operator=(const ModelContainer&) = delete;
+
+    ModelContext& mainContext() { return *m_context; }
+    const SchemaDescription& schema() const { return m_schema; }
+    // The file path, or the empty text for a store in memory.
+    const QString& path() const { return m_path; }
+
+private:
+    ModelContainer(const SchemaDescription& schema, QString path);
+    static std::unique_ptr<ModelContainer>
+    openDatabase(const SchemaDescription& schema, const QString& path, const QString& databaseName);
+    void prepareSchema();
+
+    const SchemaDescription& m_schema;
+    QString m_path;
+    QString m_connectionName;
+    std::unique_ptr<ModelContext> m_context;
+};
+
+} // namespace vantora

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include "platform/persistence/EntityTable.h"
+#include "platform/persistence/FetchDescriptor.h"
+#include "platform/persistence/PersistentIdentifier.h"
+#include "platform/persistence/PersistentModel.h"
+#include "platform/persistence/SchemaDescription.h"
+
+class QSqlDatabase;
+
+namespace vantora {
+
+// The main context of a store: the one place where the program inserts, deletes, fetches and
+// saves model objects, on the user-interface thread only.
+//
+// It keeps one object per stored row (an identity map), loads each type's rows on first use,
+// and after a change saves on its own at the next turn of the event loop unless autosave is
+// off. A save is one transaction: when it fails, the database is rolled back and every unsaved
+// change stays in memory, so a later save can try again.
+class ModelContext : public QObject {
+    Q_OBJECT
+
+public:
+    ModelContext(const SchemaDescription& schema, QString connectionName);
+    ~ModelContext() override;
+
+    const SchemaDescription& schema() const { return m_schema; }
+
+    // Inserts the object together with every not yet inserted object related to it. Inserting
+    // a type with a unique attribute whose value another live object already holds throws
+    // vantora::Error and inserts nothing: the stored object is kept, never silently merged.
+    void insert(const std::shared_ptr<PersistentModel>& object);
+    // Deletes the object and, by the cascade rules, the objects it owns; it leaves its owner's
+    // list. Deleting an object that is not in this context does nothing.
+    void remove(const std::shared_ptr<PersistentModel>& object);
+    // Writes every change in one transaction; throws vantora::Error with the reason on failure.
+    void save();
+    bool hasChanges() const;
+
+    template<typename T>
+    QList<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) {
+        QList<std::shared_ptr<T>> result;
+        for (const auto& object : objects(T::entityDescription())) {
+            if (!descriptor.filter || descriptor.filter(static_cast<const T&>(*object))) {
+                result.append(std::static_pointer_cast<T>(object));
+            }
+        }
+        if (descriptor.sortBefore) {
+            std::stable_sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {
+                return descriptor.sortBefore(*a, *b);
+            });
+        }
+        if (descriptor.limit >= 0 && result.size() > descriptor.limit) {
+            result.resize(descriptor.limit);
+        }
+        return result;
+    }
+
+    template<typename T>
+    qsizetype count(const std::function<bool(const T&)>& filter = {}) {
+        const auto& all = objects(T::entityDescription());
+        if (!filter) {
+            return all.size();
+        }
+        return std::count_if(all.begin(), all.end(), [&](const auto& object) {
+            return filter(static_cast<const T&>(*object));
+        });
+    }
+
+    // The live object with that identifier, or null when it is deleted or unknown.
+    std::shared_ptr<PersistentModel> model(const PersistentIdentifier& id);
+    template<typename T>
+    std::shared_ptr<T> model(const PersistentIdentifier& id) {
+        auto object = model(id);
+        if (!object || &object->entity() != &T::entityDescription()) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(object);
+    }
+
+    bool isAutosaveEnabled() const { return m_autosave; }
+    // Turning autosave on with unsaved changes schedules a save for them.
+    void setAutosaveEnabled(bool enabled);
+
+signals:
+    // Something in the context changed: an insertion, a deletion or a property.
+    void changed();
+    void saved();
+    // An automatic save failed; the changes stay unsaved.
+    void saveFailed(const QString& message);
+
+private:
+    friend class PersistentModel;
+
+    struct EntityState {
+        const EntityDescription* entity = nullptr;
+        EntityTable table;
+        bool loaded = false;
+        bool loading = false;
+        qint64 nextRow = 1;
+        QMap<qint64, std::shared_ptr<PersistentModel>> objects;
+    };
+    struct PendingDelete {
+        int entity = -1;
+        qint64 row = 0;
+    };
+
+    QSqlDatabase database() const;
+    EntityState& state(const EntityDescription& entity);
+    const QMap<qint64, std::shared_ptr<PersistentModel>>& objects(const EntityDescription& entity);
+    void ensureLoaded(const EntityDescription& entity);
+    void load(EntityState& state);
+    void collectUninserted(const std::shared_ptr<PersistentModel>& object,
+                           QList<std::shared_ptr<PersistentModel>>& graph);
+    void checkUnique(const QList<std::shared_ptr<PersistentModel>>& graph);
+    void noteObjectChanged(PersistentModel* object);
+    void noteContextChanged();
+    void autosave();
+    void writeChanges(QSqlDatabase& db);
+
+    const SchemaDescription& m_schema;
+    QString m_connectionName;
+    std::vector<EntityState> m_states;
+    QSet<PersistentModel*> m_dirty;
+    QList<PendingDelete> m_pendingDeletes;
+    bool m_autosave = true;
+    bool m_autosaveScheduled = false;
+};
+
+} // namespace vantora

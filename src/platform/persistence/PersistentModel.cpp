@@ -1,0 +1,123 @@
+#include "platform/persistence/PersistentModel.h"
+
+#include "platform/Error.h"
+#include "platform/persistence/EntityDescription.h"
+#include "platform/persistence/ModelContext.h"
+
+namespace vantora {
+
+PersistentModel::PersistentModel() = default;
+
+PersistentModel::~PersistentModel() = default;
+
+PersistentIdentifier PersistentModel::persistentId() const {
+    if (m_row == 0) {
+        return {};
+    }
+    return {entity().name(), m_row};
+}
+
+void PersistentModel::noteChanged() {
+    if (m_context && !m_deleted) {
+        m_dirty = true;
+        m_context->noteObjectChanged(this);
+    }
+    emit changed();
+}
+
+PersistentModel::Relation& PersistentModel::relation(int property) {
+    for (Relation& relation : m_relations) {
+        if (relation.property == property) {
+            return relation;
+        }
+    }
+    m_relations.push_back(Relation{property, {}, {}, 0});
+    return m_relations.back();
+}
+
+const PersistentModel::Relation* PersistentModel::findRelation(int property) const {
+    for (const Relation& relation : m_relations) {
+        if (relation.property == property) {
+            return &relation;
+        }
+    }
+    return nullptr;
+}
+
+void PersistentModel::ensureRelatedLoaded(int property) const {
+    if (m_context) {
+        m_context->ensureLoaded(entity().property(property).target());
+    }
+}
+
+QList<std::shared_ptr<PersistentModel>> PersistentModel::relatedObjects(int property) const {
+    Q_ASSERT(entity().property(property).kind == PropertyKind::ToMany);
+    ensureRelatedLoaded(property);
+    const Relation* found = findRelation(property);
+    return found ? found->objects : QList<std::shared_ptr<PersistentModel>>();
+}
+
+std::shared_ptr<PersistentModel> PersistentModel::relatedOwner(int property) const {
+    Q_ASSERT(entity().property(property).kind == PropertyKind::ToOne);
+    const Relation* found = findRelation(property);
+    return found ? found->owner.lock() : nullptr;
+}
+
+void PersistentModel::appendRelated(int property, const std::shared_ptr<PersistentModel>& object) {
+    Q_ASSERT(entity().property(property).kind == PropertyKind::ToMany);
+    if (!object) {
+        return;
+    }
+    if (m_deleted || object->m_deleted) {
+        throw Error(QStringLiteral("A deleted object cannot be related to another object."));
+    }
+    if (m_context && object->m_context && m_context != object->m_context) {
+        throw Error(QStringLiteral("Objects of two different stores cannot be related."));
+    }
+    // Whichever side lives in a context brings the other along, so a saved child never points
+    // at an owner the store does not know.
+    if (ModelContext* context = m_context ? m_context : object->m_context) {
+        context->insert(shared_from_this());
+        context->insert(object);
+        context->ensureLoaded(entity().property(property).target());
+    }
+    Relation& mine = relation(property);
+    if (mine.objects.contains(object)) {
+        return;
+    }
+    const int inverse = entity().inverseIndex(property);
+    object->detachFromOwner(inverse);
+    Relation& theirs = object->relation(inverse);
+    theirs.order = mine.objects.isEmpty() ? 0 : mine.objects.last()->relation(inverse).order + 1;
+    theirs.owner = weak_from_this();
+    mine.objects.append(object);
+    object->noteChanged();
+    emit changed();
+}
+
+void PersistentModel::setRelatedOwner(int property, const std::shared_ptr<PersistentModel>& owner) {
+    Q_ASSERT(entity().property(property).kind == PropertyKind::ToOne);
+    if (owner) {
+        owner->appendRelated(entity().inverseIndex(property), shared_from_this());
+        return;
+    }
+    if (relatedOwner(property)) {
+        detachFromOwner(property);
+        noteChanged();
+    }
+}
+
+void PersistentModel::detachFromOwner(int property) {
+    Relation& mine = relation(property);
+    const std::shared_ptr<PersistentModel> owner = mine.owner.lock();
+    mine.owner.reset();
+    if (!owner) {
+        return;
+    }
+    Relation& list = owner->relation(entity().inverseIndex(property));
+    if (list.objects.removeOne(shared_from_this())) {
+        emit owner->changed();
+    }
+}
+
+} // namespace vantora

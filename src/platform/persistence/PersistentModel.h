@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+
+#include "platform/persistence/PersistentIdentifier.h"
+
+namespace vantora {
+
+class EntityDescription;
+class EntityTable;
+class ModelContext;
+
+// Base of every stored model object. Objects are made with std::make_shared, never get a
+// QObject parent, and are compared by identity: a context keeps one object per stored row, so
+// two references are equal exactly when they denote the same stored object.
+//
+// Setters go through setIfChanged, which emits changed() once per real change and marks the
+// object for the next save. Relationships are kept here generically, by property index.
+class PersistentModel : public QObject, public std::enable_shared_from_this<PersistentModel> {
+    Q_OBJECT
+
+public:
+    ~PersistentModel() override;
+
+    virtual const EntityDescription& entity() const = 0;
+
+    // Invalid until the object is inserted into a context.
+    PersistentIdentifier persistentId() const;
+    // The context the object lives in; null before insertion and after the store closes.
+    ModelContext* context() const { return m_context; }
+    bool isDeleted() const { return m_deleted; }
+    // Whether the object has changes that the store has not saved yet.
+    bool hasUnsavedChanges() const { return m_dirty; }
+
+signals:
+    void changed();
+
+protected:
+    PersistentModel();
+
+    template<typename T, typename V>
+    bool setIfChanged(T& member, V&& value) {
+        if (member == value) {
+            return false;
+        }
+        member = std::forward<V>(value);
+        noteChanged();
+        return true;
+    }
+
+    // The objects of the to-many relationship at property, in the order they were appended.
+    QList<std::shared_ptr<PersistentModel>> relatedObjects(int property) const;
+    template<typename T>
+    QList<std::shared_ptr<T>> relatedObjectsAs(int property) const {
+        QList<std::shared_ptr<T>> result;
+        const auto objects = relatedObjects(property);
+        result.reserve(objects.size());
+        for (const auto& object : objects) {
+            result.append(std::static_pointer_cast<T>(object));
+        }
+        return result;
+    }
+    // Appends object to the to-many relationship at property and points its inverse here,
+    // taking it out of a previous owner's list. Objects related to one in a context join it.
+    void appendRelated(int property, const std::shared_ptr<PersistentModel>& object);
+
+    // The owner held by the to-one relationship at property.
+    std::shared_ptr<PersistentModel> relatedOwner(int property) const;
+    // Sets the owner, which appends this object to the owner's list; null takes it out.
+    void setRelatedOwner(int property, const std::shared_ptr<PersistentModel>& owner);
+
+    void noteChanged();
+
+private:
+    friend class EntityTable;
+    friend class ModelContext;
+
+    struct Relation {
+        int property = -1;
+        QList<std::shared_ptr<PersistentModel>> objects;
+        std::weak_ptr<PersistentModel> owner;
+        // Position among the owner's objects; kept rising so that removals need no rewrite.
+        qint64 order = 0;
+    };
+
+    Relation& relation(int property);
+    const Relation* findRelation(int property) const;
+    void ensureRelatedLoaded(int property) const;
+    // Takes this object out of its owner's list for the to-one relationship at property.
+    void detachFromOwner(int property);
+
+    ModelContext* m_context = nullptr;
+    qint64 m_row = 0;
+    bool m_persisted = false;
+    bool m_dirty = false;
+    bool m_deleted = false;
+    std::vector<Relation> m_relations;
+};
+
+} // namespace vantora

@@ -1,0 +1,309 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include "SampleModels.h"
+#include "model/Schema.h"
+#include "platform/Error.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+
+namespace vantora {
+namespace {
+
+using test::integrityCheck;
+using test::sampleApp;
+using test::sampleKeyword;
+using test::sampleRun;
+using test::sampleSnapshot;
+using test::storePath;
+
+std::unique_ptr<ModelContainer> openStore() {
+    auto container = ModelContainer::open(Schema::current(), storePath());
+    container->mainContext().setAutosaveEnabled(false);
+    return container;
+}
+
+// Runs SQL on the store file through a connection of its own, as another program would.
+void executeOnFile(const QString& sql) {
+    const QString connection = QStringLiteral("raw-sql");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(storePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+class ModelContainerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (QFile::exists(storePath())) {
+            EXPECT_EQ(integrityCheck(storePath()), QStringLiteral("ok"));
+        }
+    }
+};
+
+TEST_F(ModelContainerTest, AnAppWithItsHistorySurvivesReopeningInOrder) {
+    const QDateTime capturedAt(QDate(2025, 6, 30), QTime(23, 59, 58, 987), Qt::UTC);
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        auto app = sampleApp(QStringLiteral("1"));
+        app->setReportsCreatedAt(capturedAt);
+        app->setRankingsJSON(QByteArrayLiteral("{\"us\":{}}"));
+        context.insert(app);
+        for (const char* storefront : {"us", "gb", "de"}) {
+            auto run = sampleRun(QString::fromLatin1(storefront));
+            app->appendRun(run);
+            for (const char* text : {"zebra", "apple", "mango"}) {
+                run->appendKeyword(sampleKeyword(QStringLiteral("%1 %2").arg(storefront, text)));
+            }
+        }
+        for (const char* locale : {"fr-FR", "en-US"}) {
+            auto snapshot = sampleSnapshot(QString::fromLatin1(locale));
+            snapshot->setCapturedAt(capturedAt);
+            snapshot->setApp(app);
+        }
+        auto keyword = app->runs()[1]->keywords()[2];
+        keyword->setSerpFit(0.25);
+        keyword->setInputTokens(0);
+        keyword->setSerpJSON(QByteArray("[\0]", 3));
+        // After a removal and a re-append, list order differs from insertion order.
+        context.remove(app->runs()[0]);
+        app->appendRun(sampleRun(QStringLiteral("jp")));
+        auto moved = app->runs()[0];
+        moved->setApp(nullptr);
+        moved->setApp(app);
+        context.save();
+    }
+    auto store = openStore();
+    auto& context = store->mainContext();
+    const auto apps = context.fetch<TrackedApp>();
+    ASSERT_EQ(apps.size(), 1);
+    const auto app = apps[0];
+    EXPECT_EQ(app->name(), QStringLiteral("App 1"));
+    EXPECT_EQ(app->reportsCreatedAt(), capturedAt);
+    EXPECT_EQ(app->reportsCreatedAt()->time().msec(), 987);
+    EXPECT_EQ(app->listingSyncedAt(), std::nullopt);
+    EXPECT_EQ(app->artworkURL(), std::nullopt);
+    EXPECT_EQ(app->rankingsJSON(), QByteArrayLiteral("{\"us\":{}}"));
+
+    QStringList storefronts;
+    for (const auto& run : app->runs()) {
+        storefronts.append(run->storefront());
+        EXPECT_EQ(run->app(), app);
+    }
+    EXPECT_EQ(storefronts, (QStringList{"de", "jp", "gb"}));
+    QStringList texts;
+    for (const auto& keyword : app->runs()[2]->keywords()) {
+        texts.append(keyword->text());
+        EXPECT_EQ(keyword->run(), app->runs()[2]);
+    }
+    EXPECT_EQ(texts, (QStringList{"gb zebra", "gb apple", "gb mango"}));
+    const auto keyword = app->runs()[2]->keywords()[2];
+    EXPECT_EQ(keyword->serpFit(), 0.25);
+    EXPECT_EQ(keyword->inputTokens(), 0) << "zero is a value, not absence";
+    EXPECT_EQ(keyword->serpJSON(), QByteArray("[\0]", 3));
+    EXPECT_EQ(app->runs()[0]->keywords()[0]->serpFit(), std::nullopt);
+    EXPECT_EQ(app->runs()[0]->keywords()[0]->inputTokens(), std::nullopt);
+    EXPECT_TRUE(app->runs()[1]->keywords().isEmpty());
+
+    ASSERT_EQ(app->snapshots().size(), 2);
+    EXPECT_EQ(app->snapshots()[0]->locale(), QStringLiteral("fr-FR"));
+    EXPECT_EQ(app->snapshots()[1]->capturedAt(), capturedAt);
+    EXPECT_TRUE(app->snapshots()[1]->isLive());
+
+    EXPECT_EQ(context.fetch<TrackedApp>()[0], app) << "one object per stored row";
+    EXPECT_EQ(context.count<KeywordResult>(), 6);
+}
+
+TEST_F(ModelContainerTest, DeletingAnAppClearsItsRowsFromTheFile) {
+    {
+        auto store = openStore();
+        auto app = sampleApp(QStringLiteral("1"));
+        store->mainContext().insert(app);
+        auto run = sampleRun(QStringLiteral("us"));
+        app->appendRun(run);
+        run->appendKeyword(sampleKeyword(QStringLiteral("photo")));
+        app->appendSnapshot(sampleSnapshot(QStringLiteral("en-US")));
+        store->mainContext().save();
+    }
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        context.remove(context.fetch<TrackedApp>()[0]);
+        context.save();
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->mainContext().count<TrackedApp>(), 0);
+    EXPECT_EQ(store->mainContext().count<AnalysisRun>(), 0);
+    EXPECT_EQ(store->mainContext().count<KeywordResult>(), 0);
+    EXPECT_EQ(store->mainContext().count<ListingSnapshot>(), 0);
+}
+
+TEST_F(ModelContainerTest, StoredRecordsWithoutOptionalFieldsReadTheDefaults) {
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    // A record whose columns were never written reads the schema defaults too.
+    executeOnFile(QStringLiteral("INSERT INTO TrackedApp (appId) VALUES ('2')"));
+    auto store = openStore();
+    const auto apps = store->mainContext().fetch<TrackedApp>();
+    ASSERT_EQ(apps.size(), 2);
+    for (const auto& app : apps) {
+        SCOPED_TRACE(app->appId().toStdString());
+        EXPECT_TRUE(app->currentKeywords().isEmpty());
+        EXPECT_TRUE(app->bundleId().isEmpty());
+        EXPECT_TRUE(app->primaryLocale().isEmpty());
+        EXPECT_FALSE(app->ascConnected());
+        EXPECT_TRUE(app->searchChoicesJSON().isEmpty());
+        EXPECT_TRUE(app->rankingsJSON().isEmpty());
+        EXPECT_TRUE(app->runs().isEmpty());
+        EXPECT_TRUE(app->snapshots().isEmpty());
+    }
+    EXPECT_EQ(apps[0]->createdAt(), apps[0]->lastUsed());
+    EXPECT_TRUE(apps[0]->createdAt().isValid());
+}
+
+TEST_F(ModelContainerTest, AFailedSaveLeavesTheFileAsItWas) {
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        auto first = sampleApp(QStringLiteral("1"));
+        auto second = sampleApp(QStringLiteral("2"));
+        context.insert(first);
+        context.insert(second);
+        context.save();
+
+        first->setName(QStringLiteral("Renamed"));
+        first->appendRun(sampleRun(QStringLiteral("us")));
+        second->setAppId(QStringLiteral("1"));
+        EXPECT_THROW(context.save(), Error);
+        {
+            auto reader = openStore();
+            const auto stored = reader->mainContext().fetch<TrackedApp>();
+            ASSERT_EQ(stored.size(), 2);
+            EXPECT_EQ(stored[0]->name(), QStringLiteral("App 1"));
+            EXPECT_EQ(stored[1]->appId(), QStringLiteral("2"));
+            EXPECT_EQ(reader->mainContext().count<AnalysisRun>(), 0);
+        }
+        second->setAppId(QStringLiteral("3"));
+        context.save();
+    }
+    auto store = openStore();
+    const auto stored = store->mainContext().fetch<TrackedApp>();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0]->name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(stored[0]->runs().size(), 1);
+    EXPECT_EQ(stored[1]->appId(), QStringLiteral("3"));
+}
+
+TEST_F(ModelContainerTest, TextsThatLookLikeSqlAreStoredAndMatchedAsData) {
+    const QStringList names{
+        QStringLiteral("O'Brien's \"Best\" App"),
+        QStringLiteral("x'); DROP TABLE TrackedApp; --"),
+        QStringLiteral("' OR '1'='1"),
+        QStringLiteral("100% _match_ \\ ?"),
+    };
+    {
+        auto store = openStore();
+        int id = 1;
+        for (const QString& name : names) {
+            auto app = sampleApp(QString::number(id++));
+            app->setName(name);
+            store->mainContext().insert(app);
+        }
+        store->mainContext().save();
+    }
+    auto store = openStore();
+    for (const QString& name : names) {
+        const auto found =
+            store->mainContext().fetch<TrackedApp>({.filter = [&](const TrackedApp& app) {
+                return app.name() == name;
+            }});
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(found[0]->name(), name);
+    }
+    EXPECT_EQ(store->mainContext().count<TrackedApp>(), names.size());
+}
+
+TEST_F(ModelContainerTest, FilesThatAreNotThisStoreAreRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* messagePart;
+    };
+    const QList<Case> cases{
+        {"newer major version",
+         [] {
+             openStore();
+             executeOnFile(QStringLiteral(
+                 "UPDATE _vantora_meta SET value = '2.0.0' WHERE key = 'schemaVersion'"));
+         },
+         "2.0.0"},
+        {"another program's database",
+         [] { executeOnFile(QStringLiteral("CREATE TABLE notes (body TEXT)")); },
+         "not a Vantora database"},
+        {"not a database at all",
+         [] {
+             QFile file(storePath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         },
+         "not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storePath());
+        QDir().mkpath(QFileInfo(storePath()).absolutePath());
+        c.prepare();
+        QFile before(storePath());
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        try {
+            openStore();
+            ADD_FAILURE() << "opened";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.messagePart))) << error.what();
+        }
+        QFile after(storePath());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+    }
+    QFile::remove(storePath());
+}
+
+TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {
+    openStore();
+    executeOnFile(
+        QStringLiteral("UPDATE _vantora_meta SET value = '1.4.2' WHERE key = 'schemaVersion'"));
+    EXPECT_NO_THROW(openStore());
+}
+
+TEST_F(ModelContainerTest, AutosavedChangesReachTheFile) {
+    {
+        auto store = ModelContainer::open(Schema::current(), storePath());
+        store->mainContext().insert(sampleApp(QStringLiteral("7")));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(store->mainContext().hasChanges());
+        store->mainContext().fetch<TrackedApp>()[0]->setName(QStringLiteral("Closing"));
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->mainContext().fetch<TrackedApp>()[0]->name(), QStringLiteral("Closing"))
+        << "changes pending when the store closes are saved";
+}
+
+} // namespace
+} // namespace vantora
