@@ -62,10 +62,14 @@ QList<Run> runs(const QString& text) {
 bool endsWithCharacters(const QString& word, QStringView asciiSuffix) {
     if (!word.endsWith(asciiSuffix))
         return false;
-    // ASCII letters never join one another, so only the suffix's first edge can fall inside a
-    // character.
+    // ASCII letters never join one another or what follows, so the suffix stands apart unless
+    // the character before it joins forwards, which only a "prepend" character (none below
+    // U+0600) does.
+    const qsizetype start = word.size() - asciiSuffix.size();
+    if (start == 0 || word[start - 1].unicode() < 0x0600)
+        return true;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    finder.setPosition(word.size() - asciiSuffix.size());
+    finder.setPosition(start);
     return finder.isAtBoundary();
 }
 
