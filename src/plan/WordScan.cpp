@@ -1,0 +1,76 @@
+#include "plan/WordScan.h"
+
+#include <unicode/uchar.h>
+
+#include <QTextBoundaryFinder>
+
+#include "platform/TextForms.h"
+
+namespace vantora::WordScan {
+
+namespace {
+
+enum class Kind { Letter, Number, Underscore, Other };
+
+// A character is judged by its first code point, so that a letter with combining marks stays
+// a letter and a digit with a keycap mark stays a number.
+Kind kindOf(QStringView cluster) {
+    if (cluster == u"_")
+        return Kind::Underscore;
+    char32_t first = cluster[0].unicode();
+    if (cluster[0].isHighSurrogate() && cluster.size() > 1 && cluster[1].isLowSurrogate())
+        first = QChar::surrogateToUcs4(cluster[0], cluster[1]);
+    const auto codePoint = static_cast<UChar32>(first);
+    if (u_getIntPropertyValue(codePoint, UCHAR_NUMERIC_TYPE) != U_NT_NONE)
+        return Kind::Number;
+    if (u_hasBinaryProperty(codePoint, UCHAR_ALPHABETIC))
+        return Kind::Letter;
+    return Kind::Other;
+}
+
+} // namespace
+
+QList<Run> runs(const QString& text) {
+    // Composed form makes equal words equal texts, whichever way the outside wrote the accents.
+    const QString lowered = TextForms::nfc(text.toLower());
+    QList<Run> result;
+    Run current{QString(), false, true, false};
+    const auto finishRun = [&] {
+        if (!current.text.isEmpty())
+            result.append(current);
+        current = Run{QString(), false, true, false};
+    };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QStringView cluster = QStringView(lowered).sliced(start, end - start);
+        start = end;
+        const Kind kind = kindOf(cluster);
+        if (kind == Kind::Other) {
+            finishRun();
+            continue;
+        }
+        current.text.append(cluster);
+        current.hasNumber = current.hasNumber || kind == Kind::Number;
+        current.allNumbers = current.allNumbers && kind == Kind::Number;
+        current.hasUnderscore = current.hasUnderscore || kind == Kind::Underscore;
+    }
+    finishRun();
+    return result;
+}
+
+bool endsWithCharacters(const QString& word, QStringView asciiSuffix) {
+    if (!word.endsWith(asciiSuffix))
+        return false;
+    // ASCII letters never join one another or what follows, so the suffix stands apart unless
+    // the character before it joins forwards, which only a "prepend" character (none below
+    // U+0600) does.
+    const qsizetype start = word.size() - asciiSuffix.size();
+    if (start == 0 || word[start - 1].unicode() < 0x0600)
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    finder.setPosition(start);
+    return finder.isAtBoundary();
+}
+
+} // namespace vantora::WordScan
