@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "model/Schema.h"
+#include "platform/AppPaths.h"
 #include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"
 #include "ui/MainWindow.h"
@@ -21,8 +21,7 @@ int main(int argc, char* argv[]) {
     try {
         store = vantora::ModelContainer::open(
             vantora::Schema::current(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                QStringLiteral("/Vantora/Vantora.store"));
+            vantora::AppPaths::inApplicationSupport(QStringLiteral("Vantora.store")));
     } catch (const vantora::Error& error) {
         const QString message =
             QStringLiteral("Could not open the Vantora database: ") + error.message();
