@@ -1,17 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
+#include "model/JSONValue.h"
+#include "model/Listing.h"
+#include "model/Weights.h"
 #include "platform/persistence/PersistentModel.h"
 
 namespace vantora {
 
+struct AnalysisResults;
 class EntityDescription;
 class KeywordResult;
 class TrackedApp;
@@ -22,7 +30,18 @@ public:
     static constexpr int AppProperty = 11;
     static constexpr int KeywordsProperty = 12;
 
+    // A candidate search kept in the run's side results, with its composite score.
+    struct PoolEntry {
+        QString text;
+        double score = 0;
+
+        bool operator==(const PoolEntry& other) const = default;
+    };
+
     AnalysisRun();
+    // A new run of the finished analysis, with a fresh id and no app and no keyword results: the
+    // caller inserts it and attaches it and one result per scored keyword.
+    explicit AnalysisRun(const AnalysisResults& results);
 
     static const EntityDescription& entityDescription();
     const EntityDescription& entity() const override;
@@ -56,6 +75,28 @@ public:
     // The judged searches, in the order they were appended; appending points their run here.
     QList<std::shared_ptr<KeywordResult>> keywords() const;
     void appendKeyword(const std::shared_ptr<KeywordResult>& keyword);
+
+    // The analysed listing; absent when the column does not read as one.
+    std::optional<Listing> listing() const;
+    // The run's statistics and side results; null when the column does not read as JSON.
+    JSONValue meta() const;
+    // The run's main searches in order; texts only, other elements are skipped.
+    QStringList seeds() const;
+    // Same-kind score per App Store id: scores recorded under "kinds" win over the verdicts the
+    // run gave its competitors. A score that is not finite counts as 0.
+    QMap<QString, double> competitorKinds() const;
+    // Candidate searches of the run scoring at least minScore, best first and otherwise in
+    // stored order, leaving out brand and unrelated ones and those whose lower-cased text, as
+    // stored or with its white space collapsed, is in excluding. A score that is not finite
+    // counts as 0.
+    QList<PoolEntry> pool(double minScore, const QSet<QString>& excluding) const;
+    // The classifier model named by judge, or the default model when judge names none.
+    QString judgeModel() const;
+    Weights weights() const;
+
+    // Records same-kind scores under "kinds" in the meta object, replacing earlier ones for the
+    // same apps; does nothing when kinds is empty or the meta object does not read. Not saved.
+    void mergeKinds(const QMap<QString, double>& kinds);
 
 private:
     QUuid m_id;

@@ -1,11 +1,49 @@
 #include "model/KeywordResult.h"
 
+#include <QJsonArray>
+
 #include "model/AnalysisRun.h"
+#include "model/ScoredKeyword.h"
+#include "platform/JsonDecode.h"
+#include "platform/JsonWriter.h"
 #include "platform/persistence/EntityDescription.h"
 
 namespace vantora {
 
+namespace {
+
+// A probability column that does not read counts as no probabilities at all.
+QMap<QString, double> readProbabilities(const QByteArray& json, const QString& what) {
+    try {
+        return Judgment::probabilitiesFromJson(parseJsonObject(json), what);
+    } catch (const DecodingError&) {
+        return {};
+    }
+}
+
+} // namespace
+
 KeywordResult::KeywordResult() = default;
+
+// The probability maps are written with a non-finite value as null, which reads back as a
+// missing option: one bad probability from the classifier never costs the whole map.
+KeywordResult::KeywordResult(const ScoredKeyword& scored)
+    : m_id(scored.id)
+    , m_text(scored.candidate.text)
+    , m_source(scored.candidate.source)
+    , m_originsJSON(JsonWriter::write(QJsonArray::fromStringList(scored.candidate.origins)))
+    , m_intent(scored.judgment.intent)
+    , m_serpFit(scored.judgment.serpFit)
+    , m_realism(scored.judgment.realism)
+    , m_realismProbsJSON(
+          JsonWriter::write(Judgment::probabilitiesToJson(scored.judgment.realismProbabilities)))
+    , m_realismConfidence(scored.judgment.realismConfidence)
+    , m_kind(scored.judgment.kind)
+    , m_kindProbsJSON(
+          JsonWriter::write(Judgment::probabilitiesToJson(scored.judgment.kindProbabilities)))
+    , m_kindConfidence(scored.judgment.kindConfidence)
+    , m_serpJSON(JsonWriter::write(SerpEntry::listToJson(scored.serp)))
+    , m_inputTokens(scored.judgment.inputTokens) {}
 
 const EntityDescription& KeywordResult::entityDescription() {
     using K = KeywordResult;
@@ -45,6 +83,38 @@ std::shared_ptr<AnalysisRun> KeywordResult::run() const {
 
 void KeywordResult::setRun(const std::shared_ptr<AnalysisRun>& run) {
     setRelatedOwner(RunProperty, run);
+}
+
+QStringList KeywordResult::origins() const {
+    try {
+        return decodeStringList(parseJsonArray(m_originsJSON), QStringLiteral("the origins"));
+    } catch (const DecodingError&) {
+        return {};
+    }
+}
+
+QList<SerpEntry> KeywordResult::serp() const {
+    try {
+        return SerpEntry::listFromJson(parseJsonArray(m_serpJSON));
+    } catch (const DecodingError&) {
+        return {};
+    }
+}
+
+Judgment KeywordResult::judgment() const {
+    const std::shared_ptr<AnalysisRun> owner = run();
+    return Judgment{
+        m_intent,
+        m_serpFit,
+        m_realism,
+        readProbabilities(m_realismProbsJSON, QStringLiteral("the realism probabilities")),
+        m_realismConfidence,
+        m_kind,
+        readProbabilities(m_kindProbsJSON, QStringLiteral("the kind probabilities")),
+        m_kindConfidence,
+        owner ? owner->judge() : QString(),
+        m_inputTokens,
+    };
 }
 
 } // namespace vantora

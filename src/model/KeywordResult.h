@@ -4,15 +4,20 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
+#include "model/Judgment.h"
+#include "model/SerpEntry.h"
 #include "platform/persistence/PersistentModel.h"
 
 namespace vantora {
 
 class AnalysisRun;
 class EntityDescription;
+struct ScoredKeyword;
 
 // The stored record of one judged search of one analysis run.
 class KeywordResult : public PersistentModel {
@@ -20,6 +25,8 @@ public:
     static constexpr int RunProperty = 15;
 
     KeywordResult();
+    // A new, unticked result of the scored keyword with the same id, belonging to no run yet.
+    explicit KeywordResult(const ScoredKeyword& scored);
 
     static const EntityDescription& entityDescription();
     const EntityDescription& entity() const override;
@@ -58,6 +65,13 @@ public:
     // The owning run; setting it appends the result to the run's keywords.
     std::shared_ptr<AnalysisRun> run() const;
     void setRun(const std::shared_ptr<AnalysisRun>& run);
+
+    // The origin tags; empty when the column does not read.
+    QStringList origins() const;
+    // The top results in result order; empty when the column does not read.
+    QList<SerpEntry> serp() const;
+    // The judgment rebuilt from the stored answers; its judge is the run's, empty without a run.
+    Judgment judgment() const;
 
 private:
     QUuid m_id;

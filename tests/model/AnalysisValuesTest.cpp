@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+#include "AnalysisSamples.h"
 #include "model/Candidate.h"
 #include "model/CompetitorApp.h"
 #include "model/Judgment.h"
@@ -19,37 +20,12 @@
 namespace vantora {
 namespace {
 
+using test::fullCandidate;
+using test::fullJudgment;
+using test::fullListing;
+
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-Listing fullListing() {
-    return Listing{"123",
-                   "us",
-                   "Tally",
-                   "Count anything",
-                   {"Utilities", "Productivity"},
-                   "A counter.",
-                   "Counts things",
-                   "Tally Ltd",
-                   "https://example.com/icon.png"};
-}
-
-Candidate fullCandidate() {
-    return Candidate{"tally counter", "us", 41.5, 12.25, 7, "T,A", {"title:Counter", "hint:x"}};
-}
-
-Judgment fullJudgment() {
-    return Judgment{0.8,
-                    0.6,
-                    2.0,
-                    {{"0", 0.1}, {"3", 0.9}},
-                    0.7,
-                    "generic_category",
-                    {{"generic_category", 1.0}},
-                    0.95,
-                    "kelo:kelo-latest",
-                    321};
-}
 
 // Writes through the program's JSON writer and reads the text back, as storage does.
 QJsonObject throughText(const QJsonObject& object) {
