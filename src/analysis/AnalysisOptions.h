@@ -8,6 +8,9 @@
 
 namespace vantora {
 
+struct AppSettings;
+class TrackedApp;
+
 // The options of one keyword analysis run, filled in full when the run is set up.
 struct AnalysisOptions {
     // Storefront code.
@@ -33,6 +36,13 @@ struct AnalysisOptions {
     Weights weights;
     double minScore = 0;
     bool refresh = false;
+
+    bool operator==(const AnalysisOptions& other) const = default;
 };
+
+// The options of a run for an app, in the given storefront or else the app's own: the live
+// subtitle and keyword field of that storefront, the user's settings and the fixed run defaults.
+AnalysisOptions makeAnalysisOptions(const TrackedApp& app, const AppSettings& settings,
+                                    const std::optional<QString>& storefront = std::nullopt);
 
 } // namespace vantora

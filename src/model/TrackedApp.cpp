@@ -1,11 +1,60 @@
 #include "model/TrackedApp.h"
 
+#include <algorithm>
+
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+
 #include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/Listing.h"
 #include "model/ListingSnapshot.h"
+#include "model/LocaleTable.h"
+#include "model/StorefrontColumn.h"
 #include "platform/Clock.h"
+#include "platform/JsonDecode.h"
+#include "platform/TextForms.h"
 #include "platform/persistence/EntityDescription.h"
 
 namespace vantora {
+
+namespace {
+
+// Two days, the time an analytics report request takes to be answered.
+constexpr qint64 ReportsRecentMilliseconds = 172'800'000;
+
+// The listing a run analysed; absent when its stored form does not read.
+std::optional<Listing> storedListing(const AnalysisRun& run) {
+    try {
+        return Listing::fromJson(parseJsonObject(run.listingJSON()));
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+// The column after change has been applied to one storefront's entry. The other entries are
+// written back as stored, so one that this version cannot read is not lost; a damaged entry of
+// the storefront itself starts afresh.
+template<typename Value, typename Change>
+QByteArray editedColumn(const QByteArray& column, const QString& storefront, Change&& change) {
+    QJsonObject map = StorefrontColumn::read(column);
+    const QString key = storefront.toLower();
+    Value value;
+    const QJsonValue stored = map.value(key);
+    if (stored.isObject()) {
+        try {
+            value = Value::fromJson(stored.toObject());
+        } catch (const DecodingError&) {
+            value = Value();
+        }
+    }
+    change(value);
+    map.insert(key, value.toJson());
+    return StorefrontColumn::write(map);
+}
+
+} // namespace
 
 TrackedApp::TrackedApp() = default;
 
@@ -87,6 +136,146 @@ QList<std::shared_ptr<ListingSnapshot>> TrackedApp::snapshots() const {
 
 void TrackedApp::appendSnapshot(const std::shared_ptr<ListingSnapshot>& snapshot) {
     appendRelated(SnapshotsProperty, snapshot);
+}
+
+QList<std::shared_ptr<ListingSnapshot>> TrackedApp::latestSnapshots(bool live) const {
+    QHash<QString, std::shared_ptr<ListingSnapshot>> newest;
+    for (const auto& snapshot : snapshots()) {
+        if (snapshot->isLive() != live)
+            continue;
+        auto& kept = newest[snapshot->locale()];
+        if (!kept || kept->capturedAt() < snapshot->capturedAt())
+            kept = snapshot;
+    }
+    QList<std::shared_ptr<ListingSnapshot>> result(newest.cbegin(), newest.cend());
+    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
+        return TextForms::codePointLess(a->locale(), b->locale());
+    });
+    return result;
+}
+
+std::shared_ptr<ListingSnapshot> TrackedApp::liveSnapshot(const QString& storefront) const {
+    if (!m_ascConnected)
+        return nullptr;
+    const auto latest = latestSnapshots(true);
+    QStringList locales;
+    for (const auto& snapshot : latest) {
+        locales.append(snapshot->locale());
+    }
+    const auto chosen = localeForStorefront(storefront, locales, m_primaryLocale);
+    if (!chosen)
+        return nullptr;
+    for (const auto& snapshot : latest) {
+        if (snapshot->locale() == chosen->locale)
+            return snapshot;
+    }
+    return nullptr;
+}
+
+std::optional<QString> TrackedApp::liveName(const QString& storefront) const {
+    const auto snapshot = liveSnapshot(storefront);
+    if (!snapshot || snapshot->name().isEmpty())
+        return std::nullopt;
+    return snapshot->name();
+}
+
+QString TrackedApp::subtitle(const QString& storefront) const {
+    const auto snapshot = liveSnapshot(storefront);
+    return snapshot ? snapshot->subtitle() : m_subtitle;
+}
+
+QString TrackedApp::displayName(const QString& storefront) const {
+    if (auto name = liveName(storefront))
+        return *name;
+    std::shared_ptr<AnalysisRun> newest;
+    for (const auto& run : runs()) {
+        if (run->storefront().compare(storefront, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!newest || newest->createdAt() < run->createdAt())
+            newest = run;
+    }
+    if (newest) {
+        const auto listing = storedListing(*newest);
+        if (listing && !listing->name.isEmpty())
+            return listing->name;
+    }
+    return m_name;
+}
+
+QStringList TrackedApp::analyzedStorefronts() const {
+    QSet<QString> codes;
+    for (const auto& run : runs()) {
+        codes.insert(run->storefront().toLower());
+    }
+    const auto lists = rankings();
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+        // A list that holds only removed searches follows nothing.
+        if (!it->entries.isEmpty())
+            codes.insert(it.key());
+    }
+    QStringList sorted(codes.cbegin(), codes.cend());
+    std::sort(sorted.begin(), sorted.end(), TextForms::codePointLess);
+    return sorted;
+}
+
+QList<std::shared_ptr<AnalysisRun>> TrackedApp::runsNewestFirst() const {
+    auto sorted = runs();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->createdAt() > b->createdAt(); });
+    return sorted;
+}
+
+bool TrackedApp::reportsCreatedRecently() const {
+    return m_reportsCreatedAt &&
+           m_reportsCreatedAt->msecsTo(Clock::current().now()) < ReportsRecentMilliseconds;
+}
+
+QMap<QString, SearchChoices> TrackedApp::searchChoices() const {
+    return SearchChoices::mapFromJson(m_searchChoicesJSON);
+}
+
+QMap<QString, RankingList> TrackedApp::rankings() const {
+    return RankingList::readableMapFromJson(m_rankingsJSON);
+}
+
+void TrackedApp::recordAddedSearches(const QStringList& searches, const QString& storefront) {
+    setSearchChoicesJSON(editedColumn<SearchChoices>(
+        m_searchChoicesJSON, storefront, [&](SearchChoices& choices) { choices.add(searches); }));
+}
+
+void TrackedApp::recordRemovedSearches(const QList<std::shared_ptr<KeywordResult>>& results,
+                                       const QString& storefront) {
+    QStringList texts;
+    for (const auto& result : results) {
+        if (result)
+            texts.append(result->text());
+    }
+    setSearchChoicesJSON(editedColumn<SearchChoices>(
+        m_searchChoicesJSON, storefront, [&](SearchChoices& choices) { choices.remove(texts); }));
+}
+
+QStringList TrackedApp::followSearches(const QStringList& searches, const QString& storefront) {
+    QStringList added;
+    const QString today = Clock::current().today();
+    setRankingsJSON(editedColumn<RankingList>(m_rankingsJSON, storefront, [&](RankingList& list) {
+        added = list.add(searches, true, today);
+    }));
+    return added;
+}
+
+QStringList TrackedApp::followFoundSearches(const QStringList& searches,
+                                            const QString& storefront) {
+    QStringList added;
+    const QString today = Clock::current().today();
+    setRankingsJSON(editedColumn<RankingList>(m_rankingsJSON, storefront, [&](RankingList& list) {
+        added = list.addFound(searches, today);
+    }));
+    return added;
+}
+
+void TrackedApp::unfollowSearches(const QStringList& searches, const QString& storefront) {
+    setRankingsJSON(editedColumn<RankingList>(m_rankingsJSON, storefront,
+                                              [&](RankingList& list) { list.remove(searches); }));
 }
 
 } // namespace vantora

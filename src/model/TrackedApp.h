@@ -6,14 +6,19 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
+#include "model/SearchChoices.h"
 #include "platform/persistence/PersistentModel.h"
+#include "tracking/RankingList.h"
 
 namespace vantora {
 
 class AnalysisRun;
 class EntityDescription;
+class KeywordResult;
 class ListingSnapshot;
 
 // The stored record of one App Store app the user works on; it owns the app's analyses and
@@ -89,6 +94,39 @@ public:
     void appendRun(const std::shared_ptr<AnalysisRun>& run);
     QList<std::shared_ptr<ListingSnapshot>> snapshots() const;
     void appendSnapshot(const std::shared_ptr<ListingSnapshot>& snapshot);
+
+    // The newest snapshot of each locale among the live (or the prepared) ones, sorted by locale;
+    // of two captured at the same moment the one met first stays.
+    QList<std::shared_ptr<ListingSnapshot>> latestSnapshots(bool live) const;
+    // The live listing that applies to a storefront: the storefront's own locale, else the
+    // primary locale, else the first live locale. Null for an app not linked to App Store Connect
+    // or without live snapshots.
+    std::shared_ptr<ListingSnapshot> liveSnapshot(const QString& storefront) const;
+    // The live snapshot's name; absent without one or when it is empty.
+    std::optional<QString> liveName(const QString& storefront) const;
+    // The live snapshot's subtitle, even an empty one; without a live snapshot the field.
+    QString subtitle(const QString& storefront) const;
+    // The live name, else the name in the newest run's listing for the storefront, else the field.
+    QString displayName(const QString& storefront) const;
+    // Lower-case codes of the storefronts with runs or followed searches, sorted.
+    QStringList analyzedStorefronts() const;
+    QList<std::shared_ptr<AnalysisRun>> runsNewestFirst() const;
+    // The analytics report request was created less than two days ago (or lies in the future).
+    bool reportsCreatedRecently() const;
+    // The per-storefront maps, keyed by lower-case code; entries that do not read are left out.
+    QMap<QString, SearchChoices> searchChoices() const;
+    QMap<QString, RankingList> rankings() const;
+
+    // Edits of one storefront's entry. Each rewrites its column once, keeping the other entries
+    // as stored (those that do not read included), and leaves saving to the caller.
+    void recordAddedSearches(const QStringList& searches, const QString& storefront);
+    void recordRemovedSearches(const QList<std::shared_ptr<KeywordResult>>& results,
+                               const QString& storefront);
+    // Follows the searches as the user's own from today; returns those newly followed.
+    QStringList followSearches(const QStringList& searches, const QString& storefront);
+    // Follows the found searches the user has not removed; returns those newly followed.
+    QStringList followFoundSearches(const QStringList& searches, const QString& storefront);
+    void unfollowSearches(const QStringList& searches, const QString& storefront);
 
 private:
     QString m_appId;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include "model/StorefrontColumn.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "platform/TextForms.h"
@@ -119,6 +120,10 @@ QMap<QString, RankingList> RankingList::mapFromJson(const QByteArray& data) {
     } catch (const DecodingError&) {
         return {};
     }
+}
+
+QMap<QString, RankingList> RankingList::readableMapFromJson(const QByteArray& data) {
+    return StorefrontColumn::readEntries<RankingList>(data);
 }
 
 QByteArray RankingList::mapToJson(const QMap<QString, RankingList>& lists) {

@@ -52,6 +52,9 @@ struct RankingList {
     // The lists of every storefront of an app: one object keyed by lower-case storefront code.
     // Data that is empty or does not read, in whole or in any part, gives no lists at all.
     static QMap<QString, RankingList> mapFromJson(const QByteArray& data);
+    // The same lists read entry by entry: a storefront whose list does not read is left out and
+    // the others kept. Only data that is not a JSON object at all gives no lists.
+    static QMap<QString, RankingList> readableMapFromJson(const QByteArray& data);
     static QByteArray mapToJson(const QMap<QString, RankingList>& lists);
 
     bool operator==(const RankingList& other) const = default;
