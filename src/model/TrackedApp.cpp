@@ -24,15 +24,6 @@ namespace {
 // Two days, the time an analytics report request takes to be answered.
 constexpr qint64 ReportsRecentMilliseconds = 172'800'000;
 
-// The listing a run analysed; absent when its stored form does not read.
-std::optional<Listing> storedListing(const AnalysisRun& run) {
-    try {
-        return Listing::fromJson(parseJsonObject(run.listingJSON()));
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
-}
-
 // The column after change has been applied to one storefront's entry. The other entries are
 // written back as stored, so one that this version cannot read is not lost; a damaged entry of
 // the storefront itself starts afresh.
@@ -195,7 +186,7 @@ QString TrackedApp::displayName(const QString& storefront) const {
             newest = run;
     }
     if (newest) {
-        const auto listing = storedListing(*newest);
+        const auto listing = newest->listing();
         if (listing && !listing->name.isEmpty())
             return listing->name;
     }
