@@ -1,40 +1,13 @@
 #include "model/Storefront.h"
 
-#include <array>
-
 #include <QHashFunctions>
 #include <QTextBoundaryFinder>
 
-#include <unicode/uloc.h>
+#include "model/EnglishNames.h"
 
 namespace vantora {
 
 namespace {
-
-bool isAsciiUpperLetter(QChar c) {
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-}
-
-// The en_US region name of an upper-case code from ICU's locale data, which is where the
-// desktop platforms take their English region names from. Only plain two-letter codes are
-// asked, so that no outside text can steer how ICU parses the locale id.
-std::optional<QString> englishRegionName(const QString& upperCode) {
-    if (upperCode.size() != 2 || !isAsciiUpperLetter(upperCode[0]) ||
-        !isAsciiUpperLetter(upperCode[1])) {
-        return std::nullopt;
-    }
-    const QByteArray localeId = "und_" + upperCode.toLatin1();
-    std::array<UChar, 128> buffer{};
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = uloc_getDisplayCountry(localeId.constData(), "en_US", buffer.data(),
-                                                  int32_t(buffer.size()), &status);
-    // ICU echoes the code back with a "default" warning when it knows no name for it.
-    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0 ||
-        length > int32_t(buffer.size())) {
-        return std::nullopt;
-    }
-    return QString(reinterpret_cast<const QChar*>(buffer.data()), length);
-}
 
 qsizetype graphemeCount(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -79,7 +52,7 @@ Storefront storefrontForCode(const QString& code) {
         }
     }
     const QString upperKey = key.toUpper();
-    return Storefront(key, englishRegionName(upperKey).value_or(upperKey), std::nullopt, {});
+    return Storefront(key, EnglishNames::regionName(upperKey).value_or(upperKey), std::nullopt, {});
 }
 
 QString flagEmoji(const QString& countryCode) {

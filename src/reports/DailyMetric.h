@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+
+#include <QJsonObject>
+#include <QString>
+
+#include "reports/DiscoverySource.h"
+
+namespace vantora {
+
+// The App Store figures of one day, in one storefront, for one way people found the app. A new
+// row has every figure at zero; each report adds into its own figures only.
+struct DailyMetric {
+    // What makes a row unique within a built list.
+    struct Key {
+        QString date;
+        QString territory;
+        DiscoverySource source = DiscoverySource::other;
+
+        bool operator==(const Key& other) const = default;
+    };
+
+    // Day string "YYYY-MM-DD".
+    QString date;
+    // Storefront code in lower case.
+    QString territory;
+    DiscoverySource source = DiscoverySource::other;
+    qint64 impressions = 0;
+    qint64 pageViews = 0;
+    qint64 firstDownloads = 0;
+    qint64 redownloads = 0;
+    // US dollars.
+    double proceeds = 0;
+    qint64 purchases = 0;
+    qint64 payers = 0;
+    // Payers and proceeds of rows that carry an app download date.
+    qint64 newPayers = 0;
+    double newProceeds = 0;
+    qint64 trialStarts = 0;
+    qint64 trialConversions = 0;
+    qint64 paidStarts = 0;
+
+    Key key() const { return Key{date, territory, source}; }
+
+    // Keys are the field names; every key is required on reading, and a source text must be a
+    // raw value exactly; throws DecodingError.
+    QJsonObject toJson() const;
+    static DailyMetric fromJson(const QJsonObject& object);
+
+    bool operator==(const DailyMetric& other) const = default;
+};
+
+size_t qHash(const DailyMetric::Key& key, size_t seed = 0);
+size_t qHash(const DailyMetric& metric, size_t seed = 0);
+
+// The order of a built list: by date, then territory, then the source's raw value as plain text.
+bool dailyMetricLess(const DailyMetric& a, const DailyMetric& b);
+
+} // namespace vantora

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/JsonDecode.h"
+#include "reports/DailyMetric.h"
+#include "reports/PeriodTotals.h"
+#include "support/TestStrings.h"
+
+namespace vantora {
+namespace {
+
+using test::q;
+
+DailyMetric sampleRow() {
+    return DailyMetric{q("2025-02-03"),
+                       q("us"),
+                       DiscoverySource::search,
+                       100,
+                       40,
+                       7,
+                       2,
+                       12.5,
+                       3,
+                       2,
+                       1,
+                       4.25,
+                       5,
+                       2,
+                       1};
+}
+
+TEST(DailyMetricTest, ReportNamesMapToSourcesCaseInsensitivelyAndWhole) {
+    const std::pair<const char*, DiscoverySource> cases[] = {
+        {"App Store Search", DiscoverySource::search},
+        {"aPP sTORE sEARCH", DiscoverySource::search},
+        {"App Store Search ", DiscoverySource::other},
+        {"App Store Browse", DiscoverySource::browse},
+        {"App Referrer", DiscoverySource::appReferrer},
+        {"WEB REFERRER", DiscoverySource::webReferrer},
+        {"Web Referrer Extra", DiscoverySource::other},
+        {"", DiscoverySource::other},
+        {"Institutional Purchase", DiscoverySource::other},
+    };
+    for (const auto& [text, source] : cases)
+        EXPECT_EQ(discoverySourceFromReportName(q(text)), source) << text;
+    for (const DiscoverySource source : allDiscoverySources)
+        EXPECT_EQ(discoverySourceFromRawValue(rawValue(source)), source);
+    EXPECT_FALSE(discoverySourceFromRawValue(q("Search")));
+}
+
+TEST(DailyMetricTest, RowsRoundTripAndDecodeStrictly) {
+    const DailyMetric row = sampleRow();
+    const QJsonObject json = row.toJson();
+    EXPECT_EQ(json.size(), 15);
+    EXPECT_EQ(json.value(u"source").toString(), q("search"));
+    EXPECT_EQ(DailyMetric::fromJson(json), row);
+
+    QJsonObject extra = json;
+    extra.insert(QStringLiteral("unknown"), 1);
+    EXPECT_EQ(DailyMetric::fromJson(extra), row);
+
+    const std::pair<const char*, QJsonValue> broken[] = {
+        {"pageViews", QJsonValue(QJsonValue::Undefined)},
+        {"source", q("Search")},
+        {"impressions", q("100")},
+        {"payers", 1.5},
+        {"proceeds", QJsonValue()},
+    };
+    for (const auto& [key, value] : broken) {
+        QJsonObject object = json;
+        if (value.isUndefined())
+            object.remove(QLatin1String(key));
+        else
+            object.insert(QLatin1String(key), value);
+        EXPECT_THROW(DailyMetric::fromJson(object), DecodingError) << key;
+    }
+}
+
+TEST(DailyMetricTest, RowsSortByDateTerritoryAndSourceText) {
+    QList<DailyMetric> rows;
+    for (const DiscoverySource source : allDiscoverySources) {
+        DailyMetric row;
+        row.date = q("2025-02-03");
+        row.territory = q("br");
+        row.source = source;
+        rows.append(row);
+    }
+    DailyMetric earlier;
+    earlier.date = q("2025-02-02");
+    earlier.territory = q("zz");
+    rows.append(earlier);
+    DailyMetric otherStorefront = rows.first();
+    otherStorefront.territory = q("ar");
+    rows.append(otherStorefront);
+    std::sort(rows.begin(), rows.end(), dailyMetricLess);
+
+    QStringList order;
+    for (const DailyMetric& row : rows)
+        order.append(row.date.right(1) + u' ' + row.territory + u' ' + rawValue(row.source));
+    EXPECT_EQ(order, (QStringList{q("2 zz other"), q("3 ar search"), q("3 br appReferrer"),
+                                  q("3 br browse"), q("3 br other"), q("3 br search"),
+                                  q("3 br webReferrer")}));
+}
+
+TEST(DailyMetricTest, TotalsAddEveryFigure) {
+    PeriodTotals totals;
+    EXPECT_EQ(totals, PeriodTotals{});
+    totals.add(sampleRow());
+    totals.add(sampleRow());
+    EXPECT_EQ(totals, (PeriodTotals{200, 80, 14, 4, 25.0, 6, 4, 2, 8.5, 10, 4, 2}));
+}
+
+} // namespace
+} // namespace vantora
