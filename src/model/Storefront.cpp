@@ -1,24 +1,10 @@
 #include "model/Storefront.h"
 
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
-
 #include "model/EnglishNames.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
-
-namespace {
-
-qsizetype graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
-
-} // namespace
 
 Storefront::Storefront(QString code, QString name, std::optional<QString> storeFrontId,
                        QStringList locales)
@@ -56,7 +42,7 @@ Storefront storefrontForCode(const QString& code) {
 }
 
 QString flagEmoji(const QString& countryCode) {
-    if (graphemeCount(countryCode) != 2) {
+    if (TextForms::graphemeCount(countryCode) != 2) {
         return {};
     }
     // Regional indicator symbols sit at a fixed offset from the ASCII capitals.
