@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QString>
+
+namespace vantora {
+
+// The main reason a search is a weak fit; the raw values are the case names.
+enum class WeakReason { ownBrand, competitorName, offTopic, storeDisagrees, notAPhrase, weakFit };
+
+inline constexpr std::array<WeakReason, 6> allWeakReasons = {
+    WeakReason::ownBrand,       WeakReason::competitorName, WeakReason::offTopic,
+    WeakReason::storeDisagrees, WeakReason::notAPhrase,     WeakReason::weakFit};
+
+QString rawValue(WeakReason reason);
+// No value for any other text.
+std::optional<WeakReason> weakReasonFromRawValue(const QString& raw);
+
+} // namespace vantora
