@@ -1,5 +1,7 @@
 #include "plan/Coverage.h"
 
+#include <QHashFunctions>
+
 namespace vantora {
 
 bool isFull(Coverage coverage) {
@@ -30,6 +32,10 @@ std::optional<Coverage> coverageFromRawValue(const QString& raw) {
             return coverage;
     }
     return std::nullopt;
+}
+
+size_t qHash(Coverage coverage, size_t seed) {
+    return qHash(rawValue(coverage), seed);
 }
 
 } // namespace vantora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include <QString>
@@ -17,5 +18,8 @@ bool isFull(Coverage coverage);
 QString rawValue(Coverage coverage);
 // No value for any other text.
 std::optional<Coverage> coverageFromRawValue(const QString& raw);
+
+// By raw value, so that the cases can key hashed sets and maps.
+size_t qHash(Coverage coverage, size_t seed = 0);
 
 } // namespace vantora

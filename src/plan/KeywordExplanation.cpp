@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "model/Judgment.h"
-#include "model/ValueHashing.h"
 #include "plan/FiniteScore.h"
 #include "plan/Placement.h"
 #include "plan/TextRules.h"
@@ -152,11 +151,10 @@ KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
 }
 
 size_t qHash(const KeywordExplanation& explanation, size_t seed) {
-    seed = qHashMulti(seed, rawValue(explanation.useIn), explanation.why, explanation.searcher,
+    seed = qHashMulti(seed, explanation.useIn, explanation.why, explanation.searcher,
                       explanation.store, explanation.phrase, explanation.type);
-    return ValueHashing::combine(
-        seed, explanation.weakReason ? std::optional<QString>(rawValue(*explanation.weakReason))
-                                     : std::nullopt);
+    return explanation.weakReason ? qHashMulti(seed, true, *explanation.weakReason)
+                                  : qHashMulti(seed, false);
 }
 
 QString percentText(double fraction) {

@@ -1,5 +1,7 @@
 #include "plan/UseIn.h"
 
+#include <QHashFunctions>
+
 namespace vantora {
 
 QString rawValue(UseIn useIn) {
@@ -22,6 +24,10 @@ std::optional<UseIn> useInFromRawValue(const QString& raw) {
             return useIn;
     }
     return std::nullopt;
+}
+
+size_t qHash(UseIn useIn, size_t seed) {
+    return qHash(rawValue(useIn), seed);
 }
 
 } // namespace vantora

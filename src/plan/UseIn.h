@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include <QString>
@@ -18,5 +19,8 @@ inline constexpr std::array<UseIn, 4> allUseInCases = {UseIn::title, UseIn::keyw
 QString rawValue(UseIn useIn);
 // No value for any other text.
 std::optional<UseIn> useInFromRawValue(const QString& raw);
+
+// By raw value, so that the cases can key hashed sets and maps.
+size_t qHash(UseIn useIn, size_t seed = 0);
 
 } // namespace vantora

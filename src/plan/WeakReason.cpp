@@ -1,5 +1,7 @@
 #include "plan/WeakReason.h"
 
+#include <QHashFunctions>
+
 namespace vantora {
 
 QString rawValue(WeakReason reason) {
@@ -26,6 +28,10 @@ std::optional<WeakReason> weakReasonFromRawValue(const QString& raw) {
             return reason;
     }
     return std::nullopt;
+}
+
+size_t qHash(WeakReason weakReason, size_t seed) {
+    return qHash(rawValue(weakReason), seed);
 }
 
 } // namespace vantora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include <QString>
@@ -17,5 +18,8 @@ inline constexpr std::array<WeakReason, 6> allWeakReasons = {
 QString rawValue(WeakReason reason);
 // No value for any other text.
 std::optional<WeakReason> weakReasonFromRawValue(const QString& raw);
+
+// By raw value, so that the cases can key hashed sets and maps.
+size_t qHash(WeakReason weakReason, size_t seed = 0);
 
 } // namespace vantora
