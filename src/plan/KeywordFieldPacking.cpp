@@ -32,7 +32,7 @@ void appendOnce(QStringList& list, const QString& word) {
 
 // The singular forms of the title's and subtitle's words, stop words included.
 QSet<QString> listedSingulars(const QString& title, const QString& subtitle) {
-    return singularsOf(tokenize(title) + tokenize(subtitle));
+    return singularForms(title) + singularForms(subtitle);
 }
 
 // Whether every word of the search that is not a stop word has its singular form in `known`;
@@ -176,8 +176,8 @@ Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearch
 
 QList<std::pair<QString, WordSource>> wordSource(const QString& search, const Result& result,
                                                  const QString& title, const QString& subtitle) {
-    const QSet<QString> inTitle = singularsOf(tokenize(title));
-    const QSet<QString> inSubtitle = singularsOf(tokenize(subtitle));
+    const QSet<QString> inTitle = singularForms(title);
+    const QSet<QString> inSubtitle = singularForms(subtitle);
     const QSet<QString> inField = singularsOf(result.words);
     QList<std::pair<QString, WordSource>> sources;
     for (const QString& word : tokenize(search)) {

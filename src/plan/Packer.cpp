@@ -54,4 +54,17 @@ bool isStopWord(const QString& word) {
     return stopWords().contains(word) || stopWords().contains(TextForms::fold(word));
 }
 
+QStringList contentWords(const QString& text) {
+    QStringList words = tokenize(text);
+    words.removeIf([](const QString& word) { return isStopWord(word); });
+    return words;
+}
+
+QSet<QString> singularForms(const QString& text) {
+    QSet<QString> forms;
+    for (const QString& word : tokenize(text))
+        forms.insert(singular(word));
+    return forms;
+}
+
 } // namespace vantora::Packer

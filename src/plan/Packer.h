@@ -29,6 +29,12 @@ const QSet<QString>& stopWords();
 // Whether the word, or the word with diacritics removed and lower-cased, is a stop word.
 bool isStopWord(const QString& word);
 
+// The tokens of the text that are not stop words, in order, duplicates kept.
+QStringList contentWords(const QString& text);
+
+// The singular forms of all tokens of the text, stop words included.
+QSet<QString> singularForms(const QString& text);
+
 // A search with its weight; a weight below 1 or not a number counts as 1.
 struct WeightedSearch {
     QString text;

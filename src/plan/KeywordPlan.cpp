@@ -1,0 +1,144 @@
+#include "plan/KeywordPlan.h"
+
+#include <algorithm>
+
+#include <QSet>
+
+#include "plan/FiniteScore.h"
+#include "plan/KeywordExplanation.h"
+#include "plan/Placement.h"
+#include "platform/TextForms.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr qsizetype kTitleLimit = 30;
+constexpr qsizetype kSubtitleLimit = 30;
+constexpr qsizetype kKeywordFieldLimit = 100;
+constexpr qsizetype kNoRoomShown = 4;
+
+// The rows that pass the filter, highest key first; equal keys keep their input order.
+QList<const KeywordRow*> rankedRows(const QList<KeywordRow>& rows, bool (*keep)(const KeywordRow&),
+                                    double (*key)(const KeywordRow&)) {
+    QList<const KeywordRow*> kept;
+    for (const KeywordRow& row : rows) {
+        if (keep(row))
+            kept.append(&row);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [key](const KeywordRow* a, const KeywordRow* b) {
+        return finiteScore(key(*a)) > finiteScore(key(*b));
+    });
+    return kept;
+}
+
+double compositeOf(const KeywordRow& row) {
+    return row.composite;
+}
+
+double intentOf(const KeywordRow& row) {
+    return row.intent;
+}
+
+// Title rows are routed whatever their tick.
+bool isTitleRow(const KeywordRow& row) {
+    return Placement::isTitle(row.placement);
+}
+
+bool isFillRow(const KeywordRow& row) {
+    return !row.selected && Placement::isUsable(row.placement);
+}
+
+bool isWeakRow(const KeywordRow& row) {
+    return !Placement::isUsable(row.placement);
+}
+
+// Routes title-placed searches into the title, the subtitle or the no-room list by the room each
+// field has left for the words it lacks.
+class TitleRouter {
+public:
+    TitleRouter(const QString& title, const QString& subtitle)
+        : m_titleWords(Packer::singularForms(title) + Packer::singularForms(subtitle))
+        , m_titleLength(TextForms::graphemeCount(title))
+        , m_subtitleLength(TextForms::graphemeCount(subtitle)) {}
+
+    void route(const KeywordRow& row, KeywordPlan& plan, QList<PlanSuggestion>& noRoom) {
+        const QStringList words = Packer::contentWords(row.text);
+        QStringList missing;
+        for (const QString& word : words) {
+            if (!m_titleWords.contains(Packer::singular(word)))
+                missing.append(word);
+        }
+        PlanSuggestion suggestion{
+            .id = QUuid::createUuid(),
+            .text = row.text,
+            .fit = row.composite,
+            .why = KeywordExplanation::sentences(row).why,
+            .alreadyThere = !words.isEmpty() && missing.isEmpty(),
+        };
+        if (suggestion.alreadyThere) {
+            plan.titleSuggestions.append(std::move(suggestion));
+            return;
+        }
+        // The missing words are counted as written, with one space to set them apart. The title
+        // words stay as they are, so two suggestions may each count the same missing word.
+        const qsizetype need = TextForms::graphemeCount(missing.join(u' ')) + 1;
+        if (m_titleLength + need <= kTitleLimit) {
+            m_titleLength += need;
+            plan.titleSuggestions.append(std::move(suggestion));
+        } else if (m_subtitleLength + need <= kSubtitleLimit) {
+            m_subtitleLength += need;
+            plan.subtitleSuggestions.append(std::move(suggestion));
+        } else {
+            noRoom.append(std::move(suggestion));
+        }
+    }
+
+private:
+    QSet<QString> m_titleWords;
+    qsizetype m_titleLength;
+    qsizetype m_subtitleLength;
+};
+
+} // namespace
+
+KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& listing, bool fill,
+                               const QList<std::pair<QString, double>>& pool,
+                               const QString& liveKeywords) {
+    const QString& title = listing.name;
+    const QString& subtitle = listing.subtitle;
+    KeywordPlan plan;
+
+    TitleRouter router(title, subtitle);
+    QList<PlanSuggestion> noRoom;
+    for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf))
+        router.route(*row, plan, noRoom);
+    plan.noRoomFor = noRoom.first(std::min(noRoom.size(), kNoRoomShown));
+
+    QList<Packer::WeightedSearch> ticked;
+    for (const KeywordRow& row : rows) {
+        if (row.selected)
+            ticked.append({row.text, row.composite});
+    }
+    plan.pack = Packer::pack(ticked, title, subtitle, kKeywordFieldLimit);
+    if (fill) {
+        QList<Packer::WeightedSearch> fillSearches;
+        for (const KeywordRow* row : rankedRows(rows, isFillRow, compositeOf))
+            fillSearches.append({row->text, row->composite});
+        for (const auto& [text, score] : pool)
+            fillSearches.append({text, score});
+        plan.pack = Packer::packAndFill(plan.pack, fillSearches, liveKeywords, title, subtitle,
+                                        kKeywordFieldLimit);
+    }
+
+    for (const KeywordRow* row : rankedRows(rows, isWeakRow, intentOf)) {
+        plan.weakFits.append({
+            .id = QUuid::createUuid(),
+            .text = row->text,
+            .reason = KeywordExplanation::sentences(*row).why,
+            .intent = row->intent,
+        });
+    }
+    return plan;
+}
+} // namespace vantora
