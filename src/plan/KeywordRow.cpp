@@ -2,7 +2,10 @@
 
 #include <QHashFunctions>
 
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
 #include "model/ValueHashing.h"
+#include "plan/KeywordScoring.h"
 
 namespace vantora {
 
@@ -54,6 +57,35 @@ size_t qHash(const KeywordRow& row, size_t seed) {
         seed = qHashMulti(seed, entry);
     seed = combine(seed, row.composite);
     return qHashMulti(seed, row.placement, row.ownBrand, row.selected);
+}
+
+QList<KeywordRow> KeywordRow::rows(const AnalysisRun& run) {
+    const std::optional<Listing> listing = run.listing();
+    if (!listing) {
+        return {};
+    }
+    const auto results = run.keywords();
+    QList<ScoredKeyword> keywords;
+    keywords.reserve(results.size());
+    QHash<QUuid, bool> ticks;
+    for (const auto& result : results) {
+        ScoredKeyword keyword;
+        keyword.id = result->id();
+        keyword.candidate.text = result->text();
+        keyword.candidate.country = run.storefront();
+        keyword.candidate.source = result->source();
+        keyword.candidate.origins = result->origins();
+        keyword.serp = result->serp();
+        keyword.judgment = result->judgment();
+        keywords.append(std::move(keyword));
+        // Two results with one id: the first one read holds the tick.
+        if (!ticks.contains(result->id())) {
+            ticks.insert(result->id(), result->selected());
+        }
+    }
+    const Weights weights = run.weights();
+    applyWeights(keywords, *listing, weights.intent, weights.serpFit, weights.realism);
+    return fromScored(keywords, ticks);
 }
 
 } // namespace vantora

@@ -15,6 +15,8 @@
 
 namespace vantora {
 
+class AnalysisRun;
+
 // One judged search of a run as the keyword tables, the plan and the exports see it. Identified
 // by `id`; equal only when every field is equal, so a table sees a new score or tick as a change.
 struct KeywordRow {
@@ -46,6 +48,11 @@ struct KeywordRow {
     // Rows of scored keywords, in their order; a keyword whose id has no tick is unticked.
     static QList<KeywordRow> fromScored(const QList<ScoredKeyword>& keywords,
                                         const QHash<QUuid, bool>& ticks);
+
+    // The rows of a stored run, scored afresh with the run's weights and ordered best first.
+    // Reads persistent models, so it runs on the main thread; a run whose listing does not read
+    // has no rows.
+    static QList<KeywordRow> rows(const AnalysisRun& run);
 
     bool operator==(const KeywordRow& other) const = default;
 };
