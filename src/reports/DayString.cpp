@@ -91,4 +91,12 @@ QString dayString(qint64 day) {
     return zeroPadded(year, 4) + u'-' + zeroPadded(month, 2) + u'-' + zeroPadded(dayOfMonth, 2);
 }
 
+qint64 daysInclusive(QStringView from, QStringView to) {
+    const std::optional<qint64> first = dayNumber(from);
+    const std::optional<qint64> last = dayNumber(to);
+    if (!first || !last || *last < *first)
+        return 0;
+    return *last - *first + 1;
+}
+
 } // namespace vantora

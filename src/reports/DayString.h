@@ -21,6 +21,10 @@ std::optional<qint64> dayNumber(QStringView text);
 // digits.
 QString dayString(qint64 day);
 
+// The days from the first day string to the second, both counted ("2025-03-01" to "2025-03-14"
+// -> 14); 0 when either is not a day string or the second comes first.
+qint64 daysInclusive(QStringView from, QStringView to);
+
 // 30 for April, June, September and November, 28 or 29 for February, 31 for any other value.
 int daysInMonth(int month, qint64 year);
 
