@@ -102,8 +102,9 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
 
 QCoro::Task<QList<SerpEntry>> AppStoreClient::searchDefault(QString term, QString country,
                                                             int limit, CancellationToken token) {
-    const ITunesResponse response =
-        co_await search(term, country, limit, false, true, kDefaultAttempts, token);
+    QCoro::Task<ITunesResponse> pending =
+        search(term, country, limit, false, true, kDefaultAttempts, token);
+    const ITunesResponse response = co_await std::move(pending);
     QList<SerpEntry> entries;
     entries.reserve(response.results.size());
     for (const ITunesApp& app : response.results) {
@@ -115,10 +116,12 @@ QCoro::Task<QList<SerpEntry>> AppStoreClient::searchDefault(QString term, QStrin
 QCoro::Task<QHash<QString, QList<SerpEntry>>>
 AppStoreClient::searchMany(QStringList terms, QString country, int limit,
                            std::function<void(int, int)> progress, CancellationToken token) {
-    const auto outcomes = co_await concurrentMap(
-        terms, kSearchManyWidth, std::move(progress), [this, country, limit, token](QString term) {
-            return searchDefault(std::move(term), country, limit, token);
-        });
+    // Named first: a temporary in an awaited expression is not safe with every compiler.
+    auto searchOne = [this, country, limit, token](QString term) {
+        return searchDefault(std::move(term), country, limit, token);
+    };
+    auto pending = concurrentMap(terms, kSearchManyWidth, std::move(progress), searchOne);
+    const auto outcomes = co_await std::move(pending);
     QHash<QString, QList<SerpEntry>> byTerm;
     for (qsizetype i = 0; i < terms.size(); ++i) {
         const auto& outcome = outcomes[i];

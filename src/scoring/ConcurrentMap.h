@@ -56,13 +56,14 @@ template<typename T, typename R, typename Transform>
 QCoro::Task<void> runMapChild(Transform* transform, T item, qsizetype index,
                               std::vector<std::optional<MapOutcome<R>>>* cells,
                               AsyncChannel<qsizetype>* finished) {
+    auto pending = (*transform)(std::move(item));
     try {
         if constexpr (std::is_void_v<R>) {
-            co_await (*transform)(std::move(item));
+            co_await std::move(pending);
             (*cells)[size_t(index)] = MapOutcome<R>::success({});
         } else {
-            (*cells)[size_t(index)] =
-                MapOutcome<R>::success(co_await (*transform)(std::move(item)));
+            R value = co_await std::move(pending);
+            (*cells)[size_t(index)] = MapOutcome<R>::success(std::move(value));
         }
     } catch (...) {
         (*cells)[size_t(index)] = MapOutcome<R>::failure(std::current_exception());
