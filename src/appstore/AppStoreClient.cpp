@@ -1,0 +1,94 @@
+#include "appstore/AppStoreClient.h"
+
+#include <algorithm>
+
+#include "model/DiskCache.h"
+#include "model/RateLimiter.h"
+
+namespace vantora {
+
+namespace {
+// The connection-level limit; each request also carries the endpoints' own time-out.
+constexpr double kSessionTimeoutSeconds = 15.0;
+} // namespace
+
+AppStoreClient::AppStoreClient(std::shared_ptr<DiskCache> cache,
+                               std::shared_ptr<RateLimiter> limiter, AppStoreEndpoints endpoints)
+    : m_cache(std::move(cache))
+    , m_limiter(std::move(limiter))
+    , m_hintsLimiter(std::make_unique<RateLimiter>(hintsRpm))
+    , m_endpoints(std::move(endpoints)) {
+    m_http.setDefaultTimeout(kSessionTimeoutSeconds);
+    m_http.setDefaultHeader("User-Agent", "Vantora/0.1 (macOS)");
+    m_http.setDefaultHeader("Accept", "application/json");
+}
+
+AppStoreClient::~AppStoreClient() = default;
+
+QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
+                                              CancellationToken token) {
+    HttpRequest request("GET", std::move(url));
+    request.headers = std::move(headers);
+    request.timeoutSeconds = m_endpoints.requestTimeoutSeconds;
+    request.token = std::move(token);
+    co_return co_await m_http.send(std::move(request));
+}
+
+QUrl AppStoreClient::lookupUrl(const QStringList& ids, const QString& country) const {
+    return urlWithQuery(
+        m_endpoints.storeBaseUrl, QStringLiteral("/lookup"),
+        {{QStringLiteral("id"), ids.join(u',')}, {QStringLiteral("country"), country}});
+}
+
+bool isThrottledStatus(int status) {
+    return status == 403 || status == 429 || status == 503;
+}
+
+QString reviewSortRawValue(AppStoreClient::ReviewSort sort) {
+    return sort == AppStoreClient::ReviewSort::Recent ? QStringLiteral("mostrecent")
+                                                      : QStringLiteral("mosthelpful");
+}
+
+std::optional<AppStoreClient::ReviewSort> reviewSortFromRawValue(const QString& raw) {
+    if (raw == QLatin1String("mostrecent")) {
+        return AppStoreClient::ReviewSort::Recent;
+    }
+    if (raw == QLatin1String("mosthelpful")) {
+        return AppStoreClient::ReviewSort::Helpful;
+    }
+    return std::nullopt;
+}
+
+bool isStorefrontCode(const QString& code) {
+    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+           });
+}
+
+bool isAppId(const QString& id) {
+    return !id.isEmpty() &&
+           std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QUrl urlWithQuery(const QUrl& base, const QString& path,
+                  const QList<std::pair<QString, QString>>& query) {
+    QUrl url = base;
+    QString basePath = base.path();
+    while (basePath.endsWith(u'/')) {
+        basePath.chop(1);
+    }
+    url.setPath(basePath + path);
+    QByteArray encoded;
+    for (const auto& [key, value] : query) {
+        if (!encoded.isEmpty()) {
+            encoded += '&';
+        }
+        encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value, ",");
+    }
+    if (!encoded.isEmpty()) {
+        url.setQuery(QString::fromLatin1(encoded), QUrl::StrictMode);
+    }
+    return url;
+}
+
+} // namespace vantora

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcorotask.h>
+
+#include "appstore/AppReview.h"
+#include "appstore/AppStoreRecords.h"
+#include "appstore/ITunesAppDetail.h"
+#include "appstore/SearchedApp.h"
+#include "model/SerpEntry.h"
+#include "platform/CancellationToken.h"
+#include "platform/HttpClient.h"
+
+namespace vantora {
+
+class DiskCache;
+class RateLimiter;
+
+// Where the public App Store services live, and how long one request may take.
+struct AppStoreEndpoints {
+    // Lookup, search and the chart and review feeds.
+    QUrl storeBaseUrl = QUrl(QStringLiteral("https://itunes.apple.com"));
+    // The search-suggestion service.
+    QUrl hintsBaseUrl = QUrl(QStringLiteral("https://search.itunes.apple.com"));
+    double requestTimeoutSeconds = 60.0;
+};
+
+// The program's one gateway to the public App Store services. Lives on the main thread; its
+// operations are coroutines that give the thread up while they wait, so several requests of
+// one client may be in flight together. Operations are virtual so tests of its users can stand
+// in for it. Storefront codes must be two ASCII letters and app ids ASCII digits before they
+// reach a URL path or a cache file name; anything else is treated as not found.
+class AppStoreClient {
+public:
+    enum class ReviewSort { Recent, Helpful };
+
+    static constexpr int hintsRpm = 150;
+
+    AppStoreClient(std::shared_ptr<DiskCache> cache, std::shared_ptr<RateLimiter> limiter,
+                   AppStoreEndpoints endpoints = {});
+    virtual ~AppStoreClient();
+    AppStoreClient(const AppStoreClient&) = delete;
+    AppStoreClient& operator=(const AppStoreClient&) = delete;
+
+    RateLimiter& limiter() const { return *m_limiter; }
+    RateLimiter& hintsLimiter() const { return *m_hintsLimiter; }
+    DiskCache& cache() const { return *m_cache; }
+    const AppStoreEndpoints& endpoints() const { return m_endpoints; }
+
+    // One GET; every HTTP status comes back as an answer, transport failures are thrown.
+    virtual QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
+                                          CancellationToken token = {});
+
+    // One app's record, kept in the "listing" bucket without expiry; refresh skips the copy.
+    virtual QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
+    virtual QCoro::Task<ITunesAppDetail> detail(QString id, QString country);
+    // Details of many apps, 50 ids a request, keyed by decimal trackId; never throws.
+    virtual QCoro::Task<QHash<QString, ITunesAppDetail>> lookup(QStringList ids, QString country);
+    // The app ids of the free (or grossing) chart, optionally of one genre, in chart order.
+    virtual QCoro::Task<QStringList> topChart(bool free, QString country, std::optional<int> genre);
+    // One page (1 to 10) of an app's customer reviews; never throws.
+    virtual QCoro::Task<QList<AppReview>> reviews(QString id, QString country, int page,
+                                                  ReviewSort sort);
+    // Apps of many ids through the day-long "appinfo" cache; never throws.
+    virtual QCoro::Task<QHash<QString, ITunesApp>> lookupMany(QStringList ids, QString country);
+    // One store search through the "serp" cache and the search limiter.
+    virtual QCoro::Task<ITunesResponse> search(QString term, QString country, int limit,
+                                               bool refresh, bool saveToCache, int attempts,
+                                               CancellationToken token = {});
+    virtual QCoro::Task<QList<SerpEntry>> searchDefault(QString term, QString country, int limit,
+                                                        CancellationToken token = {});
+    // Searches two at a time; a failed term maps to an empty list. Never throws.
+    virtual QCoro::Task<QHash<QString, QList<SerpEntry>>>
+    searchMany(QStringList terms, QString country, int limit,
+               std::function<void(int done, int total)> progress = {},
+               CancellationToken token = {});
+    // Searches one after another, pooling the apps by how many searches found them.
+    virtual QCoro::Task<QList<SearchedApp>>
+    appsForSearches(QStringList terms, QString country, int limit, CancellationToken token = {});
+    // The store's search suggestions for a prefix, through the "hints" bucket.
+    virtual QCoro::Task<QStringList> hints(QString prefix, QString country,
+                                           std::optional<double> maxAgeSeconds,
+                                           CancellationToken token = {});
+
+private:
+    // The lookup request of some ids in one storefront.
+    QUrl lookupUrl(const QStringList& ids, const QString& country) const;
+    // The body of a successful lookup of one id; any other status throws AppStoreError::http.
+    QCoro::Task<QByteArray> fetchLookup(QString id, QString country);
+
+    std::shared_ptr<DiskCache> m_cache;
+    std::shared_ptr<RateLimiter> m_limiter;
+    std::unique_ptr<RateLimiter> m_hintsLimiter;
+    AppStoreEndpoints m_endpoints;
+    HttpClient m_http;
+};
+
+// The feed word of a review order ("mostrecent", "mosthelpful"), and back.
+QString reviewSortRawValue(AppStoreClient::ReviewSort sort);
+std::optional<AppStoreClient::ReviewSort> reviewSortFromRawValue(const QString& raw);
+
+// The statuses with which the services say a client asks too often.
+bool isThrottledStatus(int status);
+
+// A storefront code that may name a file or a URL path: exactly two ASCII letters.
+bool isStorefrontCode(const QString& code);
+// An app id that may name a file or a URL path: one or more ASCII digits.
+bool isAppId(const QString& id);
+
+// The base URL with a path appended and query items whose values are percent-encoded whole
+// ("+" included), so texts reach the service exactly as written.
+QUrl urlWithQuery(const QUrl& base, const QString& path,
+                  const QList<std::pair<QString, QString>>& query);
+
+} // namespace vantora

@@ -1,0 +1,131 @@
+#include "platform/PlistReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include <plist/plist.h>
+
+#include <QDateTime>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace vantora {
+
+namespace {
+
+// Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
+constexpr qint64 kPlistEpochOffset = 978307200;
+// Nested containers deeper than this are refused rather than risking the stack.
+constexpr int kMaxDepth = 256;
+
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+struct CharFree {
+    void operator()(char* text) const { std::free(text); }
+};
+
+QString takeString(char* raw) {
+    std::unique_ptr<char, CharFree> owned(raw);
+    return owned ? QString::fromUtf8(owned.get()) : QString();
+}
+
+QVariant convert(plist_t node, int depth) {
+    if (depth > kMaxDepth) {
+        throw PlistError();
+    }
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        std::unique_ptr<void, void (*)(void*)> ownedIter(iter, std::free);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iter, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            const QString name = takeString(key);
+            map.insert(name, convert(value, depth + 1));
+        }
+        return map;
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i) {
+            list.append(convert(plist_array_get_item(node, i), depth + 1));
+        }
+        return list;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        return takeString(text);
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return bool(value);
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        // Negative integers arrive in two's complement.
+        return qint64(value);
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return value;
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t micros = 0;
+        plist_get_date_val(node, &seconds, &micros);
+        const qint64 msecs = (kPlistEpochOffset + qint64(seconds)) * 1000 + micros / 1000;
+        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    }
+    case PLIST_DATA: {
+        char* bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        std::unique_ptr<char, CharFree> owned(bytes);
+        return QByteArray(owned.get(), qsizetype(length));
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        return quint64(value);
+    }
+    default:
+        throw PlistError();
+    }
+}
+
+} // namespace
+
+PlistError::PlistError()
+    : Error(QStringLiteral("The data is not a readable property list.")) {}
+
+QVariant PlistReader::read(const QByteArray& data) {
+    if (data.isEmpty() || quint64(data.size()) > std::numeric_limits<uint32_t>::max()) {
+        throw PlistError();
+    }
+    plist_t root = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root) {
+        throw PlistError();
+    }
+    std::unique_ptr<void, PlistFree> owned(root);
+    return convert(root, 0);
+}
+
+} // namespace vantora

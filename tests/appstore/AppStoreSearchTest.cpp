@@ -1,0 +1,176 @@
+#include <QDir>
+#include <QFile>
+
+#include "AppStoreTestSupport.h"
+#include "appstore/AppStoreError.h"
+#include "platform/NetworkError.h"
+
+namespace vantora {
+namespace {
+
+using test::FakeAnswer;
+
+class AppStoreSearchTest : public test::AppStoreClientTest {
+protected:
+    ITunesResponse search(const QString& term, int limit = 25, bool refresh = false,
+                          bool save = true) {
+        return runVirtual(client->search(term, "us", limit, refresh, save, 3));
+    }
+
+    // The failure of a search that must fail.
+    AppStoreError failure(const QString& term) {
+        try {
+            search(term, 25, true, false);
+        } catch (const AppStoreError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "the search succeeded";
+        return AppStoreError::network("none");
+    }
+
+    static FakeAnswer silent() {
+        FakeAnswer answer = FakeAnswer::json(200, appsBody({1}));
+        answer.delayMs = 1500;
+        return answer;
+    }
+};
+
+TEST_F(AppStoreSearchTest, SendsTheTermAsWrittenAndSharesEntriesByNormalisedTerm) {
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({1, 2})));
+    EXPECT_EQ(search("C++ tips").results.size(), 2);
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto request = server.requests().first();
+    EXPECT_EQ(request.target, "/search?term=C%2B%2B%20tips&country=us&entity=software&limit=25");
+    EXPECT_EQ(request.queryValue("term"), "C++ tips");
+    EXPECT_EQ(request.headers.value("User-Agent"), "Vantora/0.1 (macOS)");
+
+    search(" \tc++ TIPS");
+    EXPECT_EQ(server.requests().size(), 1);
+    search("c++ tips", 200);
+    EXPECT_EQ(server.requests().size(), 2);
+    // A term that differs by a line break is a different search.
+    search("c++ tips\n");
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(AppStoreSearchTest, RefreshSkipsTheReadAndSaveControlsTheWrite) {
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({1})));
+    search("notes", 25, false, false);
+    search("notes", 25, false, false);
+    EXPECT_EQ(server.requests().size(), 2);
+    search("notes", 25, true, true);
+    search("notes", 25, true, true);
+    EXPECT_EQ(server.requests().size(), 4);
+    search("notes", 25, false, false);
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+TEST_F(AppStoreSearchTest, AStoredAnswerIsServedEvenWhenTheBudgetIsSpent) {
+    remakeClient(1000, 10.0);
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({1})));
+    search("kept");
+    clock.advance(11);
+    EXPECT_EQ(search("kept").results.size(), 1);
+    EXPECT_EQ(failure("other").kind(), AppStoreError::Kind::Throttled);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(AppStoreSearchTest, ThrottledAnswersPenaliseTheLimiterFortyFiveSecondsEach) {
+    server.answer("GET", "/search", FakeAnswer::json(429, "{}"));
+    const double start = clock.uptime();
+    const AppStoreError error = failure("busy");
+    EXPECT_STREQ(error.what(), "Apple throttled the search for \"busy\".");
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(limiter->throttledEvents(), 3);
+    // The second and third attempts each sat out one penalty; the last penalty still stands.
+    EXPECT_DOUBLE_EQ(clock.uptime() - start, 90);
+    EXPECT_DOUBLE_EQ(limiter->penaltyUntil() - start, 135);
+}
+
+TEST_F(AppStoreSearchTest, TransportFailuresPauseTwoFourAndSixSeconds) {
+    remakeClient(1000, std::nullopt, 0.2);
+    server.answer("GET", "/search", silent());
+    const double start = clock.uptime();
+    const AppStoreError error = failure("slow");
+    EXPECT_EQ(error.kind(), AppStoreError::Kind::Network);
+    EXPECT_EQ(error.message(),
+              QStringLiteral("iTunes search failed for \"slow\": ") + TimeoutError().message());
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_DOUBLE_EQ(clock.uptime() - start, 12);
+}
+
+TEST_F(AppStoreSearchTest, AThrottledAnswerBeforeTransportFailuresEndsThrottled) {
+    remakeClient(1000, std::nullopt, 0.2);
+    server.answerInTurn("GET", "/search", {FakeAnswer::json(503, "{}"), silent()});
+    EXPECT_EQ(failure("mixed").kind(), AppStoreError::Kind::Throttled);
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(AppStoreSearchTest, UnreadableAnswersAreRetriedAndOtherStatusesFailAtOnce) {
+    server.answerInTurn("GET", "/search",
+                        {FakeAnswer::text(200, "<html>"), FakeAnswer::json(200, appsBody({4}))});
+    const double start = clock.uptime();
+    EXPECT_EQ(search("retry").results.first().trackId, 4);
+    EXPECT_DOUBLE_EQ(clock.uptime() - start, 2);
+
+    server.answer("GET", "/search", FakeAnswer::json(404, "{}"));
+    server.clearLog();
+    const AppStoreError error = failure("missing");
+    EXPECT_EQ(error.kind(), AppStoreError::Kind::Http);
+    EXPECT_EQ(error.status(), 404);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(AppStoreSearchTest, ACodeThatCannotNameAFileFindsNothing) {
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({1})));
+    for (const QString country : {"..", "u/", "usa", ""}) {
+        EXPECT_TRUE(runVirtual(client->search("x", country, 25, false, true, 3)).results.isEmpty());
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(QDir(cache->root()).exists());
+}
+
+TEST_F(AppStoreSearchTest, SearchManyMapsEachTermAndFailuresToEmptyLists) {
+    server.handle("GET", "/search", [](const test::ReceivedRequest& request) {
+        if (request.queryValue("term") == "bad") {
+            return FakeAnswer::json(404, "{}");
+        }
+        return FakeAnswer::json(200, appsBody({7}));
+    });
+    int reports = 0;
+    const auto found =
+        runVirtual(client->searchMany({"good", "bad"}, "us", 10, [&](int, int total) {
+            EXPECT_EQ(total, 2);
+            ++reports;
+        }));
+    EXPECT_EQ(reports, 2);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(found.value("bad").isEmpty());
+    ASSERT_EQ(found.value("good").size(), 1);
+    EXPECT_EQ(found.value("good").first(), (SerpEntry{"7", "App 7", "", 0}));
+    EXPECT_TRUE(runVirtual(client->searchMany({}, "us", 10)).isEmpty());
+}
+
+TEST_F(AppStoreSearchTest, AppsForSearchesRanksByHitsThenBestRankThenRatings) {
+    server.handle("GET", "/search", [](const test::ReceivedRequest& request) {
+        const QString term = request.queryValue("term");
+        if (term == "first") {
+            return FakeAnswer::json(200, appsBody({10, 20, 30}));
+        }
+        if (term == "second") {
+            return FakeAnswer::json(200, appsBody({30, 40}));
+        }
+        return FakeAnswer::json(500, "{}");
+    });
+    const auto apps = runVirtual(client->appsForSearches({"first", "broken", "second"}, "us", 50));
+    QList<qint64> order;
+    for (const SearchedApp& app : apps) {
+        order.append(app.app.trackId);
+    }
+    EXPECT_EQ(order, (QList<qint64>{30, 10, 20, 40}));
+    EXPECT_EQ(apps[0].hits, 2);
+    EXPECT_EQ(apps[0].bestRank, 1);
+}
+
+} // namespace
+} // namespace vantora
