@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the built program as a user would, in a fresh home: it must keep running with its window
+# open and say nothing on stderr; with a store file it cannot read it must stop with its message.
+set -u
+program=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime" \
+    QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+timeout 5 "$program" 2>"$scratch/stderr"
+status=$?
+if [ "$status" -ne 124 ]; then
+    echo "the program stopped by itself (exit $status):"; cat "$scratch/stderr"; exit 1
+fi
+if [ -s "$scratch/stderr" ]; then
+    echo "the program wrote to stderr:"; cat "$scratch/stderr"; exit 1
+fi
+if [ ! -f "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
+    echo "no store file was created"; exit 1
+fi
+
+printf 'not a database' >"$XDG_DATA_HOME/Vantora/Vantora.store"
+timeout 5 "$program" 2>"$scratch/stderr"
+status=$?
+if [ "$status" -ne 1 ] || ! grep -q '^Could not open the Vantora database: ' "$scratch/stderr"; then
+    echo "an unreadable store did not stop the program with its message (exit $status):"
+    cat "$scratch/stderr"; exit 1
+fi
