@@ -4,7 +4,6 @@
 
 #include "platform/UserDefaults.h"
 
-
 namespace vantora {
 
 namespace {
@@ -25,8 +24,8 @@ AppSettings AppSettings::load(const UserDefaults& store) {
         settings.model = model;
     settings.concurrency =
         boundedInteger(store, QStringLiteral("settings.concurrency"), settings.concurrency, 1);
-    settings.fetchTopResults =
-        store.boolean(QStringLiteral("settings.fetchTopResults")).value_or(settings.fetchTopResults);
+    settings.fetchTopResults = store.boolean(QStringLiteral("settings.fetchTopResults"))
+                                   .value_or(settings.fetchTopResults);
     settings.serpRpm =
         boundedInteger(store, QStringLiteral("settings.serpRpm"), settings.serpRpm, 1);
     settings.count = boundedInteger(store, QStringLiteral("settings.count"), settings.count, 5);

@@ -49,7 +49,8 @@ TEST(MetadataRulesTest, LengthsCountUserPerceivedCharacters) {
     };
     for (const Case& c : cases) {
         const MetadataValidation result = MetadataTools::validateFields(c.title, {}, {});
-        EXPECT_EQ(result.counts, (QMap<MetadataField, qint64>{{name, c.count}})) << c.title.toStdString();
+        EXPECT_EQ(result.counts, (QMap<MetadataField, qint64>{{name, c.count}}))
+            << c.title.toStdString();
         if (!c.snippet) {
             EXPECT_TRUE(result.issues.isEmpty()) << c.title.toStdString();
             continue;
