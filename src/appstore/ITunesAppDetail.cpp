@@ -1,8 +1,10 @@
 #include "appstore/ITunesAppDetail.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 
 #include "appstore/AppStoreRecords.h"
+#include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
 
 namespace vantora {
@@ -54,6 +56,34 @@ QList<ITunesAppDetail> ITunesAppDetail::decodePayload(const QByteArray& json) {
             fromJson(decodeObject(result, QStringLiteral("the element of \"results\""))));
     }
     return details;
+}
+
+size_t qHash(const ITunesAppDetail& detail, size_t seed) {
+    using ValueHashing::combine;
+    seed = qHashMulti(seed, detail.trackId, detail.trackName);
+    for (const auto* text : {&detail.sellerName, &detail.sellerUrl, &detail.primaryGenreName}) {
+        seed = combine(seed, *text);
+    }
+    seed = combine(seed, detail.primaryGenreId);
+    for (const auto* text : {&detail.description, &detail.releaseNotes, &detail.version,
+                             &detail.releaseDate, &detail.currentVersionReleaseDate}) {
+        seed = combine(seed, *text);
+    }
+    seed = combine(seed, detail.averageUserRating);
+    seed = combine(seed, detail.userRatingCount);
+    seed = combine(seed, detail.averageUserRatingForCurrentVersion);
+    seed = combine(seed, detail.userRatingCountForCurrentVersion);
+    seed = combine(seed, detail.formattedPrice);
+    seed = combine(seed, detail.fileSizeBytes);
+    seed = combine(seed, detail.languageCodesISO2A);
+    seed = combine(seed, detail.minimumOsVersion);
+    seed = combine(seed, detail.contentAdvisoryRating);
+    seed = combine(seed, detail.screenshotUrls);
+    seed = combine(seed, detail.ipadScreenshotUrls);
+    for (const auto* text : {&detail.artworkUrl512, &detail.artworkUrl100, &detail.trackViewUrl}) {
+        seed = combine(seed, *text);
+    }
+    return seed;
 }
 
 } // namespace vantora

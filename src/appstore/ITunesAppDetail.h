@@ -48,4 +48,7 @@ struct ITunesAppDetail {
     bool operator==(const ITunesAppDetail& other) const = default;
 };
 
+// Over every field, consistent with equality.
+size_t qHash(const ITunesAppDetail& detail, size_t seed = 0);
+
 } // namespace vantora

@@ -21,6 +21,10 @@ size_t combine(size_t seed, const std::optional<QString>& value) {
     return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
 }
 
+size_t combine(size_t seed, const std::optional<QStringList>& value) {
+    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
+}
+
 size_t combine(size_t seed, const QMap<QString, double>& map) {
     seed = qHashMulti(seed, map.size());
     for (auto it = map.cbegin(); it != map.cend(); ++it) {

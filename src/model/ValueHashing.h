@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace vantora {
 
@@ -16,6 +17,7 @@ size_t combine(size_t seed, double value);
 size_t combine(size_t seed, const std::optional<double>& value);
 size_t combine(size_t seed, const std::optional<qint64>& value);
 size_t combine(size_t seed, const std::optional<QString>& value);
+size_t combine(size_t seed, const std::optional<QStringList>& value);
 // Pairs in key order, which is the map's own order.
 size_t combine(size_t seed, const QMap<QString, double>& map);
 

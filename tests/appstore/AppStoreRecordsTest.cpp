@@ -75,6 +75,25 @@ TEST(AppStoreRecords, FileSizeReadsOnlyPlainDecimalIntegers) {
               std::numeric_limits<qint64>::min());
 }
 
+TEST(AppStoreRecords, EqualDetailsHashAlike) {
+    ITunesAppDetail detail;
+    detail.trackId = 7;
+    detail.trackName = QStringLiteral("Tally");
+    detail.averageUserRating = 0.0;
+    detail.screenshotUrls = QStringList{QStringLiteral("https://example.invalid/1.png")};
+    ITunesAppDetail same = detail;
+    same.averageUserRating = -0.0;
+    ASSERT_EQ(detail, same);
+    EXPECT_EQ(qHash(detail), qHash(same));
+
+    // An absent list and an empty one are different values and should not collide.
+    ITunesAppDetail withoutIpad = detail;
+    ITunesAppDetail withEmptyIpad = detail;
+    withEmptyIpad.ipadScreenshotUrls = QStringList();
+    ASSERT_NE(withoutIpad, withEmptyIpad);
+    EXPECT_NE(qHash(withoutIpad), qHash(withEmptyIpad));
+}
+
 TEST(AppStoreRecords, ErrorsSayWhatHappened) {
     EXPECT_STREQ(AppStoreError::notFound("123", "gb").what(),
                  "iTunes lookup returned nothing for id 123 on the GB storefront.");
