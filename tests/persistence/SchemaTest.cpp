@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/AnalysisRun.h"
+#include "model/Exploration.h"
 #include "model/KeywordResult.h"
 #include "model/ListingSnapshot.h"
 #include "model/Schema.h"
@@ -9,14 +10,6 @@
 
 namespace vantora {
 namespace {
-
-QStringList propertyNames(const EntityDescription& entity) {
-    QStringList names;
-    for (const PropertyDescription& property : entity.properties()) {
-        names.append(property.name);
-    }
-    return names;
-}
 
 TEST(SchemaTest, ListsTheFiveTypesInOrderWithVersionOne) {
     const SchemaDescription& schema = Schema::current();
@@ -27,13 +20,53 @@ TEST(SchemaTest, ListsTheFiveTypesInOrderWithVersionOne) {
     }
     EXPECT_EQ(names, (QStringList{"TrackedApp", "AnalysisRun", "KeywordResult", "ListingSnapshot",
                                   "Exploration"}));
-    EXPECT_EQ(propertyNames(*schema.entities[0]).size(), 22);
-    EXPECT_EQ(propertyNames(*schema.entities[1]).size(), 13);
-    EXPECT_EQ(propertyNames(*schema.entities[2]).size(), 16);
-    EXPECT_EQ(propertyNames(*schema.entities[3]).size(), 11);
-    EXPECT_EQ(
-        propertyNames(*schema.entities[4]),
-        (QStringList{"id", "createdAt", "seed", "name", "storefront", "resultsJSON", "keptJSON"}));
+}
+
+// Each stored property in schema order as "name", with "?" for an optional one and "=value"
+// for one that carries a schema default; records written without a column read that default.
+QStringList schemaEntries(const EntityDescription& entity) {
+    QStringList entries;
+    for (const PropertyDescription& property : entity.properties()) {
+        QString entry = property.name;
+        if (property.optional)
+            entry += QLatin1Char('?');
+        if (property.defaultValue) {
+            const QVariant& value = *property.defaultValue;
+            if (value.typeId() == QMetaType::QByteArray)
+                entry += QStringLiteral("=bytes(%1)").arg(value.toByteArray().size());
+            else if (value.typeId() == QMetaType::QVariantList)
+                entry += QStringLiteral("=[%1]").arg(value.toList().size());
+            else
+                entry += QLatin1Char('=') + value.toString();
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
+TEST(SchemaTest, PropertiesKeepTheirOrderOptionalityAndDefaults) {
+    const std::pair<const EntityDescription*, const char*> cases[] = {
+        {&TrackedApp::entityDescription(),
+         "appId name seller storefront oneLiner subtitle link artworkURL? currentKeywords= "
+         "createdAt lastUsed ascConnected=false bundleId= primaryLocale= listingSyncedAt? "
+         "reportsRequestedAt? reportsCreatedAt? performanceSyncedAt? searchChoicesJSON=bytes(0) "
+         "rankingsJSON=bytes(0) runs=[0] snapshots=[0]"},
+        {&AnalysisRun::entityDescription(),
+         "id createdAt storefront judge weightIntent weightSerp weightRealism minScore "
+         "selectionInitialized=false metaJSON listingJSON app? keywords=[0]"},
+        {&KeywordResult::entityDescription(),
+         "id text source originsJSON intent serpFit? realism realismProbsJSON realismConfidence "
+         "kind kindProbsJSON kindConfidence serpJSON selected inputTokens? run?"},
+        {&ListingSnapshot::entityDescription(),
+         "capturedAt locale name subtitle keywords storeDescription promotionalText "
+         "versionString versionState isLive app?"},
+        {&Exploration::entityDescription(),
+         "id createdAt seed name storefront resultsJSON keptJSON=bytes(0)"},
+    };
+    for (const auto& [entity, expected] : cases) {
+        EXPECT_EQ(schemaEntries(*entity).join(QLatin1Char(' ')), QString::fromUtf8(expected))
+            << entity->name().toStdString();
+    }
 }
 
 TEST(SchemaTest, RelationshipsSitWhereTheModelsLookForThem) {
