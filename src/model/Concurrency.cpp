@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Async.h"
+
 namespace vantora {
 
 AsyncSemaphore::AsyncSemaphore(int permits)
@@ -20,9 +22,11 @@ void AsyncSemaphore::signal() {
         m_permits += 1;
         return;
     }
-    auto next = m_waiters.front();
+    const std::coroutine_handle<> next = m_waiters.front();
     m_waiters.pop_front();
-    next.resume();
+    // Resuming on the next turn of the event loop lets signal() return at once; resuming here
+    // would nest one stack frame per waiter when each one releases its permit straight away.
+    postToMain([next] { next.resume(); });
 }
 
 } // namespace vantora

@@ -15,7 +15,8 @@ public:
 
     // Returns once the caller holds a permit.
     QCoro::Task<void> wait();
-    // Gives a permit back; it passes straight to the longest waiter when there is one.
+    // Gives a permit back and returns at once; when someone waits, the permit passes straight to
+    // the longest waiter, which resumes on the next turn of the event loop.
     void signal();
 
     int permits() const { return m_permits; }

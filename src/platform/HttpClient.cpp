@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,7 +1,8 @@
 #include "platform/HttpRequest.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
+
+#include "platform/JsonWriter.h"
 
 namespace vantora {
 
@@ -15,7 +16,7 @@ void HttpRequest::setJsonBody(QByteArray json) {
 }
 
 void HttpRequest::setJsonBody(const QJsonObject& object) {
-    setJsonBody(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    setJsonBody(JsonWriter::write(object));
 }
 
 } // namespace vantora

@@ -98,15 +98,15 @@ TEST_F(HttpClientTest, EachMethodDeliversItsHeadersQueryAndBody) {
 TEST_F(HttpClientTest, PostJsonSendsCompactJsonWithItsContentType) {
     server.answer("POST", "/token", FakeAnswer::json(200, R"({"ok":true})"));
 
-    const HttpResponse response =
-        runTask(client.postJson(server.url("/token"), QJsonObject{{"grant", "pkce"}, {"n", 2}}));
+    const HttpResponse response = runTask(client.postJson(
+        server.url("/token"), QJsonObject{{"grant", "pkce"}, {"n", 2}, {"big", 1e15}}));
 
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.headers.value("Content-Type"), "application/json");
     const auto received = server.requests("POST", "/token");
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0].headers.value("Content-Type"), "application/json");
-    EXPECT_EQ(received[0].body, R"({"grant":"pkce","n":2})");
+    EXPECT_EQ(received[0].body, R"({"big":1e+15,"grant":"pkce","n":2})");
 }
 
 TEST_F(HttpClientTest, DefaultHeadersGoWithEveryRequestUnlessTheRequestSetsThem) {

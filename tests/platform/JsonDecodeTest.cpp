@@ -17,7 +17,7 @@ TEST(JsonDecodeTest, ParsesAnySingleValueIncludingTopLevelScalars) {
 
 TEST(JsonDecodeTest, RejectsTextThatIsNotExactlyOneValue) {
     for (const char* text : {"", "  ", "1 2", "1,2", "[", "]", "1]", "1],[2", "tru", R"({"a":})",
-                             "{'a':1}", "\"\xff\""}) {
+                             "{'a':1}", "\"\xff\"", "1,", ",1", "[1,]", R"({"a":1,})"}) {
         EXPECT_THROW(parseJson(text), DecodingError) << text;
     }
 }
