@@ -1,8 +1,7 @@
 #include "model/ServiceLocations.h"
 
-#include <QHostAddress>
-
 #include "platform/InfoDictionary.h"
+#include "platform/UrlPolicy.h"
 
 namespace vantora {
 
@@ -17,14 +16,6 @@ QUrl configuredURL(const QString& key) {
     }
     const auto builtIn = InfoDictionary::builtInValue(key);
     return QUrl(builtIn ? builtIn->toString() : QString());
-}
-
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 } // namespace
@@ -47,14 +38,7 @@ QUrl ServiceLocations::privacyURL() {
 }
 
 bool ServiceLocations::isAcceptableBaseURL(const QUrl& url) {
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
-        return false;
-    }
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("https")) {
-        return true;
-    }
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    return UrlPolicy::isAllowed(url);
 }
 
 } // namespace vantora

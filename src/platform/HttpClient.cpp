@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +13,7 @@
 
 #include "platform/Error.h"
 #include "platform/NetworkError.h"
+#include "platform/UrlPolicy.h"
 
 namespace vantora {
 
@@ -34,19 +34,14 @@ int portOf(const QUrl& url) {
     return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-bool isLoopbackHost(const QString& host) {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
-}
-
 void checkUrl(const QUrl& url) {
     const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() ||
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("The address is not a valid web address."));
     }
-    if (scheme == QLatin1String("http") && !isLoopbackHost(url.host())) {
+    if (!UrlPolicy::isAllowed(url)) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("Vantora connects to %1 only over a secure connection.")
                                .arg(url.host()));

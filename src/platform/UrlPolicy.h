@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace vantora {
+
+// The one rule for where the program may connect: https anywhere, plain http only to this
+// machine (tests and local services).
+namespace UrlPolicy {
+
+bool isLoopbackHost(const QString& host);
+// An absolute http(s) address with a host that the rule allows.
+bool isAllowed(const QUrl& url);
+
+} // namespace UrlPolicy
+
+} // namespace vantora
