@@ -20,4 +20,7 @@ struct AppReview {
     bool operator==(const AppReview& other) const = default;
 };
 
+// Over every field, consistent with equality.
+size_t qHash(const AppReview& review, size_t seed = 0);
+
 } // namespace vantora

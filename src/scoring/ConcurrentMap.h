@@ -56,8 +56,10 @@ template<typename T, typename R, typename Transform>
 QCoro::Task<void> runMapChild(Transform* transform, T item, qsizetype index,
                               std::vector<std::optional<MapOutcome<R>>>* cells,
                               AsyncChannel<qsizetype>* finished) {
-    auto pending = (*transform)(std::move(item));
     try {
+        // Called inside the try: a transform that throws before it returns a task costs only
+        // its own element, and its slot is still reported as finished.
+        auto pending = (*transform)(std::move(item));
         if constexpr (std::is_void_v<R>) {
             co_await std::move(pending);
             (*cells)[size_t(index)] = MapOutcome<R>::success({});

@@ -70,6 +70,22 @@ TEST_F(AppStoreHintsTest, OtherShapesGiveAnEmptyListThatIsKept) {
     EXPECT_TRUE(hints("none").isEmpty());
     EXPECT_TRUE(hints("none").isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
+
+    // A list that is not wholly made of dictionaries is not read in part.
+    const QByteArray goodEntry = "<dict><key>term</key><string>kept</string></dict>";
+    const QByteArray roots[] = {
+        "<array>" + goodEntry + "</array>",
+        "<dict><key>hints</key>" + goodEntry + "</dict>",
+        "<dict><key>hints</key><array>" + goodEntry + "<string>stray</string></array></dict>",
+    };
+    for (const QByteArray& root : roots) {
+        SCOPED_TRACE(root.toStdString());
+        server.answer("GET", kHintsPath,
+                      FakeAnswer::text(200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                            "<plist version=\"1.0\">" +
+                                                root + "</plist>"));
+        EXPECT_TRUE(hints(QString::fromUtf8(root)).isEmpty());
+    }
 }
 
 TEST_F(AppStoreHintsTest, AnswersThatAreNotPropertyListsFailWithoutRetryOrCache) {

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
 
+#include "appstore/AppReview.h"
 #include "appstore/AppStoreError.h"
 #include "appstore/AppStoreRecords.h"
 #include "appstore/ITunesAppDetail.h"
@@ -92,6 +94,23 @@ TEST(AppStoreRecords, EqualDetailsHashAlike) {
     withEmptyIpad.ipadScreenshotUrls = QStringList();
     ASSERT_NE(withoutIpad, withEmptyIpad);
     EXPECT_NE(qHash(withoutIpad), qHash(withEmptyIpad));
+}
+
+TEST(AppStoreRecords, EqualReviewsHashAlike) {
+    AppReview review{"r1",
+                     5,
+                     "Title",
+                     "Body",
+                     "2.0",
+                     "Ann",
+                     QDateTime(QDate(2024, 1, 31), QTime(16, 15), Qt::UTC)};
+    AppReview sameInstant = review;
+    sameInstant.date = review.date->toOffsetFromUtc(-7 * 3600);
+    ASSERT_EQ(review, sameInstant);
+    EXPECT_EQ(qHash(review), qHash(sameInstant));
+    AppReview undated = review;
+    undated.date.reset();
+    EXPECT_EQ((QSet<AppReview>{review, sameInstant, undated}).size(), 2);
 }
 
 TEST(AppStoreRecords, ErrorsSayWhatHappened) {

@@ -109,5 +109,23 @@ TEST_F(ConcurrentMapTest, TransformsThatNeverSuspendStillFillEverySlot) {
     EXPECT_TRUE(results[2].isSuccess());
 }
 
+TEST_F(ConcurrentMapTest, ATransformThatThrowsBeforeGivingATaskCostsOnlyItsElement) {
+    auto transform = [](int n) {
+        if (n == 2) {
+            throw std::runtime_error("refused");
+        }
+        return sleepFor(1);
+    };
+    auto task = concurrentMap(QList<int>{1, 2, 3}, 2, {}, transform);
+    while (clock.pendingTimers() > 0) {
+        clock.advance(1);
+    }
+    const auto results = test::runTask(std::move(task));
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_TRUE(results[0].isSuccess());
+    EXPECT_THROW(results[1].value(), std::runtime_error);
+    EXPECT_TRUE(results[2].isSuccess());
+}
+
 } // namespace
 } // namespace vantora
