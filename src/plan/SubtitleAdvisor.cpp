@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 #include <QHash>
 #include <QHashFunctions>
 #include <QTextBoundaryFinder>
@@ -49,14 +51,17 @@ bool isCovered(const QSet<QString>& words, const QSet<QString>& rowWords) {
                        [&words](const QString& word) { return words.contains(word); });
 }
 
-// Whether a character of the current subtitle belongs to a word when finding its tail.
+// Whether a character of the current subtitle belongs to a word when finding its tail: "&" or a
+// letter, judged as the keyword-field words judge letters (Alphabetic).
 bool isTailWordCharacter(QStringView cluster) {
     const char32_t first = cluster.toUcs4().value(0);
-    return first == U'&' || QChar::isLetter(first);
+    return first == U'&' || u_hasBinaryProperty(UChar32(first), UCHAR_ALPHABETIC);
 }
 
 QStringList tailWords(const QString& subtitle) {
-    const QString lowered = subtitle.toLower();
+    // Composed like the phrases' tokens, so that a tail word and a phrase word written with
+    // accents in different forms are the same word.
+    const QString lowered = TextForms::nfc(subtitle.toLower());
     QStringList words;
     QString current;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);

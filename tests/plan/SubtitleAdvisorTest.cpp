@@ -139,6 +139,10 @@ TEST(SubtitleAdvisorTest, WordHelpers) {
         {"Rock&Roll Notes", {}, {}},
         {"Notes für Schüler", {}, {}},
         {"Notes FOR Teachers!", {}, words({"for", "teachers"})},
+        // Accents written as combining marks are the same word as composed ones.
+        {"Recipes for Cafe\u0301s", words({"café"}), {}},
+        {"Recipes for Cafe\u0301s", {}, words({"for", "cafés"})},
+        {"Notes for ⓝⓞⓣⓔⓢ", {}, words({"for", "ⓝⓞⓣⓔⓢ"})},
     };
     for (const auto& [subtitle, avoid, tail] : tails) {
         EXPECT_EQ(
