@@ -1,4 +1,4 @@
-#include "AppStoreTestSupport.h"
+#include "support/AppStoreTestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
