@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QByteArray>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <qcorotask.h>
+
+#include "platform/CancellationToken.h"
+#include "scoring/PopularitySignals.h"
+
+namespace vantora {
+
+class AppStoreClient;
+class DiskCache;
+
+// The suggestion evidence of every search probed or read back from the cache in this run of
+// the program, keyed by storefront and search, and the progress of the fills under way. Lives
+// on the main thread; changed() follows every change of its tables. Cache files are read and
+// written on a queue of its own, one at a time and in the order asked.
+class PopularityStore : public QObject {
+    Q_OBJECT
+
+public:
+    // (done, total) of a running fill.
+    using Progress = std::pair<int, int>;
+
+    // The client must outlive the store; the cache is shared with it.
+    PopularityStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
+                    QObject* parent = nullptr);
+    ~PopularityStore() override;
+
+    // The storefront code lower-cased, "|", and the search lower-cased and trimmed of spaces
+    // and tabs only; the inside of the search is kept as it is.
+    static QString signalKey(const QString& storefront, const QString& search);
+
+    // What memory holds for the search; never touches the disk.
+    std::optional<PopularitySignals> signalsFor(const QString& storefront,
+                                                const QString& search) const;
+    const QHash<QString, PopularitySignals>& allSignals() const { return m_signals; }
+    // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
+    const QHash<QString, Progress>& filling() const { return m_filling; }
+    // Keys whose cache file was looked for, or whose signals were recorded, in this run.
+    const QSet<QString>& readKeys() const { return m_read; }
+
+    // Keeps the signals under the search's key, replacing any, and writes them to the cache
+    // without waiting for the write.
+    void record(const PopularitySignals& value, const QString& storefront, const QString& search);
+    // Reads the key's cache file the first time the key is asked for in this run; what memory
+    // already holds wins over the file. A missing or unreadable file leaves no entry.
+    QCoro::Task<void> loadCached(QString key);
+    // The same for each search in turn.
+    QCoro::Task<void> loadCached(QString storefront, QStringList searches);
+    // Ends the storefront's progress entry (a lower-cased code).
+    void finishFilling(const QString& storefront);
+
+    // Makes sure every search has signals no older than two weeks: loads the cache, waits while
+    // another fill of the storefront runs, then probes what is missing or stale, six searches a
+    // round and three at a time, publishing the progress in filling(). Never throws; a search
+    // whose probe fails is simply left without signals.
+    QCoro::Task<void> fill(QStringList searches, QString storefront, CancellationToken token = {});
+
+    // Blocks until every cache read and write started so far has run.
+    void waitForDisk();
+
+signals:
+    void changed();
+
+private:
+    void setFilling(const QString& storefront, Progress progress);
+    // The key's cache file, read on the disk queue.
+    QFuture<std::optional<QByteArray>> readFile(const QString& key);
+
+    AppStoreClient* m_client;
+    std::shared_ptr<DiskCache> m_cache;
+    QHash<QString, PopularitySignals> m_signals;
+    QHash<QString, Progress> m_filling;
+    QSet<QString> m_read;
+    // One thread, so that file work runs in the order it was asked for.
+    QThreadPool m_disk;
+};
+
+} // namespace vantora
