@@ -22,10 +22,12 @@ QList<qsizetype> characterEnds(const QString& text) {
     return ends;
 }
 
-QCoro::Task<QStringList> suggestionsFor(AppStoreClient* client, QString prefix, QString storefront,
-                                        CancellationToken token) {
+// Not a coroutine itself: the cancellation test runs when the call is made, and the client's
+// task keeps its own copies of the texts.
+QCoro::Task<QStringList> suggestionsFor(AppStoreClient* client, const QString& prefix,
+                                        const QString& storefront, const CancellationToken& token) {
     token.throwIfCancelled();
-    co_return co_await client->hints(prefix, storefront, kHintsMaxAgeSeconds, token);
+    return client->hints(prefix, storefront, kHintsMaxAgeSeconds, token);
 }
 
 } // namespace
@@ -57,16 +59,19 @@ QCoro::Task<PopularitySignals> probeAutocomplete(QString search, QString day,
         return term.first(ends[characters - 1]);
     };
 
-    const QStringList full = co_await suggestionsFor(client, prefix(n - 1), storefront, token);
+    const QString oneShort = prefix(n - 1);
+    const QStringList full = co_await suggestionsFor(client, oneShort, storefront, token);
     result.posFull = suggestionIndex(full, term);
     result.nFull = full.size();
 
     const QString firstWord = term.section(u' ', 0, 0, QString::SectionSkipEmpty);
     if (!firstWord.isEmpty() && TextForms::graphemeCount(firstWord) < n) {
-        result.posWord =
-            suggestionIndex(co_await suggestionsFor(client, firstWord, storefront, token), term);
-        result.posWordSpace = suggestionIndex(
-            co_await suggestionsFor(client, firstWord + u' ', storefront, token), term);
+        const QStringList forWord = co_await suggestionsFor(client, firstWord, storefront, token);
+        result.posWord = suggestionIndex(forWord, term);
+        const QString wordAndSpace = firstWord + u' ';
+        const QStringList forWordAndSpace =
+            co_await suggestionsFor(client, wordAndSpace, storefront, token);
+        result.posWordSpace = suggestionIndex(forWordAndSpace, term);
     }
 
     if (!result.posFull) {
@@ -84,8 +89,9 @@ QCoro::Task<PopularitySignals> probeAutocomplete(QString search, QString day,
     qint64 known = *result.posFull;
     while (lo < hi) {
         const qsizetype mid = (lo + hi) / 2;
-        const std::optional<qint64> found =
-            suggestionIndex(co_await suggestionsFor(client, prefix(mid), storefront, token), term);
+        const QString typed = prefix(mid);
+        const QStringList offered = co_await suggestionsFor(client, typed, storefront, token);
+        const std::optional<qint64> found = suggestionIndex(offered, term);
         if (found) {
             hi = mid;
             known = *found;
