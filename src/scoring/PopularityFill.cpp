@@ -1,0 +1,94 @@
+#include "scoring/PopularityStore.h"
+
+#include <algorithm>
+
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/TextForms.h"
+#include "reports/DayString.h"
+#include "scoring/AutocompleteProbe.h"
+#include "scoring/ConcurrentMap.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr qint64 kFreshDays = 14;
+constexpr qsizetype kChunkSize = 6;
+constexpr int kProbesAtOnce = 3;
+constexpr double kBusyPollSeconds = 0.4;
+
+} // namespace
+
+QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront,
+                                        CancellationToken token) {
+    const QString code = storefront.toLower();
+    QStringList unique;
+    QStringList keys;
+    QSet<QString> seen;
+    for (const QString& search : searches) {
+        const QString key = signalKey(code, search);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            unique.append(search);
+            keys.append(key);
+        }
+    }
+    for (const QString& key : keys) {
+        co_await loadCached(key);
+    }
+
+    // One fill per storefront probes at a time; a later one waits for the earlier to end.
+    while (m_filling.contains(code)) {
+        try {
+            co_await sleepFor(kBusyPollSeconds, token);
+        } catch (const CancelledError&) {
+        }
+        if (token.isCancelled()) {
+            co_return;
+        }
+    }
+
+    const QString today = Clock::current().today();
+    const std::optional<qint64> day = dayNumber(QStringView(today));
+    const QString cutoff = day ? dayString(*day - kFreshDays) : today;
+    QStringList needed;
+    for (qsizetype i = 0; i < unique.size(); ++i) {
+        const auto known = m_signals.constFind(keys[i]);
+        if (known == m_signals.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
+            needed.append(unique[i]);
+        }
+    }
+    if (needed.isEmpty()) {
+        co_return;
+    }
+
+    const int total = int(needed.size());
+    int done = 0;
+    setFilling(code, {done, total});
+    for (qsizetype start = 0; start < needed.size(); start += kChunkSize) {
+        if (token.isCancelled()) {
+            finishFilling(code);
+            co_return;
+        }
+        const QStringList chunk = needed.mid(start, kChunkSize);
+        // Made outside the await: a lambda built inside a co_await expression is not safe
+        // with every compiler the program supports.
+        auto probeOne = [today, client = m_client, code, token](QString search) {
+            return probeAutocomplete(std::move(search), today, client, code, token);
+        };
+        auto pending = concurrentMap(chunk, kProbesAtOnce, {}, probeOne);
+        const auto answers = co_await std::move(pending);
+        for (qsizetype i = 0; i < std::min(chunk.size(), answers.size()); ++i) {
+            if (answers[i].isSuccess()) {
+                record(answers[i].value(), code, chunk[i]);
+            }
+        }
+        done += int(chunk.size());
+        setFilling(code, {done, total});
+    }
+    finishFilling(code);
+}
+
+} // namespace vantora
