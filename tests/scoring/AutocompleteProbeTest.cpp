@@ -2,6 +2,7 @@
 
 #include "SuggestionService.h"
 #include "appstore/AppStoreError.h"
+#include "model/DiskCache.h"
 #include "platform/TextForms.h"
 #include "scoring/AutocompleteProbe.h"
 #include "support/AppStoreTestSupport.h"
@@ -45,6 +46,20 @@ TEST_F(AutocompleteProbeTest, TwoCharactersNeedOnlyTheOneShortPrefix) {
     EXPECT_EQ(evidence.nFull, 5);
     EXPECT_FALSE(evidence.posWord);
     EXPECT_FALSE(evidence.posWordSpace);
+}
+
+TEST_F(AutocompleteProbeTest, ReusesSuggestionAnswersForTwoWeeks) {
+    test::serveSuggestions(server, {{"x", words({"xy"})}, {"z", words({"zy"})}});
+    for (const char* prefix : {"x", "z"}) {
+        cache->write(R"(["cached"])", "hints",
+                     QStringLiteral("us-") + cacheFileKey({"us", prefix}));
+    }
+    ageFile("hints", QStringLiteral("us-") + cacheFileKey({"us", "x"}), 13 * 86400.0);
+    ageFile("hints", QStringLiteral("us-") + cacheFileKey({"us", "z"}), 15 * 86400.0);
+    EXPECT_EQ(probe("xy").nFull, 1);
+    EXPECT_FALSE(probe("xy").posFull);
+    EXPECT_EQ(probe("zy").posFull, 0);
+    EXPECT_EQ(askedPrefixes(server), words({"z"}));
 }
 
 TEST_F(AutocompleteProbeTest, HalvesTowardsTheShortestSuggestingPrefix) {
