@@ -5,6 +5,7 @@
 
 #include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
+#include "platform/RecordText.h"
 
 namespace vantora {
 
@@ -45,28 +46,6 @@ QString hashControlMessage(const QString& fieldName) {
     return QStringLiteral("The draft's %1 holds a control character (U+0000 or U+001F) that a "
                           "draft cannot keep.")
         .arg(fieldName);
-}
-
-QString uuidText(const QUuid& uuid) {
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QUuid decodeUuid(const QString& text, const QString& key) {
-    const QUuid uuid = QUuid::fromString(text);
-    if (text.size() != 36 || (uuid.isNull() && text != uuidText(QUuid())))
-        throw DecodingError(QStringLiteral("Expected a UUID for \"%1\".").arg(key));
-    return uuid;
-}
-
-QString dateText(const QDateTime& date) {
-    return date.toUTC().toString(Qt::ISODate);
-}
-
-QDateTime decodeDate(const QString& text, const QString& key) {
-    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        throw DecodingError(QStringLiteral("Expected an ISO 8601 date for \"%1\".").arg(key));
-    return date;
 }
 
 } // namespace
@@ -172,8 +151,8 @@ QJsonObject PlanDraft::toJson() const {
         {QStringLiteral("locale"), locale},
         {QStringLiteral("rationale"), rationale},
         {QStringLiteral("origin"), rawValue(origin)},
-        {QStringLiteral("createdAt"), dateText(createdAt)},
-        {QStringLiteral("updatedAt"), dateText(updatedAt)},
+        {QStringLiteral("createdAt"), isoSecondText(createdAt)},
+        {QStringLiteral("updatedAt"), isoSecondText(updatedAt)},
         {QStringLiteral("status"), rawValue(status)},
         {QStringLiteral("validation"), validation.toJson()},
     };
@@ -203,10 +182,10 @@ PlanDraft PlanDraft::fromJson(const QJsonObject& object) {
         throw DecodingError(QStringLiteral("Unknown draft status \"%1\".").arg(statusText));
     std::optional<QUuid> presentation;
     if (const auto text = optionalString(object, QStringLiteral("presentationId")))
-        presentation = decodeUuid(*text, QStringLiteral("presentationId"));
+        presentation = decodeUuidText(*text, QStringLiteral("presentationId"));
 
     PlanDraft draft{
-        decodeUuid(requireString(object, QStringLiteral("id")), QStringLiteral("id")),
+        decodeUuidText(requireString(object, QStringLiteral("id")), QStringLiteral("id")),
         requireString(object, QStringLiteral("appId")),
         optionalString(object, QStringLiteral("storefront")),
         requireString(object, QStringLiteral("locale")),
@@ -215,8 +194,10 @@ PlanDraft PlanDraft::fromJson(const QJsonObject& object) {
         optionalString(object, QStringLiteral("keywords")),
         requireString(object, QStringLiteral("rationale")),
         *decodedOrigin,
-        decodeDate(requireString(object, QStringLiteral("createdAt")), QStringLiteral("createdAt")),
-        decodeDate(requireString(object, QStringLiteral("updatedAt")), QStringLiteral("updatedAt")),
+        decodeIsoDateText(requireString(object, QStringLiteral("createdAt")),
+                          QStringLiteral("createdAt")),
+        decodeIsoDateText(requireString(object, QStringLiteral("updatedAt")),
+                          QStringLiteral("updatedAt")),
         *decodedStatus,
         MetadataValidation::fromJson(requireObject(object, QStringLiteral("validation"))),
         presentation,

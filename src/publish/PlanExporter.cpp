@@ -1,0 +1,209 @@
+#include "publish/PlanExporter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHash>
+#include <QSet>
+
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/ListingSnapshot.h"
+#include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "plan/FiniteScore.h"
+#include "plan/KeywordPlan.h"
+#include "plan/LiveFieldReview.h"
+#include "plan/NameKey.h"
+#include "plan/SubtitleAdvisor.h"
+#include "platform/Clock.h"
+#include "platform/FileWriting.h"
+#include "platform/JsonWriter.h"
+#include "platform/TextForms.h"
+#include "platform/UserDefaults.h"
+#include "publish/PlanScores.h"
+
+namespace vantora::PlanExporter {
+
+namespace {
+
+double oneDecimal(double value) {
+    return std::round(value * 10) / 10;
+}
+
+QString kindWord(const QString& kind) {
+    static const QHash<QString, QString> words{
+        {QStringLiteral("competitor_or_brand"), QStringLiteral("brand")},
+        {QStringLiteral("generic_category"), QStringLiteral("generic")},
+        {QStringLiteral("specific_need_or_feature"), QStringLiteral("need")},
+        {QStringLiteral("occasion_or_audience"), QStringLiteral("occasion")},
+    };
+    return words.value(kind, kind);
+}
+
+QList<PlanExport::Suggestion> suggestionsOf(const QList<PlanSuggestion>& suggestions) {
+    QList<PlanExport::Suggestion> exported;
+    for (const PlanSuggestion& suggestion : suggestions)
+        exported.append(
+            {suggestion.text, oneDecimal(suggestion.fit), suggestion.why, suggestion.alreadyThere});
+    return exported;
+}
+
+QSet<QString> excludedSearches(const TrackedApp& app, const QString& storefront,
+                               const QList<KeywordRow>& rows) {
+    QSet<QString> excluded;
+    for (const KeywordRow& row : rows)
+        excluded.insert(row.text.toLower());
+    const auto choices = app.searchChoices();
+    const auto found = choices.constFind(storefront.toLower());
+    if (found != choices.cend())
+        excluded.unite(SearchChoices::normalize(found->removed));
+    return excluded;
+}
+
+std::optional<PlanExport::Live> liveOf(const TrackedApp& app, const QString& storefront) {
+    const auto snapshot = app.liveSnapshot(storefront);
+    if (!snapshot)
+        return std::nullopt;
+    const QStringList own = storefrontForCode(storefront).locales();
+    return PlanExport::Live{
+        snapshot->locale(),    snapshot->versionString(),
+        snapshot->name(),      snapshot->subtitle(),
+        snapshot->keywords(),  own.isEmpty() || snapshot->locale() != own.first(),
+        snapshot->capturedAt()};
+}
+
+std::optional<qint64> rankOf(const PlanScores& scores, const QString& appId,
+                             const QString& storefront, const QString& key) {
+    if (const auto tracked = scores.trackedRank(appId, storefront, key))
+        return tracked;
+    const qsizetype place = scores.topResultIds(storefront, key).indexOf(appId);
+    if (place < 0)
+        return std::nullopt;
+    return place + 1;
+}
+
+} // namespace
+
+std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& storefront) {
+    std::shared_ptr<AnalysisRun> newest;
+    for (const auto& run : app.runs()) {
+        if (run->storefront().compare(storefront, Qt::CaseInsensitive) == 0 &&
+            (!newest || run->createdAt() > newest->createdAt()))
+            newest = run;
+    }
+    return newest;
+}
+
+bool fillKeywordFieldSetting(const UserDefaults& defaults) {
+    return defaults.boolean(QStringLiteral("settings.fillKeywordField")).value_or(true);
+}
+
+QStringList searchKeys(const AnalysisRun& run) {
+    QStringList keys;
+    for (const auto& result : run.keywords())
+        keys.append(nameKey(result->text()));
+    return keys;
+}
+
+std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
+                                const PlanScores& scores, bool fill,
+                                const std::optional<QString>& subtitle) {
+    const std::optional<Listing> listing = run.listing();
+    if (!listing)
+        return std::nullopt;
+    QList<KeywordRow> rows = KeywordRow::rows(run);
+    const QString storefront = run.storefront();
+
+    const QString currentSubtitle = app.subtitle(storefront);
+    const QString title = app.liveName(storefront).value_or(listing->name);
+    const QString planSubtitle = subtitle.value_or(currentSubtitle);
+    Listing planned = *listing;
+    planned.name = title;
+    planned.subtitle = planSubtitle;
+
+    QList<std::pair<QString, double>> pool;
+    for (const auto& entry : run.pool(poolThreshold, excludedSearches(app, storefront, rows)))
+        pool.append({entry.text, entry.score});
+    const auto snapshot = app.liveSnapshot(storefront);
+    const QString liveKeywords = snapshot ? snapshot->keywords() : QString();
+    const KeywordPlan plan = KeywordPlan::build(rows, planned, fill, pool, liveKeywords);
+
+    PlanExport document;
+    for (const auto& proposal :
+         SubtitleAdvisor::propose(rows, title, currentSubtitle, proposalLength, proposalCount)) {
+        if (proposal.text.compare(currentSubtitle, Qt::CaseInsensitive) != 0)
+            document.plan.subtitleProposals.append({proposal.text, proposal.covers});
+    }
+    document.live = liveOf(app, storefront);
+    if (document.live) {
+        document.locale = document.live->locale;
+    } else if (const QStringList locales = storefrontForCode(storefront).locales();
+               !locales.isEmpty()) {
+        document.locale = locales.first();
+    }
+
+    QHash<QString, double> quality;
+    for (const KeywordRow& row : rows) {
+        const QString key = nameKey(row.text);
+        if (!quality.contains(key))
+            quality.insert(key, row.composite);
+    }
+
+    document.generatedAt = Clock::current().now();
+    document.app = {app.appId(), app.displayName(storefront),
+                    app.bundleId().isEmpty() ? std::nullopt : std::optional(app.bundleId())};
+    document.storefront = storefront.toLower();
+    document.analysis = {run.createdAt(), run.judge(), rows.size()};
+    if (document.live) {
+        const LiveFieldReview review(document.live->keywords, plan.pack, title, planSubtitle);
+        document.diff =
+            PlanExport::Diff{review.toAdd, review.toDrop, review.kept, review.wastedChars};
+    }
+
+    std::stable_sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) {
+        return finiteScore(a.composite) > finiteScore(b.composite);
+    });
+    for (const KeywordRow& row : rows) {
+        const QString key = nameKey(row.text);
+        const std::optional<qint64> rank = rankOf(scores, app.appId(), storefront, key);
+        document.keywords.append(
+            {row.text, oneDecimal(row.composite), scores.popularity(storefront, key),
+             scores.difficulty(storefront, key),
+             scores.chance(storefront, key, app.appId(), rank, quality.value(key, 0)), rank,
+             row.placement, kindWord(row.kind), row.selected});
+    }
+
+    document.plan.title = title;
+    document.plan.subtitle = planSubtitle;
+    document.plan.keywordField = plan.pack.field;
+    document.plan.keywordFieldLength = TextForms::graphemeCount(plan.pack.field);
+    document.plan.keywordFieldWords = plan.pack.words;
+    document.plan.titleSuggestions = suggestionsOf(plan.titleSuggestions);
+    document.plan.subtitleSuggestions = suggestionsOf(plan.subtitleSuggestions);
+    return document;
+}
+
+QString suggestedFileName(const AnalysisRun& run) {
+    const QString day = run.createdAt().toUTC().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString storefront = run.storefront();
+    if (!isSafePathComponent(storefront))
+        return QStringLiteral("vantora-plan-%1.json").arg(day);
+    return QStringLiteral("vantora-plan-%1-%2.json").arg(storefront, day);
+}
+
+bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
+                  bool fill, const QString& path) {
+    const auto document = build(app, run, scores, fill);
+    if (!document)
+        return false;
+    QByteArray data;
+    try {
+        data = document->encode(true);
+    } catch (const EncodingError&) {
+        return false;
+    }
+    return writeFileAtomically(path, data);
+}
+
+} // namespace vantora::PlanExporter

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "publish/PlanExport.h"
+
+namespace vantora {
+
+class AnalysisRun;
+class PlanScores;
+class TrackedApp;
+class UserDefaults;
+
+// Turns an app's analysis into its Plan document, as the Plan page shows it, and saves it.
+// Everything runs on the main thread and reads memory only; the caller loads the stored scores
+// into memory first.
+namespace PlanExporter {
+
+// The lowest candidate-pool score offered to the plan.
+inline constexpr double poolThreshold = 45;
+// The longest and the most subtitles proposed.
+inline constexpr qsizetype proposalLength = 30;
+inline constexpr qsizetype proposalCount = 3;
+
+// The app's newest analysis in the storefront (letter case aside); of equal times the first in
+// the app's list.
+std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& storefront);
+
+// "settings.fillKeywordField", on when never set.
+bool fillKeywordFieldSetting(const UserDefaults& defaults);
+
+// The keys under which the run's searches are scored, in the run's order.
+QStringList searchKeys(const AnalysisRun& run);
+
+// The Plan document of the run; none when the run's listing does not read. `subtitle`, when
+// given, replaces the current subtitle in the Plan (proposals still start from the current one).
+std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
+                                const PlanScores& scores, bool fill,
+                                const std::optional<QString>& subtitle = std::nullopt);
+
+// "vantora-plan-<storefront>-<UTC day of the run>.json"; a stored storefront code that could
+// not stand in a file name is left out.
+QString suggestedFileName(const AnalysisRun& run);
+
+// Builds the document, indents it and replaces the file at `path` in one atomic step. False,
+// with nothing written, when the run's listing does not read, a score is not a number or the
+// write fails.
+bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
+                  bool fill, const QString& path);
+
+} // namespace PlanExporter
+
+} // namespace vantora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "publish/PublishLogEntry.h"
+#include "publish/RecordFile.h"
+
+namespace vantora {
+
+// The record of every write to App Store Connect, kept in "publish-log.json". Lives on the main
+// thread; entries are only ever appended.
+class PublishLogStore : public QObject {
+    Q_OBJECT
+
+public:
+    // Keeps its file in `folder`, or in the Application Support folder when none is given; loads
+    // it at once and creates nothing on disk until the first append.
+    explicit PublishLogStore(const QString& folder = QString(), QObject* parent = nullptr);
+
+    // Every entry, in the order appended.
+    const QList<PublishLogEntry>& allEntries() const { return m_entries; }
+    QString path() const { return m_file.path(); }
+
+    // The entries of one app (exact id) or of all, newest first, the later-appended first among
+    // equal dates; at most `limit` of them when one is given (none for zero or less).
+    QList<PublishLogEntry> entries(const std::optional<QString>& appId = std::nullopt,
+                                   std::optional<qsizetype> limit = std::nullopt) const;
+
+    // Appends the entry and saves the whole log.
+    void append(const PublishLogEntry& entry);
+
+signals:
+    void changed();
+
+private:
+    RecordFile m_file;
+    QList<PublishLogEntry> m_entries;
+};
+
+} // namespace vantora

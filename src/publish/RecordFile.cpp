@@ -1,0 +1,49 @@
+#include "publish/RecordFile.h"
+
+#include <exception>
+
+#include <QFileInfo>
+
+#include "platform/FileWriting.h"
+#include "platform/JsonDecode.h"
+#include "platform/JsonWriter.h"
+
+namespace vantora {
+
+RecordFile::RecordFile(QString path)
+    : m_path(std::move(path)) {}
+
+void RecordFile::load(const std::function<void(const QJsonObject&)>& read) {
+    const auto data = readWholeFile(m_path);
+    if (!data) {
+        m_keepAside = QFileInfo::exists(m_path);
+        return;
+    }
+    QJsonArray array;
+    try {
+        array = parseJsonArray(*data);
+    } catch (const std::exception&) {
+        m_keepAside = true;
+        return;
+    }
+    for (const QJsonValue& element : array) {
+        try {
+            read(decodeObject(element, QStringLiteral("a record")));
+        } catch (const std::exception&) {
+            m_keepAside = true;
+        }
+    }
+}
+
+bool RecordFile::save(const QJsonArray& records) {
+    if (m_keepAside) {
+        if (moveAsideUnreadable(m_path).isEmpty() && QFileInfo::exists(m_path))
+            return false;
+        m_keepAside = false;
+    }
+    JsonWriteOptions options;
+    options.escapeSlashes = true;
+    return writeFileAtomically(m_path, JsonWriter::write(records, options));
+}
+
+} // namespace vantora
