@@ -110,6 +110,7 @@ public:
     // start verification on the next turn of the event loop.
     QString updateCode(const QString& text);
     QCoro::Task<void> verifyCode();
+    // Google sign-in through the browser session the screen hands over (never null).
     QCoro::Task<void> signInWithGoogle(std::shared_ptr<WebAuthenticator> authenticator);
     // Completes sign-in from the session: registers this machine, then moves on.
     QCoro::Task<void> registerAccount();
