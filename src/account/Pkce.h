@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace vantora {
+
+// Proof of possession for the Google authorization-code exchange (PKCE, method S256).
+namespace Pkce {
+
+// 64 characters drawn uniformly and independently from the 66 unreserved URL characters, from
+// the system's secure random source.
+QString makeCodeVerifier();
+
+// The SHA-256 digest of the verifier in base64url without padding (43 characters).
+QString makeCodeChallenge(const QString& verifier);
+
+// The "code" query item of the URL Google sign-in came back with. Throws
+// SupabaseAuthError::oauthFailed with the "error_description" of the query or fragment (or
+// "Try again.") when the query holds no usable code; a code in the fragment is never taken.
+QString authCodeFromCallback(const QUrl& callback);
+
+} // namespace Pkce
+
+} // namespace vantora
