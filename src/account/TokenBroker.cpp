@@ -112,7 +112,9 @@ double TokenBroker::secondsLeft(const AccessGrant& grant) const {
 QCoro::Task<QString> TokenBroker::accessToken(CancellationToken cancel) {
     const auto self = shared_from_this();
     if (m_grant && secondsLeft(*m_grant) > renewalMarginSeconds) {
-        co_return m_grant->accessToken;
+        // A copy: GCC 12 moves from the operand of co_return even when it names a member.
+        const QString current = m_grant->accessToken;
+        co_return current;
     }
     const AccessGrant renewed = co_await refresh(std::move(cancel));
     co_return renewed.accessToken;
@@ -122,7 +124,8 @@ QCoro::Task<QString> TokenBroker::tokenAfterRejection(QString rejected, Cancella
     const auto self = shared_from_this();
     // A grant replaced since the refused token was handed out is used while it lasts at all.
     if (m_grant && m_grant->accessToken != rejected && secondsLeft(*m_grant) > 0) {
-        co_return m_grant->accessToken;
+        const QString current = m_grant->accessToken;
+        co_return current;
     }
     const AccessGrant renewed = co_await refresh(std::move(cancel));
     co_return renewed.accessToken;

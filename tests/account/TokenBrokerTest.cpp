@@ -101,6 +101,9 @@ TEST_F(TokenBrokerTest, RenewsOnlyWhatIsDue) {
                                   : runTask(broker->tokenAfterRejection(c.rejected));
         EXPECT_EQ(token, c.expectedToken);
         EXPECT_EQ(tokenRequests(), c.expectedRequests);
+        // Handing a token out must leave the grant holding it.
+        ASSERT_TRUE(broker->grant());
+        EXPECT_EQ(broker->grant()->accessToken, c.expectedToken);
     }
 }
 
