@@ -3,12 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include <QDateTime>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
-#include "account/TokenBroker.h"
 #include "account/ZandroClient.h"
 #include "account/ZandroError.h"
 #include "platform/Async.h"
@@ -20,6 +18,8 @@
 #include "support/RunTask.h"
 #include "support/VirtualTime.h"
 
+#include "AccountTestSupport.h"
+
 namespace vantora {
 namespace {
 
@@ -27,7 +27,6 @@ using test::FakeAnswer;
 using test::FakeHttpServer;
 using test::runTask;
 
-constexpr double kNow = 1800000000.0;
 const QByteArray answersBody = R"({"answers":{"intent":{"noul":0.9}},"usage":{"input_tokens":7}})";
 
 FakeAnswer reply(int status, QByteArray body = {}, QByteArray retryAfter = {}) {
@@ -48,10 +47,6 @@ protected:
     // A client whose broker holds the valid token "t1" (or none) and renews to "t2"; its waits
     // are only noted down unless the program's clock should run them.
     ZandroClient makeClient(bool withGrant = true, bool realSleep = false) {
-        auto broker = TokenBroker::create(
-            "device-1", "secret-1", VantoraAPIClient(server.baseUrl()),
-            withGrant ? std::optional(AccessGrant{"t1", kNow + 3600, {}}) : std::nullopt,
-            [] { return QDateTime::fromMSecsSinceEpoch(qint64(kNow * 1000), Qt::UTC); });
         ZandroClient::Sleep sleep;
         if (!realSleep) {
             sleep = [log = sleeps](double seconds, CancellationToken cancel) {
@@ -59,8 +54,9 @@ protected:
                 return sleepFor(0, std::move(cancel));
             };
         }
-        return ZandroClient(JudgeAuth::proxy(std::move(broker), server.url("/api/v1/nolvex")),
-                            "kelo-latest", session, sleep);
+        return ZandroClient(
+            test::judgeAuthFor(server, withGrant ? std::optional<QString>("t1") : std::nullopt),
+            "kelo-latest", session, sleep);
     }
 
     QList<test::ReceivedRequest> calls() const { return server.requests("POST", "/api/v1/nolvex"); }
