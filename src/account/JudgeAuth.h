@@ -11,12 +11,12 @@ class TokenBroker;
 // How the classifier is reached for a signed-in account: through the account service's
 // endpoint, with bearer tokens from this Mac's broker. Nobody signed in, no JudgeAuth.
 struct JudgeAuth {
-    static JudgeAuth proxy(std::shared_ptr<TokenBroker> broker, QUrl endpoint) {
-        return {std::move(broker), std::move(endpoint)};
-    }
+    // The endpoint is always taken from the broker's own account service, so its tokens can
+    // never be sent to another origin.
+    static JudgeAuth proxy(std::shared_ptr<TokenBroker> broker);
 
     std::shared_ptr<TokenBroker> broker;
-    // The classifier endpoint under the account service's base URL.
+    // The classifier endpoint: "api/v1/nolvex" beneath the account service's base URL.
     QUrl endpoint;
 };
 

@@ -62,6 +62,8 @@ public:
     QCoro::Task<AccessGrant> refresh(CancellationToken cancel = {});
 
     const QString& deviceId() const { return m_deviceId; }
+    // The account service the broker renews its grants with.
+    const VantoraAPIClient& api() const { return m_api; }
     const std::optional<AccessGrant>& grant() const { return m_grant; }
     bool isRefreshing() const { return m_refreshing != nullptr; }
 

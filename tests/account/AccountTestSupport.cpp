@@ -18,8 +18,7 @@ std::shared_ptr<TokenBroker> brokerFor(const FakeHttpServer& server,
 }
 
 JudgeAuth judgeAuthFor(const FakeHttpServer& server, std::optional<QString> grantToken) {
-    return JudgeAuth::proxy(brokerFor(server, std::move(grantToken)),
-                            server.url(QStringLiteral("/api/v1/nolvex")));
+    return JudgeAuth::proxy(brokerFor(server, std::move(grantToken)));
 }
 
 } // namespace vantora::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/TokenBroker.h"
 #include "account/ZandroClient.h"
 #include "account/ZandroError.h"
 #include "platform/Async.h"
@@ -91,6 +92,13 @@ TEST_F(ZandroClientTest, PostsTheQuestionSetWithTheBearerToken) {
     EXPECT_EQ(request.headers.value("Content-Type"), "application/json");
     EXPECT_EQ(request.headers.value("Accept"), "application/json");
     EXPECT_TRUE(server.requests("POST", "/api/v1/token").isEmpty());
+}
+
+TEST_F(ZandroClientTest, TheEndpointLivesBeneathTheBrokersOwnService) {
+    const auto broker = TokenBroker::create("device-1", "secret-1",
+                                            VantoraAPIClient(QUrl("https://account.example/svc")));
+
+    EXPECT_EQ(JudgeAuth::proxy(broker).endpoint, QUrl("https://account.example/svc/api/v1/nolvex"));
 }
 
 TEST_F(ZandroClientTest, RetriesRenewsAndGivesUpAsTheRepliesSay) {
