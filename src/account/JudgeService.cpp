@@ -1,5 +1,7 @@
 #include "account/JudgeService.h"
 
+#include <algorithm>
+
 #include <QScopeGuard>
 
 #include "account/ClassifierQuestions.h"
