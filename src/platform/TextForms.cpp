@@ -52,6 +52,21 @@ qsizetype graphemeCount(const QString& text) {
     return count;
 }
 
+QString firstGraphemes(const QString& text, qsizetype count) {
+    if (count <= 0) {
+        return {};
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count; ++taken) {
+        end = finder.toNextBoundary();
+        if (end < 0) {
+            return text;
+        }
+    }
+    return text.left(end);
+}
+
 QString nfc(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }

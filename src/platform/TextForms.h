@@ -12,6 +12,10 @@ namespace TextForms {
 // Number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(const QString& text);
 
+// The first `count` user-perceived characters; the whole text when it is no longer, so a cut
+// never splits a character made of several code points.
+QString firstGraphemes(const QString& text, qsizetype count);
+
 // Canonical composition; texts from outside are compared in this form.
 QString nfc(const QString& text);
 

@@ -15,6 +15,7 @@
 #include "platform/NetworkError.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/VirtualTime.h"
 
 namespace vantora {
 namespace {
@@ -28,15 +29,7 @@ protected:
     // Cancels the token as soon as the server has logged a request, so the request is surely
     // in flight when the cancellation comes.
     void cancelOnceReceived(CancellationToken token) {
-        auto* poll = new QTimer(&m_timerOwner);
-        poll->setInterval(2);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, token] {
-            if (!server.requests().isEmpty()) {
-                poll->stop();
-                token.cancel();
-            }
-        });
-        poll->start();
+        test::cancelWhenReceived(server, std::move(token), m_timerOwner);
     }
 
     FakeHttpServer server;

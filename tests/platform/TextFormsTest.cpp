@@ -28,6 +28,21 @@ TEST(TextFormsTest, CountsExtendedGraphemeClusters) {
         EXPECT_EQ(graphemeCount(text), count) << text.toStdString();
 }
 
+TEST(TextFormsTest, FirstGraphemesNeverSplitACharacter) {
+    const std::tuple<QString, qsizetype, QString> cases[] = {
+        {QStringLiteral("abc"), 2, QStringLiteral("ab")},
+        {QStringLiteral("abc"), 3, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 9, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 0, QString()},
+        {QStringLiteral("ééx"), 2, QStringLiteral("éé")},
+        {QStringLiteral("👨‍👩‍👧👍🏽z"), 2,
+         QStringLiteral("👨‍👩‍👧👍🏽")},
+        {QString(), 3, QString()},
+    };
+    for (const auto& [text, count, expected] : cases)
+        EXPECT_EQ(firstGraphemes(text, count), expected) << text.toStdString() << " " << count;
+}
+
 TEST(TextFormsTest, FoldRemovesNonSpacingMarksAndLowerCases) {
     const TextCase cases[] = {
         {QStringLiteral("GRÁTIS"), QStringLiteral("gratis")},

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QDateTime>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/VirtualTime.h"
 
 namespace vantora::test {
 
@@ -32,15 +32,7 @@ protected:
     // seconds, and never while it waits for the fake server.
     template<typename T>
     T runVirtual(QCoro::Task<T> task) {
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] {
-            if (clock.pendingTimers() > 0) {
-                clock.advance(1.0);
-            }
-        });
-        ticker.start();
-        return runTask(std::move(task));
+        return test::runVirtual(clock, std::move(task));
     }
 
     // Dates a cache file that many seconds before the virtual now.
