@@ -13,16 +13,6 @@ using TextForms::codePointLess;
 
 const QString allKey = QStringLiteral("all");
 
-// The day `offset` days from `day`; a text that is no day string stays as it is.
-QString shifted(const QString& day, qint64 offset) {
-    const std::optional<qint64> number = dayNumber(day);
-    return number ? dayString(*number + offset) : day;
-}
-
-bool within(const QString& date, const QString& first, const QString& last) {
-    return !codePointLess(date, first) && !codePointLess(last, date);
-}
-
 struct Totals {
     QMap<QString, PeriodTotals> search;
     QMap<QString, PeriodTotals> all;
@@ -81,15 +71,15 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
     // Impressions reach the reports later than downloads, so the window ends on the last day
     // that has them rather than on a day with a funnel missing its top.
     const QString end = lastWithImpressions.value_or(*lastSeen);
-    const QString start = shifted(end, -(days - 1));
-    const QString previousEnd = shifted(start, -1);
-    const QString previousStart = shifted(previousEnd, -(days - 1));
+    const QString start = shiftedDay(end, -(days - 1));
+    const QString previousEnd = shiftedDay(start, -1);
+    const QString previousStart = shiftedDay(previousEnd, -(days - 1));
 
     Totals totals;
     for (const DailyMetric& row : rows) {
         const bool isSearch = row.source == DiscoverySource::search;
         for (const QString& key : {row.territory, allKey}) {
-            if (within(row.date, start, end)) {
+            if (dayWithin(row.date, start, end)) {
                 totals.all[key].add(row);
                 if (isSearch) {
                     totals.search[key].add(row);
@@ -98,7 +88,7 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
                     day.downloads += row.firstDownloads + row.redownloads;
                     day.proceeds += row.proceeds;
                 }
-            } else if (isSearch && within(row.date, previousStart, previousEnd)) {
+            } else if (isSearch && dayWithin(row.date, previousStart, previousEnd)) {
                 totals.previousSearch[key].add(row);
             }
         }
