@@ -1,16 +1,10 @@
 #include "model/JSONValue.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-
-#include <locale.h>
-
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "platform/CNumber.h"
 #include "platform/JsonDecode.h"
 
 namespace vantora {
@@ -25,35 +19,6 @@ enum Index : std::size_t {
     ArrayIndex,
     ObjectIndex
 };
-
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return locale;
-}
-
-// strtod in the C locale over the whole text; a leading space or an empty text is refused,
-// since strtod would skip the one and read nothing from the other.
-std::optional<double> parseCNumber(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    switch (text.front().unicode()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-        return std::nullopt;
-    default:
-        break;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    char* end = nullptr;
-    const double value = strtod_l(utf8.constData(), &end, cLocale());
-    if (end != utf8.constData() + utf8.size())
-        return std::nullopt;
-    return value;
-}
 
 const JSONValue::Array& emptyArray() {
     static const JSONValue::Array empty;
@@ -216,7 +181,7 @@ std::optional<double> JSONValue::doubleValue() const {
     if (isNumber())
         return asNumber();
     if (isString())
-        return parseCNumber(asString());
+        return CNumber::parse(asString());
     return std::nullopt;
 }
 
@@ -224,11 +189,7 @@ std::optional<qint64> JSONValue::intValue() const {
     const std::optional<double> number = doubleValue();
     if (!number)
         return std::nullopt;
-    const double truncated = std::trunc(*number);
-    // 2^63 is exact as a double; NaN fails both comparisons.
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0))
-        return std::nullopt;
-    return static_cast<qint64>(truncated);
+    return CNumber::truncated(*number);
 }
 
 bool operator==(const JSONValue& a, const JSONValue& b) {

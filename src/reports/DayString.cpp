@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/TextForms.h"
+
 namespace vantora {
 
 namespace {
@@ -97,6 +99,15 @@ qint64 daysInclusive(QStringView from, QStringView to) {
     if (!first || !last || *last < *first)
         return 0;
     return *last - *first + 1;
+}
+
+QString shiftedDay(const QString& day, qint64 offset) {
+    const std::optional<qint64> number = dayNumber(day);
+    return number ? dayString(*number + offset) : day;
+}
+
+bool dayWithin(QStringView date, QStringView first, QStringView last) {
+    return !TextForms::codePointLess(date, first) && !TextForms::codePointLess(last, date);
 }
 
 } // namespace vantora

@@ -25,6 +25,13 @@ QString dayString(qint64 day);
 // -> 14); 0 when either is not a day string or the second comes first.
 qint64 daysInclusive(QStringView from, QStringView to);
 
+// The day `offset` days from a day string; a text that is no day string comes back as it is.
+QString shiftedDay(const QString& day, qint64 offset);
+
+// True when first <= date <= last in plain text order, which orders day strings by date and
+// lets malformed dates take part as they stand.
+bool dayWithin(QStringView date, QStringView first, QStringView last);
+
 // 30 for April, June, September and November, 28 or 29 for February, 31 for any other value.
 int daysInMonth(int month, qint64 year);
 

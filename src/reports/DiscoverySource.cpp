@@ -41,6 +41,14 @@ DiscoverySource discoverySourceFromReportName(const QString& reportName) {
     return DiscoverySource::other;
 }
 
+DiscoverySource discoverySourceOfRecord(const ReportRecord& record) {
+    // The download report names the column differently; a row with neither counts as other.
+    auto found = record.constFind(QStringLiteral("Source Type"));
+    if (found == record.constEnd())
+        found = record.constFind(QStringLiteral("App Download Source Type"));
+    return discoverySourceFromReportName(found == record.constEnd() ? QString() : *found);
+}
+
 size_t qHash(DiscoverySource source, size_t seed) {
     return qHashMulti(seed, rawValue(source));
 }

@@ -49,6 +49,22 @@ TEST(DailyMetricTest, ReportNamesMapToSourcesCaseInsensitivelyAndWhole) {
     EXPECT_FALSE(discoverySourceFromRawValue(q("Search")));
 }
 
+TEST(DailyMetricTest, RowsTakeTheirSourceFromTheFirstSourceColumnTheyHave) {
+    const QString sourceType = q("Source Type");
+    const QString downloadSourceType = q("App Download Source Type");
+    const std::pair<ReportRecord, DiscoverySource> cases[] = {
+        {{{sourceType, q("App Store Browse")}}, DiscoverySource::browse},
+        {{{downloadSourceType, q("Web referrer")}}, DiscoverySource::webReferrer},
+        // An empty "Source Type" still wins over the other column.
+        {{{sourceType, q("")}, {downloadSourceType, q("App Store Search")}},
+         DiscoverySource::other},
+        {{{q("Territory"), q("US")}}, DiscoverySource::other},
+    };
+    for (const auto& [record, source] : cases)
+        EXPECT_EQ(discoverySourceOfRecord(record), source)
+            << record.keys().join(u',').toStdString();
+}
+
 TEST(DailyMetricTest, RowsRoundTripAndDecodeStrictly) {
     const DailyMetric row = sampleRow();
     const QJsonObject json = row.toJson();

@@ -54,5 +54,21 @@ TEST(DayStringTest, MonthLengthsFollowTheLeapYearRule) {
         EXPECT_EQ(daysInMonth(month, year), length) << month << "/" << year;
 }
 
+TEST(DayStringTest, DaysShiftAcrossMonthsAndMalformedDaysStay) {
+    const std::tuple<const char*, qint64, const char*> cases[] = {
+        {"2025-03-31", -89, "2025-01-01"},
+        {"2024-03-01", -1, "2024-02-29"},
+        {"2024-12-31", 1, "2025-01-01"},
+        {"2025-13-01", -6, "2025-13-01"},
+        {"", 1, ""},
+    };
+    for (const auto& [day, offset, shifted] : cases)
+        EXPECT_EQ(shiftedDay(q(day), offset), q(shifted)) << day << " " << offset;
+    EXPECT_TRUE(dayWithin(u"2025-03-01", u"2025-03-01", u"2025-03-31"));
+    EXPECT_TRUE(dayWithin(u"2025-03-31", u"2025-03-01", u"2025-03-31"));
+    EXPECT_FALSE(dayWithin(u"2025-04-01", u"2025-03-01", u"2025-03-31"));
+    EXPECT_FALSE(dayWithin(u"2025-02-28", u"2025-03-01", u"2025-03-31"));
+}
+
 } // namespace
 } // namespace vantora
