@@ -30,7 +30,8 @@ TEST(ASCCredentialsTest, ValidationKeepsTrimmedFieldsAndDropsAnIndividualIssuer)
     EXPECT_EQ(team.kind, ASCKeyKind::team);
     EXPECT_EQ(team.issuerID, QStringLiteral("issuer-1"));
     EXPECT_EQ(team.keyID, QStringLiteral("ABC123"));
-    EXPECT_EQ(team.privateKeyPEM, pem.trimmed());
+    // Key texts are compared without printing them.
+    EXPECT_TRUE(team.privateKeyPEM == pem.trimmed());
 
     const ASCCredentials individual = ASCCredentials::validate(
         ASCKeyKind::individual, QStringLiteral("typed anyway"), QStringLiteral("K1"), pem);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "connect/ASCClient.h"
+#include "platform/ManualClock.h"
+#include "support/FakeHttpServer.h"
+#include "support/RunTask.h"
+
+namespace vantora::test {
+
+// A client with a fresh team key, pointed at a fake App Store Connect on 127.0.0.1, with the
+// program's clock replaced by virtual time.
+class ASCClientTest : public ::testing::Test {
+protected:
+    ASCClientTest();
+    ~ASCClientTest() override;
+
+    // Runs a task to its end; while it sleeps on the virtual clock, time moves on in whole
+    // seconds, and never while it waits for the fake server.
+    template<typename T>
+    T runVirtual(QCoro::Task<T> task) {
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] {
+            if (clock.pendingTimers() > 0) {
+                clock.advance(1.0);
+            }
+        });
+        ticker.start();
+        return runTask(std::move(task));
+    }
+
+    // The "Authorization" field the fake received with its request at that index.
+    QByteArray authorizationOf(qsizetype index) const;
+
+    ManualClock clock;
+    FakeHttpServer server;
+    ASCCredentials credentials;
+    std::unique_ptr<ASCClient> client;
+};
+
+// A resource object of a JSON:API answer.
+QJsonObject resource(const QString& type, const QString& id, const QJsonObject& attributes);
+// A list document of those resources, with a next link when one is given.
+QByteArray listBody(const QJsonArray& data, const QString& next = QString());
+
+} // namespace vantora::test
