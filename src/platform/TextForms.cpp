@@ -52,6 +52,20 @@ qsizetype graphemeCount(const QString& text) {
     return count;
 }
 
+QString leadingGraphemes(const QString& text, qsizetype count) {
+    if (count <= 0)
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+    }
+    return text.first(end);
+}
+
 QString nfc(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }

@@ -12,6 +12,9 @@ namespace TextForms {
 // Number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(const QString& text);
 
+// The first `count` user-perceived characters of the text (all of it when it is shorter).
+QString leadingGraphemes(const QString& text, qsizetype count);
+
 // Canonical composition; texts from outside are compared in this form.
 QString nfc(const QString& text);
 

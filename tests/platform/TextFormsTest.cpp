@@ -28,6 +28,19 @@ TEST(TextFormsTest, CountsExtendedGraphemeClusters) {
         EXPECT_EQ(graphemeCount(text), count) << text.toStdString();
 }
 
+TEST(TextFormsTest, LeadingGraphemesNeverSplitACluster) {
+    const std::tuple<QString, qsizetype, QString> cases[] = {
+        {QStringLiteral("Ca\u0301fe\u0301"), 2, QStringLiteral("Ca\u0301")},
+        {QStringLiteral("🇩🇪🇫🇷x"), 1, QStringLiteral("🇩🇪")},
+        {QStringLiteral("abc"), 3, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 10, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 0, QString()},
+        {QString(), 5, QString()},
+    };
+    for (const auto& [text, count, expected] : cases)
+        EXPECT_EQ(leadingGraphemes(text, count), expected) << text.toStdString() << count;
+}
+
 TEST(TextFormsTest, FoldRemovesNonSpacingMarksAndLowerCases) {
     const TextCase cases[] = {
         {QStringLiteral("GRÁTIS"), QStringLiteral("gratis")},
