@@ -11,7 +11,7 @@ ASCClientTest::ASCClientTest()
     , credentials{ASCKeyKind::team, QStringLiteral("issuer-1"), QStringLiteral("KEY1"),
                   makeEcKeyPem().trimmed()} {
     Clock::setCurrent(&clock);
-    client = std::make_unique<ASCClient>(credentials, server.baseUrl());
+    client = std::make_shared<ASCClient>(credentials, server.baseUrl());
 }
 
 ASCClientTest::~ASCClientTest() {

@@ -43,7 +43,7 @@ protected:
     ManualClock clock;
     FakeHttpServer server;
     ASCCredentials credentials;
-    std::unique_ptr<ASCClient> client;
+    std::shared_ptr<ASCClient> client;
 };
 
 // A resource object of a JSON:API answer.
