@@ -109,18 +109,18 @@ TEST(ASCCredentialsTest, SavesOneItemAndLoadsItBack) {
     ASCCredentials second = first;
     second.kind = ASCKeyKind::individual;
     second.issuerID.clear();
-    ASCCredentials::save(first, store);
     ASCCredentials::save(second, store);
-    EXPECT_TRUE(ASCCredentials::load(store) == second);
-
-    // The stored text escapes slashes; either form reads back.
-    const QString stored = *store.read(QStringLiteral("asc-credentials"));
-    EXPECT_TRUE(stored.contains(QStringLiteral("\\/")));
     ASCCredentials::save(first, store);
     EXPECT_TRUE(ASCCredentials::load(store) == first);
+
+    // The stored text escapes slashes (the issuer has one); either form reads back.
+    const QString stored = *store.read(QStringLiteral("asc-credentials"));
+    EXPECT_TRUE(stored.contains(QStringLiteral("iss\\/uer")));
+    ASCCredentials::save(second, store);
+    EXPECT_TRUE(ASCCredentials::load(store) == second);
     store.write(QString(stored).replace(QStringLiteral("\\/"), QStringLiteral("/")),
                 QStringLiteral("asc-credentials"));
-    EXPECT_TRUE(ASCCredentials::load(store) == second);
+    EXPECT_TRUE(ASCCredentials::load(store) == first);
 }
 
 TEST(ASCCredentialsTest, UnreadableRecordsLoadAsNone) {
