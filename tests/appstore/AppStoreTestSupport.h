@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QDateTime>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/RunVirtual.h"
 
 namespace vantora::test {
 
@@ -28,19 +28,10 @@ protected:
     void remakeClient(int rpm = 1000, std::optional<double> budgetSeconds = std::nullopt,
                       double requestTimeoutSeconds = 60.0);
 
-    // Runs a task to its end; while it sleeps on the virtual clock, time moves on in whole
-    // seconds, and never while it waits for the fake server.
+    // Runs a task on this test's virtual clock.
     template<typename T>
     T runVirtual(QCoro::Task<T> task) {
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] {
-            if (clock.pendingTimers() > 0) {
-                clock.advance(1.0);
-            }
-        });
-        ticker.start();
-        return runTask(std::move(task));
+        return test::runVirtual(clock, std::move(task));
     }
 
     // Dates a cache file that many seconds before the virtual now.

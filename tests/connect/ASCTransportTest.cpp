@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "ConnectTestSupport.h"
 #include "connect/ASCError.h"
 #include "platform/Error.h"

@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/RunVirtual.h"
 
 namespace vantora::test {
 
@@ -22,19 +22,10 @@ protected:
     ASCClientTest();
     ~ASCClientTest() override;
 
-    // Runs a task to its end; while it sleeps on the virtual clock, time moves on in whole
-    // seconds, and never while it waits for the fake server.
+    // Runs a task on this test's virtual clock.
     template<typename T>
     T runVirtual(QCoro::Task<T> task) {
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] {
-            if (clock.pendingTimers() > 0) {
-                clock.advance(1.0);
-            }
-        });
-        ticker.start();
-        return runTask(std::move(task));
+        return test::runVirtual(clock, std::move(task));
     }
 
     // The "Authorization" field the fake received with its request at that index.
