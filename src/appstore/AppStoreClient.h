@@ -19,6 +19,7 @@
 #include "model/SerpEntry.h"
 #include "platform/CancellationToken.h"
 #include "platform/HttpClient.h"
+#include "platform/UrlWithQuery.h"
 
 namespace vantora {
 
@@ -115,10 +116,5 @@ bool isThrottledStatus(int status);
 bool isStorefrontCode(const QString& code);
 // An app id that may name a file or a URL path: one or more ASCII digits.
 bool isAppId(const QString& id);
-
-// The base URL with a path appended and query items whose values are percent-encoded whole
-// ("+" included), so texts reach the service exactly as written.
-QUrl urlWithQuery(const QUrl& base, const QString& path,
-                  const QList<std::pair<QString, QString>>& query);
 
 } // namespace vantora

@@ -30,10 +30,6 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-int portOf(const QUrl& url) {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 void checkUrl(const QUrl& url) {
     const QString scheme = url.scheme();
     if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
@@ -46,11 +42,6 @@ void checkUrl(const QUrl& url) {
                            QStringLiteral("Vantora connects to %1 only over a secure connection.")
                                .arg(url.host()));
     }
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           portOf(a) == portOf(b);
 }
 
 bool isRedirect(int status) {
@@ -170,7 +161,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
             co_return response;
         }
         const QUrl target = request.url.resolved(QUrl::fromEncoded(location));
-        if (!target.isValid() || !sameOrigin(request.url, target)) {
+        if (!target.isValid() || !UrlPolicy::sameOrigin(request.url, target)) {
             co_return response;
         }
         if (redirects == maxRedirects) {

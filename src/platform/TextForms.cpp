@@ -71,6 +71,10 @@ QString nfc(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
 
+bool canonicallyEqual(const QString& a, const QString& b) {
+    return a == b || nfc(a) == nfc(b);
+}
+
 QString stripDiacritics(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;

@@ -19,6 +19,9 @@ QString firstGraphemes(const QString& text, qsizetype count);
 // Canonical composition; texts from outside are compared in this form.
 QString nfc(const QString& text);
 
+// Equal once both are in canonical composition ("é" and "e" + U+0301 are the same text).
+bool canonicallyEqual(const QString& a, const QString& b);
+
 // Diacritics removed, case kept: decompose, drop non-spacing marks, recompose ('É' -> 'E').
 QString stripDiacritics(const QString& text);
 

@@ -21,4 +21,17 @@ bool isAllowed(const QUrl& url) {
            (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
+namespace {
+
+int portOf(const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           portOf(a) == portOf(b);
+}
+
 } // namespace vantora::UrlPolicy

@@ -12,6 +12,8 @@ namespace UrlPolicy {
 bool isLoopbackHost(const QString& host);
 // An absolute http(s) address with a host that the rule allows.
 bool isAllowed(const QUrl& url);
+// Same scheme, host (any letter case) and port, the default port counting as written.
+bool sameOrigin(const QUrl& a, const QUrl& b);
 
 } // namespace UrlPolicy
 

@@ -38,6 +38,8 @@ TEST(TextFormsTest, FirstGraphemesNeverSplitACharacter) {
         {QStringLiteral("👨‍👩‍👧👍🏽z"), 2,
          QStringLiteral("👨‍👩‍👧👍🏽")},
         {QString(), 3, QString()},
+        {QStringLiteral("Ca\u0301fe\u0301"), 2, QStringLiteral("Ca\u0301")},
+        {QStringLiteral("🇩🇪🇫🇷x"), 1, QStringLiteral("🇩🇪")},
     };
     for (const auto& [text, count, expected] : cases)
         EXPECT_EQ(firstGraphemes(text, count), expected) << text.toStdString() << " " << count;

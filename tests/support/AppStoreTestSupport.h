@@ -28,8 +28,7 @@ protected:
     void remakeClient(int rpm = 1000, std::optional<double> budgetSeconds = std::nullopt,
                       double requestTimeoutSeconds = 60.0);
 
-    // Runs a task to its end; while it sleeps on the virtual clock, time moves on in whole
-    // seconds, and never while it waits for the fake server.
+    // Runs a task on this test's virtual clock.
     template<typename T>
     T runVirtual(QCoro::Task<T> task) {
         return test::runVirtual(clock, std::move(task));
