@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "AppStoreTestSupport.h"
+#include "support/AppStoreTestSupport.h"
 #include "appstore/AppStoreError.h"
 #include "platform/NetworkError.h"
 #include "platform/PlistReader.h"

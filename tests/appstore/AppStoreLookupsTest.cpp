@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "AppStoreTestSupport.h"
+#include "support/AppStoreTestSupport.h"
 #include "appstore/AppStoreError.h"
 #include "appstore/StoreFeed.h"
 #include "platform/NetworkError.h"

@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "AppStoreTestSupport.h"
+#include "support/AppStoreTestSupport.h"
 #include "appstore/AppStoreError.h"
 #include "platform/NetworkError.h"
 

@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "AppStoreTestSupport.h"
+#include "support/AppStoreTestSupport.h"
 
 namespace vantora {
 namespace {
