@@ -12,6 +12,9 @@ namespace TextForms {
 // Number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(const QString& text);
 
+// The text's first count user-perceived characters (all of it when it has no more).
+QString firstGraphemes(const QString& text, qsizetype count);
+
 // Canonical composition; texts from outside are compared in this form.
 QString nfc(const QString& text);
 
