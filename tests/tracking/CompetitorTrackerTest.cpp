@@ -20,19 +20,12 @@ QJsonObject app(qint64 id, std::optional<qint64> genreId) {
                        {q("trackName"), q("App %1").arg(id)},
                        {q("userRatingCount"), id * 100},
                        {q("averageUserRating"), 4.5}};
-    if (genreId) {
-        object.insert(q("primaryGenreId"), *genreId);
-        object.insert(q("primaryGenreName"), q("Games"));
-    }
+    test::setGenre(object, genreId);
     return object;
 }
 
 class CompetitorTrackerTest : public test::TrackingFixture {
 protected:
-    void answerLookup(const QList<QJsonObject>& apps) {
-        server.answer("GET", "/lookup", FakeAnswer::json(200, lookupBody(apps)));
-    }
-
     void check(const QString& key, const QString& storefront, const QStringList& ids,
                bool force = false) {
         runVirtual(tracker.checkDaily(key, storefront, ids, force));

@@ -37,6 +37,17 @@ QByteArray TrackingFixture::lookupBody(const QList<QJsonObject>& apps) {
         .toJson(QJsonDocument::Compact);
 }
 
+void setGenre(QJsonObject& app, std::optional<qint64> genreId) {
+    if (genreId) {
+        app.insert(QStringLiteral("primaryGenreId"), *genreId);
+        app.insert(QStringLiteral("primaryGenreName"), QStringLiteral("Games"));
+    }
+}
+
+void TrackingFixture::answerLookup(const QList<QJsonObject>& apps) {
+    server.answer("GET", "/lookup", FakeAnswer::json(200, lookupBody(apps)));
+}
+
 void TrackingFixture::answerChart(const QString& storefront, const QString& chart,
                                   const QString& genre, const QStringList& ids) {
     QString path = QStringLiteral("/%1/rss/%2/limit=200").arg(storefront, chart);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -9,6 +11,9 @@
 #include "support/AppStoreTestSupport.h"
 
 namespace vantora::test {
+
+// Gives an app record the genre "Games" under the id, when there is one.
+void setGenre(QJsonObject& app, std::optional<qint64> genreId);
 
 // A real App Store client against the fake store, with virtual time pinned to a local
 // morning (2026-03-10 09:00 in the test's time zone).
@@ -23,6 +28,8 @@ protected:
     // A lookup answer holding these app records.
     static QByteArray lookupBody(const QList<QJsonObject>& apps);
 
+    // Serves a lookup answer of these app records for every lookup.
+    void answerLookup(const QList<QJsonObject>& apps);
     // Serves a chart feed at its path ("topfreeapplications", storefront, optional genre).
     void answerChart(const QString& storefront, const QString& chart, const QString& genre,
                      const QStringList& ids);
