@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QJsonArray>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
@@ -99,6 +101,14 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
     }
     m_running.insert(runKey);
     emit changed();
+    // However the check ends, the key is freed.
+    QPointer<CompetitorTracker> self(this);
+    auto freeing = qScopeGuard([self, runKey] {
+        if (self) {
+            self->m_running.remove(runKey);
+            emit self->changed();
+        }
+    });
 
     const QHash<QString, ITunesAppDetail> details = co_await m_client->lookup(due, sf);
     ChartMemo charts(m_client, sf);
@@ -137,8 +147,6 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
     }
     emit changed();
     save(appId);
-    m_running.remove(runKey);
-    emit changed();
 }
 
 QList<CompetitorSnapshot> CompetitorTracker::history(const QString& key, const QString& storefront,

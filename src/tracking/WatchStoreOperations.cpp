@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScopeGuard>
+
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
@@ -171,12 +173,18 @@ QCoro::Task<void> WatchStore::check(std::optional<QStringList> keys, bool force)
         m_running.insert(app.id());
     }
     emit changed();
+    // However the check ends, what it recorded is saved and its apps are freed.
+    QPointer<WatchStore> self(this);
+    auto ending = qScopeGuard([self, due] {
+        if (self) {
+            self->save();
+            self->clearRunning(due);
+        }
+    });
     const QMap<QString, QList<WatchedApp>> groups = groupByStorefront(due);
     for (auto it = groups.begin(); it != groups.end(); ++it) {
         co_await checkStorefront(it.key(), it.value(), today);
     }
-    save();
-    clearRunning(due);
 }
 
 QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedApp> apps,

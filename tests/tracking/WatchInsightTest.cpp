@@ -210,6 +210,10 @@ TEST(WatchInsightTest, RatingSpikesStandFarAboveTheUsualRate) {
 TEST(WatchInsightTest, DescriptionChangesAreSummedUpByLine) {
     const QString longLine(130, u'x');
     const QString line120(120, u'y');
+    // "é" written as e and a combining accent: one character a reader sees, two code units.
+    const QString accent = q("e\u0301");
+    const QString accented120 = accent.repeated(120);
+    const QString accented125 = accent.repeated(125);
     struct Case {
         QString before;
         QString after;
@@ -222,6 +226,9 @@ TEST(WatchInsightTest, DescriptionChangesAreSummedUpByLine) {
         {q("One"), q("One\n") + longLine, q("1 line added, “") + longLine.left(117) + q("…”.")},
         {q("One"), line120, q("1 line added, 1 removed, “") + line120 + q("”.")},
         {q("One\nTwo"), q("One"), q("1 removed.")},
+        {q("One"), q("One\n") + accented120, q("1 line added, “") + accented120 + q("”.")},
+        {q("One"), q("One\n") + accented125,
+         q("1 line added, “") + accent.repeated(117) + q("…”.")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WatchInsight::textChangeSummary(c.before, c.after), c.summary);
