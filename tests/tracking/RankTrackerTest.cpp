@@ -132,6 +132,16 @@ TEST_F(RankTrackerTest, ChecksEachSearchOnceADayAndKeepsRanksAndTops) {
     EXPECT_EQ(tracker.lastCheckedDay(q("42"), q("gb")), std::nullopt);
 }
 
+TEST_F(RankTrackerTest, TheAppCountsAnywhereInTheFirst200) {
+    QList<qint64> deep = idRange(1000, 1198);
+    deep.append(42);
+    answerSearches({{q("deep"), deep}, {q("first"), {42, 42, 7}}});
+    check(q("42"), q("us"), {q("deep"), q("first")});
+    EXPECT_EQ(tracker.history(q("42"), q("us"), q("deep")).value(0).rank, 200);
+    EXPECT_EQ(tracker.history(q("42"), q("us"), q("first")).value(0).rank, 1);
+    EXPECT_EQ(tracker.tops().value(q("42")).value(q("us|deep")).size(), 50);
+}
+
 TEST_F(RankTrackerTest, NothingDueMeansNoRequestNoWriteAndNoChange) {
     answerSearches({});
     check(q("42"), q("us"), {});
