@@ -1,7 +1,5 @@
 #include "appstore/StoreText.h"
 
-#include <QTextBoundaryFinder>
-
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -15,12 +13,7 @@ QString collapseWhitespace(const std::optional<QString>& text) {
     if (TextForms::graphemeCount(collapsed) <= kExcerptLength) {
         return collapsed;
     }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, collapsed);
-    qsizetype end = 0;
-    for (qsizetype count = 0; count < kExcerptLength; ++count) {
-        end = finder.toNextBoundary();
-    }
-    const QString head = collapsed.left(end);
+    const QString head = TextForms::firstGraphemes(collapsed, kExcerptLength);
     const qsizetype lastSpace = head.lastIndexOf(u' ');
     return lastSpace >= 0 ? head.left(lastSpace) : head;
 }

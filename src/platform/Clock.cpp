@@ -28,4 +28,12 @@ QString localDayString(const QDateTime& moment) {
     return moment.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+std::optional<QDateTime> localDayStart(const QString& day) {
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date.startOfDay(Qt::LocalTime);
+}
+
 } // namespace vantora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QString>
@@ -33,5 +34,9 @@ public:
 
 // The local calendar day of a moment as "yyyy-MM-dd"; the one day format of the program.
 QString localDayString(const QDateTime& moment);
+
+// The reverse of localDayString: local midnight (or the first moment) of a "yyyy-MM-dd" day;
+// absent for text that is not such a day.
+std::optional<QDateTime> localDayStart(const QString& day);
 
 } // namespace vantora

@@ -28,7 +28,7 @@ void AppStoreClientTest::remakeClient(int rpm, std::optional<double> budgetSecon
     endpoints.storeBaseUrl = server.baseUrl();
     endpoints.hintsBaseUrl = server.url(QStringLiteral("/hints-host"));
     endpoints.requestTimeoutSeconds = requestTimeoutSeconds;
-    client = std::make_unique<AppStoreClient>(cache, limiter, endpoints);
+    client = std::make_shared<AppStoreClient>(cache, limiter, endpoints);
 }
 
 void AppStoreClientTest::ageFile(const QString& bucket, const QString& key, double seconds) {

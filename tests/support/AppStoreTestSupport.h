@@ -44,7 +44,7 @@ protected:
     FakeHttpServer server;
     std::shared_ptr<DiskCache> cache;
     std::shared_ptr<RateLimiter> limiter;
-    std::unique_ptr<AppStoreClient> client;
+    std::shared_ptr<AppStoreClient> client;
 };
 
 } // namespace vantora::test

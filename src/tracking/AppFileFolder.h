@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+namespace vantora {
+
+// A folder of JSON files, one per app, each named by the app's App Store id. An id that is not
+// ASCII digits names no file: nothing is read or written for it.
+class AppFileFolder {
+public:
+    explicit AppFileFolder(QString root);
+
+    const QString& root() const { return m_root; }
+    // "<root>/<id>.json"; empty for an id that may not name a file.
+    QString filePath(const QString& appId) const;
+
+    // Hands the app's file to decode (see readStoreFile); a missing file is not decoded.
+    void read(const QString& appId, const std::function<void(const QByteArray&)>& decode);
+    // Replaces the app's file, unless it held data that could neither be read nor set aside.
+    void write(const QString& appId, const QByteArray& data);
+
+private:
+    QString m_root;
+    QSet<QString> m_keep;
+};
+
+} // namespace vantora

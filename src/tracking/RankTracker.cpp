@@ -1,0 +1,287 @@
+#include "tracking/RankTracker.h"
+
+#include <algorithm>
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include "appstore/AppStoreClient.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/JsonDecode.h"
+#include "platform/TextForms.h"
+#include "tracking/ChartMemo.h"
+#include "tracking/StoreFile.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int kSearchLimit = 200;
+constexpr int kSearchAttempts = 3;
+constexpr qsizetype kTopsKept = 50;
+
+QString checkKey(const QString& appId, const QString& storefront) {
+    return appId + u'|' + storefront.toLower();
+}
+
+QString topsKey(const QString& storefront, const QString& search) {
+    return storefront.toLower() + u'|' + search.toLower();
+}
+
+struct RankFile {
+    QList<RankPoint> points;
+    RankTracker::TopsByKey tops;
+};
+
+RankFile decodeRankFile(const QByteArray& data) {
+    const QJsonObject object = parseJsonObject(data);
+    RankFile file;
+    const QJsonArray points = requireArray(object, QStringLiteral("points"));
+    for (const QJsonValue& point : points) {
+        file.points.append(RankPoint::fromJson(decodeObject(point, QStringLiteral("points"))));
+    }
+    if (const auto tops = optionalObject(object, QStringLiteral("tops"))) {
+        for (auto it = tops->begin(); it != tops->end(); ++it) {
+            file.tops.insert(it.key(), decodeStringList(it.value(), it.key()));
+        }
+    }
+    return file;
+}
+
+QByteArray encodeRankFile(const QList<RankPoint>& points, const RankTracker::TopsByKey& tops) {
+    QJsonArray pointArray;
+    for (const RankPoint& point : points) {
+        pointArray.append(point.toJson());
+    }
+    QJsonObject topsObject;
+    for (auto it = tops.begin(); it != tops.end(); ++it) {
+        topsObject.insert(it.key(), QJsonArray::fromStringList(it.value()));
+    }
+    return encodeStoreFile(
+        QJsonObject{{QStringLiteral("points"), pointArray}, {QStringLiteral("tops"), topsObject}});
+}
+
+} // namespace
+
+RankTracker::RankTracker(std::shared_ptr<AppStoreClient> client, std::optional<QString> root,
+                         QObject* parent)
+    : QObject(parent)
+    , m_client(std::move(client))
+    , m_files(root ? *root : AppPaths::inApplicationSupport(QStringLiteral("ranks")))
+    , m_isBusy([] { return false; })
+    , m_onSummary([](QString, QString, SearchTop) {}) {}
+
+RankTracker::~RankTracker() = default;
+
+void RankTracker::setPoints(const QHash<QString, QList<RankPoint>>& points) {
+    if (m_points != points) {
+        m_points = points;
+        emit changed();
+    }
+}
+
+void RankTracker::setTops(const QHash<QString, TopsByKey>& tops) {
+    if (m_tops != tops) {
+        m_tops = tops;
+        emit changed();
+    }
+}
+
+void RankTracker::setChecking(const QHash<QString, Progress>& checking) {
+    m_checking = checking;
+    emit changed();
+}
+
+void RankTracker::setErrors(const QHash<QString, QString>& errors) {
+    if (m_errors != errors) {
+        m_errors = errors;
+        emit changed();
+    }
+}
+
+void RankTracker::setIsBusy(std::function<bool()> isBusy) {
+    m_isBusy = isBusy ? std::move(isBusy) : [] {
+        return false;
+    };
+    emit changed();
+}
+
+void RankTracker::setOnSummary(std::function<void(QString, QString, SearchTop)> onSummary) {
+    m_onSummary = onSummary ? std::move(onSummary) : [](QString, QString, SearchTop) {
+    };
+    emit changed();
+}
+
+void RankTracker::load(const QString& appId) {
+    if (m_points.contains(appId)) {
+        return;
+    }
+    RankFile file;
+    m_files.read(appId, [&file](const QByteArray& data) { file = decodeRankFile(data); });
+    m_points.insert(appId, file.points);
+    m_tops.insert(appId, file.tops);
+    emit changed();
+}
+
+void RankTracker::save(const QString& appId) {
+    if (m_points.contains(appId)) {
+        m_files.write(appId, encodeRankFile(m_points.value(appId), m_tops.value(appId)));
+    }
+}
+
+QSet<QString> RankTracker::checkedToday(const QString& appId, const QString& storefront,
+                                        const QString& today) const {
+    QSet<QString> searched;
+    const QString sf = storefront.toLower();
+    for (const RankPoint& point : m_points.value(appId)) {
+        if (point.storefront == sf && point.date == today) {
+            searched.insert(point.search);
+        }
+    }
+    return searched;
+}
+
+QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringList searches,
+                                     CancellationToken token) {
+    load(appId);
+    const QString key = checkKey(appId, storefront);
+    if (m_checking.contains(key)) {
+        co_return;
+    }
+    const QString sf = storefront.toLower();
+    const QString today = Clock::current().today();
+    const QSet<QString> searched = checkedToday(appId, sf, today);
+    QStringList candidates;
+    for (const QString& search : std::as_const(searches)) {
+        candidates.append(search.toLower());
+    }
+    candidates.removeDuplicates();
+    std::sort(candidates.begin(), candidates.end(),
+              [](const QString& a, const QString& b) { return TextForms::codePointLess(a, b); });
+    QStringList due;
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (!searched.contains(candidate)) {
+            due.append(candidate);
+        }
+    }
+    if (due.isEmpty()) {
+        co_return;
+    }
+    const int total = int(due.size());
+    m_checking.insert(key, Progress{0, total});
+    m_errors.remove(key);
+    emit changed();
+
+    // Whatever ends the check, what it found is saved and the key is freed.
+    QPointer<RankTracker> self(this);
+    auto ending = qScopeGuard([self, appId, key] {
+        if (self) {
+            self->endCheck(appId, key);
+        }
+    });
+    for (int i = 0; i < total; ++i) {
+        if (token.isCancelled() || m_isBusy()) {
+            break;
+        }
+        const QString search = due[i];
+        ITunesResponse response;
+        try {
+            response = co_await m_client->search(search, sf, kSearchLimit, true, false,
+                                                 kSearchAttempts, token);
+        } catch (const CancelledError&) {
+            break;
+        } catch (const Error& error) {
+            m_errors.insert(key, error.message());
+            emit changed();
+            break;
+        } catch (const std::exception& error) {
+            m_errors.insert(key, QString::fromUtf8(error.what()));
+            emit changed();
+            break;
+        }
+        recordSearch(appId, sf, search, today, response.results);
+        m_checking.insert(key, Progress{i + 1, total});
+        emit changed();
+    }
+}
+
+void RankTracker::recordSearch(const QString& appId, const QString& storefront,
+                               const QString& search, const QString& today,
+                               const QList<ITunesApp>& results) {
+    QStringList ids;
+    ids.reserve(results.size());
+    for (const ITunesApp& app : results) {
+        ids.append(QString::number(app.trackId));
+    }
+    const std::optional<qint64> rank = firstPosition(ids, appId);
+
+    const SearchTop summary = SearchTop::fromResults(Clock::current().today(), results);
+    m_tops[appId].insert(topsKey(storefront, search), ids.mid(0, kTopsKept));
+    emit changed();
+    m_onSummary(storefront, search, summary);
+
+    // Taken afresh: a check of another storefront may have added points while this one waited.
+    QList<RankPoint>& points = m_points[appId];
+    points.removeIf([&](const RankPoint& point) {
+        return point.storefront == storefront && point.search == search && point.date == today;
+    });
+    points.append(RankPoint{today, storefront, search, rank});
+    emit changed();
+}
+
+void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
+    save(appId);
+    m_checking.remove(checkKey);
+    emit changed();
+}
+
+int RankTracker::uncheckedToday(const QString& appId, const QString& storefront,
+                                const QStringList& searches) const {
+    const QSet<QString> searched = checkedToday(appId, storefront, Clock::current().today());
+    QSet<QString> unchecked;
+    for (const QString& search : searches) {
+        const QString lower = search.toLower();
+        if (!searched.contains(lower)) {
+            unchecked.insert(lower);
+        }
+    }
+    return int(unchecked.size());
+}
+
+QList<RankPoint> RankTracker::history(const QString& appId, const QString& storefront,
+                                      const QString& search) const {
+    const QString sf = storefront.toLower();
+    const QString lower = search.toLower();
+    QList<RankPoint> found;
+    for (const RankPoint& point : m_points.value(appId)) {
+        if (point.storefront == sf && point.search == lower) {
+            found.append(point);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
+    return found;
+}
+
+std::optional<QString> RankTracker::lastCheckedDay(const QString& appId,
+                                                   const QString& storefront) const {
+    const QString sf = storefront.toLower();
+    std::optional<QString> newest;
+    for (const RankPoint& point : m_points.value(appId)) {
+        if (point.storefront == sf && (!newest || *newest < point.date)) {
+            newest = point.date;
+        }
+    }
+    return newest;
+}
+
+bool RankTracker::hasTops(const QString& appId, const QString& storefront,
+                          const QString& search) const {
+    const auto found = m_tops.constFind(appId);
+    return found != m_tops.constEnd() && found->contains(topsKey(storefront, search));
+}
+
+} // namespace vantora

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include "appstore/SearchTop.h"
+#include "platform/CancellationToken.h"
+#include "tracking/AppFileFolder.h"
+#include "tracking/RankPoint.h"
+
+namespace vantora {
+
+class AppStoreClient;
+
+// Records once a day where each tracked app stands in the store's search results for the
+// searches it follows, one storefront at a time, and keeps the points in one file per app.
+// Lives on the main thread; changed() fires once per real change of its state.
+class RankTracker : public QObject {
+    Q_OBJECT
+
+public:
+    // Searches finished and searches due of a running check.
+    struct Progress {
+        int done = 0;
+        int total = 0;
+
+        bool operator==(const Progress& other) const = default;
+    };
+
+    // Tops keyed by storefront in lower case, "|", search in lower case.
+    using TopsByKey = QHash<QString, QStringList>;
+
+    // The folder defaults to "ranks" in the program's Application Support folder. Reads
+    // nothing and creates nothing yet.
+    explicit RankTracker(std::shared_ptr<AppStoreClient> client,
+                         std::optional<QString> root = std::nullopt, QObject* parent = nullptr);
+    ~RankTracker() override;
+
+    // Each loaded app's points in the order they were recorded.
+    const QHash<QString, QList<RankPoint>>& points() const { return m_points; }
+    void setPoints(const QHash<QString, QList<RankPoint>>& points);
+    // Each loaded app's ids of the first results of the last check of each search.
+    const QHash<QString, TopsByKey>& tops() const { return m_tops; }
+    void setTops(const QHash<QString, TopsByKey>& tops);
+    // Running checks by check key (app id, "|", storefront in lower case).
+    const QHash<QString, Progress>& checking() const { return m_checking; }
+    void setChecking(const QHash<QString, Progress>& checking);
+    // The message of the last failed check, by check key.
+    const QHash<QString, QString>& errors() const { return m_errors; }
+    void setErrors(const QHash<QString, QString>& errors);
+
+    // Asked before every search; true ends the check, so that a keyword analysis goes first.
+    void setIsBusy(std::function<bool()> isBusy);
+    // Told the top results of every search a check made: storefront, search, summary.
+    void setOnSummary(std::function<void(QString, QString, SearchTop)> onSummary);
+
+    const QString& root() const { return m_files.root(); }
+
+    // Reads the app's file once per run; a missing or unreadable file gives no points.
+    void load(const QString& appId);
+    // Writes the app's points and tops, when the app is loaded.
+    void save(const QString& appId);
+
+    // Searches, once per day and storefront, those of the given searches that have no point
+    // dated today, then saves. Returns at once when nothing is due or a check of the same app
+    // and storefront is running.
+    QCoro::Task<void> check(QString appId, QString storefront, QStringList searches,
+                            CancellationToken token = {});
+
+    // How many distinct searches (in lower case) have no point dated today. Memory only.
+    int uncheckedToday(const QString& appId, const QString& storefront,
+                       const QStringList& searches) const;
+    // The app's points of one storefront and search, oldest day first. Memory only.
+    QList<RankPoint> history(const QString& appId, const QString& storefront,
+                             const QString& search) const;
+    // The newest day with a point in that storefront. Memory only.
+    std::optional<QString> lastCheckedDay(const QString& appId, const QString& storefront) const;
+    // Whether the last check of that search left a tops list, even an empty one. Memory only.
+    bool hasTops(const QString& appId, const QString& storefront, const QString& search) const;
+
+    // The file that holds an app's points; empty for an id that may not name a file.
+    QString filePath(const QString& appId) const { return m_files.filePath(appId); }
+
+signals:
+    void changed();
+
+private:
+    QSet<QString> checkedToday(const QString& appId, const QString& storefront,
+                               const QString& today) const;
+    // Records one search's outcome: its tops, its summary and its point of the day.
+    void recordSearch(const QString& appId, const QString& storefront, const QString& search,
+                      const QString& today, const QList<ITunesApp>& results);
+    void endCheck(const QString& appId, const QString& checkKey);
+
+    std::shared_ptr<AppStoreClient> m_client;
+    AppFileFolder m_files;
+    QHash<QString, QList<RankPoint>> m_points;
+    QHash<QString, TopsByKey> m_tops;
+    QHash<QString, Progress> m_checking;
+    QHash<QString, QString> m_errors;
+    std::function<bool()> m_isBusy;
+    std::function<void(QString, QString, SearchTop)> m_onSummary;
+};
+
+} // namespace vantora

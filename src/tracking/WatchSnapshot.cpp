@@ -1,0 +1,117 @@
+#include "tracking/WatchSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHashFunctions>
+#include <QJsonArray>
+
+#include "model/ValueHashing.h"
+#include "platform/Clock.h"
+#include "platform/JsonDecode.h"
+#include "tracking/CutOffDay.h"
+#include "tracking/OptionalFields.h"
+
+namespace vantora {
+
+QJsonObject WatchSnapshot::toJson() const {
+    QJsonObject object{
+        {QStringLiteral("date"), date},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("screenshots"), QJsonArray::fromStringList(screenshots)},
+    };
+    insertPresent(object, QStringLiteral("version"), version);
+    insertPresent(object, QStringLiteral("versionDate"), versionDate);
+    insertPresent(object, QStringLiteral("releaseNotes"), releaseNotes);
+    insertPresent(object, QStringLiteral("description"), description);
+    insertPresent(object, QStringLiteral("price"), price);
+    insertPresent(object, QStringLiteral("rating"), rating);
+    insertPresent(object, QStringLiteral("ratingCount"), ratingCount);
+    insertPresent(object, QStringLiteral("genreId"), genreId);
+    insertPresent(object, QStringLiteral("genre"), genre);
+    insertPresent(object, QStringLiteral("grossingRank"), grossingRank);
+    insertPresent(object, QStringLiteral("freeRank"), freeRank);
+    insertPresent(object, QStringLiteral("overallGrossingRank"), overallGrossingRank);
+    insertPresent(object, QStringLiteral("fromCompetitors"), fromCompetitors);
+    return object;
+}
+
+WatchSnapshot WatchSnapshot::fromJson(const QJsonObject& object) {
+    return WatchSnapshot{
+        requireString(object, QStringLiteral("date")),
+        requireString(object, QStringLiteral("name")),
+        optionalString(object, QStringLiteral("version")),
+        optionalString(object, QStringLiteral("versionDate")),
+        optionalString(object, QStringLiteral("releaseNotes")),
+        optionalString(object, QStringLiteral("description")),
+        requireStringList(object, QStringLiteral("screenshots")),
+        optionalString(object, QStringLiteral("price")),
+        optionalDouble(object, QStringLiteral("rating")),
+        optionalInt(object, QStringLiteral("ratingCount")),
+        optionalInt(object, QStringLiteral("genreId")),
+        optionalString(object, QStringLiteral("genre")),
+        optionalInt(object, QStringLiteral("grossingRank")),
+        optionalInt(object, QStringLiteral("freeRank")),
+        optionalInt(object, QStringLiteral("overallGrossingRank")),
+        optionalBool(object, QStringLiteral("fromCompetitors")),
+    };
+}
+
+std::optional<WatchSnapshot> WatchSnapshot::comparisonSnapshot(const QList<WatchSnapshot>& history,
+                                                               int days) {
+    if (history.size() < 2) {
+        return std::nullopt;
+    }
+    const QString cutOff = cutOffDay(history.last().date, days);
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        if (it->date <= cutOff) {
+            return *it;
+        }
+    }
+    return history.first();
+}
+
+std::optional<double> WatchSnapshot::ratingsPerWeek(const QList<WatchSnapshot>& history, int days) {
+    if (history.isEmpty() || !history.last().ratingCount) {
+        return std::nullopt;
+    }
+    const WatchSnapshot& newest = history.last();
+    const std::optional<WatchSnapshot> compared = comparisonSnapshot(history, days);
+    if (!compared || !(compared->date < newest.date) || !compared->ratingCount) {
+        return std::nullopt;
+    }
+    const double gained = double(*newest.ratingCount) - double(*compared->ratingCount);
+    return gained / double(daysBetween(compared->date, newest.date)) * 7.0;
+}
+
+qint64 WatchSnapshot::daysBetween(const QString& from, const QString& to) {
+    const std::optional<QDateTime> start = localDayStart(from);
+    const std::optional<QDateTime> end = localDayStart(to);
+    if (!start || !end) {
+        return 1;
+    }
+    const double days = std::round(double(start->secsTo(*end)) / 86400.0);
+    return std::max<qint64>(1, qint64(days));
+}
+
+size_t qHash(const WatchSnapshot& snapshot, size_t seed) {
+    seed = qHashMulti(seed, snapshot.date, snapshot.name, snapshot.screenshots);
+    seed = ValueHashing::combine(seed, snapshot.version);
+    seed = ValueHashing::combine(seed, snapshot.versionDate);
+    seed = ValueHashing::combine(seed, snapshot.releaseNotes);
+    seed = ValueHashing::combine(seed, snapshot.description);
+    seed = ValueHashing::combine(seed, snapshot.price);
+    seed = ValueHashing::combine(seed, snapshot.rating);
+    seed = ValueHashing::combine(seed, snapshot.ratingCount);
+    seed = ValueHashing::combine(seed, snapshot.genreId);
+    seed = ValueHashing::combine(seed, snapshot.genre);
+    seed = ValueHashing::combine(seed, snapshot.grossingRank);
+    seed = ValueHashing::combine(seed, snapshot.freeRank);
+    seed = ValueHashing::combine(seed, snapshot.overallGrossingRank);
+    const std::optional<qint64> fromCompetitors =
+        snapshot.fromCompetitors ? std::optional<qint64>(*snapshot.fromCompetitors ? 1 : 0)
+                                 : std::nullopt;
+    return ValueHashing::combine(seed, fromCompetitors);
+}
+
+} // namespace vantora

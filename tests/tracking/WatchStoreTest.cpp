@@ -1,0 +1,117 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include "TrackingFixture.h"
+#include "platform/AppPaths.h"
+#include "support/TestStrings.h"
+#include "tracking/WatchStore.h"
+
+namespace vantora {
+namespace {
+
+using test::q;
+
+WatchSnapshot snapshotOn(const char* date, const char* name) {
+    WatchSnapshot snapshot;
+    snapshot.date = q(date);
+    snapshot.name = q(name);
+    return snapshot;
+}
+
+class WatchStoreTest : public test::TrackingFixture {
+protected:
+    QString watchFile() const { return AppPaths::inApplicationSupport(q("watch.json")); }
+
+    void writeWatchFile(const QByteArray& content) {
+        QDir().mkpath(AppPaths::applicationSupport());
+        QFile file(watchFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    WatchStore store{client};
+};
+
+TEST_F(WatchStoreTest, WithoutAFileTheListsStartEmptyAndTheFirstSaveMakesIt) {
+    int notes = 0;
+    QObject::connect(&store, &WatchStore::changed, [&notes] { ++notes; });
+    store.loadIfNeeded();
+    EXPECT_TRUE(store.isLoaded());
+    EXPECT_TRUE(store.apps().isEmpty());
+    EXPECT_EQ(notes, 1);
+    store.loadIfNeeded();
+    EXPECT_EQ(notes, 1);
+
+    store.setApps({WatchedApp{q("1"), q("us"), q("A/B"), std::nullopt, std::nullopt, std::nullopt,
+                              QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC), std::nullopt}});
+    store.record(snapshotOn("2026-03-01", "A/B"), q("1|us"));
+    store.save();
+    QFile file(watchFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains(R"("A\/B")"));
+    EXPECT_FALSE(bytes.contains('\n'));
+
+    WatchStore reader(client);
+    reader.loadIfNeeded();
+    EXPECT_EQ(reader.apps(), store.apps());
+    EXPECT_EQ(reader.snapshots(), store.snapshots());
+    EXPECT_EQ(reader.apps()[0].addedAt, QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
+}
+
+TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {
+    const QByteArray cases[] = {
+        R"({"apps":[]})",
+        R"({"apps":[],"snapshots":{"1|us":[{"date":"2026-03-01","name":"x"}]}})",
+        R"({"apps":[{"appId":"1","storefront":"us","name":"x"}],"snapshots":{}})",
+    };
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(content.constData());
+        writeWatchFile(content);
+        WatchStore fresh(client);
+        fresh.loadIfNeeded();
+        EXPECT_TRUE(fresh.isLoaded());
+        EXPECT_TRUE(fresh.apps().isEmpty());
+        EXPECT_TRUE(fresh.snapshots().isEmpty());
+        EXPECT_FALSE(QFile::exists(watchFile()));
+        fresh.save();
+        EXPECT_TRUE(QFile::exists(watchFile()));
+    }
+    const QStringList aside =
+        filesIn(AppPaths::applicationSupport()).filter(q("watch.json.unreadable-"));
+    EXPECT_EQ(aside.size(), 3);
+}
+
+TEST_F(WatchStoreTest, RecordingKeepsOneSnapshotADayInDateOrder) {
+    store.record(snapshotOn("2026-03-05", "first"), q("1|us"));
+    store.record(snapshotOn("2026-03-05", "second"), q("1|us"));
+    store.record(snapshotOn("2026-03-03", "earlier"), q("1|us"));
+    store.record(snapshotOn("2026-03-09", "later"), q("1|us"));
+    QStringList names;
+    for (const WatchSnapshot& snapshot : store.snapshots().value(q("1|us"))) {
+        names.append(snapshot.name);
+    }
+    EXPECT_EQ(names, (QStringList{q("earlier"), q("second"), q("later")}));
+}
+
+TEST_F(WatchStoreTest, ClearingRunningMarksAlwaysNotifies) {
+    const WatchedApp a{q("1"), q("US"), q("A")};
+    const WatchedApp b{q("2"), q("us"), q("B")};
+    store.setRunning({q("1|us"), q("3|gb")});
+    int notes = 0;
+    QObject::connect(&store, &WatchStore::changed, [&notes] { ++notes; });
+    store.clearRunning({a, b});
+    EXPECT_EQ(store.running(), QSet<QString>{q("3|gb")});
+    store.clearRunning({b});
+    EXPECT_EQ(notes, 2);
+    store.setRunning({q("3|gb")});
+    EXPECT_EQ(notes, 2);
+
+    const auto groups = WatchStore::groupByStorefront({a, b, WatchedApp{q("3"), q("us"), q("C")}});
+    EXPECT_EQ(groups.keys(), (QStringList{q("US"), q("us")}));
+    EXPECT_EQ(groups.value(q("us")).size(), 2);
+}
+
+} // namespace
+} // namespace vantora
