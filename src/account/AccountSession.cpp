@@ -1,0 +1,279 @@
+#include "account/AccountSession.h"
+
+#include <QUuid>
+
+#include "account/VantoraAPIError.h"
+#include "model/KeychainStore.h"
+#include "model/SecretStore.h"
+#include "platform/Async.h"
+#include "platform/ComputerName.h"
+#include "platform/FileWriting.h"
+#include "platform/JsonDecode.h"
+#include "platform/RecordText.h"
+
+namespace vantora {
+
+namespace {
+
+bool isUuidText(const QString& text) {
+    try {
+        decodeUuidText(text, AccountSession::deviceIdKey());
+        return true;
+    } catch (const DecodingError&) {
+        return false;
+    }
+}
+
+QString newDeviceIdText() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+} // namespace
+
+std::shared_ptr<AccountSession> AccountSession::create(VantoraAPIClient api,
+                                                       SupabaseAuthClient auth,
+                                                       std::shared_ptr<SecretStore> store) {
+    if (!store) {
+        store = std::make_shared<KeychainStore>();
+    }
+    auto session = std::make_shared<AccountSession>(CreationKey{}, std::move(api), std::move(auth),
+                                                    std::move(store));
+    // The broker's events reach the session through a weak reference, which exists only now.
+    session->resumeStoredSignIn();
+    return session;
+}
+
+AccountSession::AccountSession(CreationKey, VantoraAPIClient api, SupabaseAuthClient auth,
+                               std::shared_ptr<SecretStore> store)
+    : m_api(std::move(api))
+    , m_auth(std::move(auth))
+    , m_store(std::move(store))
+    , m_computerName(computerName) {}
+
+AccountSession::~AccountSession() = default;
+
+template<typename T>
+void AccountSession::update(T& field, const T& value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    emit changed();
+}
+
+void AccountSession::setEmail(const std::optional<QString>& email) {
+    update(m_email, email);
+}
+
+void AccountSession::setIsSignedIn(bool signedIn) {
+    update(m_isSignedIn, signedIn);
+}
+
+void AccountSession::setSessionExpired(bool expired) {
+    update(m_sessionExpired, expired);
+}
+
+void AccountSession::setSignInFlow(std::shared_ptr<SignInFlow> flow) {
+    update(m_signInFlow, flow);
+}
+
+void AccountSession::setSignInEmail(const QString& email) {
+    update(m_signInEmail, email);
+}
+
+void AccountSession::setGoogleEnabled(bool enabled) {
+    update(m_googleEnabled, enabled);
+}
+
+void AccountSession::setBroker(std::shared_ptr<TokenBroker> broker) {
+    update(m_broker, broker);
+}
+
+void AccountSession::setComputerNameSource(std::function<QString()> source) {
+    m_computerName = std::move(source);
+}
+
+void AccountSession::resumeStoredSignIn() {
+    const std::optional<QString> secret = m_store->read(deviceSecretKey());
+    if (!secret || secret->isEmpty()) {
+        return;
+    }
+    setEmail(m_store->read(accountEmailKey()));
+    setIsSignedIn(true);
+    setBroker(makeBroker(*secret, std::nullopt));
+}
+
+QString AccountSession::deviceID() {
+    const std::optional<QString> stored = m_store->read(deviceIdKey());
+    if (stored && isUuidText(*stored)) {
+        return *stored;
+    }
+    const QString fresh = newDeviceIdText();
+    try {
+        m_store->write(fresh, deviceIdKey());
+    } catch (...) {
+        // The id still serves this registration; the next use makes another.
+    }
+    return fresh;
+}
+
+void AccountSession::replaceDeviceID() {
+    try {
+        m_store->write(newDeviceIdText(), deviceIdKey());
+    } catch (...) {
+        // The next registration then tries the old id again and reports the conflict.
+    }
+}
+
+QString AccountSession::registrationName() const {
+    const QString name = m_computerName ? m_computerName() : QString();
+    return name.isEmpty() ? fallbackComputerName() : name;
+}
+
+std::optional<JudgeAuth> AccountSession::judgeAuth() const {
+    if (!m_broker) {
+        return std::nullopt;
+    }
+    return JudgeAuth::proxy(m_broker);
+}
+
+std::shared_ptr<TokenBroker> AccountSession::makeBroker(QString secret,
+                                                        std::optional<AccessGrant> grant) {
+    const quint64 generation = ++m_brokerGeneration;
+    std::weak_ptr<AccountSession> weakSelf = weak_from_this();
+    // The broker calls in the middle of its own work, so the event is handled on a later turn;
+    // a broker that has since been replaced (say by signing out and in again while an analysis
+    // still holds the old one) no longer speaks for this account.
+    auto onEvent = [weakSelf, generation](const TokenBroker::Event& event) {
+        postToMain([weakSelf, generation, event] {
+            const auto self = weakSelf.lock();
+            if (self && self->m_broker && self->m_brokerGeneration == generation) {
+                self->handle(event);
+            }
+        });
+    };
+    return TokenBroker::create(deviceID(), std::move(secret), m_api, std::move(grant), {},
+                               std::move(onEvent));
+}
+
+void AccountSession::handle(const TokenBroker::Event& event) {
+    if (event.kind == TokenBroker::Event::Kind::SignedOut) {
+        expireSession();
+    }
+}
+
+void AccountSession::beginSignIn(SignInFlow::Step step) {
+    if (m_signInFlow) {
+        return;
+    }
+    auto flow = SignInFlow::create(shared_from_this(), step, m_signInEmail);
+    flow->setStepAfterSignIn([] { return std::optional<SignInFlow::Step>(); });
+    flow->setFinish([] {});
+    flow->setContinueAfterSignIn([] {});
+    setSignInFlow(std::move(flow));
+}
+
+QCoro::Task<void> AccountSession::completeSignIn(SupabaseSession session) {
+    const auto self = shared_from_this();
+    std::optional<AccessGrant> grant;
+    bool conflict = false;
+    try {
+        grant = co_await m_api.registerDevice(session.accessToken, deviceID(), registrationName());
+    } catch (const VantoraAPIError& error) {
+        if (error.kind() != VantoraAPIError::Kind::DeviceConflict) {
+            throw;
+        }
+        conflict = true;
+    }
+    if (conflict) {
+        // This id belongs to another account: register afresh under a new one.
+        replaceDeviceID();
+        grant = co_await m_api.registerDevice(session.accessToken, deviceID(), registrationName());
+    }
+
+    // An empty secret could never resume the sign-in, so it counts as none.
+    if (!grant->deviceSecret || grant->deviceSecret->isEmpty()) {
+        throw VantoraAPIError::server(201, QStringLiteral("missing_device_secret"));
+    }
+    const QString secret = *grant->deviceSecret;
+    m_store->write(secret, deviceSecretKey());
+
+    std::optional<QString> accountEmail = session.email;
+    if (!accountEmail && !m_signInEmail.isEmpty()) {
+        accountEmail = m_signInEmail;
+    }
+    if (accountEmail) {
+        try {
+            m_store->write(*accountEmail, accountEmailKey());
+        } catch (...) {
+            // The address is shown again after the next sign-in; the account works without it.
+        }
+        setEmail(accountEmail);
+    }
+    setBroker(makeBroker(secret, grant));
+    setIsSignedIn(true);
+    setSessionExpired(false);
+}
+
+QCoro::Task<void> AccountSession::signOut() {
+    const auto self = shared_from_this();
+    if (const std::shared_ptr<TokenBroker> broker = m_broker) {
+        std::optional<QString> bearer;
+        try {
+            bearer = co_await broker->accessToken();
+        } catch (...) {
+            // Without a token the service is not told; this Mac forgets the sign-in all the same.
+        }
+        // The id goes into the request path, so only a plain single component is sent.
+        const QString deviceId = broker->deviceId();
+        if (bearer && isSafePathComponent(deviceId)) {
+            try {
+                co_await m_api.send("DELETE", QStringLiteral("devices/") + deviceId, *bearer);
+            } catch (...) {
+                // An unreachable or refusing service must not keep the user signed in here.
+            }
+        }
+    }
+    clearStoredAccount();
+    setSessionExpired(false);
+}
+
+void AccountSession::clearStoredAccount() {
+    m_store->remove(deviceSecretKey());
+    m_store->remove(accountEmailKey());
+    setBroker(nullptr);
+    setIsSignedIn(false);
+    setEmail(std::nullopt);
+}
+
+void AccountSession::expireSession() {
+    if (!m_isSignedIn) {
+        return;
+    }
+    clearStoredAccount();
+    setSessionExpired(true);
+}
+
+QCoro::Task<void> AccountSession::refreshTokenIfNeeded() {
+    const auto self = shared_from_this();
+    if (const std::shared_ptr<TokenBroker> broker = m_broker) {
+        try {
+            // Hands back the current token while it has time left, and renews it otherwise.
+            co_await broker->accessToken();
+        } catch (...) {
+            // Failures reach the user later, through the broker's events and the classifier.
+        }
+    }
+}
+
+QCoro::Task<void> AccountSession::checkGoogleSignIn() {
+    const auto self = shared_from_this();
+    try {
+        const QSet<QString> providers = co_await m_auth.settings();
+        setGoogleEnabled(providers.contains(QStringLiteral("google")));
+    } catch (...) {
+        // Keeps the last answer; the backend is asked again at the next start.
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include "account/AccessGrant.h"
+#include "account/JudgeAuth.h"
+#include "account/SignInAccount.h"
+#include "account/SignInFlow.h"
+#include "account/SupabaseAuthClient.h"
+#include "account/SupabaseSession.h"
+#include "account/TokenBroker.h"
+#include "account/VantoraAPIClient.h"
+
+namespace vantora {
+
+class SecretStore;
+
+// The user's account on this Mac: whether someone is signed in, the address shown for it, the
+// sign-in flow on screen and the broker that keeps the classifier's access grants fresh. Lives
+// on the main thread and is always held by a shared_ptr (make it with create()), because the
+// sign-in flow it opens holds it. changed() is emitted once for every field that really changes.
+class AccountSession : public QObject,
+                       public SignInAccount,
+                       public std::enable_shared_from_this<AccountSession> {
+    Q_OBJECT
+
+public:
+    // Names of the account's items in the secret store.
+    static QString deviceIdKey() { return QStringLiteral("vantora-device-id"); }
+    static QString deviceSecretKey() { return QStringLiteral("vantora-device-secret"); }
+    static QString accountEmailKey() { return QStringLiteral("vantora-account-email"); }
+    // Sent when this Mac registers and the system gives no name of its own.
+    static QString fallbackComputerName() { return QStringLiteral("Mac"); }
+
+    // A session on the clients that resumes a sign-in kept in the store (the user's keyring when
+    // none is given) without asking the network.
+    static std::shared_ptr<AccountSession> create(VantoraAPIClient api, SupabaseAuthClient auth,
+                                                  std::shared_ptr<SecretStore> store = nullptr);
+    ~AccountSession() override;
+
+    const std::optional<QString>& email() const { return m_email; }
+    bool isSignedIn() const { return m_isSignedIn; }
+    // The session ended without the user signing out; the sign-in screens say so.
+    bool sessionExpired() const { return m_sessionExpired; }
+    void setSessionExpired(bool expired);
+    const std::shared_ptr<SignInFlow>& signInFlow() const { return m_signInFlow; }
+    // The screens set this back to none when the flow ends.
+    void setSignInFlow(std::shared_ptr<SignInFlow> flow);
+    // The address last typed into a sign-in flow.
+    const QString& signInEmail() const { return m_signInEmail; }
+    void setSignInEmail(const QString& email) override;
+    // Whether the sign-in backend offers Google sign-in.
+    bool googleEnabled() const { return m_googleEnabled; }
+    const VantoraAPIClient& api() const { return m_api; }
+    SupabaseAuthClient auth() const override { return m_auth; }
+    const std::shared_ptr<TokenBroker>& broker() const { return m_broker; }
+
+    // This Mac's id, read from the store on every use; a missing or malformed one is replaced
+    // by a new one, which is stored.
+    QString deviceID();
+    // How the classifier is reached while someone is signed in; none when signed out.
+    std::optional<JudgeAuth> judgeAuth() const;
+
+    // Opens a sign-in flow at the step unless one is open.
+    void beginSignIn(SignInFlow::Step step);
+    // Registers this Mac for the session's account and keeps the device secret. Throws
+    // VantoraAPIError, or the store's error when the secret cannot be kept; then nothing changes.
+    QCoro::Task<void> completeSignIn(SupabaseSession session) override;
+    // Tells the account service to forget this Mac when it can, then forgets the sign-in here.
+    // Never fails.
+    QCoro::Task<void> signOut();
+    // Ends a sign-in the account service no longer accepts; nothing happens when signed out.
+    void expireSession();
+    // Forgets the stored sign-in; the device id stays.
+    void clearStoredAccount();
+    // Renews the access grant when it is missing or about to run out; failures are dropped.
+    QCoro::Task<void> refreshTokenIfNeeded();
+    // Asks the sign-in backend whether it offers Google sign-in; a failure keeps the old answer.
+    QCoro::Task<void> checkGoogleSignIn();
+
+    // Where the name sent at registration comes from; the system's computer name unless
+    // replaced.
+    void setComputerNameSource(std::function<QString()> source);
+
+signals:
+    void changed();
+
+private:
+    struct CreationKey {};
+
+public:
+    AccountSession(CreationKey, VantoraAPIClient api, SupabaseAuthClient auth,
+                   std::shared_ptr<SecretStore> store);
+
+private:
+    template<typename T>
+    void update(T& field, const T& value);
+
+    void setEmail(const std::optional<QString>& email);
+    void setIsSignedIn(bool signedIn);
+    void setGoogleEnabled(bool enabled);
+    void setBroker(std::shared_ptr<TokenBroker> broker);
+
+    void resumeStoredSignIn();
+    std::shared_ptr<TokenBroker> makeBroker(QString secret, std::optional<AccessGrant> grant);
+    void handle(const TokenBroker::Event& event);
+    QString registrationName() const;
+    // Stores a new random device id; a failed write leaves the old one.
+    void replaceDeviceID();
+
+    std::optional<QString> m_email;
+    bool m_isSignedIn = false;
+    bool m_sessionExpired = false;
+    std::shared_ptr<SignInFlow> m_signInFlow;
+    QString m_signInEmail;
+    bool m_googleEnabled = false;
+    VantoraAPIClient m_api;
+    SupabaseAuthClient m_auth;
+    std::shared_ptr<SecretStore> m_store;
+    std::shared_ptr<TokenBroker> m_broker;
+    // Counts the brokers made, so that events of a replaced broker are told apart.
+    quint64 m_brokerGeneration = 0;
+    std::function<QString()> m_computerName;
+};
+
+} // namespace vantora

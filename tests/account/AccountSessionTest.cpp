@@ -1,0 +1,567 @@
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "account/AccountSession.h"
+#include "account/SignInFlow.h"
+#include "account/VantoraAPIError.h"
+#include "model/Keychain.h"
+#include "model/MemoryStore.h"
+#include "platform/Clock.h"
+#include "platform/ManualClock.h"
+#include "support/FakeHttpServer.h"
+#include "support/RunTask.h"
+#include "support/TestStrings.h"
+#include "AccountTestSupport.h"
+
+namespace vantora {
+namespace {
+
+using test::accountNow;
+using test::FakeAnswer;
+using test::FakeHttpServer;
+using test::runTask;
+
+const QString kDevices = QStringLiteral("/api/v1/devices");
+const QString kToken = QStringLiteral("/api/v1/token");
+const QString kSettings = QStringLiteral("/auth/v1/settings");
+const QString kSecretKey = QStringLiteral("vantora-device-secret");
+const QString kEmailKey = QStringLiteral("vantora-account-email");
+const QString kDeviceKey = QStringLiteral("vantora-device-id");
+const QString kDeviceId = QStringLiteral("4f0c2a1e-9b7d-4c3a-8e21-5d6f7a8b9c0d");
+
+QByteArray grantJson(const char* token, double expiresAt, const char* secret = nullptr) {
+    QByteArray body = QStringLiteral(R"({"accessToken":"%1","expiresAt":%2)")
+                          .arg(QLatin1String(token))
+                          .arg(expiresAt, 0, 'f', 0)
+                          .toUtf8();
+    if (secret) {
+        body += QByteArray(R"(,"deviceSecret":")") + secret + "\"";
+    }
+    return body + "}";
+}
+
+SupabaseSession backendSession(std::optional<QString> email = QStringLiteral("ann@example.com")) {
+    return {"backend-token", "backend-refresh", test::accountNowDate().addSecs(3600),
+            std::move(email)};
+}
+
+// A store whose writes of one item fail, as a locked keyring's would.
+class RefusingStore : public SecretStore {
+public:
+    std::optional<QString> read(const QString& name) override { return inner.read(name); }
+    void write(const QString& text, const QString& name) override {
+        if (name == refused) {
+            throw Keychain::KeychainError(Keychain::statusNotAvailable);
+        }
+        inner.write(text, name);
+    }
+    void remove(const QString& name) override { inner.remove(name); }
+
+    MemoryStore inner;
+    QString refused;
+};
+
+class AccountSessionTest : public ::testing::Test {
+protected:
+    AccountSessionTest()
+        : clock(test::accountNowDate()) {}
+
+    void SetUp() override { Clock::setCurrent(&clock); }
+    void TearDown() override {
+        if (session) {
+            QObject::disconnect(session.get(), nullptr, nullptr, nullptr);
+        }
+        Clock::setCurrent(nullptr);
+    }
+
+    std::shared_ptr<AccountSession> makeSession(QUrl apiBase = QUrl()) {
+        session =
+            AccountSession::create(VantoraAPIClient(apiBase.isEmpty() ? server.baseUrl() : apiBase),
+                                   SupabaseAuthClient(server.baseUrl(), "key-123",
+                                                      QUrl("https://api.example.test/auth/google")),
+                                   store);
+        session->setComputerNameSource([this] { return computer; });
+        QObject::connect(session.get(), &AccountSession::changed, [this] { ++changes; });
+        return session;
+    }
+
+    // A session signed in through registration, holding a grant that ends at `expiresAt`.
+    void signIn(double expiresAt = accountNow + 3600) {
+        server.answer("POST", kDevices,
+                      FakeAnswer::json(201, grantJson("registered", expiresAt, "secret-9")));
+        if (!session) {
+            makeSession();
+        }
+        runTask(session->completeSignIn(backendSession()));
+        ASSERT_TRUE(session->isSignedIn());
+        server.clearLog();
+    }
+
+    // Lets the broker's posted events reach the session.
+    static void settle() {
+        QDeadlineTimer deadline(50);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    static QUrl closedServer() {
+        FakeHttpServer gone;
+        return gone.baseUrl();
+    }
+
+    ManualClock clock;
+    FakeHttpServer server;
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<AccountSession> session;
+    QString computer = QStringLiteral("Ann's Mac mini");
+    int changes = 0;
+};
+
+TEST_F(AccountSessionTest, ResumesAStoredSignInWithoutTheNetwork) {
+    struct Case {
+        const char* name;
+        std::optional<QString> secret;
+        std::optional<QString> email;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"secret and address", QStringLiteral("secret-1"), QStringLiteral("ann@example.com"), true},
+        {"secret only", QStringLiteral("secret-1"), std::nullopt, true},
+        {"empty secret", QString(), QStringLiteral("ann@example.com"), false},
+        {"nothing stored", std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_shared<MemoryStore>();
+        if (c.secret) {
+            store->write(*c.secret, kSecretKey);
+        }
+        if (c.email) {
+            store->write(*c.email, kEmailKey);
+        }
+        makeSession();
+
+        EXPECT_EQ(session->isSignedIn(), c.signedIn);
+        EXPECT_EQ(session->broker() != nullptr, c.signedIn);
+        EXPECT_EQ(session->email(), c.signedIn ? c.email : std::nullopt);
+        EXPECT_FALSE(session->sessionExpired());
+        const auto auth = session->judgeAuth();
+        ASSERT_EQ(auth.has_value(), c.signedIn);
+        if (auth) {
+            EXPECT_EQ(auth->endpoint, server.url("/api/v1/nolvex"));
+            EXPECT_FALSE(auth->broker->grant());
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AccountSessionTest, DeviceIdIsKeptWhenItIsAUuidAndReplacedOtherwise) {
+    makeSession();
+    const QString upper = kDeviceId.toUpper();
+    store->write(upper, kDeviceKey);
+    EXPECT_EQ(session->deviceID(), upper);
+
+    for (const QString& stored : {QStringLiteral("abc"), QStringLiteral("{%1}").arg(kDeviceId)}) {
+        SCOPED_TRACE(stored.toStdString());
+        store->write(stored, kDeviceKey);
+        const QString made = session->deviceID();
+        EXPECT_FALSE(QUuid::fromString(made).isNull());
+        EXPECT_EQ(made, made.toLower());
+        EXPECT_EQ(made.size(), 36);
+        EXPECT_EQ(store->read(kDeviceKey), made);
+        EXPECT_EQ(session->deviceID(), made);
+    }
+
+    store->remove(kDeviceKey);
+    const QString created = session->deviceID();
+    EXPECT_EQ(store->read(kDeviceKey), created);
+}
+
+TEST_F(AccountSessionTest, SignInRegistersThisMacAndKeepsItsSecret) {
+    store->write(kDeviceId, kDeviceKey);
+    makeSession();
+    changes = 0;
+
+    signIn(accountNow + 3600);
+
+    EXPECT_TRUE(session->isSignedIn());
+    EXPECT_EQ(session->email(), "ann@example.com");
+    EXPECT_EQ(store->read(kSecretKey), "secret-9");
+    EXPECT_EQ(store->read(kEmailKey), "ann@example.com");
+    EXPECT_EQ(store->read(kDeviceKey), kDeviceId);
+    // email, broker and signed-in each changed once.
+    EXPECT_EQ(changes, 3);
+
+    const auto broker = session->broker();
+    ASSERT_TRUE(broker);
+    EXPECT_EQ(broker->deviceId(), kDeviceId);
+    ASSERT_TRUE(broker->grant());
+    EXPECT_EQ(broker->grant()->accessToken, "registered");
+    // The registration's grant serves the first classifier call without a token request.
+    EXPECT_EQ(runTask(session->judgeAuth()->broker->accessToken()), "registered");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AccountSessionTest, RegistrationSendsTheBackendTokenDeviceIdAndComputerName) {
+    store->write(kDeviceId, kDeviceKey);
+    for (const QString& name : {QStringLiteral("Ann's Mac mini"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        computer = name;
+        makeSession();
+        server.clearLog();
+        server.answer("POST", kDevices,
+                      FakeAnswer::json(201, grantJson("registered", accountNow + 3600, "s")));
+        runTask(session->completeSignIn(backendSession()));
+        const auto requests = server.requests("POST", kDevices);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer backend-token");
+        const QJsonObject body = requests[0].jsonBody();
+        EXPECT_EQ(body.value("deviceId").toString(), kDeviceId);
+        EXPECT_EQ(body.value("name").toString(), name.isEmpty() ? QStringLiteral("Mac") : name);
+    }
+}
+
+TEST_F(AccountSessionTest, RegistrationWithoutASecretStoresNothing) {
+    makeSession();
+    for (const QByteArray& answer :
+         {grantJson("registered", accountNow), grantJson("registered", accountNow, "")}) {
+        SCOPED_TRACE(answer.toStdString());
+        server.answer("POST", kDevices, FakeAnswer::json(201, answer));
+        try {
+            runTask(session->completeSignIn(backendSession()));
+            ADD_FAILURE() << "expected a failure";
+        } catch (const VantoraAPIError& error) {
+            EXPECT_EQ(error, VantoraAPIError::server(201, "missing_device_secret"));
+            EXPECT_TRUE(error.message().contains("201"));
+        }
+        EXPECT_FALSE(session->isSignedIn());
+        EXPECT_FALSE(session->email());
+        EXPECT_FALSE(store->read(kSecretKey));
+        EXPECT_FALSE(store->read(kEmailKey));
+    }
+}
+
+TEST_F(AccountSessionTest, AFailedSecretWriteLeavesTheSessionSignedOut) {
+    auto refusing = std::make_shared<RefusingStore>();
+    refusing->refused = kSecretKey;
+    session = AccountSession::create(
+        VantoraAPIClient(server.baseUrl()),
+        SupabaseAuthClient(server.baseUrl(), "key", QUrl("https://api.example.test/auth/google")),
+        refusing);
+    server.answer("POST", kDevices,
+                  FakeAnswer::json(201, grantJson("registered", accountNow + 3600, "secret-9")));
+
+    EXPECT_THROW(runTask(session->completeSignIn(backendSession())), Keychain::KeychainError);
+    EXPECT_FALSE(session->isSignedIn());
+    EXPECT_FALSE(session->broker());
+    EXPECT_FALSE(session->email());
+    EXPECT_FALSE(refusing->read(kEmailKey));
+
+    // A refused address is no reason to fail the sign-in.
+    refusing->refused = kEmailKey;
+    runTask(session->completeSignIn(backendSession()));
+    EXPECT_TRUE(session->isSignedIn());
+    EXPECT_EQ(session->email(), "ann@example.com");
+    EXPECT_FALSE(refusing->read(kEmailKey));
+}
+
+TEST_F(AccountSessionTest, ADeviceConflictRegistersOnceMoreUnderANewId) {
+    store->write(kDeviceId, kDeviceKey);
+    makeSession();
+    server.answerInTurn(
+        "POST", kDevices,
+        {FakeAnswer::json(409, R"({"error":"device_conflict"})"),
+         FakeAnswer::json(201, grantJson("registered", accountNow + 3600, "secret-9"))});
+
+    runTask(session->completeSignIn(backendSession()));
+
+    const auto requests = server.requests("POST", kDevices);
+    ASSERT_EQ(requests.size(), 2);
+    const QString second = requests[1].jsonBody().value("deviceId").toString();
+    EXPECT_EQ(requests[0].jsonBody().value("deviceId").toString(), kDeviceId);
+    EXPECT_NE(second, kDeviceId);
+    EXPECT_EQ(store->read(kDeviceKey), second);
+    EXPECT_EQ(session->broker()->deviceId(), second);
+    EXPECT_TRUE(session->isSignedIn());
+}
+
+TEST_F(AccountSessionTest, ASecondConflictReachesTheFlowAndKeepsTheNewId) {
+    store->write(kDeviceId, kDeviceKey);
+    makeSession();
+    server.answer("POST", kDevices, FakeAnswer::json(409, R"({"error":"device_conflict"})"));
+
+    try {
+        runTask(session->completeSignIn(backendSession()));
+        FAIL() << "expected a failure";
+    } catch (const VantoraAPIError& error) {
+        EXPECT_EQ(error.message(),
+                  "This Mac is signed in to another Vantora account. Sign out there first.");
+    }
+    EXPECT_EQ(server.requests("POST", kDevices).size(), 2);
+    const auto stored = store->read(kDeviceKey);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(*stored, kDeviceId);
+    EXPECT_EQ(server.requests("POST", kDevices)[1].jsonBody().value("deviceId").toString(),
+              *stored);
+    EXPECT_FALSE(session->isSignedIn());
+    EXPECT_FALSE(store->read(kSecretKey));
+
+    // Other failures of the first attempt are not retried.
+    server.clearLog();
+    server.answer("POST", kDevices, FakeAnswer::json(500, R"({"error":"boom"})"));
+    EXPECT_THROW(runTask(session->completeSignIn(backendSession())), VantoraAPIError);
+    EXPECT_EQ(server.requests("POST", kDevices).size(), 1);
+}
+
+TEST_F(AccountSessionTest, TheAccountAddressComesFromTheSessionOrWhatWasTyped) {
+    struct Case {
+        const char* name;
+        std::optional<QString> sessionEmail;
+        QString typed;
+        std::optional<QString> shown;
+    };
+    const Case cases[] = {
+        {"session", QStringLiteral("ann@example.com"), QStringLiteral("typed@example.com"),
+         QStringLiteral("ann@example.com")},
+        {"typed", std::nullopt, QStringLiteral("typed@example.com"),
+         QStringLiteral("typed@example.com")},
+        {"neither", std::nullopt, QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_shared<MemoryStore>();
+        makeSession();
+        session->setSignInEmail(c.typed);
+        server.answer("POST", kDevices,
+                      FakeAnswer::json(201, grantJson("registered", accountNow + 3600, "s")));
+        runTask(session->completeSignIn(backendSession(c.sessionEmail)));
+        EXPECT_EQ(session->email(), c.shown);
+        EXPECT_EQ(store->read(kEmailKey), c.shown);
+    }
+}
+
+TEST_F(AccountSessionTest, SignOutTellsTheServiceWithATokenThatLastsLongEnough) {
+    struct Case {
+        double secondsLeft;
+        bool renews;
+        const char* bearer;
+    };
+    const Case cases[] = {
+        {121, false, "Bearer registered"},
+        {120, true, "Bearer renewed"},
+        {-10, true, "Bearer renewed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        store = std::make_shared<MemoryStore>();
+        store->write(kDeviceId, kDeviceKey);
+        session.reset();
+        signIn(accountNow + c.secondsLeft);
+        server.answer("POST", kToken,
+                      FakeAnswer::json(200, grantJson("renewed", accountNow + 600)));
+        server.answer("DELETE", "/api/v1/devices/" + kDeviceId, FakeAnswer::text(204, ""));
+
+        runTask(session->signOut());
+
+        const auto tokenRequests = server.requests("POST", kToken);
+        EXPECT_EQ(tokenRequests.size(), c.renews ? 1 : 0);
+        if (c.renews) {
+            EXPECT_EQ(tokenRequests[0].jsonBody().value("deviceSecret").toString(), "secret-9");
+        }
+        const auto deletes = server.requests("DELETE", "/api/v1/devices/" + kDeviceId);
+        ASSERT_EQ(deletes.size(), 1);
+        EXPECT_EQ(deletes[0].headers.value("Authorization"), c.bearer);
+        EXPECT_FALSE(session->isSignedIn());
+        EXPECT_FALSE(session->broker());
+        EXPECT_FALSE(session->email());
+        EXPECT_FALSE(store->read(kSecretKey));
+        EXPECT_FALSE(store->read(kEmailKey));
+        EXPECT_EQ(store->read(kDeviceKey), kDeviceId);
+    }
+}
+
+TEST_F(AccountSessionTest, SignOutEndsSignedOutWhateverTheServiceDoes) {
+    struct Case {
+        const char* name;
+        bool offline;
+        FakeAnswer tokenAnswer;
+        bool deleteSent;
+    };
+    const Case cases[] = {
+        {"no network", true, FakeAnswer::json(200, "{}"), false},
+        {"revoked secret", false, FakeAnswer::json(401, R"({"error":"device_revoked"})"), false},
+        {"server fault", false, FakeAnswer::json(500, "{}"), false},
+        {"removal refused", false, FakeAnswer::json(200, grantJson("renewed", accountNow + 600)),
+         true},
+    };
+    server.answer("DELETE", "/api/v1/devices/" + kDeviceId, FakeAnswer::json(404, "{}"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_shared<MemoryStore>();
+        store->write(kDeviceId, kDeviceKey);
+        store->write("secret-1", kSecretKey);
+        store->write("ann@example.com", kEmailKey);
+        server.clearLog();
+        server.answer("POST", kToken, c.tokenAnswer);
+        makeSession(c.offline ? closedServer() : QUrl());
+        ASSERT_TRUE(session->isSignedIn());
+
+        runTask(session->signOut());
+        settle();
+
+        EXPECT_EQ(server.requests("DELETE", "/api/v1/devices/" + kDeviceId).size(),
+                  c.deleteSent ? 1 : 0);
+        EXPECT_FALSE(session->isSignedIn());
+        EXPECT_FALSE(session->sessionExpired());
+        EXPECT_FALSE(session->email());
+        EXPECT_FALSE(store->read(kSecretKey));
+        EXPECT_FALSE(store->read(kEmailKey));
+        EXPECT_EQ(store->read(kDeviceKey), kDeviceId);
+    }
+
+    // The next sign-in registers the same Mac again.
+    session.reset();
+    signIn();
+    EXPECT_EQ(session->broker()->deviceId(), kDeviceId);
+}
+
+TEST_F(AccountSessionTest, ARefusedSecretExpiresTheSession) {
+    store->write("secret-1", kSecretKey);
+    store->write("ann@example.com", kEmailKey);
+    store->write(kDeviceId, kDeviceKey);
+    makeSession();
+    server.answer("POST", kToken, FakeAnswer::json(401, R"({"error":"invalid_device"})"));
+
+    runTask(session->refreshTokenIfNeeded());
+    settle();
+
+    EXPECT_FALSE(session->isSignedIn());
+    EXPECT_TRUE(session->sessionExpired());
+    EXPECT_FALSE(session->broker());
+    EXPECT_FALSE(session->email());
+    EXPECT_FALSE(store->read(kSecretKey));
+    EXPECT_FALSE(store->read(kEmailKey));
+    EXPECT_EQ(store->read(kDeviceKey), kDeviceId);
+
+    // Expiring again while signed out changes nothing; a sign-in clears the notice.
+    changes = 0;
+    session->expireSession();
+    EXPECT_EQ(changes, 0);
+    signIn();
+    EXPECT_FALSE(session->sessionExpired());
+}
+
+TEST_F(AccountSessionTest, ExpiringWhileSignedOutLeavesNoNotice) {
+    makeSession();
+    session->expireSession();
+    EXPECT_FALSE(session->sessionExpired());
+}
+
+TEST_F(AccountSessionTest, AReplacedBrokerNoLongerSpeaksForTheAccount) {
+    store->write(kDeviceId, kDeviceKey);
+    signIn();
+    // An analysis still holds the first sign-in's authorisation.
+    const auto oldAuth = session->judgeAuth();
+    server.answer("DELETE", "/api/v1/devices/" + kDeviceId, FakeAnswer::text(204, ""));
+    runTask(session->signOut());
+    signIn();
+
+    server.answer("POST", kToken, FakeAnswer::json(401, R"({"error":"device_revoked"})"));
+    EXPECT_THROW(runTask(oldAuth->broker->refresh()), VantoraAPIError);
+    settle();
+
+    EXPECT_TRUE(session->isSignedIn());
+    EXPECT_FALSE(session->sessionExpired());
+    EXPECT_EQ(store->read(kSecretKey), "secret-9");
+}
+
+TEST_F(AccountSessionTest, RefreshRenewsOnlyAGrantAboutToRunOut) {
+    struct Case {
+        double secondsLeft;
+        int tokenRequests;
+    };
+    const Case cases[] = {{121, 0}, {120, 1}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        store = std::make_shared<MemoryStore>();
+        session.reset();
+        signIn(accountNow + c.secondsLeft);
+        server.answer("POST", kToken,
+                      FakeAnswer::json(200, grantJson("renewed", accountNow + 900)));
+
+        runTask(session->refreshTokenIfNeeded());
+
+        EXPECT_EQ(server.requests("POST", kToken).size(), c.tokenRequests);
+        EXPECT_EQ(session->broker()->grant()->accessToken,
+                  c.tokenRequests ? "renewed" : "registered");
+    }
+
+    // A failed renewal that does not refuse the secret changes nothing.
+    server.answer("POST", kToken, FakeAnswer::json(503, "{}"));
+    store = std::make_shared<MemoryStore>();
+    session.reset();
+    signIn(accountNow);
+    runTask(session->refreshTokenIfNeeded());
+    settle();
+    EXPECT_TRUE(session->isSignedIn());
+    EXPECT_FALSE(session->sessionExpired());
+
+    // Signed out there is nothing to renew.
+    runTask(session->signOut());
+    server.clearLog();
+    runTask(session->refreshTokenIfNeeded());
+    EXPECT_TRUE(server.requests("POST", kToken).isEmpty());
+}
+
+TEST_F(AccountSessionTest, GoogleIsOfferedWhenTheBackendTurnsItOn) {
+    makeSession();
+    server.answer("GET", kSettings, FakeAnswer::json(200, R"({"external":{"google":true}})"));
+    runTask(session->checkGoogleSignIn());
+    EXPECT_TRUE(session->googleEnabled());
+
+    // An unreachable backend keeps the last answer.
+    const QUrl gone = closedServer();
+    auto offline = AccountSession::create(
+        VantoraAPIClient(gone), SupabaseAuthClient(gone, "key", QUrl("https://x.test/auth/google")),
+        store);
+    runTask(offline->checkGoogleSignIn());
+    EXPECT_FALSE(offline->googleEnabled());
+
+    server.answer("GET", kSettings, FakeAnswer::json(200, R"({"external":{"google":false}})"));
+    runTask(session->checkGoogleSignIn());
+    EXPECT_FALSE(session->googleEnabled());
+}
+
+TEST_F(AccountSessionTest, BeginSignInOpensOneFlowAtATime) {
+    makeSession();
+    session->setSignInEmail("typed@example.com");
+    changes = 0;
+
+    session->beginSignIn(SignInFlow::Step::Welcome);
+    const auto flow = session->signInFlow();
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->step(), SignInFlow::Step::Welcome);
+    EXPECT_TRUE(flow->forward());
+    EXPECT_EQ(flow->email(), "typed@example.com");
+    EXPECT_EQ(flow->account().get(), session.get());
+    EXPECT_EQ(changes, 1);
+
+    flow->go(SignInFlow::Step::Email);
+    session->beginSignIn(SignInFlow::Step::Welcome);
+    EXPECT_EQ(session->signInFlow(), flow);
+    EXPECT_EQ(flow->step(), SignInFlow::Step::Email);
+    EXPECT_EQ(changes, 1);
+
+    session->setSignInFlow(nullptr);
+    EXPECT_FALSE(session->signInFlow());
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace
+} // namespace vantora
