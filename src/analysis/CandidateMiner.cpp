@@ -22,10 +22,13 @@ QString singular(const QString& word) {
 // The label under which a competitor's phrases are recorded: its name up to the first colon,
 // else the head of its title.
 QString headOf(const QString& name) {
-    const qsizetype colon = name.indexOf(u':');
-    if (colon >= 0)
-        return colon > 0 ? name.first(colon) : name.sliced(colon + 1);
-    return TextRules::splitTitle(name).head;
+    if (!name.contains(u':'))
+        return TextRules::splitTitle(name).head;
+    qsizetype start = 0;
+    while (start < name.size() && name[start] == u':')
+        ++start;
+    const qsizetype end = name.indexOf(u':', start);
+    return name.sliced(start, (end < 0 ? name.size() : end) - start);
 }
 
 // The phrases of a text in code-point order, so that the written form a key keeps never
