@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -163,6 +164,40 @@ TEST_F(MCPSocketListenerTest, StopEndsEveryConnection) {
         EXPECT_EQ(failure.kind(), MCPSocket::Failure::Kind::System);
         EXPECT_TRUE(failure.message().startsWith("connect failed: ")) << failure.what();
     }
+}
+
+TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can connect as another user";
+    startListening();
+    // Open the folder and socket to everyone, so that only the peer check stands in the way.
+    ASSERT_EQ(::chmod(test::TestHome::path().toUtf8().constData(), 0711), 0);
+    ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
+    const sockaddr_un address = MCPSocket::socketAddress(path);
+
+    const int outcome = whileServing([&address] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only system calls from here: the parent has other threads.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(10);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(11);
+            if (::write(fd, "hello\n", 6) != 6)
+                ::_exit(0); // Already hung up on.
+            char reply[64];
+            ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(handled.isEmpty());
+    // The refused peer never counted as a connection.
+    EXPECT_EQ(exchange("mine\n").toStdString(), "reply:mine\n");
+    EXPECT_EQ(handled, QStringList({"1:mine"}));
 }
 
 TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForEveryPlatform) {
