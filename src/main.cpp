@@ -1,10 +1,14 @@
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "assistant/MCPBridge.h"
+#include "assistant/MCPHost.h"
 #include "model/Schema.h"
 #include "platform/AppPaths.h"
 #include "platform/Error.h"
@@ -12,6 +16,13 @@
 #include "ui/MainWindow.h"
 
 int main(int argc, char* argv[]) {
+    // An assistant started us to talk MCP over our standard streams: relay to the running
+    // program, whose pipes may close at any moment.
+    if (argc > 1 && std::strcmp(argv[1], "--mcp") == 0) {
+        std::signal(SIGPIPE, SIG_IGN);
+        return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));

@@ -1,0 +1,120 @@
+#include "assistant/MCPBridge.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "assistant/MCPSocket.h"
+#include "model/JSONValue.h"
+
+namespace vantora::MCPBridge {
+
+namespace {
+
+constexpr int notReachableCode = -32000;
+constexpr auto retryPause = std::chrono::milliseconds(300);
+
+std::optional<int> connectOnce(const QString& path) {
+    try {
+        return MCPSocket::connectSocket(path);
+    } catch (const MCPSocket::Failure&) {
+        return std::nullopt;
+    }
+}
+
+// The socket is shared by the two directions of the relay; whichever finishes last closes it,
+// so neither ever uses a descriptor number that may already belong to something else.
+struct SharedSocket {
+    explicit SharedSocket(int descriptor)
+        : fd(descriptor) {}
+
+    // Called once by each direction as it ends.
+    void finish(bool isInput) {
+        std::lock_guard guard(lock);
+        (isInput ? inputDone : outputDone) = true;
+        if (inputDone && outputDone)
+            ::close(fd);
+        else if (!isInput)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+
+    const int fd;
+    std::mutex lock;
+    bool inputDone = false;
+    bool outputDone = false;
+};
+
+void relayInput(int input, std::shared_ptr<SharedSocket> socket) {
+    MCPSocket::readLines(input, [&](const QString& line) { writeLine(line, socket->fd); });
+    // The server answers what it already has, then ends the stream.
+    ::shutdown(socket->fd, SHUT_WR);
+    socket->finish(true);
+}
+
+} // namespace
+
+QString notReachableSentence() {
+    return QStringLiteral("Vantora's MCP server is not reachable. Open Vantora and turn on "
+                          "Settings \u2192 Integrations \u2192 MCP server.");
+}
+
+std::optional<int> connectToApp(double seconds, const QString& path) {
+    if (const std::optional<int> fd = connectOnce(path))
+        return fd;
+    // Starting the program from here needs an application bundle, which this platform does not
+    // have; the program is waited for as it starts by other means.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(retryPause);
+        if (const std::optional<int> fd = connectOnce(path))
+            return fd;
+    }
+    return std::nullopt;
+}
+
+void writeLine(const QString& text, int fd) {
+    MCPSocket::writeAll(text.toUtf8() + '\n', fd);
+}
+
+void replyUnreachable(const QString& line, int output) {
+    JSONValue request;
+    try {
+        request = JSONValue::fromJson(line.toUtf8());
+    } catch (const std::exception&) {
+        return;
+    }
+    const JSONValue id = request.asObject().value(QStringLiteral("id"));
+    if (!request.isObject() || id.isNull())
+        return;
+    const JSONValue reply = JSONValue::object(
+        {{"jsonrpc", "2.0"},
+         {"id", id},
+         {"error",
+          JSONValue::object({{"code", notReachableCode}, {"message", notReachableSentence()}})}});
+    JsonWriter::Options options;
+    options.escapeSlashes = true;
+    writeLine(QString::fromUtf8(reply.toJson(options)), output);
+}
+
+int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds) {
+    const std::optional<int> fd = connectToApp(timeLimitSeconds, path);
+    if (!fd) {
+        writeLine(notReachableSentence(), streams.errors);
+        MCPSocket::readLines(streams.input,
+                             [&](const QString& line) { replyUnreachable(line, streams.output); });
+        return 1;
+    }
+    auto socket = std::make_shared<SharedSocket>(*fd);
+    std::thread(relayInput, streams.input, socket).detach();
+    MCPSocket::readLines(*fd, [&](const QString& line) { writeLine(line, streams.output); });
+    socket->finish(false);
+    return 0;
+}
+
+} // namespace vantora::MCPBridge

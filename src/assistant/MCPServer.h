@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include "assistant/MCPPrompt.h"
+#include "assistant/MCPTool.h"
+#include "model/JSONValue.h"
+
+namespace vantora {
+
+// Answers assistants' JSON-RPC 2.0 requests, one line in and at most one line out, from a fixed
+// registry of tools and prompts. Lives on the main thread; knows nothing of sockets.
+class MCPServer {
+public:
+    // A refused request; becomes a JSON-RPC error reply with this code and message.
+    struct RPCError {
+        int code = 0;
+        QString message;
+    };
+
+    static const QStringList supportedProtocolVersions;
+    static const QString instructions;
+
+    explicit MCPServer(QString version);
+
+    // The registry is filled once while the program is built and never changes afterwards.
+    void registerTool(MCPTool tool);
+    void registerPrompt(MCPPrompt prompt);
+
+    // One trimmed, non-empty request line to its reply line, or none for a notification. Every
+    // failure becomes an error reply.
+    QCoro::Task<std::optional<QString>> handle(QString line);
+    // The result of one method; throws RPCError, or any error for -32603.
+    QCoro::Task<JSONValue> dispatch(QString method, JSONValue params);
+
+    static JSONValue rpcError(const JSONValue& id, int code, const QString& message);
+    // Compact, sorted and with "/" escaped; "{}" when the reply cannot be written as JSON.
+    static QString encodeReply(const JSONValue& reply);
+
+private:
+    JSONValue initializeResult(const JSONValue& params) const;
+    JSONValue toolsList() const;
+    QCoro::Task<JSONValue> callTool(JSONValue params);
+    JSONValue promptsList() const;
+    JSONValue getPrompt(const JSONValue& params) const;
+
+    QMap<QString, MCPTool> m_tools;
+    QStringList m_toolOrder;
+    QMap<QString, MCPPrompt> m_prompts;
+    QStringList m_promptOrder;
+    QString m_version;
+};
+
+} // namespace vantora

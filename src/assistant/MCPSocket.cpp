@@ -1,0 +1,116 @@
+#include "assistant/MCPSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vantora::MCPSocket {
+
+namespace {
+
+constexpr qsizetype readBlockBytes = 65536;
+
+// Decodes and trims one line and hands it over unless it is empty.
+void deliverLine(const QByteArray& bytes, const std::function<void(const QString&)>& onLine) {
+    const QString line = QString::fromUtf8(bytes).trimmed();
+    if (!line.isEmpty())
+        onLine(line);
+}
+
+} // namespace
+
+Failure::Failure(Kind kind, QString message)
+    : Error(std::move(message))
+    , m_kind(kind) {}
+
+Failure Failure::pathTooLong(const QString& path) {
+    return Failure(Kind::PathTooLong, QStringLiteral("The socket path is too long for macOS (") +
+                                          QString::number(path.toUtf8().size()) +
+                                          QStringLiteral(" bytes): ") + path);
+}
+
+Failure Failure::system(const QString& call, int errorNumber) {
+    return Failure(Kind::System, call + QStringLiteral(" failed: ") +
+                                     QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+sockaddr_un socketAddress(const QString& path) {
+    const QByteArray bytes = path.toUtf8();
+    if (bytes.size() > maxPathBytes)
+        throw Failure::pathTooLong(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return address;
+}
+
+int connectSocket(const QString& path) {
+    const sockaddr_un address = socketAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw Failure::system(QStringLiteral("socket"), errno);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        throw Failure::system(QStringLiteral("connect"), errorNumber);
+    }
+    return fd;
+}
+
+bool writeAll(const QByteArray& bytes, int fd) {
+    const char* next = bytes.constData();
+    size_t remaining = size_t(bytes.size());
+    bool isSocket = true;
+    while (remaining > 0) {
+        const ssize_t written =
+            isSocket ? ::send(fd, next, remaining, MSG_NOSIGNAL) : ::write(fd, next, remaining);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            // Standard output may be a pipe or a file rather than a socket.
+            if (errno == ENOTSOCK && isSocket) {
+                isSocket = false;
+                continue;
+            }
+            return false;
+        }
+        next += written;
+        remaining -= size_t(written);
+    }
+    return true;
+}
+
+ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit) {
+    QByteArray pending;
+    QByteArray block(readBlockBytes, '\0');
+    // Bytes before this offset of pending hold no newline.
+    qsizetype scanned = 0;
+    while (true) {
+        const ssize_t count = ::read(fd, block.data(), size_t(block.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        pending.append(block.constData(), qsizetype(count));
+        qsizetype start = 0;
+        qsizetype newline;
+        while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
+            if (newline - start > lineLimit)
+                return ReadEnd::LineTooLong;
+            deliverLine(pending.sliced(start, newline - start), onLine);
+            start = newline + 1;
+        }
+        pending.remove(0, start);
+        scanned = pending.size();
+        if (pending.size() > lineLimit)
+            return ReadEnd::LineTooLong;
+    }
+    deliverLine(pending, onLine);
+    return ReadEnd::EndOfStream;
+}
+
+} // namespace vantora::MCPSocket

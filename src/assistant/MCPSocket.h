@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include <sys/un.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/Error.h"
+
+namespace vantora::MCPSocket {
+
+// Why a socket could not be opened, in a sentence the settings screen can show.
+class Failure : public Error {
+public:
+    enum class Kind { PathTooLong, System };
+
+    static Failure pathTooLong(const QString& path);
+    // The failed call's name and its errno.
+    static Failure system(const QString& call, int errorNumber);
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Failure(Kind kind, QString message);
+
+    Kind m_kind;
+};
+
+// How readLines stopped.
+enum class ReadEnd { EndOfStream, LineTooLong };
+
+// The longest path accepted, in UTF-8 bytes, so that the same path works on every platform.
+constexpr int maxPathBytes = 103;
+// A line longer than this ends the stream, so a peer cannot make a reader hold unbounded input.
+constexpr qsizetype maxLineBytes = qsizetype(16) * 1024 * 1024;
+
+// Throws Failure::pathTooLong for a path over maxPathBytes.
+sockaddr_un socketAddress(const QString& path);
+// A connected stream socket; throws Failure for the path, "socket" or "connect".
+int connectSocket(const QString& path);
+// True when every byte went out. Writing to a peer that has gone fails instead of raising
+// SIGPIPE.
+bool writeAll(const QByteArray& bytes, int fd);
+// Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
+// and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
+ReadEnd readLines(int fd, const std::function<void(const QString& line)>& onLine,
+                  qsizetype lineLimit = maxLineBytes);
+
+} // namespace vantora::MCPSocket

@@ -1,0 +1,216 @@
+#include "assistant/MCPSocketListener.h"
+
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSemaphore>
+
+#include "assistant/MCPSocket.h"
+#include "platform/Async.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int listenBacklog = 8;
+
+// Longer names are cut to the 15 bytes Linux keeps.
+void nameThisThread(const char* name) {
+    ::prctl(PR_SET_NAME, name, 0, 0, 0);
+}
+
+// Only the user who runs the program may talk to it: the socket reaches their data and can
+// publish on their behalf.
+bool peerIsThisUser(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return size == sizeof credentials && credentials.uid == ::geteuid();
+}
+
+// The reply to one line, handed from the main thread to the waiting connection thread.
+struct PendingReply {
+    QSemaphore ready;
+    std::optional<QString> text;
+};
+
+// Fulfils a PendingReply exactly once; when dropped unfulfilled (the main thread never ran the
+// request, for instance while quitting) it releases the connection thread with no reply.
+class ReplyPromise {
+public:
+    explicit ReplyPromise(std::shared_ptr<PendingReply> pending)
+        : m_pending(std::move(pending)) {}
+    ~ReplyPromise() { fulfil(std::nullopt); }
+    ReplyPromise(const ReplyPromise&) = delete;
+    ReplyPromise& operator=(const ReplyPromise&) = delete;
+
+    void fulfil(std::optional<QString> text) {
+        if (m_done)
+            return;
+        m_done = true;
+        m_pending->text = std::move(text);
+        m_pending->ready.release();
+    }
+
+private:
+    std::shared_ptr<PendingReply> m_pending;
+    bool m_done = false;
+};
+
+QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection, QString line,
+                             std::shared_ptr<ReplyPromise> promise) {
+    std::optional<QString> text;
+    try {
+        if (handler)
+            text = co_await handler(connection, line);
+    } catch (...) {
+        // A handler that fails answers nothing; the connection goes on.
+    }
+    promise->fulfil(std::move(text));
+}
+
+} // namespace
+
+std::shared_ptr<MCPSocketListener> MCPSocketListener::create(QString path, Handler handler,
+                                                             CloseCallback onClose) {
+    return std::shared_ptr<MCPSocketListener>(
+        new MCPSocketListener(std::move(path), std::move(handler), std::move(onClose)));
+}
+
+MCPSocketListener::MCPSocketListener(QString path, Handler handler, CloseCallback onClose)
+    : m_path(std::move(path))
+    , m_handler(std::move(handler))
+    , m_onClose(std::move(onClose)) {}
+
+MCPSocketListener::~MCPSocketListener() {
+    bool listening = false;
+    {
+        std::lock_guard guard(m_lock);
+        listening = m_listenFD >= 0;
+    }
+    if (listening)
+        stop();
+}
+
+void MCPSocketListener::start() {
+    const sockaddr_un address = MCPSocket::socketAddress(m_path);
+    const QByteArray path = m_path.toUtf8();
+    // A socket file left by an earlier run must not block this one.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw MCPSocket::Failure::system(QStringLiteral("socket"), errno);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        throw MCPSocket::Failure::system(QStringLiteral("bind"), errorNumber);
+    }
+    ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+    if (::listen(fd, listenBacklog) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        ::unlink(path.constData());
+        throw MCPSocket::Failure::system(QStringLiteral("listen"), errorNumber);
+    }
+    {
+        std::lock_guard guard(m_lock);
+        m_listenFD = fd;
+        m_stopped = false;
+    }
+    std::thread(runAcceptLoop, weak_from_this(), fd).detach();
+}
+
+void MCPSocketListener::stop() {
+    {
+        std::lock_guard guard(m_lock);
+        m_stopped = true;
+        // Shutting down wakes the blocked accept and reads; each thread closes its own
+        // descriptor, so no descriptor is closed while another thread may still use its number.
+        if (m_listenFD >= 0)
+            ::shutdown(m_listenFD, SHUT_RDWR);
+        m_listenFD = -1;
+        for (int fd : m_clients)
+            ::shutdown(fd, SHUT_RDWR);
+        m_clients.clear();
+    }
+    ::unlink(m_path.toUtf8().constData());
+}
+
+void MCPSocketListener::runAcceptLoop(std::weak_ptr<MCPSocketListener> weak, int listenFD) {
+    nameThisThread("Vantora MCP listener");
+    if (std::shared_ptr<MCPSocketListener> self = weak.lock())
+        self->acceptLoop(listenFD);
+    ::close(listenFD);
+}
+
+void MCPSocketListener::runConnection(std::weak_ptr<MCPSocketListener> weak, int fd,
+                                      int connection) {
+    nameThisThread("Vantora MCP connection");
+    if (std::shared_ptr<MCPSocketListener> self = weak.lock())
+        self->serveConnection(fd, connection);
+    else
+        ::close(fd);
+}
+
+void MCPSocketListener::acceptLoop(int listenFD) {
+    while (true) {
+        const int fd = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        int connection = 0;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_stopped) {
+                ::close(fd);
+                break;
+            }
+            m_clients.insert(fd);
+            connection = ++m_nextConnection;
+        }
+        std::thread(runConnection, weak_from_this(), fd, connection).detach();
+    }
+    std::lock_guard guard(m_lock);
+    if (m_listenFD == listenFD)
+        m_listenFD = -1;
+}
+
+void MCPSocketListener::serveConnection(int fd, int connection) {
+    MCPSocket::readLines(fd, [&](const QString& line) { replyToLine(fd, connection, line); });
+    {
+        std::lock_guard guard(m_lock);
+        m_clients.erase(fd);
+    }
+    ::close(fd);
+    postToMain([onClose = m_onClose, connection] {
+        if (onClose)
+            onClose(connection);
+    });
+}
+
+void MCPSocketListener::replyToLine(int fd, int connection, const QString& line) {
+    auto pending = std::make_shared<PendingReply>();
+    auto promise = std::make_shared<ReplyPromise>(pending);
+    postToMain([handler = m_handler, connection, line, promise = std::move(promise)] {
+        fireAndForget(answerLine(handler, connection, line, promise));
+    });
+    pending->ready.acquire();
+    // A failed write drops this reply only; a peer that has gone shows as the end of reading.
+    if (pending->text)
+        MCPSocket::writeAll(pending->text->toUtf8() + '\n', fd);
+}
+
+} // namespace vantora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include <QString>
+
+#include <qcorotask.h>
+
+namespace vantora {
+
+// Serves the MCP socket: a thread accepts connections from the same user only, one thread per
+// connection reads its lines, and each line is answered on the main thread while the
+// connection thread waits, so one connection's requests are answered one at a time, in order.
+// Held by shared_ptr: the threads keep it alive while they run.
+class MCPSocketListener : public std::enable_shared_from_this<MCPSocketListener> {
+public:
+    // Runs on the main thread; no text means the line gets no reply.
+    using Handler =
+        std::function<QCoro::Task<std::optional<QString>>(int connection, QString line)>;
+    // Runs on the main thread once a connection has ended and its descriptor is closed.
+    using CloseCallback = std::function<void(int connection)>;
+
+    static std::shared_ptr<MCPSocketListener> create(QString path, Handler handler,
+                                                     CloseCallback onClose);
+    ~MCPSocketListener();
+
+    MCPSocketListener(const MCPSocketListener&) = delete;
+    MCPSocketListener& operator=(const MCPSocketListener&) = delete;
+
+    // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens.
+    void start();
+    // Ends every connection and removes the socket file; safe at any time.
+    void stop();
+
+    const QString& path() const { return m_path; }
+
+private:
+    MCPSocketListener(QString path, Handler handler, CloseCallback onClose);
+
+    static void runAcceptLoop(std::weak_ptr<MCPSocketListener> weak, int listenFD);
+    static void runConnection(std::weak_ptr<MCPSocketListener> weak, int fd, int connection);
+    void acceptLoop(int listenFD);
+    void serveConnection(int fd, int connection);
+    void replyToLine(int fd, int connection, const QString& line);
+
+    QString m_path;
+    Handler m_handler;
+    CloseCallback m_onClose;
+    std::mutex m_lock;
+    // Guarded by m_lock.
+    int m_listenFD = -1;
+    std::set<int> m_clients;
+    int m_nextConnection = 0;
+    bool m_stopped = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "assistant/MCPTool.h"
+#include "model/JSONValue.h"
+
+namespace vantora {
+
+// The MCP tool result of an answer: its pretty JSON text, the error flag and, for an object,
+// the answer itself as structured content.
+JSONValue toolResult(const JSONValue& answer, bool isError);
+
+// A tool's entry in "tools/list", with the hints its kind gives.
+JSONValue toolDescriptor(const MCPTool& tool);
+
+// The answer as assistants read it: sorted keys, "/" escaped; "{}" when it holds a number that
+// JSON cannot carry.
+QByteArray mcpAnswerText(const JSONValue& answer, bool pretty);
+
+} // namespace vantora

@@ -1,0 +1,78 @@
+#include <array>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SocketClient.h"
+#include "assistant/MCPBridge.h"
+#include "assistant/MCPHost.h"
+#include "assistant/MCPServer.h"
+#include "assistant/MCPSocket.h"
+#include "support/TestHome.h"
+
+using namespace vantora;
+
+namespace {
+
+struct BridgeRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs the bridge with the given standard input, which then ends, and collects what it wrote.
+BridgeRun runBridge(const QByteArray& input, const QString& path, double timeLimit) {
+    std::array<int, 2> in{}, out{}, err{};
+    EXPECT_EQ(::pipe(in.data()), 0);
+    EXPECT_EQ(::pipe(out.data()), 0);
+    EXPECT_EQ(::pipe(err.data()), 0);
+    MCPSocket::writeAll(input, in[1]);
+    ::close(in[1]);
+    BridgeRun run = test::whileServing([&] {
+        BridgeRun result;
+        result.exitCode =
+            MCPBridge::runMCPBridge(MCPBridge::Streams{in[0], out[1], err[1]}, path, timeLimit);
+        return result;
+    });
+    ::close(out[1]);
+    ::close(err[1]);
+    run.output = test::readToEnd(out[0]);
+    run.errors = test::readToEnd(err[0]);
+    for (int fd : {in[0], out[0], err[0]})
+        ::close(fd);
+    return run;
+}
+
+TEST(MCPBridgeTest, RelaysRequestsAndRepliesToTheRunningProgram) {
+    MCPServer server("1.0");
+    MCPHost host(server, UserDefaults(test::TestHome::path() + "/defaults.ini"));
+    host.start();
+    ASSERT_TRUE(host.isRunning());
+    const BridgeRun run = runBridge("  {\"id\":1,\"method\":\"ping\"}  \n\n"
+                                    "{\"method\":\"notifications/initialized\"}\n"
+                                    "{\"id\":\"a/b\",\"method\":\"ping\"}",
+                                    MCPHost::socketPath(), 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.toStdString(), "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+                                        "{\"id\":\"a\\/b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n");
+    EXPECT_TRUE(run.errors.isEmpty());
+}
+
+TEST(MCPBridgeTest, AnswersRequestsItselfWhenNoServerIsThere) {
+    const BridgeRun run = runBridge("{\"id\":7,\"method\":\"ping\"}\n"
+                                    "{\"method\":\"notifications/initialized\"}\n"
+                                    "{\"id\":null,\"method\":\"ping\"}\n"
+                                    "not json\n[1]\n{}\n"
+                                    "{\"id\":\"x/y\"}\n",
+                                    test::TestHome::path() + "/mcp.sock", 0.4);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string error = R"({"error":{"code":-32000,"message":"Vantora's MCP server is not )"
+                              "reachable. Open Vantora and turn on Settings \u2192 Integrations "
+                              "\u2192 MCP server.\"},\"id\":";
+    EXPECT_EQ(run.output.toStdString(),
+              error + "7,\"jsonrpc\":\"2.0\"}\n" + error + "\"x\\/y\",\"jsonrpc\":\"2.0\"}\n");
+    EXPECT_EQ(run.errors.toStdString(), MCPBridge::notReachableSentence().toStdString() + "\n");
+}
+
+} // namespace

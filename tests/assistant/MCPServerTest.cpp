@@ -1,0 +1,302 @@
+#include <cmath>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "assistant/MCPSchema.h"
+#include "assistant/MCPServer.h"
+#include "assistant/MCPToolError.h"
+#include "assistant/MCPToolResult.h"
+#include "platform/Error.h"
+#include "support/RunTask.h"
+
+using namespace vantora;
+
+namespace {
+
+QCoro::Task<JSONValue> echoArguments(JSONValue arguments) {
+    co_return arguments;
+}
+
+QCoro::Task<JSONValue> refuseWithDetails(JSONValue) {
+    throw MCPToolError("No such app: a/b", jsonObject({{"status_code", "app_not_found"}}));
+    co_return JSONValue();
+}
+
+QCoro::Task<JSONValue> refuseWithNullDetails(JSONValue) {
+    throw MCPToolError("Refused", JSONValue());
+    co_return JSONValue();
+}
+
+QCoro::Task<JSONValue> failPlainly(JSONValue) {
+    throw std::runtime_error("disk on fire");
+    co_return JSONValue();
+}
+
+QCoro::Task<JSONValue> answerNotANumber(JSONValue) {
+    co_return jsonObject({{"score", std::nan("")}});
+}
+
+QCoro::Task<JSONValue> answerList(JSONValue) {
+    co_return JSONValue::array({1, "a/b"});
+}
+
+MCPTool makeTool(const QString& name, MCPTool::Kind kind, MCPTool::Handler handler) {
+    return MCPTool{name, name + " title",      name + " does things",
+                   kind, objectSchema({}, {}), std::move(handler)};
+}
+
+QString renderArguments(const QMap<QString, QString>& arguments) {
+    QStringList parts;
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        parts.append(it.key() + "=" + it.value());
+    return parts.join(",");
+}
+
+QString refuseToRender(const QMap<QString, QString>&) {
+    throw Error("Pick an app first.");
+}
+
+class MCPServerTest : public ::testing::Test {
+protected:
+    MCPServerTest()
+        : server("1.2.3") {
+        server.registerTool(makeTool("echo", MCPTool::Kind::Read, echoArguments));
+        server.registerTool(makeTool("refuse", MCPTool::Kind::Action, refuseWithDetails));
+        server.registerTool(makeTool("refuse_null", MCPTool::Kind::Action, refuseWithNullDetails));
+        server.registerTool(makeTool("fail", MCPTool::Kind::Publish, failPlainly));
+        server.registerTool(makeTool("nan", MCPTool::Kind::Read, answerNotANumber));
+        server.registerTool(makeTool("list", MCPTool::Kind::Read, answerList));
+        server.registerPrompt(MCPPrompt{"suggest_subtitle",
+                                        "Suggest a subtitle",
+                                        "Writes subtitles",
+                                        {{"app", "The app", true}, {"storefront", "Where", false}},
+                                        renderArguments});
+        server.registerPrompt(MCPPrompt{"broken", "Broken", "Never renders", {}, refuseToRender});
+    }
+
+    std::optional<QString> send(const QString& line) { return test::runTask(server.handle(line)); }
+
+    // The reply decoded, for checks that look at one member.
+    JSONValue sendDecoded(const QString& line) {
+        const std::optional<QString> reply = send(line);
+        EXPECT_TRUE(reply.has_value()) << line.toStdString();
+        return JSONValue::fromJson(reply.value_or("null").toUtf8());
+    }
+
+    MCPServer server;
+};
+
+TEST_F(MCPServerTest, AnswersEnvelopesByteForByte) {
+    struct Case {
+        const char* request;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"not json",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"id":1,"method":"ping"} trailing)",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {R"([{"id":1,"method":"ping"}])",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        {"42",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"id":"a/1","method":7})",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":"a\/1","jsonrpc":"2.0"})"},
+        {R"({"method":7})",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"id":5,"method":"ping"})", R"({"id":5,"jsonrpc":"2.0","result":{}})"},
+        {R"({"id":"x","jsonrpc":"1.0","method":"ping","params":[1]})",
+         R"({"id":"x","jsonrpc":"2.0","result":{}})"},
+        {R"({"id":2,"method":"Tools/List"})",
+         R"({"error":{"code":-32601,"message":"Method not found: Tools\/List"},"id":2,"jsonrpc":"2.0"})"},
+        {R"({"id":3,"method":"resources/list"})",
+         R"({"error":{"code":-32601,"message":"Method not found: resources\/list"},"id":3,"jsonrpc":"2.0"})"},
+        {R"({"id":4,"method":"tools/call","params":{"name":"nope"}})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: nope"},"id":4,"jsonrpc":"2.0"})"},
+        {R"({"id":4,"method":"tools/call"})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: none"},"id":4,"jsonrpc":"2.0"})"},
+        {R"({"id":4,"method":"tools/call","params":{"name":12}})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: none"},"id":4,"jsonrpc":"2.0"})"},
+        {R"({"id":6,"method":"prompts/get","params":{}})",
+         R"({"error":{"code":-32602,"message":"Unknown prompt: none"},"id":6,"jsonrpc":"2.0"})"},
+        {R"({"id":6,"method":"prompts/get","params":{"name":"broken"}})",
+         R"({"error":{"code":-32602,"message":"Pick an app first."},"id":6,"jsonrpc":"2.0"})"},
+        {R"({"id":7,"method":"tools/call","params":{"name":"nan"}})", "{}"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> reply = send(QString::fromUtf8(c.request));
+        ASSERT_TRUE(reply.has_value()) << c.request;
+        EXPECT_EQ(reply->toStdString(), c.reply) << c.request;
+    }
+}
+
+TEST_F(MCPServerTest, LeavesNotificationsUnanswered) {
+    for (const char* line : {R"({"method":"ping"})", R"({"id":null,"method":"ping"})",
+                             R"({"method":"notifications/initialized"})",
+                             R"({"method":"tools/call","params":{"name":"fail"}})"}) {
+        EXPECT_FALSE(send(line).has_value()) << line;
+    }
+}
+
+TEST_F(MCPServerTest, ChoosesTheProtocolVersion) {
+    struct Case {
+        const char* params;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {R"(,"params":{"protocolVersion":"2024-11-05"})", "2024-11-05"},
+        {R"(,"params":{"protocolVersion":"2025-03-26"})", "2025-03-26"},
+        {R"(,"params":{"protocolVersion":"2099-01-01"})", "2025-06-18"},
+        {R"(,"params":{"protocolVersion":20241105})", "2025-06-18"},
+        {"", "2025-06-18"},
+    };
+    for (const Case& c : cases) {
+        const JSONValue reply =
+            sendDecoded(QString(R"({"id":1,"method":"initialize")") + c.params + "}");
+        EXPECT_EQ(reply.asObject()["result"].asObject()["protocolVersion"].asString(), c.chosen)
+            << c.params;
+    }
+}
+
+TEST_F(MCPServerTest, InitializeDescribesTheServer) {
+    const std::optional<QString> reply = send(R"({"id":1,"method":"initialize"})");
+    ASSERT_TRUE(reply);
+    const QString expected =
+        QString(
+            R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"prompts":{"listChanged":false},)"
+            R"("tools":{"listChanged":false}},"instructions":")") +
+        MCPServer::instructions +
+        R"(","protocolVersion":"2025-06-18","serverInfo":{"name":"vantora","title":"Vantora",)"
+        R"("version":"1.2.3"}}})";
+    EXPECT_EQ(reply->toStdString(), expected.toStdString());
+    EXPECT_EQ(MCPServer::instructions.size(), 415);
+}
+
+TEST_F(MCPServerTest, ListsToolsInRegistrationOrderWithTheirHints) {
+    const JSONValue tools = sendDecoded(R"({"id":1,"method":"tools/list","params":{"cursor":"x"}})")
+                                .asObject()["result"]
+                                .asObject()["tools"];
+    QStringList names;
+    for (const JSONValue& tool : tools.asArray())
+        names.append(tool.asObject()["name"].asString());
+    EXPECT_EQ(names, QStringList({"echo", "refuse", "refuse_null", "fail", "nan", "list"}));
+
+    const auto hints = [&](int index) {
+        return tools.asArray()[index].asObject()["annotations"];
+    };
+    EXPECT_EQ(hints(0), jsonObject({{"readOnlyHint", true},
+                                    {"destructiveHint", false},
+                                    {"idempotentHint", true},
+                                    {"openWorldHint", false}}));
+    EXPECT_EQ(hints(1), jsonObject({{"readOnlyHint", false},
+                                    {"destructiveHint", false},
+                                    {"idempotentHint", false},
+                                    {"openWorldHint", false}}));
+    EXPECT_EQ(hints(3), jsonObject({{"readOnlyHint", false},
+                                    {"destructiveHint", true},
+                                    {"idempotentHint", false},
+                                    {"openWorldHint", true}}));
+    EXPECT_EQ(tools.asArray()[0].asObject()["inputSchema"], objectSchema({}, {}));
+}
+
+TEST_F(MCPServerTest, CallsAToolAndWrapsItsAnswer) {
+    const std::optional<QString> reply = send(
+        R"({"id":9,"method":"tools/call","params":{"name":"echo","arguments":{"z":"a/b","a":1}}})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(
+        reply->toStdString(),
+        R"({"id":9,"jsonrpc":"2.0","result":{"content":[{"text":"{\n  \"a\" : 1,\n  \"z\" : )"
+        R"(\"a\\\/b\"\n}","type":"text"}],"isError":false,"structuredContent":{"a":1,"z":"a\/b"}}})");
+
+    // Arguments that are not an object are passed on as they are; absent ones are an empty object.
+    const JSONValue text =
+        sendDecoded(R"({"id":1,"method":"tools/call","params":{"name":"echo","arguments":"hi"}})")
+            .asObject()["result"];
+    EXPECT_EQ(text.asObject()["content"].asArray()[0].asObject()["text"].asString(), "\"hi\"");
+    EXPECT_FALSE(text.asObject().contains("structuredContent"));
+    const JSONValue none = sendDecoded(R"({"id":1,"method":"tools/call","params":{"name":"echo"}})")
+                               .asObject()["result"];
+    EXPECT_EQ(none.asObject()["structuredContent"], JSONValue(JSONValue::Object()));
+
+    const JSONValue list = sendDecoded(R"({"id":1,"method":"tools/call","params":{"name":"list"}})")
+                               .asObject()["result"];
+    EXPECT_EQ(list.asObject()["content"].asArray()[0].asObject()["text"].asString(),
+              "[\n  1,\n  \"a\\/b\"\n]");
+    EXPECT_FALSE(list.asObject().contains("structuredContent"));
+}
+
+TEST_F(MCPServerTest, TurnsToolFailuresIntoErrorResults) {
+    struct Case {
+        const char* tool;
+        JSONValue payload;
+    };
+    const Case cases[] = {
+        {"refuse", jsonObject({{"error", "No such app: a/b"},
+                               {"details", jsonObject({{"status_code", "app_not_found"}})}})},
+        {"refuse_null", jsonObject({{"error", "Refused"}, {"details", JSONValue()}})},
+        {"fail", jsonObject({{"error", "disk on fire"}})},
+    };
+    for (const Case& c : cases) {
+        const JSONValue reply = sendDecoded(
+            QString(R"({"id":1,"method":"tools/call","params":{"name":"%1"}})").arg(c.tool));
+        EXPECT_FALSE(reply.asObject().contains("error")) << c.tool;
+        const JSONValue result = reply.asObject()["result"];
+        EXPECT_EQ(result, toolResult(c.payload, true)) << c.tool;
+        EXPECT_TRUE(result.asObject()["isError"].asBool());
+    }
+}
+
+TEST_F(MCPServerTest, ListsAndRendersPrompts) {
+    const std::optional<QString> list = send(R"({"id":1,"method":"prompts/list"})");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(
+        list->toStdString(),
+        R"({"id":1,"jsonrpc":"2.0","result":{"prompts":[{"arguments":[{"description":"The app",)"
+        R"("name":"app","required":true},{"description":"Where","name":"storefront","required":false}],)"
+        R"("description":"Writes subtitles","name":"suggest_subtitle","title":"Suggest a subtitle"},)"
+        R"({"arguments":[],"description":"Never renders","name":"broken","title":"Broken"}]}})");
+
+    const std::optional<QString> rendered = send(
+        R"({"id":2,"method":"prompts/get","params":{"name":"suggest_subtitle","arguments":{"app":"Notes","storefront":143441,"x":null}}})");
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(rendered->toStdString(),
+              R"({"id":2,"jsonrpc":"2.0","result":{"description":"Writes subtitles","messages":)"
+              R"([{"content":{"text":"app=Notes","type":"text"},"role":"user"}]}})");
+
+    const JSONValue withoutArguments = sendDecoded(
+        R"({"id":3,"method":"prompts/get","params":{"name":"suggest_subtitle","arguments":["app"]}})");
+    EXPECT_EQ(withoutArguments.asObject()["result"]
+                  .asObject()["messages"]
+                  .asArray()[0]
+                  .asObject()["content"]
+                  .asObject()["text"]
+                  .asString(),
+              "");
+}
+
+TEST(MCPSchemaTest, BuildsSchemas) {
+    EXPECT_EQ(objectSchema({}, {}).toJson(),
+              R"({"additionalProperties":false,"properties":{},"required":[],"type":"object"})");
+    EXPECT_EQ(integerSchema("Limit", 1).toJson(),
+              R"({"description":"Limit","minimum":1,"type":"integer"})");
+    EXPECT_EQ(integerSchema("Limit", std::nullopt, 50).toJson(),
+              R"({"description":"Limit","maximum":50,"type":"integer"})");
+    EXPECT_EQ(stringSchema("Mode", QStringList{"a", "b"}).toJson(),
+              R"({"description":"Mode","enum":["a","b"],"type":"string"})");
+    EXPECT_EQ(stringSchema("Name").toJson(), R"({"description":"Name","type":"string"})");
+    EXPECT_EQ(arraySchema("Words").toJson(),
+              R"({"description":"Words","items":{"type":"string"},"type":"array"})");
+    EXPECT_EQ(booleanSchema("Confirm").toJson(), R"({"description":"Confirm","type":"boolean"})");
+    EXPECT_EQ(jsonObject({{"k", 1}, {"k", 2}}), jsonObject({{"k", 2}}));
+}
+
+TEST(MCPToolKindTest, ReadsOnlyTheThreeTexts) {
+    EXPECT_EQ(mcpToolKindFromText("read"), MCPTool::Kind::Read);
+    EXPECT_EQ(mcpToolKindFromText("action"), MCPTool::Kind::Action);
+    EXPECT_EQ(mcpToolKindFromText("publish"), MCPTool::Kind::Publish);
+    EXPECT_EQ(mcpToolKindFromText("Read"), std::nullopt);
+    EXPECT_EQ(mcpToolKindText(MCPTool::Kind::Publish), "publish");
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "SocketClient.h"
+#include "assistant/MCPSocket.h"
+#include "assistant/MCPSocketListener.h"
+#include "platform/Async.h"
+#include "support/TestHome.h"
+
+using namespace vantora;
+using test::whileServing;
+
+namespace {
+
+// Answers "reply:<line>", nothing for "quiet", and answers "slow" only after a pause.
+QCoro::Task<std::optional<QString>> answer(int, QString line) {
+    if (line == QLatin1String("quiet"))
+        co_return std::nullopt;
+    if (line == QLatin1String("slow"))
+        co_await sleepFor(0.2);
+    co_return QStringLiteral("reply:") + line;
+}
+
+class MCPSocketListenerTest : public ::testing::Test {
+protected:
+    MCPSocketListenerTest()
+        : path(test::TestHome::path() + "/mcp.sock") {}
+
+    ~MCPSocketListenerTest() override {
+        if (listener)
+            listener->stop();
+    }
+
+    void startListening() {
+        // The callbacks keep the log alive: a connection may end after its test.
+        listener = MCPSocketListener::create(
+            path,
+            [log = log](int connection, QString line) {
+                log->handled.append(QString::number(connection) + ":" + line);
+                return answer(connection, line);
+            },
+            [log = log](int connection) { log->closed.append(connection); });
+        listener->start();
+    }
+
+    // Sends bytes on a new connection, closes the sending side and reads every reply.
+    QByteArray exchange(const QByteArray& bytes) {
+        return whileServing([this, bytes] {
+            const int fd = MCPSocket::connectSocket(path);
+            MCPSocket::writeAll(bytes, fd);
+            ::shutdown(fd, SHUT_WR);
+            const QByteArray replies = test::readToEnd(fd);
+            ::close(fd);
+            return replies;
+        });
+    }
+
+    QString path;
+    std::shared_ptr<MCPSocketListener> listener;
+    struct Log {
+        QStringList handled;
+        QList<int> closed;
+    };
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    QStringList& handled = log->handled;
+    QList<int>& closed = log->closed;
+};
+
+TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
+    startListening();
+    const QByteArray replies =
+        exchange("first\r\nsecond\n   \nquiet\n\xff\xfe bytes\n\n  last without newline  ");
+    EXPECT_EQ(replies.toStdString(), "reply:first\nreply:second\nreply:\xef\xbf\xbd\xef\xbf\xbd "
+                                     "bytes\nreply:last without newline\n");
+    EXPECT_EQ(handled, QStringList({"1:first", "1:second", "1:quiet",
+                                    QString("1:\uFFFD\uFFFD bytes"), "1:last without newline"}));
+}
+
+TEST_F(MCPSocketListenerTest, OwnsAPrivateSocketFile) {
+    // A file left behind by an earlier run does not block the start.
+    QFile leftover(path);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    startListening();
+
+    struct stat status {};
+    ASSERT_EQ(::stat(path.toUtf8().constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(MCPSocketListenerTest, NumbersConnectionsAndReportsTheirEnd) {
+    startListening();
+    EXPECT_EQ(exchange("a\n").toStdString(), "reply:a\n");
+    EXPECT_EQ(exchange("b\n").toStdString(), "reply:b\n");
+    EXPECT_EQ(handled, QStringList({"1:a", "2:b"}));
+    ASSERT_TRUE(test::eventually([&] { return closed.size() == 2; }));
+    EXPECT_EQ(closed, QList<int>({1, 2}));
+}
+
+TEST_F(MCPSocketListenerTest, DropsAConnectionWhoseLineIsTooLong) {
+    startListening();
+    const QByteArray huge(MCPSocket::maxLineBytes + 1, 'x');
+    const QByteArray replies = whileServing([this, huge] {
+        const int fd = MCPSocket::connectSocket(path);
+        // The listener may hang up before everything is sent.
+        MCPSocket::writeAll(huge + "\nnext\n", fd);
+        const QByteArray rest = test::readToEnd(fd);
+        ::close(fd);
+        return rest;
+    });
+    EXPECT_TRUE(replies.isEmpty());
+    EXPECT_TRUE(handled.isEmpty());
+    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    // The listener itself goes on.
+    EXPECT_EQ(exchange("after\n").toStdString(), "reply:after\n");
+}
+
+TEST_F(MCPSocketListenerTest, SurvivesAPeerThatLeavesBeforeItsReply) {
+    startListening();
+    whileServing([this] {
+        const int fd = MCPSocket::connectSocket(path);
+        MCPSocket::writeAll("slow\n", fd);
+        ::close(fd);
+        return 0;
+    });
+    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    EXPECT_EQ(handled, QStringList({"1:slow"}));
+    EXPECT_EQ(exchange("again\n").toStdString(), "reply:again\n");
+}
+
+TEST_F(MCPSocketListenerTest, StopEndsEveryConnection) {
+    startListening();
+    std::array<int, 2> fds{};
+    whileServing([&] {
+        for (int& fd : fds) {
+            fd = MCPSocket::connectSocket(path);
+            MCPSocket::writeAll("hello\n", fd);
+            test::readReplyLines(fd, 1);
+        }
+        return 0;
+    });
+    listener->stop();
+    for (int fd : fds) {
+        EXPECT_TRUE(test::readToEnd(fd).isEmpty());
+        ::close(fd);
+    }
+    ASSERT_TRUE(test::eventually([&] { return closed.size() == 2; }));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    try {
+        MCPSocket::connectSocket(path);
+        FAIL() << "connected to a stopped listener";
+    } catch (const MCPSocket::Failure& failure) {
+        EXPECT_EQ(failure.kind(), MCPSocket::Failure::Kind::System);
+        EXPECT_TRUE(failure.message().startsWith("connect failed: ")) << failure.what();
+    }
+}
+
+TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can connect as another user";
+    startListening();
+    // Open the folder and socket to everyone, so that only the peer check stands in the way.
+    ASSERT_EQ(::chmod(test::TestHome::path().toUtf8().constData(), 0711), 0);
+    ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
+    const sockaddr_un address = MCPSocket::socketAddress(path);
+
+    const int outcome = whileServing([&address] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only system calls from here: the parent has other threads.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(10);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(11);
+            if (::write(fd, "hello\n", 6) != 6)
+                ::_exit(0); // Already hung up on.
+            char reply[64];
+            ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(handled.isEmpty());
+    // The refused peer never counted as a connection.
+    EXPECT_EQ(exchange("mine\n").toStdString(), "reply:mine\n");
+    EXPECT_EQ(handled, QStringList({"1:mine"}));
+}
+
+TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForEveryPlatform) {
+    const QString folder = test::TestHome::path() + "/";
+    const QString fits = folder + QString(103 - folder.toUtf8().size(), 'f');
+    const QString tooLong = fits + "g";
+    ASSERT_EQ(fits.toUtf8().size(), 103);
+
+    path = fits;
+    startListening();
+    EXPECT_TRUE(QFileInfo::exists(fits));
+
+    auto refused = MCPSocketListener::create(tooLong, answer, {});
+    try {
+        refused->start();
+        FAIL() << "a 104-byte path was accepted";
+    } catch (const MCPSocket::Failure& failure) {
+        EXPECT_EQ(failure.message(),
+                  "The socket path is too long for macOS (104 bytes): " + tooLong);
+    }
+    EXPECT_FALSE(QFileInfo::exists(tooLong));
+}
+
+TEST_F(MCPSocketListenerTest, StoppingBeforeStartingRemovesTheFile) {
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    MCPSocketListener::create(path, answer, {})->stop();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(MCPSocketTest, ReadLinesStopsAtTheLineLimit) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    MCPSocket::writeAll("12345\n123456\nlater\n", pair[0]);
+    ::close(pair[0]);
+    QStringList lines;
+    const MCPSocket::ReadEnd end = MCPSocket::readLines(
+        pair[1], [&](const QString& line) { lines.append(line); }, 5);
+    ::close(pair[1]);
+    EXPECT_EQ(end, MCPSocket::ReadEnd::LineTooLong);
+    EXPECT_EQ(lines, QStringList({"12345"}));
+}
+
+} // namespace
