@@ -26,9 +26,13 @@ SearchTopStore::SearchTopStore(AppStoreClient* client, std::shared_ptr<DiskCache
     , m_client(client)
     , m_cache(std::move(cache))
     , m_isBusy([] { return false; })
-    , m_judgeAuth([] { return std::optional<JudgeAuth>(); }) {}
+    , m_judgeAuth([] { return std::optional<JudgeAuth>(); }) {
+    m_disk.setMaxThreadCount(1);
+}
 
-SearchTopStore::~SearchTopStore() = default;
+SearchTopStore::~SearchTopStore() {
+    waitForDisk();
+}
 
 QString SearchTopStore::searchKey(const QString& storefront, const QString& search) {
     return storefront.toLower() + u'|' + TextForms::trimSpacesAndTabs(search.toLower());

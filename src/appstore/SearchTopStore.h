@@ -10,18 +10,22 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <qcorotask.h>
 
 #include "account/JudgeAuth.h"
 #include "appstore/AimAnswer.h"
 #include "appstore/SearchTop.h"
+#include "platform/CancellationToken.h"
 #include "scoring/Difficulty.h"
 
 namespace vantora {
 
 class AppStoreClient;
+class AsyncSemaphore;
 class DiskCache;
+class JudgeService;
 
 // The top App Store results of each search in each storefront as last read, the classifier's
 // verdicts on whether those apps are built for the search, and the progress of the fills under
@@ -83,10 +87,44 @@ public:
     // left unknown, to be looked up again by the next call.
     QCoro::Task<void> ensureLookup(QString appId, QString storefront);
 
+    // Keeps the top under the search's key, replacing any, and writes it to the "searchtop"
+    // cache without waiting for the write.
+    void fillTopResults(const SearchTop& top, const QString& storefront, const QString& search);
+    // Reads the cache files of each search not yet read in this run, one after another.
+    QCoro::Task<void> restore(QString storefront, QStringList searches);
+    // Makes sure each search has top results no older than three days and, when judging is
+    // asked for and the account may ask the classifier, a store-fit verdict no older than 60
+    // days for each of its first ten apps. Restores the cache first, waits while another fill
+    // of the storefront runs, then reads the store one search at a time while the searches to
+    // judge are judged alongside, publishing the progress in filling(). Never throws; a failed
+    // store search quietly ends the reading, and the older tops stay.
+    QCoro::Task<void> startJudgedFill(QString storefront, QStringList searches, bool judge,
+                                      CancellationToken token = {});
+
+    // Blocks until every cache read and write started so far has run.
+    void waitForDisk();
+
 signals:
     void changed();
 
 private:
+    // Reads the key's "searchtop" and "aim" files the first time the key is met in this run;
+    // what memory already holds wins over the files.
+    QCoro::Task<void> restoreKey(QString key);
+    // Writes the key's whole verdict table to the "aim" cache without waiting.
+    void saveAims(const QString& key);
+    void writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key);
+    // One more search of the storefront's fill read or judged, never past the total.
+    void progressStep(const QString& storefront);
+    // Judges one queued search once a judging slot is free.
+    QCoro::Task<void> judgeWhenFree(QString search, QString storefront, JudgeService* service,
+                                    AsyncSemaphore* freeSlots, CancellationToken token);
+    // Asks the classifier whether the search's first ten apps without a recent verdict are
+    // built for it, and keeps the answers. Never throws; ends with the search out of asking()
+    // and one progress step.
+    QCoro::Task<void> judgeTop(QString search, QString storefront, JudgeService* service,
+                               CancellationToken token);
+
     AppStoreClient* m_client;
     std::shared_ptr<DiskCache> m_cache;
     QHash<QString, SearchTop> m_tops;
@@ -98,6 +136,8 @@ private:
     bool m_judgeRefused = false;
     BusyCheck m_isBusy;
     JudgeAuthSource m_judgeAuth;
+    // One thread, so that file work runs in the order it was asked for.
+    QThreadPool m_disk;
 };
 
 } // namespace vantora
