@@ -265,7 +265,12 @@ TEST_F(SearchTopFillTest, AnswersServeForSixtyDays) {
 TEST_F(SearchTopFillTest, ARefusedAccountIsNeverAskedAgain) {
     signIn();
     server.answer("POST", kNolvex, FakeAnswer::json(401, "{}"));
-    server.answer("POST", "/api/v1/token", FakeAnswer::json(401, "{}"));
+    // The renewed token is refused as well: the account is signed out of the classifier.
+    const double expiry = double(clock.now().toSecsSinceEpoch()) + 7200;
+    server.answer("POST", "/api/v1/token",
+                  FakeAnswer::json(200, QStringLiteral(R"({"accessToken":"t2","expiresAt":%1})")
+                                            .arg(expiry, 0, 'f', 0)
+                                            .toUtf8()));
     SearchTopStore::AimTable fresh{{"1", {0.9, daysAgo(1)}}, {"2", {0.9, daysAgo(1)}}};
     store.setTops({{"us|a", topDated(clock.today())},
                    {"us|b", topDated(clock.today())},
