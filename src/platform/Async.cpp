@@ -67,6 +67,20 @@ QCoro::Task<void> sleepFor(double seconds, CancellationToken token) {
     co_await SleepAwaiter(seconds, std::move(token));
 }
 
+QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,
+                            CancellationToken token) {
+    while (condition()) {
+        try {
+            co_await sleepFor(seconds, token);
+        } catch (const CancelledError&) {
+        }
+        if (token.isCancelled()) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
 void fireAndForget(QCoro::Task<void> task, std::function<void(const QString&)> onError) {
     // The returned task is dropped on purpose: QCoro frees a detached coroutine when it ends.
     runCatching(std::move(task), std::move(onError));

@@ -17,6 +17,11 @@ namespace vantora {
 // CancelledError. Zero or negative seconds still yield once to the timer queue.
 QCoro::Task<void> sleepFor(double seconds, CancellationToken token = CancellationToken());
 
+// Looks at the condition every `seconds` on the current Clock until it no longer holds. Answers
+// false, at once, when the token is cancelled during a wait.
+QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,
+                            CancellationToken token = CancellationToken());
+
 // Runs a task without waiting for it. Whatever it throws is caught and handed to onError
 // (when given) as the failure's message; nothing escapes into the event loop.
 void fireAndForget(QCoro::Task<void> task,

@@ -40,14 +40,10 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     }
 
     // One fill per storefront probes at a time; a later one waits for the earlier to end.
-    while (m_filling.contains(code)) {
-        try {
-            co_await sleepFor(kBusyPollSeconds, token);
-        } catch (const CancelledError&) {
-        }
-        if (token.isCancelled()) {
-            co_return;
-        }
+    auto otherFill =
+        waitWhile([this, code] { return m_filling.contains(code); }, kBusyPollSeconds, token);
+    if (!co_await std::move(otherFill)) {
+        co_return;
     }
 
     const QString today = Clock::current().today();

@@ -1,0 +1,206 @@
+#include "appstore/SearchTopStore.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+
+#include "account/JudgeService.h"
+#include "appstore/AppStoreClient.h"
+#include "model/Concurrency.h"
+#include "model/DiskCache.h"
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/TextForms.h"
+#include "reports/DayString.h"
+
+namespace vantora {
+
+namespace {
+
+const QString kTopBucket = QStringLiteral("searchtop");
+const QString kAimBucket = QStringLiteral("aim");
+constexpr qint64 kFreshDays = 3;
+constexpr double kWaitSeconds = 0.4;
+constexpr int kResultLimit = 100;
+constexpr int kSearchAttempts = 3;
+constexpr int kJudgingsAtOnce = 3;
+constexpr int kClassifierPermits = 4;
+const QString kClassifierModel = QStringLiteral("kelo-latest");
+
+struct CachedFiles {
+    std::optional<QByteArray> top;
+    std::optional<QByteArray> aims;
+};
+
+} // namespace
+
+void SearchTopStore::writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key) {
+    m_disk.start([cache = m_cache, bytes = std::move(bytes), bucket,
+                  fileKey = cacheFileKey({key})] { cache->write(bytes, bucket, fileKey); });
+}
+
+void SearchTopStore::fillTopResults(const SearchTop& top, const QString& storefront,
+                                    const QString& search) {
+    const QString key = searchKey(storefront, search);
+    m_tops.insert(key, top);
+    emit changed();
+    writeCacheFile(top.encode(), kTopBucket, key);
+}
+
+void SearchTopStore::saveAims(const QString& key) {
+    writeCacheFile(encodeAimTable(m_aims.value(key)), kAimBucket, key);
+}
+
+void SearchTopStore::waitForDisk() {
+    m_disk.waitForDone();
+}
+
+QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
+    if (m_read.contains(key)) {
+        co_return;
+    }
+    // Marked before the read, so a second restore started meanwhile reads nothing.
+    m_read.insert(key);
+    emit changed();
+    auto reading = QtConcurrent::run(&m_disk, [cache = m_cache, fileKey = cacheFileKey({key})] {
+        return CachedFiles{cache->read(kTopBucket, fileKey), cache->read(kAimBucket, fileKey)};
+    });
+    const CachedFiles files = co_await reading;
+    if (files.top && !m_tops.contains(key)) {
+        try {
+            m_tops.insert(key, SearchTop::decode(*files.top));
+            emit changed();
+        } catch (const Error&) {
+        }
+    }
+    if (files.aims && !m_aims.contains(key)) {
+        try {
+            m_aims.insert(key, decodeAimTable(*files.aims));
+            emit changed();
+        } catch (const Error&) {
+        }
+    }
+}
+
+QCoro::Task<void> SearchTopStore::restore(QString storefront, QStringList searches) {
+    for (const QString& search : searches) {
+        co_await restoreKey(searchKey(storefront, search));
+    }
+}
+
+void SearchTopStore::progressStep(const QString& storefront) {
+    const auto found = m_filling.find(storefront);
+    if (found == m_filling.end()) {
+        return;
+    }
+    found->first = std::min(found->first + 1, found->second);
+    emit changed();
+}
+
+QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefront,
+                                                JudgeService* service, AsyncSemaphore* freeSlots,
+                                                CancellationToken token) {
+    co_await freeSlots->wait();
+    const auto release = qScopeGuard([freeSlots] { freeSlots->signal(); });
+    co_await judgeTop(std::move(search), std::move(storefront), service, std::move(token));
+}
+
+QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringList searches,
+                                                  bool judge, CancellationToken token) {
+    const QString code = storefront.toLower();
+    QStringList kept;
+    QStringList keys;
+    QSet<QString> seen;
+    for (const QString& search : searches) {
+        const QString key = searchKey(code, search);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            kept.append(search);
+            keys.append(key);
+        }
+    }
+    for (const QString& key : keys) {
+        co_await restoreKey(key);
+    }
+
+    // One fill per storefront reads at a time; a later one waits for the earlier to end.
+    auto otherFill =
+        waitWhile([this, code] { return m_filling.contains(code); }, kWaitSeconds, token);
+    if (!co_await std::move(otherFill)) {
+        co_return;
+    }
+
+    const QString today = Clock::current().today();
+    std::unique_ptr<JudgeService> service;
+    if (!m_judgeRefused && judge) {
+        if (const std::optional<JudgeAuth> auth = m_judgeAuth()) {
+            service = std::make_unique<JudgeService>(*auth, kClassifierModel, kClassifierPermits);
+        }
+    }
+    const std::optional<qint64> day = dayNumber(QStringView(today));
+    const QString cutoff = day ? dayString(*day - kFreshDays) : today;
+    QStringList toRead;
+    QStringList toJudge;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const auto known = m_tops.constFind(keys[i]);
+        if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
+            toRead.append(kept[i]);
+        } else if (service &&
+                   !Difficulty::entriesToJudge(known->entries, m_aims.value(keys[i]), today)
+                        .isEmpty()) {
+            toJudge.append(kept[i]);
+        }
+    }
+    if (toRead.isEmpty() && toJudge.isEmpty()) {
+        co_return;
+    }
+
+    m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
+    emit changed();
+    const auto finish = qScopeGuard([this, code] {
+        m_filling.remove(code);
+        emit changed();
+    });
+
+    AsyncSemaphore freeSlots(kJudgingsAtOnce);
+    std::vector<QCoro::Task<void>> judgings;
+    const auto enqueue = [&](const QString& search) {
+        m_asking.insert(searchKey(code, search));
+        emit changed();
+        judgings.push_back(judgeWhenFree(search, code, service.get(), &freeSlots, token));
+    };
+    for (const QString& search : toJudge) {
+        enqueue(search);
+    }
+
+    for (const QString& search : toRead) {
+        if (token.isCancelled() || m_isBusy()) {
+            break;
+        }
+        ITunesResponse answer;
+        try {
+            answer = co_await m_client->search(search, code, kResultLimit, true, false,
+                                               kSearchAttempts, token);
+        } catch (...) {
+            break;
+        }
+        const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);
+        fillTopResults(top, code, search);
+        if (service &&
+            !Difficulty::entriesToJudge(top.entries, m_aims.value(searchKey(code, search)), today)
+                 .isEmpty()) {
+            enqueue(search);
+        } else {
+            progressStep(code);
+        }
+    }
+
+    co_await awaitAll(std::move(judgings));
+}
+
+} // namespace vantora

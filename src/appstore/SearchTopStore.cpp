@@ -1,0 +1,146 @@
+#include "appstore/SearchTopStore.h"
+
+#include "appstore/AppStoreClient.h"
+#include "model/DiskCache.h"
+#include "platform/TextForms.h"
+
+namespace vantora {
+
+namespace {
+
+// Replaces the value and tells whether it differed.
+template<typename T>
+bool replace(T& field, const T& value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+} // namespace
+
+SearchTopStore::SearchTopStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
+                               QObject* parent)
+    : QObject(parent)
+    , m_client(client)
+    , m_cache(std::move(cache))
+    , m_isBusy([] { return false; })
+    , m_judgeAuth([] { return std::optional<JudgeAuth>(); }) {
+    m_disk.setMaxThreadCount(1);
+}
+
+SearchTopStore::~SearchTopStore() {
+    waitForDisk();
+}
+
+QString SearchTopStore::searchKey(const QString& storefront, const QString& search) {
+    return storefront.toLower() + u'|' + TextForms::trimSpacesAndTabs(search.toLower());
+}
+
+QString SearchTopStore::appKey(const QString& appId, const QString& storefront) {
+    return storefront.toLower() + u'|' + appId;
+}
+
+void SearchTopStore::setTops(const QHash<QString, SearchTop>& tops) {
+    if (replace(m_tops, tops)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setAims(const QHash<QString, AimTable>& aims) {
+    if (replace(m_aims, aims)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setAsking(const QSet<QString>& asking) {
+    if (replace(m_asking, asking)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setOwnRatings(const QHash<QString, qint64>& ownRatings) {
+    if (replace(m_ownRatings, ownRatings)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setFilling(const QHash<QString, Progress>& filling) {
+    if (replace(m_filling, filling)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setRead(const QSet<QString>& read) {
+    if (replace(m_read, read)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setJudgeRefused(bool refused) {
+    if (replace(m_judgeRefused, refused)) {
+        emit changed();
+    }
+}
+
+void SearchTopStore::setIsBusy(BusyCheck isBusy) {
+    m_isBusy = std::move(isBusy);
+    emit changed();
+}
+
+void SearchTopStore::setJudgeAuth(JudgeAuthSource judgeAuth) {
+    m_judgeAuth = std::move(judgeAuth);
+    emit changed();
+}
+
+std::optional<SearchTop> SearchTopStore::top(const QString& storefront,
+                                             const QString& search) const {
+    const auto found = m_tops.constFind(searchKey(storefront, search));
+    if (found == m_tops.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<Difficulty::Score> SearchTopStore::difficulty(const QString& storefront,
+                                                            const QString& search) const {
+    const QString key = searchKey(storefront, search);
+    const auto found = m_tops.constFind(key);
+    if (found == m_tops.constEnd() || m_asking.contains(key)) {
+        return std::nullopt;
+    }
+    QHash<QString, double> fits;
+    const AimTable answers = m_aims.value(key);
+    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it) {
+        fits.insert(it.key(), it.value().value);
+    }
+    return Difficulty::score(found->entries, found->names, search, fits);
+}
+
+std::optional<qint64> SearchTopStore::ownRatingCount(const QString& appId,
+                                                     const QString& storefront) const {
+    const auto found = m_ownRatings.constFind(appKey(appId, storefront));
+    if (found == m_ownRatings.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+QCoro::Task<void> SearchTopStore::ensureLookup(QString appId, QString storefront) {
+    const QString key = appKey(appId, storefront);
+    if (m_ownRatings.contains(key)) {
+        co_return;
+    }
+    QStringList ids;
+    ids.append(appId);
+    const QHash<QString, ITunesApp> found =
+        co_await m_client->lookupMany(ids, storefront.toLower());
+    const auto app = found.constFind(appId);
+    if (app != found.constEnd()) {
+        m_ownRatings.insert(key, app->userRatingCount.value_or(0));
+        emit changed();
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <qcorotask.h>
+
+#include "account/JudgeAuth.h"
+#include "appstore/AimAnswer.h"
+#include "appstore/SearchTop.h"
+#include "platform/CancellationToken.h"
+#include "scoring/Difficulty.h"
+
+namespace vantora {
+
+class AppStoreClient;
+class AsyncSemaphore;
+class DiskCache;
+class JudgeService;
+
+// The top App Store results of each search in each storefront as last read, the classifier's
+// verdicts on whether those apps are built for the search, and the progress of the fills under
+// way. Lives on the main thread for the life of the process; changed() follows every change of
+// its tables. Searches are keyed by the lower-cased storefront, "|" and the search lower-cased
+// and trimmed of horizontal spaces; apps by the lower-cased storefront, "|" and the id as given.
+class SearchTopStore : public QObject {
+    Q_OBJECT
+
+public:
+    // (done, total) of a running fill.
+    using Progress = std::pair<int, int>;
+    using AimTable = QHash<QString, AimAnswer>;
+    using BusyCheck = std::function<bool()>;
+    using JudgeAuthSource = std::function<std::optional<JudgeAuth>()>;
+
+    // The client must outlive the store; the cache is shared with it.
+    SearchTopStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
+                   QObject* parent = nullptr);
+    ~SearchTopStore() override;
+
+    static QString searchKey(const QString& storefront, const QString& search);
+    static QString appKey(const QString& appId, const QString& storefront);
+
+    const QHash<QString, SearchTop>& tops() const { return m_tops; }
+    const QHash<QString, AimTable>& aims() const { return m_aims; }
+    // Searches queued for judging or being judged.
+    const QSet<QString>& asking() const { return m_asking; }
+    // Rating counts of the user's own apps by app key.
+    const QHash<QString, qint64>& ownRatings() const { return m_ownRatings; }
+    // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
+    const QHash<QString, Progress>& filling() const { return m_filling; }
+    // Search keys whose cache files were already read in this run of the program.
+    const QSet<QString>& read() const { return m_read; }
+    // Set once the classifier refused this account; never cleared.
+    bool judgeRefused() const { return m_judgeRefused; }
+
+    // Each replaces the whole value, telling observers only when it differs.
+    void setTops(const QHash<QString, SearchTop>& tops);
+    void setAims(const QHash<QString, AimTable>& aims);
+    void setAsking(const QSet<QString>& asking);
+    void setOwnRatings(const QHash<QString, qint64>& ownRatings);
+    void setFilling(const QHash<QString, Progress>& filling);
+    void setRead(const QSet<QString>& read);
+    void setJudgeRefused(bool refused);
+    // Asked before each store search and each judging; while it answers true, fills stop
+    // fetching and judging is skipped. Answers false until replaced.
+    void setIsBusy(BusyCheck isBusy);
+    // The classifier access of the signed-in account; none means no judging. None until replaced.
+    void setJudgeAuth(JudgeAuthSource judgeAuth);
+
+    std::optional<SearchTop> top(const QString& storefront, const QString& search) const;
+    // The search's difficulty from its top results and judged fits; none without top results
+    // or while its judging is queued or running.
+    std::optional<Difficulty::Score> difficulty(const QString& storefront,
+                                                const QString& search) const;
+    std::optional<qint64> ownRatingCount(const QString& appId, const QString& storefront) const;
+    // Looks the app up once its rating count is unknown; an app the lookup does not return is
+    // left unknown, to be looked up again by the next call.
+    QCoro::Task<void> ensureLookup(QString appId, QString storefront);
+
+    // Keeps the top under the search's key, replacing any, and writes it to the "searchtop"
+    // cache without waiting for the write.
+    void fillTopResults(const SearchTop& top, const QString& storefront, const QString& search);
+    // Reads the cache files of each search not yet read in this run, one after another.
+    QCoro::Task<void> restore(QString storefront, QStringList searches);
+    // Makes sure each search has top results no older than three days and, when judging is
+    // asked for and the account may ask the classifier, a store-fit verdict no older than 60
+    // days for each of its first ten apps. Restores the cache first, waits while another fill
+    // of the storefront runs, then reads the store one search at a time while the searches to
+    // judge are judged alongside, publishing the progress in filling(). Never throws; a failed
+    // store search quietly ends the reading, and the older tops stay.
+    QCoro::Task<void> startJudgedFill(QString storefront, QStringList searches, bool judge,
+                                      CancellationToken token = {});
+
+    // Blocks until every cache read and write started so far has run.
+    void waitForDisk();
+
+signals:
+    void changed();
+
+private:
+    // Reads the key's "searchtop" and "aim" files the first time the key is met in this run;
+    // what memory already holds wins over the files.
+    QCoro::Task<void> restoreKey(QString key);
+    // Writes the key's whole verdict table to the "aim" cache without waiting.
+    void saveAims(const QString& key);
+    void writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key);
+    // One more search of the storefront's fill read or judged, never past the total.
+    void progressStep(const QString& storefront);
+    // Judges one queued search once a judging slot is free.
+    QCoro::Task<void> judgeWhenFree(QString search, QString storefront, JudgeService* service,
+                                    AsyncSemaphore* freeSlots, CancellationToken token);
+    // Asks the classifier whether the search's first ten apps without a recent verdict are
+    // built for it, and keeps the answers. Never throws; ends with the search out of asking()
+    // and one progress step.
+    QCoro::Task<void> judgeTop(QString search, QString storefront, JudgeService* service,
+                               CancellationToken token);
+
+    AppStoreClient* m_client;
+    std::shared_ptr<DiskCache> m_cache;
+    QHash<QString, SearchTop> m_tops;
+    QHash<QString, AimTable> m_aims;
+    QSet<QString> m_asking;
+    QHash<QString, qint64> m_ownRatings;
+    QHash<QString, Progress> m_filling;
+    QSet<QString> m_read;
+    bool m_judgeRefused = false;
+    BusyCheck m_isBusy;
+    JudgeAuthSource m_judgeAuth;
+    // One thread, so that file work runs in the order it was asked for.
+    QThreadPool m_disk;
+};
+
+} // namespace vantora

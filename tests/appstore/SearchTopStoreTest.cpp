@@ -1,0 +1,99 @@
+
+#include "appstore/SearchTopStore.h"
+#include "support/AppStoreTestSupport.h"
+
+namespace vantora {
+namespace {
+
+using test::FakeAnswer;
+using test::runTask;
+
+SearchTop::Entry entry(const QString& id, const QString& name, qint64 ratings = 1000) {
+    return {id, name, ratings, QStringLiteral("Weather"), QStringLiteral("About ") + name};
+}
+
+SearchTop topOf(const QString& date) {
+    SearchTop top;
+    top.date = date;
+    top.entries = {entry("1", "Tide Chart Pro"), entry("2", "Fishing Log")};
+    top.names = {"Tide Chart Pro", "Fishing Log"};
+    top.resultCount = 2;
+    return top;
+}
+
+TEST(SearchTopKeyTest, FoldsTheStorefrontAndTheEndsOfTheSearchOnly) {
+    struct Case {
+        QString storefront;
+        QString search;
+        QString key;
+    };
+    for (const Case& c : {
+             Case{"US", " Tide Chart ", "us|tide chart"},
+             Case{"gb", "\t\u00a0Tide  Chart\u3000", "gb|tide  chart"},
+             Case{"us", "tide\n", "us|tide\n"},
+             Case{"DE", "ÄPFEL", "de|äpfel"},
+         }) {
+        SCOPED_TRACE(c.search.toStdString());
+        EXPECT_EQ(SearchTopStore::searchKey(c.storefront, c.search), c.key);
+    }
+    EXPECT_EQ(SearchTopStore::appKey(" 42", "US"), "us| 42");
+}
+
+class SearchTopStoreTest : public test::AppStoreClientTest {
+protected:
+    SearchTopStoreTest()
+        : store(client.get(), cache) {}
+
+    SearchTopStore store;
+};
+
+TEST_F(SearchTopStoreTest, ReadsFindWhatWasKeptUnderTheFoldedKey) {
+    int changes = 0;
+    QObject::connect(&store, &SearchTopStore::changed, &store, [&changes] { ++changes; });
+    store.setTops({{"us|tide chart", topOf("2026-12-01")}});
+    EXPECT_EQ(changes, 1);
+    store.setTops({{"us|tide chart", topOf("2026-12-01")}});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(store.top("US", "  TIDE Chart "), topOf("2026-12-01"));
+    EXPECT_FALSE(store.top("gb", "tide chart"));
+}
+
+TEST_F(SearchTopStoreTest, DifficultyWaitsWhileTheSearchIsJudged) {
+    EXPECT_FALSE(store.difficulty("us", "tide chart"));
+    store.setTops({{"us|tide chart", topOf("2026-12-01")}});
+    const auto unjudged = store.difficulty("us", "Tide Chart");
+    ASSERT_TRUE(unjudged);
+    EXPECT_FALSE(unjudged->judged);
+
+    store.setAsking({"us|tide chart"});
+    EXPECT_FALSE(store.difficulty("us", "tide chart"));
+    store.setAims({{"us|tide chart",
+                    {{"1", AimAnswer{0.9, "2026-12-01"}}, {"2", AimAnswer{0.1, "2026-12-01"}}}}});
+    store.setAsking({});
+    const auto judged = store.difficulty("us", "tide chart");
+    ASSERT_TRUE(judged);
+    EXPECT_TRUE(judged->judged);
+    EXPECT_EQ(*judged, Difficulty::score(topOf("").entries, topOf("").names, "tide chart",
+                                         {{"1", 0.9}, {"2", 0.1}}));
+}
+
+TEST_F(SearchTopStoreTest, OwnRatingsAreLookedUpOnceAndMissingAppsStayUnknown) {
+    server.answerInTurn("GET", "/lookup",
+                        {FakeAnswer::json(200, appsBody({})), FakeAnswer::json(200, appsBody({42})),
+                         FakeAnswer::json(200, R"({"results":[{"trackId":7,"trackName":"Seven",)"
+                                               R"("userRatingCount":311}]})")});
+    runTask(store.ensureLookup("42", "US"));
+    EXPECT_FALSE(store.ownRatingCount("42", "us"));
+    EXPECT_EQ(server.requests()[0].queryValue("country"), "us");
+
+    runTask(store.ensureLookup("42", "US"));
+    EXPECT_EQ(store.ownRatingCount("42", "us"), 0);
+    runTask(store.ensureLookup("42", "us"));
+    EXPECT_EQ(server.requests().size(), 2);
+
+    runTask(store.ensureLookup("7", "us"));
+    EXPECT_EQ(store.ownRatingCount("7", "US"), 311);
+}
+
+} // namespace
+} // namespace vantora
