@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "DeflateBytes.h"
 #include "connect/Gzip.h"
 
 namespace vantora {
@@ -10,17 +11,7 @@ namespace {
 using Kind = Gzip::GzipError::Kind;
 
 QByteArray rawDeflate(const QByteArray& data) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return test::deflateBytes(data, -MAX_WBITS);
 }
 
 QByteArray littleEndian(quint32 value, int bytes) {
