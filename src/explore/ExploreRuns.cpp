@@ -49,6 +49,8 @@ QCoro::Task<CompetitorApp> lookUp(QString appId, QString storefront, AppStoreCli
     try {
         const ITunesApp app = co_await client->listing(appId, storefront, false);
         co_return competitorFromStoreApp(app);
+    } catch (const CancelledError&) {
+        throw;
     } catch (const Error& error) {
         throw ExploreError::lookup(error.message());
     }

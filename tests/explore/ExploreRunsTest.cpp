@@ -166,6 +166,15 @@ TEST_F(ExploreRunsTest, AppSeedLeadsTheFoundAppsEvenWhenUnfound) {
     EXPECT_EQ(results.searches.first().text, "sleep sounds");
 }
 
+TEST_F(ExploreRunsTest, CancelledRunStopsOnceTheSeedsAreKnown) {
+    CancellationToken token;
+    token.cancel();
+    EXPECT_THROW(runVirtual(Explore::runNiche(ExploreSeed::parse("white noise"), "us", client.get(),
+                                              {}, token)),
+                 CancelledError);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(ExploreRunsTest, FailedLookupCarriesItsReason) {
     server.answer("GET", "/lookup", FakeAnswer::json(200, answerOf({})));
     try {
