@@ -19,31 +19,6 @@ QString singular(const QString& word) {
     return TextRules::foldPlural(TextForms::fold(word));
 }
 
-// The label under which a competitor's phrases are recorded: its name up to the first colon,
-// else the head of its title.
-QString headOf(const QString& name) {
-    if (!name.contains(u':'))
-        return TextRules::splitTitle(name).head;
-    qsizetype start = 0;
-    while (start < name.size() && name[start] == u':')
-        ++start;
-    const qsizetype end = name.indexOf(u':', start);
-    return name.sliced(start, (end < 0 ? name.size() : end) - start);
-}
-
-// The phrases of a text in code-point order, so that the written form a key keeps never
-// depends on hashing.
-QList<std::pair<QString, int>> orderedPhrases(const QString& text) {
-    const QHash<QString, int> counts = TextRules::phrases(text, kLongestPhrase);
-    QList<std::pair<QString, int>> phrases;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        phrases.append({it.key(), it.value()});
-    std::sort(phrases.begin(), phrases.end(), [](const auto& a, const auto& b) {
-        return TextForms::codePointLess(a.first, b.first);
-    });
-    return phrases;
-}
-
 bool holdsAnyWord(const QString& phrase, const QSet<QString>& words) {
     const QStringList pieces = phrase.split(u' ', Qt::SkipEmptyParts);
     return std::any_of(pieces.cbegin(), pieces.cend(),
@@ -64,7 +39,7 @@ void mineName(const CompetitorApp& app, const QString& head, const QSet<QString>
     if (part.isEmpty())
         return;
     const QString origin = QStringLiteral("title:") + head;
-    for (const auto& [phrase, count] : orderedPhrases(part)) {
+    for (const auto& [phrase, count] : phrasesInOrder(part, kLongestPhrase)) {
         if (!holdsAnyWord(phrase, brand))
             addCandidate(phrase, weight, origin, ownBrand, tally);
     }
@@ -75,7 +50,7 @@ void mineDescription(const CompetitorApp& app, const QString& head, const QSet<Q
                      CandidateTally& tally) {
     const QString origin = QStringLiteral("desc:") + head;
     QSet<QString> seen;
-    for (const auto& [phrase, count] : orderedPhrases(app.description)) {
+    for (const auto& [phrase, count] : phrasesInOrder(app.description, kLongestPhrase)) {
         if (holdsAnyWord(phrase, brand))
             continue;
         const QString key = TextForms::fold(phrase);
@@ -134,7 +109,7 @@ QList<MinedCandidate> mineCandidates(const Listing& listing,
     QHash<QString, int> descriptionCount;
     for (qsizetype i = 0; i < competitors.size(); ++i) {
         const CompetitorApp& app = competitors[i];
-        const QString head = headOf(app.name);
+        const QString head = originLabel(app.name);
         mineName(app, head, brands[i], ownBrand, tally);
         mineDescription(app, head, brands[i], ownBrand, descriptionCount, tally);
     }
@@ -167,6 +142,27 @@ QList<MinedCandidate> mineCandidates(const Listing& listing,
     if (mined.size() > std::max<qsizetype>(maxCandidates, 0))
         mined.resize(std::max<qsizetype>(maxCandidates, 0));
     return mined;
+}
+
+QList<std::pair<QString, int>> phrasesInOrder(const QString& text, int maxWords) {
+    const QHash<QString, int> counts = TextRules::phrases(text, maxWords);
+    QList<std::pair<QString, int>> phrases;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        phrases.append({it.key(), it.value()});
+    std::sort(phrases.begin(), phrases.end(), [](const auto& a, const auto& b) {
+        return TextForms::codePointLess(a.first, b.first);
+    });
+    return phrases;
+}
+
+QString originLabel(const QString& name) {
+    if (!name.contains(u':'))
+        return TextRules::splitTitle(name).head;
+    qsizetype start = 0;
+    while (start < name.size() && name[start] == u':')
+        ++start;
+    const qsizetype end = name.indexOf(u':', start);
+    return name.sliced(start, (end < 0 ? name.size() : end) - start);
 }
 
 QSet<QString> commonNameWords(const QList<CompetitorApp>& apps, const QString& keywordField) {

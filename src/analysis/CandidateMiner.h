@@ -26,6 +26,14 @@ QList<MinedCandidate> mineCandidates(const Listing& listing,
                                      const QSet<QString>& commonWords, qsizetype maxCandidates,
                                      int minDescriptionCount);
 
+// The phrases of a text (at most maxWords words) with their counts, in code-point order, so that
+// the written form a candidate key keeps never depends on hashing.
+QList<std::pair<QString, int>> phrasesInOrder(const QString& text, int maxWords);
+
+// The label under which an app's phrases are recorded: its name up to the first colon (leading
+// colons skipped, spaces kept), else the head of its title.
+QString originLabel(const QString& name);
+
 // Generic words of this market (folded singulars): name words that apps of two or more
 // sellers use, plus every word of the app's own keyword field.
 QSet<QString> commonNameWords(const QList<CompetitorApp>& apps, const QString& keywordField);

@@ -19,8 +19,13 @@ void addCandidate(const QString& text, double weight, const QString& origin,
         if (exclude.contains(word))
             return;
     }
+    recordSighting(key, cleaned, weight, origin, tally);
+}
+
+void recordSighting(const QString& key, const QString& form, double weight, const QString& origin,
+                    CandidateTally& tally) {
     if (!tally.display.contains(key))
-        tally.display.insert(key, cleaned);
+        tally.display.insert(key, form);
     tally.scores[key] += weight;
     QStringList& origins = tally.origins[key];
     if (!origins.contains(origin))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "appstore/AppStoreClient.h"
+#include "appstore/StoreAppCompetitor.h"
 #include "plan/TextRules.h"
 #include "platform/TextForms.h"
 
@@ -12,11 +13,10 @@ namespace vantora {
 namespace {
 
 CompetitorApp competitorFrom(const SearchedApp& found) {
-    const ITunesApp& app = found.app;
-    const QString seller = app.sellerName ? *app.sellerName : app.artistName.value_or(QString());
-    return CompetitorApp(QString::number(app.trackId), app.trackName, seller,
-                         app.genres.value_or(QStringList()), app.description.value_or(QString()),
-                         app.userRatingCount.value_or(0), found.hits, found.bestRank, std::nullopt);
+    CompetitorApp app = competitorFromStoreApp(found.app);
+    app.hits = found.hits;
+    app.bestRank = found.bestRank;
+    return app;
 }
 
 bool usesSeedWords(const CompetitorApp& app, const QSet<QString>& seedHeads) {

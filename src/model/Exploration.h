@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
+#include "model/ExploreResults.h"
 #include "platform/persistence/PersistentModel.h"
 
 namespace vantora {
@@ -15,6 +19,11 @@ class EntityDescription;
 class Exploration : public PersistentModel {
 public:
     Exploration();
+    // A new exploration of the results, dated when they were produced; the storefront is kept
+    // lower-cased and the seed exactly as typed. Results that cannot be encoded leave
+    // resultsJSON empty, so the exploration still exists with no results.
+    Exploration(const QString& seed, const QString& name, const QString& storefront,
+                const ExploreResults& results);
 
     static const EntityDescription& entityDescription();
     const EntityDescription& entity() const override;
@@ -33,6 +42,14 @@ public:
     void setResultsJSON(const QByteArray& value) { setIfChanged(m_resultsJSON, value); }
     QByteArray keptJSON() const { return m_keptJSON; }
     void setKeptJSON(const QByteArray& value) { setIfChanged(m_keptJSON, value); }
+
+    // Decoded on every read; absent when resultsJSON is empty or does not decode.
+    std::optional<ExploreResults> results() const;
+
+    // The searches the user keeps; empty when keptJSON is empty or not an array of strings.
+    QSet<QString> kept() const;
+    // Stored in ascending plain text order, so equal sets always give equal bytes.
+    void setKept(const QSet<QString>& texts);
 
 private:
     QUuid m_id;

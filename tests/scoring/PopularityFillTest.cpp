@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SuggestionService.h"
+#include "support/SuggestionService.h"
 #include "model/DiskCache.h"
 #include "platform/Async.h"
 #include "reports/DayString.h"

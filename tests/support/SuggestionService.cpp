@@ -1,4 +1,4 @@
-#include "SuggestionService.h"
+#include "support/SuggestionService.h"
 
 namespace vantora::test {
 
