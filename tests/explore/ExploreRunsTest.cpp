@@ -201,7 +201,11 @@ TEST_F(ExploreRunsTest, RankedForChecksEachSearchUntilThreeFailuresInARow) {
 
     const ExploreResults results = rankedFor("99", {{"5", "Mine"}}, {"white noise"});
 
-    EXPECT_EQ(test::askedPrefixes(server).mid(0, 2), QStringList({"rainy", "rainy "}));
+    // Suggestions are read three at a time, so only which prefixes come first is fixed, not
+    // the order in which they reach the server.
+    const QStringList firstAsked = test::askedPrefixes(server).mid(0, 3);
+    EXPECT_TRUE(firstAsked.contains("rainy")) << firstAsked.join(u'|').toStdString();
+    EXPECT_TRUE(firstAsked.contains("rainy ")) << firstAsked.join(u'|').toStdString();
     EXPECT_EQ(searchedTerms(),
               QStringList({"rainy", "sleep sounds", "sounds", "sleep", "rainy sleep", "rainy mood",
                            "sleep aid", "white noise"}));
