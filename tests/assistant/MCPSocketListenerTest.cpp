@@ -184,7 +184,8 @@ TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
                 ::_exit(11);
-            if (::write(fd, "hello\n", 6) != 6)
+            // MSG_NOSIGNAL: when the hang-up comes first, the write must fail, not kill us.
+            if (::send(fd, "hello\n", 6, MSG_NOSIGNAL) != 6)
                 ::_exit(0); // Already hung up on.
             char reply[64];
             ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
