@@ -1,29 +1,14 @@
 #include "appstore/CompetitorStore.h"
 
-#include <exception>
-
 #include <QScopeGuard>
 
-#include "platform/Error.h"
+#include "platform/FailureText.h"
 
 namespace vantora {
 
 namespace {
 
 constexpr int kLastPage = 10;
-
-// The sentence a failure gives of itself, or a general one when it gives none.
-QString failureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("The operation couldn’t be completed.");
-    }
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 
 #include "platform/CNumber.h"
 #include "platform/FileWriting.h"
+#include "reports/ReportSync.h"
 
 namespace vantora::ReportAggregator {
 
@@ -93,6 +94,20 @@ QList<File> load(const QList<Location>& locations) {
                           QString::fromUtf8(*bytes)});
     }
     return files;
+}
+
+QList<Location> locations(const ReportCache& cache, const QString& appId) {
+    QList<Location> found;
+    for (const QString& report : ReportSync::reportNames()) {
+        for (const ReportCache::CachedFile& file : cache.files(appId, report)) {
+            found.append(Location{report, file.path, file.processingDate, file.access});
+        }
+    }
+    return found;
+}
+
+QList<File> load(const ReportCache& cache, const QString& appId) {
+    return load(locations(cache, appId));
 }
 
 QString dateColumn(const QString& report) {

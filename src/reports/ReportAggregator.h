@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "reports/DailyMetric.h"
+#include "reports/ReportCache.h"
 #include "reports/TabSeparatedText.h"
 
 namespace vantora {
@@ -35,6 +36,12 @@ struct Location {
 // Reads the files in the given order; a file that cannot be read or is empty (the marker of an
 // instance without segments) yields nothing. Invalid UTF-8 becomes U+FFFD.
 QList<File> load(const QList<Location>& locations);
+
+// The cached files of every report the program reads, report by report, each in name order.
+QList<Location> locations(const ReportCache& cache, const QString& appId);
+
+// The app's cached files, read as load(locations) reads them.
+QList<File> load(const ReportCache& cache, const QString& appId);
 
 // The date column of a report: "Event Date" for the subscription event report, else "Date".
 QString dateColumn(const QString& report);

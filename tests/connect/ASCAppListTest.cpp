@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReader.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "connect/ASCCapabilities.h"
 #include "platform/JsonDecode.h"
 

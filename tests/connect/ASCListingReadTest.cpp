@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReader.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "FakeWriteAccount.h"
 #include "connect/ASCError.h"
 #include "connect/ASCMetadataWriter.h"

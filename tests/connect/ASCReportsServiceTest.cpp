@@ -5,7 +5,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "DeflateBytes.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReportsService.h"

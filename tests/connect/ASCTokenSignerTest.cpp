@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "TestKeys.h"
+#include "support/TestKeys.h"
 #include "connect/ASCTokenSigner.h"
 
 namespace vantora {

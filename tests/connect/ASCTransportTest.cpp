@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 #include "connect/ASCError.h"
 #include "platform/Error.h"
 

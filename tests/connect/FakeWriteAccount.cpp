@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 
 namespace vantora::test {
 

@@ -1,8 +1,8 @@
-#include "ConnectTestSupport.h"
+#include "support/ConnectTestSupport.h"
 
 #include <QJsonDocument>
 
-#include "TestKeys.h"
+#include "support/TestKeys.h"
 
 namespace vantora::test {
 
