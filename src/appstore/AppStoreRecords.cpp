@@ -6,18 +6,9 @@
 
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
+#include "platform/OptionalJsonFields.h"
 
 namespace vantora {
-
-namespace {
-
-void putText(QJsonObject& object, const char* key, const std::optional<QString>& value) {
-    if (value) {
-        object.insert(QLatin1String(key), *value);
-    }
-}
-
-} // namespace
 
 ITunesApp ITunesApp::fromJson(const QJsonObject& object) {
     ITunesApp app;
@@ -67,25 +58,26 @@ QJsonObject EncodableApp::toJson() const {
         {QStringLiteral("trackId"), app.trackId},
         {QStringLiteral("trackName"), app.trackName},
     };
-    putText(object, "sellerName", app.sellerName);
-    putText(object, "artistName", app.artistName);
+    insertPresent(object, QStringLiteral("sellerName"), app.sellerName);
+    insertPresent(object, QStringLiteral("artistName"), app.artistName);
     if (app.genres) {
         object.insert(QStringLiteral("genres"), QJsonArray::fromStringList(*app.genres));
     }
-    putText(object, "primaryGenreName", app.primaryGenreName);
-    putText(object, "description", app.description);
+    insertPresent(object, QStringLiteral("primaryGenreName"), app.primaryGenreName);
+    insertPresent(object, QStringLiteral("description"), app.description);
     if (app.userRatingCount) {
         object.insert(QStringLiteral("userRatingCount"), *app.userRatingCount);
     }
     if (app.averageUserRating) {
         object.insert(QStringLiteral("averageUserRating"), *app.averageUserRating);
     }
-    putText(object, "artworkUrl100", app.artworkUrl100);
-    putText(object, "artworkUrl512", app.artworkUrl512);
-    putText(object, "formattedPrice", app.formattedPrice);
-    putText(object, "version", app.version);
-    putText(object, "currentVersionReleaseDate", app.currentVersionReleaseDate);
-    putText(object, "trackViewUrl", app.trackViewUrl);
+    insertPresent(object, QStringLiteral("artworkUrl100"), app.artworkUrl100);
+    insertPresent(object, QStringLiteral("artworkUrl512"), app.artworkUrl512);
+    insertPresent(object, QStringLiteral("formattedPrice"), app.formattedPrice);
+    insertPresent(object, QStringLiteral("version"), app.version);
+    insertPresent(object, QStringLiteral("currentVersionReleaseDate"),
+                  app.currentVersionReleaseDate);
+    insertPresent(object, QStringLiteral("trackViewUrl"), app.trackViewUrl);
     return object;
 }
 

@@ -6,19 +6,10 @@
 #include "plan/FiniteScore.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
+#include "platform/OptionalJsonFields.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
-
-namespace {
-
-void putOptional(QJsonObject& object, const QString& key, const std::optional<qint64>& value) {
-    if (value) {
-        object.insert(key, *value);
-    }
-}
-
-} // namespace
 
 QJsonObject PopularitySignals::toJson() const {
     QJsonObject object{
@@ -26,11 +17,11 @@ QJsonObject PopularitySignals::toJson() const {
         {QStringLiteral("nFull"), nFull},
         {QStringLiteral("date"), date},
     };
-    putOptional(object, QStringLiteral("minPrefix"), minPrefix);
-    putOptional(object, QStringLiteral("posMin"), posMin);
-    putOptional(object, QStringLiteral("posFull"), posFull);
-    putOptional(object, QStringLiteral("posWord"), posWord);
-    putOptional(object, QStringLiteral("posWordSpace"), posWordSpace);
+    insertPresent(object, QStringLiteral("minPrefix"), minPrefix);
+    insertPresent(object, QStringLiteral("posMin"), posMin);
+    insertPresent(object, QStringLiteral("posFull"), posFull);
+    insertPresent(object, QStringLiteral("posWord"), posWord);
+    insertPresent(object, QStringLiteral("posWordSpace"), posWordSpace);
     return object;
 }
 

@@ -4,7 +4,7 @@
 
 #include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
-#include "tracking/OptionalFields.h"
+#include "platform/OptionalJsonFields.h"
 
 namespace vantora {
 

@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/JsonDecode.h"
 #include "tracking/CutOffDay.h"
-#include "tracking/OptionalFields.h"
+#include "platform/OptionalJsonFields.h"
 
 namespace vantora {
 

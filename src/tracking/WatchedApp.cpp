@@ -5,7 +5,7 @@
 #include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
 #include "platform/ReferenceDate.h"
-#include "tracking/OptionalFields.h"
+#include "platform/OptionalJsonFields.h"
 
 namespace vantora {
 

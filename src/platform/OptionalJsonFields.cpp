@@ -1,4 +1,4 @@
-#include "tracking/OptionalFields.h"
+#include "platform/OptionalJsonFields.h"
 
 namespace vantora {
 
