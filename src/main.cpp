@@ -7,13 +7,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "app/AppServices.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
-#include "model/Schema.h"
-#include "platform/AppPaths.h"
 #include "platform/Error.h"
-#include "platform/persistence/ModelContainer.h"
-#include "ui/MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
 int main(int argc, char* argv[]) {
     // An assistant started us to talk MCP over our standard streams: relay to the running
@@ -28,11 +26,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
 
     // The store opens before anything that reads it; without it the program cannot work.
-    std::unique_ptr<vantora::ModelContainer> store;
+    std::unique_ptr<vantora::AppServices> services;
     try {
-        store = vantora::ModelContainer::open(
-            vantora::Schema::current(),
-            vantora::AppPaths::inApplicationSupport(QStringLiteral("Vantora.store")));
+        services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
     } catch (const vantora::Error& error) {
         const QString message =
             QStringLiteral("Could not open the Vantora database: ") + error.message();
@@ -47,7 +43,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    vantora::MainWindow window;
+    vantora::MainWindow window(*services);
     window.show();
     return QApplication::exec();
 }

@@ -59,21 +59,4 @@ JSONValue competitorState(const Listing& listing, const CompetitorApp& other) {
                 TextForms::firstGraphemes(other.description, kOtherAppDescriptionLength)}})}});
 }
 
-JSONValue aimState(const QString& searchText, const QString& storefront,
-                   const QList<PositionedEntry>& entries) {
-    JSONValue::Array results;
-    results.reserve(entries.size());
-    for (const auto& [position, entry] : entries) {
-        results.append(JSONValue::object({{QStringLiteral("position"), position},
-                                          {QStringLiteral("name"), entry.name},
-                                          {QStringLiteral("genre"), entry.genre},
-                                          {QStringLiteral("description"), entry.blurb}}));
-    }
-    return JSONValue::object(
-        {{QStringLiteral("search"),
-          JSONValue::object({{QStringLiteral("text"), searchText},
-                             {QStringLiteral("storefront"), storefront.toUpper()}})},
-         {QStringLiteral("top_results"), JSONValue(results)}});
-}
-
 } // namespace vantora

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <utility>
-
 #include <QList>
 #include <QString>
 
-#include "appstore/SearchTop.h"
 #include "model/Candidate.h"
 #include "model/CompetitorApp.h"
 #include "model/JSONValue.h"
@@ -24,12 +21,5 @@ JSONValue keywordState(const Listing& listing, const Candidate& candidate,
 
 // The user's app and another app it may compete with.
 JSONValue competitorState(const Listing& listing, const CompetitorApp& other);
-
-// One top result and its 1-based place among the search's results.
-using PositionedEntry = std::pair<int, SearchTop::Entry>;
-
-// A search and some of its top results, in the order given.
-JSONValue aimState(const QString& searchText, const QString& storefront,
-                   const QList<PositionedEntry>& entries);
 
 } // namespace vantora

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <unicode/uchar.h>
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -40,11 +39,7 @@ QDateTime later(const QDateTime& moment, double seconds) {
 
 // A user-perceived character counts as a number when its first code point has a numeric value.
 bool isNumberCharacter(QStringView cluster) {
-    char32_t first = cluster[0].unicode();
-    if (cluster[0].isHighSurrogate() && cluster.size() > 1 && cluster[1].isLowSurrogate()) {
-        first = QChar::surrogateToUcs4(cluster[0], cluster[1]);
-    }
-    return u_getIntPropertyValue(static_cast<UChar32>(first), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    return TextForms::hasNumericValue(TextForms::firstCodePoint(cluster));
 }
 
 // The first digits of the text, at most the code's length of them.

@@ -8,7 +8,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/TextForms.h"
-#include "scoring/ConcurrentMap.h"
+#include "platform/ConcurrentMap.h"
 
 namespace vantora {
 

@@ -16,7 +16,8 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/TextForms.h"
-#include "reports/DayString.h"
+#include "appstore/AimState.h"
+#include "platform/DayString.h"
 
 namespace vantora {
 
@@ -151,7 +152,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
         if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
             toRead.append(kept[i]);
         } else if (service &&
-                   !Difficulty::entriesToJudge(known->entries, m_aims.value(keys[i]), today)
+                   !entriesToJudge(known->entries, m_aims.value(keys[i]), today)
                         .isEmpty()) {
             toJudge.append(kept[i]);
         }
@@ -192,7 +193,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
         const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);
         fillTopResults(top, code, search);
         if (service &&
-            !Difficulty::entriesToJudge(top.entries, m_aims.value(searchKey(code, search)), today)
+            !entriesToJudge(top.entries, m_aims.value(searchKey(code, search)), today)
                  .isEmpty()) {
             enqueue(search);
         } else {

@@ -3,7 +3,7 @@
 #include <QScopeGuard>
 
 #include "account/ClassifierQuestions.h"
-#include "account/ClassifierStates.h"
+#include "appstore/AimState.h"
 #include "account/JudgeService.h"
 #include "account/ZandroError.h"
 #include "platform/Clock.h"
@@ -42,7 +42,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
         co_return;
     }
     const QList<PositionedEntry> toJudge =
-        Difficulty::entriesToJudge(top->entries, m_aims.value(key), today);
+        entriesToJudge(top->entries, m_aims.value(key), today);
     if (toJudge.isEmpty()) {
         co_return;
     }

@@ -103,21 +103,6 @@ std::optional<SearchTop> SearchTopStore::top(const QString& storefront,
     return *found;
 }
 
-std::optional<Difficulty::Score> SearchTopStore::difficulty(const QString& storefront,
-                                                            const QString& search) const {
-    const QString key = searchKey(storefront, search);
-    const auto found = m_tops.constFind(key);
-    if (found == m_tops.constEnd() || m_asking.contains(key)) {
-        return std::nullopt;
-    }
-    QHash<QString, double> fits;
-    const AimTable answers = m_aims.value(key);
-    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it) {
-        fits.insert(it.key(), it.value().value);
-    }
-    return Difficulty::score(found->entries, found->names, search, fits);
-}
-
 std::optional<qint64> SearchTopStore::ownRatingCount(const QString& appId,
                                                      const QString& storefront) const {
     const auto found = m_ownRatings.constFind(appKey(appId, storefront));

@@ -18,7 +18,6 @@
 #include "appstore/AimAnswer.h"
 #include "appstore/SearchTop.h"
 #include "platform/CancellationToken.h"
-#include "scoring/Difficulty.h"
 
 namespace vantora {
 
@@ -78,10 +77,6 @@ public:
     void setJudgeAuth(JudgeAuthSource judgeAuth);
 
     std::optional<SearchTop> top(const QString& storefront, const QString& search) const;
-    // The search's difficulty from its top results and judged fits; none without top results
-    // or while its judging is queued or running.
-    std::optional<Difficulty::Score> difficulty(const QString& storefront,
-                                                const QString& search) const;
     std::optional<qint64> ownRatingCount(const QString& appId, const QString& storefront) const;
     // Looks the app up once its rating count is unknown; an app the lookup does not return is
     // left unknown, to be looked up again by the next call.

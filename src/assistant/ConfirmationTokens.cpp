@@ -6,11 +6,10 @@
 #include <iterator>
 #include <utility>
 
-#include <openssl/crypto.h>
-
 #include <QRandomGenerator>
 
 #include "platform/Clock.h"
+#include "platform/ConstantTime.h"
 
 namespace vantora {
 
@@ -75,9 +74,9 @@ std::optional<QString> ConfirmationTokens::storedTokenMatching(const QString& to
     std::optional<QString> match;
     for (auto it = m_grants.keyBegin(); it != m_grants.keyEnd(); ++it) {
         const QByteArray stored = it->toUtf8();
-        if (stored.size() == given.size() &&
-            CRYPTO_memcmp(stored.constData(), given.constData(), size_t(given.size())) == 0)
+        if (constantTimeEquals(stored, given)) {
             match = *it;
+        }
     }
     return match;
 }

@@ -14,10 +14,10 @@
 #include "connect/PublishError.h"
 #include "plan/LocaleChange.h"
 #include "platform/CancellationToken.h"
-#include "publish/LocalePreview.h"
-#include "publish/PublishLogEntry.h"
-#include "publish/PublishPreview.h"
-#include "publish/PublishSource.h"
+#include "connect/LocalePreview.h"
+#include "connect/PublishLogEntry.h"
+#include "connect/PublishPreview.h"
+#include "connect/PublishSource.h"
 
 namespace vantora {
 

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "analysis/CandidateMiner.h"
+#include "plan/CandidateMiner.h"
 #include "explore/ExploreRanking.h"
 #include "explore/ExploreWords.h"
 #include "plan/TextRules.h"

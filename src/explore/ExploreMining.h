@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "analysis/CandidateTally.h"
+#include "plan/CandidateTally.h"
 #include "explore/HintGroup.h"
 #include "model/CompetitorApp.h"
 #include "model/ExploreResults.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "explore/ExploreWords.h"
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/TextRules.h"
 #include "platform/TextForms.h"
 

@@ -13,7 +13,7 @@
 #include "plan/TextRules.h"
 #include "platform/Clock.h"
 #include "platform/TextForms.h"
-#include "scoring/ConcurrentMap.h"
+#include "platform/ConcurrentMap.h"
 
 namespace vantora::Explore {
 

@@ -1,6 +1,6 @@
 #include "model/KeychainStore.h"
 
-#include "model/Keychain.h"
+#include "platform/Keychain.h"
 
 namespace vantora {
 

@@ -1,7 +1,5 @@
 #include "model/ListingSnapshot.h"
 
-#include "connect/ASCLocaleListing.h"
-#include "connect/ASCVersionListing.h"
 #include "model/TrackedApp.h"
 #include "platform/TextForms.h"
 #include "platform/persistence/EntityDescription.h"
@@ -50,25 +48,6 @@ const EntityDescription& ListingSnapshot::entityDescription() {
 
 const EntityDescription& ListingSnapshot::entity() const {
     return entityDescription();
-}
-
-namespace {
-
-// Canonically equivalent texts are the same text; anything else, case and spaces included, differs.
-bool sameText(const QString& a, const QString& b) {
-    return a == b || TextForms::nfc(a) == TextForms::nfc(b);
-}
-
-} // namespace
-
-bool ListingSnapshot::matches(const ASCLocaleListing& listing,
-                              const ASCVersionListing& version) const {
-    return sameText(m_name, listing.name) && sameText(m_subtitle, listing.subtitle) &&
-           sameText(m_keywords, listing.keywords) &&
-           sameText(m_storeDescription, listing.description) &&
-           sameText(m_promotionalText, listing.promotionalText) &&
-           sameText(m_versionString, version.versionString) &&
-           sameText(m_versionState, version.state);
 }
 
 std::shared_ptr<TrackedApp> ListingSnapshot::app() const {

@@ -9,8 +9,6 @@
 
 namespace vantora {
 
-struct ASCLocaleListing;
-struct ASCVersionListing;
 class EntityDescription;
 class TrackedApp;
 
@@ -47,10 +45,6 @@ public:
     void setVersionState(const QString& value) { setIfChanged(m_versionState, value); }
     bool isLive() const { return m_isLive; }
     void setIsLive(bool value) { setIfChanged(m_isLive, value); }
-
-    // Whether this snapshot already records exactly the content of that locale listing and its
-    // version. Texts compare exactly, in composed form; locale, liveness and time take no part.
-    bool matches(const ASCLocaleListing& listing, const ASCVersionListing& version) const;
 
     // The owning app; setting it appends the snapshot to the app's snapshots.
     std::shared_ptr<TrackedApp> app() const;

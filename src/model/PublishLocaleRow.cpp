@@ -4,7 +4,7 @@
 
 #include <QCollator>
 
-#include "model/EnglishNames.h"
+#include "platform/EnglishNames.h"
 #include "model/LocaleTable.h"
 #include "model/Storefront.h"
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "model/SecretReadResult.h"
+#include "platform/SecretReadResult.h"
 
 namespace vantora {
 

@@ -1,7 +1,7 @@
 #include "model/Storefront.h"
 
 #include <QHashFunctions>
-#include "model/EnglishNames.h"
+#include "platform/EnglishNames.h"
 #include "platform/TextForms.h"
 
 namespace vantora {

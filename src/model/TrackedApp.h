@@ -12,7 +12,7 @@
 
 #include "model/SearchChoices.h"
 #include "platform/persistence/PersistentModel.h"
-#include "tracking/RankingList.h"
+#include "model/RankingList.h"
 
 namespace vantora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Precompiled for the user-interface library.
-#include "pch/CorePch.h"
+#include "CorePch.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "model/Judgment.h"
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/Placement.h"
 #include "plan/TextRules.h"
 

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/KeywordExplanation.h"
 #include "plan/Placement.h"
 #include "platform/TextForms.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/Placement.h"
 #include "plan/TextRules.h"
 #include "platform/TextForms.h"

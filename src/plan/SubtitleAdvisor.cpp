@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
 
 #include <QHash>
 #include <QHashFunctions>
 #include <QTextBoundaryFinder>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/Packer.h"
 #include "plan/Placement.h"
 #include "platform/TextForms.h"
@@ -54,8 +53,8 @@ bool isCovered(const QSet<QString>& words, const QSet<QString>& rowWords) {
 // Whether a character of the current subtitle belongs to a word when finding its tail: "&" or a
 // letter, judged as the keyword-field words judge letters (Alphabetic).
 bool isTailWordCharacter(QStringView cluster) {
-    const char32_t first = cluster.toUcs4().value(0);
-    return first == U'&' || u_hasBinaryProperty(UChar32(first), UCHAR_ALPHABETIC);
+    const char32_t first = TextForms::firstCodePoint(cluster);
+    return first == U'&' || TextForms::isAlphabetic(first);
 }
 
 QStringList tailWords(const QString& subtitle) {

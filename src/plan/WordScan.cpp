@@ -1,6 +1,5 @@
 #include "plan/WordScan.h"
 
-#include <unicode/uchar.h>
 
 #include <QTextBoundaryFinder>
 
@@ -17,13 +16,10 @@ enum class Kind { Letter, Number, Underscore, Other };
 Kind kindOf(QStringView cluster) {
     if (cluster == u"_")
         return Kind::Underscore;
-    char32_t first = cluster[0].unicode();
-    if (cluster[0].isHighSurrogate() && cluster.size() > 1 && cluster[1].isLowSurrogate())
-        first = QChar::surrogateToUcs4(cluster[0], cluster[1]);
-    const auto codePoint = static_cast<UChar32>(first);
-    if (u_getIntPropertyValue(codePoint, UCHAR_NUMERIC_TYPE) != U_NT_NONE)
+    const char32_t first = TextForms::firstCodePoint(cluster);
+    if (TextForms::hasNumericValue(first))
         return Kind::Number;
-    if (u_hasBinaryProperty(codePoint, UCHAR_ALPHABETIC))
+    if (TextForms::isAlphabetic(first))
         return Kind::Letter;
     return Kind::Other;
 }

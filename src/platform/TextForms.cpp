@@ -1,5 +1,7 @@
 #include "platform/TextForms.h"
 
+#include <unicode/uchar.h>
+
 #include <QChar>
 #include <QTextBoundaryFinder>
 
@@ -90,6 +92,24 @@ QString stripDiacritics(const QString& text) {
 
 QString fold(const QString& text) {
     return stripDiacritics(text).toLower();
+}
+
+char32_t firstCodePoint(QStringView text) {
+    if (text.isEmpty()) {
+        return 0;
+    }
+    if (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()) {
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    }
+    return text[0].unicode();
+}
+
+bool isAlphabetic(char32_t codePoint) {
+    return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_ALPHABETIC);
+}
+
+bool hasNumericValue(char32_t codePoint) {
+    return u_getIntPropertyValue(static_cast<UChar32>(codePoint), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 bool isWhitespace(char32_t codePoint) {

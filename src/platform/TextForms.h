@@ -29,6 +29,15 @@ QString stripDiacritics(const QString& text);
 QString fold(const QString& text);
 
 // True for the Unicode White_Space characters, line breaks included.
+// The first code point of the text, a surrogate pair read as one; 0 for empty text.
+char32_t firstCodePoint(QStringView text);
+
+// Unicode's Alphabetic property.
+bool isAlphabetic(char32_t codePoint);
+
+// Whether the code point has a numeric value of any kind (digits, fractions, numerals).
+bool hasNumericValue(char32_t codePoint);
+
 bool isWhitespace(char32_t codePoint);
 
 // True for the horizontal spaces only: the space separators (Zs) and the tab, no line breaks.

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 
 namespace vantora {
 

@@ -11,7 +11,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/KeywordPlan.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/NameKey.h"

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "publish/PublishLogEntry.h"
+#include "connect/PublishLogEntry.h"
 #include "publish/RecordFile.h"
 
 namespace vantora {

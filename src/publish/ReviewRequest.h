@@ -7,7 +7,7 @@
 #include <QUuid>
 
 #include "plan/LocaleChange.h"
-#include "publish/PublishSource.h"
+#include "connect/PublishSource.h"
 
 namespace vantora {
 

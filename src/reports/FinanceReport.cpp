@@ -8,7 +8,7 @@
 
 #include "platform/CNumber.h"
 #include "platform/TextForms.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 
 namespace vantora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reports/NumberFormats.h"
+#include "platform/NumberFormats.h"
 
 namespace vantora {
 

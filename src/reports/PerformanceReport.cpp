@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/TextForms.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 
 namespace vantora {
 

@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FailureText.h"
 #include "platform/HttpClient.h"
-#include "scoring/ConcurrentMap.h"
+#include "platform/ConcurrentMap.h"
 
 namespace vantora::ReportSync {
 

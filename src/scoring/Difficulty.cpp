@@ -6,10 +6,10 @@
 
 #include <QSet>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "plan/Packer.h"
 #include "platform/TextForms.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 
 namespace vantora::Difficulty {
 
@@ -18,7 +18,6 @@ namespace {
 constexpr qsizetype kTopCount = 10;
 constexpr qsizetype kNameCount = 100;
 constexpr qsizetype kBiggestCount = 5;
-constexpr qint64 kAnswerWindowDays = 60;
 // log10(61): sixty or more competing names make the competition full.
 constexpr double kCompetitionScale = 1.7853298350107671;
 
@@ -139,22 +138,6 @@ int chance(const Score& score, qint64 ownRatings, std::optional<int> rank, doubl
         x += 5.0;
     }
     return int(std::round(std::min(x, 89.0)));
-}
-
-QList<std::pair<int, SearchTop::Entry>> entriesToJudge(const QList<SearchTop::Entry>& entries,
-                                                       const QHash<QString, AimAnswer>& answers,
-                                                       const QString& today) {
-    const std::optional<qint64> day = dayNumber(QStringView(today));
-    const QString cutoff = day ? dayString(*day - kAnswerWindowDays) : today;
-    QList<std::pair<int, SearchTop::Entry>> kept;
-    for (qsizetype i = 0; i < std::min(entries.size(), kTopCount); ++i) {
-        const SearchTop::Entry& entry = entries[i];
-        const auto answer = answers.constFind(entry.id);
-        if (answer == answers.constEnd() || TextForms::codePointLess(answer->date, cutoff)) {
-            kept.append({int(i + 1), entry});
-        }
-    }
-    return kept;
 }
 
 } // namespace vantora::Difficulty

@@ -51,12 +51,6 @@ Score score(const QList<SearchTop::Entry>& entries, const QStringList& names, co
 // number counts as 0.
 int chance(const Score& score, qint64 ownRatings, std::optional<int> rank, double quality);
 
-// The first ten apps, with their places counted from 1, that have no store-fit verdict or one
-// older than 60 days before today.
-QList<std::pair<int, SearchTop::Entry>> entriesToJudge(const QList<SearchTop::Entry>& entries,
-                                                       const QHash<QString, AimAnswer>& answers,
-                                                       const QString& today);
-
 } // namespace Difficulty
 
 } // namespace vantora

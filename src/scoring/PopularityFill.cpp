@@ -6,9 +6,9 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/TextForms.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 #include "scoring/AutocompleteProbe.h"
-#include "scoring/ConcurrentMap.h"
+#include "platform/ConcurrentMap.h"
 
 namespace vantora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plan/FiniteScore.h"
+#include "platform/FiniteScore.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "platform/OptionalJsonFields.h"

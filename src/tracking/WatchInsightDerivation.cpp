@@ -6,7 +6,7 @@
 #include <QSet>
 
 #include "platform/TextForms.h"
-#include "reports/NumberFormats.h"
+#include "platform/NumberFormats.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 #include "account/AccountSession.h"
 #include "account/SignInFlow.h"
 #include "account/VantoraAPIError.h"
-#include "model/Keychain.h"
+#include "platform/Keychain.h"
 #include "model/MemoryStore.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"

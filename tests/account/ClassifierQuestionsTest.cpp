@@ -134,26 +134,5 @@ TEST(ClassifierStatesTest, DescriptionsAreCutByCharactersNeverInsideOne) {
               "Rival Co");
 }
 
-TEST(ClassifierStatesTest, AimStateNumbersTheGivenResults) {
-    const QList<PositionedEntry> entries = {
-        {3, SearchTop::Entry{"9", "Lister", 12, "Productivity", "Lists for everything."}},
-        {1, SearchTop::Entry{"8", "Giftee", 4, "Lifestyle", "Gift ideas."}},
-    };
-
-    const JSONValue state = aimState("Gift List", "us", entries);
-
-    EXPECT_EQ(state.asObject().value("search"),
-              JSONValue::object({{"text", "Gift List"}, {"storefront", "US"}}));
-    EXPECT_EQ(state.asObject().value("top_results"),
-              JSONValue::array({JSONValue::object({{"position", 3},
-                                                   {"name", "Lister"},
-                                                   {"genre", "Productivity"},
-                                                   {"description", "Lists for everything."}}),
-                                JSONValue::object({{"position", 1},
-                                                   {"name", "Giftee"},
-                                                   {"genre", "Lifestyle"},
-                                                   {"description", "Gift ideas."}})}));
-}
-
 } // namespace
 } // namespace vantora

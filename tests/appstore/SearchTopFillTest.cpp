@@ -10,7 +10,7 @@
 #include "account/VantoraAPIClient.h"
 #include "appstore/SearchTopStore.h"
 #include "platform/Async.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 #include "support/AppStoreTestSupport.h"
 
 namespace vantora {
@@ -304,7 +304,7 @@ TEST_F(SearchTopFillTest, AnOverloadedClassifierLeavesTheAppsForLater) {
     EXPECT_FALSE(store.judgeRefused());
     EXPECT_FALSE(store.aims().contains("us|a"));
     EXPECT_TRUE(store.asking().isEmpty());
-    EXPECT_TRUE(store.difficulty("us", "a"));
+    EXPECT_TRUE(store.tops().contains("us|a"));
 }
 
 TEST_F(SearchTopFillTest, BusyJudgingsStillCountTheirProgress) {

@@ -58,25 +58,6 @@ TEST_F(SearchTopStoreTest, ReadsFindWhatWasKeptUnderTheFoldedKey) {
     EXPECT_FALSE(store.top("gb", "tide chart"));
 }
 
-TEST_F(SearchTopStoreTest, DifficultyWaitsWhileTheSearchIsJudged) {
-    EXPECT_FALSE(store.difficulty("us", "tide chart"));
-    store.setTops({{"us|tide chart", topOf("2026-12-01")}});
-    const auto unjudged = store.difficulty("us", "Tide Chart");
-    ASSERT_TRUE(unjudged);
-    EXPECT_FALSE(unjudged->judged);
-
-    store.setAsking({"us|tide chart"});
-    EXPECT_FALSE(store.difficulty("us", "tide chart"));
-    store.setAims({{"us|tide chart",
-                    {{"1", AimAnswer{0.9, "2026-12-01"}}, {"2", AimAnswer{0.1, "2026-12-01"}}}}});
-    store.setAsking({});
-    const auto judged = store.difficulty("us", "tide chart");
-    ASSERT_TRUE(judged);
-    EXPECT_TRUE(judged->judged);
-    EXPECT_EQ(*judged, Difficulty::score(topOf("").entries, topOf("").names, "tide chart",
-                                         {{"1", 0.9}, {"2", 0.1}}));
-}
-
 TEST_F(SearchTopStoreTest, OwnRatingsAreLookedUpOnceAndMissingAppsStayUnknown) {
     server.answerInTurn("GET", "/lookup",
                         {FakeAnswer::json(200, appsBody({})), FakeAnswer::json(200, appsBody({42})),

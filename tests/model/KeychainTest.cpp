@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QUuid>
 
-#include "model/Keychain.h"
+#include "platform/Keychain.h"
 #include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
-#include "publish/PublishLogEntry.h"
-#include "publish/PublishPreview.h"
+#include "connect/PublishLogEntry.h"
+#include "connect/PublishPreview.h"
 #include "publish/ReviewRequest.h"
 #include "support/TestStrings.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 #include "reports/PerformanceReport.h"
 #include "support/TestStrings.h"
 

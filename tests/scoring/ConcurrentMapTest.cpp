@@ -5,7 +5,7 @@
 
 #include "platform/Async.h"
 #include "platform/ManualClock.h"
-#include "scoring/ConcurrentMap.h"
+#include "platform/ConcurrentMap.h"
 #include "support/RunTask.h"
 
 namespace vantora {

@@ -198,28 +198,5 @@ TEST(DifficultyTest, ChanceFollowsTheWorkedCases) {
     }
 }
 
-TEST(DifficultyTest, EntriesToJudgeKeepThoseWithoutARecentVerdict) {
-    const QList<SearchTop::Entry> entries = apps({1, 2, 3, 4});
-    const QHash<QString, AimAnswer> answers = {
-        {"1", {0.9, "2025-01-29"}},
-        {"2", {0.9, "2025-01-30"}},
-        {"4", {0.9, "2025-04-02"}},
-    };
-    const auto kept = Difficulty::entriesToJudge(entries, answers, "2025-03-31");
-    ASSERT_EQ(kept.size(), 2);
-    EXPECT_EQ(kept[0].first, 1);
-    EXPECT_EQ(kept[0].second, entries[0]);
-    EXPECT_EQ(kept[1].first, 3);
-    EXPECT_EQ(kept[1].second, entries[2]);
-
-    const auto all = Difficulty::entriesToJudge(apps(QList<qint64>(12, 1)), {}, "2025-03-31");
-    ASSERT_EQ(all.size(), 10);
-    EXPECT_EQ(all.last().first, 10);
-
-    // A day that does not parse is its own cutoff, compared as text.
-    const auto odd = Difficulty::entriesToJudge(entries, answers, "2025-02-30");
-    EXPECT_EQ(odd.size(), 3);
-}
-
 } // namespace
 } // namespace vantora

@@ -3,7 +3,7 @@
 #include "support/SuggestionService.h"
 #include "model/DiskCache.h"
 #include "platform/Async.h"
-#include "reports/DayString.h"
+#include "platform/DayString.h"
 #include "scoring/PopularityStore.h"
 #include "support/AppStoreTestSupport.h"
 #include "support/TestStrings.h"

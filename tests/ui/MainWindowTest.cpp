@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ui/MainWindow.h"
+#include "app/AppServices.h"
+#include "model/Schema.h"
+#include "platform/persistence/ModelContainer.h"
+#include "ui/shell/MainWindow.h"
 
 namespace vantora {
 namespace {
 
 TEST(MainWindowTest, OpensTitledAtItsDefaultAndMinimumSize) {
-    MainWindow window;
+    AppServices services(ModelContainer::inMemory(Schema::current()));
+    MainWindow window(services);
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantora"));
     EXPECT_EQ(window.size(), QSize(1360, 860));

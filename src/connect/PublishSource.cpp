@@ -1,0 +1,25 @@
+#include "connect/PublishSource.h"
+
+#include "platform/JsonDecode.h"
+
+namespace vantora {
+
+QString rawValue(PublishSource source) {
+    return source == PublishSource::mcp ? QStringLiteral("mcp") : QStringLiteral("app");
+}
+
+std::optional<PublishSource> publishSourceFromRawValue(const QString& raw) {
+    for (const PublishSource source : {PublishSource::app, PublishSource::mcp}) {
+        if (rawValue(source) == raw)
+            return source;
+    }
+    return std::nullopt;
+}
+
+PublishSource decodePublishSource(const QString& raw) {
+    if (const auto source = publishSourceFromRawValue(raw))
+        return *source;
+    throw DecodingError(QStringLiteral("Unknown publish source \"%1\".").arg(raw));
+}
+
+} // namespace vantora

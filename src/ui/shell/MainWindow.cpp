@@ -1,0 +1,15 @@
+#include "ui/shell/MainWindow.h"
+
+#include "app/AppServices.h"
+
+namespace vantora {
+
+MainWindow::MainWindow(AppServices& services, QWidget* parent)
+    : QMainWindow(parent)
+    , m_services(services) {
+    setWindowTitle(QStringLiteral("Vantora"));
+    setMinimumSize(980, 620);
+    resize(1360, 860);
+}
+
+} // namespace vantora
