@@ -40,7 +40,12 @@ foreach(folder IN LISTS VANTORA_LAYERS)
         target_link_libraries(${target} PUBLIC
             Qt6::Core Qt6::Network Qt6::Sql Qt6::Concurrent QCoro6::Core QCoro6::Network)
         target_link_libraries(${target} PRIVATE
-            OpenSSL::Crypto ZLIB::ZLIB ICU::uc ICU::i18n PkgConfig::PLIST qt6keychain)
+            OpenSSL::Crypto ZLIB::ZLIB ICU::uc ICU::i18n PkgConfig::PLIST
+            $<LINK_ONLY:qt6keychain>)
+        # The keyring library's own usage requirements would define QT_DBUS_LIB for this folder
+        # alone and make its precompiled header unusable for the others.
+        target_include_directories(${target} PRIVATE
+            $<TARGET_PROPERTY:qt6keychain,INTERFACE_INCLUDE_DIRECTORIES>)
         target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/CorePch.h)
     elseif(folder STREQUAL "ui")
         target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Svg Qt6::Charts)

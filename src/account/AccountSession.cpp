@@ -34,7 +34,8 @@ std::shared_ptr<AccountSession> AccountSession::create(VantoraAPIClient api,
                                                        SupabaseAuthClient auth,
                                                        std::shared_ptr<SecretStore> store) {
     if (!store) {
-        store = std::make_shared<KeychainStore>();
+        store = std::make_shared<KeychainStore>(
+            QStringList{deviceSecretKey(), accountEmailKey(), deviceIdKey()});
     }
     auto session = std::make_shared<AccountSession>(CreationKey{}, std::move(api), std::move(auth),
                                                     std::move(store));
@@ -52,41 +53,32 @@ AccountSession::AccountSession(CreationKey, VantoraAPIClient api, SupabaseAuthCl
 
 AccountSession::~AccountSession() = default;
 
-template<typename T>
-void AccountSession::update(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit changed();
-}
-
 void AccountSession::setEmail(const std::optional<QString>& email) {
-    update(m_email, email);
+    setIfChanged(m_email, email);
 }
 
 void AccountSession::setIsSignedIn(bool signedIn) {
-    update(m_isSignedIn, signedIn);
+    setIfChanged(m_isSignedIn, signedIn);
 }
 
 void AccountSession::setSessionExpired(bool expired) {
-    update(m_sessionExpired, expired);
+    setIfChanged(m_sessionExpired, expired);
 }
 
 void AccountSession::setSignInFlow(std::shared_ptr<SignInFlow> flow) {
-    update(m_signInFlow, flow);
+    setIfChanged(m_signInFlow, flow);
 }
 
 void AccountSession::setSignInEmail(const QString& email) {
-    update(m_signInEmail, email);
+    setIfChanged(m_signInEmail, email);
 }
 
 void AccountSession::setGoogleEnabled(bool enabled) {
-    update(m_googleEnabled, enabled);
+    setIfChanged(m_googleEnabled, enabled);
 }
 
 void AccountSession::setBroker(std::shared_ptr<TokenBroker> broker) {
-    update(m_broker, broker);
+    setIfChanged(m_broker, broker);
 }
 
 void AccountSession::setComputerNameSource(std::function<QString()> source) {
@@ -98,6 +90,7 @@ void AccountSession::resumeStoredSignIn() {
     if (!secret || secret->isEmpty()) {
         return;
     }
+    const BatchGuard batch(*this);
     setEmail(m_store->read(accountEmailKey()));
     setIsSignedIn(true);
     setBroker(makeBroker(*secret, std::nullopt));
@@ -109,20 +102,15 @@ QString AccountSession::deviceID() {
         return *stored;
     }
     const QString fresh = newDeviceIdText();
-    try {
-        m_store->write(fresh, deviceIdKey());
-    } catch (...) {
-        // The id still serves this registration; the next use makes another.
-    }
+    // A failed save is dropped: the id still serves this registration; the next use makes another.
+    fireAndForget(m_store->write(fresh, deviceIdKey()));
     return fresh;
 }
 
 void AccountSession::replaceDeviceID() {
-    try {
-        m_store->write(newDeviceIdText(), deviceIdKey());
-    } catch (...) {
-        // The next registration then tries the old id again and reports the conflict.
-    }
+    // A failed save is dropped: the next registration then tries the old id again and reports
+    // the conflict.
+    fireAndForget(m_store->write(newDeviceIdText(), deviceIdKey()));
 }
 
 QString AccountSession::registrationName() const {
@@ -196,7 +184,7 @@ QCoro::Task<void> AccountSession::completeSignIn(SupabaseSession session) {
         throw VantoraAPIError::server(201, QStringLiteral("missing_device_secret"));
     }
     const QString secret = *grant->deviceSecret;
-    m_store->write(secret, deviceSecretKey());
+    co_await m_store->write(secret, deviceSecretKey());
 
     std::optional<QString> accountEmail = session.email;
     if (!accountEmail && !m_signInEmail.isEmpty()) {
@@ -204,7 +192,7 @@ QCoro::Task<void> AccountSession::completeSignIn(SupabaseSession session) {
     }
     if (accountEmail) {
         try {
-            m_store->write(*accountEmail, accountEmailKey());
+            co_await m_store->write(*accountEmail, accountEmailKey());
         } catch (...) {
             // The address is shown again after the next sign-in; the account works without it.
         }
@@ -241,6 +229,7 @@ QCoro::Task<void> AccountSession::signOut() {
 void AccountSession::clearStoredAccount() {
     m_store->remove(deviceSecretKey());
     m_store->remove(accountEmailKey());
+    const BatchGuard batch(*this);
     setBroker(nullptr);
     setIsSignedIn(false);
     setEmail(std::nullopt);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include <QObject>
 #include <QString>
 
 #include <qcorotask.h>
@@ -17,6 +16,7 @@
 #include "account/SupabaseSession.h"
 #include "account/TokenBroker.h"
 #include "account/VantoraAPIClient.h"
+#include "platform/Observable.h"
 
 namespace vantora {
 
@@ -25,8 +25,9 @@ class SecretStore;
 // The user's account on this Mac: whether someone is signed in, the address shown for it, the
 // sign-in flow on screen and the broker that keeps the classifier's access grants fresh. Lives
 // on the main thread and is always held by a shared_ptr (make it with create()), because the
-// sign-in flow it opens holds it. changed() is emitted once for every field that really changes.
-class AccountSession : public QObject,
+// sign-in flow it opens holds it. changed() follows every real change; signing in or out tells
+// it once.
+class AccountSession : public Observable,
                        public SignInAccount,
                        public std::enable_shared_from_this<AccountSession> {
     Q_OBJECT
@@ -89,8 +90,6 @@ public:
     // replaced.
     void setComputerNameSource(std::function<QString()> source);
 
-signals:
-    void changed();
 
 private:
     struct CreationKey {};
@@ -100,9 +99,6 @@ public:
                    std::shared_ptr<SecretStore> store);
 
 private:
-    template<typename T>
-    void update(T& field, const T& value);
-
     void setEmail(const std::optional<QString>& email);
     void setIsSignedIn(bool signedIn);
     void setGoogleEnabled(bool enabled);

@@ -75,69 +75,60 @@ SignInFlow::SignInFlow(CreationKey, std::shared_ptr<SignInAccount> account, Step
 
 SignInFlow::~SignInFlow() = default;
 
-template<typename T>
-void SignInFlow::update(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit changed();
-}
-
 void SignInFlow::setStep(Step step) {
-    update(m_step, step);
+    setIfChanged(m_step, step);
 }
 
 void SignInFlow::setForward(bool forward) {
-    update(m_forward, forward);
+    setIfChanged(m_forward, forward);
 }
 
 void SignInFlow::setEmail(const QString& email) {
-    update(m_email, email);
+    setIfChanged(m_email, email);
 }
 
 void SignInFlow::setEmailError(const std::optional<QString>& message) {
-    update(m_emailError, message);
+    setIfChanged(m_emailError, message);
 }
 
 void SignInFlow::setIsSending(bool sending) {
-    update(m_isSending, sending);
+    setIfChanged(m_isSending, sending);
 }
 
 void SignInFlow::setCode(const QString& code) {
-    update(m_code, code);
+    setIfChanged(m_code, code);
 }
 
 void SignInFlow::setCodeState(CodeState state) {
-    update(m_codeState, state);
+    setIfChanged(m_codeState, state);
 }
 
 void SignInFlow::setShakes(int shakes) {
-    update(m_shakes, shakes);
+    setIfChanged(m_shakes, shakes);
 }
 
 void SignInFlow::setCodeSentAt(const std::optional<QDateTime>& moment) {
-    update(m_codeSentAt, moment);
+    setIfChanged(m_codeSentAt, moment);
 }
 
 void SignInFlow::setResendAt(const std::optional<QDateTime>& moment) {
-    update(m_resendAt, moment);
+    setIfChanged(m_resendAt, moment);
 }
 
 void SignInFlow::setIsGoogleSigningIn(bool signingIn) {
-    update(m_isGoogleSigningIn, signingIn);
+    setIfChanged(m_isGoogleSigningIn, signingIn);
 }
 
 void SignInFlow::setError(const std::optional<QString>& message) {
-    update(m_error, message);
+    setIfChanged(m_error, message);
 }
 
 void SignInFlow::setIsRegistering(bool registering) {
-    update(m_isRegistering, registering);
+    setIfChanged(m_isRegistering, registering);
 }
 
 void SignInFlow::setSession(const std::optional<SupabaseSession>& session) {
-    update(m_session, session);
+    setIfChanged(m_session, session);
 }
 
 void SignInFlow::setStepAfterSignIn(std::function<std::optional<Step>()> hook) {

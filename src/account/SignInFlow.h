@@ -5,12 +5,12 @@
 #include <optional>
 
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 
 #include <qcorotask.h>
 
 #include "account/SupabaseSession.h"
+#include "platform/Observable.h"
 
 namespace vantora {
 
@@ -22,7 +22,7 @@ class WebAuthenticator;
 // with create()); a running operation keeps the flow alive until it ends. Its asynchronous
 // operations never throw: every failure ends in the flow's fields. changed() is emitted once
 // for every field that really changes.
-class SignInFlow : public QObject, public std::enable_shared_from_this<SignInFlow> {
+class SignInFlow : public Observable, public std::enable_shared_from_this<SignInFlow> {
     Q_OBJECT
 
 public:
@@ -117,8 +117,6 @@ public:
     // The session, refreshed first when its access token is about to expire.
     QCoro::Task<std::optional<SupabaseSession>> freshToken();
 
-signals:
-    void changed();
 
 private:
     struct CreationKey {};
@@ -127,9 +125,6 @@ public:
     SignInFlow(CreationKey, std::shared_ptr<SignInAccount> account, Step step, QString email);
 
 private:
-    template<typename T>
-    void update(T& field, const T& value);
-
     void setStep(Step step);
     void setForward(bool forward);
     void setEmailError(const std::optional<QString>& message);

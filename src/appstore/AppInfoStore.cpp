@@ -8,7 +8,7 @@
 namespace vantora {
 
 AppInfoStore::AppInfoStore(AppStoreClient* client, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(client) {}
 
 AppInfoStore::~AppInfoStore() = default;
@@ -16,14 +16,14 @@ AppInfoStore::~AppInfoStore() = default;
 void AppInfoStore::setInfos(const QHash<QString, AppInfo>& infos) {
     if (infos != m_infos) {
         m_infos = infos;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void AppInfoStore::setInFlight(const QSet<QString>& ids) {
     if (ids != m_inFlight) {
         m_inFlight = ids;
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -40,7 +40,7 @@ void AppInfoStore::request(const QStringList& ids, const QString& country) {
     for (const QString& id : wanted) {
         m_inFlight.insert(id);
     }
-    emit changed();
+    notifyChanged();
     fireAndForget(fetch(wanted, country));
 }
 
@@ -53,12 +53,12 @@ QCoro::Task<void> AppInfoStore::fetch(QStringList ids, QString country) {
     }
     for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
         m_infos.insert(it.key(), AppInfo::fromApp(it.value()));
-        emit changed();
+        notifyChanged();
     }
     for (const QString& id : ids) {
         m_inFlight.remove(id);
     }
-    emit changed();
+    notifyChanged();
 }
 
 void AppInfoStore::seed(const QList<ITunesApp>& apps) {
@@ -66,7 +66,7 @@ void AppInfoStore::seed(const QList<ITunesApp>& apps) {
         const QString key = QString::number(app.trackId);
         if (!m_infos.contains(key)) {
             m_infos.insert(key, AppInfo::fromApp(app));
-            emit changed();
+            notifyChanged();
         }
     }
 }

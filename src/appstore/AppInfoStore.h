@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -10,6 +9,7 @@
 #include <qcorotask.h>
 
 #include "appstore/AppInfo.h"
+#include "platform/Observable.h"
 
 namespace vantora {
 
@@ -19,7 +19,7 @@ class AppStoreClient;
 // first time a screen asks for an id. Lives on the main thread for the life of the process;
 // changed() follows every change of its tables. Entries are keyed by id alone, so the
 // storefront of the first request decides the facts an app shows.
-class AppInfoStore : public QObject {
+class AppInfoStore : public Observable {
     Q_OBJECT
 
 public:
@@ -38,8 +38,6 @@ public:
     // Keeps the facts of apps a screen already holds, leaving existing entries alone.
     void seed(const QList<ITunesApp>& apps);
 
-signals:
-    void changed();
 
 private:
     QCoro::Task<void> fetch(QStringList ids, QString country);

@@ -13,7 +13,7 @@ constexpr int kLastPage = 10;
 } // namespace
 
 CompetitorStore::CompetitorStore(AppStoreClient* client, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(client) {}
 
 CompetitorStore::~CompetitorStore() = default;
@@ -71,10 +71,10 @@ QCoro::Task<void> CompetitorStore::loadDetail(QString appId, QString storefront)
     }
     // Set before the first request, so a call made meanwhile sends nothing.
     m_loading.insert(key);
-    emit changed();
+    notifyChanged();
     const auto done = qScopeGuard([this, key] {
         m_loading.remove(key);
-        emit changed();
+        notifyChanged();
     });
 
     const QString country = storefront.toLower();
@@ -87,10 +87,10 @@ QCoro::Task<void> CompetitorStore::loadDetail(QString appId, QString storefront)
     } catch (...) {
         m_errors.insert(key, failureText(std::current_exception()));
     }
-    emit changed();
+    notifyChanged();
     QList<AppReview> page = co_await std::move(firstPage);
     m_reviews.insert(key, std::move(page));
-    emit changed();
+    notifyChanged();
 }
 
 QCoro::Task<void> CompetitorStore::loadHelpful(QString appId, QString storefront) {
@@ -101,7 +101,7 @@ QCoro::Task<void> CompetitorStore::loadHelpful(QString appId, QString storefront
     QList<AppReview> page =
         co_await m_client->reviews(appId, storefront.toLower(), 1, ReviewSort::Helpful);
     m_helpfulReviews.insert(key, std::move(page));
-    emit changed();
+    notifyChanged();
 }
 
 QCoro::Task<void> CompetitorStore::loadAllReviews(QString appId, QString storefront,
@@ -111,17 +111,17 @@ QCoro::Task<void> CompetitorStore::loadAllReviews(QString appId, QString storefr
         co_return;
     }
     m_readingPages.insert(key, 0);
-    emit changed();
+    notifyChanged();
     const QString country = storefront.toLower();
     QSet<QString> seen;
     QList<AppReview> gathered;
     for (int page = 1; page <= kLastPage; ++page) {
         const QList<AppReview> reviews = co_await m_client->reviews(appId, country, page, sort);
         m_readingPages.insert(key, page);
-        emit changed();
+        notifyChanged();
         if (token.isCancelled()) {
             m_readingPages.remove(key);
-            emit changed();
+            notifyChanged();
             co_return;
         }
         if (reviews.isEmpty()) {
@@ -136,7 +136,7 @@ QCoro::Task<void> CompetitorStore::loadAllReviews(QString appId, QString storefr
     }
     m_allReviews.insert(key, gathered);
     m_readingPages.remove(key);
-    emit changed();
+    notifyChanged();
 }
 
 } // namespace vantora

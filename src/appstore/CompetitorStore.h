@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -14,6 +13,7 @@
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "platform/CancellationToken.h"
+#include "platform/Observable.h"
 
 namespace vantora {
 
@@ -22,7 +22,7 @@ namespace vantora {
 // for the life of the process, never saved or refreshed. Lives on the main thread; changed()
 // follows every change of its tables. Apps are keyed by the lower-cased storefront, "|" and
 // the app id as given; review lists add "|" and the sort's feed word.
-class CompetitorStore : public QObject {
+class CompetitorStore : public Observable {
     Q_OBJECT
 
 public:
@@ -66,8 +66,6 @@ public:
     QCoro::Task<void> loadAllReviews(QString appId, QString storefront, ReviewSort sort,
                                      CancellationToken token = {});
 
-signals:
-    void changed();
 
 private:
     AppStoreClient* m_client;

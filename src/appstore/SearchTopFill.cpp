@@ -49,7 +49,7 @@ void SearchTopStore::fillTopResults(const SearchTop& top, const QString& storefr
                                     const QString& search) {
     const QString key = searchKey(storefront, search);
     m_tops.insert(key, top);
-    emit changed();
+    notifyChanged();
     writeCacheFile(top.encode(), kTopBucket, key);
 }
 
@@ -67,7 +67,7 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
     }
     // Marked before the read, so a second restore started meanwhile reads nothing.
     m_read.insert(key);
-    emit changed();
+    notifyChanged();
     auto reading = QtConcurrent::run(&m_disk, [cache = m_cache, fileKey = cacheFileKey({key})] {
         return CachedFiles{cache->read(kTopBucket, fileKey), cache->read(kAimBucket, fileKey)};
     });
@@ -75,14 +75,14 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
     if (files.top && !m_tops.contains(key)) {
         try {
             m_tops.insert(key, SearchTop::decode(*files.top));
-            emit changed();
+            notifyChanged();
         } catch (const Error&) {
         }
     }
     if (files.aims && !m_aims.contains(key)) {
         try {
             m_aims.insert(key, decodeAimTable(*files.aims));
-            emit changed();
+            notifyChanged();
         } catch (const Error&) {
         }
     }
@@ -100,7 +100,7 @@ void SearchTopStore::progressStep(const QString& storefront) {
         return;
     }
     found->first = std::min(found->first + 1, found->second);
-    emit changed();
+    notifyChanged();
 }
 
 QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefront,
@@ -162,17 +162,17 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
-    emit changed();
+    notifyChanged();
     const auto finish = qScopeGuard([this, code] {
         m_filling.remove(code);
-        emit changed();
+        notifyChanged();
     });
 
     AsyncSemaphore freeSlots(kJudgingsAtOnce);
     std::vector<QCoro::Task<void>> judgings;
     const auto enqueue = [&](const QString& search) {
         m_asking.insert(searchKey(code, search));
-        emit changed();
+        notifyChanged();
         judgings.push_back(judgeWhenFree(search, code, service.get(), &freeSlots, token));
     };
     for (const QString& search : toJudge) {

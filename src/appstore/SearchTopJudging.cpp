@@ -33,7 +33,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
     // Every way out leaves the search free for the difficulty score and counts it as done.
     const auto finish = qScopeGuard([this, key, code] {
         m_asking.remove(key);
-        emit changed();
+        notifyChanged();
         progressStep(code);
     });
     const QString today = Clock::current().today();
@@ -69,7 +69,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
         }
     }
     m_aims.insert(key, answers);
-    emit changed();
+    notifyChanged();
     saveAims(key);
 }
 

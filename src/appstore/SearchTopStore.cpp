@@ -22,7 +22,7 @@ bool replace(T& field, const T& value) {
 
 SearchTopStore::SearchTopStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
                                QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(client)
     , m_cache(std::move(cache))
     , m_isBusy([] { return false; })
@@ -44,54 +44,54 @@ QString SearchTopStore::appKey(const QString& appId, const QString& storefront) 
 
 void SearchTopStore::setTops(const QHash<QString, SearchTop>& tops) {
     if (replace(m_tops, tops)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setAims(const QHash<QString, AimTable>& aims) {
     if (replace(m_aims, aims)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setAsking(const QSet<QString>& asking) {
     if (replace(m_asking, asking)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setOwnRatings(const QHash<QString, qint64>& ownRatings) {
     if (replace(m_ownRatings, ownRatings)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setFilling(const QHash<QString, Progress>& filling) {
     if (replace(m_filling, filling)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setRead(const QSet<QString>& read) {
     if (replace(m_read, read)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setJudgeRefused(bool refused) {
     if (replace(m_judgeRefused, refused)) {
-        emit changed();
+        notifyChanged();
     }
 }
 
 void SearchTopStore::setIsBusy(BusyCheck isBusy) {
     m_isBusy = std::move(isBusy);
-    emit changed();
+    notifyChanged();
 }
 
 void SearchTopStore::setJudgeAuth(JudgeAuthSource judgeAuth) {
     m_judgeAuth = std::move(judgeAuth);
-    emit changed();
+    notifyChanged();
 }
 
 std::optional<SearchTop> SearchTopStore::top(const QString& storefront,
@@ -124,7 +124,7 @@ QCoro::Task<void> SearchTopStore::ensureLookup(QString appId, QString storefront
     const auto app = found.constFind(appId);
     if (app != found.constEnd()) {
         m_ownRatings.insert(key, app->userRatingCount.value_or(0));
-        emit changed();
+        notifyChanged();
     }
 }
 

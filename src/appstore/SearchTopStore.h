@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <QHash>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -18,6 +17,7 @@
 #include "appstore/AimAnswer.h"
 #include "appstore/SearchTop.h"
 #include "platform/CancellationToken.h"
+#include "platform/Observable.h"
 
 namespace vantora {
 
@@ -31,7 +31,7 @@ class JudgeService;
 // way. Lives on the main thread for the life of the process; changed() follows every change of
 // its tables. Searches are keyed by the lower-cased storefront, "|" and the search lower-cased
 // and trimmed of horizontal spaces; apps by the lower-cased storefront, "|" and the id as given.
-class SearchTopStore : public QObject {
+class SearchTopStore : public Observable {
     Q_OBJECT
 
 public:
@@ -99,8 +99,6 @@ public:
     // Blocks until every cache read and write started so far has run.
     void waitForDisk();
 
-signals:
-    void changed();
 
 private:
     // Reads the key's "searchtop" and "aim" files the first time the key is met in this run;

@@ -49,7 +49,7 @@ std::optional<std::optional<QString>> initializingClientName(const QString& line
 } // namespace
 
 MCPHost::MCPHost(MCPServer& server, UserDefaults defaults, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_server(server)
     , m_defaults(std::move(defaults)) {}
 
@@ -144,7 +144,7 @@ void MCPHost::setState(bool isRunning, std::optional<QString> error, QMap<int, Q
     m_isRunning = isRunning;
     m_error = std::move(error);
     m_clients = std::move(clients);
-    emit changed();
+    notifyChanged();
 }
 
 } // namespace vantora

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include <QMap>
-#include <QObject>
 #include <QString>
 
 #include <qcorotask.h>
 
+#include "platform/Observable.h"
 #include "platform/UserDefaults.h"
 
 namespace vantora {
@@ -18,7 +18,7 @@ class MCPSocketListener;
 
 // Switches the MCP socket on and off and tells the screens whether it runs, why it could not
 // start and which assistants are connected. Main thread only.
-class MCPHost : public QObject {
+class MCPHost : public Observable {
     Q_OBJECT
 
 public:
@@ -49,8 +49,6 @@ public:
     // The running program with links resolved; what assistants start with --mcp.
     static QString executablePath();
 
-signals:
-    void changed();
 
 private:
     void connectionClosed(int connection);

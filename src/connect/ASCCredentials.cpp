@@ -96,8 +96,8 @@ ASCCredentials ASCCredentials::fromJson(const QByteArray& json) {
             requireString(object, QStringLiteral("privateKeyPEM"))};
 }
 
-void ASCCredentials::save(const ASCCredentials& credentials, SecretStore& store) {
-    store.write(QString::fromUtf8(credentials.toJson()), keychainItem());
+QCoro::Task<void> ASCCredentials::save(ASCCredentials credentials, SecretStore& store) {
+    co_await store.write(QString::fromUtf8(credentials.toJson()), keychainItem());
 }
 
 std::optional<ASCCredentials> ASCCredentials::load(SecretStore& store) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "connect/ASCKeyKind.h"
 #include "platform/Error.h"
 
@@ -38,7 +40,8 @@ struct ASCCredentials {
 
     // Writes the record to the store's item, replacing any earlier one; throws the store's
     // failure (Keychain::KeychainError for the keyring).
-    static void save(const ASCCredentials& credentials, SecretStore& store);
+    // The store must outlive the task.
+    static QCoro::Task<void> save(ASCCredentials credentials, SecretStore& store);
     // The stored record, or absent when there is none or it cannot be read; never throws.
     static std::optional<ASCCredentials> load(SecretStore& store);
 

@@ -11,7 +11,12 @@ std::optional<QString> MemoryStore::read(const QString& name) {
     return *found;
 }
 
-void MemoryStore::write(const QString& text, const QString& name) {
+QCoro::Task<void> MemoryStore::write(QString text, QString name) {
+    put(text, name);
+    co_return;
+}
+
+void MemoryStore::put(const QString& text, const QString& name) {
     const std::lock_guard lock(m_lock);
     m_values.insert(name, text);
 }

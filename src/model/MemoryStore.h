@@ -12,7 +12,9 @@ namespace vantora {
 class MemoryStore final : public SecretStore {
 public:
     std::optional<QString> read(const QString& name) override;
-    void write(const QString& text, const QString& name) override;
+    QCoro::Task<void> write(QString text, QString name) override;
+    // The same write, done at once.
+    void put(const QString& text, const QString& name);
     void remove(const QString& name) override;
 
 private:

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "platform/SecretReadResult.h"
 
 namespace vantora {
@@ -14,8 +16,9 @@ public:
     virtual ~SecretStore() = default;
 
     virtual std::optional<QString> read(const QString& name) = 0;
-    // May throw when the secret cannot be stored.
-    virtual void write(const QString& text, const QString& name) = 0;
+    // Stores the secret; the task throws when it cannot be stored. Reads answer the new text
+    // once it has been stored.
+    virtual QCoro::Task<void> write(QString text, QString name) = 0;
     // Never fails, also when nothing is stored under the name.
     virtual void remove(const QString& name) = 0;
     // Like read(), telling a missing secret from a store that could not be asked; stores that

@@ -9,6 +9,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <qcorosignal.h>
+
 namespace vantora {
 
 namespace {
@@ -148,6 +150,30 @@ void Keychain::remove(const QString& name) {
         configure(job, name);
         runToEnd(job);
     });
+}
+
+QCoro::Task<void> Keychain::saveAsync(QString text, QString name) {
+    if (!QCoreApplication::instance()) {
+        throw KeychainError(statusNotAvailable);
+    }
+    QKeychain::WritePasswordJob job(service());
+    configure(job, name);
+    job.setTextData(text);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    if (job.error() != QKeychain::NoError) {
+        throw KeychainError(statusFor(job.error()), job.errorString());
+    }
+}
+
+QCoro::Task<void> Keychain::removeAsync(QString name) {
+    if (!QCoreApplication::instance()) {
+        co_return;
+    }
+    QKeychain::DeletePasswordJob job(service());
+    configure(job, name);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
 std::optional<QString> Keychain::decodeItemData(const QByteArray& data) {

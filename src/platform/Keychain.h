@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "platform/SecretReadResult.h"
 #include "platform/Error.h"
 
@@ -13,10 +15,12 @@ namespace vantora {
 // Secrets in the user's keyring (the Secret Service on Linux), one item per name under the
 // service "com.telmarworks.vantora", never in a plain file.
 //
-// The keyring is asked asynchronously underneath; these calls wait for the answer in a nested
-// event loop on the main thread, so other events are handled while they wait. Calls from other
-// threads are carried to the main thread and block until it answers, which needs its event loop
-// running. Without a Qt application object the keyring counts as unavailable.
+// The keyring answers asynchronously. The coroutine forms run on the main thread and are what
+// sessions use. The blocking forms wait for the answer in a nested event loop on the main thread
+// (calls from other threads are carried there and block until it answers); they are for reading
+// secrets once while the program starts, before any session exists, since a nested loop could
+// run a session's tasks under its feet. Without a Qt application object the keyring counts as
+// unavailable.
 class Keychain {
 public:
     // A failed save; status() is a 32-bit code (in the numbering of the Apple Security
@@ -47,6 +51,10 @@ public:
     static void save(const QString& text, const QString& name);
     // Removes the item if there is one; never fails.
     static void remove(const QString& name);
+
+    // The same save and removal without blocking; call them on the main thread.
+    static QCoro::Task<void> saveAsync(QString text, QString name);
+    static QCoro::Task<void> removeAsync(QString name);
 
     // Item data as text: absent unless the bytes are valid UTF-8 (a leading BOM is kept).
     static std::optional<QString> decodeItemData(const QByteArray& data);

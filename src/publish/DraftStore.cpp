@@ -25,7 +25,7 @@ std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text) {
 } // namespace
 
 DraftStore::DraftStore(const QString& folder, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_file(QDir(folder.isEmpty() ? AppPaths::applicationSupport() : folder)
                  .filePath(QStringLiteral("drafts.json"))) {
     m_file.load(
@@ -54,7 +54,7 @@ std::optional<PlanDraft> DraftStore::draft(const QUuid& id) const {
 void DraftStore::add(const PlanDraft& draft) {
     draft.checkHashedFields();
     m_drafts.append(draft);
-    emit changed();
+    notifyChanged();
     save();
 }
 
@@ -73,7 +73,7 @@ void DraftStore::update(const QUuid& id, const std::optional<QString>& name,
     edited.validation = validation;
     edited.updatedAt = Clock::current().now();
     m_drafts[index] = edited;
-    emit changed();
+    notifyChanged();
     save();
 }
 
@@ -83,7 +83,7 @@ void DraftStore::setStatus(const QUuid& id, PlanDraft::Status status) {
         return;
     m_drafts[index].status = status;
     m_drafts[index].updatedAt = Clock::current().now();
-    emit changed();
+    notifyChanged();
     save();
 }
 

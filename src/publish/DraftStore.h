@@ -3,18 +3,18 @@
 #include <optional>
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QUuid>
 
 #include "plan/PlanDraft.h"
+#include "platform/Observable.h"
 #include "publish/RecordFile.h"
 
 namespace vantora {
 
 // The metadata drafts proposed in the window or by an assistant, kept in "drafts.json". Lives on
 // the main thread; drafts are never deleted, only moved from pending to published or discarded.
-class DraftStore : public QObject {
+class DraftStore : public Observable {
     Q_OBJECT
 
 public:
@@ -44,8 +44,6 @@ public:
     // Sets the status of the first draft with this id, stamps it and saves.
     void setStatus(const QUuid& id, PlanDraft::Status status);
 
-signals:
-    void changed();
 
 private:
     qsizetype indexOf(const QUuid& id) const;

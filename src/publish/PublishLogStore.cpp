@@ -10,7 +10,7 @@
 namespace vantora {
 
 PublishLogStore::PublishLogStore(const QString& folder, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_file(QDir(folder.isEmpty() ? AppPaths::applicationSupport() : folder)
                  .filePath(QStringLiteral("publish-log.json"))) {
     m_file.load(
@@ -36,7 +36,7 @@ QList<PublishLogEntry> PublishLogStore::entries(const std::optional<QString>& ap
 
 void PublishLogStore::append(const PublishLogEntry& entry) {
     m_entries.append(entry);
-    emit changed();
+    notifyChanged();
     QJsonArray records;
     for (const PublishLogEntry& logged : m_entries)
         records.append(logged.toJson());

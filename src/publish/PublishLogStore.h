@@ -3,17 +3,17 @@
 #include <optional>
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include "connect/PublishLogEntry.h"
+#include "platform/Observable.h"
 #include "publish/RecordFile.h"
 
 namespace vantora {
 
 // The record of every write to App Store Connect, kept in "publish-log.json". Lives on the main
 // thread; entries are only ever appended.
-class PublishLogStore : public QObject {
+class PublishLogStore : public Observable {
     Q_OBJECT
 
 public:
@@ -33,8 +33,6 @@ public:
     // Appends the entry and saves the whole log.
     void append(const PublishLogEntry& entry);
 
-signals:
-    void changed();
 
 private:
     RecordFile m_file;

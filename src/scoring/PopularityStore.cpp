@@ -24,7 +24,7 @@ QFuture<std::optional<QByteArray>> PopularityStore::readFile(const QString& key)
 
 PopularityStore::PopularityStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
                                  QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(client)
     , m_cache(std::move(cache)) {
     m_disk.setMaxThreadCount(1);
@@ -52,7 +52,7 @@ void PopularityStore::record(const PopularitySignals& value, const QString& stor
     const QString key = signalKey(storefront, search);
     m_signals.insert(key, value);
     m_read.insert(key);
-    emit changed();
+    notifyChanged();
     m_disk.start([cache = m_cache, bytes = value.encode(), fileKey = cacheFileKey({key})] {
         cache->write(bytes, kBucket, fileKey);
     });
@@ -64,7 +64,7 @@ QCoro::Task<void> PopularityStore::loadCached(QString key) {
     }
     // Marked before the read, so a second ask while the file is read waits for nothing.
     m_read.insert(key);
-    emit changed();
+    notifyChanged();
     const std::optional<QByteArray> bytes = co_await readFile(key);
     if (!bytes) {
         co_return;
@@ -78,7 +78,7 @@ QCoro::Task<void> PopularityStore::loadCached(QString key) {
     // A value recorded while the file was read is newer than the file.
     if (!m_signals.contains(key)) {
         m_signals.insert(key, value);
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -90,12 +90,12 @@ QCoro::Task<void> PopularityStore::loadCached(QString storefront, QStringList se
 
 void PopularityStore::finishFilling(const QString& storefront) {
     m_filling.remove(storefront);
-    emit changed();
+    notifyChanged();
 }
 
 void PopularityStore::setFilling(const QString& storefront, Progress progress) {
     m_filling.insert(storefront, progress);
-    emit changed();
+    notifyChanged();
 }
 
 void PopularityStore::waitForDisk() {

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +15,7 @@
 #include <qcorotask.h>
 
 #include "platform/CancellationToken.h"
+#include "platform/Observable.h"
 #include "scoring/PopularitySignals.h"
 
 namespace vantora {
@@ -27,7 +27,7 @@ class DiskCache;
 // the program, keyed by storefront and search, and the progress of the fills under way. Lives
 // on the main thread; changed() follows every change of its tables. Cache files are read and
 // written on a queue of its own, one at a time and in the order asked.
-class PopularityStore : public QObject {
+class PopularityStore : public Observable {
     Q_OBJECT
 
 public:
@@ -72,8 +72,6 @@ public:
     // Blocks until every cache read and write started so far has run.
     void waitForDisk();
 
-signals:
-    void changed();
 
 private:
     void setFilling(const QString& storefront, Progress progress);

@@ -40,7 +40,7 @@ QByteArray encodeCompetitorFile(const QList<CompetitorSnapshot>& snapshots) {
 
 CompetitorTracker::CompetitorTracker(std::shared_ptr<AppStoreClient> client,
                                      std::optional<QString> root, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(std::move(client))
     , m_files(root ? *root : AppPaths::inApplicationSupport(QStringLiteral("competitors"))) {}
 
@@ -49,14 +49,14 @@ CompetitorTracker::~CompetitorTracker() = default;
 void CompetitorTracker::setSnapshots(const QHash<QString, QList<CompetitorSnapshot>>& snapshots) {
     if (m_snapshots != snapshots) {
         m_snapshots = snapshots;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void CompetitorTracker::setRunning(const QSet<QString>& running) {
     if (m_running != running) {
         m_running = running;
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -68,7 +68,7 @@ void CompetitorTracker::load(const QString& key) {
     m_files.read(key,
                  [&snapshots](const QByteArray& data) { snapshots = decodeCompetitorFile(data); });
     m_snapshots.insert(key, snapshots);
-    emit changed();
+    notifyChanged();
 }
 
 void CompetitorTracker::save(const QString& key) {
@@ -100,13 +100,13 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
         co_return;
     }
     m_running.insert(runKey);
-    emit changed();
+    notifyChanged();
     // However the check ends, the key is freed.
     QPointer<CompetitorTracker> self(this);
     auto freeing = qScopeGuard([self, runKey] {
         if (self) {
             self->m_running.remove(runKey);
-            emit self->changed();
+            self->notifyChanged();
         }
     });
 
@@ -145,7 +145,7 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
         });
         list.append(snapshot);
     }
-    emit changed();
+    notifyChanged();
     save(appId);
 }
 

@@ -5,13 +5,13 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <qcorotask.h>
 
+#include "platform/Observable.h"
 #include "tracking/AppFileFolder.h"
 #include "tracking/CompetitorSnapshot.h"
 
@@ -22,7 +22,7 @@ class AppStoreClient;
 // Keeps, per tracked app, a day-by-day history of the public ratings, genre and chart
 // positions of the app and its competitors in each storefront, in one file per tracked app.
 // Lives on the main thread; changed() fires once per real change of its state.
-class CompetitorTracker : public QObject {
+class CompetitorTracker : public Observable {
     Q_OBJECT
 
 public:
@@ -64,8 +64,6 @@ public:
     // The file of a tracked app; empty for an id that may not name a file.
     QString filePath(const QString& key) const { return m_files.filePath(key); }
 
-signals:
-    void changed();
 
 private:
     std::shared_ptr<AppStoreClient> m_client;

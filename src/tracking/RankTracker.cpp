@@ -68,7 +68,7 @@ QByteArray encodeRankFile(const QList<RankPoint>& points, const RankTracker::Top
 
 RankTracker::RankTracker(std::shared_ptr<AppStoreClient> client, std::optional<QString> root,
                          QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(std::move(client))
     , m_files(root ? *root : AppPaths::inApplicationSupport(QStringLiteral("ranks")))
     , m_isBusy([] { return false; })
@@ -79,26 +79,26 @@ RankTracker::~RankTracker() = default;
 void RankTracker::setPoints(const QHash<QString, QList<RankPoint>>& points) {
     if (m_points != points) {
         m_points = points;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void RankTracker::setTops(const QHash<QString, TopsByKey>& tops) {
     if (m_tops != tops) {
         m_tops = tops;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void RankTracker::setChecking(const QHash<QString, Progress>& checking) {
     m_checking = checking;
-    emit changed();
+    notifyChanged();
 }
 
 void RankTracker::setErrors(const QHash<QString, QString>& errors) {
     if (m_errors != errors) {
         m_errors = errors;
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -106,13 +106,13 @@ void RankTracker::setIsBusy(std::function<bool()> isBusy) {
     m_isBusy = isBusy ? std::move(isBusy) : [] {
         return false;
     };
-    emit changed();
+    notifyChanged();
 }
 
 void RankTracker::setOnSummary(std::function<void(QString, QString, SearchTop)> onSummary) {
     m_onSummary = onSummary ? std::move(onSummary) : [](QString, QString, SearchTop) {
     };
-    emit changed();
+    notifyChanged();
 }
 
 void RankTracker::load(const QString& appId) {
@@ -123,7 +123,7 @@ void RankTracker::load(const QString& appId) {
     m_files.read(appId, [&file](const QByteArray& data) { file = decodeRankFile(data); });
     m_points.insert(appId, file.points);
     m_tops.insert(appId, file.tops);
-    emit changed();
+    notifyChanged();
 }
 
 void RankTracker::save(const QString& appId) {
@@ -173,7 +173,7 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
     const int total = int(due.size());
     m_checking.insert(key, Progress{0, total});
     m_errors.remove(key);
-    emit changed();
+    notifyChanged();
 
     // Whatever ends the check, what it found is saved and the key is freed.
     QPointer<RankTracker> self(this);
@@ -195,16 +195,16 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
             break;
         } catch (const Error& error) {
             m_errors.insert(key, error.message());
-            emit changed();
+            notifyChanged();
             break;
         } catch (const std::exception& error) {
             m_errors.insert(key, QString::fromUtf8(error.what()));
-            emit changed();
+            notifyChanged();
             break;
         }
         recordSearch(appId, sf, search, today, response.results);
         m_checking.insert(key, Progress{i + 1, total});
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -220,7 +220,7 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
 
     const SearchTop summary = SearchTop::fromResults(Clock::current().today(), results);
     m_tops[appId].insert(topsKey(storefront, search), ids.mid(0, kTopsKept));
-    emit changed();
+    notifyChanged();
     m_onSummary(storefront, search, summary);
 
     // Taken afresh: a check of another storefront may have added points while this one waited.
@@ -229,13 +229,13 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
         return point.storefront == storefront && point.search == search && point.date == today;
     });
     points.append(RankPoint{today, storefront, search, rank});
-    emit changed();
+    notifyChanged();
 }
 
 void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
     save(appId);
     m_checking.remove(checkKey);
-    emit changed();
+    notifyChanged();
 }
 
 int RankTracker::uncheckedToday(const QString& appId, const QString& storefront,

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -15,6 +14,7 @@
 
 #include "appstore/SearchTop.h"
 #include "platform/CancellationToken.h"
+#include "platform/Observable.h"
 #include "tracking/AppFileFolder.h"
 #include "tracking/RankPoint.h"
 
@@ -25,7 +25,7 @@ class AppStoreClient;
 // Records once a day where each tracked app stands in the store's search results for the
 // searches it follows, one storefront at a time, and keeps the points in one file per app.
 // Lives on the main thread; changed() fires once per real change of its state.
-class RankTracker : public QObject {
+class RankTracker : public Observable {
     Q_OBJECT
 
 public:
@@ -91,8 +91,6 @@ public:
     // The file that holds an app's points; empty for an id that may not name a file.
     QString filePath(const QString& appId) const { return m_files.filePath(appId); }
 
-signals:
-    void changed();
 
 private:
     QSet<QString> checkedToday(const QString& appId, const QString& storefront,

@@ -59,7 +59,7 @@ QByteArray encodeWatchFile(const QList<WatchedApp>& apps,
 
 WatchStore::WatchStore(std::shared_ptr<AppStoreClient> client, CompetitorTracker* market,
                        std::optional<QString> path, QObject* parent)
-    : QObject(parent)
+    : Observable(parent)
     , m_client(std::move(client))
     , m_market(market)
     , m_path(path ? *path : AppPaths::inApplicationSupport(QStringLiteral("watch.json"))) {}
@@ -69,35 +69,35 @@ WatchStore::~WatchStore() = default;
 void WatchStore::setApps(const QList<WatchedApp>& apps) {
     if (m_apps != apps) {
         m_apps = apps;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void WatchStore::setSnapshots(const QHash<QString, QList<WatchSnapshot>>& snapshots) {
     if (m_snapshots != snapshots) {
         m_snapshots = snapshots;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void WatchStore::setRunning(const QSet<QString>& running) {
     if (m_running != running) {
         m_running = running;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void WatchStore::setErrors(const QHash<QString, QString>& errors) {
     if (m_errors != errors) {
         m_errors = errors;
-        emit changed();
+        notifyChanged();
     }
 }
 
 void WatchStore::setLoaded(bool loaded) {
     if (m_loaded != loaded) {
         m_loaded = loaded;
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -106,7 +106,7 @@ void WatchStore::loadIfNeeded() {
         return;
     }
     m_loaded = true;
-    emit changed();
+    notifyChanged();
     std::optional<WatchFile> file;
     m_keepFile =
         !readStoreFile(m_path, [&file](const QByteArray& data) { file = decodeWatchFile(data); });
@@ -129,14 +129,14 @@ void WatchStore::record(const WatchSnapshot& snapshot, const QString& key) {
     std::stable_sort(
         history.begin(), history.end(),
         [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });
-    emit changed();
+    notifyChanged();
 }
 
 void WatchStore::clearRunning(const QList<WatchedApp>& apps) {
     for (const WatchedApp& app : apps) {
         m_running.remove(app.id());
     }
-    emit changed();
+    notifyChanged();
 }
 
 QMap<QString, QList<WatchedApp>> WatchStore::groupByStorefront(const QList<WatchedApp>& apps) {

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -14,6 +13,7 @@
 
 #include <qcorotask.h>
 
+#include "platform/Observable.h"
 #include "tracking/WatchSnapshot.h"
 #include "tracking/WatchedApp.h"
 
@@ -27,7 +27,7 @@ struct ITunesAppDetail;
 // ("watch.json" in the program's Application Support folder) and read on first use. Lives on
 // the main thread; changed() fires once per real change of its state. Watched-app keys are
 // the apps' ids: App Store id, "|", storefront in lower case.
-class WatchStore : public QObject {
+class WatchStore : public Observable {
     Q_OBJECT
 
 public:
@@ -81,8 +81,6 @@ public:
     // Takes the app, its snapshots and its message off the list, and saves.
     void remove(const QString& key);
 
-signals:
-    void changed();
 
 private:
     QList<WatchedApp> dueApps(const std::optional<QStringList>& keys, bool force,

@@ -115,11 +115,11 @@ WatchedApp WatchStore::putOnList(const WatchedApp& entry) {
         if (entry.artworkURL) {
             app.artworkURL = entry.artworkURL;
         }
-        emit changed();
+        notifyChanged();
         return app;
     }
     m_apps.append(entry);
-    emit changed();
+    notifyChanged();
     importCompetitorSnapshots(entry);
     return entry;
 }
@@ -139,7 +139,7 @@ void WatchStore::importCompetitorSnapshots(const WatchedApp& app) {
     }
     if (!imported.isEmpty()) {
         m_snapshots.insert(app.id(), imported);
-        emit changed();
+        notifyChanged();
     }
 }
 
@@ -172,7 +172,7 @@ QCoro::Task<void> WatchStore::check(std::optional<QStringList> keys, bool force)
     for (const WatchedApp& app : due) {
         m_running.insert(app.id());
     }
-    emit changed();
+    notifyChanged();
     // However the check ends, what it recorded is saved and its apps are freed.
     QPointer<WatchStore> self(this);
     auto ending = qScopeGuard([self, due] {
@@ -205,7 +205,7 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
                                 QStringLiteral("Apple's lookup returned nothing for it in %1. It "
                                                "may have been removed from the store there.")
                                     .arg(storefrontForCode(storefront).storefrontNameInSentence()));
-                emit changed();
+                notifyChanged();
             }
             continue;
         }
@@ -242,7 +242,7 @@ void WatchStore::recordDetail(const WatchedApp& app, const ITunesAppDetail& deta
     if (detail.trackViewUrl) {
         entry.storeURL = detail.trackViewUrl;
     }
-    emit changed();
+    notifyChanged();
 }
 
 void WatchStore::remove(const QString& key) {
@@ -250,7 +250,7 @@ void WatchStore::remove(const QString& key) {
     m_apps.removeIf([&key](const WatchedApp& app) { return app.id() == key; });
     m_snapshots.remove(key);
     m_errors.remove(key);
-    emit changed();
+    notifyChanged();
     save();
 }
 

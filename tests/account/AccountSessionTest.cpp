@@ -54,11 +54,12 @@ SupabaseSession backendSession(std::optional<QString> email = QStringLiteral("an
 class RefusingStore : public SecretStore {
 public:
     std::optional<QString> read(const QString& name) override { return inner.read(name); }
-    void write(const QString& text, const QString& name) override {
+    QCoro::Task<void> write(QString text, QString name) override {
         if (name == refused) {
             throw Keychain::KeychainError(Keychain::statusNotAvailable);
         }
-        inner.write(text, name);
+        inner.put(text, name);
+        co_return;
     }
     void remove(const QString& name) override { inner.remove(name); }
 
@@ -140,10 +141,10 @@ TEST_F(AccountSessionTest, ResumesAStoredSignInWithoutTheNetwork) {
         SCOPED_TRACE(c.name);
         store = std::make_shared<MemoryStore>();
         if (c.secret) {
-            store->write(*c.secret, kSecretKey);
+            store->put(*c.secret, kSecretKey);
         }
         if (c.email) {
-            store->write(*c.email, kEmailKey);
+            store->put(*c.email, kEmailKey);
         }
         makeSession();
 
@@ -164,12 +165,12 @@ TEST_F(AccountSessionTest, ResumesAStoredSignInWithoutTheNetwork) {
 TEST_F(AccountSessionTest, DeviceIdIsKeptWhenItIsAUuidAndReplacedOtherwise) {
     makeSession();
     const QString upper = kDeviceId.toUpper();
-    store->write(upper, kDeviceKey);
+    store->put(upper, kDeviceKey);
     EXPECT_EQ(session->deviceID(), upper);
 
     for (const QString& stored : {QStringLiteral("abc"), QStringLiteral("{%1}").arg(kDeviceId)}) {
         SCOPED_TRACE(stored.toStdString());
-        store->write(stored, kDeviceKey);
+        store->put(stored, kDeviceKey);
         const QString made = session->deviceID();
         EXPECT_FALSE(QUuid::fromString(made).isNull());
         EXPECT_EQ(made, made.toLower());
@@ -184,7 +185,7 @@ TEST_F(AccountSessionTest, DeviceIdIsKeptWhenItIsAUuidAndReplacedOtherwise) {
 }
 
 TEST_F(AccountSessionTest, SignInRegistersThisMacAndKeepsItsSecret) {
-    store->write(kDeviceId, kDeviceKey);
+    store->put(kDeviceId, kDeviceKey);
     makeSession();
     changes = 0;
 
@@ -209,7 +210,7 @@ TEST_F(AccountSessionTest, SignInRegistersThisMacAndKeepsItsSecret) {
 }
 
 TEST_F(AccountSessionTest, RegistrationSendsTheBackendTokenDeviceIdAndComputerName) {
-    store->write(kDeviceId, kDeviceKey);
+    store->put(kDeviceId, kDeviceKey);
     for (const QString& name : {QStringLiteral("Ann's Mac mini"), QString()}) {
         SCOPED_TRACE(name.toStdString());
         computer = name;
@@ -272,7 +273,7 @@ TEST_F(AccountSessionTest, AFailedSecretWriteLeavesTheSessionSignedOut) {
 }
 
 TEST_F(AccountSessionTest, ADeviceConflictRegistersOnceMoreUnderANewId) {
-    store->write(kDeviceId, kDeviceKey);
+    store->put(kDeviceId, kDeviceKey);
     makeSession();
     server.answerInTurn(
         "POST", kDevices,
@@ -292,7 +293,7 @@ TEST_F(AccountSessionTest, ADeviceConflictRegistersOnceMoreUnderANewId) {
 }
 
 TEST_F(AccountSessionTest, ASecondConflictReachesTheFlowAndKeepsTheNewId) {
-    store->write(kDeviceId, kDeviceKey);
+    store->put(kDeviceId, kDeviceKey);
     makeSession();
     server.answer("POST", kDevices, FakeAnswer::json(409, R"({"error":"device_conflict"})"));
 
@@ -360,7 +361,7 @@ TEST_F(AccountSessionTest, SignOutTellsTheServiceWithATokenThatLastsLongEnough) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.secondsLeft);
         store = std::make_shared<MemoryStore>();
-        store->write(kDeviceId, kDeviceKey);
+        store->put(kDeviceId, kDeviceKey);
         session.reset();
         signIn(accountNow + c.secondsLeft);
         server.answer("POST", kToken,
@@ -404,9 +405,9 @@ TEST_F(AccountSessionTest, SignOutEndsSignedOutWhateverTheServiceDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store = std::make_shared<MemoryStore>();
-        store->write(kDeviceId, kDeviceKey);
-        store->write("secret-1", kSecretKey);
-        store->write("ann@example.com", kEmailKey);
+        store->put(kDeviceId, kDeviceKey);
+        store->put("secret-1", kSecretKey);
+        store->put("ann@example.com", kEmailKey);
         server.clearLog();
         server.answer("POST", kToken, c.tokenAnswer);
         makeSession(c.offline ? closedServer() : QUrl());
@@ -432,9 +433,9 @@ TEST_F(AccountSessionTest, SignOutEndsSignedOutWhateverTheServiceDoes) {
 }
 
 TEST_F(AccountSessionTest, ARefusedSecretExpiresTheSession) {
-    store->write("secret-1", kSecretKey);
-    store->write("ann@example.com", kEmailKey);
-    store->write(kDeviceId, kDeviceKey);
+    store->put("secret-1", kSecretKey);
+    store->put("ann@example.com", kEmailKey);
+    store->put(kDeviceId, kDeviceKey);
     makeSession();
     server.answer("POST", kToken, FakeAnswer::json(401, R"({"error":"invalid_device"})"));
 
@@ -464,7 +465,7 @@ TEST_F(AccountSessionTest, ExpiringWhileSignedOutLeavesNoNotice) {
 }
 
 TEST_F(AccountSessionTest, AReplacedBrokerNoLongerSpeaksForTheAccount) {
-    store->write(kDeviceId, kDeviceKey);
+    store->put(kDeviceId, kDeviceKey);
     signIn();
     // An analysis still holds the first sign-in's authorisation.
     const auto oldAuth = session->judgeAuth();

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "connect/ASCCredentials.h"
 #include "model/MemoryStore.h"
@@ -109,16 +110,16 @@ TEST(ASCCredentialsTest, SavesOneItemAndLoadsItBack) {
     ASCCredentials second = first;
     second.kind = ASCKeyKind::individual;
     second.issuerID.clear();
-    ASCCredentials::save(second, store);
-    ASCCredentials::save(first, store);
+    test::runTask(ASCCredentials::save(second, store));
+    test::runTask(ASCCredentials::save(first, store));
     EXPECT_TRUE(ASCCredentials::load(store) == first);
 
     // The stored text escapes slashes (the issuer has one); either form reads back.
     const QString stored = *store.read(QStringLiteral("asc-credentials"));
     EXPECT_TRUE(stored.contains(QStringLiteral("iss\\/uer")));
-    ASCCredentials::save(second, store);
+    test::runTask(ASCCredentials::save(second, store));
     EXPECT_TRUE(ASCCredentials::load(store) == second);
-    store.write(QString(stored).replace(QStringLiteral("\\/"), QStringLiteral("/")),
+    store.put(QString(stored).replace(QStringLiteral("\\/"), QStringLiteral("/")),
                 QStringLiteral("asc-credentials"));
     EXPECT_TRUE(ASCCredentials::load(store) == first);
 }
@@ -138,11 +139,11 @@ TEST(ASCCredentialsTest, UnreadableRecordsLoadAsNone) {
         bodies.append(QJsonDocument(missing).toJson());
     }
     MemoryStore store;
-    store.write(QString::fromUtf8(QJsonDocument(whole).toJson()),
+    store.put(QString::fromUtf8(QJsonDocument(whole).toJson()),
                 QStringLiteral("asc-credentials"));
     ASSERT_TRUE(ASCCredentials::load(store));
     for (const QByteArray& body : bodies) {
-        store.write(QString::fromUtf8(body), QStringLiteral("asc-credentials"));
+        store.put(QString::fromUtf8(body), QStringLiteral("asc-credentials"));
         EXPECT_FALSE(ASCCredentials::load(store)) << body.toStdString();
     }
 }

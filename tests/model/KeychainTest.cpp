@@ -9,6 +9,7 @@
 #include "platform/Keychain.h"
 #include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
+#include "support/RunTask.h"
 
 namespace vantora {
 namespace {
@@ -20,9 +21,9 @@ TEST(MemoryStoreTest, KeepsTextsByNameUntilDeleted) {
     EXPECT_FALSE(store.read(QStringLiteral("vantora-device-id")));
     EXPECT_EQ(store.readItem(QStringLiteral("vantora-device-id")).state, State::absent);
 
-    store.write(QStringLiteral("first"), QStringLiteral("vantora-device-id"));
-    store.write(QStringLiteral("second"), QStringLiteral("vantora-device-id"));
-    store.write(QString(), QStringLiteral("vantora-account-email"));
+    store.put(QStringLiteral("first"), QStringLiteral("vantora-device-id"));
+    test::runTask(store.write(QStringLiteral("second"), QStringLiteral("vantora-device-id")));
+    store.put(QString(), QStringLiteral("vantora-account-email"));
     EXPECT_EQ(store.read(QStringLiteral("vantora-device-id")), QStringLiteral("second"));
     EXPECT_EQ(store.read(QStringLiteral("vantora-account-email")), QString());
     const SecretReadResult item = store.readItem(QStringLiteral("vantora-device-id"));
@@ -42,7 +43,7 @@ TEST(MemoryStoreTest, OneStoreMayBeSharedBetweenThreads) {
         threads.emplace_back([&store, t] {
             for (int i = 0; i < 500; ++i) {
                 const QString name = QStringLiteral("n%1-%2").arg(t).arg(i % 50);
-                store.write(QString::number(i), name);
+                store.put(QString::number(i), name);
                 store.read(name);
                 if (i % 7 == 0) {
                     store.remove(name);
@@ -92,10 +93,13 @@ TEST(KeychainIntegrationTest, SavesReadsAndDeletesThroughTheSecretService) {
         ~Cleanup() { Keychain::remove(name); }
     } cleanup{name};
 
-    KeychainStore store;
-    store.write(QStringLiteral("first"), name);
-    store.write(QStringLiteral("zweite Geheimnis ✓"), name);
+    KeychainStore store({name});
+    EXPECT_EQ(store.readItem(name).state, State::absent);
+    EXPECT_EQ(store.readItem(QStringLiteral("not-read-at-the-start")).state, State::unavailable);
+    test::runTask(store.write(QStringLiteral("first"), name));
+    test::runTask(store.write(QStringLiteral("zweite Geheimnis ✓"), name));
     EXPECT_EQ(store.read(name), QStringLiteral("zweite Geheimnis ✓"));
+    EXPECT_EQ(KeychainStore({name}).read(name), QStringLiteral("zweite Geheimnis ✓"));
 
     // Another thread is answered through the main thread's event loop.
     SecretReadResult fromWorker;
@@ -115,8 +119,9 @@ TEST(KeychainIntegrationTest, SavesReadsAndDeletesThroughTheSecretService) {
     EXPECT_EQ(empty.text, QString());
 
     store.remove(name);
-    EXPECT_FALSE(Keychain::read(name));
     EXPECT_EQ(store.readItem(name).state, State::absent);
+    // The keyring hears of the removal before it answers this later read.
+    EXPECT_FALSE(Keychain::read(name));
     Keychain::remove(name); // deleting what is not there does nothing
 }
 

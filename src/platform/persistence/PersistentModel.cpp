@@ -22,7 +22,7 @@ void PersistentModel::noteChanged() {
         m_dirty = true;
         m_context->noteObjectChanged(this);
     }
-    emit changed();
+    notifyChanged();
 }
 
 PersistentModel::Relation& PersistentModel::relation(int property) {
@@ -92,7 +92,7 @@ void PersistentModel::appendRelated(int property, const std::shared_ptr<Persiste
     theirs.owner = weak_from_this();
     mine.objects.append(object);
     object->noteChanged();
-    emit changed();
+    notifyChanged();
 }
 
 void PersistentModel::setRelatedOwner(int property, const std::shared_ptr<PersistentModel>& owner) {
@@ -116,7 +116,7 @@ void PersistentModel::detachFromOwner(int property) {
     }
     Relation& list = owner->relation(entity().inverseIndex(property));
     if (list.objects.removeOne(shared_from_this())) {
-        emit owner->changed();
+        owner->notifyChanged();
     }
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <QList>
-#include <QObject>
 
+#include "platform/Observable.h"
 #include "platform/persistence/PersistentIdentifier.h"
 
 namespace vantora {
@@ -21,7 +21,7 @@ class ModelContext;
 //
 // Setters go through setIfChanged, which emits changed() once per real change and marks the
 // object for the next save. Relationships are kept here generically, by property index.
-class PersistentModel : public QObject, public std::enable_shared_from_this<PersistentModel> {
+class PersistentModel : public Observable, public std::enable_shared_from_this<PersistentModel> {
     Q_OBJECT
 
 public:
@@ -37,8 +37,6 @@ public:
     // Whether the object has changes that the store has not saved yet.
     bool hasUnsavedChanges() const { return m_dirty; }
 
-signals:
-    void changed();
 
 protected:
     PersistentModel();
