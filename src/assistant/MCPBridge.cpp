@@ -1,5 +1,6 @@
 #include "assistant/MCPBridge.h"
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,19 @@ struct SharedSocket {
     bool inputDone = false;
     bool outputDone = false;
 };
+
+// The server's replies are copied as they come, however long a line is: the bridge has no
+// reason to hold or judge what the server says.
+void relayReplies(int from, int to) {
+    QByteArray block(65536, '\0');
+    while (true) {
+        const ssize_t count = ::read(from, block.data(), size_t(block.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0 || !MCPSocket::writeAll(QByteArray::fromRawData(block.constData(), qsizetype(count)), to))
+            return;
+    }
+}
 
 void relayInput(int input, std::shared_ptr<SharedSocket> socket) {
     MCPSocket::readLines(input, [&](const QString& line) { writeLine(line, socket->fd); });
@@ -112,7 +126,7 @@ int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSe
     }
     auto socket = std::make_shared<SharedSocket>(*fd);
     std::thread(relayInput, streams.input, socket).detach();
-    MCPSocket::readLines(*fd, [&](const QString& line) { writeLine(line, streams.output); });
+    relayReplies(*fd, streams.output);
     socket->finish(false);
     return 0;
 }
