@@ -87,13 +87,15 @@ bool writeAll(const QByteArray& bytes, int fd) {
 }
 
 ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit,
-                  ByteBudget* budget) {
+                  ByteBudget* budget, const std::function<void()>& onTooLong) {
     QByteArray pending;
     QByteArray block(readBlockBytes, '\0');
     // Bytes before this offset of pending hold no newline.
     qsizetype scanned = 0;
     // The bytes of pending drawn from the budget; all go back however the read ends.
     qsizetype held = 0;
+    // Inside a line over the limit that is being dropped up to its newline.
+    bool dropping = false;
     const auto giveBackAllBut = [&](qsizetype kept) {
         if (budget && held > kept) {
             budget->giveBack(held - kept);
@@ -119,9 +121,14 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
         qsizetype start = 0;
         qsizetype newline;
         while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
-            if (newline - start > lineLimit)
-                return end(ReadEnd::LineTooLong);
-            deliverLine(pending.sliced(start, newline - start), onLine);
+            if (dropping || newline - start > lineLimit) {
+                if (!onTooLong)
+                    return end(ReadEnd::LineTooLong);
+                dropping = false;
+                onTooLong();
+            } else {
+                deliverLine(pending.sliced(start, newline - start), onLine);
+            }
             start = newline + 1;
         }
         pending.remove(0, start);
@@ -130,10 +137,20 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
             pending.squeeze();
         giveBackAllBut(pending.size());
         scanned = pending.size();
-        if (pending.size() > lineLimit)
-            return end(ReadEnd::LineTooLong);
+        if (pending.size() > lineLimit) {
+            if (!onTooLong)
+                return end(ReadEnd::LineTooLong);
+            dropping = true;
+            pending.clear();
+            pending.squeeze();
+            giveBackAllBut(0);
+            scanned = 0;
+        }
     }
-    deliverLine(pending, onLine);
+    if (dropping)
+        onTooLong();
+    else
+        deliverLine(pending, onLine);
     return end(ReadEnd::EndOfStream);
 }
 

@@ -50,8 +50,10 @@ bool writeAll(const QByteArray& bytes, int fd);
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
 // and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
 // With a budget, the bytes held are drawn from it until their line has been handled, and the
-// read ends when it runs dry.
+// read ends when it runs dry. With onTooLong, a line over the limit is dropped and told of
+// instead of ending the read.
 ReadEnd readLines(int fd, const std::function<void(const QString& line)>& onLine,
-                  qsizetype lineLimit = maxLineBytes, ByteBudget* budget = nullptr);
+                  qsizetype lineLimit = maxLineBytes, ByteBudget* budget = nullptr,
+                  const std::function<void()>& onTooLong = {});
 
 } // namespace vantora::MCPSocket

@@ -94,6 +94,27 @@ TEST(MCPBridgeTest, RelaysRepliesLongerThanAnyRequestMayBe) {
     EXPECT_TRUE(lines[2].isEmpty());
 }
 
+TEST(MCPBridgeTest, RefusesARequestTooLongAndRelaysTheRest) {
+    MCPServer server("1.0");
+    MCPHost host(server, UserDefaults(test::TestHome::path() + "/defaults.ini"));
+    host.start();
+    const QByteArray tooLong(MCPSocket::maxLineBytes + 1, 'x');
+    const BridgeRun run = runBridge(tooLong + "\n" + R"({"id":2,"method":"ping"})" + "\n" +
+                                        tooLong + "\n" + tooLong,
+                                    MCPHost::socketPath(), 1);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string refusal =
+        R"({"error":{"code":-32600,"message":"The request is longer than Vantora's MCP server )"
+        R"(accepts (16 MiB)."},"id":null,"jsonrpc":"2.0"})"
+        "\n";
+    const std::string output = run.output.toStdString();
+    // The refusals come from the bridge and the reply from the server, so they may interleave.
+    EXPECT_EQ(output.size(), 3 * refusal.size() + 37);
+    EXPECT_NE(output.find(R"({"id":2,"jsonrpc":"2.0","result":{}})"
+                          "\n"),
+              std::string::npos);
+}
+
 TEST(MCPBridgeTest, AnswersRequestsItselfWhenNoServerIsThere) {
     const BridgeRun run = runBridge("{\"id\":7,\"method\":\"ping\"}\n"
                                     "{\"method\":\"notifications/initialized\"}\n"

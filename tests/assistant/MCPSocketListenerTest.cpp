@@ -1,4 +1,5 @@
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -268,11 +269,15 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
     for (int& fd : fds)
         fd = MCPSocket::connectSocket(path);
     std::array<QByteArray, 2> replies;
+    // Neither line ends before both halves are in: the socket buffers hold far less than a
+    // half, so the listener then holds more than its bound unless it turns one away.
+    std::latch bothSent(2);
     whileServing([&] {
         std::array<std::thread, 2> senders;
         for (size_t index = 0; index < fds.size(); ++index) {
             senders[index] = std::thread([&, index] {
                 MCPSocket::writeAll(part, fds[index]);
+                bothSent.arrive_and_wait();
                 MCPSocket::writeAll("\nping\n", fds[index]);
                 ::shutdown(fds[index], SHUT_WR);
                 replies[index] = test::readToEnd(fds[index]);
