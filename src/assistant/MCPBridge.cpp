@@ -1,6 +1,8 @@
 #include "assistant/MCPBridge.h"
 
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,11 @@ namespace vantora::MCPBridge {
 namespace {
 
 constexpr int notReachableCode = -32000;
+constexpr int invalidRequestCode = -32600;
+
+QString requestTooLongSentence() {
+    return QStringLiteral("The request is longer than Vantora's MCP server accepts (16 MiB).");
+}
 constexpr auto retryPause = std::chrono::milliseconds(300);
 
 std::optional<int> connectOnce(const QString& path) {
@@ -48,8 +55,61 @@ struct SharedSocket {
     bool outputDone = false;
 };
 
-void relayInput(int input, std::shared_ptr<SharedSocket> socket) {
-    MCPSocket::readLines(input, [&](const QString& line) { writeLine(line, socket->fd); });
+// Standard output, written by the reply relay and by the bridge's own refusals; a refusal
+// waits for the end of the reply line being copied so that it never lands inside it.
+struct SharedOutput {
+    explicit SharedOutput(int descriptor)
+        : fd(descriptor) {}
+
+    void writeOwnLine(const QString& text) {
+        std::unique_lock guard(lock);
+        lineEnded.wait(guard, [this] { return atLineStart; });
+        writeLine(text, fd);
+    }
+
+    const int fd;
+    std::mutex lock;
+    std::condition_variable lineEnded;
+    bool atLineStart = true;
+};
+
+// The server's replies are copied as they come, however long a line is: the bridge has no
+// reason to hold or judge what the server says.
+void relayReplies(int from, SharedOutput& output) {
+    QByteArray block(65536, '\0');
+    while (true) {
+        const ssize_t count = ::read(from, block.data(), size_t(block.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        std::lock_guard guard(output.lock);
+        if (count <= 0 ||
+            !MCPSocket::writeAll(QByteArray::fromRawData(block.constData(), qsizetype(count)),
+                                 output.fd)) {
+            output.atLineStart = true;
+            output.lineEnded.notify_all();
+            return;
+        }
+        output.atLineStart = block.at(qsizetype(count) - 1) == '\n';
+        if (output.atLineStart)
+            output.lineEnded.notify_all();
+    }
+}
+
+void relayInput(int input, std::shared_ptr<SharedOutput> output,
+                std::shared_ptr<SharedSocket> socket) {
+    // The server would hang up on a request it cannot hold, losing every one after it; the
+    // assistant is told instead and the rest go on.
+    const auto refuseTooLong = [output] {
+        const JSONValue reply = JSONValue::object(
+            {{"jsonrpc", "2.0"},
+             {"id", JSONValue()},
+             {"error", JSONValue::object({{"code", invalidRequestCode},
+                                          {"message", requestTooLongSentence()}})}});
+        output->writeOwnLine(QString::fromUtf8(reply.toJson()));
+    };
+    MCPSocket::readLines(
+        input, [&](const QString& line) { writeLine(line, socket->fd); }, MCPSocket::maxLineBytes,
+        nullptr, refuseTooLong);
     // The server answers what it already has, then ends the stream.
     ::shutdown(socket->fd, SHUT_WR);
     socket->finish(true);
@@ -111,8 +171,9 @@ int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSe
         return 1;
     }
     auto socket = std::make_shared<SharedSocket>(*fd);
-    std::thread(relayInput, streams.input, socket).detach();
-    MCPSocket::readLines(*fd, [&](const QString& line) { writeLine(line, streams.output); });
+    auto output = std::make_shared<SharedOutput>(streams.output);
+    std::thread(relayInput, streams.input, output, socket).detach();
+    relayReplies(*fd, *output);
     socket->finish(false);
     return 0;
 }

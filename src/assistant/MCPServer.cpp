@@ -36,6 +36,15 @@ std::optional<QString> nameIn(const JSONValue& params) {
     return name.asString();
 }
 
+// The reply around an already written result, its keys in the order the writer sorts them;
+// "{}" when the result could not be written.
+QByteArray successReplyText(const JSONValue& id, const std::optional<QByteArray>& result) {
+    if (!result)
+        return QByteArrayLiteral("{}");
+    return "{\"id\":" + mcpAnswerText(id, false) + ",\"jsonrpc\":\"2.0\",\"result\":" +
+           *result + '}';
+}
+
 } // namespace
 
 const QStringList MCPServer::supportedProtocolVersions = {
@@ -56,6 +65,7 @@ void MCPServer::registerTool(MCPTool tool) {
     if (!m_tools.contains(name))
         m_toolOrder.append(name);
     m_tools.insert(name, std::move(tool));
+    m_toolsListText.reset();
 }
 
 void MCPServer::registerPrompt(MCPPrompt prompt) {
@@ -87,16 +97,22 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
     const JSONValue params =
         members.value(QStringLiteral("params"), JSONValue(JSONValue::Object()));
 
-    JSONValue reply;
+    JSONValue failure;
     try {
-        JSONValue result = co_await dispatch(method.asString(), params);
-        reply = jsonObject({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+        std::optional<QByteArray> result;
+        if (method.asString() == QLatin1String("tools/list")) {
+            result = toolsListText();
+        } else {
+            const JSONValue answer = co_await dispatch(method.asString(), params);
+            result = mcpJsonText(answer, false);
+        }
+        co_return QString::fromUtf8(successReplyText(id, result));
     } catch (const RPCError& error) {
-        reply = rpcError(id, error.code, error.message);
+        failure = rpcError(id, error.code, error.message);
     } catch (...) {
-        reply = rpcError(id, internalErrorCode, describeFailure(std::current_exception()));
+        failure = rpcError(id, internalErrorCode, describeFailure(std::current_exception()));
     }
-    co_return encodeReply(reply);
+    co_return encodeReply(failure);
 }
 
 QCoro::Task<JSONValue> MCPServer::dispatch(QString method, JSONValue params) {
@@ -147,6 +163,13 @@ JSONValue MCPServer::toolsList() const {
             tools.append(toolDescriptor(m_tools.value(name)));
     }
     return jsonObject({{"tools", JSONValue(std::move(tools))}});
+}
+
+const QByteArray& MCPServer::toolsListText() {
+    // Schemas are built by the program, so the catalogue always has a text.
+    if (!m_toolsListText)
+        m_toolsListText = mcpAnswerText(toolsList(), false);
+    return *m_toolsListText;
 }
 
 QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {

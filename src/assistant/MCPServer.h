@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ public:
 
     explicit MCPServer(QString version);
 
-    // The registry is filled once while the program is built and never changes afterwards.
+    // The registry is filled once while the program is built and rarely changes afterwards.
     void registerTool(MCPTool tool);
     void registerPrompt(MCPPrompt prompt);
 
@@ -46,12 +47,16 @@ public:
 private:
     JSONValue initializeResult(const JSONValue& params) const;
     JSONValue toolsList() const;
+    // The written "tools/list" result, built once per state of the registry: the catalogue is
+    // the largest and most asked-for answer.
+    const QByteArray& toolsListText();
     QCoro::Task<JSONValue> callTool(JSONValue params);
     JSONValue promptsList() const;
     JSONValue getPrompt(const JSONValue& params) const;
 
     QMap<QString, MCPTool> m_tools;
     QStringList m_toolOrder;
+    std::optional<QByteArray> m_toolsListText;
     QMap<QString, MCPPrompt> m_prompts;
     QStringList m_promptOrder;
     QString m_version;

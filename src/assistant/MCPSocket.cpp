@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "assistant/ByteBudget.h"
+
 namespace vantora::MCPSocket {
 
 namespace {
@@ -84,33 +86,72 @@ bool writeAll(const QByteArray& bytes, int fd) {
     return true;
 }
 
-ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit) {
+ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit,
+                  ByteBudget* budget, const std::function<void()>& onTooLong) {
     QByteArray pending;
     QByteArray block(readBlockBytes, '\0');
     // Bytes before this offset of pending hold no newline.
     qsizetype scanned = 0;
+    // The bytes of pending drawn from the budget; all go back however the read ends.
+    qsizetype held = 0;
+    // Inside a line over the limit that is being dropped up to its newline.
+    bool dropping = false;
+    const auto giveBackAllBut = [&](qsizetype kept) {
+        if (budget && held > kept) {
+            budget->giveBack(held - kept);
+            held = kept;
+        }
+    };
+    const auto end = [&](ReadEnd how) {
+        giveBackAllBut(0);
+        return how;
+    };
     while (true) {
         const ssize_t count = ::read(fd, block.data(), size_t(block.size()));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             break;
+        if (budget) {
+            if (!budget->tryTake(qsizetype(count)))
+                return end(ReadEnd::OverBudget);
+            held += qsizetype(count);
+        }
         pending.append(block.constData(), qsizetype(count));
         qsizetype start = 0;
         qsizetype newline;
         while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
-            if (newline - start > lineLimit)
-                return ReadEnd::LineTooLong;
-            deliverLine(pending.sliced(start, newline - start), onLine);
+            if (dropping || newline - start > lineLimit) {
+                if (!onTooLong)
+                    return end(ReadEnd::LineTooLong);
+                dropping = false;
+                onTooLong();
+            } else {
+                deliverLine(pending.sliced(start, newline - start), onLine);
+            }
             start = newline + 1;
         }
         pending.remove(0, start);
+        // A long line handled leaves a large allocation behind that the budget no longer counts.
+        if (pending.capacity() > 2 * (pending.size() + readBlockBytes))
+            pending.squeeze();
+        giveBackAllBut(pending.size());
         scanned = pending.size();
-        if (pending.size() > lineLimit)
-            return ReadEnd::LineTooLong;
+        if (pending.size() > lineLimit) {
+            if (!onTooLong)
+                return end(ReadEnd::LineTooLong);
+            dropping = true;
+            pending.clear();
+            pending.squeeze();
+            giveBackAllBut(0);
+            scanned = 0;
+        }
     }
-    deliverLine(pending, onLine);
-    return ReadEnd::EndOfStream;
+    if (dropping)
+        onTooLong();
+    else
+        deliverLine(pending, onLine);
+    return end(ReadEnd::EndOfStream);
 }
 
 } // namespace vantora::MCPSocket

@@ -9,6 +9,10 @@
 
 #include "platform/Error.h"
 
+namespace vantora {
+class ByteBudget;
+}
+
 namespace vantora::MCPSocket {
 
 // Why a socket could not be opened, in a sentence the settings screen can show.
@@ -29,7 +33,7 @@ private:
 };
 
 // How readLines stopped.
-enum class ReadEnd { EndOfStream, LineTooLong };
+enum class ReadEnd { EndOfStream, LineTooLong, OverBudget };
 
 // The longest path accepted, in UTF-8 bytes, so that the same path works on every platform.
 constexpr int maxPathBytes = 103;
@@ -45,7 +49,11 @@ int connectSocket(const QString& path);
 bool writeAll(const QByteArray& bytes, int fd);
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
 // and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
+// With a budget, the bytes held are drawn from it until their line has been handled, and the
+// read ends when it runs dry. With onTooLong, a line over the limit is dropped and told of
+// instead of ending the read.
 ReadEnd readLines(int fd, const std::function<void(const QString& line)>& onLine,
-                  qsizetype lineLimit = maxLineBytes);
+                  qsizetype lineLimit = maxLineBytes, ByteBudget* budget = nullptr,
+                  const std::function<void()>& onTooLong = {});
 
 } // namespace vantora::MCPSocket

@@ -1,6 +1,9 @@
 #include "assistant/MCPSocketListener.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -10,8 +13,10 @@
 #include <unistd.h>
 
 #include <QSemaphore>
+#include <QtDebug>
 
 #include "assistant/MCPSocket.h"
+#include "model/JSONValue.h"
 #include "platform/Async.h"
 
 namespace vantora {
@@ -19,6 +24,11 @@ namespace vantora {
 namespace {
 
 constexpr int listenBacklog = 8;
+constexpr int refusedCode = -32000;
+// Accepting again at once after running out of descriptors or memory would spin; waiting too
+// long would keep waiting peers from a server that has recovered.
+constexpr auto firstRetryDelay = std::chrono::milliseconds(10);
+constexpr auto lastRetryDelay = std::chrono::milliseconds(1000);
 
 // Longer names are cut to the 15 bytes Linux keeps.
 void nameThisThread(const char* name) {
@@ -33,6 +43,29 @@ bool peerIsThisUser(int fd) {
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
     return size == sizeof credentials && credentials.uid == ::geteuid();
+}
+
+// A peer that cannot be served is told why, as a JSON-RPC error without an id, and hung up on.
+// The send never waits: a peer that does not read loses only the explanation.
+void refuse(int fd, const QString& why) {
+    const JSONValue error = JSONValue::object(
+        {{"jsonrpc", "2.0"},
+         {"id", JSONValue()},
+         {"error", JSONValue::object({{"code", refusedCode}, {"message", why}})}});
+    const QByteArray line = error.toJson() + '\n';
+    [[maybe_unused]] const ssize_t sent =
+        ::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_RDWR);
+}
+
+QString tooManyConnectionsSentence() {
+    return QStringLiteral("Vantora's MCP server has too many connections. Close one and try "
+                          "again.");
+}
+
+QString tooMuchWaitingSentence() {
+    return QStringLiteral("Vantora's MCP server has too many requests waiting. Try again "
+                          "shortly.");
 }
 
 // The reply to one line, handed from the main thread to the waiting connection thread.
@@ -79,15 +112,19 @@ QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection,
 } // namespace
 
 std::shared_ptr<MCPSocketListener> MCPSocketListener::create(QString path, Handler handler,
-                                                             CloseCallback onClose) {
-    return std::shared_ptr<MCPSocketListener>(
-        new MCPSocketListener(std::move(path), std::move(handler), std::move(onClose)));
+                                                             CloseCallback onClose,
+                                                             Limits limits) {
+    return std::shared_ptr<MCPSocketListener>(new MCPSocketListener(
+        std::move(path), std::move(handler), std::move(onClose), limits));
 }
 
-MCPSocketListener::MCPSocketListener(QString path, Handler handler, CloseCallback onClose)
+MCPSocketListener::MCPSocketListener(QString path, Handler handler, CloseCallback onClose,
+                                     Limits limits)
     : m_path(std::move(path))
     , m_handler(std::move(handler))
-    , m_onClose(std::move(onClose)) {}
+    , m_onClose(std::move(onClose))
+    , m_limits(limits)
+    , m_budget(limits.bufferedBytes) {}
 
 MCPSocketListener::~MCPSocketListener() {
     bool listening = false;
@@ -140,6 +177,7 @@ void MCPSocketListener::stop() {
             ::shutdown(fd, SHUT_RDWR);
         m_clients.clear();
     }
+    m_stopping.notify_all();
     ::unlink(m_path.toUtf8().constData());
 }
 
@@ -160,36 +198,87 @@ void MCPSocketListener::runConnection(std::weak_ptr<MCPSocketListener> weak, int
 }
 
 void MCPSocketListener::acceptLoop(int listenFD) {
+    auto retryDelay = firstRetryDelay;
+    bool warned = false;
     while (true) {
         const int fd = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR)
+            const int errorNumber = errno;
+            // A peer that gave up while waiting costs nothing.
+            if (errorNumber == EINTR || errorNumber == ECONNABORTED)
                 continue;
-            break;
+            {
+                std::lock_guard guard(m_lock);
+                if (m_stopped)
+                    break;
+            }
+            // Out of descriptors or memory, the waiting peers stay queued until some are free:
+            // ending here would leave a socket file that refuses everyone while the program
+            // still says it serves.
+            if (!warned)
+                qWarning("MCP socket: cannot accept a connection (%s); trying again",
+                         std::strerror(errorNumber));
+            warned = true;
+            if (!pauseAccepting(retryDelay))
+                break;
+            retryDelay = std::min(retryDelay * 2, lastRetryDelay);
+            continue;
         }
+        retryDelay = firstRetryDelay;
+        warned = false;
         if (!peerIsThisUser(fd)) {
             ::close(fd);
             continue;
         }
-        int connection = 0;
-        {
-            std::lock_guard guard(m_lock);
-            if (m_stopped) {
-                ::close(fd);
-                break;
-            }
-            m_clients.insert(fd);
-            connection = ++m_nextConnection;
-        }
-        std::thread(runConnection, weak_from_this(), fd, connection).detach();
+        if (!admit(fd) && !pauseAccepting(retryDelay))
+            break;
     }
     std::lock_guard guard(m_lock);
     if (m_listenFD == listenFD)
         m_listenFD = -1;
 }
 
+bool MCPSocketListener::admit(int fd) {
+    int connection = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopped) {
+            ::close(fd);
+            return true;
+        }
+        if (int(m_clients.size()) >= m_limits.connections) {
+            refuse(fd, tooManyConnectionsSentence());
+            ::close(fd);
+            return true;
+        }
+        m_clients.insert(fd);
+        connection = ++m_nextConnection;
+    }
+    try {
+        std::thread(runConnection, weak_from_this(), fd, connection).detach();
+        return true;
+    } catch (const std::system_error&) {
+        {
+            std::lock_guard guard(m_lock);
+            m_clients.erase(fd);
+        }
+        refuse(fd, tooManyConnectionsSentence());
+        ::close(fd);
+        return false;
+    }
+}
+
+bool MCPSocketListener::pauseAccepting(std::chrono::milliseconds delay) {
+    std::unique_lock guard(m_lock);
+    return !m_stopping.wait_for(guard, delay, [this] { return m_stopped; });
+}
+
 void MCPSocketListener::serveConnection(int fd, int connection) {
-    MCPSocket::readLines(fd, [&](const QString& line) { replyToLine(fd, connection, line); });
+    const MCPSocket::ReadEnd end = MCPSocket::readLines(
+        fd, [&](const QString& line) { replyToLine(fd, connection, line); },
+        MCPSocket::maxLineBytes, &m_budget);
+    if (end == MCPSocket::ReadEnd::OverBudget)
+        refuse(fd, tooMuchWaitingSentence());
     {
         std::lock_guard guard(m_lock);
         m_clients.erase(fd);

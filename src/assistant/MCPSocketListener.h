@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,7 +12,18 @@
 
 #include <qcorotask.h>
 
+#include "assistant/ByteBudget.h"
+
 namespace vantora {
+
+// What the listener holds at most, so that no number of peers can exhaust the program.
+struct MCPListenerLimits {
+    // Connections past this many are told so and closed.
+    int connections = 32;
+    // Unanswered request bytes over every connection together; the connection whose input
+    // would go past it is told so and closed.
+    qsizetype bufferedBytes = qsizetype(64) * 1024 * 1024;
+};
 
 // Serves the MCP socket: a thread accepts connections from the same user only, one thread per
 // connection reads its lines, and each line is answered on the main thread while the
@@ -24,8 +37,10 @@ public:
     // Runs on the main thread once a connection has ended and its descriptor is closed.
     using CloseCallback = std::function<void(int connection)>;
 
+    using Limits = MCPListenerLimits;
+
     static std::shared_ptr<MCPSocketListener> create(QString path, Handler handler,
-                                                     CloseCallback onClose);
+                                                     CloseCallback onClose, Limits limits = {});
     ~MCPSocketListener();
 
     MCPSocketListener(const MCPSocketListener&) = delete;
@@ -39,18 +54,25 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    MCPSocketListener(QString path, Handler handler, CloseCallback onClose);
+    MCPSocketListener(QString path, Handler handler, CloseCallback onClose, Limits limits);
 
     static void runAcceptLoop(std::weak_ptr<MCPSocketListener> weak, int listenFD);
     static void runConnection(std::weak_ptr<MCPSocketListener> weak, int fd, int connection);
     void acceptLoop(int listenFD);
+    // Registers and starts serving an accepted descriptor; false when no thread could start.
+    bool admit(int fd);
+    // Waits before the next accept, or until stop; false once stopped.
+    bool pauseAccepting(std::chrono::milliseconds delay);
     void serveConnection(int fd, int connection);
     void replyToLine(int fd, int connection, const QString& line);
 
     QString m_path;
     Handler m_handler;
     CloseCallback m_onClose;
+    Limits m_limits;
+    ByteBudget m_budget;
     std::mutex m_lock;
+    std::condition_variable m_stopping;
     // Guarded by m_lock.
     int m_listenFD = -1;
     std::set<int> m_clients;

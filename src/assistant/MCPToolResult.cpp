@@ -4,7 +4,7 @@
 
 namespace vantora {
 
-QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
+std::optional<QByteArray> mcpJsonText(const JSONValue& answer, bool pretty) {
     JsonWriter::Options options;
     options.pretty = pretty;
     options.escapeSlashes = true;
@@ -12,8 +12,12 @@ QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
     try {
         return answer.toJson(options);
     } catch (const EncodingError&) {
-        return QByteArrayLiteral("{}");
+        return std::nullopt;
     }
+}
+
+QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
+    return mcpJsonText(answer, pretty).value_or(QByteArrayLiteral("{}"));
 }
 
 JSONValue toolResult(const JSONValue& answer, bool isError) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 
 #include "assistant/MCPTool.h"
@@ -17,5 +19,7 @@ JSONValue toolDescriptor(const MCPTool& tool);
 // The answer as assistants read it: sorted keys, "/" escaped; "{}" when it holds a number that
 // JSON cannot carry.
 QByteArray mcpAnswerText(const JSONValue& answer, bool pretty);
+// The same text, or none for a number that JSON cannot carry.
+std::optional<QByteArray> mcpJsonText(const JSONValue& answer, bool pretty);
 
 } // namespace vantora

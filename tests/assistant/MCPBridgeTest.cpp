@@ -1,4 +1,5 @@
 #include <array>
+#include <future>
 
 #include <unistd.h>
 
@@ -27,8 +28,13 @@ BridgeRun runBridge(const QByteArray& input, const QString& path, double timeLim
     EXPECT_EQ(::pipe(in.data()), 0);
     EXPECT_EQ(::pipe(out.data()), 0);
     EXPECT_EQ(::pipe(err.data()), 0);
-    MCPSocket::writeAll(input, in[1]);
-    ::close(in[1]);
+    // Written and read alongside the bridge, as a pipe holds only a little.
+    auto writing = std::async(std::launch::async, [&] {
+        MCPSocket::writeAll(input, in[1]);
+        ::close(in[1]);
+    });
+    auto output = std::async(std::launch::async, [&] { return test::readToEnd(out[0]); });
+    auto errors = std::async(std::launch::async, [&] { return test::readToEnd(err[0]); });
     BridgeRun run = test::whileServing([&] {
         BridgeRun result;
         result.exitCode =
@@ -37,8 +43,9 @@ BridgeRun runBridge(const QByteArray& input, const QString& path, double timeLim
     });
     ::close(out[1]);
     ::close(err[1]);
-    run.output = test::readToEnd(out[0]);
-    run.errors = test::readToEnd(err[0]);
+    writing.get();
+    run.output = output.get();
+    run.errors = errors.get();
     for (int fd : {in[0], out[0], err[0]})
         ::close(fd);
     return run;
@@ -57,6 +64,55 @@ TEST(MCPBridgeTest, RelaysRequestsAndRepliesToTheRunningProgram) {
     EXPECT_EQ(run.output.toStdString(), "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
                                         "{\"id\":\"a\\/b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n");
     EXPECT_TRUE(run.errors.isEmpty());
+}
+
+QCoro::Task<JSONValue> answerAtLength(JSONValue arguments) {
+    co_return QString(qsizetype(arguments.asObject().value("length").asNumber()), u'x');
+}
+
+TEST(MCPBridgeTest, RelaysRepliesLongerThanAnyRequestMayBe) {
+    MCPServer server("1.0");
+    server.registerTool(
+        MCPTool{"long", "Long", "Answers at length", MCPTool::Kind::Read, JSONValue(),
+                answerAtLength});
+    MCPHost host(server, UserDefaults(test::TestHome::path() + "/defaults.ini"));
+    host.start();
+    const qsizetype length = MCPSocket::maxLineBytes + 1;
+    const BridgeRun run = runBridge(R"({"id":1,"method":"tools/call","params":{"name":"long",)"
+                                    R"("arguments":{"length":)" +
+                                        QByteArray::number(length) +
+                                        "}}}\n"
+                                        R"({"id":2,"method":"ping"})",
+                                    MCPHost::socketPath(), 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.isEmpty());
+    const QList<QByteArray> lines = run.output.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"\")"));
+    EXPECT_GT(lines[0].size(), length);
+    EXPECT_EQ(lines[1].toStdString(), R"({"id":2,"jsonrpc":"2.0","result":{}})");
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST(MCPBridgeTest, RefusesARequestTooLongAndRelaysTheRest) {
+    MCPServer server("1.0");
+    MCPHost host(server, UserDefaults(test::TestHome::path() + "/defaults.ini"));
+    host.start();
+    const QByteArray tooLong(MCPSocket::maxLineBytes + 1, 'x');
+    const BridgeRun run = runBridge(tooLong + "\n" + R"({"id":2,"method":"ping"})" + "\n" +
+                                        tooLong + "\n" + tooLong,
+                                    MCPHost::socketPath(), 1);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string refusal =
+        R"({"error":{"code":-32600,"message":"The request is longer than Vantora's MCP server )"
+        R"(accepts (16 MiB)."},"id":null,"jsonrpc":"2.0"})"
+        "\n";
+    const std::string output = run.output.toStdString();
+    // The refusals come from the bridge and the reply from the server, so they may interleave.
+    EXPECT_EQ(output.size(), 3 * refusal.size() + 37);
+    EXPECT_NE(output.find(R"({"id":2,"jsonrpc":"2.0","result":{}})"
+                          "\n"),
+              std::string::npos);
 }
 
 TEST(MCPBridgeTest, AnswersRequestsItselfWhenNoServerIsThere) {

@@ -173,6 +173,27 @@ TEST_F(MCPServerTest, InitializeDescribesTheServer) {
     EXPECT_EQ(MCPServer::instructions.size(), 415);
 }
 
+TEST_F(MCPServerTest, ListsTheCatalogueAsRegisteredAtTheTime) {
+    const auto listed = [&] {
+        QStringList entries;
+        const JSONValue reply = sendDecoded(R"({"id":"a/b","method":"tools/list"})");
+        EXPECT_EQ(reply.asObject()["id"], JSONValue("a/b"));
+        for (const JSONValue& tool : reply.asObject()["result"].asObject()["tools"].asArray())
+            entries.append(tool.asObject()["name"].asString() + ": " +
+                           tool.asObject()["description"].asString());
+        return entries;
+    };
+    EXPECT_EQ(listed().size(), 6);
+    server.registerTool(makeTool("late", MCPTool::Kind::Read, echoArguments));
+    MCPTool changed = makeTool("echo", MCPTool::Kind::Read, echoArguments);
+    changed.description = "echoes again";
+    server.registerTool(changed);
+    const QStringList entries = listed();
+    ASSERT_EQ(entries.size(), 7);
+    EXPECT_EQ(entries.first(), "echo: echoes again");
+    EXPECT_EQ(entries.last(), "late: late does things");
+}
+
 TEST_F(MCPServerTest, ListsToolsInRegistrationOrderWithTheirHints) {
     const JSONValue tools = sendDecoded(R"({"id":1,"method":"tools/list","params":{"cursor":"x"}})")
                                 .asObject()["result"]

@@ -1,5 +1,11 @@
+#include <atomic>
+#include <latch>
 #include <memory>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,7 +47,7 @@ protected:
             listener->stop();
     }
 
-    void startListening() {
+    void startListening(MCPSocketListener::Limits limits = {}) {
         // The callbacks keep the log alive: a connection may end after its test.
         listener = MCPSocketListener::create(
             path,
@@ -49,7 +55,7 @@ protected:
                 log->handled.append(QString::number(connection) + ":" + line);
                 return answer(connection, line);
             },
-            [log = log](int connection) { log->closed.append(connection); });
+            [log = log](int connection) { log->closed.append(connection); }, limits);
         listener->start();
     }
 
@@ -164,6 +170,134 @@ TEST_F(MCPSocketListenerTest, StopEndsEveryConnection) {
         EXPECT_EQ(failure.kind(), MCPSocket::Failure::Kind::System);
         EXPECT_TRUE(failure.message().startsWith("connect failed: ")) << failure.what();
     }
+}
+
+// Warnings seen on any thread while one is alive.
+class WarningWatch {
+public:
+    WarningWatch() { s_previous = qInstallMessageHandler(record); }
+    ~WarningWatch() { qInstallMessageHandler(s_previous); }
+    bool sawWarning() const { return s_warned.load(); }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtWarningMsg)
+            s_warned = true;
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::atomic<bool> s_warned{false};
+};
+
+// Uses up every descriptor the process may open until released, under a lowered limit so that
+// it takes few.
+class DescriptorExhaustion {
+public:
+    DescriptorExhaustion() {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_held.push_back(fd);
+    }
+    ~DescriptorExhaustion() { release(); }
+
+    void release() {
+        for (int fd : m_held)
+            ::close(fd);
+        m_held.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_held;
+};
+
+TEST_F(MCPSocketListenerTest, KeepsAcceptingAfterRunningOutOfDescriptors) {
+    startListening();
+    const sockaddr_un address = MCPSocket::socketAddress(path);
+    const int early = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(early, 0);
+    WarningWatch warnings;
+    DescriptorExhaustion exhaustion;
+    // Connecting takes no new descriptor here, but accepting it takes one in the listener.
+    ASSERT_EQ(::connect(early, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(test::eventually([&] { return warnings.sawWarning(); }));
+    exhaustion.release();
+
+    // The peer that waited through the shortage is served, and so are new ones.
+    const QByteArray reply = whileServing([early] {
+        MCPSocket::writeAll("waited\n", early);
+        return test::readReplyLines(early, 1);
+    });
+    ::close(early);
+    EXPECT_EQ(reply.toStdString(), "reply:waited\n");
+    EXPECT_EQ(exchange("later\n").toStdString(), "reply:later\n");
+}
+
+TEST_F(MCPSocketListenerTest, TurnsAwayConnectionsPastTheLimit) {
+    startListening({.connections = 2});
+    std::array<int, 2> open{};
+    whileServing([&] {
+        for (int& fd : open) {
+            fd = MCPSocket::connectSocket(path);
+            MCPSocket::writeAll("hello\n", fd);
+            test::readReplyLines(fd, 1);
+        }
+        return 0;
+    });
+    const QByteArray refusal = exchange("third\n");
+    EXPECT_EQ(refusal.toStdString(),
+              R"({"error":{"code":-32000,"message":"Vantora's MCP server has too many )"
+              R"(connections. Close one and try again."},"id":null,"jsonrpc":"2.0"})"
+              "\n");
+    EXPECT_EQ(handled, QStringList({"1:hello", "2:hello"}));
+
+    // A place freed is a place for the next peer.
+    ::close(open[0]);
+    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    EXPECT_EQ(exchange("fourth\n").toStdString(), "reply:fourth\n");
+    ::close(open[1]);
+}
+
+TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
+    // Each partial line fits the line limit alone, but not both together.
+    startListening({.bufferedBytes = 1024 * 1024});
+    const QByteArray part(900 * 1024, 'x');
+    std::array<int, 2> fds{};
+    for (int& fd : fds)
+        fd = MCPSocket::connectSocket(path);
+    std::array<QByteArray, 2> replies;
+    // Neither line ends before both halves are in: the socket buffers hold far less than a
+    // half, so the listener then holds more than its bound unless it turns one away.
+    std::latch bothSent(2);
+    whileServing([&] {
+        std::array<std::thread, 2> senders;
+        for (size_t index = 0; index < fds.size(); ++index) {
+            senders[index] = std::thread([&, index] {
+                MCPSocket::writeAll(part, fds[index]);
+                bothSent.arrive_and_wait();
+                MCPSocket::writeAll("\nping\n", fds[index]);
+                ::shutdown(fds[index], SHUT_WR);
+                replies[index] = test::readToEnd(fds[index]);
+            });
+        }
+        for (std::thread& sender : senders)
+            sender.join();
+        return 0;
+    });
+    for (int fd : fds)
+        ::close(fd);
+    const std::string refusal = R"({"error":{"code":-32000,"message":"Vantora's MCP server has )"
+                                R"(too many requests waiting. Try again shortly."},"id":null,)"
+                                R"("jsonrpc":"2.0"})"
+                                "\n";
+    const std::string answered = "reply:" + part.toStdString() + "\nreply:ping\n";
+    // Whichever went past the bound first is the one turned away.
+    const bool firstRefused = replies[0].toStdString() == refusal;
+    EXPECT_EQ(replies[firstRefused ? 0 : 1].toStdString(), refusal);
+    EXPECT_EQ(replies[firstRefused ? 1 : 0].toStdString(), answered);
 }
 
 TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
