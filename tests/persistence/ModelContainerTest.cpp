@@ -367,6 +367,18 @@ TEST_F(ModelContainerTest, FilesThatAreNotThisStoreAreRefusedUntouched) {
     QFile::remove(storePath());
 }
 
+TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(storePath()), ownerOnly);
+    EXPECT_EQ(QFile::permissions(QFileInfo(storePath()).path()),
+              ownerOnly | QFile::ExeOwner | QFile::ExeUser);
+}
+
 TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {
     openStore();
     executeOnFile(

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "platform/Error.h"
+#include "platform/FileWriting.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
@@ -57,12 +58,23 @@ ModelContainer::~ModelContainer() {
 std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& schema,
                                                      const QString& path) {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!makePrivateFolder(info.absolutePath())) {
         throw Error(QStringLiteral("the folder %1 could not be created")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
     if (info.exists() && !info.isFile()) {
         throw Error(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
+    }
+    if (!info.exists()) {
+        // SQLite would create the file for everyone to read, and gives its journal files the
+        // file's mode; made here first, the store and its journals are the user's alone.
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly,
+                       QFile::ReadOwner | QFile::WriteOwner) &&
+            !QFileInfo::exists(info.absoluteFilePath())) {
+            throw Error(QStringLiteral("the store file %1 could not be created")
+                            .arg(QDir::toNativeSeparators(path)));
+        }
     }
     return openDatabase(schema, path, info.absoluteFilePath());
 }
