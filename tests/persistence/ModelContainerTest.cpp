@@ -367,6 +367,43 @@ TEST_F(ModelContainerTest, FilesThatAreNotThisStoreAreRefusedUntouched) {
     QFile::remove(storePath());
 }
 
+TEST_F(ModelContainerTest, ResultsReadOnFirstUseKeepChangesMadeBeforeTheRest) {
+    {
+        auto store = openStore();
+        auto app = sampleApp(QStringLiteral("1"));
+        store->mainContext().insert(app);
+        for (const char* storefront : {"us", "gb", "de"}) {
+            auto run = sampleRun(QString::fromLatin1(storefront));
+            app->appendRun(run);
+            for (const char* text : {"one", "two", "three"}) {
+                run->appendKeyword(sampleKeyword(QStringLiteral("%1 %2").arg(storefront, text)));
+            }
+        }
+        store->mainContext().save();
+    }
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        const auto runs = context.fetch<TrackedApp>()[0]->runs();
+        auto us = runs[0]->keywords();
+        context.remove(us[1]);
+        runs[1]->keywords()[0]->setRun(runs[0]);
+        context.remove(runs[2]);
+        // Reading every result now must neither bring back the deleted ones nor undo the move.
+        EXPECT_EQ(context.count<KeywordResult>(), 5);
+        QStringList texts;
+        for (const auto& keyword : runs[0]->keywords()) {
+            texts.append(keyword->text());
+        }
+        EXPECT_EQ(texts, (QStringList{"us one", "us three", "gb one"}));
+        EXPECT_EQ(runs[1]->keywords().size(), 2);
+        context.save();
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->mainContext().count<KeywordResult>(), 5);
+    EXPECT_EQ(store->mainContext().fetch<TrackedApp>()[0]->runs()[0]->keywords().size(), 3);
+}
+
 TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {
     {
         auto store = openStore();

@@ -24,9 +24,11 @@ namespace vantora {
 // saves model objects, on the user-interface thread only.
 //
 // It keeps one object per stored row (an identity map), loads each type's rows on first use,
-// and after a change saves on its own at the next turn of the event loop unless autosave is
-// off. A save is one transaction: when it fails, the database is rolled back and every unsaved
-// change stays in memory, so a later save can try again.
+// except that a stored owner's list is read on its own when first used, so opening a large store
+// does not wait for every result of every run. After a change it saves on its own at the next
+// turn of the event loop unless autosave is off. A save is one transaction: when it fails, the
+// database is rolled back, every unsaved change stays in memory and saveError() says why, so a
+// later save can try again. A file found damaged while reading is never written again.
 class ModelContext : public QObject {
     Q_OBJECT
 
