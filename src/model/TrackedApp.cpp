@@ -113,6 +113,13 @@ const EntityDescription& TrackedApp::entity() const {
     return entityDescription();
 }
 
+void TrackedApp::setAppId(const QString& value) {
+    if (value != m_appId) {
+        checkUniqueValue(AppIdProperty, value);
+    }
+    setIfChanged(m_appId, value);
+}
+
 QList<std::shared_ptr<AnalysisRun>> TrackedApp::runs() const {
     return relatedObjectsAs<AnalysisRun>(RunsProperty);
 }

@@ -23,10 +23,11 @@ class ListingSnapshot;
 
 // The stored record of one App Store app the user works on; it owns the app's analyses and
 // its captured listings. At most one per appId lives in a store: inserting a second app with a
-// stored appId throws and inserts nothing (the stored app is kept, not merged), and changing
-// appId to a value another app holds makes the next save fail.
+// stored appId throws and inserts nothing (the stored app is kept, not merged), and so does
+// changing appId to a value another app of the store holds, which keeps the old value.
 class TrackedApp : public PersistentModel {
 public:
+    static constexpr int AppIdProperty = 0;
     static constexpr int RunsProperty = 20;
     static constexpr int SnapshotsProperty = 21;
 
@@ -40,7 +41,8 @@ public:
     const EntityDescription& entity() const override;
 
     QString appId() const { return m_appId; }
-    void setAppId(const QString& value) { setIfChanged(m_appId, value); }
+    // Throws vantora::Error when another app of the store holds value.
+    void setAppId(const QString& value);
     QString name() const { return m_name; }
     void setName(const QString& value) { setIfChanged(m_name, value); }
     QString seller() const { return m_seller; }

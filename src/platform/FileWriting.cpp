@@ -1,5 +1,7 @@
 #include "platform/FileWriting.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +11,32 @@
 
 namespace vantora {
 
+bool makePrivateFolder(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).isDir()) {
+        return true;
+    }
+    const QString parent = QFileInfo(absolute).path();
+    if (parent == absolute || !makePrivateFolder(parent)) {
+        return false;
+    }
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    // Another writer may create the folder at the same moment; what counts is that it exists.
+    return QDir().mkdir(absolute, ownerOnly) || QFileInfo(absolute).isDir();
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& data) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    // Drafts, reports and records may hold proceeds and plans: only the user reads them. The
+    // new file would otherwise take the mode of the one it replaces or of the umask.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.cancelWriting();
         return false;
     }
     if (file.write(data) != data.size()) {

@@ -8,8 +8,13 @@
 namespace vantora {
 
 // Replaces the file's whole content in one step, creating missing folders on the way; a reader
-// sees the old content or the new, never a mix. Returns false when anything failed.
+// sees the old content or the new, never a mix. The file is private to the user (0600) and
+// folders it creates are too (0700). Returns false when anything failed.
 bool writeFileAtomically(const QString& path, const QByteArray& data);
+
+// Creates the folder and any missing folder above it, each readable by the user alone (0700);
+// folders that exist keep their permissions. True when the folder exists afterwards.
+bool makePrivateFolder(const QString& path);
 
 // The file's bytes; absent when there is no such file or it cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& path);

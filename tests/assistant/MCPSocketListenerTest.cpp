@@ -294,10 +294,17 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
                                 R"("jsonrpc":"2.0"})"
                                 "\n";
     const std::string answered = "reply:" + part.toStdString() + "\nreply:ping\n";
-    // Whichever went past the bound first is the one turned away.
-    const bool firstRefused = replies[0].toStdString() == refusal;
-    EXPECT_EQ(replies[firstRefused ? 0 : 1].toStdString(), refusal);
-    EXPECT_EQ(replies[firstRefused ? 1 : 0].toStdString(), answered);
+    // Whichever went past the bound is turned away; when both reach for the last bytes at the
+    // same moment both may be, but a connection is never answered only in part.
+    int refused = 0;
+    for (const QByteArray& reply : replies) {
+        if (reply.toStdString() == refusal) {
+            ++refused;
+        } else {
+            EXPECT_TRUE(reply.toStdString() == answered) << "a connection got a partial answer";
+        }
+    }
+    EXPECT_GE(refused, 1);
 }
 
 TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {

@@ -176,37 +176,119 @@ TEST_F(ModelContainerTest, StoredRecordsWithoutOptionalFieldsReadTheDefaults) {
     EXPECT_TRUE(apps[0]->createdAt().isValid());
 }
 
-TEST_F(ModelContainerTest, AFailedSaveLeavesTheFileAsItWas) {
+// Makes the file refuse every write to one table, as a full disk or a read-only file would.
+void refuseWritesTo(const QString& table) {
+    for (const char* event : {"INSERT", "UPDATE"}) {
+        executeOnFile(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON \"%1\" "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END")
+                          .arg(table, QLatin1String(event)));
+    }
+}
+
+void allowWritesTo(const QString& table) {
+    for (const char* event : {"INSERT", "UPDATE"}) {
+        executeOnFile(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(table, QLatin1String(event)));
+    }
+}
+
+TEST_F(ModelContainerTest, AFailedSaveIsReportedKeepsTheChangesAndIsRetried) {
     {
         auto store = openStore();
         auto& context = store->mainContext();
+        QStringList failures;
+        int saves = 0;
+        QObject::connect(&context, &ModelContext::saveFailed,
+                         [&](const QString& message) { failures.append(message); });
+        QObject::connect(&context, &ModelContext::saved, [&] { ++saves; });
         auto first = sampleApp(QStringLiteral("1"));
-        auto second = sampleApp(QStringLiteral("2"));
         context.insert(first);
-        context.insert(second);
+        context.insert(sampleApp(QStringLiteral("2")));
         context.save();
+        refuseWritesTo(QStringLiteral("AnalysisRun"));
 
         first->setName(QStringLiteral("Renamed"));
         first->appendRun(sampleRun(QStringLiteral("us")));
-        second->setAppId(QStringLiteral("1"));
         EXPECT_THROW(context.save(), Error);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(context.saveError(), failures[0]);
+        EXPECT_TRUE(failures[0].contains(storePath())) << failures[0].toStdString();
+        EXPECT_TRUE(failures[0].contains(QLatin1String("disk refused the write")));
+        EXPECT_TRUE(context.hasChanges());
+        EXPECT_EQ(first->name(), QStringLiteral("Renamed"));
         {
             auto reader = openStore();
             const auto stored = reader->mainContext().fetch<TrackedApp>();
             ASSERT_EQ(stored.size(), 2);
-            EXPECT_EQ(stored[0]->name(), QStringLiteral("App 1"));
-            EXPECT_EQ(stored[1]->appId(), QStringLiteral("2"));
+            EXPECT_EQ(stored[0]->name(), QStringLiteral("App 1")) << "nothing half-saved";
             EXPECT_EQ(reader->mainContext().count<AnalysisRun>(), 0);
         }
-        second->setAppId(QStringLiteral("3"));
-        context.save();
+
+        // With autosave on, the next change tries again, and is reported again.
+        context.setAutosaveEnabled(true);
+        first->setSubtitle(QStringLiteral("Changed again"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(failures.size(), 2);
+        EXPECT_EQ(saves, 1);
+
+        allowWritesTo(QStringLiteral("AnalysisRun"));
+        EXPECT_TRUE(context.retrySave());
+        EXPECT_TRUE(context.saveError().isEmpty());
+        EXPECT_FALSE(context.hasChanges());
+        EXPECT_EQ(saves, 2);
     }
     auto store = openStore();
     const auto stored = store->mainContext().fetch<TrackedApp>();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0]->name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(stored[0]->subtitle(), QStringLiteral("Changed again"));
     EXPECT_EQ(stored[0]->runs().size(), 1);
-    EXPECT_EQ(stored[1]->appId(), QStringLiteral("3"));
+}
+
+TEST_F(ModelContainerTest, AFileWithADamagedPageIsRefusedAndLeftUntouched) {
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        auto app = sampleApp(QStringLiteral("1"));
+        context.insert(app);
+        for (int r = 0; r < 50; ++r) {
+            auto run = sampleRun(QStringLiteral("us"));
+            app->appendRun(run);
+            for (int k = 0; k < 99; ++k) {
+                auto keyword = sampleKeyword(QStringLiteral("search %1 %2").arg(r).arg(k));
+                keyword->setSerpJSON(QByteArray(300, 'j'));
+                run->appendKeyword(keyword);
+            }
+        }
+        context.save();
+    }
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(18);
+    // The page size sits big-endian at offset 16 of the header; the value 1 means 65536.
+    const int stored = (uchar(header[16]) << 8) | uchar(header[17]);
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    const qint64 pages = file.size() / pageSize;
+    ASSERT_GT(pages, 20);
+    ASSERT_TRUE(file.seek(pages / 2 * pageSize));
+    file.write(QByteArray(int(pageSize), '\xA5'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    try {
+        auto store = openStore();
+        store->mainContext().setAutosaveEnabled(true);
+        ADD_FAILURE() << "opened and read "
+                      << store->mainContext().count<KeywordResult>() << " results";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(storePath())) << error.what();
+        EXPECT_TRUE(error.message().contains(QLatin1String("damaged"))) << error.what();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+    QFile::remove(storePath());
 }
 
 TEST_F(ModelContainerTest, TextsThatLookLikeSqlAreStoredAndMatchedAsData) {
@@ -283,6 +365,55 @@ TEST_F(ModelContainerTest, FilesThatAreNotThisStoreAreRefusedUntouched) {
         EXPECT_EQ(after.readAll(), bytes);
     }
     QFile::remove(storePath());
+}
+
+TEST_F(ModelContainerTest, ResultsReadOnFirstUseKeepChangesMadeBeforeTheRest) {
+    {
+        auto store = openStore();
+        auto app = sampleApp(QStringLiteral("1"));
+        store->mainContext().insert(app);
+        for (const char* storefront : {"us", "gb", "de"}) {
+            auto run = sampleRun(QString::fromLatin1(storefront));
+            app->appendRun(run);
+            for (const char* text : {"one", "two", "three"}) {
+                run->appendKeyword(sampleKeyword(QStringLiteral("%1 %2").arg(storefront, text)));
+            }
+        }
+        store->mainContext().save();
+    }
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        const auto runs = context.fetch<TrackedApp>()[0]->runs();
+        auto us = runs[0]->keywords();
+        context.remove(us[1]);
+        runs[1]->keywords()[0]->setRun(runs[0]);
+        context.remove(runs[2]);
+        // Reading every result now must neither bring back the deleted ones nor undo the move.
+        EXPECT_EQ(context.count<KeywordResult>(), 5);
+        QStringList texts;
+        for (const auto& keyword : runs[0]->keywords()) {
+            texts.append(keyword->text());
+        }
+        EXPECT_EQ(texts, (QStringList{"us one", "us three", "gb one"}));
+        EXPECT_EQ(runs[1]->keywords().size(), 2);
+        context.save();
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->mainContext().count<KeywordResult>(), 5);
+    EXPECT_EQ(store->mainContext().fetch<TrackedApp>()[0]->runs()[0]->keywords().size(), 3);
+}
+
+TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(storePath()), ownerOnly);
+    EXPECT_EQ(QFile::permissions(QFileInfo(storePath()).path()),
+              ownerOnly | QFile::ExeOwner | QFile::ExeUser);
 }
 
 TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {

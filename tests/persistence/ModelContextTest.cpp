@@ -178,26 +178,27 @@ TEST_F(ModelContextTest, ASecondAppWithAStoredAppIdIsRefused) {
     EXPECT_EQ(context().fetch<TrackedApp>(), QList{twin});
 }
 
-TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangeForTheNextSave) {
+TEST_F(ModelContextTest, ChangingAnAppIdToATakenOneIsRefusedWhereItIsMade) {
     auto first = sampleApp(QStringLiteral("1"));
     auto second = sampleApp(QStringLiteral("2"));
     context().insert(first);
     context().insert(second);
     context().save();
 
-    first->setName(QStringLiteral("Renamed"));
-    auto snapshot = sampleSnapshot(QStringLiteral("fr-FR"));
-    first->appendSnapshot(snapshot);
-    second->setAppId(QStringLiteral("1"));
-    EXPECT_THROW(context().save(), Error);
-    EXPECT_TRUE(context().hasChanges());
-    EXPECT_EQ(first->name(), QStringLiteral("Renamed"));
-    EXPECT_EQ(first->snapshots(), QList{snapshot});
-
-    second->setAppId(QStringLiteral("2"));
-    context().save();
+    EXPECT_THROW(second->setAppId(QStringLiteral("1")), Error);
+    EXPECT_EQ(second->appId(), QStringLiteral("2")) << "the old value stays";
     EXPECT_FALSE(context().hasChanges());
-    EXPECT_FALSE(snapshot->hasUnsavedChanges());
+    second->setName(QStringLiteral("Still saves"));
+    EXPECT_NO_THROW(context().save());
+
+    // A free id is taken at once, and the id it left is free for another app.
+    second->setAppId(QStringLiteral("3"));
+    first->setAppId(QStringLiteral("2"));
+    context().save();
+    // An app outside the store is not held to the store's ids until it is inserted.
+    auto loose = sampleApp(QStringLiteral("9"));
+    loose->setAppId(QStringLiteral("3"));
+    EXPECT_THROW(context().insert(loose), Error);
 }
 
 TEST_F(ModelContextTest, HasChangesFollowsRealChangesOnly) {
@@ -255,29 +256,6 @@ TEST_F(ModelContextTest, AutosaveWritesOnceAtTheNextEventLoopTurn) {
 
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(context().hasChanges());
-}
-
-TEST_F(ModelContextTest, AFailedAutosaveIsReportedAndKeepsTheChanges) {
-    auto first = sampleApp(QStringLiteral("1"));
-    auto second = sampleApp(QStringLiteral("2"));
-    context().insert(first);
-    context().insert(second);
-    context().save();
-    QStringList failures;
-    QObject::connect(&context(), &ModelContext::saveFailed,
-                     [&](const QString& message) { failures.append(message); });
-
-    second->setAppId(QStringLiteral("1"));
-    context().setAutosaveEnabled(true);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QLatin1String("UNIQUE"))) << failures[0].toStdString();
-    EXPECT_TRUE(context().hasChanges());
-
-    second->setAppId(QStringLiteral("3"));
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(failures.size(), 1);
     EXPECT_FALSE(context().hasChanges());
 }
 

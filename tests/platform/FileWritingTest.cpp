@@ -32,6 +32,28 @@ TEST(FileWritingTest, WritesCreateFoldersAndReplaceTheWholeFile) {
     EXPECT_EQ(readWholeFile(path), QByteArray());
 }
 
+TEST(FileWritingTest, FilesAndTheFoldersMadeForThemAreTheUsersAlone) {
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QString existing = inHome(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const auto existingMode = QFile::permissions(existing);
+    const QString path = existing + QStringLiteral("/new/deeper/proceeds.csv");
+
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("1,2")));
+    EXPECT_EQ(QFile::permissions(path), ownerOnly);
+    for (const char* folder : {"shared/new", "shared/new/deeper"}) {
+        EXPECT_EQ(QFile::permissions(inHome(QString::fromLatin1(folder))),
+                  ownerOnly | QFile::ExeOwner | QFile::ExeUser)
+            << folder;
+    }
+    EXPECT_EQ(QFile::permissions(existing), existingMode) << "a folder that was there is kept";
+
+    // A file that others could read loses that when it is rewritten.
+    QFile::setPermissions(path, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("3,4")));
+    EXPECT_EQ(QFile::permissions(path), ownerOnly);
+}
+
 TEST(FileWritingTest, WriteFailsWhenTheFolderCannotBeMade) {
     const QString blocker = inHome(QStringLiteral("blocker"));
     ASSERT_TRUE(writeFileAtomically(blocker, QByteArray("a file, not a folder")));

@@ -185,6 +185,12 @@ QString EntityTable::selectAll() const {
         .arg(quoted(rowColumn), quotedColumns(), m_table);
 }
 
+QString EntityTable::selectByOwner(int property) const {
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+        .arg(quoted(rowColumn), quotedColumns(), m_table,
+             quoted(m_entity->property(property).name));
+}
+
 QString EntityTable::selectMaxRow() const {
     return QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoted(rowColumn), m_table);
 }
@@ -206,6 +212,20 @@ QString EntityTable::updateRow() const {
 
 QString EntityTable::deleteRow() const {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, quoted(rowColumn));
+}
+
+QString EntityTable::clearUniqueColumns() const {
+    QStringList assignments;
+    for (const Column& column : m_columns) {
+        if (column.role == Column::Value && m_entity->property(column.property).unique) {
+            assignments.append(quoted(column.name) + QStringLiteral(" = NULL"));
+        }
+    }
+    if (assignments.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        .arg(m_table, assignments.join(QStringLiteral(", ")), quoted(rowColumn));
 }
 
 void EntityTable::bindColumns(QSqlQuery& query, const PersistentModel& object) const {
@@ -254,7 +274,8 @@ std::shared_ptr<PersistentModel> EntityTable::read(const QSqlQuery& query,
         case Column::OwnerRow:
             link = nullptr;
             if (!query.isNull(sqlColumn)) {
-                links.append({object, column.property, query.value(sqlColumn).toLongLong(), 0});
+                links.append(
+                    {object, column.property, query.value(sqlColumn).toLongLong(), 0, false});
                 link = &links.last();
             }
             break;

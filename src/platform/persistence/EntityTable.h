@@ -24,6 +24,8 @@ public:
         int property = -1;
         qint64 ownerRow = 0;
         qint64 order = 0;
+        // The object was already in memory, which knows its owner better than the row.
+        bool known = false;
     };
 
     explicit EntityTable(const EntityDescription& entity);
@@ -32,10 +34,14 @@ public:
 
     QStringList createStatements() const;
     QString selectAll() const;
+    // The rows whose owner through the to-one relationship at property is the bound row.
+    QString selectByOwner(int property) const;
     QString selectMaxRow() const;
     QString insertRow() const;
     QString updateRow() const;
     QString deleteRow() const;
+    // Sets the unique columns of the bound row to NULL; empty for a type without them.
+    QString clearUniqueColumns() const;
 
     // Binds the object's values for insertRow() or updateRow().
     void bindInsert(QSqlQuery& query, const PersistentModel& object) const;

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "platform/Error.h"
+#include "platform/FileWriting.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
@@ -24,6 +25,12 @@ const QString versionKey = QStringLiteral("schemaVersion");
 QString nextConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("vantora-store-%1").arg(++counter);
+}
+
+// Names read from the file reach SQL text only as quoted identifiers.
+QString sqlIdentifier(QString name) {
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 void execute(QSqlQuery& query, const QString& sql) {
@@ -51,12 +58,23 @@ ModelContainer::~ModelContainer() {
 std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& schema,
                                                      const QString& path) {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!makePrivateFolder(info.absolutePath())) {
         throw Error(QStringLiteral("the folder %1 could not be created")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
     if (info.exists() && !info.isFile()) {
         throw Error(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
+    }
+    if (!info.exists()) {
+        // SQLite would create the file for everyone to read, and gives its journal files the
+        // file's mode; made here first, the store and its journals are the user's alone.
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly,
+                       QFile::ReadOwner | QFile::WriteOwner) &&
+            !QFileInfo::exists(info.absoluteFilePath())) {
+            throw Error(QStringLiteral("the store file %1 could not be created")
+                            .arg(QDir::toNativeSeparators(path)));
+        }
     }
     return openDatabase(schema, path, info.absoluteFilePath());
 }
@@ -78,9 +96,45 @@ std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescrip
         }
     }
     container->prepareSchema();
-    container->m_context =
-        std::make_unique<ModelContext>(container->m_schema, container->m_connectionName);
+    container->m_context = std::make_unique<ModelContext>(
+        container->m_schema, container->m_connectionName, container->m_path);
     return container;
+}
+
+void ModelContainer::checkRead(const QSqlQuery& query) const {
+    if (query.lastError().isValid()) {
+        throw Error(damageText(query));
+    }
+}
+
+QString ModelContainer::damageText(const QSqlQuery& query) const {
+    return QStringLiteral("the store file %1 is damaged (%2) and was left as it is")
+        .arg(QDir::toNativeSeparators(m_path), sqlErrorText(query.lastError()));
+}
+
+// Walks every page of every table and index once, so that a damaged page refuses the file
+// here rather than cutting a table short when it is read later. Counting reads no records, so
+// this costs a fraction of reading them.
+void ModelContainer::verifyPages() {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    execute(query, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                                  "WHERE type IN ('table', 'index') AND rootpage > 0"));
+    QStringList counts;
+    while (query.next()) {
+        const QString table = sqlIdentifier(query.value(2).toString());
+        counts.append(query.value(0).toString() == QLatin1String("table")
+                          ? QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(table)
+                          : QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
+                                .arg(table, sqlIdentifier(query.value(1).toString())));
+    }
+    checkRead(query);
+    for (const QString& count : std::as_const(counts)) {
+        if (!query.exec(count) || !query.next()) {
+            throw Error(damageText(query));
+        }
+    }
 }
 
 // Reads the version a file was written with, or creates the tables of a new file.
@@ -93,6 +147,7 @@ void ModelContainer::prepareSchema() {
     while (query.next()) {
         tables.append(query.value(0).toString());
     }
+    checkRead(query);
     if (!tables.isEmpty() && !tables.contains(metaTable)) {
         throw Error(QStringLiteral("the file is not a Vantora database"));
     }
@@ -103,6 +158,7 @@ void ModelContainer::prepareSchema() {
             throw Error(sqlErrorText(query.lastError()));
         }
         const QString version = query.next() ? query.value(0).toString() : QString();
+        checkRead(query);
         const SchemaDescription stored{version, {}};
         if (version.isEmpty() || stored.majorVersion() != m_schema.majorVersion()) {
             throw Error(
@@ -111,6 +167,7 @@ void ModelContainer::prepareSchema() {
                     .arg(version.isEmpty() ? QStringLiteral("(none)") : version, m_schema.version));
         }
     }
+    verifyPages();
     if (!db.transaction()) {
         throw Error(sqlErrorText(db.lastError()));
     }

@@ -6,6 +6,8 @@
 
 #include "platform/persistence/SchemaDescription.h"
 
+class QSqlQuery;
+
 namespace vantora {
 
 class ModelContext;
@@ -36,6 +38,9 @@ private:
     static std::unique_ptr<ModelContainer>
     openDatabase(const SchemaDescription& schema, const QString& path, const QString& databaseName);
     void prepareSchema();
+    void verifyPages();
+    void checkRead(const QSqlQuery& query) const;
+    QString damageText(const QSqlQuery& query) const;
 
     const SchemaDescription& m_schema;
     QString m_path;

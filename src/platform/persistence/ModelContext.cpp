@@ -1,5 +1,7 @@
 #include "platform/persistence/ModelContext.h"
 
+#include <utility>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,9 +12,10 @@
 
 namespace vantora {
 
-ModelContext::ModelContext(const SchemaDescription& schema, QString connectionName)
+ModelContext::ModelContext(const SchemaDescription& schema, QString connectionName, QString path)
     : m_schema(schema)
-    , m_connectionName(std::move(connectionName)) {
+    , m_connectionName(std::move(connectionName))
+    , m_path(std::move(path)) {
     m_states.reserve(size_t(schema.entities.size()));
     for (const EntityDescription* entity : schema.entities) {
         m_states.push_back(EntityState{entity, EntityTable(*entity)});
@@ -25,13 +28,16 @@ ModelContext::ModelContext(const SchemaDescription& schema, QString connectionNa
         }
         if (query.next()) {
             state.nextRow = query.value(0).toLongLong() + 1;
+        } else if (query.lastError().isValid()) {
+            // Guessing the next row would hand out the numbers of stored rows again.
+            failReading(query);
         }
     }
 }
 
 ModelContext::~ModelContext() {
     // Changes made just before the store closes still reach the file when autosave is on.
-    if (m_autosave && hasChanges()) {
+    if (m_autosave && m_damage.isEmpty() && hasChanges()) {
         try {
             save();
         } catch (const Error& error) {
@@ -43,6 +49,18 @@ ModelContext::~ModelContext() {
             object->m_context = nullptr;
         }
     }
+}
+
+QString ModelContext::storeName() const {
+    return m_path.isEmpty() ? QStringLiteral("the store in memory")
+                            : QStringLiteral("the store file ") + m_path;
+}
+
+void ModelContext::failReading(const QSqlQuery& query) {
+    m_damage = QStringLiteral("%1 is damaged (%2) and was left as it is")
+                   .arg(storeName(), sqlErrorText(query.lastError()));
+    qWarning("Vantora store: %s", qUtf8Printable(m_damage));
+    throw Error(m_damage);
 }
 
 QSqlDatabase ModelContext::database() const {
@@ -79,23 +97,78 @@ void ModelContext::ensureLoaded(const EntityDescription& entity) {
     entityState.loaded = true;
 }
 
-void ModelContext::load(EntityState& entityState) {
-    const EntityDescription& entity = *entityState.entity;
+void ModelContext::loadOwnersOf(const EntityDescription& entity) {
     // Owners come first, so that every stored owner reference finds its object.
     for (const PropertyDescription& property : entity.properties()) {
         if (property.kind == PropertyKind::ToOne) {
             ensureLoaded(property.target());
         }
     }
+}
+
+void ModelContext::load(EntityState& entityState) {
+    loadOwnersOf(*entityState.entity);
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.exec(entityState.table.selectAll())) {
-        throw Error(sqlErrorText(query.lastError()));
+        failReading(query);
     }
+    readRows(entityState, query);
+}
+
+void ModelContext::faultRelation(PersistentModel& owner, int property) {
+    if (owner.m_context != this) {
+        return;
+    }
+    PersistentModel::Relation& list = owner.relation(property);
+    if (list.complete) {
+        return;
+    }
+    const EntityDescription& target = owner.entity().property(property).target();
+    EntityState& targetState = state(target);
+    if (!owner.m_persisted || targetState.loaded || targetState.loading) {
+        list.complete = true;
+        return;
+    }
+    loadOwnersOf(target);
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    query.prepare(targetState.table.selectByOwner(owner.entity().inverseIndex(property)));
+    query.addBindValue(owner.m_row);
+    if (!query.exec()) {
+        failReading(query);
+    }
+    readRows(targetState, query);
+    list.complete = true;
+}
+
+void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
+    const EntityDescription& entity = *entityState.entity;
     QList<EntityTable::OwnerLink> links;
     QList<std::shared_ptr<PersistentModel>> loaded;
     while (query.next()) {
+        const qint64 row = query.value(0).toLongLong();
+        if (entityState.deletedRows.contains(row)) {
+            continue;
+        }
+        if (const auto known = entityState.objects.value(row)) {
+            // Memory is the truth for an object it holds: it may have moved since it was saved.
+            for (const PersistentModel::Relation& relation : known->m_relations) {
+                if (entity.property(relation.property).kind != PropertyKind::ToOne) {
+                    continue;
+                }
+                if (const auto owner = relation.owner.lock()) {
+                    links.append({known, relation.property, owner->m_row, relation.order, true});
+                }
+            }
+            continue;
+        }
         loaded.append(entityState.table.read(query, links));
+    }
+    // SQLite reports a damaged page as an error of next(), which otherwise looks like the end
+    // of the rows: a half-read table must never be taken for the whole and saved back.
+    if (query.lastError().isValid()) {
+        failReading(query);
     }
     for (const auto& object : std::as_const(loaded)) {
         object->m_context = this;
@@ -107,21 +180,26 @@ void ModelContext::load(EntityState& entityState) {
                      [](const auto& a, const auto& b) { return a.order < b.order; });
     for (const EntityTable::OwnerLink& link : std::as_const(links)) {
         const PropertyDescription& property = entity.property(link.property);
-        const auto& owners = state(property.target()).objects;
-        const auto owner = owners.value(link.ownerRow);
+        const auto owner = state(property.target()).objects.value(link.ownerRow);
         if (!owner) {
             continue;
         }
-        PersistentModel::Relation& ref = link.object->relation(link.property);
-        ref.owner = owner;
-        ref.order = link.order;
-        owner->relation(entity.inverseIndex(link.property)).objects.append(link.object);
+        if (!link.known) {
+            PersistentModel::Relation& ref = link.object->relation(link.property);
+            ref.owner = owner;
+            ref.order = link.order;
+        }
+        PersistentModel::Relation& list = owner->relation(entity.inverseIndex(link.property));
+        if (!list.complete) {
+            list.objects.append(link.object);
+        }
     }
 }
 
 void ModelContext::collectUninserted(const std::shared_ptr<PersistentModel>& object,
-                                     QList<std::shared_ptr<PersistentModel>>& graph) {
-    if (!object || object->m_context == this || graph.contains(object)) {
+                                     QList<std::shared_ptr<PersistentModel>>& graph,
+                                     QSet<const PersistentModel*>& seen) {
+    if (!object || object->m_context == this || seen.contains(object.get())) {
         return;
     }
     if (object->m_context) {
@@ -131,13 +209,24 @@ void ModelContext::collectUninserted(const std::shared_ptr<PersistentModel>& obj
         throw Error(QStringLiteral("A deleted object cannot be inserted again."));
     }
     graph.append(object);
+    seen.insert(object.get());
     for (const PersistentModel::Relation& relation : object->m_relations) {
-        collectUninserted(relation.owner.lock(), graph);
+        collectUninserted(relation.owner.lock(), graph, seen);
         for (const auto& related : relation.objects) {
-            collectUninserted(related, graph);
+            collectUninserted(related, graph, seen);
         }
     }
 }
+
+namespace {
+
+Error uniqueClash(const EntityDescription& entity, const PropertyDescription& property,
+                  const QVariant& value) {
+    return Error(QStringLiteral("Another %1 with %2 \"%3\" is already stored.")
+                     .arg(entity.name(), property.name, value.toString()));
+}
+
+} // namespace
 
 void ModelContext::checkUnique(const QList<std::shared_ptr<PersistentModel>>& graph) {
     for (int i = 0; i < graph.size(); ++i) {
@@ -157,16 +246,27 @@ void ModelContext::checkUnique(const QList<std::shared_ptr<PersistentModel>>& gr
                 taken = taken || clashes(*stored);
             }
             if (taken) {
-                throw Error(QStringLiteral("Another %1 with %2 \"%3\" is already stored.")
-                                .arg(entity.name(), property.name, value.toString()));
+                throw uniqueClash(entity, property, value);
             }
+        }
+    }
+}
+
+void ModelContext::checkUniqueValue(const PersistentModel& object, int property,
+                                    const QVariant& value) {
+    const EntityDescription& entity = object.entity();
+    const PropertyDescription& description = entity.property(property);
+    for (const auto& stored : std::as_const(objects(entity))) {
+        if (stored.get() != &object && description.get(*stored) == value) {
+            throw uniqueClash(entity, description, value);
         }
     }
 }
 
 void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) {
     QList<std::shared_ptr<PersistentModel>> graph;
-    collectUninserted(object, graph);
+    QSet<const PersistentModel*> seen;
+    collectUninserted(object, graph, seen);
     if (graph.isEmpty()) {
         return;
     }
@@ -180,6 +280,10 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) {
         member->m_context = this;
         member->m_persisted = false;
         member->m_dirty = true;
+        // A new object has nothing stored, so each of its lists is already whole.
+        for (PersistentModel::Relation& relation : member->m_relations) {
+            relation.complete = true;
+        }
         entityState.objects.insert(member->m_row, member);
         m_dirty.insert(member.get());
     }
@@ -202,11 +306,15 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
             continue;
         }
         const int inverse = entity.inverseIndex(i);
-        for (const auto& related : object->relatedObjects(i)) {
+        object->ensureRelatedLoaded(i);
+        // The list is emptied at once, so that each member leaving it is no search of the list.
+        const auto related = std::exchange(object->relation(i).objects, {});
+        for (const auto& member : related) {
             if (property.deleteRule == DeleteRule::Cascade) {
-                remove(related);
+                member->relation(inverse).owner.reset();
+                remove(member);
             } else {
-                related->setRelatedOwner(inverse, nullptr);
+                member->setRelatedOwner(inverse, nullptr);
             }
         }
     }
@@ -217,6 +325,7 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
     entityState.objects.remove(object->m_row);
     if (object->m_persisted) {
         m_pendingDeletes.append({m_schema.indexOf(entity), object->m_row});
+        entityState.deletedRows.insert(object->m_row);
     }
     emit object->changed();
     noteContextChanged();
@@ -237,21 +346,31 @@ std::shared_ptr<PersistentModel> ModelContext::model(const PersistentIdentifier&
 }
 
 void ModelContext::save() {
+    if (!m_damage.isEmpty()) {
+        // Writing into a damaged file would bury what a repair could still recover.
+        noteSaveFailed(m_damage);
+        throw Error(m_saveError);
+    }
     if (!hasChanges()) {
         return;
     }
     QSqlDatabase db = database();
-    if (!db.transaction()) {
-        throw Error(sqlErrorText(db.lastError()));
-    }
     try {
-        writeChanges(db);
-        if (!db.commit()) {
+        if (!db.transaction()) {
             throw Error(sqlErrorText(db.lastError()));
         }
-    } catch (...) {
-        db.rollback();
-        throw;
+        try {
+            writeChanges(db);
+            if (!db.commit()) {
+                throw Error(sqlErrorText(db.lastError()));
+            }
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    } catch (const Error& error) {
+        noteSaveFailed(error.message());
+        throw Error(m_saveError);
     }
     for (PersistentModel* object : std::as_const(m_dirty)) {
         object->m_dirty = false;
@@ -259,7 +378,29 @@ void ModelContext::save() {
     }
     m_dirty.clear();
     m_pendingDeletes.clear();
+    for (EntityState& entityState : m_states) {
+        entityState.deletedRows.clear();
+    }
+    m_saveError.clear();
     emit saved();
+}
+
+bool ModelContext::retrySave() {
+    try {
+        save();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void ModelContext::noteSaveFailed(const QString& reason) {
+    m_saveError = reason == m_damage
+                      ? QStringLiteral("Vantora could not save its changes: %1.").arg(reason)
+                      : QStringLiteral("Vantora could not save its changes to %1: %2")
+                            .arg(storeName(), reason);
+    qWarning("Vantora store: %s", qUtf8Printable(m_saveError));
+    emit saveFailed(m_saveError);
 }
 
 void ModelContext::writeChanges(QSqlDatabase& db) {
@@ -275,24 +416,41 @@ void ModelContext::writeChanges(QSqlDatabase& db) {
         query.addBindValue(pending.row);
         run(query);
     }
-    for (EntityState& entityState : m_states) {
+    // Only the changed objects are visited, so a small change to a large store stays small.
+    std::vector<QList<PersistentModel*>> changed(m_states.size());
+    for (PersistentModel* object : std::as_const(m_dirty)) {
+        changed[size_t(m_schema.indexOf(object->entity()))].append(object);
+    }
+    for (size_t index = 0; index < m_states.size(); ++index) {
+        QList<PersistentModel*>& objects = changed[index];
+        if (objects.isEmpty()) {
+            continue;
+        }
+        std::sort(objects.begin(), objects.end(),
+                  [](const auto* a, const auto* b) { return a->m_row < b->m_row; });
+        const EntityTable& table = m_states[index].table;
+        // Values that changed hands between rows (two apps swapping ids) are released first, as
+        // the rows are written one at a time and each must obey the rule on its own.
+        if (const QString clear = table.clearUniqueColumns(); !clear.isEmpty()) {
+            QSqlQuery clearQuery(db);
+            clearQuery.prepare(clear);
+            for (const PersistentModel* object : std::as_const(objects)) {
+                if (object->m_persisted) {
+                    clearQuery.addBindValue(object->m_row);
+                    run(clearQuery);
+                }
+            }
+        }
         QSqlQuery insertQuery(db);
         QSqlQuery updateQuery(db);
-        bool prepared = false;
-        for (const auto& object : std::as_const(entityState.objects)) {
-            if (!object->m_dirty) {
-                continue;
-            }
-            if (!prepared) {
-                insertQuery.prepare(entityState.table.insertRow());
-                updateQuery.prepare(entityState.table.updateRow());
-                prepared = true;
-            }
+        insertQuery.prepare(table.insertRow());
+        updateQuery.prepare(table.updateRow());
+        for (const PersistentModel* object : std::as_const(objects)) {
             if (object->m_persisted) {
-                entityState.table.bindUpdate(updateQuery, *object);
+                table.bindUpdate(updateQuery, *object);
                 run(updateQuery);
             } else {
-                entityState.table.bindInsert(insertQuery, *object);
+                table.bindInsert(insertQuery, *object);
                 run(insertQuery);
             }
         }
@@ -324,13 +482,9 @@ void ModelContext::autosave() {
     if (!m_autosave) {
         return;
     }
-    try {
-        save();
-    } catch (const std::exception& error) {
-        // Runs from the event loop, so nothing may escape; the changes stay for the next save.
-        qWarning("Vantora store: saving failed: %s", error.what());
-        emit saveFailed(QString::fromUtf8(error.what()));
-    }
+    // Runs from the event loop, so nothing may escape; a failure is reported through
+    // saveFailed and saveError(), and the changes stay for the next save.
+    retrySave();
 }
 
 } // namespace vantora

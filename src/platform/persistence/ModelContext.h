@@ -24,14 +24,17 @@ namespace vantora {
 // saves model objects, on the user-interface thread only.
 //
 // It keeps one object per stored row (an identity map), loads each type's rows on first use,
-// and after a change saves on its own at the next turn of the event loop unless autosave is
-// off. A save is one transaction: when it fails, the database is rolled back and every unsaved
-// change stays in memory, so a later save can try again.
+// except that a stored owner's list is read on its own when first used, so opening a large store
+// does not wait for every result of every run. After a change it saves on its own at the next
+// turn of the event loop unless autosave is off. A save is one transaction: when it fails, the
+// database is rolled back, every unsaved change stays in memory and saveError() says why, so a
+// later save can try again. A file found damaged while reading is never written again.
 class ModelContext : public QObject {
     Q_OBJECT
 
 public:
-    ModelContext(const SchemaDescription& schema, QString connectionName);
+    // path names the store file in messages; empty for a store in memory.
+    ModelContext(const SchemaDescription& schema, QString connectionName, QString path = {});
     ~ModelContext() override;
 
     const SchemaDescription& schema() const { return m_schema; }
@@ -43,9 +46,14 @@ public:
     // Deletes the object and, by the cascade rules, the objects it owns; it leaves its owner's
     // list. Deleting an object that is not in this context does nothing.
     void remove(const std::shared_ptr<PersistentModel>& object);
-    // Writes every change in one transaction; throws vantora::Error with the reason on failure.
+    // Writes every change in one transaction; throws vantora::Error with the reason on failure,
+    // which saveError() then holds until a save succeeds.
     void save();
     bool hasChanges() const;
+    // Saves again after a failure; false when it failed once more (saveError() says why).
+    bool retrySave();
+    // Why the last save failed, as a sentence for the user; empty when it succeeded or none ran.
+    const QString& saveError() const { return m_saveError; }
 
     template<typename T>
     QList<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) {
@@ -96,7 +104,7 @@ signals:
     // Something in the context changed: an insertion, a deletion or a property.
     void changed();
     void saved();
-    // An automatic save failed; the changes stay unsaved.
+    // A save failed; the changes stay in memory and the next change or retrySave() tries again.
     void saveFailed(const QString& message);
 
 private:
@@ -109,6 +117,8 @@ private:
         bool loading = false;
         qint64 nextRow = 1;
         QMap<qint64, std::shared_ptr<PersistentModel>> objects;
+        // Stored rows deleted in memory; a later read of the table must not bring them back.
+        QSet<qint64> deletedRows;
     };
     struct PendingDelete {
         int entity = -1;
@@ -120,21 +130,36 @@ private:
     const QMap<qint64, std::shared_ptr<PersistentModel>>& objects(const EntityDescription& entity);
     void ensureLoaded(const EntityDescription& entity);
     void load(EntityState& state);
+    // Reads the stored members of owner's to-many relationship at property.
+    void faultRelation(PersistentModel& owner, int property);
+    // Reads the rows query yields into state, reusing the objects memory already holds, and
+    // files every object under its owners whose lists are not yet complete.
+    void readRows(EntityState& state, QSqlQuery& query);
+    void loadOwnersOf(const EntityDescription& entity);
+    [[noreturn]] void failReading(const QSqlQuery& query);
     void collectUninserted(const std::shared_ptr<PersistentModel>& object,
-                           QList<std::shared_ptr<PersistentModel>>& graph);
+                           QList<std::shared_ptr<PersistentModel>>& graph,
+                           QSet<const PersistentModel*>& seen);
     void checkUnique(const QList<std::shared_ptr<PersistentModel>>& graph);
+    void checkUniqueValue(const PersistentModel& object, int property, const QVariant& value);
     void noteObjectChanged(PersistentModel* object);
     void noteContextChanged();
     void autosave();
     void writeChanges(QSqlDatabase& db);
+    void noteSaveFailed(const QString& reason);
+    QString storeName() const;
 
     const SchemaDescription& m_schema;
     QString m_connectionName;
+    QString m_path;
     std::vector<EntityState> m_states;
     QSet<PersistentModel*> m_dirty;
     QList<PendingDelete> m_pendingDeletes;
     bool m_autosave = true;
     bool m_autosaveScheduled = false;
+    QString m_saveError;
+    // Set once a read found the file damaged: from then on nothing is written to it.
+    QString m_damage;
 };
 
 } // namespace vantora

@@ -31,7 +31,7 @@ PersistentModel::Relation& PersistentModel::relation(int property) {
             return relation;
         }
     }
-    m_relations.push_back(Relation{property, {}, {}, 0});
+    m_relations.push_back(Relation{property, {}, {}, 0, false});
     return m_relations.back();
 }
 
@@ -46,7 +46,14 @@ const PersistentModel::Relation* PersistentModel::findRelation(int property) con
 
 void PersistentModel::ensureRelatedLoaded(int property) const {
     if (m_context) {
-        m_context->ensureLoaded(entity().property(property).target());
+        // Reading a stored list is not a change of this object, only of what memory holds.
+        m_context->faultRelation(const_cast<PersistentModel&>(*this), property);
+    }
+}
+
+void PersistentModel::checkUniqueValue(int property, const QVariant& value) const {
+    if (m_context && !m_deleted) {
+        m_context->checkUniqueValue(*this, property, value);
     }
 }
 
@@ -79,13 +86,16 @@ void PersistentModel::appendRelated(int property, const std::shared_ptr<Persiste
     if (ModelContext* context = m_context ? m_context : object->m_context) {
         context->insert(shared_from_this());
         context->insert(object);
-        context->ensureLoaded(entity().property(property).target());
     }
-    Relation& mine = relation(property);
-    if (mine.objects.contains(object)) {
+    ensureRelatedLoaded(property);
+    const int inverse = entity().inverseIndex(property);
+    // Both sides are kept in step, so the object's owner tells whether it is already listed
+    // here without a scan of the list.
+    if (const Relation* current = object->findRelation(inverse);
+        current && current->owner.lock().get() == this) {
         return;
     }
-    const int inverse = entity().inverseIndex(property);
+    Relation& mine = relation(property);
     object->detachFromOwner(inverse);
     Relation& theirs = object->relation(inverse);
     theirs.order = mine.objects.isEmpty() ? 0 : mine.objects.last()->relation(inverse).order + 1;

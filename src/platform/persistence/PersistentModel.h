@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QList>
+#include <QVariant>
 
 #include "platform/Observable.h"
 #include "platform/persistence/PersistentIdentifier.h"
@@ -74,6 +75,11 @@ protected:
 
     void noteChanged();
 
+    // Throws vantora::Error when another live object of the context already holds value for
+    // the unique attribute at property; setters of unique attributes call it before changing,
+    // so the store never holds a state that cannot be saved.
+    void checkUniqueValue(int property, const QVariant& value) const;
+
 private:
     friend class EntityTable;
     friend class ModelContext;
@@ -84,6 +90,8 @@ private:
         std::weak_ptr<PersistentModel> owner;
         // Position among the owner's objects; kept rising so that removals need no rewrite.
         qint64 order = 0;
+        // Whether objects holds every stored member; a stored owner reads its list on first use.
+        bool complete = false;
     };
 
     Relation& relation(int property);
