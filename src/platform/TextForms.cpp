@@ -1,7 +1,8 @@
 #include "platform/TextForms.h"
 
 #include <QChar>
-#include <QTextBoundaryFinder>
+
+#include "platform/Graphemes.h"
 
 namespace vantora::TextForms {
 
@@ -45,26 +46,14 @@ QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
 } // namespace
 
 qsizetype graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return Graphemes::count(text);
 }
 
 QString firstGraphemes(const QString& text, qsizetype count) {
-    if (count <= 0) {
+    if (count <= 0)
         return {};
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        end = finder.toNextBoundary();
-        if (end < 0) {
-            return text;
-        }
-    }
-    return text.left(end);
+    const QList<qsizetype> ends = Graphemes::ends(text);
+    return count >= ends.size() ? text : text.left(ends[count - 1]);
 }
 
 QString nfc(const QString& text) {
