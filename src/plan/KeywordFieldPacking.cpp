@@ -17,11 +17,12 @@ double countedWeight(double weight) {
     return weight >= 1 ? weight : 1;
 }
 
+// A packed result may come back from a draft with its accents decomposed; tokens are composed.
 QSet<QString> singularsOf(const QStringList& words) {
     QSet<QString> singulars;
     singulars.reserve(words.size());
     for (const QString& word : words)
-        singulars.insert(singular(word));
+        singulars.insert(singular(TextForms::nfc(word)));
     return singulars;
 }
 
