@@ -24,6 +24,16 @@ char32_t previousCodePoint(QStringView text, qsizetype& index) {
     return unit.unicode();
 }
 
+// Below U+0300 there are no combining marks and every character is its own canonical form, so
+// such text is already composed (and decomposed too when it is ASCII).
+bool isBelowCombiningMarks(QStringView text, char16_t bound = 0x0300) {
+    for (const QChar unit : text) {
+        if (unit.unicode() >= bound)
+            return false;
+    }
+    return true;
+}
+
 // Trims both ends of the code points the predicate accepts.
 QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
     qsizetype begin = 0;
@@ -57,6 +67,8 @@ QString firstGraphemes(const QString& text, qsizetype count) {
 }
 
 QString nfc(const QString& text) {
+    if (isBelowCombiningMarks(text))
+        return text;
     return text.normalized(QString::NormalizationForm_C);
 }
 
@@ -65,6 +77,8 @@ bool canonicallyEqual(const QString& a, const QString& b) {
 }
 
 QString stripDiacritics(const QString& text) {
+    if (isBelowCombiningMarks(text, 0x0080))
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());
