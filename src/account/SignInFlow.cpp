@@ -6,7 +6,6 @@
 
 #include <QScopeGuard>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include "account/Pkce.h"
 #include "account/SignInAccount.h"
@@ -16,6 +15,7 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -46,10 +46,10 @@ bool isNumberCharacter(QStringView cluster) {
 QString codeDigits(const QString& text) {
     QString digits;
     int count = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0 && count < SignInFlow::codeLength;
-         end = finder.toNextBoundary()) {
+    for (const qsizetype end : Graphemes::ends(text)) {
+        if (count >= SignInFlow::codeLength)
+            break;
         const QStringView cluster = QStringView(text).sliced(start, end - start);
         start = end;
         if (isNumberCharacter(cluster)) {

@@ -116,7 +116,9 @@ QCoro::Task<Targets> targets(QString appId, std::shared_ptr<ASCClient> client,
     // is with Apple.
     if (const Version* editable = firstInStates(versions, ASCReader::editableVersionStates())) {
         result.versionId = editable->id;
-        result.versionString = versionStringOf(*editable);
+        // A version without a number keeps none here, so that nothing takes "" for one.
+        if (editable->attributes)
+            result.versionString = editable->attributes->versionString;
         result.versionState = stateOf(*editable);
         const auto localizations =
             co_await client->getAll<ASCAttributes::AppStoreVersionLocalization>(

@@ -40,7 +40,8 @@ struct LiveTexts {
 // Where a write can go, read afresh before every preview, write and version creation. Locale
 // codes are kept exactly as App Store Connect writes them; lookups are case-sensitive.
 struct Targets {
-    // The App Store version being prepared; all three present together.
+    // The App Store version being prepared: id and state present together, the number too when
+    // App Store Connect gives one.
     std::optional<QString> versionId;
     std::optional<QString> versionString;
     std::optional<QString> versionState;

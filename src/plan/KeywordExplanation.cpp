@@ -1,6 +1,5 @@
 #include "plan/KeywordExplanation.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <QHashFunctions>
@@ -10,6 +9,7 @@
 #include "platform/FiniteScore.h"
 #include "plan/Placement.h"
 #include "plan/TextRules.h"
+#include "platform/CNumber.h"
 
 namespace vantora {
 
@@ -160,11 +160,7 @@ size_t qHash(const KeywordExplanation& explanation, size_t seed) {
 QString percentText(double fraction) {
     // Adding 0.0 keeps a value that rounds to -0 from printing a minus sign.
     const double whole = finiteScore(std::round(finiteScore(fraction) * 100)) + 0.0;
-    // Room for every finite double written in full.
-    char buffer[400];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
-    return QString::fromLatin1(buffer, written.ptr - buffer) + u'%';
+    return CNumber::fixed(whole, 0) + u'%';
 }
 
 QString topResultNames(const QList<SerpEntry>& serp, qsizetype limit) {

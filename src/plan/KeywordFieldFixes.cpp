@@ -22,7 +22,8 @@ std::optional<QString> fixedKeywords(const QString& keywords, const MetadataIssu
     case MetadataIssue::Kind::repeatedWord:
     case MetadataIssue::Kind::pluralDuplicate: {
         // The later occurrence goes, so the word the finding points back to stays.
-        const QString word = issue.snippet.toLower();
+        // The snippet may come from outside, accents written either way; tokens are composed.
+        const QString word = TextForms::nfc(issue.snippet.toLower());
         qsizetype index = pieces.size() - 1;
         QStringList remaining;
         for (; index >= 0; --index) {

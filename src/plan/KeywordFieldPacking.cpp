@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include "plan/PlanWords.h"
 #include "platform/TextForms.h"
 
 namespace vantora::Packer {
@@ -17,12 +18,21 @@ double countedWeight(double weight) {
     return weight >= 1 ? weight : 1;
 }
 
+// Packed words may come back from a draft with their accents decomposed; tokens are composed.
 QSet<QString> singularsOf(const QStringList& words) {
     QSet<QString> singulars;
     singulars.reserve(words.size());
     for (const QString& word : words)
-        singulars.insert(singular(word));
+        singulars.insert(singular(TextForms::nfc(word)));
     return singulars;
+}
+
+// The forms of packed words, composed as singularsOf composes them.
+QSet<int> formsOf(const QStringList& packed, PlanWords& words) {
+    QSet<int> forms;
+    for (const QString& word : packed)
+        forms.insert(words.formOf(singular(TextForms::nfc(word))));
+    return forms;
 }
 
 void appendOnce(QStringList& list, const QString& word) {
@@ -31,20 +41,21 @@ void appendOnce(QStringList& list, const QString& word) {
 }
 
 // The singular forms of the title's and subtitle's words, stop words included.
-QSet<QString> listedSingulars(const QString& title, const QString& subtitle) {
-    return singularForms(title) + singularForms(subtitle);
+QSet<int> listedForms(const QString& title, const QString& subtitle, PlanWords& words) {
+    return words.forms(title) + words.forms(subtitle);
 }
 
-// Whether every word of the search that is not a stop word has its singular form in `known`;
-// `contentWords` tells how many such words there were.
-bool isCovered(const QString& search, const QSet<QString>& known, qsizetype& contentWords) {
+// Whether every word of the search that is not a stop word has its singular form among the
+// used or listed ones; `contentWords` tells how many such words there were.
+bool isCovered(const QString& search, const QSet<int>& used, const QSet<int>& listed,
+               qsizetype& contentWords, PlanWords& words) {
     contentWords = 0;
     bool covered = true;
-    for (const QString& word : tokenize(search)) {
-        if (isStopWord(word))
+    for (const PlanWord& word : words.of(search)) {
+        if (word.isStop)
             continue;
         ++contentWords;
-        covered = covered && known.contains(singular(word));
+        covered = covered && (used.contains(word.form) || listed.contains(word.form));
     }
     return covered;
 }
@@ -52,22 +63,22 @@ bool isCovered(const QString& search, const QSet<QString>& known, qsizetype& con
 // Weights summed per exact word, remembering the order in which words were first scored.
 class WordScores {
 public:
-    void add(const QString& word, double weight) {
-        const auto found = m_index.constFind(word);
+    void add(const PlanWord& word, double weight) {
+        const auto found = m_index.constFind(word.id);
         if (found != m_index.cend()) {
             m_scores[*found].second += weight;
             return;
         }
-        m_index.insert(word, m_scores.size());
+        m_index.insert(word.id, m_scores.size());
         m_scores.emplace_back(word, weight);
     }
 
     // Highest score first; equal scores keep the order in which the words were first scored.
-    QStringList ranked() const {
-        std::vector<std::pair<QString, double>> sorted = m_scores;
+    QList<PlanWord> ranked() const {
+        std::vector<std::pair<PlanWord, double>> sorted = m_scores;
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
-        QStringList words;
+        QList<PlanWord> words;
         words.reserve(qsizetype(sorted.size()));
         for (const auto& entry : sorted)
             words.append(entry.first);
@@ -75,50 +86,55 @@ public:
     }
 
 private:
-    QHash<QString, size_t> m_index;
-    std::vector<std::pair<QString, double>> m_scores;
+    QHash<int, size_t> m_index;
+    std::vector<std::pair<PlanWord, double>> m_scores;
 };
 
 } // namespace
 
 Result pack(const QList<WeightedSearch>& searches, const QString& title, const QString& subtitle,
             qsizetype limit) {
+    PlanWords words;
+    return pack(searches, title, subtitle, limit, words);
+}
+
+Result pack(const QList<WeightedSearch>& searches, const QString& title, const QString& subtitle,
+            qsizetype limit, PlanWords& words) {
     Result result;
-    const QSet<QString> listed = listedSingulars(title, subtitle);
+    const QSet<int> listed = listedForms(title, subtitle, words);
     WordScores scores;
     for (const WeightedSearch& search : searches) {
         const double weight = countedWeight(search.weight);
-        for (const QString& word : tokenize(search.text)) {
-            if (isStopWord(word))
-                appendOnce(result.droppedStopwords, word);
-            else if (listed.contains(singular(word)))
-                appendOnce(result.droppedInTitle, word);
+        for (const PlanWord& word : words.of(search.text)) {
+            if (word.isStop)
+                appendOnce(result.droppedStopwords, word.text);
+            else if (listed.contains(word.form))
+                appendOnce(result.droppedInTitle, word.text);
             else
                 scores.add(word, weight);
         }
     }
 
-    QSet<QString> used;
-    for (const QString& word : scores.ranked()) {
-        const QString form = singular(word);
-        if (used.contains(form)) {
-            result.droppedDuplicates.append(word);
+    QSet<int> used;
+    for (const PlanWord& word : scores.ranked()) {
+        if (used.contains(word.form)) {
+            result.droppedDuplicates.append(word.text);
             continue;
         }
         // A word that does not fit reserves nothing; later, shorter words are still tried.
-        if (TextForms::graphemeCount((result.words + QStringList{word}).join(u',')) > limit) {
-            result.droppedNoRoom.append(word);
+        const QString field = result.field.isEmpty() ? word.text : result.field + u',' + word.text;
+        if (TextForms::graphemeCount(field) > limit) {
+            result.droppedNoRoom.append(word.text);
             continue;
         }
-        result.words.append(word);
-        used.insert(form);
+        result.field = field;
+        result.words.append(word.text);
+        used.insert(word.form);
     }
-    result.field = result.words.join(u',');
 
-    const QSet<QString> known = used + listed;
     for (const WeightedSearch& search : searches) {
         qsizetype contentWords = 0;
-        if (isCovered(search.text, known, contentWords))
+        if (isCovered(search.text, used, listed, contentWords, words))
             result.covered.append(search.text);
         else
             result.uncovered.append(search.text);
@@ -129,46 +145,50 @@ Result pack(const QList<WeightedSearch>& searches, const QString& title, const Q
 Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearches,
                    const QString& liveField, const QString& title, const QString& subtitle,
                    qsizetype limit) {
-    const QSet<QString> listed = listedSingulars(title, subtitle);
-    const QSet<QString> packed = singularsOf(result.words);
+    PlanWords words;
+    return packAndFill(result, fillSearches, liveField, title, subtitle, limit, words);
+}
+
+Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearches,
+                   const QString& liveField, const QString& title, const QString& subtitle,
+                   qsizetype limit, PlanWords& words) {
+    const QSet<int> listed = listedForms(title, subtitle, words);
+    const QSet<int> packed = formsOf(result.words, words);
     WordScores scores;
     for (const WeightedSearch& search : fillSearches) {
         const double weight = countedWeight(search.weight);
-        for (const QString& word : tokenize(search.text)) {
-            const QString form = singular(word);
-            if (!isStopWord(word) && !listed.contains(form) && !packed.contains(form))
+        for (const PlanWord& word : words.of(search.text)) {
+            if (!word.isStop && !listed.contains(word.form) && !packed.contains(word.form))
                 scores.add(word, weight);
         }
     }
 
     // The live field's words come first, whatever the fill searches weigh.
-    QStringList candidates;
-    for (const QString& word : tokenize(liveField)) {
-        if (!isStopWord(word) && !listed.contains(singular(word)))
+    QList<PlanWord> candidates;
+    for (const PlanWord& word : words.of(liveField)) {
+        if (!word.isStop && !listed.contains(word.form))
             candidates.append(word);
     }
     candidates += scores.ranked();
 
     Result filled = result;
     filled.filledCovers.clear();
-    QSet<QString> used = packed;
-    for (const QString& word : candidates) {
-        const QString form = singular(word);
-        if (used.contains(form))
+    QSet<int> used = packed;
+    for (const PlanWord& word : candidates) {
+        if (used.contains(word.form))
             continue;
-        const QString field = filled.field.isEmpty() ? word : filled.field + u',' + word;
+        const QString field = filled.field.isEmpty() ? word.text : filled.field + u',' + word.text;
         if (TextForms::graphemeCount(field) > limit)
             continue;
         filled.field = field;
-        filled.words.append(word);
-        filled.filled.append(word);
-        used.insert(form);
+        filled.words.append(word.text);
+        filled.filled.append(word.text);
+        used.insert(word.form);
     }
 
-    const QSet<QString> known = used + listed;
     for (const WeightedSearch& search : fillSearches) {
         qsizetype contentWords = 0;
-        if (isCovered(search.text, known, contentWords) && contentWords > 0)
+        if (isCovered(search.text, used, listed, contentWords, words) && contentWords > 0)
             filled.filledCovers.append(search.text);
     }
     return filled;

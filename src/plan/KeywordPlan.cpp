@@ -7,6 +7,7 @@
 #include "platform/FiniteScore.h"
 #include "plan/KeywordExplanation.h"
 #include "plan/Placement.h"
+#include "plan/PlanWords.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -57,24 +58,28 @@ bool isWeakRow(const KeywordRow& row) {
 // field has left for the words it lacks.
 class TitleRouter {
 public:
-    TitleRouter(const QString& title, const QString& subtitle)
-        : m_titleWords(Packer::singularForms(title) + Packer::singularForms(subtitle))
+    TitleRouter(const QString& title, const QString& subtitle, PlanWords& words)
+        : m_words(words)
+        , m_titleForms(words.forms(title) + words.forms(subtitle))
         , m_titleLength(TextForms::graphemeCount(title))
         , m_subtitleLength(TextForms::graphemeCount(subtitle)) {}
 
     void route(const KeywordRow& row, KeywordPlan& plan, QList<PlanSuggestion>& noRoom) {
-        const QStringList words = Packer::contentWords(row.text);
+        bool hasContent = false;
         QStringList missing;
-        for (const QString& word : words) {
-            if (!m_titleWords.contains(Packer::singular(word)))
-                missing.append(word);
+        for (const PlanWord& word : m_words.of(row.text)) {
+            if (word.isStop)
+                continue;
+            hasContent = true;
+            if (!m_titleForms.contains(word.form))
+                missing.append(word.text);
         }
         PlanSuggestion suggestion{
             .id = QUuid::createUuid(),
             .text = row.text,
             .fit = row.composite,
             .why = KeywordExplanation::sentences(row).why,
-            .alreadyThere = !words.isEmpty() && missing.isEmpty(),
+            .alreadyThere = hasContent && missing.isEmpty(),
         };
         if (suggestion.alreadyThere) {
             plan.titleSuggestions.append(std::move(suggestion));
@@ -95,7 +100,8 @@ public:
     }
 
 private:
-    QSet<QString> m_titleWords;
+    PlanWords& m_words;
+    QSet<int> m_titleForms;
     qsizetype m_titleLength;
     qsizetype m_subtitleLength;
 };
@@ -109,7 +115,9 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
     const QString& subtitle = listing.subtitle;
     KeywordPlan plan;
 
-    TitleRouter router(title, subtitle);
+    // Every pass below meets the same searches; their words are worked out once.
+    PlanWords words;
+    TitleRouter router(title, subtitle, words);
     QList<PlanSuggestion> noRoom;
     for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf))
         router.route(*row, plan, noRoom);
@@ -120,7 +128,7 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
         if (row.selected)
             ticked.append({row.text, row.composite});
     }
-    plan.pack = Packer::pack(ticked, title, subtitle, kKeywordFieldLimit);
+    plan.pack = Packer::pack(ticked, title, subtitle, kKeywordFieldLimit, words);
     if (fill) {
         QList<Packer::WeightedSearch> fillSearches;
         for (const KeywordRow* row : rankedRows(rows, isFillRow, compositeOf))
@@ -128,7 +136,7 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
         for (const auto& [text, score] : pool)
             fillSearches.append({text, score});
         plan.pack = Packer::packAndFill(plan.pack, fillSearches, liveKeywords, title, subtitle,
-                                        kKeywordFieldLimit);
+                                        kKeywordFieldLimit, words);
     }
 
     for (const KeywordRow* row : rankedRows(rows, isWeakRow, intentOf)) {

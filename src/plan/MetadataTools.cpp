@@ -2,9 +2,9 @@
 
 #include <QHash>
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include "plan/Packer.h"
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora::MetadataTools {
@@ -13,18 +13,12 @@ namespace {
 
 // The last `count` user-perceived characters of the text.
 QString lastCharacters(const QString& text, qsizetype count) {
-    QList<qsizetype> starts;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype position = 0;
-    while (position >= 0 && position < text.size()) {
-        starts.append(position);
-        position = finder.toNextBoundary();
-    }
     if (count <= 0)
         return {};
-    if (count >= starts.size())
+    const QList<qsizetype> ends = Graphemes::ends(text);
+    if (count >= ends.size())
         return text;
-    return text.sliced(starts[starts.size() - count]);
+    return text.sliced(ends[ends.size() - count - 1]);
 }
 
 MetadataIssue tooLongIssue(MetadataField field, const QString& value, qsizetype length) {

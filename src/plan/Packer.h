@@ -9,6 +9,8 @@
 
 namespace vantora {
 
+class PlanWords;
+
 // The words of a listing's title, subtitle and keyword field, and the packing of the keyword
 // field. Everything that builds, checks or explains those fields uses these words; the analysis
 // side's TextRules never mix with them. Two words are the same word when their singular forms
@@ -65,6 +67,9 @@ enum class WordSource { title, subtitle, keywordField, ignored, missing };
 // second forms of packed words.
 Result pack(const QList<WeightedSearch>& searches, const QString& title, const QString& subtitle,
             qsizetype limit);
+// The same, reading the words through a plan's memo of them.
+Result pack(const QList<WeightedSearch>& searches, const QString& title, const QString& subtitle,
+            qsizetype limit, PlanWords& words);
 
 // Fills the room left in a packed field with the live field's words, then with the fill
 // searches' words by weight. The first pass's dropped, covered and uncovered lists stay as they
@@ -72,6 +77,10 @@ Result pack(const QList<WeightedSearch>& searches, const QString& title, const Q
 Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearches,
                    const QString& liveField, const QString& title, const QString& subtitle,
                    qsizetype limit);
+// The same, reading the words through a plan's memo of them.
+Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearches,
+                   const QString& liveField, const QString& title, const QString& subtitle,
+                   qsizetype limit, PlanWords& words);
 
 // For each token of the search, in order: where the listing already carries it (title first,
 // then subtitle, then the packed words), `ignored` for a stop word, `missing` otherwise.

@@ -5,11 +5,11 @@
 
 #include <QHash>
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 
 #include "platform/FiniteScore.h"
 #include "plan/Packer.h"
 #include "plan/Placement.h"
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora::SubtitleAdvisor {
@@ -63,9 +63,8 @@ QStringList tailWords(const QString& subtitle) {
     const QString lowered = TextForms::nfc(subtitle.toLower());
     QStringList words;
     QString current;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+    for (const qsizetype end : Graphemes::ends(lowered)) {
         const QStringView cluster = QStringView(lowered).sliced(start, end - start);
         start = end;
         if (isTailWordCharacter(cluster)) {
@@ -81,10 +80,10 @@ QStringList tailWords(const QString& subtitle) {
 }
 
 QString capitalised(const QString& word) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    const qsizetype firstEnd = finder.toNextBoundary();
-    if (firstEnd <= 0)
+    const QList<qsizetype> ends = Graphemes::ends(word);
+    if (ends.isEmpty())
         return word;
+    const qsizetype firstEnd = ends.first();
     return word.first(firstEnd).toUpper() + word.sliced(firstEnd);
 }
 

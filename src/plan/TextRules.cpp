@@ -41,8 +41,9 @@ QString expand(QString pattern) {
     return pattern;
 }
 
+// The words may come from outside, so "a" + U+0300 is "à" too.
 bool isStop(const QString& word) {
-    return stopWords().contains(word);
+    return stopWords().contains(word) || stopWords().contains(TextForms::nfc(word));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "plan/WordScan.h"
 
 
-#include <QTextBoundaryFinder>
-
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora::WordScan {
@@ -36,9 +35,8 @@ QList<Run> runs(const QString& text) {
             result.append(current);
         current = Run{QString(), false, true, false};
     };
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+    for (const qsizetype end : Graphemes::ends(lowered)) {
         const QStringView cluster = QStringView(lowered).sliced(start, end - start);
         start = end;
         const Kind kind = kindOf(cluster);
@@ -64,9 +62,7 @@ bool endsWithCharacters(const QString& word, QStringView asciiSuffix) {
     const qsizetype start = word.size() - asciiSuffix.size();
     if (start == 0 || word[start - 1].unicode() < 0x0600)
         return true;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    finder.setPosition(start);
-    return finder.isAtBoundary();
+    return Graphemes::isBoundary(word, start);
 }
 
 } // namespace vantora::WordScan

@@ -1,7 +1,9 @@
 #include "platform/CNumber.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <locale.h>
 
@@ -47,6 +49,19 @@ std::optional<qint64> truncated(double value) {
     if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
         return std::nullopt;
     return static_cast<qint64>(whole);
+}
+
+QString fixed(double value, int decimals) {
+    decimals = std::max(decimals, 0);
+    // Most numbers fit the first try; a huge one doubles the room until it fits.
+    std::string buffer(size_t(32 + decimals), '\0');
+    for (;;) {
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                                value, std::chars_format::fixed, decimals);
+        if (error == std::errc())
+            return QString::fromLatin1(buffer.data(), end - buffer.data());
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 } // namespace vantora::CNumber

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QString>
 #include <QStringView>
 
 namespace vantora {
@@ -17,6 +18,10 @@ std::optional<double> parse(QStringView text);
 // The value truncated toward zero (12.9 -> 12, -3.5 -> -3); none for a NaN, an infinity or a
 // value outside the signed 64-bit range.
 std::optional<qint64> truncated(double value);
+
+// The value in fixed notation with the given number of decimals, as printf's "%.Nf" writes it
+// in the C locale, however many digits that takes (1e300 has 301 before the point).
+QString fixed(double value, int decimals);
 
 } // namespace CNumber
 

@@ -3,7 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <QChar>
-#include <QTextBoundaryFinder>
+
+#include "platform/Graphemes.h"
 
 namespace vantora::TextForms {
 
@@ -23,6 +24,16 @@ char32_t previousCodePoint(QStringView text, qsizetype& index) {
     if (unit.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate())
         return QChar::surrogateToUcs4(text[--index], unit);
     return unit.unicode();
+}
+
+// Below U+0300 there are no combining marks and every character is its own canonical form, so
+// such text is already composed (and decomposed too when it is ASCII).
+bool isBelowCombiningMarks(QStringView text, char16_t bound = 0x0300) {
+    for (const QChar unit : text) {
+        if (unit.unicode() >= bound)
+            return false;
+    }
+    return true;
 }
 
 // Trims both ends of the code points the predicate accepts.
@@ -47,29 +58,19 @@ QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
 } // namespace
 
 qsizetype graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return Graphemes::count(text);
 }
 
 QString firstGraphemes(const QString& text, qsizetype count) {
-    if (count <= 0) {
+    if (count <= 0)
         return {};
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        end = finder.toNextBoundary();
-        if (end < 0) {
-            return text;
-        }
-    }
-    return text.left(end);
+    const QList<qsizetype> ends = Graphemes::ends(text);
+    return count >= ends.size() ? text : text.left(ends[count - 1]);
 }
 
 QString nfc(const QString& text) {
+    if (isBelowCombiningMarks(text))
+        return text;
     return text.normalized(QString::NormalizationForm_C);
 }
 
@@ -78,6 +79,8 @@ bool canonicallyEqual(const QString& a, const QString& b) {
 }
 
 QString stripDiacritics(const QString& text) {
+    if (isBelowCombiningMarks(text, 0x0080))
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());

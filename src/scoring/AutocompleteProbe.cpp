@@ -1,8 +1,7 @@
 #include "scoring/AutocompleteProbe.h"
 
-#include <QTextBoundaryFinder>
-
 #include "appstore/AppStoreClient.h"
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -11,16 +10,6 @@ namespace {
 
 // Suggestion answers younger than two weeks are reused instead of asked again.
 constexpr double kHintsMaxAgeSeconds = 1'209'600.0;
-
-// The end of every user-perceived character of the text, so that prefixes never split one.
-QList<qsizetype> characterEnds(const QString& text) {
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        ends.append(end);
-    }
-    return ends;
-}
 
 // Not a coroutine itself: the cancellation test runs when the call is made, and the client's
 // task keeps its own copies of the texts.
@@ -50,7 +39,7 @@ QCoro::Task<PopularitySignals> probeAutocomplete(QString search, QString day,
     result.term = TextForms::collapseWhitespace(search);
     result.date = day;
     const QString& term = result.term;
-    const QList<qsizetype> ends = characterEnds(term);
+    const QList<qsizetype> ends = Graphemes::ends(term);
     const qsizetype n = ends.size();
     if (n < 2) {
         co_return result;

@@ -77,6 +77,16 @@ TEST_F(ASCVersionCreationTest, SendsNothingWhileAVersionIsPreparedOrWithApple) {
     EXPECT_TRUE(posts().isEmpty());
 }
 
+// A version being prepared without a number is no version to write to by number; App Store
+// Connect decides whether another may be created.
+TEST_F(ASCVersionCreationTest, APreparedVersionWithoutANumberLeavesTheChoiceToTheService) {
+    account.versions({{"3", std::nullopt, "PREPARE_FOR_SUBMISSION", "2026-02-01"},
+                      {"1", "1.0", "READY_FOR_SALE", "2026-01-01"}});
+    account.versionLocales("3", {});
+    EXPECT_EQ(create("3.1"), std::nullopt);
+    EXPECT_EQ(posts().size(), 1);
+}
+
 TEST_F(ASCVersionCreationTest, ARefusalIsToldInTheUsersWords) {
     const QList<std::pair<FakeAnswer, PublishError>> cases{
         {FakeAnswer::json(409, "{}"),

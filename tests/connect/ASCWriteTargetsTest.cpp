@@ -51,6 +51,17 @@ TEST_F(ASCWriteTargetsTest, ReadsThePreparedSidesAndTheLiveTexts) {
     EXPECT_EQ(server.requests().size(), 6);
 }
 
+TEST_F(ASCWriteTargetsTest, APreparedVersionWithoutANumberHasNone) {
+    account.versions({{"5", std::nullopt, "PREPARE_FOR_SUBMISSION", "2026-02-01"}});
+    account.versionLocales("5", {{"en-US", "tide"}});
+    account.infos({});
+    const Targets found = read();
+    EXPECT_EQ(found.versionId, QStringLiteral("5"));
+    EXPECT_EQ(found.versionString, std::nullopt);
+    EXPECT_EQ(found.versionState, QStringLiteral("PREPARE_FOR_SUBMISSION"));
+    EXPECT_EQ(found.versionLocales.value("en-US").keywords, QStringLiteral("tide"));
+}
+
 TEST_F(ASCWriteTargetsTest, TellsWhyNoVersionCanBeWritten) {
     account.versions(
         {{"4", "1.4", "IN_REVIEW", "2026-02-01"}, {"3", "1.3", "READY_FOR_SALE", "2026-01-01"}});

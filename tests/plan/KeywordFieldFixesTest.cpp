@@ -32,6 +32,8 @@ TEST(KeywordFieldFixesTest, RepairsWhatTheFindingPointsAt) {
          "x,Photo Photo booth,y"},
         {"a,,photo frame", finding(Kind::repeatedWord, "photo"), "a,,frame"},
         {"don't stop,go", finding(Kind::repeatedWord, "stop"), "don t,go"},
+        {"caf\xC3\xA9,foto,caf\xC3\xA9", finding(Kind::repeatedWord, "cafe\xCC\x81"),
+         "caf\xC3\xA9,foto"},
     };
     for (const Case& c : cases) {
         const auto repaired = MetadataTools::fixedKeywords(q(c.field), c.issue);

@@ -109,6 +109,48 @@ TEST(KeywordFieldPackingTest, LimitCountsUserPerceivedCharacters) {
     EXPECT_EQ(result.field.size(), 9);
 }
 
+// Tamil's own rule, independent of the program's counter: every letter starts a character and
+// every sign (vowel sign, virama) joins the one before; the Tamil virama links no conjuncts.
+qsizetype tamilCharacters(const QString& text) {
+    qsizetype count = 0;
+    for (const QChar unit : text)
+        count += unit.isMark() ? 0 : 1;
+    return count;
+}
+
+TEST(KeywordFieldPackingTest, IndicWordsFillTheFieldToItsLimitAndNoFurther) {
+    const QStringList tamil = words({
+        "புகைப்படம்", "எடிட்டர்", "வீடியோ", "இசை",    "படம்",    "கேமரா",      "அழகு",
+        "வடிவம்",    "நிறம்",    "ஒளி",    "வரைபடம்", "கலை",     "நினைவு",    "பயணம்",
+        "உணவு",      "கதை",      "பாடல்",  "நடனம்",   "விளையாட்டு", "செய்தி",
+    });
+    QList<WeightedSearch> searches;
+    for (qsizetype index = 0; index < tamil.size(); ++index)
+        searches.append({tamil[index], double(100 - index)});
+    // All twenty make 87 characters (127 UTF-16 units).
+    EXPECT_EQ(Packer::pack(searches, QString(), QString(), 100).words, tamil);
+    const Result result = Packer::pack(searches, QString(), QString(), 60);
+    EXPECT_LE(tamilCharacters(result.field), 60);
+    ASSERT_FALSE(result.droppedNoRoom.isEmpty());
+    for (const QString& word : result.droppedNoRoom)
+        EXPECT_GT(tamilCharacters(result.field + u',' + word), 60) << word.toStdString();
+    EXPECT_EQ(result.words.size() + result.droppedNoRoom.size(), tamil.size());
+}
+
+TEST(KeywordFieldPackingTest, PackedWordsFromOutsideCompareComposed) {
+    // A draft kept "café" decomposed; the searches' tokens are composed.
+    Result first;
+    first.field = q("cafe\xCC\x81");
+    first.words = {first.field};
+    const Result filled =
+        Packer::packAndFill(first, {{q("Café"), 1}}, QString(), QString(), QString(), 100);
+    EXPECT_TRUE(filled.filled.isEmpty());
+    EXPECT_EQ(filled.field, first.field);
+    EXPECT_EQ(filled.filledCovers, words({"Café"}));
+    EXPECT_EQ(Packer::wordSource(q("café"), first, QString(), QString()),
+              (QList<std::pair<QString, WordSource>>{{q("café"), WordSource::keywordField}}));
+}
+
 TEST(KeywordFieldPackingTest, FillAddsLiveWordsFirstThenFillWords) {
     Result first;
     first.field = q("collage,maker,frames");

@@ -46,6 +46,8 @@ TEST(MetadataRulesTest, LengthsCountUserPerceivedCharacters) {
         {QString(26, u'a') + q("🇧🇷é👍🏽e\u0301"), 30, nullptr},
         {QString(29, u'a') + q("👍🏽🇧🇷"), 31, "🇧🇷"},
         {QString(30, u'a') + q("xy🇧🇷z"), 34, "xy🇧🇷z"},
+        {q("फोटो").repeated(14) + q(" 📸"), 30, nullptr},
+        {q("फोटो").repeated(15) + q("📸"), 31, "📸"},
     };
     for (const Case& c : cases) {
         const MetadataValidation result = MetadataTools::validateFields(c.title, {}, {});

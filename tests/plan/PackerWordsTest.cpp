@@ -22,6 +22,8 @@ TEST(PackerWordsTest, TokenizeDropsOnlyRunsMadeOfNumbers) {
         {"to _ do", words({"to", "_", "do"})},
         {"2fa a_b ½ x² Ⅻ", words({"2fa", "a_b", "x²"})},
         {"CAFE\xCC\x81🎉PRO", words({"café", "pro"})},
+        {"फ\xCC\x88 फोटो📸", words({"फ\xCC\x88", "फोटो"})}, // a Latin mark on a Devanagari letter
+        {"புகைப்பட எடிட்டர்", words({"புகைப்பட", "எடிட்டர்"})},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Packer::tokenize(q(text)), expected) << text;

@@ -115,6 +115,8 @@ TEST(TextRulesTest, UsablePhrasesAvoidStopWordsAtTheEdgesAndLoneLetters) {
         {words({"x", "ray"}), false},
         {words({"photo", "x", "ray"}), false},
         {words({"photo", "editor"}), true},
+        {words({"foto", "a\xCC\x80", "noite"}), true}, // "à" written decomposed is a stop word
+        {words({"a\xCC\x80", "noite"}), false},
         {{}, false},
     };
     for (const auto& [phrase, usable] : cases)

@@ -23,6 +23,10 @@ TEST(TextFormsTest, CountsExtendedGraphemeClusters) {
         {QStringLiteral("👨‍👩‍👧"), 1}, // family joined by zero-width joiners
         {QStringLiteral("\r\n"), 1},
         {QStringLiteral("Ca\u0301fe\u0301 😀"), 6},
+        {QStringLiteral("புகைப்பட எடிட்டர்"), 11}, // Indic syllables, the emoji after them
+        {QStringLiteral("ಕನ್ನಡ"), 4},
+        {QStringLiteral("फोटो 📸"), 4},
+        {QStringLiteral("फ\u0308"), 1}, // a mark after a letter of another script
     };
     for (const auto& [text, count] : cases)
         EXPECT_EQ(graphemeCount(text), count) << text.toStdString();
@@ -40,6 +44,9 @@ TEST(TextFormsTest, FirstGraphemesNeverSplitACharacter) {
         {QString(), 3, QString()},
         {QStringLiteral("Ca\u0301fe\u0301"), 2, QStringLiteral("Ca\u0301")},
         {QStringLiteral("🇩🇪🇫🇷x"), 1, QStringLiteral("🇩🇪")},
+        {QStringLiteral("புகைப்படம்"), 3, QStringLiteral("புகைப்")},
+        {QStringLiteral("फोटो 📸"), 3, QStringLiteral("फोटो ")},
+        {QStringLiteral("फ̈x"), 1, QStringLiteral("फ̈")},
     };
     for (const auto& [text, count, expected] : cases)
         EXPECT_EQ(firstGraphemes(text, count), expected) << text.toStdString() << " " << count;
