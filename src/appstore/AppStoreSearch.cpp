@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appstore/SearchKey.h"
 #include "appstore/AppStoreError.h"
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
@@ -22,7 +23,7 @@ constexpr int kDefaultAttempts = 3;
 QString serpKey(const QString& term, const QString& country, int limit) {
     return country + u'-' +
            cacheFileKey(
-               {country, QString::number(limit), TextForms::trimSpacesAndTabs(term.toLower())});
+               {country, QString::number(limit), SearchKey::text(term)});
 }
 
 SerpEntry serpEntry(const ITunesApp& app) {

@@ -1,5 +1,6 @@
 #include "appstore/SearchTopStore.h"
 
+#include "appstore/SearchKey.h"
 #include "appstore/AppStoreClient.h"
 #include "model/DiskCache.h"
 #include "platform/TextForms.h"
@@ -35,7 +36,7 @@ SearchTopStore::~SearchTopStore() {
 }
 
 QString SearchTopStore::searchKey(const QString& storefront, const QString& search) {
-    return storefront.toLower() + u'|' + TextForms::trimSpacesAndTabs(search.toLower());
+    return SearchKey::inStorefront(storefront, search);
 }
 
 QString SearchTopStore::appKey(const QString& appId, const QString& storefront) {

@@ -4,6 +4,7 @@
 
 #include <qcorofuture.h>
 
+#include "appstore/SearchKey.h"
 #include "model/DiskCache.h"
 #include "platform/Error.h"
 #include "platform/TextForms.h"
@@ -35,7 +36,7 @@ PopularityStore::~PopularityStore() {
 }
 
 QString PopularityStore::signalKey(const QString& storefront, const QString& search) {
-    return storefront.toLower() + u'|' + TextForms::trimSpacesAndTabs(search.toLower());
+    return SearchKey::inStorefront(storefront, search);
 }
 
 std::optional<PopularitySignals> PopularityStore::signalsFor(const QString& storefront,
