@@ -29,7 +29,6 @@ constexpr qsizetype kMainSearchCap = 12;
 constexpr qsizetype kSeedCap = 8;
 constexpr qsizetype kSeedPromptCap = 12;
 constexpr int kCompetitorSearchLimit = 25;
-constexpr int kMinDescriptionCount = 2;
 // The realism level from which a main search counts as something people type.
 constexpr double kSeedRealism = 2.0;
 
@@ -196,7 +195,7 @@ QCoro::Task<void> AnalysisPipeline::mineCandidatesFromStore() {
     m_meta.insert(QStringLiteral("hints_count"), suggestionCount(pairs));
     const QList<MinedCandidate> mined =
         mineCandidates(m_listing, competitors, pairs, m_nameWords,
-                       std::max<qint64>(m_options.maxCandidates, 0), kMinDescriptionCount);
+                       std::max<qint64>(m_options.maxCandidates, 0), minDescriptionCount);
     m_meta.insert(QStringLiteral("mined_count"), mined.size());
 
     QList<Candidate> pool = candidatesFromMined(mined, m_country);

@@ -45,6 +45,9 @@ public:
 private:
     using Outcomes = QList<MapOutcome<Judgment>>;
 
+    // A text met only in descriptions must stand in this many before it is mined.
+    static constexpr int minDescriptionCount = 2;
+
     QCoro::Task<void> readListing();
     QCoro::Task<void> mineCandidatesFromStore();
     QCoro::Task<QList<QStringList>> fetchAllSuggestions(QStringList prompts, QString status);

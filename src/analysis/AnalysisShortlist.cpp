@@ -22,7 +22,6 @@ constexpr double kExpansionSeedIntent = 0.4;
 constexpr qsizetype kExpansionSeeds = 8;
 constexpr qsizetype kExpansionPrompts = 10;
 constexpr qsizetype kExpansionMined = 60;
-constexpr int kMinDescriptionCount = 2;
 constexpr double kShortlistIntents[] = {0.35, 0.0};
 
 void applyInterimWeights(QList<ScoredKeyword>& keywords, const Listing& listing) {
@@ -104,7 +103,7 @@ QCoro::Task<void> AnalysisPipeline::expand() {
     const QList<QStringList> hints = co_await std::move(reading);
     const QList<PromptSuggestions> pairs = pairTermsWithResults(prompts, hints);
     const QList<MinedCandidate> mined =
-        mineCandidates(m_listing, {}, pairs, m_nameWords, kExpansionMined, kMinDescriptionCount);
+        mineCandidates(m_listing, {}, pairs, m_nameWords, kExpansionMined, minDescriptionCount);
     const QList<Candidate> newCandidates =
         excludingTerms(candidatesFromMined(mined, m_country), judgedTexts, m_excludedTerms);
     const JSONValue earlier = m_meta.value(QStringLiteral("hints_count"));
