@@ -22,19 +22,33 @@ std::shared_ptr<HttpClient> makeSession() {
 
 JudgeService::JudgeService(JudgeAuth auth, QString model, int concurrency)
     : m_name(QStringLiteral("kelo:") + model)
-    , m_session(makeSession())
-    , m_client(std::move(auth), std::move(model), m_session, ZandroClient::defaultSleep)
-    , m_semaphore(std::max(concurrency, 1)) {}
+    , m_semaphore(std::max(concurrency, 1)) {
+    const int permits = std::max(concurrency, 1);
+    const int lanes = (permits + callsPerSession - 1) / callsPerSession;
+    m_lanes.reserve(size_t(lanes));
+    for (int i = 0; i < lanes; ++i) {
+        m_lanes.push_back(Lane{ZandroClient(auth, model, makeSession(), ZandroClient::defaultSleep)});
+    }
+}
 
 JudgeService::~JudgeService() = default;
 
 QCoro::Task<NolvexResponse> JudgeService::ask(JSONValue state, JSONValue::Object questions,
                                               CancellationToken cancel) {
     co_await m_semaphore.wait();
+    // The least busy lane; with the permits bounded, none ever carries more than its share.
+    Lane* lane = &*std::min_element(m_lanes.begin(), m_lanes.end(),
+                                    [](const Lane& a, const Lane& b) { return a.calls < b.calls; });
+    lane->calls += 1;
     // The permit goes back on every way out, failures and cancellations included.
-    const auto release = qScopeGuard([this] { m_semaphore.signal(); });
-    NolvexResponse response =
-        co_await m_client.send(std::move(state), std::move(questions), attemptsPerCall, cancel);
+    const auto release = qScopeGuard([this, lane] {
+        lane->calls -= 1;
+        m_semaphore.signal();
+    });
+    // Named before the wait: a temporary inside an awaited expression is unsafe here.
+    auto sending =
+        lane->client.send(std::move(state), std::move(questions), attemptsPerCall, cancel);
+    NolvexResponse response = co_await std::move(sending);
     if (response.usage && response.usage->inputTokens) {
         m_tokens += *response.usage->inputTokens;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -25,6 +26,9 @@ class JudgeService {
 public:
     // Requests one call may send while the classifier is overloaded.
     static constexpr int attemptsPerCall = 5;
+    // Qt opens at most this many HTTP/1.1 connections to one host per connection manager and
+    // queues the rest silently, so each manager carries no more calls than that.
+    static constexpr int callsPerSession = 6;
     static constexpr double sessionTimeoutSeconds = 30.0;
 
     // At least one call runs at a time, whatever the concurrency says.
@@ -51,9 +55,15 @@ public:
     QCoro::Task<Judgment> judge(JSONValue state, CancellationToken cancel = {});
 
 private:
+    // One connection manager and the calls it carries right now.
+    struct Lane {
+        ZandroClient client;
+        int calls = 0;
+    };
+
     QString m_name;
-    std::shared_ptr<HttpClient> m_session;
-    ZandroClient m_client;
+    // Enough lanes that every permit can have its own connection.
+    std::vector<Lane> m_lanes;
     AsyncSemaphore m_semaphore;
     qint64 m_tokens = 0;
     qint64 m_requests = 0;

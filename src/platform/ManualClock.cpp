@@ -27,6 +27,13 @@ void ManualClock::stopTimer(TimerId id) {
     }
 }
 
+std::optional<double> ManualClock::nextDeadline() const {
+    if (m_timers.empty()) {
+        return std::nullopt;
+    }
+    return m_timers.begin()->first.first;
+}
+
 void ManualClock::advance(double seconds) {
     const double target = m_uptime + std::max(seconds, 0.0);
     // A fired timer may start new ones; those that fall due before the target fire too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -21,6 +22,8 @@ public:
     void advance(double seconds);
     void setNow(const QDateTime& wall);
     int pendingTimers() const { return int(m_timers.size()); }
+    // The uptime at which the earliest pending timer fires; absent when none is pending.
+    std::optional<double> nextDeadline() const;
 
 private:
     QDateTime m_start;

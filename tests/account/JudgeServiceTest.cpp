@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -183,6 +185,33 @@ TEST_F(JudgeServiceTest, NeverHasMoreCallsInFlightThanPermits) {
         EXPECT_EQ(service.tokens(), 10);
         EXPECT_EQ(service.freePermits(), permits);
     }
+}
+
+TEST_F(JudgeServiceTest, TwelvePermitsPutTwelveCallsOnTheWireAtOnce) {
+    // Each call is held at the fake until all twelve have arrived; calls queued inside the
+    // network layer would never arrive, and the guard's wait would run out instead.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int inFlight = 0;
+        int most = 0;
+    };
+    auto gate = std::make_shared<Gate>();
+    server.handle("POST", "/api/v1/nolvex", [gate](const test::ReceivedRequest&) {
+        std::unique_lock lock(gate->mutex);
+        gate->most = std::max(gate->most, ++gate->inFlight);
+        gate->arrived.notify_all();
+        gate->arrived.wait_for(lock, std::chrono::seconds(20), [&] { return gate->most >= 12; });
+        --gate->inFlight;
+        return FakeAnswer::json(200, R"({"answers":{},"usage":{"input_tokens":1}})");
+    });
+    JudgeService service(test::judgeAuthFor(server), "kelo-latest", 12);
+
+    runTask(askMany(&service, 12));
+
+    std::lock_guard lock(gate->mutex);
+    EXPECT_EQ(gate->most, 12);
+    EXPECT_EQ(service.requests(), 12);
 }
 
 TEST_F(JudgeServiceTest, AFailedCallCountsNothingAndGivesItsPermitBack) {
