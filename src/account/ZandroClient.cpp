@@ -11,6 +11,7 @@
 #include "account/VantoraAPIError.h"
 #include "account/ZandroError.h"
 #include "platform/Async.h"
+#include "platform/CNumber.h"
 #include "platform/HttpClient.h"
 #include "platform/JsonDecode.h"
 #include "platform/TextForms.h"
@@ -143,7 +144,7 @@ std::optional<double> ZandroClient::retryAfterDelay(const HttpResponse& reply) {
     }
     const QString text =
         TextForms::trimSpacesAndTabs(QString::fromLatin1(reply.headers.value("Retry-After")));
-    const std::optional<double> value = JSONValue(text).doubleValue();
+    const std::optional<double> value = CNumber::parseDecimal(text);
     if (!value || std::isnan(*value) || *value < 0) {
         return std::nullopt;
     }
