@@ -3,6 +3,7 @@
 #include "connect/ASCError.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
 #include "platform/NetworkError.h"
 #include "platform/UrlPolicy.h"
 #include "platform/UrlWithQuery.h"
@@ -41,6 +42,13 @@ QUrl ASCClient::url(const QString& path, const ASCQuery& query) const {
         items.append({it.key(), it.value()});
     }
     return urlWithQuery(m_baseURL, path.startsWith(u'/') ? path : u'/' + path, items);
+}
+
+QString ASCClient::pathSegment(const QString& id) {
+    if (!isSafePathComponent(id)) {
+        throw ASCError::notFound(QStringLiteral("“%1” is not an App Store Connect id.").arg(id));
+    }
+    return id;
 }
 
 QString ASCClient::token() {

@@ -206,6 +206,21 @@ TEST_F(ASCListingReadTest, RetriesTheVersionListOnceWithTheStoreStateFilter) {
     }
 }
 
+TEST_F(ASCListingReadTest, AnIdThatIsNotOnePathSegmentIsRefusedUnsent) {
+    for (const char* id : {"1/../../../v1/users", "..", "9/appInfos", "9?limit=1", "9%2F", ""}) {
+        SCOPED_TRACE(id);
+        app.id = QString::fromUtf8(id);
+        try {
+            runVirtual(ASCReader::listing(app, client));
+            ADD_FAILURE() << "the listing read succeeded";
+        } catch (const ASCError& error) {
+            EXPECT_EQ(error.kind(), ASCError::Kind::notFound);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("is not an App Store Connect id")));
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(ASCListingReadTest, AFailedAppInfoReadStopsTheVersionReadAndWins) {
     answerAppInfos(403);
     FakeAnswer slow = FakeAnswer::json(500, "{}");
