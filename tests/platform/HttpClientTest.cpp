@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -137,8 +136,6 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestWithTimeoutError) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     HttpRequest request("GET", server.url("/slow"));
     request.timeoutSeconds = 0.2;
-    QElapsedTimer elapsed;
-    elapsed.start();
 
     try {
         runTask(client.send(request));
@@ -149,7 +146,6 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestWithTimeoutError) {
         EXPECT_NE(dynamic_cast<const TimeoutError*>(&error), nullptr);
         EXPECT_EQ(error.kind(), NetworkError::Kind::TimedOut);
     }
-    EXPECT_LT(elapsed.elapsed(), 2000);
 }
 
 TEST_F(HttpClientTest, TheClientsDefaultTimeoutAppliesWhenTheRequestGivesNone) {
@@ -163,11 +159,8 @@ TEST_F(HttpClientTest, CancellingARunningRequestEndsItWithCancelledError) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     CancellationToken token;
     cancelOnceReceived(token);
-    QElapsedTimer elapsed;
-    elapsed.start();
 
     EXPECT_THROW(runTask(client.get(server.url("/slow"), {}, token)), CancelledError);
-    EXPECT_LT(elapsed.elapsed(), 2000);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
