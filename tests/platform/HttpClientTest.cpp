@@ -1,6 +1,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QJsonObject>
@@ -322,6 +323,65 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsAreAllAnswered) {
         EXPECT_EQ(responses[i].body, QStringLiteral("/echo/%1").arg(i).toUtf8());
     }
     EXPECT_EQ(server.requests().size(), count);
+}
+
+TEST_F(HttpClientTest, ABodyLargerThanTheLimitIsRefused) {
+    const auto kindOf = [this](HttpRequest request) {
+        try {
+            runTask(client.send(std::move(request)));
+        } catch (const NetworkError& error) {
+            return std::optional(error.kind());
+        }
+        return std::optional<NetworkError::Kind>();
+    };
+    server.answer("GET", "/big", {200, {}, QByteArray(4096, 'x')});
+    HttpRequest small("GET", server.url("/big"));
+    small.maxBodyBytes = 1024;
+    EXPECT_EQ(kindOf(small), NetworkError::Kind::TooLarge);
+    small.maxBodyBytes = 4096;
+    EXPECT_EQ(kindOf(small), std::nullopt);
+
+    // A declared length beyond the limit is refused before the body is read.
+    server.answer("GET", "/huge", {200, {{"Content-Length", "5368709120"}}, "x"});
+    EXPECT_EQ(kindOf(HttpRequest("GET", server.url("/huge"))), NetworkError::Kind::TooLarge);
+}
+
+TEST_F(HttpClientTest, TheDeadlineEndsAnExchangeThatIsNeverSilentForLong) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    HttpRequest request("GET", server.url("/slow"));
+    request.timeoutSeconds = 60;
+    request.deadlineSeconds = 0.2;
+    EXPECT_THROW(runTask(client.send(request)), TimeoutError);
+}
+
+TEST_F(HttpClientTest, BodiesAreAskedForUncodedAndACodedOneIsRefused) {
+    server.answer("GET", "/coded", {200, {{"Content-Encoding", "gzip"}}, "\x1f\x8b cut short"});
+    try {
+        runTask(client.get(server.url("/coded"), {{"Accept-Encoding", "gzip"}}));
+        ADD_FAILURE() << "a coded body came back as an answer";
+    } catch (const TimeoutError&) {
+        ADD_FAILURE() << "not a time-out";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::Other);
+    }
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().headers.value("Accept-Encoding"), "identity");
+}
+
+TEST_F(HttpClientTest, HeaderFieldsThatWouldSplitTheRequestAreNotSent) {
+    for (const HttpHeaders::Field& field :
+         {HttpHeaders::Field{"X-Note", "a\r\nX-Injected: 1"}, HttpHeaders::Field{"X-Note", "a\nb"},
+          HttpHeaders::Field{"X-Note", QByteArray("a\0b", 3)},
+          HttpHeaders::Field{"X-Bad\r\nName", "a"}}) {
+        SCOPED_TRACE(field.second.constData());
+        try {
+            runTask(client.get(server.url("/a"), {field}));
+            ADD_FAILURE() << "the request was sent";
+        } catch (const NetworkError& error) {
+            EXPECT_EQ(error.kind(), NetworkError::Kind::InvalidRequest);
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(HttpClientTest, TheFakeRoutesExactPathsBeforePrefixesAndNamesUnroutedRequests) {
