@@ -194,6 +194,8 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
     // App Store Connect token.
     HttpRequest request("GET", segment.url);
     request.token = cancel;
+    // Report segments are compressed files that can run to hundreds of megabytes.
+    request.maxBodyBytes = qint64(512) * 1024 * 1024;
     const HttpResponse response = co_await session->send(std::move(request));
     if (!response.isSuccess()) {
         throw DownloadError::http(response.status);
