@@ -44,7 +44,11 @@ ZandroClient::ZandroClient(JudgeAuth auth, QString model, std::shared_ptr<HttpCl
     : m_auth(std::move(auth))
     , m_model(std::move(model))
     , m_session(std::move(session))
-    , m_sleep(sleep ? std::move(sleep) : Sleep(defaultSleep)) {}
+    , m_sleep(sleep ? std::move(sleep) : Sleep(defaultSleep)) {
+    if (m_session) {
+        m_session->allowPlainHttpToLoopbackFor(m_auth.endpoint);
+    }
+}
 
 QCoro::Task<NolvexResponse> ZandroClient::send(JSONValue state, JSONValue::Object questions,
                                                int attempts, CancellationToken cancel) const {

@@ -32,6 +32,7 @@ ASCClient::ASCClient(const ASCCredentials& credentials, QUrl baseURL)
     : m_signer(signerFor(credentials))
     , m_baseURL(std::move(baseURL)) {
     m_http.setDefaultTimeout(requestTimeoutSeconds);
+    m_http.allowPlainHttpToLoopbackFor(m_baseURL);
 }
 
 ASCClient::~ASCClient() = default;

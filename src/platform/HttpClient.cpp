@@ -56,14 +56,14 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-void checkUrl(const QUrl& url) {
+void checkUrl(const QUrl& url, bool plainLoopbackAllowed) {
     const QString scheme = url.scheme();
     if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("The address is not a valid web address."));
     }
-    if (!UrlPolicy::isAllowed(url)) {
+    if (!UrlPolicy::isAllowed(url) || (scheme == QLatin1String("http") && !plainLoopbackAllowed)) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("Vantora connects to %1 only over a secure connection.")
                                .arg(url.host()));
@@ -174,12 +174,18 @@ HttpClient::~HttpClient() {
     }
 }
 
+void HttpClient::allowPlainHttpToLoopbackFor(const QUrl& baseUrl) {
+    if (UrlPolicy::isLoopbackHost(baseUrl.host())) {
+        m_plainLoopbackAllowed = true;
+    }
+}
+
 void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& value) {
     m_defaultHeaders.set(name, value);
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-    checkUrl(request.url);
+    checkUrl(request.url, m_plainLoopbackAllowed);
     for (int redirects = 0;; ++redirects) {
         HttpResponse response = co_await exchange(request);
         const QByteArray location = response.headers.value("Location");

@@ -23,10 +23,10 @@ namespace vantora {
 // deadline; TooLarge when the body outgrows its limit) and a cancelled one CancelledError.
 // Bodies are asked for without content coding, and one that arrives coded anyway is refused:
 // a cut or corrupt coded body would otherwise pass for a whole answer.
-// Only http(s) is spoken, plain http only to this machine. Redirects are followed on the
-// request's own origin only; a redirect elsewhere comes back as the 3xx answer it is, so no
-// header meant for one service ever reaches another. Use the client on the thread that made
-// it and keep it alive until its requests end; destroying it ends them with CancelledError.
+// Only http(s) is spoken, plain http only to this machine and only when allowed. Redirects are
+// followed on the request's own origin only; a redirect elsewhere comes back as the 3xx answer it
+// is, so no header meant for one service ever reaches another. Use the client on the thread that
+// made it and keep it alive until its requests end; destroying it ends them with CancelledError.
 class HttpClient {
 public:
     static constexpr int maxRedirects = 5;
@@ -47,6 +47,10 @@ public:
     // The overall deadline and body limit of requests that do not give their own.
     void setDefaultDeadline(double seconds) { m_defaultDeadline = seconds; }
     void setDefaultMaxBodyBytes(qint64 bytes) { m_defaultMaxBodyBytes = bytes; }
+    // Plain http reaches this machine only once a service whose base URL is itself on this
+    // machine (a local service, a test's fake) was set up on the client; otherwise an address
+    // a server hands out could turn requests to local ports.
+    void allowPlainHttpToLoopbackFor(const QUrl& baseUrl);
 
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
@@ -70,6 +74,7 @@ private:
     double m_defaultTimeout = standardTimeoutSeconds;
     double m_defaultDeadline = standardDeadlineSeconds;
     qint64 m_defaultMaxBodyBytes = standardMaxBodyBytes;
+    bool m_plainLoopbackAllowed = false;
 };
 
 } // namespace vantora

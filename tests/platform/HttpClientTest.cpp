@@ -26,6 +26,8 @@ using test::runTask;
 
 class HttpClientTest : public ::testing::Test {
 protected:
+    HttpClientTest() { client.allowPlainHttpToLoopbackFor(server.baseUrl()); }
+
     // Cancels the token as soon as the server has logged a request, so the request is surely
     // in flight when the cancellation comes.
     void cancelOnceReceived(CancellationToken token) {
@@ -176,6 +178,7 @@ TEST_F(HttpClientTest, AnAlreadyCancelledTokenSendsNothing) {
 TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     auto owned = std::make_unique<HttpClient>();
+    owned->allowPlainHttpToLoopbackFor(server.baseUrl());
     auto task = owned->get(server.url("/slow"));
     QTimer::singleShot(50, [&] { owned.reset(); });
 
@@ -382,6 +385,25 @@ TEST_F(HttpClientTest, HeaderFieldsThatWouldSplitTheRequestAreNotSent) {
         }
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, PlainHttpToThisMachineNeedsABaseUrlOnThisMachine) {
+    server.answer("GET", "/a", {200, {}, "local"});
+    const auto refusedKind = [this](HttpClient& fresh) {
+        try {
+            runTask(fresh.get(server.url("/a")));
+        } catch (const NetworkError& error) {
+            return std::optional(error.kind());
+        }
+        return std::optional<NetworkError::Kind>();
+    };
+    HttpClient fresh;
+    EXPECT_EQ(refusedKind(fresh), NetworkError::Kind::UnsupportedUrl);
+    fresh.allowPlainHttpToLoopbackFor(QUrl("https://api.example.com"));
+    EXPECT_EQ(refusedKind(fresh), NetworkError::Kind::UnsupportedUrl);
+    EXPECT_TRUE(server.requests().isEmpty());
+    fresh.allowPlainHttpToLoopbackFor(QUrl("https://127.0.0.1:9"));
+    EXPECT_EQ(refusedKind(fresh), std::nullopt);
 }
 
 TEST_F(HttpClientTest, TheFakeRoutesExactPathsBeforePrefixesAndNamesUnroutedRequests) {
