@@ -97,7 +97,9 @@ SupabaseAuthClient::SupabaseAuthClient(QUrl baseURL, QString publishableKey, QUr
     : m_baseURL(std::move(baseURL))
     , m_publishableKey(std::move(publishableKey))
     , m_googleStartURL(std::move(googleStartURL))
-    , m_http(http ? std::move(http) : std::make_shared<HttpClient>()) {}
+    , m_http(http ? std::move(http) : std::make_shared<HttpClient>()) {
+    m_http->allowPlainHttpToLoopbackFor(m_baseURL);
+}
 
 QUrl SupabaseAuthClient::endpoint(const QString& path) const {
     return appendingPath(m_baseURL, QStringLiteral("auth/v1/") + path);

@@ -8,7 +8,9 @@ namespace vantora {
 
 VantoraAPIClient::VantoraAPIClient(QUrl baseURL, std::shared_ptr<HttpClient> session)
     : m_baseURL(std::move(baseURL))
-    , m_session(session ? std::move(session) : std::make_shared<HttpClient>()) {}
+    , m_session(session ? std::move(session) : std::make_shared<HttpClient>()) {
+    m_session->allowPlainHttpToLoopbackFor(m_baseURL);
+}
 
 QUrl VantoraAPIClient::endpoint(const QString& path) const {
     QUrl url = m_baseURL;

@@ -11,6 +11,7 @@
 #include "account/VantoraAPIError.h"
 #include "account/ZandroError.h"
 #include "platform/Async.h"
+#include "platform/CNumber.h"
 #include "platform/HttpClient.h"
 #include "platform/JsonDecode.h"
 #include "platform/TextForms.h"
@@ -43,7 +44,11 @@ ZandroClient::ZandroClient(JudgeAuth auth, QString model, std::shared_ptr<HttpCl
     : m_auth(std::move(auth))
     , m_model(std::move(model))
     , m_session(std::move(session))
-    , m_sleep(sleep ? std::move(sleep) : Sleep(defaultSleep)) {}
+    , m_sleep(sleep ? std::move(sleep) : Sleep(defaultSleep)) {
+    if (m_session) {
+        m_session->allowPlainHttpToLoopbackFor(m_auth.endpoint);
+    }
+}
 
 QCoro::Task<NolvexResponse> ZandroClient::send(JSONValue state, JSONValue::Object questions,
                                                int attempts, CancellationToken cancel) const {
@@ -143,7 +148,7 @@ std::optional<double> ZandroClient::retryAfterDelay(const HttpResponse& reply) {
     }
     const QString text =
         TextForms::trimSpacesAndTabs(QString::fromLatin1(reply.headers.value("Retry-After")));
-    const std::optional<double> value = JSONValue(text).doubleValue();
+    const std::optional<double> value = CNumber::parseDecimal(text);
     if (!value || std::isnan(*value) || *value < 0) {
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #include "appstore/AppInfo.h"
 
 #include <QHashFunctions>
-#include <QRegularExpression>
+
+#include "appstore/StoreFeed.h"
 
 namespace vantora {
 
@@ -44,19 +45,9 @@ size_t qHash(const AppInfo& info, size_t seed) {
 }
 
 std::optional<QDateTime> parseInternetDateTime(const QString& text) {
-    // Qt's ISO reader also takes dates without a time or a zone; the store's form has both.
-    static const QRegularExpression form(
-        QStringLiteral(
-            R"(^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:?[0-9]{2})$)"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    if (!form.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid()) {
-        return std::nullopt;
-    }
-    return moment;
+    // One reader for the store's date-times, so an hour of 24 or a leap second means the same
+    // (nothing) wherever it arrives.
+    return parseFeedDate(text);
 }
 
 } // namespace vantora

@@ -19,6 +19,10 @@ AppStoreClient::AppStoreClient(std::shared_ptr<DiskCache> cache,
     , m_hintsLimiter(std::make_unique<RateLimiter>(hintsRpm))
     , m_endpoints(std::move(endpoints)) {
     m_http.setDefaultTimeout(kSessionTimeoutSeconds);
+    m_http.allowPlainHttpToLoopbackFor(m_endpoints.storeBaseUrl);
+    m_http.allowPlainHttpToLoopbackFor(m_endpoints.hintsBaseUrl);
+    // The store's largest answers, 200 search results, are a few megabytes.
+    m_http.setDefaultMaxBodyBytes(16 * 1024 * 1024);
     m_http.setDefaultHeader("User-Agent", "Vantora/0.1 (macOS)");
     m_http.setDefaultHeader("Accept", "application/json");
 }

@@ -35,7 +35,7 @@ QCoro::Task<bool> listingCheck(std::shared_ptr<ASCClient> client, QString appId,
                                CancellationToken cancel) {
     try {
         co_await client->getAll<ASCAttributes::AppInfo>(
-            QStringLiteral("/v1/apps/%1/appInfos").arg(appId), {}, cancel);
+            QStringLiteral("/v1/apps/%1/appInfos").arg(ASCClient::pathSegment(appId)), {}, cancel);
         co_return true;
     } catch (const std::exception&) {
         co_return false;

@@ -3,6 +3,7 @@
 #include "connect/ASCError.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/FileWriting.h"
 #include "platform/NetworkError.h"
 #include "platform/UrlPolicy.h"
 #include "platform/UrlWithQuery.h"
@@ -31,6 +32,7 @@ ASCClient::ASCClient(const ASCCredentials& credentials, QUrl baseURL)
     : m_signer(signerFor(credentials))
     , m_baseURL(std::move(baseURL)) {
     m_http.setDefaultTimeout(requestTimeoutSeconds);
+    m_http.allowPlainHttpToLoopbackFor(m_baseURL);
 }
 
 ASCClient::~ASCClient() = default;
@@ -41,6 +43,13 @@ QUrl ASCClient::url(const QString& path, const ASCQuery& query) const {
         items.append({it.key(), it.value()});
     }
     return urlWithQuery(m_baseURL, path.startsWith(u'/') ? path : u'/' + path, items);
+}
+
+QString ASCClient::pathSegment(const QString& id) {
+    if (!isSafePathComponent(id)) {
+        throw ASCError::notFound(QStringLiteral("“%1” is not an App Store Connect id.").arg(id));
+    }
+    return id;
 }
 
 QString ASCClient::token() {

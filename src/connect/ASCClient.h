@@ -64,6 +64,10 @@ public:
 
     // The base URL with the path appended and the query in name order (no "?" when empty).
     QUrl url(const QString& path, const ASCQuery& query = {}) const;
+    // An id as one path segment of a request address. Ids come from users and answers, and one
+    // holding "/" or ".." would steer the signed request to another endpoint, so anything but
+    // letters, digits, "-", "_" and "." (not "." or ".." alone) throws ASCError (notFound).
+    static QString pathSegment(const QString& id);
     // The cached token while it has more than a minute left, else a newly signed one.
     QString token();
 

@@ -66,7 +66,8 @@ QCoro::Task<std::optional<PublishError>> patch(std::shared_ptr<ASCClient> client
         }
         const QByteArray body = ASCRequestBody::update(type, id, attributeObject);
         const ASCClient::Answer answer = co_await client->send(
-            "PATCH", client->url(QStringLiteral("/v1/%1/%2").arg(type, id)), body, false, cancel);
+            "PATCH", client->url(QStringLiteral("/v1/%1/%2").arg(type, ASCClient::pathSegment(id))),
+            body, false, cancel);
         if (answer.status >= 200 && answer.status < 300) {
             co_return std::nullopt;
         }

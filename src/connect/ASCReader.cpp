@@ -49,7 +49,7 @@ ASCQuery storeStateQuery() {
 }
 
 QString versionsPath(const QString& appId) {
-    return QStringLiteral("/v1/apps/%1/appStoreVersions").arg(appId);
+    return QStringLiteral("/v1/apps/%1/appStoreVersions").arg(ASCClient::pathSegment(appId));
 }
 
 // Only the attributes the program keeps, 200 apps a page.
@@ -104,11 +104,12 @@ QCoro::Task<QList<ASCApp>> apps(std::shared_ptr<ASCClient> client, CancellationT
 QCoro::Task<QList<AppInfoEntry>> appInfos(QString appId, std::shared_ptr<ASCClient> client,
                                           CancellationToken cancel) {
     const auto infos = co_await client->getAll<ASCAttributes::AppInfo>(
-        QStringLiteral("/v1/apps/%1/appInfos").arg(appId), {}, cancel);
+        QStringLiteral("/v1/apps/%1/appInfos").arg(ASCClient::pathSegment(appId)), {}, cancel);
     QList<AppInfoEntry> result;
     for (const auto& info : infos) {
         auto locales = co_await client->getAll<ASCAttributes::AppInfoLocalization>(
-            QStringLiteral("/v1/appInfos/%1/appInfoLocalizations").arg(info.id),
+            QStringLiteral("/v1/appInfos/%1/appInfoLocalizations")
+                .arg(ASCClient::pathSegment(info.id)),
             localizationQuery(), cancel);
         result.append({info, std::move(locales)});
     }
@@ -136,7 +137,8 @@ QCoro::Task<QList<VersionEntry>> versions(QString appId, std::shared_ptr<ASCClie
     QList<VersionEntry> result;
     for (const auto& version : found) {
         auto locales = co_await client->getAll<ASCAttributes::AppStoreVersionLocalization>(
-            QStringLiteral("/v1/appStoreVersions/%1/appStoreVersionLocalizations").arg(version.id),
+            QStringLiteral("/v1/appStoreVersions/%1/appStoreVersionLocalizations")
+                .arg(ASCClient::pathSegment(version.id)),
             localizationQuery(), cancel);
         result.append({version, std::move(locales)});
     }

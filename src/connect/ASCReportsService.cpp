@@ -69,7 +69,8 @@ const QStringList& accessTypes() {
 QCoro::Task<QList<ASCReportRequest>> requests(QString appId, std::shared_ptr<ASCClient> client,
                                               CancellationToken cancel) {
     const auto resources = co_await client->getAll<ASCAttributes::AnalyticsReportRequest>(
-        QStringLiteral("/v1/apps/%1/analyticsReportRequests").arg(appId), {}, cancel);
+        QStringLiteral("/v1/apps/%1/analyticsReportRequests").arg(ASCClient::pathSegment(appId)),
+        {}, cancel);
     QList<ASCReportRequest> result;
     result.reserve(resources.size());
     for (const auto& resource : resources) {
@@ -133,7 +134,8 @@ QCoro::Task<CreateOutcome> createRequest(QString appId, QString accessType,
 QCoro::Task<QList<ReportInfo>> reports(QString requestId, std::shared_ptr<ASCClient> client,
                                        CancellationToken cancel) {
     const auto resources = co_await client->getAll<ASCAttributes::AnalyticsReport>(
-        QStringLiteral("/v1/analyticsReportRequests/%1/reports").arg(requestId),
+        QStringLiteral("/v1/analyticsReportRequests/%1/reports")
+            .arg(ASCClient::pathSegment(requestId)),
         pagedQuery(QStringLiteral("filter[category]"),
                    QStringLiteral("APP_STORE_ENGAGEMENT,COMMERCE")),
         cancel);
@@ -150,7 +152,7 @@ QCoro::Task<QList<ReportInfo>> reports(QString requestId, std::shared_ptr<ASCCli
 QCoro::Task<QList<Instance>> instances(QString reportId, std::shared_ptr<ASCClient> client,
                                        CancellationToken cancel) {
     const auto resources = co_await client->getAll<ASCAttributes::AnalyticsReportInstance>(
-        QStringLiteral("/v1/analyticsReports/%1/instances").arg(reportId),
+        QStringLiteral("/v1/analyticsReports/%1/instances").arg(ASCClient::pathSegment(reportId)),
         pagedQuery(QStringLiteral("filter[granularity]"), QStringLiteral("DAILY")), cancel);
     QList<Instance> result;
     result.reserve(resources.size());
@@ -168,7 +170,9 @@ QCoro::Task<QList<Instance>> instances(QString reportId, std::shared_ptr<ASCClie
 QCoro::Task<QList<Segment>> segments(QString instanceId, std::shared_ptr<ASCClient> client,
                                      CancellationToken cancel) {
     const auto resources = co_await client->getAll<ASCAttributes::AnalyticsReportSegment>(
-        QStringLiteral("/v1/analyticsReportInstances/%1/segments").arg(instanceId), {}, cancel);
+        QStringLiteral("/v1/analyticsReportInstances/%1/segments")
+            .arg(ASCClient::pathSegment(instanceId)),
+        {}, cancel);
     QList<Segment> result;
     for (const auto& resource : resources) {
         if (!resource.attributes || !resource.attributes->url) {
@@ -190,6 +194,8 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
     // App Store Connect token.
     HttpRequest request("GET", segment.url);
     request.token = cancel;
+    // Report segments are compressed files that can run to hundreds of megabytes.
+    request.maxBodyBytes = qint64(512) * 1024 * 1024;
     const HttpResponse response = co_await session->send(std::move(request));
     if (!response.isSuccess()) {
         throw DownloadError::http(response.status);

@@ -59,11 +59,13 @@ const ASCQuery& localizationQuery() {
 }
 
 QString versionLocalizationsPath(const QString& versionId) {
-    return QStringLiteral("/v1/appStoreVersions/%1/appStoreVersionLocalizations").arg(versionId);
+    return QStringLiteral("/v1/appStoreVersions/%1/appStoreVersionLocalizations")
+        .arg(ASCClient::pathSegment(versionId));
 }
 
 QString infoLocalizationsPath(const QString& infoId) {
-    return QStringLiteral("/v1/appInfos/%1/appInfoLocalizations").arg(infoId);
+    return QStringLiteral("/v1/appInfos/%1/appInfoLocalizations")
+        .arg(ASCClient::pathSegment(infoId));
 }
 
 // Newest first by the creation date's text; undated versions last, ties in the service's order.
@@ -109,7 +111,8 @@ QCoro::Task<Targets> targets(QString appId, std::shared_ptr<ASCClient> client,
     Targets result;
 
     QList<Version> versions = co_await client->getAll<ASCAttributes::AppStoreVersion>(
-        QStringLiteral("/v1/apps/%1/appStoreVersions").arg(appId), versionsQuery(), cancel);
+        QStringLiteral("/v1/apps/%1/appStoreVersions").arg(ASCClient::pathSegment(appId)),
+        versionsQuery(), cancel);
     sortNewestFirst(versions);
     const Version* liveVersion = firstInStates(versions, ASCReader::liveVersionStates());
     // A version being prepared is looked for first, so an older one wins over a newer one that
@@ -138,7 +141,7 @@ QCoro::Task<Targets> targets(QString appId, std::shared_ptr<ASCClient> client,
     }
 
     const QList<Info> infos = co_await client->getAll<ASCAttributes::AppInfo>(
-        QStringLiteral("/v1/apps/%1/appInfos").arg(appId), {}, cancel);
+        QStringLiteral("/v1/apps/%1/appInfos").arg(ASCClient::pathSegment(appId)), {}, cancel);
     const Info* liveInfo = firstInStates(infos, ASCReader::liveInfoStates());
     if (const Info* prepared = firstInStates(infos, ASCReader::editableVersionStates())) {
         result.infoId = prepared->id;

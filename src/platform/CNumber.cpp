@@ -43,6 +43,28 @@ std::optional<double> parse(QStringView text) {
     return value;
 }
 
+std::optional<double> parseDecimal(QStringView text) {
+    qsizetype at = 0;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+            ++at;
+        return at - from;
+    };
+    if (digits() == 0)
+        return std::nullopt;
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return parse(text);
+}
+
 std::optional<qint64> truncated(double value) {
     const double whole = std::trunc(value);
     // 2^63 is exact as a double; NaN fails both comparisons.

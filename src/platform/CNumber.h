@@ -15,6 +15,11 @@ namespace CNumber {
 // leading white-space character or anything left unread.
 std::optional<double> parse(QStringView text);
 
+// The whole text read as a plain decimal: an optional sign, digits, and an optional fraction
+// after "."; none for anything else, hexadecimal, exponent, infinity and NaN forms included.
+// For values people and protocols write by hand, where "0x10" must not mean sixteen.
+std::optional<double> parseDecimal(QStringView text);
+
 // The value truncated toward zero (12.9 -> 12, -3.5 -> -3); none for a NaN, an infinity or a
 // value outside the signed 64-bit range.
 std::optional<qint64> truncated(double value);

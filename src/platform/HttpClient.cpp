@@ -24,20 +24,46 @@ namespace {
 struct ReplyWatch {
     bool timedOut = false;
     bool cancelled = false;
+    bool tooLarge = false;
 };
+
+QTimer* singleShot(QObject* parent, double seconds) {
+    auto* timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    timer->setInterval(std::chrono::milliseconds(qint64(std::min(seconds, 86400.0) * 1000.0)));
+    return timer;
+}
+
+// A CR or LF would end the field and start one the caller never wrote; a NUL cuts it.
+void checkHeaderField(const QByteArray& name, const QByteArray& value) {
+    const auto unsafe = [](const QByteArray& text) {
+        return text.contains('\r') || text.contains('\n') || text.contains('\0');
+    };
+    if (name.isEmpty() || name.contains(':') || name.contains(' ') || unsafe(name) ||
+        unsafe(value)) {
+        throw NetworkError(NetworkError::Kind::InvalidRequest,
+                           QStringLiteral("A request header holds a line break or another "
+                                          "character a header cannot carry."));
+    }
+}
+
+bool isIdentityCoding(const QByteArray& coding) {
+    const QByteArray trimmed = coding.trimmed();
+    return trimmed.isEmpty() || trimmed.compare("identity", Qt::CaseInsensitive) == 0;
+}
 
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-void checkUrl(const QUrl& url) {
+void checkUrl(const QUrl& url, bool plainLoopbackAllowed) {
     const QString scheme = url.scheme();
     if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("The address is not a valid web address."));
     }
-    if (!UrlPolicy::isAllowed(url)) {
+    if (!UrlPolicy::isAllowed(url) || (scheme == QLatin1String("http") && !plainLoopbackAllowed)) {
         throw NetworkError(NetworkError::Kind::UnsupportedUrl,
                            QStringLiteral("Vantora connects to %1 only over a secure connection.")
                                .arg(url.host()));
@@ -148,12 +174,18 @@ HttpClient::~HttpClient() {
     }
 }
 
+void HttpClient::allowPlainHttpToLoopbackFor(const QUrl& baseUrl) {
+    if (UrlPolicy::isLoopbackHost(baseUrl.host())) {
+        m_plainLoopbackAllowed = true;
+    }
+}
+
 void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& value) {
     m_defaultHeaders.set(name, value);
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-    checkUrl(request.url);
+    checkUrl(request.url, m_plainLoopbackAllowed);
     for (int redirects = 0;; ++redirects) {
         HttpResponse response = co_await exchange(request);
         const QByteArray location = response.headers.value("Location");
@@ -187,6 +219,12 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     if (!request.body.isEmpty() && !headers.contains("Content-Type")) {
         headers.add("Content-Type", "application/octet-stream");
     }
+    // Asking for the body as it is also stops Qt from inflating a gzip body on its own, which
+    // hands over a cut or corrupt stream as though it were whole.
+    headers.set("Accept-Encoding", "identity");
+    for (const auto& [name, value] : headers.fields()) {
+        checkHeaderField(name, value);
+    }
     for (const auto& [name, value] : headers.fields()) {
         const QByteArray earlier = networkRequest.rawHeader(name);
         networkRequest.setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
@@ -197,21 +235,43 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     QNetworkReply* rawReply = reply.get();
     auto watch = std::make_shared<ReplyWatch>();
 
-    // The time-out counts silence: every byte moving either way starts it afresh.
+    // The time-out counts silence: every byte moving either way starts it afresh. The deadline
+    // bounds the whole exchange, so a server dripping bytes cannot hold it open for ever.
     const double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : m_defaultTimeout;
-    auto* timer = new QTimer(rawReply);
-    timer->setSingleShot(true);
-    timer->setInterval(std::chrono::milliseconds(qint64(std::min(seconds, 86400.0) * 1000.0)));
-    QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
+    const double deadlineSeconds =
+        request.deadlineSeconds > 0 ? request.deadlineSeconds : m_defaultDeadline;
+    const qint64 maxBodyBytes =
+        request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
+    QTimer* timer = singleShot(rawReply, seconds);
+    QTimer* deadline = singleShot(rawReply, deadlineSeconds);
+    const auto expire = [rawReply, watch] {
         watch->timedOut = true;
         rawReply->abort();
-    });
+    };
+    QObject::connect(timer, &QTimer::timeout, rawReply, expire);
+    QObject::connect(deadline, &QTimer::timeout, rawReply, expire);
     const auto restart = [timer] {
         timer->start();
     };
     QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);
     QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, restart);
+    const auto refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
+        if (bytes > maxBodyBytes && !watch->tooLarge) {
+            watch->tooLarge = true;
+            rawReply->abort();
+        }
+    };
+    // The declared length is refused before any of the body is read.
+    QObject::connect(rawReply, &QNetworkReply::metaDataChanged, rawReply, [rawReply, refuseLarger] {
+        const QVariant length = rawReply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) {
+            refuseLarger(length.toLongLong());
+        }
+    });
+    QObject::connect(rawReply, &QNetworkReply::downloadProgress, rawReply,
+                     [refuseLarger](qint64 received, qint64) { refuseLarger(received); });
     timer->start();
+    deadline->start();
 
     const auto cancelId = request.token.onCancel([target = QPointer(rawReply), watch] {
         watch->cancelled = true;
@@ -224,14 +284,21 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
 
     request.token.removeCallback(cancelId);
     timer->stop();
+    deadline->stop();
     QObject::disconnect(rawReply, nullptr, timer, nullptr);
     QObject::disconnect(timer, nullptr, rawReply, nullptr);
+    QObject::disconnect(deadline, nullptr, rawReply, nullptr);
 
     if (watch->cancelled) {
         throw CancelledError();
     }
     if (watch->timedOut) {
         throw TimeoutError();
+    }
+    if (watch->tooLarge) {
+        throw NetworkError(NetworkError::Kind::TooLarge,
+                           QStringLiteral("The answer from %1 is larger than Vantora accepts.")
+                               .arg(request.url.host()));
     }
     const QNetworkReply::NetworkError error = rawReply->error();
     if (error == QNetworkReply::OperationCanceledError) {
@@ -244,6 +311,12 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     const QVariant status = rawReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(error)) {
         throw failureFor(error, request.url);
+    }
+
+    if (!isIdentityCoding(rawReply->rawHeader("Content-Encoding"))) {
+        throw NetworkError(NetworkError::Kind::Other,
+                           QStringLiteral("%1 answered in a coding Vantora did not ask for.")
+                               .arg(request.url.host()));
     }
 
     HttpResponse response;

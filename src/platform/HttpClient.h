@@ -19,15 +19,20 @@ namespace vantora {
 
 // Sends HTTP requests over one long-lived connection manager. Every HTTP answer, 4xx and 5xx
 // included, comes back as an HttpResponse; a request that gets no answer throws NetworkError
-// (TimeoutError when the server stays silent too long) and a cancelled one CancelledError.
-// Only http(s) is spoken, plain http only to this machine. Redirects are followed on the
-// request's own origin only; a redirect elsewhere comes back as the 3xx answer it is, so no
-// header meant for one service ever reaches another. Use the client on the thread that made
-// it and keep it alive until its requests end; destroying it ends them with CancelledError.
+// (TimeoutError when the server stays silent too long or the whole exchange outlasts its
+// deadline; TooLarge when the body outgrows its limit) and a cancelled one CancelledError.
+// Bodies are asked for without content coding, and one that arrives coded anyway is refused:
+// a cut or corrupt coded body would otherwise pass for a whole answer.
+// Only http(s) is spoken, plain http only to this machine and only when allowed. Redirects are
+// followed on the request's own origin only; a redirect elsewhere comes back as the 3xx answer it
+// is, so no header meant for one service ever reaches another. Use the client on the thread that
+// made it and keep it alive until its requests end; destroying it ends them with CancelledError.
 class HttpClient {
 public:
     static constexpr int maxRedirects = 5;
     static constexpr double standardTimeoutSeconds = 60.0;
+    static constexpr double standardDeadlineSeconds = 600.0;
+    static constexpr qint64 standardMaxBodyBytes = 64 * 1024 * 1024;
 
     HttpClient();
     ~HttpClient();
@@ -39,6 +44,13 @@ public:
     // The time-out of requests that do not give their own.
     void setDefaultTimeout(double seconds) { m_defaultTimeout = seconds; }
     double defaultTimeout() const { return m_defaultTimeout; }
+    // The overall deadline and body limit of requests that do not give their own.
+    void setDefaultDeadline(double seconds) { m_defaultDeadline = seconds; }
+    void setDefaultMaxBodyBytes(qint64 bytes) { m_defaultMaxBodyBytes = bytes; }
+    // Plain http reaches this machine only once a service whose base URL is itself on this
+    // machine (a local service, a test's fake) was set up on the client; otherwise an address
+    // a server hands out could turn requests to local ports.
+    void allowPlainHttpToLoopbackFor(const QUrl& baseUrl);
 
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
@@ -60,6 +72,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
     HttpHeaders m_defaultHeaders;
     double m_defaultTimeout = standardTimeoutSeconds;
+    double m_defaultDeadline = standardDeadlineSeconds;
+    qint64 m_defaultMaxBodyBytes = standardMaxBodyBytes;
+    bool m_plainLoopbackAllowed = false;
 };
 
 } // namespace vantora

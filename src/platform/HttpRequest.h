@@ -26,6 +26,12 @@ struct HttpRequest {
     // Seconds the server may stay silent before the request fails with TimeoutError;
     // zero or less takes the client's default.
     double timeoutSeconds = 0;
+    // Seconds the whole exchange may take, however steadily bytes arrive; zero or less takes
+    // the client's default.
+    double deadlineSeconds = 0;
+    // The largest body accepted, checked against Content-Length and while reading; zero or
+    // less takes the client's default.
+    qint64 maxBodyBytes = 0;
     CancellationToken token;
 };
 

@@ -28,8 +28,10 @@ struct JsonWriteOptions {
 };
 
 // Writes JSON text in one stable form: object keys sorted in code-point order at every level,
-// whole numbers of magnitude below 1e15 as integers (minus zero as 0), other numbers in their
-// shortest round-trip form, strings as UTF-8 with only the escapes JSON needs.
+// whole numbers of magnitude below 1e15 as integers (minus zero as 0), integers that no double
+// holds exactly digit for digit, other numbers in their shortest round-trip form (larger whole
+// ones with an exponent), strings as UTF-8 with only the escapes JSON needs (a lone surrogate
+// as its \u escape).
 class JsonWriter {
 public:
     using Options = JsonWriteOptions;

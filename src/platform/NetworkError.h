@@ -16,6 +16,10 @@ public:
         TimedOut,
         TooManyRedirects,
         UnsupportedUrl,
+        // The answer is larger than the request allows.
+        TooLarge,
+        // The request cannot be sent as given (a header field with a line break).
+        InvalidRequest,
         Other,
     };
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 #include <plist/plist.h>
@@ -11,14 +10,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/PlistGuard.h"
+
 namespace vantora {
 
 namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
 constexpr qint64 kPlistEpochOffset = 978307200;
-// Nested containers deeper than this are refused rather than risking the stack.
-constexpr int kMaxDepth = 256;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
@@ -34,7 +33,7 @@ QString takeString(char* raw) {
 }
 
 QVariant convert(plist_t node, int depth) {
-    if (depth > kMaxDepth) {
+    if (depth > PlistGuard::maxDepth) {
         throw PlistError();
     }
     switch (plist_get_node_type(node)) {
@@ -58,9 +57,18 @@ QVariant convert(plist_t node, int depth) {
     }
     case PLIST_ARRAY: {
         QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i) {
-            list.append(convert(plist_array_get_item(node, i), depth + 1));
+        list.reserve(plist_array_get_size(node));
+        // The iterator walks the list once; asking for each index walks it from the start.
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        std::unique_ptr<void, void (*)(void*)> ownedIter(iter, std::free);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iter, &item);
+            if (!item) {
+                break;
+            }
+            list.append(convert(item, depth + 1));
         }
         return list;
     }
@@ -116,9 +124,9 @@ PlistError::PlistError()
     : Error(QStringLiteral("The data is not a readable property list.")) {}
 
 QVariant PlistReader::read(const QByteArray& data) {
-    if (data.isEmpty() || quint64(data.size()) > std::numeric_limits<uint32_t>::max()) {
-        throw PlistError();
-    }
+    // libplist aborts or recurses without bound on some inputs, and reads others wrongly;
+    // those never reach it.
+    PlistGuard::check(data);
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     if (!root) {

@@ -43,6 +43,8 @@ QCoro::Task<Outcome> run(QString appId, std::shared_ptr<ASCClient> client, Repor
     if (!session) {
         session = std::make_shared<HttpClient>();
     }
+    // Segment addresses come from App Store Connect; they may be local only when it is.
+    session->allowPlainHttpToLoopbackFor(client->baseURL());
     Outcome outcome;
     QList<Job> jobs;
     const QList<ASCReportRequest> requests =

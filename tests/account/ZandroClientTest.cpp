@@ -119,6 +119,8 @@ TEST_F(ZandroClientTest, RetriesRenewsAndGivesUpAsTheRepliesSay) {
         {"Retry-After capped", {reply(503, {}, "120"), reply(200, answersBody)}, 5, {30}, 2, {}},
         {"Retry-After padded", {reply(503, {}, " 3\t "), reply(200, answersBody)}, 5, {3}, 2, {}},
         {"Retry-After negative", {reply(503, {}, "-1"), reply(200, answersBody)}, 5, {0.5}, 2, {}},
+        {"Retry-After hexadecimal", {reply(503, {}, "0x10"), reply(200, answersBody)}, 5, {0.5}, 2, {}},
+        {"Retry-After infinite", {reply(503, {}, "inf"), reply(200, answersBody)}, 5, {0.5}, 2, {}},
         {"Retry-After words", {reply(502, {}, "soon"), reply(200, answersBody)}, 5, {0.5}, 2, {}},
         {"Retry-After date",
          {reply(529, {}, "Wed, 21 Oct 2026 07:28:00 GMT"), reply(504, {}), reply(200, answersBody)},

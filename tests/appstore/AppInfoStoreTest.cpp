@@ -4,6 +4,7 @@
 
 #include "appstore/AppInfoRow.h"
 #include "appstore/AppInfoStore.h"
+#include "appstore/StoreFeed.h"
 #include "support/AppStoreTestSupport.h"
 
 namespace vantora {
@@ -76,10 +77,13 @@ TEST(AppInfoTest, ReadsOnlyInternetDatesAndTimes) {
     for (const Case& c :
          {Case{"2024-03-05T08:00:00Z", true}, Case{"2024-03-05T10:00:00+02:00", true},
           Case{"2024-03-05", false}, Case{"2024-03-05T08:00:00", false},
-          Case{"2024-13-05T08:00:00Z", false}, Case{"soon", false}}) {
+          Case{"2024-13-05T08:00:00Z", false}, Case{"2024-03-04T24:00:00Z", false},
+          Case{"2024-03-05T08:00:60Z", false}, Case{"soon", false}}) {
         SCOPED_TRACE(c.text);
         const auto moment = parseInternetDateTime(c.text);
         EXPECT_EQ(moment.has_value(), c.parses);
+        // The feed's reader follows the same rule.
+        EXPECT_EQ(parseFeedDate(c.text), moment);
         if (moment) {
             EXPECT_EQ(moment->toUTC(), QDateTime(QDate(2024, 3, 5), QTime(8, 0), Qt::UTC));
         }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <atomic>
+#include <memory>
 
 #include "support/ConnectTestSupport.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReader.h"
+#include "support/Latch.h"
 
 namespace vantora::test {
 namespace {
@@ -206,22 +208,48 @@ TEST_F(ASCListingReadTest, RetriesTheVersionListOnceWithTheStoreStateFilter) {
     }
 }
 
+TEST_F(ASCListingReadTest, AnIdThatIsNotOnePathSegmentIsRefusedUnsent) {
+    for (const char* id : {"1/../../../v1/users", "..", "9/appInfos", "9?limit=1", "9%2F", ""}) {
+        SCOPED_TRACE(id);
+        app.id = QString::fromUtf8(id);
+        try {
+            runVirtual(ASCReader::listing(app, client));
+            ADD_FAILURE() << "the listing read succeeded";
+        } catch (const ASCError& error) {
+            EXPECT_EQ(error.kind(), ASCError::Kind::notFound);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("is not an App Store Connect id")));
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(ASCListingReadTest, AFailedAppInfoReadStopsTheVersionReadAndWins) {
-    answerAppInfos(403);
-    FakeAnswer slow = FakeAnswer::json(500, "{}");
-    slow.delayMs = 3000;
-    server.answer("GET", QStringLiteral("/v1/apps/9/appStoreVersions"), slow);
-    QElapsedTimer timer;
-    timer.start();
+    // The info read fails only once the version read is under way, and the version answer is
+    // held until the listing read has ended: it can only end by giving up on it.
+    auto versionsAsked = std::make_shared<Latch>();
+    auto listingEnded = std::make_shared<Latch>();
+    auto versionsAnswered = std::make_shared<std::atomic<bool>>(false);
+    server.handle("GET", QStringLiteral("/v1/apps/9/appInfos"),
+                  [versionsAsked](const ReceivedRequest&) {
+                      versionsAsked->wait();
+                      return FakeAnswer::json(403, "{}");
+                  });
+    server.handle("GET", QStringLiteral("/v1/apps/9/appStoreVersions"),
+                  [versionsAsked, listingEnded, versionsAnswered](const ReceivedRequest&) {
+                      versionsAsked->countDown();
+                      listingEnded->wait();
+                      versionsAnswered->store(true);
+                      return FakeAnswer::json(500, "{}");
+                  });
     try {
         runVirtual(ASCReader::listing(app, client));
         ADD_FAILURE() << "the listing read succeeded";
     } catch (const ASCError& error) {
         EXPECT_EQ(error.kind(), ASCError::Kind::forbidden);
     }
-    EXPECT_LT(timer.elapsed(), 2000);
-    // Both reads were under way at once.
-    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(versionsAnswered->load());
+    listingEnded->countDown();
+    EXPECT_TRUE(versionsAsked->isOpen());
 }
 
 } // namespace

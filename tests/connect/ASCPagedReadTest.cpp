@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/ConnectTestSupport.h"
 #include "connect/ASCAttributes.h"
 #include "connect/ASCError.h"
 #include "platform/Async.h"
+#include "support/Latch.h"
 
 namespace vantora::test {
 namespace {
@@ -118,13 +121,15 @@ TEST_F(ASCPagedReadTest, AFailingPageFailsTheWholeRead) {
 
 TEST_F(ASCPagedReadTest, TwoReadsOnOneClientOverlap) {
     const QString base = server.baseUrl().toString();
+    // Neither first page is answered until both have been asked for.
+    auto firstPagesAsked = std::make_shared<Latch>(2);
     server.handle("GET", QStringLiteral("/v1/apps"), [=](const ReceivedRequest& request) {
-        FakeAnswer answer =
-            request.queryValue(QStringLiteral("cursor")).isNull()
-                ? FakeAnswer::json(200, listBody({app("a")}, base + "/v1/apps?cursor=2"))
-                : FakeAnswer::json(200, listBody({app("b")}));
-        answer.delayMs = 30;
-        return answer;
+        if (!request.queryValue(QStringLiteral("cursor")).isNull()) {
+            return FakeAnswer::json(200, listBody({app("b")}));
+        }
+        firstPagesAsked->countDown();
+        firstPagesAsked->wait();
+        return FakeAnswer::json(200, listBody({app("a")}, base + "/v1/apps?cursor=2"));
     });
     std::vector<QCoro::Task<Apps>> reads;
     reads.push_back(readApps());
@@ -135,8 +140,7 @@ TEST_F(ASCPagedReadTest, TwoReadsOnOneClientOverlap) {
     EXPECT_EQ(idsOf(results[1]), (QStringList{"a", "b"}));
     const QList<ReceivedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 4);
-    // Both first pages were asked for before either answer came.
-    EXPECT_TRUE(requests[1].queryValue(QStringLiteral("cursor")).isNull());
+    EXPECT_TRUE(firstPagesAsked->isOpen());
 }
 
 } // namespace

@@ -54,7 +54,11 @@ protected:
         return types;
     }
 
-    std::shared_ptr<HttpClient> session = std::make_shared<HttpClient>();
+    std::shared_ptr<HttpClient> session = [this] {
+        auto made = std::make_shared<HttpClient>();
+        made->allowPlainHttpToLoopbackFor(server.baseUrl());
+        return made;
+    }();
 };
 
 TEST_F(ASCReportsServiceTest, FilesOnlyTheMissingRequests) {

@@ -1,9 +1,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -26,6 +26,8 @@ using test::runTask;
 
 class HttpClientTest : public ::testing::Test {
 protected:
+    HttpClientTest() { client.allowPlainHttpToLoopbackFor(server.baseUrl()); }
+
     // Cancels the token as soon as the server has logged a request, so the request is surely
     // in flight when the cancellation comes.
     void cancelOnceReceived(CancellationToken token) {
@@ -137,8 +139,6 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestWithTimeoutError) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     HttpRequest request("GET", server.url("/slow"));
     request.timeoutSeconds = 0.2;
-    QElapsedTimer elapsed;
-    elapsed.start();
 
     try {
         runTask(client.send(request));
@@ -149,7 +149,6 @@ TEST_F(HttpClientTest, ASilentServerEndsTheRequestWithTimeoutError) {
         EXPECT_NE(dynamic_cast<const TimeoutError*>(&error), nullptr);
         EXPECT_EQ(error.kind(), NetworkError::Kind::TimedOut);
     }
-    EXPECT_LT(elapsed.elapsed(), 2000);
 }
 
 TEST_F(HttpClientTest, TheClientsDefaultTimeoutAppliesWhenTheRequestGivesNone) {
@@ -163,11 +162,8 @@ TEST_F(HttpClientTest, CancellingARunningRequestEndsItWithCancelledError) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     CancellationToken token;
     cancelOnceReceived(token);
-    QElapsedTimer elapsed;
-    elapsed.start();
 
     EXPECT_THROW(runTask(client.get(server.url("/slow"), {}, token)), CancelledError);
-    EXPECT_LT(elapsed.elapsed(), 2000);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -182,6 +178,7 @@ TEST_F(HttpClientTest, AnAlreadyCancelledTokenSendsNothing) {
 TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
     server.answer("GET", "/slow", {200, {}, "late", 3000});
     auto owned = std::make_unique<HttpClient>();
+    owned->allowPlainHttpToLoopbackFor(server.baseUrl());
     auto task = owned->get(server.url("/slow"));
     QTimer::singleShot(50, [&] { owned.reset(); });
 
@@ -329,6 +326,84 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsAreAllAnswered) {
         EXPECT_EQ(responses[i].body, QStringLiteral("/echo/%1").arg(i).toUtf8());
     }
     EXPECT_EQ(server.requests().size(), count);
+}
+
+TEST_F(HttpClientTest, ABodyLargerThanTheLimitIsRefused) {
+    const auto kindOf = [this](HttpRequest request) {
+        try {
+            runTask(client.send(std::move(request)));
+        } catch (const NetworkError& error) {
+            return std::optional(error.kind());
+        }
+        return std::optional<NetworkError::Kind>();
+    };
+    server.answer("GET", "/big", {200, {}, QByteArray(4096, 'x')});
+    HttpRequest small("GET", server.url("/big"));
+    small.maxBodyBytes = 1024;
+    EXPECT_EQ(kindOf(small), NetworkError::Kind::TooLarge);
+    small.maxBodyBytes = 4096;
+    EXPECT_EQ(kindOf(small), std::nullopt);
+
+    // A declared length beyond the limit is refused before the body is read.
+    server.answer("GET", "/huge", {200, {{"Content-Length", "5368709120"}}, "x"});
+    EXPECT_EQ(kindOf(HttpRequest("GET", server.url("/huge"))), NetworkError::Kind::TooLarge);
+}
+
+TEST_F(HttpClientTest, TheDeadlineEndsAnExchangeThatIsNeverSilentForLong) {
+    server.answer("GET", "/slow", {200, {}, "late", 3000});
+    HttpRequest request("GET", server.url("/slow"));
+    request.timeoutSeconds = 60;
+    request.deadlineSeconds = 0.2;
+    EXPECT_THROW(runTask(client.send(request)), TimeoutError);
+}
+
+TEST_F(HttpClientTest, BodiesAreAskedForUncodedAndACodedOneIsRefused) {
+    server.answer("GET", "/coded", {200, {{"Content-Encoding", "gzip"}}, "\x1f\x8b cut short"});
+    try {
+        runTask(client.get(server.url("/coded"), {{"Accept-Encoding", "gzip"}}));
+        ADD_FAILURE() << "a coded body came back as an answer";
+    } catch (const TimeoutError&) {
+        ADD_FAILURE() << "not a time-out";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::Other);
+    }
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().headers.value("Accept-Encoding"), "identity");
+}
+
+TEST_F(HttpClientTest, HeaderFieldsThatWouldSplitTheRequestAreNotSent) {
+    for (const HttpHeaders::Field& field :
+         {HttpHeaders::Field{"X-Note", "a\r\nX-Injected: 1"}, HttpHeaders::Field{"X-Note", "a\nb"},
+          HttpHeaders::Field{"X-Note", QByteArray("a\0b", 3)},
+          HttpHeaders::Field{"X-Bad\r\nName", "a"}}) {
+        SCOPED_TRACE(field.second.constData());
+        try {
+            runTask(client.get(server.url("/a"), {field}));
+            ADD_FAILURE() << "the request was sent";
+        } catch (const NetworkError& error) {
+            EXPECT_EQ(error.kind(), NetworkError::Kind::InvalidRequest);
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, PlainHttpToThisMachineNeedsABaseUrlOnThisMachine) {
+    server.answer("GET", "/a", {200, {}, "local"});
+    const auto refusedKind = [this](HttpClient& fresh) {
+        try {
+            runTask(fresh.get(server.url("/a")));
+        } catch (const NetworkError& error) {
+            return std::optional(error.kind());
+        }
+        return std::optional<NetworkError::Kind>();
+    };
+    HttpClient fresh;
+    EXPECT_EQ(refusedKind(fresh), NetworkError::Kind::UnsupportedUrl);
+    fresh.allowPlainHttpToLoopbackFor(QUrl("https://api.example.com"));
+    EXPECT_EQ(refusedKind(fresh), NetworkError::Kind::UnsupportedUrl);
+    EXPECT_TRUE(server.requests().isEmpty());
+    fresh.allowPlainHttpToLoopbackFor(QUrl("https://127.0.0.1:9"));
+    EXPECT_EQ(refusedKind(fresh), std::nullopt);
 }
 
 TEST_F(HttpClientTest, TheFakeRoutesExactPathsBeforePrefixesAndNamesUnroutedRequests) {

@@ -28,6 +28,9 @@ TEST(JsonWriterTest, WritesWholeNumbersBelow1e15AsIntegersAndOthersInShortestFor
         {-999999999999999.0, "-999999999999999"},
         {1e15, "1e+15"},
         {-1e15, "-1e+15"},
+        {123456789012345683968.0, "1.2345678901234568e+20"},
+        {1e300, "1e+300"},
+        {1000000000000000.5, "1000000000000000.5"},
         {0.1, "0.1"},
         {0.1 + 0.2, "0.30000000000000004"},
         {1e-7, "1e-07"},
@@ -39,6 +42,19 @@ TEST(JsonWriterTest, WritesWholeNumbersBelow1e15AsIntegersAndOthersInShortestFor
     for (const NumberCase& c : cases) {
         EXPECT_EQ(JsonWriter::write(QJsonValue(c.number)), QByteArray(c.written)) << c.number;
     }
+}
+
+TEST(JsonWriterTest, WritesIntegersThatNoDoubleHoldsDigitForDigit) {
+    for (const qint64 number : {qint64(9007199254740993), std::numeric_limits<qint64>::max(),
+                                std::numeric_limits<qint64>::min() + 1}) {
+        const QByteArray expected = QByteArray::number(number);
+        EXPECT_EQ(JsonWriter::write(QJsonValue(number)), expected);
+        EXPECT_EQ(JsonWriter::write(parseJson(expected)), expected);
+    }
+    // One that a double holds exactly reads back the same from the double's form.
+    const QByteArray exact = JsonWriter::write(QJsonValue(qint64(9007199254740992)));
+    EXPECT_EQ(exact, "9.007199254740992e+15");
+    EXPECT_EQ(parseJson(exact).toInteger(), qint64(9007199254740992));
 }
 
 TEST(JsonWriterTest, ShortestFormReadsBackToTheSameDouble) {
@@ -72,6 +88,10 @@ TEST(JsonWriterTest, EscapesOnlyWhatJsonNeedsAndKeepsNonAsciiAsUtf8) {
         {QString(QChar(0x01)) + QChar(0x1f) + QChar(0x00), false, R"("\u0001\u001f\u0000")"},
         {QStringLiteral("\x7f"), false, "\"\x7f\""},
         {QStringLiteral("café 日本 😀"), false, QStringLiteral("\"café 日本 😀\"").toUtf8()},
+        // Lone surrogates have no UTF-8 form and keep their code unit as an escape.
+        {QString(QChar(0xd83d)) + u'x', false, R"("\ud83dx")"},
+        {u'x' + QString(QChar(0xdc00)), false, R"("x\udc00")"},
+        {QString(QChar(0xdc00)) + QChar(0xd83d), false, R"("\udc00\ud83d")"},
     };
     for (const StringCase& c : cases) {
         JsonWriter::Options options;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+namespace vantora::test {
+
+// A count that server threads bring down and others wait on, so a fake can hold an answer
+// until the event a test is about has happened (another request arrived, the caller gave up)
+// rather than hoping a delay was long enough.
+class Latch {
+public:
+    explicit Latch(int count = 1);
+
+    void countDown();
+    bool isOpen() const;
+    // Waits until the count reaches zero; false when it has not after a bound of ten seconds,
+    // which is there only so that a broken test ends instead of hanging.
+    bool wait();
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count;
+};
+
+} // namespace vantora::test
