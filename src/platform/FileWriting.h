@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -10,6 +11,21 @@ namespace vantora {
 // Replaces the file's whole content in one step, creating missing folders on the way; a reader
 // sees the old content or the new, never a mix. Returns false when anything failed.
 bool writeFileAtomically(const QString& path, const QByteArray& data);
+
+// As writeFileAtomically; on failure, the file system's reason as a sentence ("Permission
+// denied."), on success none.
+std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QByteArray& data);
+
+// Takes one piece of a file's content.
+using ByteWriter = std::function<void(const char* bytes, qsizetype length)>;
+
+// As above, with the content handed to the writer piece by piece by `produce`, so it never has
+// to be held whole. Whatever `produce` throws passes on and leaves the old file in place.
+std::optional<QString> writeFileAtomicallyOrReason(
+    const QString& path, const std::function<void(const ByteWriter& write)>& produce);
+
+// Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
+std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);
 
 // The file's bytes; absent when there is no such file or it cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& path);
