@@ -114,10 +114,12 @@ TEST_F(ReportSyncTest, DownloadsEachMissingInstanceOnce) {
     EXPECT_TRUE(server.requests("GET", "/v1/analyticsReportRequests/r3/reports").isEmpty());
     EXPECT_TRUE(server.requests("GET", "/v1/analyticsReports/b/instances").isEmpty());
 
-    const QList<ReportAggregator::File> loaded = ReportAggregator::load(cache, "9");
-    ASSERT_EQ(loaded.size(), 2);
-    EXPECT_EQ(loaded[1], (ReportAggregator::File{discovery, "2025-03-01", "ONGOING",
-                                                 "Date\tTerritory\n2025-02-28\tFR\n"}));
+    const QList<ReportAggregator::Location> found = ReportAggregator::locations(cache, "9");
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[1].report, discovery);
+    EXPECT_EQ(found[1].processingDate, "2025-03-01");
+    EXPECT_EQ(found[1].access, "ONGOING");
+    EXPECT_EQ(readWholeFile(found[1].path), QByteArray("Date\tTerritory\n2025-02-28\tFR\n"));
 
     server.clearLog();
     EXPECT_EQ(sync(), (ReportSync::Outcome{{}, {downloads}}));
