@@ -72,8 +72,10 @@ QList<Day> readDays(const QList<ReportSource>& sources, const QString& report,
         row->set(fields, count);
         // The date is always the first column asked for.
         const QByteArrayView date = row->bytes(0);
-        if (!date.isEmpty())
-            add(days.day(date), *row);
+        if (date.isEmpty())
+            return;
+        if (auto* sums = days.day(date))
+            add(*sums, *row);
     };
     readReport(sources, report, header, line);
     QList<Day> result;

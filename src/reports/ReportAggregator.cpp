@@ -6,7 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <QFuture>
 #include <QHash>
+#include <QtConcurrent>
 
 #include "platform/CNumber.h"
 #include "platform/SaturatingAdd.h"
@@ -27,9 +29,16 @@ std::string_view bytes(QByteArrayView view) {
     return {view.data(), size_t(view.size())};
 }
 
+// FNV-1a: the keys are a few short fields, where a call into a general hash costs more than
+// the hashing.
 struct StringViewHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    size_t operator()(std::string_view text) const {
+        quint64 hash = 14695981039346656037ULL;
+        for (const char c : text)
+            hash = (hash ^ quint8(c)) * 1099511628211ULL;
+        return size_t(hash);
+    }
 };
 
 // Values derived from a field's bytes, worked out once per distinct text: a report repeats a
@@ -124,22 +133,25 @@ bool reaches(qsizetype count, qsizetype index) {
     return index >= 0 && index < count;
 }
 
-void addFigures(DailyMetric& metric, const QString& report, const Columns& c,
+// The four performance reports; decided once per report so rows compare no names.
+enum class Performance { discovery, downloads, purchases, events };
+
+void addFigures(DailyMetric& metric, Performance report, const Columns& c,
                 const QByteArrayView* fields, qsizetype n) {
     const QByteArrayView kind = fieldAt(fields, n, c.kind);
-    if (report == discoveryReport) {
+    if (report == Performance::discovery) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
         if (kind == "Impression")
             addSaturating(metric.impressions, value);
         else if (kind == "Page view")
             addSaturating(metric.pageViews, value);
-    } else if (report == downloadsReport) {
+    } else if (report == Performance::downloads) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
         if (kind == "First-time download")
             addSaturating(metric.firstDownloads, value);
         else if (kind == "Redownload")
             addSaturating(metric.redownloads, value);
-    } else if (report == purchasesReport) {
+    } else if (report == Performance::purchases) {
         const double proceeds = amount(fieldAt(fields, n, c.proceeds));
         const qint64 payers = count(fieldAt(fields, n, c.payers));
         metric.proceeds += proceeds;
@@ -160,29 +172,86 @@ void addFigures(DailyMetric& metric, const QString& report, const Columns& c,
     }
 }
 
-// Adds the winning day rows of one report into the metrics of every report.
-void mergeWinners(const VersionedDays<DaySlots>& days, QHash<DailyMetric::Key, DailyMetric>& into) {
-    days.forEachWinner([&](const QString&, const DaySlots& dayMetrics) {
-        for (const auto& [slot, day] : dayMetrics) {
-            const DailyMetric::Key key = day.key();
-            auto found = into.find(key);
-            if (found == into.end())
-                found = into.insert(key, DailyMetric{key.date, key.territory, key.source});
-            DailyMetric& metric = *found;
-            addSaturating(metric.impressions, day.impressions);
-            addSaturating(metric.pageViews, day.pageViews);
-            addSaturating(metric.firstDownloads, day.firstDownloads);
-            addSaturating(metric.redownloads, day.redownloads);
-            metric.proceeds += day.proceeds;
-            addSaturating(metric.purchases, day.purchases);
-            addSaturating(metric.payers, day.payers);
-            addSaturating(metric.newPayers, day.newPayers);
-            metric.newProceeds += day.newProceeds;
-            addSaturating(metric.trialStarts, day.trialStarts);
-            addSaturating(metric.trialConversions, day.trialConversions);
-            addSaturating(metric.paidStarts, day.paidStarts);
+// Adds one report's metric rows into the metrics of every report.
+void merge(const QList<DailyMetric>& rows, QHash<DailyMetric::Key, DailyMetric>& into) {
+    for (const DailyMetric& day : rows) {
+        const DailyMetric::Key key = day.key();
+        auto found = into.find(key);
+        if (found == into.end())
+            found = into.insert(key, DailyMetric{key.date, key.territory, key.source});
+        DailyMetric& metric = *found;
+        addSaturating(metric.impressions, day.impressions);
+        addSaturating(metric.pageViews, day.pageViews);
+        addSaturating(metric.firstDownloads, day.firstDownloads);
+        addSaturating(metric.redownloads, day.redownloads);
+        metric.proceeds += day.proceeds;
+        addSaturating(metric.purchases, day.purchases);
+        addSaturating(metric.payers, day.payers);
+        addSaturating(metric.newPayers, day.newPayers);
+        metric.newProceeds += day.newProceeds;
+        addSaturating(metric.trialStarts, day.trialStarts);
+        addSaturating(metric.trialConversions, day.trialConversions);
+        addSaturating(metric.paidStarts, day.paidStarts);
+    }
+}
+
+// The metric rows of one performance report, each day's from its winning version.
+QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Performance kind) {
+    ByBytes<QString> territories;
+    ByBytes<DiscoverySource> kinds;
+    VersionedDays<DaySlots> days;
+    Columns c;
+    // The metric row of each (date, storefront, source) text met in the current file, or none
+    // when the row counts nowhere: one lookup per row instead of four.
+    std::unordered_map<std::string, DailyMetric*, StringViewHash, std::equal_to<>> known;
+    std::string key;
+    const auto header = [&](const QStringList& names, const ReportSource& source) {
+        days.beginFile(source.versionKey());
+        known.clear();
+        c = columnsOf(report, names);
+        return c.date < 0 ? qsizetype(0) : c.needed();
+    };
+    // The metric row a row adds into; none when its day belongs to a later version or it has
+    // no storefront.
+    const auto metricOf = [&](QByteArrayView date, QByteArrayView territory,
+                              QByteArrayView source) -> DailyMetric* {
+        // A day counts as held by this version even when the row adds nothing.
+        DaySlots* dayMetrics = days.day(date);
+        if (!dayMetrics || territory.isEmpty())
+            return nullptr;
+        const Slot slot{&territories.get(territory, [](const QString& t) { return t.toLower(); }),
+                        kinds.get(source, discoverySourceFromReportName)};
+        auto found = dayMetrics->find(slot);
+        if (found == dayMetrics->end()) {
+            DailyMetric fresh{TabSeparatedReader::text(date), *slot.territory, slot.source};
+            found = dayMetrics->emplace(slot, std::move(fresh)).first;
         }
+        return &found->second;
+    };
+    const auto row = [&](const QByteArrayView* fields, qsizetype n) {
+        const QByteArrayView date = fieldAt(fields, n, c.date);
+        if (date.isEmpty())
+            return;
+        const QByteArrayView territory = fieldAt(fields, n, c.territory);
+        // The download report names its source column differently.
+        const QByteArrayView source =
+            fieldAt(fields, n, reaches(n, c.sourceType) ? c.sourceType : c.downloadSourceType);
+        // Fields hold no tab, so tabs keep the three apart.
+        key.assign(bytes(date)).append(1, '\t').append(bytes(territory)).append(1, '\t');
+        key.append(bytes(source));
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, metricOf(date, territory, source)).first;
+        if (found->second)
+            addFigures(*found->second, kind, c, fields, n);
+    };
+    readReport(sources, report, header, row);
+    QList<DailyMetric> rows;
+    days.forEachWinner([&](const QString&, const DaySlots& dayMetrics) {
+        for (const auto& [slot, metric] : dayMetrics)
+            rows.append(metric);
     });
+    return rows;
 }
 
 } // namespace
@@ -219,42 +288,19 @@ QString dateColumn(const QString& report) {
 }
 
 QList<DailyMetric> aggregate(const QList<ReportSource>& sources) {
-    ByBytes<QString> territories;
-    ByBytes<DiscoverySource> kinds;
+    // The reports share nothing until their rows are merged, so they are read side by side.
+    const std::pair<QString, Performance> reports[] = {
+        {discoveryReport, Performance::discovery},
+        {downloadsReport, Performance::downloads},
+        {purchasesReport, Performance::purchases},
+        {eventReport, Performance::events},
+    };
+    QList<QFuture<QList<DailyMetric>>> readings;
+    for (const auto& [report, kind] : reports)
+        readings.append(QtConcurrent::run(reportMetrics, sources, report, kind));
     QHash<DailyMetric::Key, DailyMetric> metrics;
-    for (const QString& report : {discoveryReport, downloadsReport, purchasesReport, eventReport}) {
-        VersionedDays<DaySlots> days;
-        Columns c;
-        const auto header = [&](const QStringList& names, const ReportSource& source) {
-            days.beginFile(source.versionKey());
-            c = columnsOf(report, names);
-            return c.date < 0 ? qsizetype(0) : c.needed();
-        };
-        const auto row = [&](const QByteArrayView* fields, qsizetype n) {
-            const QByteArrayView date = fieldAt(fields, n, c.date);
-            if (date.isEmpty())
-                return;
-            // A day counts as held by this version even when the row adds nothing.
-            DaySlots& dayMetrics = days.day(date);
-            const QByteArrayView territory = fieldAt(fields, n, c.territory);
-            if (territory.isEmpty())
-                return;
-            // The download report names its source column differently.
-            const qsizetype sourceColumn = reaches(n, c.sourceType) ? c.sourceType
-                                                                    : c.downloadSourceType;
-            const Slot slot{&territories.get(territory, [](const QString& t) { return t.toLower(); }),
-                            kinds.get(fieldAt(fields, n, sourceColumn),
-                                      discoverySourceFromReportName)};
-            auto found = dayMetrics.find(slot);
-            if (found == dayMetrics.end()) {
-                DailyMetric fresh{TabSeparatedReader::text(date), *slot.territory, slot.source};
-                found = dayMetrics.emplace(slot, std::move(fresh)).first;
-            }
-            addFigures(found->second, report, c, fields, n);
-        };
-        readReport(sources, report, header, row);
-        mergeWinners(days, metrics);
-    }
+    for (QFuture<QList<DailyMetric>>& reading : readings)
+        merge(reading.result(), metrics);
     QList<DailyMetric> sorted = metrics.values();
     std::sort(sorted.begin(), sorted.end(), dailyMetricLess);
     return sorted;
@@ -273,12 +319,15 @@ qint64 count(QByteArrayView field) {
     // gives what the general path gives, without strtod.
     const bool negative = field.startsWith('-');
     const QByteArrayView digits = negative ? field.sliced(1) : field;
-    if (!digits.isEmpty() && digits.size() <= 15 &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!digits.isEmpty() && digits.size() <= 15) {
         qint64 value = 0;
-        for (const char c : digits)
+        bool plain = true;
+        for (const char c : digits) {
+            plain = plain && c >= '0' && c <= '9';
             value = value * 10 + (c - '0');
-        return negative ? -value : value;
+        }
+        if (plain)
+            return negative ? -value : value;
     }
     const std::optional<double> number = CNumber::parseUtf8(field);
     return number ? CNumber::truncated(*number).value_or(0) : 0;

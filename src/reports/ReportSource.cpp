@@ -1,5 +1,6 @@
 #include "reports/ReportSource.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QBuffer>
@@ -29,10 +30,18 @@ std::unique_ptr<QIODevice> ReportSource::open() const {
 
 void readReport(const QList<ReportSource>& sources, const QString& report,
                 const ReportHeaderReader& header, const ReportRowReader& row) {
-    std::vector<QByteArrayView> fields;
+    std::vector<const ReportSource*> files;
     for (const ReportSource& source : sources) {
-        if (source.report != report)
-            continue;
+        if (source.report == report)
+            files.push_back(&source);
+    }
+    // Latest version first, so that the first version to hold a day is the one that wins it.
+    std::stable_sort(files.begin(), files.end(), [](const ReportSource* a, const ReportSource* b) {
+        return b->versionKey() < a->versionKey();
+    });
+    std::vector<QByteArrayView> fields;
+    for (const ReportSource* file : files) {
+        const ReportSource& source = *file;
         const std::unique_ptr<QIODevice> device = source.open();
         if (!device)
             continue;

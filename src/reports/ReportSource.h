@@ -38,9 +38,9 @@ using ReportHeaderReader = std::function<qsizetype(const QStringList& header,
 // up to the number asked for.
 using ReportRowReader = std::function<void(const QByteArrayView* fields, qsizetype count)>;
 
-// Streams every file of the report among the sources, in order, one row at a time. A file that
-// cannot be opened or is empty is passed over; one that fails part way counts as far as it was
-// read.
+// Streams every file of the report among the sources one row at a time: the latest version
+// first, files of one version in their given order. A file that cannot be opened or is empty is
+// passed over; one that fails part way counts as far as it was read.
 void readReport(const QList<ReportSource>& sources, const QString& report,
                 const ReportHeaderReader& header, const ReportRowReader& row);
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QChar>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -10,7 +14,7 @@ namespace vantora {
 
 namespace {
 
-constexpr qsizetype kChunk = qsizetype(1) << 20;
+constexpr qsizetype kChunk = qsizetype(256) << 10;
 
 bool isTrimmedCodePoint(char32_t c) {
     return c == U'\t' || c == U' ' || (c > 0x7f && QChar::category(c) == QChar::Separator_Space);
@@ -81,6 +85,8 @@ bool TabSeparatedReader::fill() {
     if (m_begin > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(m_end - m_begin));
         m_end -= m_begin;
+        m_nextCr = m_nextCr >= m_begin ? m_nextCr - m_begin : -1;
+        m_crSearchedTo = std::max<qsizetype>(m_crSearchedTo - m_begin, 0);
         m_begin = 0;
     }
     if (m_end == m_buffer.size()) {
@@ -88,6 +94,8 @@ bool TabSeparatedReader::fill() {
             // Too long to be a line of a report: drop what is held and skip to its end.
             m_skipping = true;
             m_end = 0;
+            m_nextCr = -1;
+            m_crSearchedTo = 0;
         } else {
             m_buffer.resize(std::min(m_buffer.size() * 2, longestLine + 1 + kChunk));
         }
@@ -101,6 +109,25 @@ bool TabSeparatedReader::fill() {
     }
     m_end += qsizetype(read);
     return true;
+}
+
+qsizetype TabSeparatedReader::crBefore(qsizetype limit) {
+    if (m_nextCr < m_begin) {
+        m_crSearchedTo = std::max(m_crSearchedTo, m_begin);
+        if (m_crSearchedTo >= limit)
+            return -1;
+        // The whole rest of the buffer at once: most data holds no CR at all.
+        const char* base = m_buffer.constData();
+        const auto* cr = static_cast<const char*>(
+            std::memchr(base + m_crSearchedTo, '\r', size_t(m_end - m_crSearchedTo)));
+        if (!cr) {
+            m_crSearchedTo = m_end;
+            return -1;
+        }
+        m_nextCr = cr - base;
+        m_crSearchedTo = m_nextCr + 1;
+    }
+    return m_nextCr < limit ? m_nextCr : -1;
 }
 
 bool TabSeparatedReader::next(QByteArrayView& line) {
@@ -117,8 +144,8 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
         const qsizetype available = m_end - m_begin;
         const char* start = data + m_begin;
         const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(available)));
-        const qsizetype searched = newline ? newline - start : available;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(searched)));
+        const qsizetype crAt = crBefore(newline ? newline - data : m_end);
+        const char* cr = crAt >= 0 ? data + crAt : nullptr;
         const char* lineEnd = cr ? cr : newline;
         if (!lineEnd) {
             if (fill())
@@ -159,21 +186,38 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
 
 qsizetype TabSeparatedReader::split(QByteArrayView line, QByteArrayView* fields, qsizetype most) {
     const char* at = line.data();
-    const char* end = at + line.size();
+    const char* const end = at + line.size();
+    const char* fieldStart = at;
     qsizetype count = 0;
-    while (count < most) {
-        const auto* tab = static_cast<const char*>(std::memchr(at, '\t', size_t(end - at)));
-        if (!tab) {
-            fields[count++] = QByteArrayView(at, end - at);
-            break;
+    // Called once per field, returns whether the bound is reached.
+    const auto tabAt = [&](const char* tab) {
+        fields[count++] = QByteArrayView(fieldStart, tab - fieldStart);
+        fieldStart = tab + 1;
+        return count == most;
+    };
+    if (most <= 0)
+        return 0;
+#if defined(__SSE2__)
+    // Report fields are short: sixteen bytes at a time beats a search call per field.
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; end - at >= 16; at += 16) {
+        auto mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), tab)));
+        for (; mask != 0; mask &= mask - 1) {
+            if (tabAt(at + __builtin_ctz(mask)))
+                return count;
         }
-        fields[count++] = QByteArrayView(at, tab - at);
-        at = tab + 1;
     }
+#endif
+    for (; at < end; ++at) {
+        if (*at == '\t' && tabAt(at))
+            return count;
+    }
+    fields[count++] = QByteArrayView(fieldStart, end - fieldStart);
     return count;
 }
 
-QByteArrayView TabSeparatedReader::trimmed(QByteArrayView field) {
+QByteArrayView TabSeparatedReader::trimmedEnds(QByteArrayView field) {
     const auto* s = reinterpret_cast<const unsigned char*>(field.data());
     qsizetype begin = 0;
     qsizetype end = field.size();

@@ -32,19 +32,31 @@ public:
     // returns how many it stored. The fields are not trimmed.
     static qsizetype split(QByteArrayView line, QByteArrayView* fields, qsizetype most);
     // The field without leading and trailing tabs and Unicode space separators.
-    static QByteArrayView trimmed(QByteArrayView field);
+    static QByteArrayView trimmed(QByteArrayView field) {
+        // Most fields have nothing to trim: both ends are plain visible characters.
+        const auto plain = [](char c) { return c > ' ' && c < 0x7f; };
+        return field.isEmpty() || (plain(field.front()) && plain(field.back())) ? field
+                                                                                : trimmedEnds(field);
+    }
     // The field decoded as UTF-8, invalid bytes as U+FFFD; a leading byte-order mark is kept.
     static QString text(QByteArrayView field);
     // The column names of a header line: trimmed, decoded as UTF-8, byte-order marks removed.
     static QStringList header(QByteArrayView line);
 
 private:
+    static QByteArrayView trimmedEnds(QByteArrayView field);
     bool fill();
+    // The first CR from the current position up to `limit`, or -1.
+    qsizetype crBefore(qsizetype limit);
 
     QIODevice& m_device;
     QByteArray m_buffer;
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
+    // The first CR at or after the current position, when not below it; before m_crSearchedTo
+    // the buffer holds no other CR from the current position on.
+    qsizetype m_nextCr = -1;
+    qsizetype m_crSearchedTo = 0;
     bool m_atStart = true;
     bool m_atEnd = false;
     bool m_failed = false;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QHashFunctions>
 #include <QString>
@@ -12,47 +12,64 @@
 
 namespace vantora {
 
-// A report's sums per day, kept apart for each version of the report (see
-// ReportSource::versionKey) until every file is read; then each day takes its sums from the
-// latest version that holds it. Summing per version as the rows stream by gives the figures of
-// the winning version in the order its rows came, without holding a single row.
+// A report's sums per day, each day's taken from one version of the report only: the latest
+// (see ReportSource::versionKey) that holds the day. readReport hands over files latest version
+// first, so the first version to meet a day wins it and older versions' rows of that day are
+// passed over as they stream by: only the winning sums are ever held.
 template<typename Sums>
 class VersionedDays {
 public:
-    // Starts the rows of one file.
+    // Starts the rows of one file; versions must come in descending order.
     void beginFile(const QString& versionKey) {
-        m_current = &m_versions[versionKey];
-        m_lastSums = nullptr;
+        if (versionKey != m_version) {
+            m_version = versionKey;
+            ++m_versionNumber;
+        }
+        m_byBytes.clear();
     }
 
     // The sums of a day (a non-empty date field) in the current file's version, created empty
-    // on first use. Rows come grouped by day, so the last day is remembered.
-    Sums& day(QByteArrayView date) {
-        if (m_lastSums && QByteArrayView(m_lastDate) == date)
-            return *m_lastSums;
-        m_lastDate = date.toByteArray();
-        m_lastSums = &(*m_current)[TabSeparatedReader::text(date)];
-        return *m_lastSums;
+    // on first use; none when a later version holds the day. A file holds a few days on many
+    // rows, so each is found by its bytes.
+    Sums* day(QByteArrayView date) {
+        const std::string_view key(date.data(), size_t(date.size()));
+        auto found = m_byBytes.find(key);
+        if (found == m_byBytes.end()) {
+            Day& day = m_days[TabSeparatedReader::text(date)];
+            if (day.version == 0)
+                day.version = m_versionNumber;
+            found = m_byBytes.emplace(std::string(key),
+                                      day.version == m_versionNumber ? &day.sums : nullptr)
+                        .first;
+        }
+        return found->second;
     }
 
     // Calls visit(date, sums) for each day with the sums of its winning version.
     template<typename Visit>
     void forEachWinner(Visit visit) const {
-        std::unordered_map<QString, const Sums*> winners;
-        // Versions ascend, so a later one holding a day replaces the earlier.
-        for (const auto& [version, days] : m_versions) {
-            for (const auto& [date, sums] : days)
-                winners[date] = &sums;
-        }
-        for (const auto& [date, sums] : winners)
-            visit(date, *sums);
+        for (const auto& [date, day] : m_days)
+            visit(date, day.sums);
     }
 
 private:
-    std::map<QString, std::unordered_map<QString, Sums>> m_versions;
-    std::unordered_map<QString, Sums>* m_current = nullptr;
-    QByteArray m_lastDate;
-    Sums* m_lastSums = nullptr;
+    struct Day {
+        // The number of the version that won the day.
+        int version = 0;
+        Sums sums{};
+    };
+
+    struct BytesHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    std::unordered_map<QString, Day> m_days;
+    QString m_version;
+    int m_versionNumber = 0;
+    std::unordered_map<std::string, Sums*, BytesHash, std::equal_to<>> m_byBytes;
 };
 
 } // namespace vantora
