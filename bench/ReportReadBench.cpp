@@ -4,6 +4,7 @@
 // memory rise of at most twice the largest single file.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QDate>
 #include <QFile>
@@ -196,7 +197,7 @@ QByteArray ourFigures(const QList<DailyMetric>& metrics) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // With --profile only our reading runs, many times, for a profiler to look at.
+    // With --profile [runs] only our reading runs, many times, for a profiler to look at.
     const bool profile = argc > 1 && QByteArrayView(argv[1]) == "--profile";
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -235,7 +236,8 @@ int main(int argc, char** argv) {
 
     QList<DailyMetric> metrics;
     if (profile) {
-        for (int i = 0; i < 20; ++i)
+        const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+        for (int i = 0; i < runs; ++i)
             metrics = ReportAggregator::aggregate(locations);
         return 0;
     }
