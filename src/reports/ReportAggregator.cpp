@@ -12,6 +12,7 @@
 
 #include "platform/CNumber.h"
 #include "platform/SaturatingAdd.h"
+#include "reports/BytesHash.h"
 #include "reports/ReportSync.h"
 #include "reports/TabSeparatedReader.h"
 #include "reports/VersionedDays.h"
@@ -29,18 +30,6 @@ std::string_view bytes(QByteArrayView view) {
     return {view.data(), size_t(view.size())};
 }
 
-// FNV-1a: the keys are a few short fields, where a call into a general hash costs more than
-// the hashing.
-struct StringViewHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const {
-        quint64 hash = 14695981039346656037ULL;
-        for (const char c : text)
-            hash = (hash ^ quint8(c)) * 1099511628211ULL;
-        return size_t(hash);
-    }
-};
-
 // Values derived from a field's bytes, worked out once per distinct text: a report repeats a
 // few storefronts and sources on every row.
 template<typename Value>
@@ -56,7 +45,7 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, Value, StringViewHash, std::equal_to<>> m_values;
+    std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> m_values;
 };
 
 // One metric row of a day, by storefront (the interned lower-case text) and source.
@@ -203,7 +192,7 @@ QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Pe
     Columns c;
     // The metric row of each (date, storefront, source) text met in the current file, or none
     // when the row counts nowhere: one lookup per row instead of four.
-    std::unordered_map<std::string, DailyMetric*, StringViewHash, std::equal_to<>> known;
+    std::unordered_map<std::string, DailyMetric*, BytesHash, std::equal_to<>> known;
     std::string key;
     const auto header = [&](const QStringList& names, const ReportSource& source) {
         days.beginFile(source.versionKey());

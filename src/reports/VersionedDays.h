@@ -8,6 +8,7 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include "reports/BytesHash.h"
 #include "reports/TabSeparatedReader.h"
 
 namespace vantora {
@@ -57,13 +58,6 @@ private:
         // The number of the version that won the day.
         int version = 0;
         Sums sums{};
-    };
-
-    struct BytesHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
     };
 
     std::unordered_map<QString, Day> m_days;
