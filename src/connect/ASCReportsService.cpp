@@ -188,8 +188,8 @@ QCoro::Task<QList<Segment>> segments(QString instanceId, std::shared_ptr<ASCClie
     co_return result;
 }
 
-QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
-                                 CancellationToken cancel) {
+QCoro::Task<QByteArray> fetch(Segment segment, std::shared_ptr<HttpClient> session,
+                              CancellationToken cancel) {
     // A plain request of our own: no header of the shared session's callers, and never the
     // App Store Connect token.
     HttpRequest request("GET", segment.url);
@@ -207,10 +207,37 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
             throw DownloadError::checksum();
         }
     }
-    if (Gzip::isGzip(response.body)) {
-        co_return Gzip::gunzip(response.body);
+    QByteArray body = response.body;
+    co_return body;
+}
+
+qint64 unpackLimit(const Segment& segment, qsizetype received) {
+    // Report text packs about ten to one; even highly repetitive rows stay far below this.
+    constexpr qint64 mostRatio = 128;
+    constexpr qint64 margin = 16 << 20;
+    const qint64 packed = std::clamp<qint64>(std::max<qint64>(segment.size, received), 0,
+                                             Gzip::defaultLimit / mostRatio);
+    return std::min(packed * mostRatio + margin, Gzip::defaultLimit);
+}
+
+void unpack(const Segment& segment, const QByteArray& body,
+            const std::function<void(const char* bytes, qsizetype length)>& write) {
+    if (Gzip::isGzip(body)) {
+        Gzip::gunzip(body, unpackLimit(segment, body.size()), write);
+    } else {
+        write(body.constData(), body.size());
     }
-    co_return response.body;
+}
+
+QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
+                                 CancellationToken cancel) {
+    auto fetching = fetch(segment, session, cancel);
+    QByteArray body = co_await std::move(fetching);
+    if (Gzip::isGzip(body)) {
+        QByteArray unpacked = Gzip::gunzip(body, unpackLimit(segment, body.size()));
+        co_return unpacked;
+    }
+    co_return body;
 }
 
 } // namespace ASCReportsService

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -123,6 +124,20 @@ QCoro::Task<QList<Segment>> segments(QString instanceId, std::shared_ptr<ASCClie
 // machine). Throws DownloadError, Gzip::GzipError, or the transfer's own failure unchanged.
 QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
                                  CancellationToken cancel = {});
+
+// The segment's file as it arrived, its status and checksum tested as download tests them.
+QCoro::Task<QByteArray> fetch(Segment segment, std::shared_ptr<HttpClient> session,
+                              CancellationToken cancel = {});
+
+// How many bytes a segment may unpack to: its stated or received size, whichever is larger, at
+// a compression ratio no report reaches, plus a margin. A small file that claims far more is
+// refused rather than allowed to fill memory or the disk.
+qint64 unpackLimit(const Segment& segment, qsizetype received);
+
+// Hands the fetched file's content to `write` in pieces, unpacking gzip data within
+// unpackLimit; throws Gzip::GzipError.
+void unpack(const Segment& segment, const QByteArray& body,
+            const std::function<void(const char* bytes, qsizetype length)>& write);
 
 size_t qHash(const ReportInfo& report, size_t seed = 0);
 size_t qHash(const Instance& instance, size_t seed = 0);

@@ -1,5 +1,8 @@
 #include "connect/Gzip.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <zlib.h>
 
 namespace vantora::Gzip {
@@ -8,19 +11,32 @@ namespace {
 
 constexpr qsizetype kHeaderLength = 10;
 constexpr qsizetype kTrailerLength = 8;
+constexpr unsigned char kHeaderCrcFlag = 0x02;
 constexpr unsigned char kExtraFlag = 0x04;
 constexpr unsigned char kNameFlag = 0x08;
 constexpr unsigned char kCommentFlag = 0x10;
-constexpr unsigned char kHeaderCrcFlag = 0x02;
+constexpr unsigned char kReservedFlags = 0xe0;
+// DEFLATE cannot expand more than about 1032 to 1, so a trailer claiming more is lying.
+constexpr qint64 kMostExpansion = 1032;
+// Output is handed over in windows this large, so the CRC reads bytes still in the cache.
+constexpr qsizetype kWindow = 1 << 20;
+// zlib counts input in 32-bit units.
+constexpr qsizetype kMostInputAtOnce = qsizetype(1) << 30;
 
 QString messageFor(GzipError::Kind kind) {
     switch (kind) {
     case GzipError::Kind::notGzip:
         return QStringLiteral("The data is not gzip data.");
     case GzipError::Kind::truncated:
-        return QStringLiteral("The gzip data ends inside its header.");
+        return QStringLiteral("The gzip data is cut short.");
     case GzipError::Kind::inflateFailed:
         return QStringLiteral("The gzip data could not be unpacked.");
+    case GzipError::Kind::crcMismatch:
+        return QStringLiteral("The unpacked gzip data does not match its checksum.");
+    case GzipError::Kind::trailingData:
+        return QStringLiteral("The gzip data is followed by other data.");
+    case GzipError::Kind::tooLarge:
+        return QStringLiteral("The gzip data unpacks to more than it can reasonably hold.");
     case GzipError::Kind::sizeMismatch:
         break;
     }
@@ -35,43 +51,217 @@ quint32 littleEndian(const QByteArray& data, qsizetype at, int bytes) {
     return value;
 }
 
-// Just past the zero byte that ends a text field starting at `from` (past the end if none).
-qsizetype afterZeroByte(const QByteArray& data, qsizetype from) {
-    if (from >= data.size()) {
-        return from + 1;
-    }
-    const qsizetype zero = data.indexOf('\0', from);
-    return (zero < 0 ? data.size() : zero) + 1;
+bool startsMember(const QByteArray& data, qsizetype at) {
+    return data.size() - at >= 2 && static_cast<unsigned char>(data[at]) == 0x1f &&
+           static_cast<unsigned char>(data[at + 1]) == 0x8b;
 }
 
-// Raw DEFLATE (no zlib header or trailer), to the end of the first stream.
-QByteArray inflateRaw(const char* body, qsizetype length) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        throw GzipError(GzipError::Kind::inflateFailed);
+// Where the DEFLATE body of the member starting at `at` begins.
+qsizetype bodyStart(const QByteArray& data, qsizetype at) {
+    const qsizetype size = data.size();
+    if (size - at >= 3 && data[at + 2] != 8) {
+        throw GzipError(GzipError::Kind::notGzip);
     }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body));
-    stream.avail_in = uInt(length);
-    QByteArray output;
-    char chunk[64 * 1024];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status == Z_OK || status == Z_STREAM_END) {
-            output.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+    if (size - at < kHeaderLength) {
+        throw GzipError(GzipError::Kind::truncated);
+    }
+    const auto flags = static_cast<unsigned char>(data[at + 3]);
+    if (flags & kReservedFlags) {
+        throw GzipError(GzipError::Kind::notGzip);
+    }
+    qsizetype position = at + kHeaderLength;
+    const auto need = [&](qsizetype bytes) {
+        if (size - position < bytes) {
+            throw GzipError(GzipError::Kind::truncated);
         }
-        // Out of input before the stream ended: the body is cut short.
-        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
-            status = Z_BUF_ERROR;
+    };
+    if (flags & kExtraFlag) {
+        need(2);
+        const qsizetype extraLength = littleEndian(data, position, 2);
+        position += 2;
+        need(extraLength);
+        position += extraLength;
+    }
+    for (const unsigned char textFlag : {kNameFlag, kCommentFlag}) {
+        if (flags & textFlag) {
+            const qsizetype zero = data.indexOf('\0', position);
+            if (zero < 0) {
+                throw GzipError(GzipError::Kind::truncated);
+            }
+            position = zero + 1;
         }
     }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        throw GzipError(GzipError::Kind::inflateFailed);
+    if (flags & kHeaderCrcFlag) {
+        need(2);
+        position += 2;
     }
-    return output;
+    need(1);
+    return position;
+}
+
+// Where inflate writes: a window of free space at a time, then how much of it was filled.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual std::pair<char*, qsizetype> room() = 0;
+    virtual void produced(qsizetype length) = 0;
+};
+
+// Grows one array, sized up front from the last trailer, so inflate writes into it directly.
+class ArrayOutput final : public Output {
+public:
+    ArrayOutput(const QByteArray& data, qint64 limit)
+        : m_capacityLimit(limit + 1) {
+        qint64 estimate = 64 * 1024;
+        if (data.size() >= kHeaderLength + kTrailerLength) {
+            // One spare byte lets inflate see the end of a member whose size was exact.
+            estimate = qint64(littleEndian(data, data.size() - 4, 4)) + 1;
+        }
+        estimate = std::min({estimate, qint64(data.size()) * kMostExpansion + 64, m_capacityLimit});
+        m_bytes.resize(qsizetype(estimate));
+    }
+
+    std::pair<char*, qsizetype> room() override {
+        if (m_used == m_bytes.size()) {
+            const qint64 grown = std::max<qint64>(qint64(m_used) * 2, 64 * 1024);
+            m_bytes.resize(qsizetype(std::min(grown, m_capacityLimit)));
+        }
+        return {m_bytes.data() + m_used, std::min(m_bytes.size() - m_used, kWindow)};
+    }
+
+    void produced(qsizetype length) override {
+        m_used += length;
+        if (m_used >= m_capacityLimit) {
+            throw GzipError(GzipError::Kind::tooLarge);
+        }
+    }
+
+    QByteArray take() {
+        m_bytes.truncate(m_used);
+        return std::move(m_bytes);
+    }
+
+private:
+    qint64 m_capacityLimit;
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
+class SinkOutput final : public Output {
+public:
+    SinkOutput(qint64 limit, const Sink& sink)
+        : m_limit(limit)
+        , m_sink(sink)
+        , m_chunk(256 * 1024, Qt::Uninitialized) {}
+
+    std::pair<char*, qsizetype> room() override { return {m_chunk.data(), m_chunk.size()}; }
+
+    void produced(qsizetype length) override {
+        if (length == 0) {
+            return;
+        }
+        m_total += length;
+        if (m_total > m_limit) {
+            throw GzipError(GzipError::Kind::tooLarge);
+        }
+        m_sink(m_chunk.constData(), length);
+    }
+
+    qint64 total() const { return m_total; }
+
+private:
+    qint64 m_limit;
+    const Sink& m_sink;
+    QByteArray m_chunk;
+    qint64 m_total = 0;
+};
+
+class Inflater {
+public:
+    Inflater() {
+        if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK) {
+            throw GzipError(GzipError::Kind::inflateFailed);
+        }
+    }
+    ~Inflater() { inflateEnd(&m_stream); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Inflates one raw DEFLATE stream starting at `from`; returns where it ended, and the CRC-32
+    // and length of what it produced.
+    qsizetype member(const QByteArray& data, qsizetype from, Output& output, quint32& crc,
+                     qint64& length) {
+        inflateReset(&m_stream);
+        const char* base = data.constData();
+        crc = quint32(crc32(0, nullptr, 0));
+        length = 0;
+        qsizetype consumed = from;
+        m_stream.avail_in = 0;
+        bool needInput = true;
+        for (;;) {
+            if (needInput) {
+                const qsizetype left = data.size() - consumed;
+                if (left == 0) {
+                    // The body ends before its stream does.
+                    throw GzipError(GzipError::Kind::truncated);
+                }
+                m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(base + consumed));
+                m_stream.avail_in = uInt(std::min(left, kMostInputAtOnce));
+            }
+            const auto [window, windowLength] = output.room();
+            m_stream.next_out = reinterpret_cast<Bytef*>(window);
+            m_stream.avail_out = uInt(windowLength);
+            const int status = inflate(&m_stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                throw GzipError(GzipError::Kind::inflateFailed);
+            }
+            const qsizetype made = windowLength - qsizetype(m_stream.avail_out);
+            crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(window), size_t(made)));
+            length += made;
+            consumed = reinterpret_cast<const char*>(m_stream.next_in) - base;
+            output.produced(made);
+            if (status == Z_STREAM_END) {
+                return consumed;
+            }
+            needInput = m_stream.avail_in == 0 && m_stream.avail_out != 0;
+        }
+    }
+
+private:
+    z_stream m_stream{};
+};
+
+bool onlyZeros(const QByteArray& data, qsizetype from) {
+    return std::all_of(data.cbegin() + from, data.cend(), [](char c) { return c == '\0'; });
+}
+
+void unpack(const QByteArray& data, Output& output) {
+    if (!isGzip(data)) {
+        throw GzipError(GzipError::Kind::notGzip);
+    }
+    Inflater inflater;
+    qsizetype at = 0;
+    for (;;) {
+        quint32 crc = 0;
+        qint64 length = 0;
+        const qsizetype end = inflater.member(data, bodyStart(data, at), output, crc, length);
+        if (data.size() - end < kTrailerLength) {
+            throw GzipError(GzipError::Kind::truncated);
+        }
+        if (littleEndian(data, end + 4, 4) != quint32(quint64(length) & 0xffffffffu)) {
+            throw GzipError(GzipError::Kind::sizeMismatch);
+        }
+        if (littleEndian(data, end, 4) != crc) {
+            throw GzipError(GzipError::Kind::crcMismatch);
+        }
+        at = end + kTrailerLength;
+        if (at == data.size() || onlyZeros(data, at)) {
+            return;
+        }
+        if (!startsMember(data, at)) {
+            throw GzipError(GzipError::Kind::trailingData);
+        }
+    }
 }
 
 } // namespace
@@ -81,38 +271,23 @@ GzipError::GzipError(Kind kind)
     , m_kind(kind) {}
 
 bool isGzip(const QByteArray& data) {
-    return data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1f &&
-           static_cast<unsigned char>(data[1]) == 0x8b;
+    return startsMember(data, 0);
 }
 
-QByteArray gunzip(const QByteArray& data) {
-    const qsizetype size = data.size();
-    if (size < kHeaderLength + kTrailerLength || !isGzip(data) || data[2] != 8) {
+QByteArray gunzip(const QByteArray& data, qint64 limit) {
+    // Checked before the output is sized from bytes that may mean nothing.
+    if (!isGzip(data)) {
         throw GzipError(GzipError::Kind::notGzip);
     }
-    const auto flags = static_cast<unsigned char>(data[3]);
-    qsizetype position = kHeaderLength;
-    if (flags & kExtraFlag) {
-        position = 12 + qsizetype(littleEndian(data, 10, 2));
-    }
-    if (flags & kNameFlag) {
-        position = afterZeroByte(data, position);
-    }
-    if (flags & kCommentFlag) {
-        position = afterZeroByte(data, position);
-    }
-    if (flags & kHeaderCrcFlag) {
-        position += 2;
-    }
-    const qsizetype bodyEnd = size - kTrailerLength;
-    if (position >= bodyEnd) {
-        throw GzipError(GzipError::Kind::truncated);
-    }
-    QByteArray output = inflateRaw(data.constData() + position, bodyEnd - position);
-    if (quint32(quint64(output.size()) & 0xffffffffu) != littleEndian(data, size - 4, 4)) {
-        throw GzipError(GzipError::Kind::sizeMismatch);
-    }
-    return output;
+    ArrayOutput output(data, limit);
+    unpack(data, output);
+    return output.take();
+}
+
+qint64 gunzip(const QByteArray& data, qint64 limit, const Sink& sink) {
+    SinkOutput output(limit, sink);
+    unpack(data, output);
+    return output.total();
 }
 
 } // namespace vantora::Gzip

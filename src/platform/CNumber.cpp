@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <locale.h>
@@ -21,10 +22,14 @@ locale_t cLocale() {
 } // namespace
 
 std::optional<double> parse(QStringView text) {
+    return parseUtf8(text.toUtf8());
+}
+
+std::optional<double> parseUtf8(QByteArrayView text) {
     if (text.isEmpty())
         return std::nullopt;
     // strtod would skip leading white space, which the whole-text rule refuses.
-    switch (text.front().unicode()) {
+    switch (text.front()) {
     case ' ':
     case '\t':
     case '\n':
@@ -35,10 +40,20 @@ std::optional<double> parse(QStringView text) {
     default:
         break;
     }
-    const QByteArray utf8 = text.toUtf8();
+    // strtod needs a terminated text; numbers are short, so most fit on the stack.
+    char small[64];
+    QByteArray large;
+    const char* terminated = small;
+    if (text.size() < qsizetype(sizeof small)) {
+        std::memcpy(small, text.data(), size_t(text.size()));
+        small[text.size()] = '\0';
+    } else {
+        large = text.toByteArray();
+        terminated = large.constData();
+    }
     char* end = nullptr;
-    const double value = strtod_l(utf8.constData(), &end, cLocale());
-    if (end != utf8.constData() + utf8.size())
+    const double value = strtod_l(terminated, &end, cLocale());
+    if (end != terminated + text.size())
         return std::nullopt;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,8 @@ namespace CNumber {
 // sign and exponent; hexadecimal, infinity and NaN forms too); none for an empty text, a
 // leading white-space character or anything left unread.
 std::optional<double> parse(QStringView text);
+// The same for text held as UTF-8 bytes.
+std::optional<double> parseUtf8(QByteArrayView text);
 
 // The whole text read as a plain decimal: an optional sign, digits, and an optional fraction
 // after "."; none for anything else, hexadecimal, exponent, infinity and NaN forms included.

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,19 @@
 #include "platform/Clock.h"
 
 namespace vantora {
+
+namespace {
+
+// Qt's and the system's texts come without a full stop.
+QString sentence(QString text) {
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown error");
+    if (!text.endsWith(QLatin1Char('.')))
+        text.append(QLatin1Char('.'));
+    return text;
+}
+
+} // namespace
 
 bool makePrivateFolder(const QString& path) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -26,24 +42,56 @@ bool makePrivateFolder(const QString& path) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& data) {
+    return !writeFileAtomicallyOrReason(path, data);
+}
+
+std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QByteArray& data) {
+    return writeFileAtomicallyOrReason(
+        path, [&data](const ByteWriter& write) { write(data.constData(), data.size()); });
+}
+
+std::optional<QString> writeFileAtomicallyOrReason(
+    const QString& path, const std::function<void(const ByteWriter& write)>& produce) {
+    errno = 0;
     if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
-        return false;
+        // mkdir leaves its errno behind.
+        return sentence(qt_error_string(errno));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+        return sentence(file.errorString());
     }
     // Drafts, reports and records may hold proceeds and plans: only the user reads them. The
     // new file would otherwise take the mode of the one it replaces or of the umask.
     if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const QString reason = qt_error_string(errno);
         file.cancelWriting();
-        return false;
+        return sentence(reason);
     }
-    if (file.write(data) != data.size()) {
+    bool failed = false;
+    // An uncommitted QSaveFile is discarded, so a throwing producer leaves the old file.
+    produce([&](const char* bytes, qsizetype length) {
+        if (!failed && file.write(bytes, length) != length) {
+            failed = true;
+        }
+    });
+    if (failed) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return sentence(reason);
     }
-    return file.commit();
+    if (!file.commit()) {
+        return sentence(file.errorString());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> replaceFileOrReason(const QString& from, const QString& to) {
+    // QFile::rename refuses an existing target; rename(2) replaces it atomically.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        return sentence(qt_error_string(errno));
+    }
+    return std::nullopt;
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -15,6 +16,21 @@ bool writeFileAtomically(const QString& path, const QByteArray& data);
 // Creates the folder and any missing folder above it, each readable by the user alone (0700);
 // folders that exist keep their permissions. True when the folder exists afterwards.
 bool makePrivateFolder(const QString& path);
+
+// As writeFileAtomically; on failure, the file system's reason as a sentence ("Permission
+// denied."), on success none.
+std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QByteArray& data);
+
+// Takes one piece of a file's content.
+using ByteWriter = std::function<void(const char* bytes, qsizetype length)>;
+
+// As above, with the content handed to the writer piece by piece by `produce`, so it never has
+// to be held whole. Whatever `produce` throws passes on and leaves the old file in place.
+std::optional<QString> writeFileAtomicallyOrReason(
+    const QString& path, const std::function<void(const ByteWriter& write)>& produce);
+
+// Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
+std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);
 
 // The file's bytes; absent when there is no such file or it cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& path);

@@ -1,12 +1,16 @@
 #include "reports/FinanceData.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QHash>
 #include <QJsonArray>
 
 #include "platform/JsonDecode.h"
+#include "platform/SaturatingAdd.h"
 #include "platform/TextForms.h"
+#include "reports/TabSeparatedReader.h"
+#include "reports/VersionedDays.h"
 
 namespace vantora {
 
@@ -18,12 +22,68 @@ const QString stateReport = QStringLiteral("App Store Subscription State Report 
 const QString purchasesReport = QStringLiteral("App Store Purchases Standard");
 const QString eventReport = QStringLiteral("App Store Subscription Event Report Standard");
 
-QString field(const ReportRecord& record, const char* column) {
-    return record.value(QLatin1String(column));
-}
+// A report's rows as texts by column name, for the few columns a reading asks for.
+class Row {
+public:
+    Row(const QStringList& header, const QStringList& columns) {
+        for (const QString& name : columns)
+            m_indexes.append(header.lastIndexOf(name));
+    }
 
-qint64 count(const ReportRecord& record, const char* column) {
-    return ReportAggregator::count(record, QLatin1String(column));
+    qsizetype needed() const {
+        const auto most = std::max_element(m_indexes.cbegin(), m_indexes.cend());
+        return most == m_indexes.cend() ? 0 : *most + 1;
+    }
+
+    void set(const QByteArrayView* fields, qsizetype count) {
+        m_fields = fields;
+        m_count = count;
+    }
+
+    // The trimmed field of the i-th column asked for; empty when the row does not reach it.
+    QByteArrayView bytes(qsizetype i) const {
+        const qsizetype index = m_indexes[i];
+        return index >= 0 && index < m_count ? TabSeparatedReader::trimmed(m_fields[index])
+                                             : QByteArrayView();
+    }
+    QString text(qsizetype i) const { return TabSeparatedReader::text(bytes(i)); }
+    qint64 count(qsizetype i) const { return ReportAggregator::count(bytes(i)); }
+    double amount(qsizetype i) const { return ReportAggregator::amount(bytes(i)); }
+
+private:
+    QList<qsizetype> m_indexes;
+    const QByteArrayView* m_fields = nullptr;
+    qsizetype m_count = 0;
+};
+
+// Streams the report, handing `add` each dated row with that day's sums of the row's version,
+// and returns the sums of each day's winning version.
+template<typename Day, typename Add>
+QList<Day> readDays(const QList<ReportSource>& sources, const QString& report,
+                    const QStringList& columns, Add add) {
+    VersionedDays<QHash<QString, Day>> days;
+    std::optional<Row> row;
+    const auto header = [&](const QStringList& names, const ReportSource& source) {
+        days.beginFile(source.versionKey());
+        row.emplace(names, columns);
+        return row->needed();
+    };
+    const auto line = [&](const QByteArrayView* fields, qsizetype count) {
+        row->set(fields, count);
+        // The date is always the first column asked for.
+        const QByteArrayView date = row->bytes(0);
+        if (date.isEmpty())
+            return;
+        if (auto* sums = days.day(date))
+            add(*sums, *row);
+    };
+    readReport(sources, report, header, line);
+    QList<Day> result;
+    days.forEachWinner([&](const QString&, const QHash<QString, Day>& sums) {
+        for (const Day& day : sums)
+            result.append(day);
+    });
+    return result;
 }
 
 // Lexicographic order over a list of texts compared by code point.
@@ -35,28 +95,28 @@ bool textsLess(std::initializer_list<std::pair<const QString&, const QString&>> 
     return false;
 }
 
-QList<SubscriptionStateDay> readStates(const QList<ReportAggregator::File>& files) {
-    QHash<QString, SubscriptionStateDay> days;
-    for (const ReportRecord& record : ReportAggregator::rows(files, stateReport)) {
-        const QString date = field(record, "Date");
-        const QString product = field(record, "Subscription Name");
-        const QString key = date + u'|' + product;
-        auto found = days.find(key);
-        if (found == days.end())
-            found = days.insert(
-                key, SubscriptionStateDay{date, product, field(record, "Subscription Duration")});
-        const qint64 n = count(record, "Counts");
-        const QString state = field(record, "State Metric").toLower();
-        if (state.contains(u"trial"))
-            found->trials += n;
-        else if (state.contains(u"churn"))
-            found->cancelling += n;
-        else if (state.contains(u"billing") || state.contains(u"grace"))
-            found->billingIssue += n;
-        else
-            found->paid += n;
-    }
-    QList<SubscriptionStateDay> states = days.values();
+QList<SubscriptionStateDay> readStates(const QList<ReportSource>& sources) {
+    enum { date, product, duration, counts, state };
+    const QStringList columns{"Date", "Subscription Name", "Subscription Duration", "Counts",
+                              "State Metric"};
+    QList<SubscriptionStateDay> states = readDays<SubscriptionStateDay>(
+        sources, stateReport, columns, [](QHash<QString, SubscriptionStateDay>& days, const Row& row) {
+            const QString name = row.text(product);
+            auto found = days.find(name);
+            if (found == days.end())
+                found = days.insert(
+                    name, SubscriptionStateDay{row.text(date), name, row.text(duration)});
+            const qint64 n = row.count(counts);
+            const QString metric = row.text(state).toLower();
+            if (metric.contains(u"trial"))
+                addSaturating(found->trials, n);
+            else if (metric.contains(u"churn"))
+                addSaturating(found->cancelling, n);
+            else if (metric.contains(u"billing") || metric.contains(u"grace"))
+                addSaturating(found->billingIssue, n);
+            else
+                addSaturating(found->paid, n);
+        });
     std::sort(states.begin(), states.end(),
               [](const SubscriptionStateDay& a, const SubscriptionStateDay& b) {
                   return textsLess({{a.date, b.date}, {a.product, b.product}});
@@ -64,56 +124,57 @@ QList<SubscriptionStateDay> readStates(const QList<ReportAggregator::File>& file
     return states;
 }
 
-QList<SalesDay> readSales(const QList<ReportAggregator::File>& files) {
-    QHash<QString, SalesDay> days;
-    for (const ReportRecord& record : ReportAggregator::rows(files, purchasesReport)) {
-        const QString date = field(record, "Date");
-        const QString product = field(record, "Content Name");
-        const QString territory = field(record, "Territory").toLower();
-        const QString key = date + u'|' + product + u'|' + territory;
-        auto found = days.find(key);
-        if (found == days.end())
-            found = days.insert(key, SalesDay{date, product, territory});
-        found->purchases += count(record, "Purchases");
-        found->proceeds += ReportAggregator::amount(record, QStringLiteral("Proceeds in USD"));
-        found->sales += ReportAggregator::amount(record, QStringLiteral("Sales in USD"));
-    }
-    QList<SalesDay> sales = days.values();
-    std::sort(sales.begin(), sales.end(), [](const SalesDay& a, const SalesDay& b) {
+QList<SalesDay> readSales(const QList<ReportSource>& sources) {
+    enum { date, product, territory, purchases, proceeds, sales };
+    const QStringList columns{"Date", "Content Name", "Territory", "Purchases", "Proceeds in USD",
+                              "Sales in USD"};
+    QList<SalesDay> result = readDays<SalesDay>(
+        sources, purchasesReport, columns, [](QHash<QString, SalesDay>& days, const Row& row) {
+            const QString name = row.text(product);
+            const QString storefront = row.text(territory).toLower();
+            const QString key = name + u'|' + storefront;
+            auto found = days.find(key);
+            if (found == days.end())
+                found = days.insert(key, SalesDay{row.text(date), name, storefront});
+            addSaturating(found->purchases, row.count(purchases));
+            found->proceeds += row.amount(proceeds);
+            found->sales += row.amount(sales);
+        });
+    std::sort(result.begin(), result.end(), [](const SalesDay& a, const SalesDay& b) {
         return textsLess({{a.date, b.date}, {a.product, b.product}, {a.territory, b.territory}});
     });
-    return sales;
+    return result;
 }
 
-QList<SubscriptionActivityDay> readActivity(const QList<ReportAggregator::File>& files) {
-    QHash<QString, SubscriptionActivityDay> days;
-    for (const ReportRecord& record : ReportAggregator::rows(files, eventReport)) {
-        const QString date = field(record, "Event Date");
-        const QString product = field(record, "Subscription Name");
-        const QString key = date + u'|' + product;
-        auto found = days.find(key);
-        if (found == days.end())
-            found = days.insert(key, SubscriptionActivityDay{date, product});
-        const qint64 n = count(record, "Counts");
-        const QString group = field(record, "Event Group");
-        if (group == u"Offer start")
-            found->trialStarts += n;
-        else if (group == u"Paid subscription from offer")
-            found->trialConversions += n;
-        else if (group == u"Paid subscription start")
-            found->paidStarts += n;
-        else if (group == u"Renewal")
-            found->renewals += n;
-        else if (group == u"Voluntary churn")
-            found->voluntaryChurn += n;
-        else if (group == u"Involuntary churn")
-            found->involuntaryChurn += n;
-        else if (group == u"Enter billing issue")
-            found->billingIssues += n;
-        else if (group == u"Recovery from billing issue")
-            found->recoveries += n;
-    }
-    QList<SubscriptionActivityDay> activity = days.values();
+QList<SubscriptionActivityDay> readActivity(const QList<ReportSource>& sources) {
+    enum { date, product, counts, group };
+    const QStringList columns{"Event Date", "Subscription Name", "Counts", "Event Group"};
+    QList<SubscriptionActivityDay> activity = readDays<SubscriptionActivityDay>(
+        sources, eventReport, columns,
+        [](QHash<QString, SubscriptionActivityDay>& days, const Row& row) {
+            const QString name = row.text(product);
+            auto found = days.find(name);
+            if (found == days.end())
+                found = days.insert(name, SubscriptionActivityDay{row.text(date), name});
+            const qint64 n = row.count(counts);
+            const QByteArrayView kind = row.bytes(group);
+            if (kind == "Offer start")
+                addSaturating(found->trialStarts, n);
+            else if (kind == "Paid subscription from offer")
+                addSaturating(found->trialConversions, n);
+            else if (kind == "Paid subscription start")
+                addSaturating(found->paidStarts, n);
+            else if (kind == "Renewal")
+                addSaturating(found->renewals, n);
+            else if (kind == "Voluntary churn")
+                addSaturating(found->voluntaryChurn, n);
+            else if (kind == "Involuntary churn")
+                addSaturating(found->involuntaryChurn, n);
+            else if (kind == "Enter billing issue")
+                addSaturating(found->billingIssues, n);
+            else if (kind == "Recovery from billing issue")
+                addSaturating(found->recoveries, n);
+        });
     std::sort(activity.begin(), activity.end(),
               [](const SubscriptionActivityDay& a, const SubscriptionActivityDay& b) {
                   return textsLess({{a.date, b.date}, {a.product, b.product}});
@@ -140,12 +201,20 @@ QList<Row> fromArray(const QJsonObject& object, const QString& key) {
 
 } // namespace
 
-FinanceData FinanceData::fromReports(const QList<ReportAggregator::File>& files) {
+FinanceData FinanceData::fromReports(const QList<ReportSource>& sources) {
     FinanceData data;
-    data.states = readStates(files);
-    data.sales = readSales(files);
-    data.activity = readActivity(files);
+    data.states = readStates(sources);
+    data.sales = readSales(sources);
+    data.activity = readActivity(sources);
     return data;
+}
+
+FinanceData FinanceData::fromReports(const QList<ReportAggregator::File>& files) {
+    return fromReports(ReportAggregator::sources(files));
+}
+
+FinanceData FinanceData::fromReports(const QList<ReportAggregator::Location>& locations) {
+    return fromReports(ReportAggregator::sources(locations));
 }
 
 QJsonObject FinanceData::toJson() const {

@@ -20,8 +20,10 @@ struct FinanceData {
     QList<SubscriptionActivityDay> activity;
 
     // Reads the subscription state, purchases and subscription event reports among the files,
-    // one version per day; absent reports give empty lists.
+    // one version per day as ReportAggregator chooses it; absent reports give empty lists.
+    static FinanceData fromReports(const QList<ReportSource>& sources);
     static FinanceData fromReports(const QList<ReportAggregator::File>& files);
+    static FinanceData fromReports(const QList<ReportAggregator::Location>& locations);
 
     // Keys "states", "sales" and "activity", each required on reading; throws DecodingError.
     QJsonObject toJson() const;

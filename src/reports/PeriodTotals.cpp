@@ -1,20 +1,22 @@
 #include "reports/PeriodTotals.h"
 
+#include "platform/SaturatingAdd.h"
+
 namespace vantora {
 
 void PeriodTotals::add(const DailyMetric& metric) {
-    impressions += metric.impressions;
-    pageViews += metric.pageViews;
-    firstDownloads += metric.firstDownloads;
-    redownloads += metric.redownloads;
+    addSaturating(impressions, metric.impressions);
+    addSaturating(pageViews, metric.pageViews);
+    addSaturating(firstDownloads, metric.firstDownloads);
+    addSaturating(redownloads, metric.redownloads);
     proceeds += metric.proceeds;
-    purchases += metric.purchases;
-    payers += metric.payers;
-    newPayers += metric.newPayers;
+    addSaturating(purchases, metric.purchases);
+    addSaturating(payers, metric.payers);
+    addSaturating(newPayers, metric.newPayers);
     newProceeds += metric.newProceeds;
-    trialStarts += metric.trialStarts;
-    trialConversions += metric.trialConversions;
-    paidStarts += metric.paidStarts;
+    addSaturating(trialStarts, metric.trialStarts);
+    addSaturating(trialConversions, metric.trialConversions);
+    addSaturating(paidStarts, metric.paidStarts);
 }
 
 } // namespace vantora

@@ -14,6 +14,8 @@ namespace vantora {
 
 namespace {
 
+const QLatin1String partialSuffix(".partial");
+
 // Every entry's name, or none when the folder cannot be read.
 QStringList entryNames(const QString& folder) {
     return QDir(folder).entryList(
@@ -90,15 +92,44 @@ bool ReportCache::hasInstance(const QString& appId, const QString& reportName,
         return false;
     }
     const QString needle = QLatin1Char('_') + instanceId + QLatin1Char('_');
-    const QStringList names = entryNames(*reportFolder);
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString& name) { return name.contains(needle); });
+    bool found = false;
+    for (const QString& name : entryNames(*reportFolder)) {
+        if (!name.contains(needle)) {
+            continue;
+        }
+        if (name.endsWith(partialSuffix)) {
+            return false;
+        }
+        found = true;
+    }
+    return found;
 }
 
-void ReportCache::write(const QByteArray& data, const QString& path) {
-    if (!writeFileAtomically(path, data)) {
-        throw Error(QStringLiteral("A report file could not be saved."));
+QString ReportCache::partialPath(const QString& path) {
+    return path + partialSuffix;
+}
+
+namespace {
+
+void throwUnsaved(const std::optional<QString>& reason) {
+    if (reason) {
+        throw Error(QStringLiteral("A report file could not be saved. ") + *reason);
     }
+}
+
+} // namespace
+
+void ReportCache::write(const QByteArray& data, const QString& path) {
+    throwUnsaved(writeFileAtomicallyOrReason(path, data));
+}
+
+void ReportCache::write(const QString& path,
+                        const std::function<void(const ByteWriter& write)>& produce) {
+    throwUnsaved(writeFileAtomicallyOrReason(path, produce));
+}
+
+void ReportCache::complete(const QString& partial, const QString& path) {
+    throwUnsaved(replaceFileOrReason(partial, path));
 }
 
 size_t qHash(const ReportCache::CachedFile& file, size_t seed) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include "platform/FileWriting.h"
 
 namespace vantora {
 
@@ -43,12 +46,21 @@ public:
     // The folder's ".tsv" files in code-point order of their names; empty when the folder is
     // missing or unreadable.
     QList<CachedFile> files(const QString& appId, const QString& reportName) const;
-    // Whether some name in the folder holds "_" + instance id + "_".
+    // Whether some name in the folder holds "_" + instance id + "_" and none of them is a
+    // partial file: an instance whose download was cut off counts as missing.
     bool hasInstance(const QString& appId, const QString& reportName,
                      const QString& instanceId) const;
 
+    // Where a file is written while its instance is still downloading.
+    static QString partialPath(const QString& path);
+
     // Creates the file's folders and replaces the file atomically; throws Error on failure.
     static void write(const QByteArray& data, const QString& path);
+    // The same, with the content handed over in pieces by `produce`; what it throws passes on.
+    static void write(const QString& path,
+                      const std::function<void(const ByteWriter& write)>& produce);
+    // Moves a partial file to its place, replacing what is there; throws Error on failure.
+    static void complete(const QString& partial, const QString& path);
 
 private:
     QString m_root;

@@ -1,5 +1,7 @@
 #include "reports/ReportSync.h"
 
+#include <QFile>
+
 #include "connect/ASCClient.h"
 #include "platform/Error.h"
 #include "platform/FailureText.h"
@@ -101,11 +103,31 @@ QCoro::Task<void> download(Job job, std::shared_ptr<ASCClient> client, ReportCac
         ReportCache::write(QByteArray(), location(cache, appId, job, QStringLiteral("none.tsv")));
         co_return;
     }
+    // Segments go to partial files first and take their names only once all are in, so an
+    // instance cut off half way is neither read nor taken for cached.
+    QStringList paths;
     for (qsizetype n = 0; n < segments.size(); ++n) {
-        const QString path =
-            location(cache, appId, job, QString::number(n) + QStringLiteral(".tsv"));
-        const QByteArray data = co_await ASCReportsService::download(segments[n], session, cancel);
-        ReportCache::write(data, path);
+        paths.append(location(cache, appId, job, QString::number(n) + QStringLiteral(".tsv")));
+    }
+    try {
+        for (qsizetype n = 0; n < segments.size(); ++n) {
+            auto fetching = ASCReportsService::fetch(segments[n], session, cancel);
+            const QByteArray body = co_await std::move(fetching);
+            const ASCReportsService::Segment& segment = segments[n];
+            ReportCache::write(ReportCache::partialPath(paths[n]),
+                               [&](const ByteWriter& write) {
+                                   ASCReportsService::unpack(segment, body, write);
+                               });
+        }
+        for (qsizetype n = 0; n < segments.size(); ++n) {
+            ReportCache::complete(ReportCache::partialPath(paths[n]), paths[n]);
+        }
+    } catch (...) {
+        for (const QString& path : std::as_const(paths)) {
+            QFile::remove(ReportCache::partialPath(path));
+            QFile::remove(path);
+        }
+        throw;
     }
 }
 

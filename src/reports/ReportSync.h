@@ -50,8 +50,9 @@ QCoro::Task<Outcome> run(QString appId, std::shared_ptr<ASCClient> client, Repor
                          CancellationToken cancel = {});
 
 // Downloads one instance's segments one after another into "<date>_<access>_<id>_<n>.tsv", or
-// writes the empty "<date>_<access>_<id>_none.tsv" when it has none; the first failure ends
-// it, leaving the files already written.
+// writes the empty "<date>_<access>_<id>_none.tsv" when it has none. Segments are unpacked
+// straight to partial files, which take their names only once all have arrived; the first
+// failure ends it and removes every file of the instance, so it is fetched whole next time.
 QCoro::Task<void> download(Job job, std::shared_ptr<ASCClient> client, ReportCache cache,
                            QString appId, std::shared_ptr<HttpClient> session,
                            CancellationToken cancel = {});

@@ -3,18 +3,19 @@
 #include <QHashFunctions>
 
 #include "platform/JsonDecode.h"
+#include "platform/SaturatingAdd.h"
 
 namespace vantora {
 
 void SubscriptionActivityDay::add(const SubscriptionActivityDay& other) {
-    trialStarts += other.trialStarts;
-    trialConversions += other.trialConversions;
-    paidStarts += other.paidStarts;
-    renewals += other.renewals;
-    voluntaryChurn += other.voluntaryChurn;
-    involuntaryChurn += other.involuntaryChurn;
-    billingIssues += other.billingIssues;
-    recoveries += other.recoveries;
+    addSaturating(trialStarts, other.trialStarts);
+    addSaturating(trialConversions, other.trialConversions);
+    addSaturating(paidStarts, other.paidStarts);
+    addSaturating(renewals, other.renewals);
+    addSaturating(voluntaryChurn, other.voluntaryChurn);
+    addSaturating(involuntaryChurn, other.involuntaryChurn);
+    addSaturating(billingIssues, other.billingIssues);
+    addSaturating(recoveries, other.recoveries);
 }
 
 QJsonObject SubscriptionActivityDay::toJson() const {

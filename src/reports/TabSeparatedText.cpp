@@ -2,49 +2,32 @@
 
 #include <algorithm>
 
-#include "platform/TextForms.h"
+#include <QBuffer>
+
+#include "reports/TabSeparatedReader.h"
 
 namespace vantora {
 
-namespace {
-
-// The non-empty lines; CR LF counts as one line end, so it never yields an empty line between.
-QList<QStringView> nonEmptyLines(const QString& text) {
-    QList<QStringView> lines;
-    const QStringView view(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= view.size(); ++i) {
-        const bool atEnd = i == view.size();
-        if (!atEnd && view[i] != u'\n' && view[i] != u'\r')
-            continue;
-        if (i > start)
-            lines.append(view.sliced(start, i - start));
-        if (!atEnd && view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
-}
-
-QStringList trimmedFields(QStringView line) {
-    QStringList fields;
-    for (const QStringView field : line.split(u'\t'))
-        fields.append(TextForms::trimSpacesAndTabs(field.toString()));
-    return fields;
-}
-
-} // namespace
-
 TabSeparatedText parseTabSeparated(const QString& text) {
-    const QList<QStringView> lines = nonEmptyLines(text);
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TabSeparatedReader reader(buffer);
     TabSeparatedText table;
-    if (lines.isEmpty())
+    QByteArrayView line;
+    if (!reader.next(line))
         return table;
-    table.header = trimmedFields(lines.first());
-    for (QString& name : table.header)
-        name.remove(QChar(0xFEFF));
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        table.rows.append(trimmedFields(lines[i]));
+    table.header = TabSeparatedReader::header(line);
+    QList<QByteArrayView> fields(TabSeparatedReader::mostFields);
+    while (reader.next(line)) {
+        const qsizetype count =
+            TabSeparatedReader::split(line, fields.data(), TabSeparatedReader::mostFields);
+        QStringList row;
+        row.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            row.append(TabSeparatedReader::text(TabSeparatedReader::trimmed(fields[i])));
+        table.rows.append(row);
+    }
     return table;
 }
 

@@ -21,7 +21,8 @@ struct TabSeparatedText {
 
 // Reads the first non-empty line as the header and every further non-empty line as a row.
 // Lines end at LF, CR or CR LF; fields split at every tab and are trimmed of spaces and tabs;
-// byte-order marks are removed from column names only. Nothing is quoted or escaped.
+// byte-order marks are removed from column names only. Nothing is quoted or escaped. Lines and
+// fields are bounded as TabSeparatedReader bounds them.
 TabSeparatedText parseTabSeparated(const QString& text);
 
 // One record per row, in order: column i maps to field i while both exist, and a later column

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 
 #include "support/ConnectTestSupport.h"
-#include "DeflateBytes.h"
+#include "support/DeflateBytes.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReportsService.h"
 #include "connect/Gzip.h"

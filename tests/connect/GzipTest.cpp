@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "DeflateBytes.h"
+#include "support/DeflateBytes.h"
 #include "connect/Gzip.h"
 
 namespace vantora {
@@ -81,9 +81,6 @@ TEST(GzipTest, UnpacksAMemberWhateverOptionalFieldsItHas) {
     decorated.comment = "from the service";
     decorated.headerCrc = true;
     EXPECT_EQ(Gzip::gunzip(decorated.bytes()), plain.payload);
-    Member badCrc;
-    badCrc.wrongCrc = true;
-    EXPECT_EQ(Gzip::gunzip(badCrc.bytes()), plain.payload);
     Member empty;
     empty.payload = "";
     EXPECT_EQ(Gzip::gunzip(empty.bytes()), QByteArray());
@@ -113,11 +110,15 @@ TEST(GzipTest, RejectsWhatItCannotRead) {
     }
     QByteArray method9 = Member().bytes();
     method9[2] = 9;
-    const QByteArray headerOnly = QByteArray("\x1f\x8b\x08\x00", 4) + QByteArray(14, '\0');
+    const QByteArray headerOnly = QByteArray("\x1f\x8b\x08\x00", 4) + QByteArray(6, '\0');
+    Member badCrc;
+    badCrc.wrongCrc = true;
+    QByteArray noTrailer = Member().bytes();
+    noTrailer.chop(3);
 
     const QList<std::pair<QByteArray, Kind>> cases{
         {QByteArray(), Kind::notGzip},
-        {QByteArray("\x1f\x8b\x08", 3), Kind::notGzip},
+        {QByteArray("\x1f\x8b\x08", 3), Kind::truncated},
         {QByteArray(40, 'a'), Kind::notGzip},
         {method9, Kind::notGzip},
         {headerOnly, Kind::truncated},
@@ -125,6 +126,15 @@ TEST(GzipTest, RejectsWhatItCannotRead) {
         {pastEnd, Kind::truncated},
         {corrupt, Kind::inflateFailed},
         {offByOne.bytes(), Kind::sizeMismatch},
+        {badCrc.bytes(), Kind::crcMismatch},
+        {noTrailer, Kind::truncated},
+        // A later member is checked like the first.
+        {Member().bytes() + badCrc.bytes(), Kind::crcMismatch},
+        {Member().bytes() + offByOne.bytes(), Kind::sizeMismatch},
+        {Member().bytes() + method9, Kind::notGzip},
+        {Member().bytes() + QByteArray("\x1f\x8b", 2), Kind::truncated},
+        {Member().bytes() + QByteArray("\0\0junk", 6), Kind::trailingData},
+        {Member().bytes() + QByteArray("\n", 1), Kind::trailingData},
     };
     for (const auto& [data, kind] : cases) {
         EXPECT_EQ(failureOf(data), kind) << data.toHex().toStdString();
@@ -134,13 +144,73 @@ TEST(GzipTest, RejectsWhatItCannotRead) {
     EXPECT_FALSE(Gzip::isGzip(QByteArray()));
 }
 
-TEST(GzipTest, ABodyCutShortFailsToInflate) {
+TEST(GzipTest, ABodyCutShortIsTruncated) {
     Member large;
     large.payload = QByteArray(100'000, 'y') + QByteArray::number(12345);
     QByteArray bytes = large.bytes();
     // Drop the middle of the body but keep a trailer.
     bytes = bytes.left(bytes.size() / 2) + bytes.right(8);
-    EXPECT_EQ(failureOf(bytes), Kind::inflateFailed);
+    EXPECT_EQ(failureOf(bytes), Kind::truncated);
+    EXPECT_EQ(failureOf(large.bytes().left(40)), Kind::truncated);
+}
+
+// Three members as Python's gzip module writes them; the last unpacks to as many bytes as the
+// first, so only reading every member tells the whole from the first part.
+const char* const pythonMembers =
+    "1f8b080000000000020373492c49e50c492d2aca2cc92faae474ce2fcd2b29e632323032d53530d63530e40c0d"
+    "e63434e20200066ff622270000001f8b080000000000020333323032d53530d63530e27471e534e7321ae58ff2"
+    "e9c80700c344978c800200001f8b080000000000020333323032d5353006224eb7204e4b4b2e23988009676830"
+    "a7a191b189a9993917006e85941c27000000";
+// One member with a file name, as Python writes it.
+const char* const pythonNamed =
+    "1f8b08080000000002ff7265706f72742e7473760073492c49e50c492d2aca2cc92faae474ce2fcd2b29e63232"
+    "3032d53530d63530e40c0de63434e20200066ff62227000000";
+
+TEST(GzipTest, ReadsEveryMemberAsGzipDoes) {
+    const QByteArray first = "Date\tTerritory\tCounts\n2025-03-01\tUS\t12\n";
+    QByteArray whole = first;
+    for (int i = 0; i < 40; ++i) {
+        whole += "2025-03-02\tDE\t7\n";
+    }
+    whole += QByteArray("2025-03-03\tFR\t99\n2025-03-04\tUS\t1234567\n").left(first.size());
+    const QByteArray members = QByteArray::fromHex(pythonMembers);
+    EXPECT_EQ(Gzip::gunzip(members), whole);
+    EXPECT_EQ(Gzip::gunzip(QByteArray::fromHex(pythonNamed)), first);
+    // Zero bytes after the last member are padding.
+    EXPECT_EQ(Gzip::gunzip(members + QByteArray(1000, '\0')), whole);
+
+    // Members that zlib writes, one of them empty and one large.
+    const QByteArray large(500'000, 'z');
+    const QByteArray zlibMembers = test::deflateBytes(first, 31) + test::deflateBytes("", 31) +
+                                   test::deflateBytes(large, 31) + test::deflateBytes(first, 31);
+    EXPECT_EQ(Gzip::gunzip(zlibMembers), first + large + first);
+
+    // The streaming form hands over the same bytes in pieces.
+    QByteArray streamed;
+    int pieces = 0;
+    const qint64 length =
+        Gzip::gunzip(zlibMembers, Gzip::defaultLimit, [&](const char* bytes, qsizetype size) {
+            streamed.append(bytes, size);
+            ++pieces;
+        });
+    EXPECT_EQ(streamed, first + large + first);
+    EXPECT_EQ(length, streamed.size());
+    EXPECT_GT(pieces, 1);
+}
+
+TEST(GzipTest, StopsAtTheLimitItIsGiven) {
+    const QByteArray bomb = test::deflateBytes(QByteArray(4'000'000, '\0'), 31);
+    EXPECT_EQ(Gzip::gunzip(bomb, 4'000'000).size(), 4'000'000);
+    try {
+        Gzip::gunzip(bomb, 3'999'999);
+        ADD_FAILURE() << "unpacked past the limit";
+    } catch (const Gzip::GzipError& error) {
+        EXPECT_EQ(error.kind(), Kind::tooLarge);
+    }
+    qint64 received = 0;
+    const auto count = [&](const char*, qsizetype size) { received += size; };
+    EXPECT_THROW(Gzip::gunzip(bomb, 100'000, count), Gzip::GzipError);
+    EXPECT_LE(received, 100'000);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -22,55 +24,62 @@ const char* const events = "App Store Subscription Event Report Standard";
 const char* const states = "App Store Subscription State Report Standard";
 
 ReportAggregator::File file(const char* report, const char* processingDate, const char* access,
-                            const char* text) {
-    return ReportAggregator::File{q(report), q(processingDate), q(access), q(text)};
+                            const QByteArray& text) {
+    return ReportAggregator::File{q(report), q(processingDate), q(access),
+                                  QString::fromUtf8(text)};
 }
 
-// The "Unique Counts" of each record, in a stable order, to tell which version won.
-QStringList countsByDate(const QList<ReportRecord>& records) {
+// The impressions of each metric row as "date territory=count", sorted, to tell which version
+// won.
+QStringList impressionsByDate(const QList<DailyMetric>& metrics) {
     QStringList seen;
-    for (const ReportRecord& record : records)
-        seen.append(record.value(q("Date")) + u'=' + record.value(q("Unique Counts")));
+    for (const DailyMetric& metric : metrics)
+        seen.append(metric.date + u' ' + metric.territory + u'=' +
+                    QString::number(metric.impressions));
     seen.sort();
     return seen;
 }
 
 TEST(ReportAggregatorTest, EachDayComesFromOneVersionOfItsReport) {
+    const char* const header = "Date\tTerritory\tEvent\tUnique Counts\n";
+    const auto text = [&](const char* rows) { return QByteArray(header) + rows; };
     const QList<ReportAggregator::File> files = {
         file(discovery, "2025-03-01", "ONGOING",
-             "Date\tTerritory\tUnique Counts\n2025-02-27\tUS\t1\n2025-02-28\tUS\t2\n"),
-        file(discovery, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tUS\t3\n"),
+             text("2025-02-27\tUS\tImpression\t1\n2025-02-28\tUS\tImpression\t2\n")),
+        file(discovery, "2025-03-02", "ONE", text("2025-02-28\tUS\tImpression\t3\n")),
         // Files sharing a version all count.
-        file(discovery, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tDE\t4\n"),
+        file(discovery, "2025-03-02", "ONE", text("2025-02-28\tDE\tImpression\t4\n")),
         file(downloads, "2025-03-09", "ONGOING", "Date\tTerritory\tCounts\n2025-02-27\tUS\t9\n"),
         file(discovery, "2025-03-03", "ONE_TIME",
-             "Date\tTerritory\tUnique Counts\n"
-             "2025-03-01\tUS\t5\n"
-             "\tUS\t6\n"),
+             text("2025-03-01\tUS\tImpression\t5\n\tUS\tImpression\t6\n")),
+        // A row without a storefront still claims its day for its version.
         file(discovery, "2025-03-03", "ONGOING",
-             "Date\tTerritory\tUnique Counts\n"
-             "2025-03-01\tUS\t7\n"
-             "\t\t\n"),
+             text("2025-03-01\t\tImpression\t7\n\t\t\n2025-03-01\tFR\tImpression\t8\n")),
+        file(discovery, "2025-03-04", "ONE", text("2025-03-02\t\tImpression\t7\n")),
     };
-    EXPECT_EQ(
-        countsByDate(ReportAggregator::rows(files, q(discovery))),
-        (QStringList{q("2025-02-27=1"), q("2025-02-28=3"), q("2025-02-28=4"), q("2025-03-01=7")}));
-    EXPECT_TRUE(ReportAggregator::rows(files, q(states)).isEmpty());
+    EXPECT_EQ(impressionsByDate(ReportAggregator::aggregate(files)),
+              (QStringList{"2025-02-27 us=1", "2025-02-28 de=4",
+                           "2025-02-28 us=3", "2025-03-01 fr=8"}));
 }
 
 TEST(ReportAggregatorTest, FieldsReadAsWholeCLocaleNumbers) {
-    const std::tuple<const char*, qint64, double> cases[] = {
-        {"12", 12, 12.0},      {"3.7", 3, 3.7},     {"-2", -2, -2.0},  {"-3.5", -3, -3.5},
-        {"1,200", 0, 0.0},     {" 5", 0, 0.0},      {"5 ", 0, 0.0},    {"", 0, 0.0},
-        {"1e3", 1000, 1000.0}, {"0x10", 16, 16.0},  {"$5", 0, 0.0},    {"inf", 0, 0.0},
-        {"nan", 0, 0.0},       {"1e300", 0, 1e300}, {"12abc", 0, 0.0},
+    using namespace std::string_view_literals;
+    const std::tuple<std::string_view, qint64, double> cases[] = {
+        {"12"sv, 12, 12.0},      {"3.7"sv, 3, 3.7},     {"-2"sv, -2, -2.0},  {"-3.5"sv, -3, -3.5},
+        {"1,200"sv, 0, 0.0},     {" 5"sv, 0, 0.0},      {"5 "sv, 0, 0.0},    {""sv, 0, 0.0},
+        {"1e3"sv, 1000, 1000.0}, {"0x10"sv, 16, 16.0},  {"$5"sv, 0, 0.0},    {"inf"sv, 0, 0.0},
+        {"nan"sv, 0, 0.0},       {"1e300"sv, 0, 1e300}, {"12abc"sv, 0, 0.0}, {"-"sv, 0, 0.0},
+        {"+7"sv, 7, 7.0},        {"007"sv, 7, 7.0},     {"\v5"sv, 0, 0.0},   {"5\0"sv, 0, 0.0},
+        // Past 15 digits a count is read as a double is, and 2^63 is out of range.
+        {"9007199254740993"sv, 9007199254740992, 9007199254740992.0},
+        {"9223372036854775808"sv, 0, 9223372036854775808.0},
+        {"123456789012345"sv, 123456789012345, 123456789012345.0},
     };
     for (const auto& [text, whole, money] : cases) {
-        const ReportRecord record{{q("n"), q(text)}};
-        EXPECT_EQ(ReportAggregator::count(record, q("n")), whole) << text;
-        EXPECT_EQ(ReportAggregator::amount(record, q("n")), money) << text;
+        const QByteArrayView field(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(ReportAggregator::count(field), whole) << text;
+        EXPECT_EQ(ReportAggregator::amount(field), money) << text;
     }
-    EXPECT_EQ(ReportAggregator::count({}, q("n")), 0);
 }
 
 TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
@@ -128,9 +137,12 @@ TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
     EXPECT_EQ(metrics, (QList<DailyMetric>{browse, referrer, us}));
 }
 
-TEST(ReportAggregatorTest, LoadingSkipsMarkersAndUnreadableFiles) {
+TEST(ReportAggregatorTest, FilesOnDiskReadAsTextsDoAndUnreadableOnesCountNothing) {
     const QString folder = test::TestHome::path() + QStringLiteral("/cache");
-    ASSERT_TRUE(writeFileAtomically(folder + QStringLiteral("/a.tsv"), QByteArray("Date\n\xff\n")));
+    const QByteArray text = "\xEF\xBB\xBF Date\tTerritory\tDownload Type\tCounts\r\n"
+                            "2025-02-28\t\xff\tRedownload\t2\r\n"
+                            "2025-02-28\tUS\tFirst-time download\t5";
+    ASSERT_TRUE(writeFileAtomically(folder + QStringLiteral("/a.tsv"), text));
     ASSERT_TRUE(writeFileAtomically(folder + QStringLiteral("/none.tsv"), QByteArray()));
     const QList<ReportAggregator::Location> locations = {
         {q(downloads), folder + QStringLiteral("/a.tsv"), q("2025-03-01"), q("ONGOING")},
@@ -138,10 +150,27 @@ TEST(ReportAggregatorTest, LoadingSkipsMarkersAndUnreadableFiles) {
         {q(downloads), folder + QStringLiteral("/missing.tsv"), q("2025-03-03"), q("ONGOING")},
         {q(downloads), folder, q("2025-03-04"), q("ONGOING")},
     };
-    const QList<ReportAggregator::File> files = ReportAggregator::load(locations);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0], (ReportAggregator::File{q(downloads), q("2025-03-01"), q("ONGOING"),
-                                                QString::fromUtf8("Date\n\xEF\xBF\xBD\n")}));
+    const QList<DailyMetric> fromDisk = ReportAggregator::aggregate(locations);
+    EXPECT_EQ(fromDisk, ReportAggregator::aggregate(QList<ReportAggregator::File>{
+                            file(downloads, "2025-03-01", "ONGOING", text)}));
+    ASSERT_EQ(fromDisk.size(), 2);
+    EXPECT_EQ(fromDisk[0].territory, "us");
+    EXPECT_EQ(fromDisk[0].firstDownloads, 5);
+    // Invalid UTF-8 reads as U+FFFD.
+    EXPECT_EQ(fromDisk[1].territory, QString(QChar(0xFFFD)));
+    EXPECT_EQ(fromDisk[1].redownloads, 2);
+}
+
+TEST(ReportAggregatorTest, HugeCountsSaturateInsteadOfWrapping) {
+    const QList<ReportAggregator::File> files = {
+        file(discovery, "2025-03-02", "ONGOING",
+             "Date\tTerritory\tEvent\tUnique Counts\n"
+             "2025-03-01\tUS\tImpression\t9000000000000000000\n"
+             "2025-03-01\tUS\tImpression\t9000000000000000000\n"),
+    };
+    const QList<DailyMetric> metrics = ReportAggregator::aggregate(files);
+    ASSERT_EQ(metrics.size(), 1);
+    EXPECT_EQ(metrics[0].impressions, std::numeric_limits<qint64>::max());
 }
 
 } // namespace

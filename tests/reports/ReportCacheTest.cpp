@@ -69,6 +69,21 @@ TEST(ReportCacheTest, ListsReportFilesInNameOrderAndFindsInstances) {
     EXPECT_TRUE(cache.files("10", discovery).isEmpty());
 }
 
+TEST(ReportCacheTest, AnInstanceWithAPartialFileIsNotCached) {
+    const ReportCache cache;
+    const QString path = *cache.fileLocation("9", discovery, "2025-03-01_ONGOING_i1_0.tsv");
+    ReportCache::write("a\n", ReportCache::partialPath(path));
+    EXPECT_FALSE(cache.hasInstance("9", discovery, "i1"));
+    EXPECT_TRUE(cache.files("9", discovery).isEmpty());
+
+    ReportCache::write("old\n", path);
+    EXPECT_FALSE(cache.hasInstance("9", discovery, "i1"));
+    ReportCache::complete(ReportCache::partialPath(path), path);
+    EXPECT_TRUE(cache.hasInstance("9", discovery, "i1"));
+    EXPECT_EQ(readWholeFile(path), QByteArray("a\n"));
+    EXPECT_THROW(ReportCache::complete(ReportCache::partialPath(path), path), Error);
+}
+
 TEST(ReportCacheTest, WriteCreatesFoldersAndReportsFailure) {
     const ReportCache cache(test::TestHome::path() + "/tree");
     const QString path = *cache.fileLocation("9", discovery, "d_ONGOING_i_0.tsv");
@@ -78,7 +93,15 @@ TEST(ReportCacheTest, WriteCreatesFoldersAndReportsFailure) {
 
     // A plain file where a folder must go.
     ReportCache::write("x", cache.root() + "/blocked");
-    EXPECT_THROW(ReportCache::write("y", cache.root() + "/blocked/f/a.tsv"), Error);
+    try {
+        ReportCache::write("y", cache.root() + "/blocked/f/a.tsv");
+        ADD_FAILURE() << "a file stood in the way";
+    } catch (const Error& error) {
+        // The file system's reason follows the sentence.
+        const QString lead = "A report file could not be saved. ";
+        EXPECT_TRUE(error.message().startsWith(lead)) << error.message().toStdString();
+        EXPECT_GT(error.message().size(), lead.size() + 3) << error.message().toStdString();
+    }
 }
 
 } // namespace

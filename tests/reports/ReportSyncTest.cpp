@@ -5,11 +5,13 @@
 #include <QJsonArray>
 
 #include "connect/ASCError.h"
+#include "connect/Gzip.h"
 #include "platform/FileWriting.h"
 #include "platform/HttpClient.h"
 #include "reports/ReportAggregator.h"
 #include "reports/ReportSync.h"
 #include "support/ConnectTestSupport.h"
+#include "support/DeflateBytes.h"
 #include "support/TestHome.h"
 
 namespace vantora::test {
@@ -112,10 +114,12 @@ TEST_F(ReportSyncTest, DownloadsEachMissingInstanceOnce) {
     EXPECT_TRUE(server.requests("GET", "/v1/analyticsReportRequests/r3/reports").isEmpty());
     EXPECT_TRUE(server.requests("GET", "/v1/analyticsReports/b/instances").isEmpty());
 
-    const QList<ReportAggregator::File> loaded = ReportAggregator::load(cache, "9");
-    ASSERT_EQ(loaded.size(), 2);
-    EXPECT_EQ(loaded[1], (ReportAggregator::File{discovery, "2025-03-01", "ONGOING",
-                                                 "Date\tTerritory\n2025-02-28\tFR\n"}));
+    const QList<ReportAggregator::Location> found = ReportAggregator::locations(cache, "9");
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[1].report, discovery);
+    EXPECT_EQ(found[1].processingDate, "2025-03-01");
+    EXPECT_EQ(found[1].access, "ONGOING");
+    EXPECT_EQ(readWholeFile(found[1].path), QByteArray("Date\tTerritory\n2025-02-28\tFR\n"));
 
     server.clearLog();
     EXPECT_EQ(sync(), (ReportSync::Outcome{{}, {downloads}}));
@@ -136,13 +140,45 @@ TEST_F(ReportSyncTest, AFailedSegmentEndsOnlyItsOwnJob) {
     EXPECT_EQ(outcome.failures.value(0),
               discovery + " 2025-03-01: " + ASCReportsService::DownloadError::http(500).message());
     EXPECT_TRUE(outcome.failures.value(1).startsWith(downloads + " 2025-03-02: "));
-    EXPECT_EQ(filesOf(discovery), QStringList{"2025-03-01_ONGOING_i1_0.tsv"});
+    // The segment that did arrive is not kept: the instance stays missing and is fetched again.
+    EXPECT_TRUE(filesOf(discovery).isEmpty());
+    EXPECT_FALSE(cache.hasInstance("9", discovery, "i1"));
     EXPECT_EQ(filesOf(downloads), QStringList{"2025-03-01_ONGOING_d1_0.tsv"});
     EXPECT_TRUE(server.requests("GET", "/files/i1/2").isEmpty());
 
     server.clearLog();
+    segments("i1", {"one", "two", "three"});
     EXPECT_EQ(sync().failures.size(), 1);
-    EXPECT_EQ(segmentListings("i1"), 0);
+    EXPECT_EQ(segmentListings("i1"), 1);
+    EXPECT_EQ(segmentListings("d1"), 0);
+    EXPECT_EQ(filesOf(discovery),
+              (QStringList{"2025-03-01_ONGOING_i1_0.tsv", "2025-03-01_ONGOING_i1_1.tsv",
+                           "2025-03-01_ONGOING_i1_2.tsv"}));
+    EXPECT_EQ(readWholeFile(*cache.fileLocation("9", discovery, "2025-03-01_ONGOING_i1_1.tsv")),
+              QByteArray("two"));
+}
+
+TEST_F(ReportSyncTest, ASegmentThatUnpacksFarBeyondItsSizeIsRefused) {
+    requests({{"r1", "ONGOING", false}});
+    reports("r1", {{"a", discovery}});
+    instances("a", {{"i1", "2025-03-01"}});
+    const QByteArray text = "Date\tTerritory\tUnique Counts\n2025-02-28\tUS\t3\n";
+    // About 64 KiB that unpack to 64 MiB.
+    const QByteArray bomb = test::deflateBytes(QByteArray(64 << 20, '\0'), 31);
+    segments("i1", {test::deflateBytes(text, 31), bomb});
+
+    const ReportSync::Outcome outcome = sync();
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_TRUE(outcome.failures[0].endsWith(
+        Gzip::GzipError(Gzip::GzipError::Kind::tooLarge).message()))
+        << outcome.failures[0].toStdString();
+    EXPECT_TRUE(filesOf(discovery).isEmpty());
+
+    // A gzip file of report size unpacks straight into the cache.
+    segments("i1", {test::deflateBytes(text, 31)});
+    EXPECT_TRUE(sync().failures.isEmpty());
+    EXPECT_EQ(readWholeFile(*cache.fileLocation("9", discovery, "2025-03-01_ONGOING_i1_0.tsv")),
+              text);
 }
 
 TEST_F(ReportSyncTest, AFailedListingEndsTheRunBeforeAnyDownload) {

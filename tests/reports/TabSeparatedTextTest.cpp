@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
+#include "reports/TabSeparatedReader.h"
 #include "reports/TabSeparatedText.h"
 #include "support/TestStrings.h"
 
@@ -56,6 +59,45 @@ TEST(TabSeparatedTextTest, RecordsPairColumnsWithFieldsWhileBothExist) {
     const QList<ReportRecord> repeated =
         tabSeparatedRecords(TabSeparatedText{words({"x", "x"}), {words({"1", "2"})}});
     EXPECT_EQ(repeated, QList<ReportRecord>{(ReportRecord{{q("x"), q("2")}})});
+}
+
+TEST(TabSeparatedTextTest, LinesAndFieldsAreBounded) {
+    // A line of nothing but tabs keeps no more fields than the bound.
+    const QString tabs = q("a\tb\n") + QString(4'000'000, u'\t') + q("\n1\t2\n");
+    const TabSeparatedText wide = parseTabSeparated(tabs);
+    ASSERT_EQ(wide.rows.size(), 2);
+    EXPECT_EQ(wide.rows[0].size(), TabSeparatedReader::mostFields);
+    EXPECT_EQ(wide.rows[1], words({"1", "2"}));
+
+    // A line past the length bound is skipped whole, wherever the buffer splits it.
+    const QString longLine(TabSeparatedReader::longestLine + 1, u'x');
+    for (const QString& text : {q("a\n") + longLine + q("\r\nb\n"), q("a\n") + longLine}) {
+        const TabSeparatedText table = parseTabSeparated(text);
+        EXPECT_EQ(table.header, words({"a"}));
+        EXPECT_EQ(table.rows, text.endsWith(u'x') ? QList<QStringList>{}
+                                                  : QList<QStringList>{words({"b"})});
+    }
+}
+
+TEST(TabSeparatedTextTest, TheReaderStreamsLinesAcrossItsBuffer) {
+    // Lines of every length around the buffer's edges, with CR LF split between two reads.
+    QByteArray data = "\xEF\xBB\xBF";
+    QList<QByteArray> expected;
+    for (int i = 0; expected.size() < 3000; ++i) {
+        const QByteArray line = QByteArray(1 + (i * 7919) % 2500, char('a' + i % 26));
+        expected.append(line);
+        data += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    TabSeparatedReader reader(buffer);
+    QList<QByteArray> lines;
+    QByteArrayView line;
+    while (reader.next(line))
+        lines.append(line.toByteArray());
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(reader.skippedLines(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "DeflateBytes.h"
+#include "support/DeflateBytes.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+namespace vantora::bench {
+
+// The fastest of `runs` timings of the work, in seconds.
+double bestSeconds(int runs, const std::function<void()>& work);
+
+// Seconds a program took to run to its end with its output thrown away; negative when it could
+// not be started or failed.
+double programSeconds(const QString& program, const QStringList& arguments,
+                      const QByteArray& input = QByteArray(), QByteArray* output = nullptr);
+
+// The process's peak resident memory is reset, then the work runs; returns how far the peak rose
+// above the memory resident before it, in bytes.
+qint64 peakRiseBytes(const std::function<void()>& work);
+
+// Processor seconds (user and system) this process, or its finished children, have used so far.
+double processorSeconds(bool children = false);
+
+double mebibytes(qint64 bytes);
+
+} // namespace vantora::bench

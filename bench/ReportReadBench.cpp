@@ -1,0 +1,276 @@
+// Times the reading of a large set of analytics report files into daily metrics, against
+// Python's csv module doing the same sums and against `wc -l` merely counting the lines.
+// Goals: at least 10 times Python's speed, at least 0.3 times the speed of `wc -l`, and a peak
+// memory rise of at most twice the largest single file.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "reports/ReportAggregator.h"
+
+namespace {
+
+using namespace vantora;
+
+constexpr int kFilesPerReport = 76;
+constexpr int kRowsPerFile = 2500;
+
+const char* const kDiscovery = "App Store Discovery and Engagement Standard";
+const char* const kDownloads = "App Downloads Standard";
+const char* const kPurchases = "App Store Purchases Standard";
+const char* const kEvents = "App Store Subscription Event Report Standard";
+
+const char* const kTerritories[] = {"US", "DE", "FR", "GB", "JP", "IT", "ES", "CA", "AU", "BR",
+                                    "MX", "NL", "SE", "KR", "CN", "IN", "PL", "TR", "CH", "AT"};
+const char* const kSources[] = {"App Store Search", "App Store Browse", "App Referrer",
+                                "Web Referrer", "Unavailable"};
+const char* const kDevices[] = {"iPhone", "iPad", "Desktop"};
+
+// A small fixed generator, so every run reads the same files.
+class Numbers {
+public:
+    quint32 next(quint32 below) {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint32(m_state >> 33) % below;
+    }
+
+private:
+    quint64 m_state = 42;
+};
+
+QByteArray day(int index) {
+    return QDate(2025, 1, 1).addDays(index).toString(Qt::ISODate).toLatin1();
+}
+
+QByteArray reportText(const char* report, int fileIndex, Numbers& numbers) {
+    const QByteArray name = report;
+    QByteArray text;
+    text.reserve(kRowsPerFile * 140);
+    if (name == kDiscovery)
+        text += "Date\tApp Name\tApp Apple Identifier\tEvent\tPage Type\tSource Type\t"
+                "Engagement Type\tDevice\tPlatform Version\tTerritory\tCounts\tUnique Counts\n";
+    else if (name == kDownloads)
+        text += "Date\tApp Name\tApp Apple Identifier\tDownload Type\tApp Version\tDevice\t"
+                "Platform Version\tApp Download Source Type\tSource Info\tPage Type\tPre-Order\t"
+                "Territory\tCounts\n";
+    else if (name == kPurchases)
+        text += "Date\tApp Name\tApp Apple Identifier\tPurchase Type\tContent Name\tPayment "
+                "Method\tDevice\tSource Type\tTerritory\tApp Download Date\tPurchases\tProceeds in "
+                "USD\tSales in USD\tPaying Users\n";
+    else
+        text += "Event Date\tApp Name\tApp Apple Identifier\tSubscription Name\tEvent Group\t"
+                "Event\tDevice\tSource Type\tTerritory\tCounts\n";
+    for (int row = 0; row < kRowsPerFile; ++row) {
+        // Each delivery covers its own day, so every row counts.
+        const QByteArray date = day(fileIndex);
+        const QByteArray territory = kTerritories[numbers.next(20)];
+        const QByteArray source = kSources[numbers.next(5)];
+        const QByteArray device = kDevices[numbers.next(3)];
+        const QByteArray count = QByteArray::number(numbers.next(5000));
+        if (name == kDiscovery) {
+            const char* event = numbers.next(3) == 0 ? "Page view" : numbers.next(2) ? "Impression" : "Tap";
+            text += date + "\tHabit Tracker Pro\t1234567890\t" + event + "\tProduct page\t" + source +
+                    "\tEngaged\t" + device + "\tiOS 18.2\t" + territory + '\t' + count + '\t' +
+                    QByteArray::number(numbers.next(4000)) + '\n';
+        } else if (name == kDownloads) {
+            const char* type = numbers.next(2) ? "First-time download" : "Redownload";
+            text += date + "\tHabit Tracker Pro\t1234567890\t" + type + "\t3.4.1\t" + device +
+                    "\tiOS 18.2\t" + source + "\tcom.example.referrer\tProduct page\tNo\t" +
+                    territory + '\t' + count + '\n';
+        } else if (name == kPurchases) {
+            const QByteArray downloadDate = numbers.next(2) ? day(int(numbers.next(30))) : QByteArray();
+            text += date + "\tHabit Tracker Pro\t1234567890\tAuto-Renewable Subscription\tPro "
+                           "Yearly\tApple Pay\t" + device + '\t' + source + '\t' + territory + '\t' +
+                    downloadDate + '\t' + QByteArray::number(numbers.next(20)) + '\t' +
+                    QByteArray::number(numbers.next(100000) / 100.0, 'f', 2) + '\t' +
+                    QByteArray::number(numbers.next(150000) / 100.0, 'f', 2) + '\t' +
+                    QByteArray::number(numbers.next(15)) + '\n';
+        } else {
+            const char* groups[] = {"Offer start", "Paid subscription from offer",
+                                    "Paid subscription start", "Renewal"};
+            text += date + "\tHabit Tracker Pro\t1234567890\tPro Yearly\t" + groups[numbers.next(4)] +
+                    "\tStart\t" + device + '\t' + source + '\t' + territory + '\t' + count + '\n';
+        }
+    }
+    return text;
+}
+
+// The same reading in Python: each day's rows from the latest version holding it, summed per
+// day, storefront and source; prints the number of rows and each figure's total.
+const char* const kPythonScript = R"PY(
+import csv, sys
+from collections import defaultdict
+DISC, DL, PUR, EV = sys.argv[1:5]
+files = [line.rstrip('\n').split('\t') for line in sys.stdin if line.strip()]
+metrics = {}
+for report in (DISC, DL, PUR, EV):
+    versions = defaultdict(lambda: defaultdict(dict))
+    for rep, version, path in files:
+        if rep != report:
+            continue
+        with open(path, newline='', encoding='utf-8', errors='replace') as f:
+            rows = csv.reader(f, delimiter='\t', quoting=csv.QUOTE_NONE)
+            header = [h.strip() for h in next(rows)]
+            col = {n: i for i, n in enumerate(header)}
+            def at(row, name):
+                i = col.get(name, -1)
+                return row[i].strip() if 0 <= i < len(row) else ''
+            datecol = 'Event Date' if report == EV else 'Date'
+            for row in rows:
+                if not row:
+                    continue
+                date = at(row, datecol)
+                if not date:
+                    continue
+                days = versions[version][date]
+                territory = at(row, 'Territory').lower()
+                if not territory:
+                    continue
+                i = col.get('Source Type', -1)
+                source = at(row, 'Source Type') if 0 <= i < len(row) else at(row, 'App Download Source Type')
+                m = days.get((territory, source.lower()))
+                if m is None:
+                    m = days[(territory, source.lower())] = [0] * 12
+                if report == DISC:
+                    n = int(at(row, 'Unique Counts')); e = at(row, 'Event')
+                    if e == 'Impression': m[0] += n
+                    elif e == 'Page view': m[1] += n
+                elif report == DL:
+                    n = int(at(row, 'Counts')); t = at(row, 'Download Type')
+                    if t == 'First-time download': m[2] += n
+                    elif t == 'Redownload': m[3] += n
+                elif report == PUR:
+                    p = float(at(row, 'Proceeds in USD')); payers = int(at(row, 'Paying Users'))
+                    m[4] += p; m[5] += int(at(row, 'Purchases')); m[6] += payers
+                    if at(row, 'App Download Date'):
+                        m[7] += payers; m[8] += p
+                else:
+                    n = int(at(row, 'Counts')); g = at(row, 'Event Group')
+                    if g == 'Offer start': m[9] += n
+                    elif g == 'Paid subscription from offer': m[10] += n
+                    elif g == 'Paid subscription start': m[11] += n
+    winners = {}
+    for version in sorted(versions):
+        for date in versions[version]:
+            winners[date] = version
+    for date, version in winners.items():
+        for key, figures in versions[version][date].items():
+            total = metrics.setdefault((date,) + key, [0] * 12)
+            for i in range(12):
+                total[i] += figures[i]
+sums = [0] * 12
+for figures in metrics.values():
+    for i in range(12):
+        sums[i] += figures[i]
+print(len(metrics), *[('%.2f' % s) if i in (4, 8) else str(s) for i, s in enumerate(sums)])
+)PY";
+
+QByteArray ourFigures(const QList<DailyMetric>& metrics) {
+    qint64 sums[12] = {};
+    double proceeds = 0, newProceeds = 0;
+    for (const DailyMetric& m : metrics) {
+        const qint64 figures[12] = {m.impressions, m.pageViews, m.firstDownloads, m.redownloads, 0,
+                                    m.purchases,   m.payers,    m.newPayers,      0,
+                                    m.trialStarts, m.trialConversions, m.paidStarts};
+        for (int i = 0; i < 12; ++i)
+            sums[i] += figures[i];
+        proceeds += m.proceeds;
+        newProceeds += m.newProceeds;
+    }
+    QByteArray line = QByteArray::number(metrics.size());
+    for (int i = 0; i < 12; ++i) {
+        line += ' ';
+        if (i == 4 || i == 8)
+            line += QByteArray::number(i == 4 ? proceeds : newProceeds, 'f', 2);
+        else
+            line += QByteArray::number(sums[i]);
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // With --profile [runs] only our reading runs, many times, for a profiler to look at.
+    const bool profile = argc > 1 && QByteArrayView(argv[1]) == "--profile";
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    Numbers numbers;
+    QList<ReportAggregator::Location> locations;
+    QStringList paths;
+    QByteArray manifest;
+    qint64 total = 0;
+    qint64 largest = 0;
+    for (const char* report : {kDiscovery, kDownloads, kPurchases, kEvents}) {
+        for (int i = 0; i < kFilesPerReport; ++i) {
+            const QString access = i % 2 ? QStringLiteral("ONGOING")
+                                         : QStringLiteral("ONE_TIME_SNAPSHOT");
+            const QString date = QString::fromLatin1(day(i + 1));
+            const QString path = folder.filePath(QStringLiteral("%1-%2.tsv")
+                                                     .arg(QString::fromLatin1(report).left(12))
+                                                     .arg(i));
+            const QByteArray text = reportText(report, i, numbers);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                return 1;
+            total += text.size();
+            largest = std::max<qint64>(largest, text.size());
+            locations.append({QString::fromLatin1(report), path, date, access});
+            paths.append(path);
+            manifest += QByteArray(report) + '\t' + (date + (access == u"ONGOING" ? "#1" : "#0")).toUtf8() +
+                        '\t' + path.toUtf8() + '\n';
+        }
+    }
+    std::printf("ReportReadBench: %lld files, %.1f MiB, largest %.2f MiB, %d rows\n",
+                qlonglong(locations.size()), bench::mebibytes(total), bench::mebibytes(largest),
+                int(locations.size()) * kRowsPerFile);
+
+    QList<DailyMetric> metrics;
+    if (profile) {
+        const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+        for (int i = 0; i < runs; ++i)
+            metrics = ReportAggregator::aggregate(locations);
+        return 0;
+    }
+    // A first run pages in the code, so the peak below measures the reading's own memory.
+    metrics = ReportAggregator::aggregate(locations);
+    const qint64 rise = bench::peakRiseBytes([&] { metrics = ReportAggregator::aggregate(locations); });
+    const double oursCpuBefore = bench::processorSeconds();
+    const double ours = bench::bestSeconds(3, [&] { metrics = ReportAggregator::aggregate(locations); });
+    const double oursCpu = (bench::processorSeconds() - oursCpuBefore) / 3;
+
+    // Processor time is steadier than wall time on a busy machine, so both are shown.
+    const double wcCpuBefore = bench::processorSeconds(true);
+    double wc = bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths);
+    for (int i = 0; i < 2; ++i)
+        wc = std::min(wc, bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths));
+    const double wcCpu = (bench::processorSeconds(true) - wcCpuBefore) / 3;
+    QByteArray pythonOutput;
+    const double python = bench::programSeconds(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"), QString::fromUtf8(kPythonScript), kDiscovery, kDownloads, kPurchases,
+         kEvents},
+        manifest, &pythonOutput);
+
+    const QByteArray mine = ourFigures(metrics);
+    const bool same = pythonOutput.trimmed() == mine;
+    std::printf("  ours      %.3f s  (%.0f MiB/s), processor %.3f s\n", ours,
+                bench::mebibytes(total) / ours, oursCpu);
+    std::printf("  python3   %.3f s  ratio %.1fx (goal >= 10x)\n", python, python / ours);
+    std::printf("  wc -l     %.3f s  ratio %.2fx (goal >= 0.3x), processor %.3f s, ratio %.2fx\n",
+                wc, wc / ours, wcCpu, wcCpu / oursCpu);
+    std::printf("  peak rise %.2f MiB = %.2fx the largest file (goal <= 2x)\n",
+                bench::mebibytes(rise), double(rise) / double(largest));
+    std::printf("  sums %s python's\n    ours:   %s\n    python: %s\n", same ? "match" : "DIFFER from",
+                mine.constData(), pythonOutput.trimmed().constData());
+    return same ? 0 : 1;
+}
