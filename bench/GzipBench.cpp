@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 
 namespace {
 

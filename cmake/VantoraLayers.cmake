@@ -57,8 +57,8 @@ foreach(folder IN LISTS VANTORA_LAYERS)
     set(previous ${folder})
 endforeach()
 
-# App Store Connect signs its tokens and unpacks its reports with these directly.
-target_link_libraries(vantora_connect PRIVATE OpenSSL::Crypto ZLIB::ZLIB)
+# App Store Connect signs its tokens with OpenSSL directly (ES256 over its own key record).
+target_link_libraries(vantora_connect PRIVATE OpenSSL::Crypto)
 
 # Everything below the user interface, for benchmarks and tools.
 add_library(vantora_core INTERFACE)

@@ -9,7 +9,7 @@
 #include "connect/ASCClient.h"
 #include "connect/ASCError.h"
 #include "connect/ASCRequestBody.h"
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 #include "platform/HttpClient.h"
 #include "platform/TextForms.h"
 

@@ -9,7 +9,7 @@
 #include "support/DeflateBytes.h"
 #include "connect/ASCError.h"
 #include "connect/ASCReportsService.h"
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkError.h"
 

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 
 #include "connect/ASCError.h"
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 #include "platform/FileWriting.h"
 #include "platform/HttpClient.h"
 #include "reports/ReportAggregator.h"

@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "support/DeflateBytes.h"
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 
 namespace vantora {
 namespace {

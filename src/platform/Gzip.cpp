@@ -1,4 +1,4 @@
-#include "connect/Gzip.h"
+#include "platform/Gzip.h"
 
 #include <algorithm>
 #include <utility>
