@@ -79,6 +79,7 @@ bool meansSignedOut(const std::exception_ptr& failure) {
         return error.kind() == VantoraAPIError::Kind::Unauthorized ||
                error.kind() == VantoraAPIError::Kind::SignedOut;
     } catch (...) {
+        // Any other failure says nothing about the grant: it is not a sign-out.
         return false;
     }
 }

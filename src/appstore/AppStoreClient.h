@@ -37,9 +37,9 @@ struct AppStoreEndpoints {
 
 // The program's one gateway to the public App Store services. Lives on the main thread; its
 // operations are coroutines that give the thread up while they wait, so several requests of
-// one client may be in flight together. Operations are virtual so tests of its users can stand
-// in for it. Storefront codes must be two ASCII letters and app ids ASCII digits before they
-// reach a URL path or a cache file name; anything else is treated as not found.
+// one client may be in flight together; tests point it at fake services. Storefront codes must
+// be two ASCII letters and app ids ASCII digits before they reach a URL path or a cache file
+// name; anything else is treated as not found.
 class AppStoreClient {
 public:
     enum class ReviewSort { Recent, Helpful };
@@ -48,7 +48,7 @@ public:
 
     AppStoreClient(std::shared_ptr<DiskCache> cache, std::shared_ptr<RateLimiter> limiter,
                    AppStoreEndpoints endpoints = {});
-    virtual ~AppStoreClient();
+    ~AppStoreClient();
     AppStoreClient(const AppStoreClient&) = delete;
     AppStoreClient& operator=(const AppStoreClient&) = delete;
 
@@ -58,37 +58,37 @@ public:
     const AppStoreEndpoints& endpoints() const { return m_endpoints; }
 
     // One GET; every HTTP status comes back as an answer, transport failures are thrown.
-    virtual QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
                                           CancellationToken token = {});
 
     // One app's record, kept in the "listing" bucket without expiry; refresh skips the copy.
-    virtual QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
-    virtual QCoro::Task<ITunesAppDetail> detail(QString id, QString country);
+    QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
+    QCoro::Task<ITunesAppDetail> detail(QString id, QString country);
     // Details of many apps, 50 ids a request, keyed by decimal trackId; never throws.
-    virtual QCoro::Task<QHash<QString, ITunesAppDetail>> lookup(QStringList ids, QString country);
+    QCoro::Task<QHash<QString, ITunesAppDetail>> lookup(QStringList ids, QString country);
     // The app ids of the free (or grossing) chart, optionally of one genre, in chart order.
-    virtual QCoro::Task<QStringList> topChart(bool free, QString country, std::optional<int> genre);
+    QCoro::Task<QStringList> topChart(bool free, QString country, std::optional<int> genre);
     // One page (1 to 10) of an app's customer reviews; never throws.
-    virtual QCoro::Task<QList<AppReview>> reviews(QString id, QString country, int page,
+    QCoro::Task<QList<AppReview>> reviews(QString id, QString country, int page,
                                                   ReviewSort sort);
     // Apps of many ids through the day-long "appinfo" cache; never throws.
-    virtual QCoro::Task<QHash<QString, ITunesApp>> lookupMany(QStringList ids, QString country);
+    QCoro::Task<QHash<QString, ITunesApp>> lookupMany(QStringList ids, QString country);
     // One store search through the "serp" cache and the search limiter.
-    virtual QCoro::Task<ITunesResponse> search(QString term, QString country, int limit,
+    QCoro::Task<ITunesResponse> search(QString term, QString country, int limit,
                                                bool refresh, bool saveToCache, int attempts,
                                                CancellationToken token = {});
-    virtual QCoro::Task<QList<SerpEntry>> searchDefault(QString term, QString country, int limit,
+    QCoro::Task<QList<SerpEntry>> searchDefault(QString term, QString country, int limit,
                                                         CancellationToken token = {});
     // Searches two at a time; a failed term maps to an empty list. Never throws.
-    virtual QCoro::Task<QHash<QString, QList<SerpEntry>>>
+    QCoro::Task<QHash<QString, QList<SerpEntry>>>
     searchMany(QStringList terms, QString country, int limit,
                std::function<void(int done, int total)> progress = {},
                CancellationToken token = {});
     // Searches one after another, pooling the apps by how many searches found them.
-    virtual QCoro::Task<QList<SearchedApp>>
+    QCoro::Task<QList<SearchedApp>>
     appsForSearches(QStringList terms, QString country, int limit, CancellationToken token = {});
     // The store's search suggestions for a prefix, through the "hints" bucket.
-    virtual QCoro::Task<QStringList> hints(QString prefix, QString country,
+    QCoro::Task<QStringList> hints(QString prefix, QString country,
                                            std::optional<double> maxAgeSeconds,
                                            CancellationToken token = {});
 

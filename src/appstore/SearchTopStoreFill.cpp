@@ -188,6 +188,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
             answer = co_await m_client->search(search, code, kResultLimit, true, false,
                                                kSearchAttempts, token);
         } catch (...) {
+            // A failed store search quietly ends the reading; the older tops stay.
             break;
         }
         const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);

@@ -57,6 +57,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
         }
         co_return;
     } catch (...) {
+        // A failed judging leaves the apps without a verdict, to be asked again by a later fill.
         co_return;
     }
 
