@@ -1,6 +1,8 @@
 #include "ui/shell/MainWindow.h"
 
 #include "app/AppServices.h"
+#include "platform/persistence/ModelContainer.h"
+#include "ui/shell/SaveFailureAlert.h"
 
 namespace vantora {
 
@@ -10,6 +12,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Vantora"));
     setMinimumSize(980, 620);
     resize(1360, 860);
+    new SaveFailureAlert(services.store().mainContext(), this);
 }
 
 } // namespace vantora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+
+namespace vantora {
+
+class ModelContext;
+
+// Tells the user when the store could not save their changes, which stay in memory meanwhile,
+// and lets them try again. One alert at a time, window-modal on the given window; a later
+// failure updates its text.
+class SaveFailureAlert : public QObject {
+    Q_OBJECT
+
+public:
+    SaveFailureAlert(ModelContext& context, QWidget* window);
+
+    // The alert on screen, if any.
+    QMessageBox* box() const { return m_box; }
+
+private:
+    void show(const QString& reason);
+
+    ModelContext& m_context;
+    QPointer<QWidget> m_window;
+    QPointer<QMessageBox> m_box;
+};
+
+} // namespace vantora
