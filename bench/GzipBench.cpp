@@ -38,22 +38,26 @@ int main() {
     const QByteArray text = reportText();
     {
         QFile plain(plainPath);
-        if (!plain.open(QIODevice::WriteOnly) || plain.write(text) != text.size())
+        if (!plain.open(QIODevice::WriteOnly) || plain.write(text) != text.size()) {
             return 1;
+        }
     }
-    if (bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-k"), plainPath}) < 0)
+    if (bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-k"), plainPath}) < 0) {
         return 1;
+    }
     QFile packedFile(packedPath);
-    if (!packedFile.open(QIODevice::ReadOnly))
+    if (!packedFile.open(QIODevice::ReadOnly)) {
         return 1;
+    }
     const QByteArray packed = packedFile.readAll();
     std::printf("GzipBench: %.1f MiB packed by gzip to %.1f MiB\n", bench::mebibytes(text.size()),
                 bench::mebibytes(packed.size()));
 
     double gzip = bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-dc"), packedPath});
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         gzip = std::min(gzip, bench::programSeconds(QStringLiteral("gzip"),
                                                     {QStringLiteral("-dc"), packedPath}));
+    }
     bool same = true;
     const double inMemory = bench::bestSeconds(3, [&] {
         QFile file(packedPath);

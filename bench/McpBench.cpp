@@ -61,8 +61,9 @@ QByteArray readLine(int fd, QByteArray& pending) {
     qsizetype newline;
     while ((newline = pending.indexOf('\n')) < 0) {
         const ssize_t count = ::read(fd, block, sizeof block);
-        if (count <= 0)
+        if (count <= 0) {
             return {};
+        }
         pending.append(block, qsizetype(count));
     }
     QByteArray line = pending.left(newline);
@@ -110,8 +111,9 @@ int main(int argc, char** argv) {
     const QString path = folder.path() + "/mcp.sock";
 
     MCPServer server("bench");
-    for (int index = 0; index < kTools; ++index)
+    for (int index = 0; index < kTools; ++index) {
         server.registerTool(catalogueTool(index));
+    }
     auto listener = MCPSocketListener::create(
         path, [&server](int, QString line) { return server.handle(std::move(line)); }, {});
     listener->start();
@@ -122,10 +124,12 @@ int main(int argc, char** argv) {
     std::thread driver([&] {
         start = Clock::now();
         std::vector<std::thread> clients;
-        for (int client = 0; client < kClients; ++client)
+        for (int client = 0; client < kClients; ++client) {
             clients.emplace_back([&, client] { results[size_t(client)] = runClient(path, client); });
-        for (std::thread& client : clients)
+        }
+        for (std::thread& client : clients) {
             client.join();
+        }
         end = Clock::now();
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
@@ -134,8 +138,9 @@ int main(int argc, char** argv) {
     listener->stop();
 
     std::vector<double> all;
-    for (const std::vector<double>& latencies : results)
+    for (const std::vector<double>& latencies : results) {
         all.insert(all.end(), latencies.begin(), latencies.end());
+    }
     std::sort(all.begin(), all.end());
     const double seconds = std::chrono::duration<double>(end - start).count();
     std::printf("MCP socket, %d tools, %d connections, %zu requests (tools/list and tools/call)\n",

@@ -45,13 +45,15 @@ QList<KeywordRow> rows(int count) {
         const size_t n = kWords.size();
         row.text = QString::fromUtf8(kWords[index % n]) + u' ' +
                    QString::fromUtf8(kWords[(index * 7 + 3) % n]);
-        if (index % 3 == 0)
+        if (index % 3 == 0) {
             row.text += u' ' + QString::fromUtf8(kWords[(index * 5 + 1) % n]);
+        }
         row.placement = QString::fromUtf8(kPlacements[index % kPlacements.size()]);
         row.kind = QString::fromUtf8(kKinds[index % kKinds.size()]);
         row.intent = (index % 10) / 10.0;
-        if (index % 2 == 0)
+        if (index % 2 == 0) {
             row.serpFit = (index % 7) / 7.0;
+        }
         row.realism = index % 4;
         row.composite = (index * 37) % 100;
         row.selected = index % 4 == 0;
@@ -73,8 +75,9 @@ void planOf500Rows(benchmark::State& state) {
     const QList<KeywordRow> input = rows(500);
     const Listing app = listing();
     QList<std::pair<QString, double>> pool;
-    for (int index = 0; index < 50; ++index)
+    for (int index = 0; index < 50; ++index) {
         pool.append({input[index].text + QStringLiteral(" app"), 10});
+    }
     for (auto _ : state) {
         KeywordPlan plan =
             KeywordPlan::build(input, app, true, pool, QStringLiteral("habit,streak,coach"));
@@ -86,8 +89,9 @@ BENCHMARK(planOf500Rows)->Unit(benchmark::kMillisecond);
 
 void packA100CharacterField(benchmark::State& state) {
     QList<Packer::WeightedSearch> searches;
-    for (const KeywordRow& row : rows(60))
+    for (const KeywordRow& row : rows(60)) {
         searches.append({row.text, row.composite});
+    }
     for (auto _ : state) {
         Packer::Result result =
             Packer::pack(searches, QStringLiteral("Acme Notes"), QString(), 100);

@@ -52,20 +52,21 @@ QByteArray reportText(const char* report, int fileIndex, Numbers& numbers) {
     const QByteArray name = report;
     QByteArray text;
     text.reserve(kRowsPerFile * 140);
-    if (name == kDiscovery)
+    if (name == kDiscovery) {
         text += "Date\tApp Name\tApp Apple Identifier\tEvent\tPage Type\tSource Type\t"
                 "Engagement Type\tDevice\tPlatform Version\tTerritory\tCounts\tUnique Counts\n";
-    else if (name == kDownloads)
+    } else if (name == kDownloads) {
         text += "Date\tApp Name\tApp Apple Identifier\tDownload Type\tApp Version\tDevice\t"
                 "Platform Version\tApp Download Source Type\tSource Info\tPage Type\tPre-Order\t"
                 "Territory\tCounts\n";
-    else if (name == kPurchases)
+    } else if (name == kPurchases) {
         text += "Date\tApp Name\tApp Apple Identifier\tPurchase Type\tContent Name\tPayment "
                 "Method\tDevice\tSource Type\tTerritory\tApp Download Date\tPurchases\tProceeds in "
                 "USD\tSales in USD\tPaying Users\n";
-    else
+    } else {
         text += "Event Date\tApp Name\tApp Apple Identifier\tSubscription Name\tEvent Group\t"
                 "Event\tDevice\tSource Type\tTerritory\tCounts\n";
+    }
     for (int row = 0; row < kRowsPerFile; ++row) {
         // Each delivery covers its own day, so every row counts.
         const QByteArray date = day(fileIndex);
@@ -178,18 +179,20 @@ QByteArray ourFigures(const QList<DailyMetric>& metrics) {
         const qint64 figures[12] = {m.impressions, m.pageViews, m.firstDownloads, m.redownloads, 0,
                                     m.purchases,   m.payers,    m.newPayers,      0,
                                     m.trialStarts, m.trialConversions, m.paidStarts};
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12; ++i) {
             sums[i] += figures[i];
+        }
         proceeds += m.proceeds;
         newProceeds += m.newProceeds;
     }
     QByteArray line = QByteArray::number(metrics.size());
     for (int i = 0; i < 12; ++i) {
         line += ' ';
-        if (i == 4 || i == 8)
+        if (i == 4 || i == 8) {
             line += QByteArray::number(i == 4 ? proceeds : newProceeds, 'f', 2);
-        else
+        } else {
             line += QByteArray::number(sums[i]);
+        }
     }
     return line;
 }
@@ -220,8 +223,9 @@ int main(int argc, char** argv) {
                                                      .arg(i));
             const QByteArray text = reportText(report, i, numbers);
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
                 return 1;
+            }
             total += text.size();
             largest = std::max<qint64>(largest, text.size());
             locations.append({QString::fromLatin1(report), path, date, access});
@@ -237,8 +241,9 @@ int main(int argc, char** argv) {
     QList<DailyMetric> metrics;
     if (profile) {
         const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
-        for (int i = 0; i < runs; ++i)
+        for (int i = 0; i < runs; ++i) {
             metrics = ReportAggregator::aggregate(locations);
+        }
         return 0;
     }
     // A first run pages in the code, so the peak below measures the reading's own memory.
@@ -251,8 +256,9 @@ int main(int argc, char** argv) {
     // Processor time is steadier than wall time on a busy machine, so both are shown.
     const double wcCpuBefore = bench::processorSeconds(true);
     double wc = bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         wc = std::min(wc, bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths));
+    }
     const double wcCpu = (bench::processorSeconds(true) - wcCpuBefore) / 3;
     QByteArray pythonOutput;
     const double python = bench::programSeconds(

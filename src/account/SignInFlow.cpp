@@ -48,8 +48,9 @@ QString codeDigits(const QString& text) {
     int count = 0;
     qsizetype start = 0;
     for (const qsizetype end : Graphemes::ends(text)) {
-        if (count >= SignInFlow::codeLength)
+        if (count >= SignInFlow::codeLength) {
             break;
+        }
         const QStringView cluster = QStringView(text).sliced(start, end - start);
         start = end;
         if (isNumberCharacter(cluster)) {

@@ -40,8 +40,9 @@ QCoro::Task<QList<CompetitorApp>> searchCompetitors(QStringList seeds, QString s
     token.throwIfCancelled();
     QList<CompetitorApp> apps;
     for (const SearchedApp& app : found) {
-        if (QString::number(app.app.trackId) != ownAppId)
+        if (QString::number(app.app.trackId) != ownAppId) {
             apps.append(competitorFrom(app));
+        }
     }
     co_return apps;
 }
@@ -57,8 +58,9 @@ QList<CompetitorApp> chooseCompetitors(const QList<CompetitorApp>& apps,
                                        const QSet<QString>& seedHeads, qsizetype maxCompetitors) {
     QList<CompetitorApp> ordered;
     for (const CompetitorApp& app : apps) {
-        if (app.sameKind && *app.sameKind >= 0.5)
+        if (app.sameKind && *app.sameKind >= 0.5) {
             ordered.append(app);
+        }
     }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const CompetitorApp& a, const CompetitorApp& b) {
@@ -69,18 +71,21 @@ QList<CompetitorApp> chooseCompetitors(const QList<CompetitorApp>& apps,
     QList<CompetitorApp> chosen;
     QSet<QString> chosenIds;
     for (const CompetitorApp& app : std::as_const(ordered)) {
-        if (chosen.size() >= focusedPlaces)
+        if (chosen.size() >= focusedPlaces) {
             break;
+        }
         if (usesSeedWords(app, seedHeads)) {
             chosen.append(app);
             chosenIds.insert(app.appId());
         }
     }
     for (const CompetitorApp& app : std::as_const(ordered)) {
-        if (chosen.size() >= maxCompetitors)
+        if (chosen.size() >= maxCompetitors) {
             break;
-        if (!chosenIds.contains(app.appId()))
+        }
+        if (!chosenIds.contains(app.appId())) {
             chosen.append(app);
+        }
     }
     return chosen;
 }

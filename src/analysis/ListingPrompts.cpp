@@ -22,16 +22,18 @@ QStringList titleWords(const Listing& listing) {
     const QString title = parts.tail.isEmpty() ? listing.name : parts.tail;
     QStringList words;
     for (const QString& token : TextRules::tokens(title)) {
-        if (!isStopWord(token) && TextForms::graphemeCount(token) >= 4)
+        if (!isStopWord(token) && TextForms::graphemeCount(token) >= 4) {
             words.append(token);
+        }
     }
     return words;
 }
 
 QSet<QString> singularsOf(const QString& text) {
     QSet<QString> known;
-    for (const QString& token : TextRules::tokens(text))
+    for (const QString& token : TextRules::tokens(text)) {
         known.insert(singular(token));
+    }
     return known;
 }
 
@@ -41,11 +43,13 @@ QStringList newWords(const QString& text, qsizetype minLength, QSet<QString>& kn
     QStringList words;
     for (const QString& token : TextRules::tokens(text)) {
         if (isStopWord(token) || TextRules::genericAppWords().contains(token) ||
-            TextForms::graphemeCount(token) < minLength)
+            TextForms::graphemeCount(token) < minLength) {
             continue;
+        }
         const QString key = singular(token);
-        if (known.contains(key))
+        if (known.contains(key)) {
             continue;
+        }
         known.insert(key);
         words.append(token);
     }
@@ -56,8 +60,9 @@ QStringList pairs(const QStringList& firsts, const QStringList& seconds, qsizety
     QStringList prompts;
     for (const QString& first : firsts) {
         for (const QString& second : seconds) {
-            if (prompts.size() >= cap)
+            if (prompts.size() >= cap) {
                 return prompts;
+            }
             prompts.append(first + u' ' + second);
         }
     }
@@ -65,8 +70,9 @@ QStringList pairs(const QStringList& firsts, const QStringList& seconds, qsizety
 }
 
 QStringList firstOf(QStringList list, qsizetype cap) {
-    if (list.size() > std::max<qsizetype>(cap, 0))
+    if (list.size() > std::max<qsizetype>(cap, 0)) {
         list.resize(std::max<qsizetype>(cap, 0));
+    }
     return list;
 }
 
@@ -87,25 +93,31 @@ QStringList pickMainSearches(const Listing& listing, const QStringList& confirme
                              qsizetype cap) {
     QStringList entries;
     const QString rest = TextRules::splitTitle(listing.name).tail;
-    if (!rest.isEmpty())
+    if (!rest.isEmpty()) {
         entries.append(rest.toLower());
-    if (!listing.subtitle.isEmpty())
+    }
+    if (!listing.subtitle.isEmpty()) {
         entries.append(listing.subtitle.toLower());
-    for (const QString& word : titleWords(listing))
+    }
+    for (const QString& word : titleWords(listing)) {
         entries.append(TextRules::foldPlural(word));
-    for (const QString& prompt : confirmedPrompts)
+    }
+    for (const QString& prompt : confirmedPrompts) {
         entries.append(TextForms::trimSpacesAndTabs(prompt.toLower()));
+    }
 
     QStringList lineWords;
     for (const QString& token : TextRules::tokens(listing.oneLiner)) {
-        if (!isStopWord(token) && TextForms::graphemeCount(token) >= 4)
+        if (!isStopWord(token) && TextForms::graphemeCount(token) >= 4) {
             lineWords.append(token);
+        }
     }
     // The one-liner only tops the list up; its first pair always gets in.
     for (qsizetype i = 0; i + 1 < lineWords.size(); ++i) {
         entries.append(lineWords[i] + u' ' + lineWords[i + 1]);
-        if (entries.size() >= cap + 4)
+        if (entries.size() >= cap + 4) {
             break;
+        }
     }
 
     QStringList searches;
@@ -113,8 +125,9 @@ QStringList pickMainSearches(const Listing& listing, const QStringList& confirme
     for (const QString& entry : std::as_const(entries)) {
         const QString cleaned = TextForms::collapseWhitespace(entry);
         const QString key = TextForms::fold(cleaned);
-        if (key.isEmpty() || seen.contains(key))
+        if (key.isEmpty() || seen.contains(key)) {
             continue;
+        }
         seen.insert(key);
         searches.append(cleaned);
     }
@@ -127,15 +140,17 @@ QStringList promptsFromSeeds(const QStringList& seeds, qsizetype cap) {
         entries.append(seed);
         const QStringList words = seed.split(u' ', Qt::SkipEmptyParts);
         if (!words.isEmpty() && !isStopWord(words.first()) &&
-            TextForms::graphemeCount(words.first()) >= 4)
+            TextForms::graphemeCount(words.first()) >= 4) {
             entries.append(words.first());
+        }
     }
     QStringList prompts;
     QSet<QString> seen;
     for (const QString& entry : std::as_const(entries)) {
         const QString key = TextForms::fold(entry);
-        if (seen.contains(key))
+        if (seen.contains(key)) {
             continue;
+        }
         seen.insert(key);
         prompts.append(entry);
     }

@@ -5,8 +5,9 @@ namespace vantora {
 bool ByteBudget::tryTake(qsizetype bytes) {
     qsizetype current = m_taken.load();
     do {
-        if (bytes > m_limit - current)
+        if (bytes > m_limit - current) {
             return false;
+        }
     } while (!m_taken.compare_exchange_weak(current, current + bytes));
     return true;
 }

@@ -48,20 +48,26 @@ ConfirmationTokens::Issued ConfirmationTokens::issue(const QUuid& draftId,
 std::optional<ConfirmationTokens::Refusal>
 ConfirmationTokens::verify(const std::optional<QString>& token, const QUuid& draftId,
                            const QStringList& locales, const QString& contentHash) {
-    if (!token || token->isEmpty())
+    if (!token || token->isEmpty()) {
         return Refusal::Missing;
+    }
     const std::optional<QString> stored = storedTokenMatching(*token);
-    if (!stored)
+    if (!stored) {
         return Refusal::Unknown;
+    }
     const Grant grant = m_grants.take(*stored);
-    if (!isLive(grant))
+    if (!isLive(grant)) {
         return Refusal::Expired;
-    if (grant.draftId != draftId)
+    }
+    if (grant.draftId != draftId) {
         return Refusal::OtherDraft;
-    if (grant.locales != sorted(locales))
+    }
+    if (grant.locales != sorted(locales)) {
         return Refusal::OtherLocales;
-    if (grant.contentHash != contentHash)
+    }
+    if (grant.contentHash != contentHash) {
         return Refusal::ContentChanged;
+    }
     return std::nullopt;
 }
 

@@ -43,10 +43,11 @@ struct SharedSocket {
     void finish(bool isInput) {
         std::lock_guard guard(lock);
         (isInput ? inputDone : outputDone) = true;
-        if (inputDone && outputDone)
+        if (inputDone && outputDone) {
             ::close(fd);
-        else if (!isInput)
+        } else if (!isInput) {
             ::shutdown(fd, SHUT_RDWR);
+        }
     }
 
     const int fd;
@@ -79,8 +80,9 @@ void relayReplies(int from, SharedOutput& output) {
     QByteArray block(65536, '\0');
     while (true) {
         const ssize_t count = ::read(from, block.data(), size_t(block.size()));
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR) {
             continue;
+        }
         std::lock_guard guard(output.lock);
         if (count <= 0 ||
             !MCPSocket::writeAll(QByteArray::fromRawData(block.constData(), qsizetype(count)),
@@ -90,8 +92,9 @@ void relayReplies(int from, SharedOutput& output) {
             return;
         }
         output.atLineStart = block.at(qsizetype(count) - 1) == '\n';
-        if (output.atLineStart)
+        if (output.atLineStart) {
             output.lineEnded.notify_all();
+        }
     }
 }
 
@@ -123,8 +126,9 @@ QString notReachableSentence() {
 }
 
 std::optional<int> connectToApp(double seconds, const QString& path) {
-    if (const std::optional<int> fd = connectOnce(path))
+    if (const std::optional<int> fd = connectOnce(path)) {
         return fd;
+    }
     // Starting the program from here needs an application bundle, which this platform does not
     // have; the program is waited for as it starts by other means.
     const auto deadline = std::chrono::steady_clock::now() +
@@ -132,8 +136,9 @@ std::optional<int> connectToApp(double seconds, const QString& path) {
                               std::chrono::duration<double>(seconds));
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(retryPause);
-        if (const std::optional<int> fd = connectOnce(path))
+        if (const std::optional<int> fd = connectOnce(path)) {
             return fd;
+        }
     }
     return std::nullopt;
 }
@@ -150,8 +155,9 @@ void replyUnreachable(const QString& line, int output) {
         return;
     }
     const JSONValue id = request.asObject().value(QStringLiteral("id"));
-    if (!request.isObject() || id.isNull())
+    if (!request.isObject() || id.isNull()) {
         return;
+    }
     const JSONValue reply = JSONValue::object(
         {{"jsonrpc", "2.0"},
          {"id", id},

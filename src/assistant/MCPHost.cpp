@@ -19,8 +19,9 @@ namespace {
 // The listener outlives nothing it must not: a host that has gone answers nothing.
 QCoro::Task<std::optional<QString>> answerForHost(QPointer<MCPHost> host, int connection,
                                                   QString line) {
-    if (!host)
+    if (!host) {
         co_return std::nullopt;
+    }
     co_return co_await host->handleLine(connection, std::move(line));
 }
 
@@ -34,15 +35,17 @@ std::optional<std::optional<QString>> initializingClientName(const QString& line
     }
     const JSONValue::Object& members = request.asObject();
     const JSONValue method = members.value(QStringLiteral("method"));
-    if (!method.isString() || method.asString() != QLatin1String("initialize"))
+    if (!method.isString() || method.asString() != QLatin1String("initialize")) {
         return std::nullopt;
+    }
     const JSONValue name = members.value(QStringLiteral("params"))
                                .asObject()
                                .value(QStringLiteral("clientInfo"))
                                .asObject()
                                .value(QStringLiteral("name"));
-    if (!name.isString())
+    if (!name.isString()) {
         return std::optional<QString>();
+    }
     return std::optional<QString>(name.asString());
 }
 
@@ -54,13 +57,15 @@ MCPHost::MCPHost(MCPServer& server, UserDefaults defaults, QObject* parent)
     , m_defaults(std::move(defaults)) {}
 
 MCPHost::~MCPHost() {
-    if (m_listener)
+    if (m_listener) {
         m_listener->stop();
+    }
 }
 
 void MCPHost::start() {
-    if (m_listener)
+    if (m_listener) {
         return;
+    }
     const QPointer<MCPHost> self(this);
     auto listener = MCPSocketListener::create(
         socketPath(),
@@ -68,8 +73,9 @@ void MCPHost::start() {
             return answerForHost(self, connection, std::move(line));
         },
         [self](int connection) {
-            if (self)
+            if (self) {
                 self->connectionClosed(connection);
+            }
         });
     try {
         listener->start();
@@ -82,17 +88,19 @@ void MCPHost::start() {
 }
 
 void MCPHost::stop() {
-    if (m_listener)
+    if (m_listener) {
         m_listener->stop();
+    }
     m_listener.reset();
     setState(false, m_error, {});
 }
 
 void MCPHost::applySetting() {
-    if (m_defaults.boolean(QString::fromLatin1(enabledKey)).value_or(false))
+    if (m_defaults.boolean(QString::fromLatin1(enabledKey)).value_or(false)) {
         start();
-    else
+    } else {
         stop();
+    }
 }
 
 QCoro::Task<std::optional<QString>> MCPHost::handleLine(int connection, QString line) {
@@ -111,8 +119,9 @@ QString MCPHost::socketPath() {
 }
 
 QString MCPHost::clientDisplayName(const std::optional<QString>& name) {
-    if (!name || name->isEmpty())
+    if (!name || name->isEmpty()) {
         return QStringLiteral("An AI");
+    }
     static const QMap<QString, QString> knownNames = {
         {QStringLiteral("claude-code"), QStringLiteral("Claude Code")},
         {QStringLiteral("claude-ai"), QStringLiteral("Claude Desktop")},
@@ -125,22 +134,25 @@ QString MCPHost::clientDisplayName(const std::optional<QString>& name) {
 
 QString MCPHost::executablePath() {
     const QString resolved = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    if (resolved.isEmpty())
+    if (resolved.isEmpty()) {
         return QStringLiteral("/Applications/Vantora.app/Contents/MacOS/Vantora");
+    }
     return resolved;
 }
 
 void MCPHost::connectionClosed(int connection) {
-    if (!m_clients.contains(connection))
+    if (!m_clients.contains(connection)) {
         return;
+    }
     QMap<int, QString> clients = m_clients;
     clients.remove(connection);
     setState(m_isRunning, m_error, std::move(clients));
 }
 
 void MCPHost::setState(bool isRunning, std::optional<QString> error, QMap<int, QString> clients) {
-    if (isRunning == m_isRunning && error == m_error && clients == m_clients)
+    if (isRunning == m_isRunning && error == m_error && clients == m_clients) {
         return;
+    }
     m_isRunning = isRunning;
     m_error = std::move(error);
     m_clients = std::move(clients);

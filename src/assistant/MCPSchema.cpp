@@ -15,18 +15,21 @@ JSONValue objectSchema(const QMap<QString, JSONValue>& properties, const QString
 
 JSONValue stringSchema(const QString& description, const std::optional<QStringList>& allowed) {
     JSONValue::Object schema{{"type", "string"}, {"description", description}};
-    if (allowed)
+    if (allowed) {
         schema.insert("enum", JSONValue::stringArray(*allowed));
+    }
     return JSONValue(std::move(schema));
 }
 
 JSONValue integerSchema(const QString& description, std::optional<qint64> minimum,
                         std::optional<qint64> maximum) {
     JSONValue::Object schema{{"type", "integer"}, {"description", description}};
-    if (minimum)
+    if (minimum) {
         schema.insert("minimum", *minimum);
-    if (maximum)
+    }
+    if (maximum) {
         schema.insert("maximum", *maximum);
+    }
     return JSONValue(std::move(schema));
 }
 

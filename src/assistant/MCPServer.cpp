@@ -31,16 +31,18 @@ QString describeFailure(const std::exception_ptr& failure) {
 // The member `name` of params when params is an object and it is a string.
 std::optional<QString> nameIn(const JSONValue& params) {
     const JSONValue name = params.asObject().value(QStringLiteral("name"));
-    if (!params.isObject() || !name.isString())
+    if (!params.isObject() || !name.isString()) {
         return std::nullopt;
+    }
     return name.asString();
 }
 
 // The reply around an already written result, its keys in the order the writer sorts them;
 // "{}" when the result could not be written.
 QByteArray successReplyText(const JSONValue& id, const std::optional<QByteArray>& result) {
-    if (!result)
+    if (!result) {
         return QByteArrayLiteral("{}");
+    }
     return "{\"id\":" + mcpAnswerText(id, false) + ",\"jsonrpc\":\"2.0\",\"result\":" +
            *result + '}';
 }
@@ -62,16 +64,18 @@ MCPServer::MCPServer(QString version)
 
 void MCPServer::registerTool(MCPTool tool) {
     const QString name = tool.name;
-    if (!m_tools.contains(name))
+    if (!m_tools.contains(name)) {
         m_toolOrder.append(name);
+    }
     m_tools.insert(name, std::move(tool));
     m_toolsListText.reset();
 }
 
 void MCPServer::registerPrompt(MCPPrompt prompt) {
     const QString name = prompt.name;
-    if (!m_prompts.contains(name))
+    if (!m_prompts.contains(name)) {
         m_promptOrder.append(name);
+    }
     m_prompts.insert(name, std::move(prompt));
 }
 
@@ -82,18 +86,21 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
     } catch (const std::exception&) {
         co_return encodeReply(rpcError(JSONValue(), parseErrorCode, QStringLiteral("Parse error")));
     }
-    if (!request.isObject())
+    if (!request.isObject()) {
         co_return encodeReply(
             rpcError(JSONValue(), invalidRequestCode, QStringLiteral("Invalid request")));
+    }
 
     const JSONValue::Object& members = request.asObject();
     const JSONValue id = members.value(QStringLiteral("id"));
     const JSONValue method = members.value(QStringLiteral("method"));
-    if (!method.isString())
+    if (!method.isString()) {
         co_return encodeReply(rpcError(id, invalidRequestCode, QStringLiteral("Invalid request")));
+    }
     // Notifications are accepted silently and never run.
-    if (id.isNull())
+    if (id.isNull()) {
         co_return std::nullopt;
+    }
     const JSONValue params =
         members.value(QStringLiteral("params"), JSONValue(JSONValue::Object()));
 
@@ -116,18 +123,23 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
 }
 
 QCoro::Task<JSONValue> MCPServer::dispatch(QString method, JSONValue params) {
-    if (method == QLatin1String("initialize"))
+    if (method == QLatin1String("initialize")) {
         co_return initializeResult(params);
-    if (method == QLatin1String("ping"))
+    }
+    if (method == QLatin1String("ping")) {
         co_return JSONValue(JSONValue::Object());
-    if (method == QLatin1String("tools/list"))
+    }
+    if (method == QLatin1String("tools/list")) {
         co_return toolsList();
+    }
     if (method == QLatin1String("tools/call"))
         co_return co_await callTool(std::move(params));
-    if (method == QLatin1String("prompts/list"))
+    if (method == QLatin1String("prompts/list")) {
         co_return promptsList();
-    if (method == QLatin1String("prompts/get"))
+    }
+    if (method == QLatin1String("prompts/get")) {
         co_return getPrompt(params);
+    }
     throw RPCError{methodNotFoundCode, QStringLiteral("Method not found: ") + method};
 }
 
@@ -145,8 +157,9 @@ JSONValue MCPServer::initializeResult(const JSONValue& params) const {
     const JSONValue requested = params.asObject().value(QStringLiteral("protocolVersion"));
     QString version = supportedProtocolVersions.first();
     if (params.isObject() && requested.isString() &&
-        supportedProtocolVersions.contains(requested.asString()))
+        supportedProtocolVersions.contains(requested.asString())) {
         version = requested.asString();
+    }
     const JSONValue unchanging = jsonObject({{"listChanged", false}});
     return jsonObject(
         {{"protocolVersion", version},
@@ -159,23 +172,26 @@ JSONValue MCPServer::initializeResult(const JSONValue& params) const {
 JSONValue MCPServer::toolsList() const {
     JSONValue::Array tools;
     for (const QString& name : m_toolOrder) {
-        if (m_tools.contains(name))
+        if (m_tools.contains(name)) {
             tools.append(toolDescriptor(m_tools.value(name)));
+        }
     }
     return jsonObject({{"tools", JSONValue(std::move(tools))}});
 }
 
 const QByteArray& MCPServer::toolsListText() {
     // Schemas are built by the program, so the catalogue always has a text.
-    if (!m_toolsListText)
+    if (!m_toolsListText) {
         m_toolsListText = mcpAnswerText(toolsList(), false);
+    }
     return *m_toolsListText;
 }
 
 QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
     const std::optional<QString> name = nameIn(params);
-    if (!name || !m_tools.contains(*name))
+    if (!name || !m_tools.contains(*name)) {
         throw RPCError{invalidParamsCode, QStringLiteral("Unknown tool: ") + name.value_or("none")};
+    }
     // A copy, so that the handler outlives its own suspended call whatever happens to the map.
     const MCPTool::Handler handler = m_tools.value(*name).handler;
     const JSONValue arguments =
@@ -185,8 +201,9 @@ QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
         co_return toolResult(answer, false);
     } catch (const MCPToolError& error) {
         JSONValue::Object payload{{"error", error.message()}};
-        if (error.details())
+        if (error.details()) {
             payload.insert("details", *error.details());
+        }
         co_return toolResult(JSONValue(std::move(payload)), true);
     } catch (...) {
         co_return toolResult(jsonObject({{"error", describeFailure(std::current_exception())}}),
@@ -197,14 +214,16 @@ QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
 JSONValue MCPServer::promptsList() const {
     JSONValue::Array prompts;
     for (const QString& name : m_promptOrder) {
-        if (!m_prompts.contains(name))
+        if (!m_prompts.contains(name)) {
             continue;
+        }
         const MCPPrompt prompt = m_prompts.value(name);
         JSONValue::Array arguments;
-        for (const MCPPrompt::Argument& argument : prompt.arguments)
+        for (const MCPPrompt::Argument& argument : prompt.arguments) {
             arguments.append(jsonObject({{"name", argument.name},
                                          {"description", argument.description},
                                          {"required", argument.required}}));
+        }
         prompts.append(jsonObject({{"name", prompt.name},
                                    {"title", prompt.title},
                                    {"description", prompt.description},
@@ -215,15 +234,17 @@ JSONValue MCPServer::promptsList() const {
 
 JSONValue MCPServer::getPrompt(const JSONValue& params) const {
     const std::optional<QString> name = nameIn(params);
-    if (!name || !m_prompts.contains(*name))
+    if (!name || !m_prompts.contains(*name)) {
         throw RPCError{invalidParamsCode,
                        QStringLiteral("Unknown prompt: ") + name.value_or("none")};
+    }
     const MCPPrompt prompt = m_prompts.value(*name);
     QMap<QString, QString> arguments;
     const JSONValue given = params.asObject().value(QStringLiteral("arguments"));
     for (auto it = given.asObject().begin(); it != given.asObject().end(); ++it) {
-        if (it.value().isString())
+        if (it.value().isString()) {
             arguments.insert(it.key(), it.value().asString());
+        }
     }
     QString text;
     try {

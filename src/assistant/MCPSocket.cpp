@@ -19,8 +19,9 @@ constexpr qsizetype readBlockBytes = 65536;
 // Decodes and trims one line and hands it over unless it is empty.
 void deliverLine(const QByteArray& bytes, const std::function<void(const QString&)>& onLine) {
     const QString line = QString::fromUtf8(bytes).trimmed();
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         onLine(line);
+    }
 }
 
 } // namespace
@@ -42,8 +43,9 @@ Failure Failure::system(const QString& call, int errorNumber) {
 
 sockaddr_un socketAddress(const QString& path) {
     const QByteArray bytes = path.toUtf8();
-    if (bytes.size() > maxPathBytes)
+    if (bytes.size() > maxPathBytes) {
         throw Failure::pathTooLong(path);
+    }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
@@ -53,8 +55,9 @@ sockaddr_un socketAddress(const QString& path) {
 int connectSocket(const QString& path) {
     const sockaddr_un address = socketAddress(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
         throw Failure::system(QStringLiteral("socket"), errno);
+    }
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int errorNumber = errno;
         ::close(fd);
@@ -71,8 +74,9 @@ bool writeAll(const QByteArray& bytes, int fd) {
         const ssize_t written =
             isSocket ? ::send(fd, next, remaining, MSG_NOSIGNAL) : ::write(fd, next, remaining);
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             // Standard output may be a pipe or a file rather than a socket.
             if (errno == ENOTSOCK && isSocket) {
                 isSocket = false;
@@ -108,13 +112,16 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
     };
     while (true) {
         const ssize_t count = ::read(fd, block.data(), size_t(block.size()));
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR) {
             continue;
-        if (count <= 0)
+        }
+        if (count <= 0) {
             break;
+        }
         if (budget) {
-            if (!budget->tryTake(qsizetype(count)))
+            if (!budget->tryTake(qsizetype(count))) {
                 return end(ReadEnd::OverBudget);
+            }
             held += qsizetype(count);
         }
         pending.append(block.constData(), qsizetype(count));
@@ -122,8 +129,9 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
         qsizetype newline;
         while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
             if (dropping || newline - start > lineLimit) {
-                if (!onTooLong)
+                if (!onTooLong) {
                     return end(ReadEnd::LineTooLong);
+                }
                 dropping = false;
                 onTooLong();
             } else {
@@ -133,13 +141,15 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
         }
         pending.remove(0, start);
         // A long line handled leaves a large allocation behind that the budget no longer counts.
-        if (pending.capacity() > 2 * (pending.size() + readBlockBytes))
+        if (pending.capacity() > 2 * (pending.size() + readBlockBytes)) {
             pending.squeeze();
+        }
         giveBackAllBut(pending.size());
         scanned = pending.size();
         if (pending.size() > lineLimit) {
-            if (!onTooLong)
+            if (!onTooLong) {
                 return end(ReadEnd::LineTooLong);
+            }
             dropping = true;
             pending.clear();
             pending.squeeze();
@@ -147,10 +157,11 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
             scanned = 0;
         }
     }
-    if (dropping)
+    if (dropping) {
         onTooLong();
-    else
+    } else {
         deliverLine(pending, onLine);
+    }
     return end(ReadEnd::EndOfStream);
 }
 

@@ -40,8 +40,9 @@ void nameThisThread(const char* name) {
 bool peerIsThisUser(int fd) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
         return false;
+    }
     return size == sizeof credentials && credentials.uid == ::geteuid();
 }
 
@@ -85,8 +86,9 @@ public:
     ReplyPromise& operator=(const ReplyPromise&) = delete;
 
     void fulfil(std::optional<QString> text) {
-        if (m_done)
+        if (m_done) {
             return;
+        }
         m_done = true;
         m_pending->text = std::move(text);
         m_pending->ready.release();
@@ -132,8 +134,9 @@ MCPSocketListener::~MCPSocketListener() {
         std::lock_guard guard(m_lock);
         listening = m_listenFD >= 0;
     }
-    if (listening)
+    if (listening) {
         stop();
+    }
 }
 
 void MCPSocketListener::start() {
@@ -142,8 +145,9 @@ void MCPSocketListener::start() {
     // A socket file left by an earlier run must not block this one.
     ::unlink(path.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
         throw MCPSocket::Failure::system(QStringLiteral("socket"), errno);
+    }
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int errorNumber = errno;
         ::close(fd);
@@ -170,11 +174,13 @@ void MCPSocketListener::stop() {
         m_stopped = true;
         // Shutting down wakes the blocked accept and reads; each thread closes its own
         // descriptor, so no descriptor is closed while another thread may still use its number.
-        if (m_listenFD >= 0)
+        if (m_listenFD >= 0) {
             ::shutdown(m_listenFD, SHUT_RDWR);
+        }
         m_listenFD = -1;
-        for (int fd : m_clients)
+        for (int fd : m_clients) {
             ::shutdown(fd, SHUT_RDWR);
+        }
         m_clients.clear();
     }
     m_stopping.notify_all();
@@ -183,18 +189,20 @@ void MCPSocketListener::stop() {
 
 void MCPSocketListener::runAcceptLoop(std::weak_ptr<MCPSocketListener> weak, int listenFD) {
     nameThisThread("Vantora MCP listener");
-    if (std::shared_ptr<MCPSocketListener> self = weak.lock())
+    if (std::shared_ptr<MCPSocketListener> self = weak.lock()) {
         self->acceptLoop(listenFD);
+    }
     ::close(listenFD);
 }
 
 void MCPSocketListener::runConnection(std::weak_ptr<MCPSocketListener> weak, int fd,
                                       int connection) {
     nameThisThread("Vantora MCP connection");
-    if (std::shared_ptr<MCPSocketListener> self = weak.lock())
+    if (std::shared_ptr<MCPSocketListener> self = weak.lock()) {
         self->serveConnection(fd, connection);
-    else
+    } else {
         ::close(fd);
+    }
 }
 
 void MCPSocketListener::acceptLoop(int listenFD) {
@@ -205,22 +213,26 @@ void MCPSocketListener::acceptLoop(int listenFD) {
         if (fd < 0) {
             const int errorNumber = errno;
             // A peer that gave up while waiting costs nothing.
-            if (errorNumber == EINTR || errorNumber == ECONNABORTED)
+            if (errorNumber == EINTR || errorNumber == ECONNABORTED) {
                 continue;
+            }
             {
                 std::lock_guard guard(m_lock);
-                if (m_stopped)
+                if (m_stopped) {
                     break;
+                }
             }
             // Out of descriptors or memory, the waiting peers stay queued until some are free:
             // ending here would leave a socket file that refuses everyone while the program
             // still says it serves.
-            if (!warned)
+            if (!warned) {
                 qWarning("MCP socket: cannot accept a connection (%s); trying again",
                          std::strerror(errorNumber));
+            }
             warned = true;
-            if (!pauseAccepting(retryDelay))
+            if (!pauseAccepting(retryDelay)) {
                 break;
+            }
             retryDelay = std::min(retryDelay * 2, lastRetryDelay);
             continue;
         }
@@ -230,12 +242,14 @@ void MCPSocketListener::acceptLoop(int listenFD) {
             ::close(fd);
             continue;
         }
-        if (!admit(fd) && !pauseAccepting(retryDelay))
+        if (!admit(fd) && !pauseAccepting(retryDelay)) {
             break;
+        }
     }
     std::lock_guard guard(m_lock);
-    if (m_listenFD == listenFD)
+    if (m_listenFD == listenFD) {
         m_listenFD = -1;
+    }
 }
 
 bool MCPSocketListener::admit(int fd) {
@@ -277,16 +291,18 @@ void MCPSocketListener::serveConnection(int fd, int connection) {
     const MCPSocket::ReadEnd end = MCPSocket::readLines(
         fd, [&](const QString& line) { replyToLine(fd, connection, line); },
         MCPSocket::maxLineBytes, &m_budget);
-    if (end == MCPSocket::ReadEnd::OverBudget)
+    if (end == MCPSocket::ReadEnd::OverBudget) {
         refuse(fd, tooMuchWaitingSentence());
+    }
     {
         std::lock_guard guard(m_lock);
         m_clients.erase(fd);
     }
     ::close(fd);
     postToMain([onClose = m_onClose, connection] {
-        if (onClose)
+        if (onClose) {
             onClose(connection);
+        }
     });
 }
 
@@ -298,8 +314,9 @@ void MCPSocketListener::replyToLine(int fd, int connection, const QString& line)
     });
     pending->ready.acquire();
     // A failed write drops this reply only; a peer that has gone shows as the end of reading.
-    if (pending->text)
+    if (pending->text) {
         MCPSocket::writeAll(pending->text->toUtf8() + '\n', fd);
+    }
 }
 
 } // namespace vantora

@@ -17,8 +17,9 @@ QString mcpToolKindText(MCPTool::Kind kind) {
 std::optional<MCPTool::Kind> mcpToolKindFromText(const QString& text) {
     for (MCPTool::Kind kind :
          {MCPTool::Kind::Read, MCPTool::Kind::Action, MCPTool::Kind::Publish}) {
-        if (mcpToolKindText(kind) == text)
+        if (mcpToolKindText(kind) == text) {
             return kind;
+        }
     }
     return std::nullopt;
 }

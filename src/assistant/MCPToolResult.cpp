@@ -25,8 +25,9 @@ JSONValue toolResult(const JSONValue& answer, bool isError) {
     JSONValue::Object result{
         {"content", JSONValue::array({jsonObject({{"type", "text"}, {"text", text}})})},
         {"isError", isError}};
-    if (answer.isObject())
+    if (answer.isObject()) {
         result.insert("structuredContent", answer);
+    }
     return JSONValue(std::move(result));
 }
 

@@ -120,8 +120,9 @@ QCoro::Task<Targets> targets(QString appId, std::shared_ptr<ASCClient> client,
     if (const Version* editable = firstInStates(versions, ASCReader::editableVersionStates())) {
         result.versionId = editable->id;
         // A version without a number keeps none here, so that nothing takes "" for one.
-        if (editable->attributes)
+        if (editable->attributes) {
             result.versionString = editable->attributes->versionString;
+        }
         result.versionState = stateOf(*editable);
         const auto localizations =
             co_await client->getAll<ASCAttributes::AppStoreVersionLocalization>(

@@ -14,10 +14,12 @@ QJsonObject FieldDiff::toJson() const {
         {QStringLiteral("field"), rawValue(field)},
         {QStringLiteral("new"), newValue},
     };
-    if (live)
+    if (live) {
         object.insert(QStringLiteral("live"), *live);
-    if (editable)
+    }
+    if (editable) {
         object.insert(QStringLiteral("editable"), *editable);
+    }
     return object;
 }
 

@@ -9,16 +9,18 @@ namespace vantora {
 QList<FieldDiff> LocalePreview::changes() const {
     QList<FieldDiff> changed;
     for (const FieldDiff& diff : fields) {
-        if (diff.isChange())
+        if (diff.isChange()) {
             changed.append(diff);
+        }
     }
     return changed;
 }
 
 QJsonObject LocalePreview::toJson() const {
     QJsonArray fieldArray;
-    for (const FieldDiff& diff : fields)
+    for (const FieldDiff& diff : fields) {
         fieldArray.append(diff.toJson());
+    }
     return QJsonObject{
         {QStringLiteral("locale"), locale},
         {QStringLiteral("hasLocalization"), hasLocalization},
@@ -32,9 +34,10 @@ LocalePreview LocalePreview::fromJson(const QJsonObject& object) {
     LocalePreview preview;
     preview.locale = requireString(object, QStringLiteral("locale"));
     preview.hasLocalization = requireBool(object, QStringLiteral("hasLocalization"));
-    for (const QJsonValue& element : requireArray(object, QStringLiteral("fields")))
+    for (const QJsonValue& element : requireArray(object, QStringLiteral("fields"))) {
         preview.fields.append(
             FieldDiff::fromJson(decodeObject(element, QStringLiteral("a field"))));
+    }
     preview.validation =
         MetadataValidation::fromJson(requireObject(object, QStringLiteral("validation")));
     preview.blockers = requireStringList(object, QStringLiteral("blockers"));

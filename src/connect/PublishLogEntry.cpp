@@ -25,24 +25,27 @@ PublishLogEntry::FieldChange PublishLogEntry::FieldChange::fromJson(const QJsonO
 
 QJsonObject PublishLogEntry::LocaleResult::toJson() const {
     QJsonArray fieldArray;
-    for (const FieldChange& change : fields)
+    for (const FieldChange& change : fields) {
         fieldArray.append(change.toJson());
+    }
     QJsonObject object{
         {QStringLiteral("locale"), locale},
         {QStringLiteral("fields"), fieldArray},
         {QStringLiteral("ok"), ok},
     };
-    if (error)
+    if (error) {
         object.insert(QStringLiteral("error"), *error);
+    }
     return object;
 }
 
 PublishLogEntry::LocaleResult PublishLogEntry::LocaleResult::fromJson(const QJsonObject& object) {
     LocaleResult result;
     result.locale = requireString(object, QStringLiteral("locale"));
-    for (const QJsonValue& element : requireArray(object, QStringLiteral("fields")))
+    for (const QJsonValue& element : requireArray(object, QStringLiteral("fields"))) {
         result.fields.append(
             FieldChange::fromJson(decodeObject(element, QStringLiteral("a field change"))));
+    }
     result.ok = requireBool(object, QStringLiteral("ok"));
     result.error = optionalString(object, QStringLiteral("error"));
     return result;
@@ -60,8 +63,9 @@ bool PublishLogEntry::isPartial() const {
 
 QJsonObject PublishLogEntry::toJson() const {
     QJsonArray localeArray;
-    for (const LocaleResult& result : locales)
+    for (const LocaleResult& result : locales) {
         localeArray.append(result.toJson());
+    }
     QJsonObject object{
         {QStringLiteral("id"), uuidText(id)},
         {QStringLiteral("date"), isoSecondText(date)},
@@ -72,10 +76,12 @@ QJsonObject PublishLogEntry::toJson() const {
         {QStringLiteral("confirmedIn"), rawValue(confirmedIn)},
         {QStringLiteral("locales"), localeArray},
     };
-    if (draftId)
+    if (draftId) {
         object.insert(QStringLiteral("draftId"), uuidText(*draftId));
-    if (error)
+    }
+    if (error) {
         object.insert(QStringLiteral("error"), *error);
+    }
     return object;
 }
 
@@ -89,11 +95,13 @@ PublishLogEntry PublishLogEntry::fromJson(const QJsonObject& object) {
     entry.version = requireString(object, QStringLiteral("version"));
     entry.source = decodePublishSource(requireString(object, QStringLiteral("source")));
     entry.confirmedIn = decodePublishSource(requireString(object, QStringLiteral("confirmedIn")));
-    if (const auto draft = optionalString(object, QStringLiteral("draftId")))
+    if (const auto draft = optionalString(object, QStringLiteral("draftId"))) {
         entry.draftId = decodeUuidText(*draft, QStringLiteral("draftId"));
-    for (const QJsonValue& element : requireArray(object, QStringLiteral("locales")))
+    }
+    for (const QJsonValue& element : requireArray(object, QStringLiteral("locales"))) {
         entry.locales.append(
             LocaleResult::fromJson(decodeObject(element, QStringLiteral("a locale result"))));
+    }
     entry.error = optionalString(object, QStringLiteral("error"));
     return entry;
 }

@@ -7,24 +7,28 @@
 namespace vantora {
 
 bool PublishPreview::canWrite() const {
-    if (versionProblem || locales.isEmpty())
+    if (versionProblem || locales.isEmpty()) {
         return false;
-    for (const LocalePreview& locale : locales) {
-        if (!locale.hasLocalization || !locale.blockers.isEmpty() ||
-            !locale.validation.issues.isEmpty())
-            return false;
     }
     for (const LocalePreview& locale : locales) {
-        if (!locale.changes().isEmpty())
+        if (!locale.hasLocalization || !locale.blockers.isEmpty() ||
+            !locale.validation.issues.isEmpty()) {
+            return false;
+        }
+    }
+    for (const LocalePreview& locale : locales) {
+        if (!locale.changes().isEmpty()) {
             return true;
+        }
     }
     return false;
 }
 
 QJsonObject PublishPreview::toJson() const {
     QJsonArray localeArray;
-    for (const LocalePreview& locale : locales)
+    for (const LocalePreview& locale : locales) {
         localeArray.append(locale.toJson());
+    }
     QJsonObject object{
         {QStringLiteral("appId"), appId},
         {QStringLiteral("appName"), appName},
@@ -32,12 +36,15 @@ QJsonObject PublishPreview::toJson() const {
         {QStringLiteral("missingLocales"), QJsonArray::fromStringList(missingLocales)},
         {QStringLiteral("knownLocales"), QJsonArray::fromStringList(knownLocales)},
     };
-    if (version)
+    if (version) {
         object.insert(QStringLiteral("version"), *version);
-    if (versionState)
+    }
+    if (versionState) {
         object.insert(QStringLiteral("versionState"), *versionState);
-    if (versionProblem)
+    }
+    if (versionProblem) {
         object.insert(QStringLiteral("versionProblem"), *versionProblem);
+    }
     return object;
 }
 
@@ -48,9 +55,10 @@ PublishPreview PublishPreview::fromJson(const QJsonObject& object) {
     preview.version = optionalString(object, QStringLiteral("version"));
     preview.versionState = optionalString(object, QStringLiteral("versionState"));
     preview.versionProblem = optionalString(object, QStringLiteral("versionProblem"));
-    for (const QJsonValue& element : requireArray(object, QStringLiteral("locales")))
+    for (const QJsonValue& element : requireArray(object, QStringLiteral("locales"))) {
         preview.locales.append(
             LocalePreview::fromJson(decodeObject(element, QStringLiteral("a locale"))));
+    }
     preview.missingLocales = requireStringList(object, QStringLiteral("missingLocales"));
     preview.knownLocales = requireStringList(object, QStringLiteral("knownLocales"));
     return preview;

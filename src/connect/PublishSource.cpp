@@ -10,15 +10,17 @@ QString rawValue(PublishSource source) {
 
 std::optional<PublishSource> publishSourceFromRawValue(const QString& raw) {
     for (const PublishSource source : {PublishSource::app, PublishSource::mcp}) {
-        if (rawValue(source) == raw)
+        if (rawValue(source) == raw) {
             return source;
+        }
     }
     return std::nullopt;
 }
 
 PublishSource decodePublishSource(const QString& raw) {
-    if (const auto source = publishSourceFromRawValue(raw))
+    if (const auto source = publishSourceFromRawValue(raw)) {
         return *source;
+    }
     throw DecodingError(QStringLiteral("Unknown publish source \"%1\".").arg(raw));
 }
 

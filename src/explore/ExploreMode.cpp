@@ -19,8 +19,9 @@ QString rawValue(ExploreMode mode) {
 
 std::optional<ExploreMode> exploreModeFromRawValue(const QString& text) {
     for (ExploreMode mode : allExploreModes()) {
-        if (rawValue(mode) == text)
+        if (rawValue(mode) == text) {
             return mode;
+        }
     }
     return std::nullopt;
 }

@@ -18,12 +18,15 @@ using ExploreWords::singular;
 constexpr int kLongestPhrase = 3;
 
 int tierOf(const QStringList& origins) {
-    if (origins.contains(QStringLiteral("seed")))
+    if (origins.contains(QStringLiteral("seed"))) {
         return 0;
-    if (ExploreWords::anyStartsWith(origins, u"hint"))
+    }
+    if (ExploreWords::anyStartsWith(origins, u"hint")) {
         return 1;
-    if (ExploreWords::anyStartsWith(origins, u"title"))
+    }
+    if (ExploreWords::anyStartsWith(origins, u"title")) {
         return 2;
+    }
     return 3;
 }
 
@@ -33,22 +36,27 @@ bool passesFilters(int tier, const QStringList& words, int descriptionApps,
         return std::any_of(words.cbegin(), words.cend(),
                            [&](const QString& word) { return common.contains(singular(word)); });
     };
-    if (tier == 2 && words.size() == 1)
+    if (tier == 2 && words.size() == 1) {
         return TextForms::graphemeCount(words.first()) >= 5 && anyCommon();
-    if (tier == 3)
+    }
+    if (tier == 3) {
         return descriptionApps >= minDescriptionApps && words.size() > 1 && anyCommon();
+    }
     return true;
 }
 
 bool candidateBefore(const Candidate& a, const Candidate& b) {
-    if (a.tier != b.tier)
+    if (a.tier != b.tier) {
         return a.tier < b.tier;
-    if (a.score != b.score)
+    }
+    if (a.score != b.score) {
         return a.score > b.score;
+    }
     const qsizetype lengthA = TextForms::graphemeCount(a.text);
     const qsizetype lengthB = TextForms::graphemeCount(b.text);
-    if (lengthA != lengthB)
+    if (lengthA != lengthB) {
         return lengthA < lengthB;
+    }
     return TextForms::codePointLess(a.text, b.text);
 }
 
@@ -62,16 +70,19 @@ public:
         const QString phrase =
             ExploreWords::lowerPhrase(TextForms::trimWhitespaceAndNewlines(text));
         const QString key = TextForms::fold(phrase);
-        if (key.isEmpty() || ExploreWords::spaceWords(key).size() >= 5)
-            return;
-        if (m_phrases.contains(key)) {
-            QStringList& origins = m_origins[key];
-            if (!origins.contains(origin))
-                origins.append(origin);
+        if (key.isEmpty() || ExploreWords::spaceWords(key).size() >= 5) {
             return;
         }
-        if (budget <= 0 || m_order.size() >= m_limit)
+        if (m_phrases.contains(key)) {
+            QStringList& origins = m_origins[key];
+            if (!origins.contains(origin)) {
+                origins.append(origin);
+            }
             return;
+        }
+        if (budget <= 0 || m_order.size() >= m_limit) {
+            return;
+        }
         --budget;
         m_order.append(key);
         m_phrases.insert(key, phrase);
@@ -99,13 +110,15 @@ private:
 QSet<QString> anchorWords(const CompetitorApp& app, const QList<HintGroup>& groups) {
     QStringList tokens = TextRules::tokens(app.name);
     for (const HintGroup& group : groups) {
-        for (const QString& suggestion : group.suggestions)
+        for (const QString& suggestion : group.suggestions) {
             tokens += TextRules::tokens(suggestion);
+        }
     }
     QSet<QString> anchors;
     for (const QString& token : std::as_const(tokens)) {
-        if (ExploreWords::isContentWord(token))
+        if (ExploreWords::isContentWord(token)) {
             anchors.insert(singular(token));
+        }
     }
     return anchors;
 }
@@ -125,21 +138,25 @@ QList<QString> recurringPhrases(const QString& description, const QSet<QString>&
         const bool keep = words.size() >= 2 ? count >= 3 || (count == 2 && anchored(words))
                                             : count >= 3 && ExploreWords::isContentWord(it.key()) &&
                                                   anchored(words);
-        if (keep)
+        if (keep) {
             kept.append({it.key(), count});
+        }
     }
     std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second)
+        if (a.second != b.second) {
             return a.second > b.second;
+        }
         const qsizetype lengthA = TextForms::graphemeCount(a.first);
         const qsizetype lengthB = TextForms::graphemeCount(b.first);
-        if (lengthA != lengthB)
+        if (lengthA != lengthB) {
             return lengthA > lengthB;
+        }
         return TextForms::codePointLess(a.first, b.first);
     });
     QList<QString> phrases;
-    for (const auto& [phrase, count] : std::as_const(kept))
+    for (const auto& [phrase, count] : std::as_const(kept)) {
         phrases.append(phrase);
+    }
     return phrases;
 }
 
@@ -149,8 +166,9 @@ QStringList namePhrases(const QString& name) {
     std::sort(phrases.begin(), phrases.end(), [](const QString& a, const QString& b) {
         const qsizetype lengthA = TextForms::graphemeCount(a);
         const qsizetype lengthB = TextForms::graphemeCount(b);
-        if (lengthA != lengthB)
+        if (lengthA != lengthB) {
             return lengthA > lengthB;
+        }
         return TextForms::codePointLess(b, a);
     });
     return phrases;
@@ -169,8 +187,9 @@ QList<ExploreResults::Search> rankMined(const CandidateTally& tables,
         const int tier = tierOf(origins);
         const int apps = descriptionApps.value(key, 0);
         if (!passesFilters(tier, ExploreWords::spaceWords(key), apps, commonWords,
-                           minDescriptionApps))
+                           minDescriptionApps)) {
             continue;
+        }
         const double bonus = apps >= 1 ? std::log(1.0 + apps) : 0.0;
         const double score = std::round((it.value() + bonus) * 1000.0) / 1000.0;
         candidates.append({tables.display.value(key, key), score, origins, tier});
@@ -180,13 +199,15 @@ QList<ExploreResults::Search> rankMined(const CandidateTally& tables,
     QList<ExploreResults::Search> result;
     QSet<QString> seenForms;
     for (const Candidate& candidate : std::as_const(candidates)) {
-        if (result.size() >= limit)
+        if (result.size() >= limit) {
             break;
+        }
         const QString form = TextRules::foldPlurals(candidate.text);
         // Suggestions and the seed are the store's and the user's own wording, so both plural
         // forms stay; mined phrases give way to any form already listed.
-        if (candidate.tier >= 2 && seenForms.contains(form))
+        if (candidate.tier >= 2 && seenForms.contains(form)) {
             continue;
+        }
         seenForms.insert(form);
         result.append(
             {candidate.text, candidate.score, candidate.origins, std::nullopt, std::nullopt});
@@ -204,25 +225,29 @@ QList<ExploreResults::Search> rankCandidates(const CompetitorApp& app,
     const TextRules::TitleParts parts = TextRules::splitTitle(app.name);
     list.admit(parts.head, nameOrigin, nameBudget);
     list.admit(parts.tail, nameOrigin, nameBudget);
-    for (const QString& phrase : namePhrases(app.name))
+    for (const QString& phrase : namePhrases(app.name)) {
         list.admit(phrase, nameOrigin, nameBudget);
+    }
 
     int hintBudget = 35;
     for (const HintGroup& group : groups) {
         const QString origin = QStringLiteral("hint:") + group.prompt;
         for (const QString& suggestion : group.suggestions) {
-            if (!TextRules::connectorPattern().match(suggestion).hasMatch())
+            if (!TextRules::connectorPattern().match(suggestion).hasMatch()) {
                 list.admit(suggestion, origin, hintBudget);
+            }
         }
     }
 
     int trackedBudget = 25;
-    for (const QString& text : tracked)
+    for (const QString& text : tracked) {
         list.admit(text, QStringLiteral("tracked"), trackedBudget);
+    }
 
     int descriptionBudget = 20;
-    for (const QString& phrase : recurringPhrases(app.description, anchorWords(app, groups)))
+    for (const QString& phrase : recurringPhrases(app.description, anchorWords(app, groups))) {
         list.admit(phrase, QStringLiteral("desc"), descriptionBudget);
+    }
 
     return list.searches();
 }
@@ -254,15 +279,18 @@ QList<CompetitorApp> rankFoundApps(const QList<FoundSearch>& searches) {
     QList<qsizetype> order(apps.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (weights[a] != weights[b])
+        if (weights[a] != weights[b]) {
             return weights[a] > weights[b];
-        if (apps[a].bestRank != apps[b].bestRank)
+        }
+        if (apps[a].bestRank != apps[b].bestRank) {
             return apps[a].bestRank < apps[b].bestRank;
+        }
         return apps[a].ratingCount > apps[b].ratingCount;
     });
     QList<CompetitorApp> ranked;
-    for (qsizetype index : std::as_const(order))
+    for (qsizetype index : std::as_const(order)) {
         ranked.append(apps[index]);
+    }
     return ranked;
 }
 

@@ -41,8 +41,9 @@ const QString kChecking = QStringLiteral("Checking where it ranks");
 
 void report(const ExploreProgressSink& progress, const QString& message,
             std::optional<int> done = std::nullopt, std::optional<int> total = std::nullopt) {
-    if (progress)
+    if (progress) {
         progress(ExploreProgress{message, done, total});
+    }
 }
 
 QCoro::Task<CompetitorApp> lookUp(QString appId, QString storefront, AppStoreClient* client) {
@@ -83,8 +84,9 @@ QCoro::Task<QList<HintGroup>> readHints(QStringList prompts, QString storefront,
 
 qint64 suggestionCount(const QList<HintGroup>& groups) {
     qint64 count = 0;
-    for (const HintGroup& group : groups)
+    for (const HintGroup& group : groups) {
         count += group.suggestions.size();
+    }
     return count;
 }
 
@@ -94,8 +96,9 @@ ExploreResults::App resultApp(const CompetitorApp& app) {
 }
 
 double searchWeight(qsizetype index, const QString& seed) {
-    if (index == 0)
+    if (index == 0) {
         return 3.0;
+    }
     return seed.contains(u' ') ? 2.0 : 1.0;
 }
 
@@ -108,8 +111,9 @@ bool isBroad(const QString& words) {
 QStringList rankedIds(const ITunesResponse& answer) {
     QStringList ids;
     for (const ITunesApp& app : answer.results) {
-        if (ids.size() >= kRankDepth)
+        if (ids.size() >= kRankDepth) {
             break;
+        }
         ids.append(QString::number(app.trackId));
     }
     return ids;
@@ -131,8 +135,9 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
         seedApp = co_await lookUp(std::get<ExploreSeed::App>(seed.value).id, storefront, client);
         seeds = promptsFromName(seedApp->name, kSeedLimit);
     }
-    if (seeds.isEmpty())
+    if (seeds.isEmpty()) {
         throw ExploreError::nothingToSearch();
+    }
 
     token.throwIfCancelled();
     const int seedCount = int(seeds.size());
@@ -143,8 +148,9 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
         try {
             const ITunesResponse answer = co_await client->search(
                 seeds[i], storefront, kSearchLimit, false, true, kAttempts, token);
-            for (const ITunesApp& app : answer.results)
+            for (const ITunesApp& app : answer.results) {
                 entry.results.append(competitorFromStoreApp(app));
+            }
         } catch (const Error&) {
             // A failed search costs only its own results; the client has already retried.
         }
@@ -158,8 +164,9 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
         const bool found = std::any_of(apps.cbegin(), apps.cend(), [&](const CompetitorApp& app) {
             return app.appId() == seedApp->appId();
         });
-        if (!found)
+        if (!found) {
             apps.prepend(*seedApp);
+        }
     }
     report(progress, QStringLiteral("Found %1 apps ranking for those searches").arg(apps.size()));
     apps = apps.mid(0, kKeptApps);
@@ -181,18 +188,21 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
     report(progress, kCollecting);
     const QList<ExploreResults::Search> searches =
         collectFromListings(seeds, apps, groups, kMinedLimit, kMinDescriptionApps);
-    if (searches.isEmpty())
+    if (searches.isEmpty()) {
         throw ExploreError::nothingFound();
+    }
 
     ExploreResults results;
     results.seeds = seeds;
-    for (const CompetitorApp& app : std::as_const(apps))
+    for (const CompetitorApp& app : std::as_const(apps)) {
         results.apps.append(resultApp(app));
+    }
     results.searches = searches;
     results.hintCount = suggestionCount(groups);
     results.generatedAt = Clock::current().now();
-    if (seedApp)
+    if (seedApp) {
         results.about = seedApp->name;
+    }
     co_return results;
 }
 
@@ -210,8 +220,9 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
     // The store's suggestions for the brand itself show what people call the app.
     const QString brand =
         TextForms::collapseWhitespace(TextRules::splitTitle(app.name).head).toLower();
-    if (!brand.isEmpty() && !seeds.contains(brand))
+    if (!brand.isEmpty() && !seeds.contains(brand)) {
         prompts = QStringList{brand, brand + u' '} + prompts;
+    }
 
     const int promptCount = int(prompts.size());
     report(progress, kReadingHints, 0, promptCount);
@@ -221,8 +232,9 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
     token.throwIfCancelled();
     const QList<ExploreResults::Search> candidates =
         rankCandidates(app, groups, followed, kCandidateLimit);
-    if (candidates.isEmpty())
+    if (candidates.isEmpty()) {
         throw ExploreError::nothingFound();
+    }
 
     const int candidateCount = int(candidates.size());
     report(progress, kChecking, 0, candidateCount);
@@ -237,9 +249,10 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
                 candidate.text, storefront, kRankDepth, true, false, kAttempts, token);
             ++checked;
             failuresInRow = 0;
-            if (onTop)
+            if (onTop) {
                 onTop(candidate.text,
                       SearchTop::fromResults(Clock::current().today(), answer.results));
+            }
             const QStringList ids = rankedIds(answer);
             const qsizetype position = ids.indexOf(app.appId());
             if (position >= 0) {
@@ -248,34 +261,39 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
                 QMap<QString, qint64> ownRanks;
                 for (auto it = ownApps.cbegin(); it != ownApps.cend(); ++it) {
                     const qsizetype own = ids.indexOf(it.key());
-                    if (own >= 0)
+                    if (own >= 0) {
                         ownRanks.insert(it.key(), own + 1);
+                    }
                 }
                 found.ownRanks = ownRanks;
                 ranked.append(found);
             }
         } catch (const Error&) {
             token.throwIfCancelled();
-            if (++failuresInRow >= kFailuresToStop)
+            if (++failuresInRow >= kFailuresToStop) {
                 break;
+            }
         }
         report(progress, kChecking, int(i) + 1, candidateCount);
     }
-    if (checked == 0)
+    if (checked == 0) {
         throw ExploreError::searchUnavailable();
+    }
 
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         const qint64 rankA = a.rank.value_or(std::numeric_limits<qint64>::max());
         const qint64 rankB = b.rank.value_or(std::numeric_limits<qint64>::max());
-        if (rankA != rankB)
+        if (rankA != rankB) {
             return rankA < rankB;
+        }
         return TextForms::codePointLess(a.text, b.text);
     });
 
     app.hits = ranked.size();
     app.bestRank = 0;
-    for (const ExploreResults::Search& search : std::as_const(ranked))
+    for (const ExploreResults::Search& search : std::as_const(ranked)) {
         app.bestRank = app.bestRank == 0 ? *search.rank : std::min(app.bestRank, *search.rank);
+    }
 
     ExploreResults results;
     results.seeds = seeds;

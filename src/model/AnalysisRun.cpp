@@ -111,8 +111,9 @@ QStringList AnalysisRun::seeds() const {
     const JSONValue metaObject = meta();
     QStringList seeds;
     for (const JSONValue& element : member(metaObject, QStringLiteral("seeds")).asArray()) {
-        if (element.isString())
+        if (element.isString()) {
             seeds.append(element.asString());
+        }
     }
     return seeds;
 }
@@ -122,17 +123,20 @@ QMap<QString, double> AnalysisRun::competitorKinds() const {
     QMap<QString, double> kinds;
     const JSONValue::Object& recorded = member(metaObject, QStringLiteral("kinds")).asObject();
     for (auto it = recorded.begin(); it != recorded.end(); ++it) {
-        if (const std::optional<double> score = it.value().doubleValue())
+        if (const std::optional<double> score = it.value().doubleValue()) {
             kinds.insert(it.key(), finiteOrZero(*score));
+        }
     }
     for (const JSONValue& competitor :
          member(metaObject, QStringLiteral("competitors")).asArray()) {
         const JSONValue& appId = member(competitor, QStringLiteral("app_id"));
-        if (!appId.isString() || kinds.contains(appId.asString()))
+        if (!appId.isString() || kinds.contains(appId.asString())) {
             continue;
+        }
         if (const std::optional<double> score =
-                member(competitor, QStringLiteral("same_kind")).doubleValue())
+                member(competitor, QStringLiteral("same_kind")).doubleValue()) {
             kinds.insert(appId.asString(), finiteOrZero(*score));
+        }
     }
     return kinds;
 }
@@ -145,17 +149,22 @@ QList<AnalysisRun::PoolEntry> AnalysisRun::pool(double minScore,
         const JSONValue& text = member(element, QStringLiteral("text"));
         const JSONValue& kind = member(element, QStringLiteral("kind"));
         const std::optional<double> score = member(element, QStringLiteral("score")).doubleValue();
-        if (!text.isString() || !kind.isString() || !score)
+        if (!text.isString() || !kind.isString() || !score) {
             continue;
+        }
         if (kind.asString() == QLatin1String("competitor_or_brand") ||
-            kind.asString() == QLatin1String("unrelated"))
+            kind.asString() == QLatin1String("unrelated")) {
             continue;
+        }
         const double value = finiteOrZero(*score);
-        if (value < minScore)
+        if (value < minScore) {
             continue;
+        }
         const QString folded = text.asString().toLower();
-        if (excluding.contains(folded) || excluding.contains(TextForms::collapseWhitespace(folded)))
+        if (excluding.contains(folded) ||
+            excluding.contains(TextForms::collapseWhitespace(folded))) {
             continue;
+        }
         entries.append({text.asString(), value});
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -164,8 +173,9 @@ QList<AnalysisRun::PoolEntry> AnalysisRun::pool(double minScore,
 }
 
 QString AnalysisRun::judgeModel() const {
-    if (m_judge.startsWith(judgePrefix))
+    if (m_judge.startsWith(judgePrefix)) {
         return m_judge.mid(judgePrefix.size());
+    }
     return defaultJudgeModel;
 }
 
@@ -174,14 +184,17 @@ Weights AnalysisRun::weights() const {
 }
 
 void AnalysisRun::mergeKinds(const QMap<QString, double>& kinds) {
-    if (kinds.isEmpty())
+    if (kinds.isEmpty()) {
         return;
+    }
     const JSONValue current = meta();
-    if (!current.isObject())
+    if (!current.isObject()) {
         return;
+    }
     JSONValue::Object recorded = member(current, QStringLiteral("kinds")).asObject();
-    for (auto it = kinds.begin(); it != kinds.end(); ++it)
+    for (auto it = kinds.begin(); it != kinds.end(); ++it) {
         recorded.insert(it.key(), JSONValue(it.value()));
+    }
     JSONValue::Object members = current.asObject();
     members.insert(QStringLiteral("kinds"), JSONValue(std::move(recorded)));
     // The writer puts null for a score that is not finite, so the meta object is never lost.

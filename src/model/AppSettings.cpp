@@ -20,8 +20,9 @@ qint64 boundedInteger(const UserDefaults& store, const QString& key, qint64 fall
 AppSettings AppSettings::load(const UserDefaults& store) {
     AppSettings settings;
     const QString model = store.string(QStringLiteral("settings.model")).value_or(QString());
-    if (!model.isEmpty())
+    if (!model.isEmpty()) {
         settings.model = model;
+    }
     settings.concurrency =
         boundedInteger(store, QStringLiteral("settings.concurrency"), settings.concurrency, 1);
     settings.fetchTopResults = store.boolean(QStringLiteral("settings.fetchTopResults"))

@@ -15,12 +15,15 @@ QJsonObject Candidate::toJson() const {
         {QStringLiteral("source"), source},
         {QStringLiteral("origins"), QJsonArray::fromStringList(origins)},
     };
-    if (popularity)
+    if (popularity) {
         object.insert(QStringLiteral("popularity"), *popularity);
-    if (difficulty)
+    }
+    if (difficulty) {
         object.insert(QStringLiteral("difficulty"), *difficulty);
-    if (rank)
+    }
+    if (rank) {
         object.insert(QStringLiteral("rank"), *rank);
+    }
     return object;
 }
 

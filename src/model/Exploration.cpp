@@ -57,8 +57,9 @@ const EntityDescription& Exploration::entity() const {
 }
 
 std::optional<ExploreResults> Exploration::results() const {
-    if (m_resultsJSON.isEmpty())
+    if (m_resultsJSON.isEmpty()) {
         return std::nullopt;
+    }
     try {
         return ExploreResults::decode(m_resultsJSON);
     } catch (const DecodingError&) {
@@ -67,8 +68,9 @@ std::optional<ExploreResults> Exploration::results() const {
 }
 
 QSet<QString> Exploration::kept() const {
-    if (m_keptJSON.isEmpty())
+    if (m_keptJSON.isEmpty()) {
         return {};
+    }
     try {
         const QStringList texts = decodeStringList(parseJson(m_keptJSON), QStringLiteral("kept"));
         return QSet<QString>(texts.cbegin(), texts.cend());

@@ -21,8 +21,9 @@ const JsonWriter::Options kStoredForm{
 template<typename T>
 QJsonArray arrayOf(const QList<T>& records) {
     QJsonArray array;
-    for (const T& record : records)
+    for (const T& record : records) {
         array.append(record.toJson());
+    }
     return array;
 }
 
@@ -30,8 +31,9 @@ template<typename T>
 QList<T> listOf(const QJsonObject& object, const QString& key) {
     QList<T> records;
     const QJsonArray array = requireArray(object, key);
-    for (const QJsonValue& element : array)
+    for (const QJsonValue& element : array) {
         records.append(T::fromJson(decodeObject(element, key)));
+    }
     return records;
 }
 
@@ -62,12 +64,14 @@ QJsonObject ExploreResults::Search::toJson() const {
         {QStringLiteral("score"), score},
         {QStringLiteral("origins"), QJsonArray::fromStringList(origins)},
     };
-    if (rank)
+    if (rank) {
         object.insert(QStringLiteral("rank"), *rank);
+    }
     if (ownRanks) {
         QJsonObject ranks;
-        for (auto it = ownRanks->cbegin(); it != ownRanks->cend(); ++it)
+        for (auto it = ownRanks->cbegin(); it != ownRanks->cend(); ++it) {
             ranks.insert(it.key(), it.value());
+        }
         object.insert(QStringLiteral("ownRanks"), ranks);
     }
     return object;
@@ -84,8 +88,9 @@ ExploreResults::Search ExploreResults::Search::fromJson(const QJsonObject& objec
     const QString ranksKey = QStringLiteral("ownRanks");
     if (const std::optional<QJsonObject> ranks = optionalObject(object, ranksKey)) {
         QMap<QString, qint64> decoded;
-        for (auto it = ranks->constBegin(); it != ranks->constEnd(); ++it)
+        for (auto it = ranks->constBegin(); it != ranks->constEnd(); ++it) {
             decoded.insert(it.key(), decodeInt(it.value(), ranksKey));
+        }
         search.ownRanks = decoded;
     }
     return search;
@@ -96,8 +101,9 @@ ExploreResults::RankedFor::pickOwnApp(const std::optional<QString>& preferred,
                                       const std::optional<QString>& fallback) const {
     QList<std::pair<QString, QString>> others; // (name, id)
     for (auto it = ownApps.cbegin(); it != ownApps.cend(); ++it) {
-        if (it.key() != appId)
+        if (it.key() != appId) {
             others.append({it.value(), it.key()});
+        }
     }
     std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
         const int byName = TextForms::compareCodePoints(a.first, b.first);
@@ -107,19 +113,23 @@ ExploreResults::RankedFor::pickOwnApp(const std::optional<QString>& preferred,
         return id && std::any_of(others.cbegin(), others.cend(),
                                  [&](const auto& entry) { return entry.second == *id; });
     };
-    if (isOther(preferred))
+    if (isOther(preferred)) {
         return preferred;
-    if (isOther(fallback))
+    }
+    if (isOther(fallback)) {
         return fallback;
-    if (others.isEmpty())
+    }
+    if (others.isEmpty()) {
         return std::nullopt;
+    }
     return others.first().second;
 }
 
 QJsonObject ExploreResults::RankedFor::toJson() const {
     QJsonObject apps;
-    for (auto it = ownApps.cbegin(); it != ownApps.cend(); ++it)
+    for (auto it = ownApps.cbegin(); it != ownApps.cend(); ++it) {
         apps.insert(it.key(), it.value());
+    }
     return QJsonObject{
         {QStringLiteral("appId"), appId},     {QStringLiteral("name"), name},
         {QStringLiteral("checked"), checked}, {QStringLiteral("unchecked"), unchecked},
@@ -131,8 +141,9 @@ ExploreResults::RankedFor ExploreResults::RankedFor::fromJson(const QJsonObject&
     const QString appsKey = QStringLiteral("ownApps");
     const QJsonObject apps = requireObject(object, appsKey);
     QMap<QString, QString> ownApps;
-    for (auto it = apps.constBegin(); it != apps.constEnd(); ++it)
+    for (auto it = apps.constBegin(); it != apps.constEnd(); ++it) {
         ownApps.insert(it.key(), decodeString(it.value(), appsKey));
+    }
     return RankedFor{
         requireString(object, QStringLiteral("appId")),
         requireString(object, QStringLiteral("name")),
@@ -150,10 +161,12 @@ QJsonObject ExploreResults::toJson() const {
         {QStringLiteral("hintCount"), hintCount},
         {QStringLiteral("generatedAt"), ReferenceDate::secondsSinceReference(generatedAt)},
     };
-    if (about)
+    if (about) {
         object.insert(QStringLiteral("about"), *about);
-    if (rankedFor)
+    }
+    if (rankedFor) {
         object.insert(QStringLiteral("rankedFor"), rankedFor->toJson());
+    }
     return object;
 }
 
@@ -168,8 +181,9 @@ ExploreResults ExploreResults::fromJson(const QJsonObject& object) {
         requireDouble(object, generatedAtKey), generatedAtKey);
     results.about = optionalString(object, QStringLiteral("about"));
     if (const std::optional<QJsonObject> ranked =
-            optionalObject(object, QStringLiteral("rankedFor")))
+            optionalObject(object, QStringLiteral("rankedFor"))) {
         results.rankedFor = RankedFor::fromJson(*ranked);
+    }
     return results;
 }
 

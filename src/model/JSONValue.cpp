@@ -73,16 +73,18 @@ JSONValue JSONValue::array(std::initializer_list<JSONValue> elements) {
 
 JSONValue JSONValue::object(std::initializer_list<std::pair<QString, JSONValue>> members) {
     Object map;
-    for (const auto& [key, value] : members)
+    for (const auto& [key, value] : members) {
         map.insert(key, value);
+    }
     return JSONValue(std::move(map));
 }
 
 JSONValue JSONValue::stringArray(const QStringList& texts) {
     Array elements;
     elements.reserve(texts.size());
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
         elements.append(JSONValue(text));
+    }
     return JSONValue(std::move(elements));
 }
 
@@ -104,15 +106,17 @@ JSONValue JSONValue::fromQJsonValue(const QJsonValue& value) {
         const QJsonArray source = value.toArray();
         Array elements;
         elements.reserve(source.size());
-        for (const QJsonValue& element : source)
+        for (const QJsonValue& element : source) {
             elements.append(fromQJsonValue(element));
+        }
         return JSONValue(std::move(elements));
     }
     case QJsonValue::Object: {
         const QJsonObject source = value.toObject();
         Object members;
-        for (auto it = source.begin(); it != source.end(); ++it)
+        for (auto it = source.begin(); it != source.end(); ++it) {
             members.insert(it.key(), fromQJsonValue(it.value()));
+        }
         return JSONValue(std::move(members));
     }
     case QJsonValue::Undefined:
@@ -133,15 +137,17 @@ QJsonValue JSONValue::toQJsonValue() const {
         break;
     case Kind::Array: {
         QJsonArray array;
-        for (const JSONValue& element : asArray())
+        for (const JSONValue& element : asArray()) {
             array.append(element.toQJsonValue());
+        }
         return array;
     }
     case Kind::Object: {
         QJsonObject object;
         const Object& members = asObject();
-        for (auto it = members.begin(); it != members.end(); ++it)
+        for (auto it = members.begin(); it != members.end(); ++it) {
             object.insert(it.key(), it.value().toQJsonValue());
+        }
         return object;
     }
     }
@@ -178,23 +184,27 @@ const JSONValue::Object& JSONValue::asObject() const {
 }
 
 std::optional<double> JSONValue::doubleValue() const {
-    if (isNumber())
+    if (isNumber()) {
         return asNumber();
-    if (isString())
+    }
+    if (isString()) {
         return CNumber::parse(asString());
+    }
     return std::nullopt;
 }
 
 std::optional<qint64> JSONValue::intValue() const {
     const std::optional<double> number = doubleValue();
-    if (!number)
+    if (!number) {
         return std::nullopt;
+    }
     return CNumber::truncated(*number);
 }
 
 bool operator==(const JSONValue& a, const JSONValue& b) {
-    if (a.kind() != b.kind())
+    if (a.kind() != b.kind()) {
         return false;
+    }
     switch (a.kind()) {
     case JSONValue::Kind::String:
         return a.asString() == b.asString();
@@ -226,14 +236,16 @@ size_t qHash(const JSONValue& value, size_t seed) {
         break;
     case JSONValue::Kind::Array:
         seed = qHashMulti(seed, kind);
-        for (const JSONValue& element : value.asArray())
+        for (const JSONValue& element : value.asArray()) {
             seed = qHashMulti(seed, element);
+        }
         return seed;
     case JSONValue::Kind::Object: {
         seed = qHashMulti(seed, kind);
         const JSONValue::Object& members = value.asObject();
-        for (auto it = members.begin(); it != members.end(); ++it)
+        for (auto it = members.begin(); it != members.end(); ++it) {
             seed = qHashMulti(seed, it.key(), it.value());
+        }
         return seed;
     }
     }

@@ -29,10 +29,12 @@ QJsonObject Judgment::toJson() const {
         {QStringLiteral("kindConfidence"), kindConfidence},
         {QStringLiteral("judge"), judge},
     };
-    if (serpFit)
+    if (serpFit) {
         object.insert(QStringLiteral("serpFit"), *serpFit);
-    if (inputTokens)
+    }
+    if (inputTokens) {
         object.insert(QStringLiteral("inputTokens"), *inputTokens);
+    }
     return object;
 }
 
@@ -63,8 +65,9 @@ QMap<QString, double> Judgment::probabilitiesFromJson(const QJsonObject& object,
                                                       const QString& what) {
     QMap<QString, double> probabilities;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.value().isNull())
+        if (it.value().isNull()) {
             continue;
+        }
         probabilities.insert(
             it.key(),
             decodeDouble(it.value(), QStringLiteral("option \"%1\" of %2").arg(it.key(), what)));
@@ -94,8 +97,9 @@ int keywordKindIndex(const QString& kind) {
         QStringLiteral("unrelated"),
     };
     for (std::size_t index = 0; index < kinds.size(); ++index) {
-        if (kinds[index] == kind)
+        if (kinds[index] == kind) {
             return int(index);
+        }
     }
     return int(kinds.size());
 }

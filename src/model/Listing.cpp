@@ -19,8 +19,9 @@ QJsonObject Listing::toJson() const {
         {QStringLiteral("oneLiner"), oneLiner},
         {QStringLiteral("seller"), seller},
     };
-    if (artworkURL)
+    if (artworkURL) {
         object.insert(QStringLiteral("artworkURL"), *artworkURL);
+    }
     return object;
 }
 

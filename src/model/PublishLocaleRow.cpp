@@ -22,8 +22,9 @@ QString displayName(const QString& code) {
 
 QString languageName(const QString& code) {
     const QString tag = localeLanguageTag(code);
-    if (const auto name = EnglishNames::localeName(localeId(tag)))
+    if (const auto name = EnglishNames::localeName(localeId(tag))) {
         return *name;
+    }
     return EnglishNames::languageName(localeId(tag)).value_or(tag);
 }
 
@@ -85,8 +86,9 @@ PublishLocaleGroups publishLocaleGroups(const OnScreenPlan& onScreen,
     PublishLocaleGroups groups;
     QList<PublishLocaleRow> otherPlanRows;
     for (const QString& code : appLocales) {
-        if (code == onScreen.locale)
+        if (code == onScreen.locale) {
             continue;
+        }
         PublishLocaleRow row = publishLocaleRow(code, onScreen, otherPlans);
         switch (row.status.kind) {
         case PublishLocaleRow::Status::Kind::plan:
@@ -110,11 +112,13 @@ PublishLocaleGroups publishLocaleGroups(const OnScreenPlan& onScreen,
 
 QString localeLanguageTag(const QString& code) {
     const QStringList pieces = QString(code).replace(u'_', u'-').split(u'-', Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
+    if (pieces.isEmpty()) {
         return code.toLower();
+    }
     const QString language = pieces.first().toLower();
-    if (pieces.size() < 2 || !isScriptSubtag(pieces[1]))
+    if (pieces.size() < 2 || !isScriptSubtag(pieces[1])) {
         return language;
+    }
     const QList<uint> script = pieces[1].toUcs4();
     return language + u'-' +
            QString::fromUcs4(reinterpret_cast<const char32_t*>(script.data()), 1).toUpper() +

@@ -18,8 +18,9 @@ QStringList normalizedSearches(const QStringList& searches) {
     forms.reserve(searches.size());
     for (const QString& search : searches) {
         QString form = RankingList::normalizedSearch(search);
-        if (!form.isEmpty())
+        if (!form.isEmpty()) {
             forms.append(std::move(form));
+        }
     }
     return forms;
 }
@@ -40,10 +41,12 @@ QString RankingList::normalizedSearch(const QString& text) {
 QStringList RankingList::add(const QStringList& searches, bool addedByUser, const QString& since) {
     QStringList added;
     for (const QString& form : normalizedSearches(searches)) {
-        if (addedByUser)
+        if (addedByUser) {
             removed.removeAll(form);
-        if (hasEntry(entries, form))
+        }
+        if (hasEntry(entries, form)) {
             continue;
+        }
         entries.append(Entry{form, addedByUser, since});
         added.append(form);
     }
@@ -54,8 +57,9 @@ QStringList RankingList::addFound(const QStringList& searches, const QString& si
     const QSet<QString> removedAtStart(removed.cbegin(), removed.cend());
     QStringList kept;
     for (const QString& search : searches) {
-        if (!removedAtStart.contains(normalizedSearch(search)))
+        if (!removedAtStart.contains(normalizedSearch(search))) {
             kept.append(search);
+        }
     }
     return add(kept, false, since);
 }
@@ -63,8 +67,9 @@ QStringList RankingList::addFound(const QStringList& searches, const QString& si
 void RankingList::remove(const QStringList& searches) {
     for (const QString& form : normalizedSearches(searches)) {
         entries.removeIf([&](const Entry& entry) { return entry.search == form; });
-        if (!removed.contains(form))
+        if (!removed.contains(form)) {
             removed.append(form);
+        }
     }
 }
 
@@ -107,8 +112,9 @@ RankingList RankingList::fromJson(const QJsonObject& object) {
 }
 
 QMap<QString, RankingList> RankingList::mapFromJson(const QByteArray& data) {
-    if (data.isEmpty())
+    if (data.isEmpty()) {
         return {};
+    }
     try {
         const QJsonObject object = parseJsonObject(data);
         QMap<QString, RankingList> lists;

@@ -22,12 +22,14 @@ bool holdsForm(const QStringList& texts, const QString& form) {
 void moveTexts(const QStringList& texts, QStringList& from, QStringList& to) {
     for (const QString& text : texts) {
         const QString form = SearchChoices::normalizedSearch(text);
-        if (form.isEmpty())
+        if (form.isEmpty()) {
             continue;
+        }
         from.removeIf(
             [&](const QString& held) { return SearchChoices::normalizedSearch(held) == form; });
-        if (!holdsForm(to, form))
+        if (!holdsForm(to, form)) {
             to.append(text);
+        }
     }
 }
 

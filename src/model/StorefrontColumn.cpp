@@ -6,8 +6,9 @@
 namespace vantora::StorefrontColumn {
 
 QJsonObject read(const QByteArray& column) {
-    if (column.isEmpty())
+    if (column.isEmpty()) {
         return {};
+    }
     QJsonValue parsed;
     try {
         parsed = parseJson(column);
@@ -26,8 +27,9 @@ void forEachEntry(
     const QJsonObject& map,
     const std::function<void(const QString& storefront, const QJsonObject& value)>& decode) {
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (!it.value().isObject())
+        if (!it.value().isObject()) {
             continue;
+        }
         try {
             decode(it.key(), it.value().toObject());
         } catch (const DecodingError&) {

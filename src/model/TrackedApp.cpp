@@ -139,11 +139,13 @@ void TrackedApp::appendSnapshot(const std::shared_ptr<ListingSnapshot>& snapshot
 QList<std::shared_ptr<ListingSnapshot>> TrackedApp::latestSnapshots(bool live) const {
     QHash<QString, std::shared_ptr<ListingSnapshot>> newest;
     for (const auto& snapshot : snapshots()) {
-        if (snapshot->isLive() != live)
+        if (snapshot->isLive() != live) {
             continue;
+        }
         auto& kept = newest[snapshot->locale()];
-        if (!kept || kept->capturedAt() < snapshot->capturedAt())
+        if (!kept || kept->capturedAt() < snapshot->capturedAt()) {
             kept = snapshot;
+        }
     }
     QList<std::shared_ptr<ListingSnapshot>> result(newest.cbegin(), newest.cend());
     std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
@@ -153,27 +155,31 @@ QList<std::shared_ptr<ListingSnapshot>> TrackedApp::latestSnapshots(bool live) c
 }
 
 std::shared_ptr<ListingSnapshot> TrackedApp::liveSnapshot(const QString& storefront) const {
-    if (!m_ascConnected)
+    if (!m_ascConnected) {
         return nullptr;
+    }
     const auto latest = latestSnapshots(true);
     QStringList locales;
     for (const auto& snapshot : latest) {
         locales.append(snapshot->locale());
     }
     const auto chosen = localeForStorefront(storefront, locales, m_primaryLocale);
-    if (!chosen)
+    if (!chosen) {
         return nullptr;
+    }
     for (const auto& snapshot : latest) {
-        if (snapshot->locale() == chosen->locale)
+        if (snapshot->locale() == chosen->locale) {
             return snapshot;
+        }
     }
     return nullptr;
 }
 
 std::optional<QString> TrackedApp::liveName(const QString& storefront) const {
     const auto snapshot = liveSnapshot(storefront);
-    if (!snapshot || snapshot->name().isEmpty())
+    if (!snapshot || snapshot->name().isEmpty()) {
         return std::nullopt;
+    }
     return snapshot->name();
 }
 
@@ -183,19 +189,23 @@ QString TrackedApp::subtitle(const QString& storefront) const {
 }
 
 QString TrackedApp::displayName(const QString& storefront) const {
-    if (auto name = liveName(storefront))
+    if (auto name = liveName(storefront)) {
         return *name;
+    }
     std::shared_ptr<AnalysisRun> newest;
     for (const auto& run : runs()) {
-        if (run->storefront().compare(storefront, Qt::CaseInsensitive) != 0)
+        if (run->storefront().compare(storefront, Qt::CaseInsensitive) != 0) {
             continue;
-        if (!newest || newest->createdAt() < run->createdAt())
+        }
+        if (!newest || newest->createdAt() < run->createdAt()) {
             newest = run;
+        }
     }
     if (newest) {
         const auto listing = newest->listing();
-        if (listing && !listing->name.isEmpty())
+        if (listing && !listing->name.isEmpty()) {
             return listing->name;
+        }
     }
     return m_name;
 }
@@ -208,8 +218,9 @@ QStringList TrackedApp::analyzedStorefronts() const {
     const auto lists = rankings();
     for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
         // A list that holds only removed searches follows nothing.
-        if (!it->entries.isEmpty())
+        if (!it->entries.isEmpty()) {
             codes.insert(it.key());
+        }
     }
     QStringList sorted(codes.cbegin(), codes.cend());
     std::sort(sorted.begin(), sorted.end(), TextForms::codePointLess);
@@ -245,8 +256,9 @@ void TrackedApp::recordRemovedSearches(const QList<std::shared_ptr<KeywordResult
                                        const QString& storefront) {
     QStringList texts;
     for (const auto& result : results) {
-        if (result)
+        if (result) {
             texts.append(result->text());
+        }
     }
     setSearchChoicesJSON(editedColumn<SearchChoices>(
         m_searchChoicesJSON, storefront, [&](SearchChoices& choices) { choices.remove(texts); }));

@@ -38,26 +38,29 @@ QMap<QString, QString> appliedSubtitles(const UserDefaults& defaults) {
     const QJsonObject object = storedObject(defaults);
     QMap<QString, QString> subtitles;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.value().isString())
+        if (it.value().isString()) {
             subtitles.insert(it.key(), it.value().toString());
+        }
     }
     return subtitles;
 }
 
 QString encodeAppliedSubtitles(const QMap<QString, QString>& subtitles) {
     QJsonObject object;
-    for (auto it = subtitles.cbegin(); it != subtitles.cend(); ++it)
+    for (auto it = subtitles.cbegin(); it != subtitles.cend(); ++it) {
         object.insert(it.key(), it.value());
+    }
     return compactText(object);
 }
 
 void setAppliedSubtitle(UserDefaults& defaults, const QString& appId, const QString& storefront,
                         const std::optional<QString>& subtitle) {
     QJsonObject object = storedObject(defaults);
-    if (subtitle)
+    if (subtitle) {
         object.insert(appliedSubtitleKey(appId, storefront), *subtitle);
-    else
+    } else {
         object.remove(appliedSubtitleKey(appId, storefront));
+    }
     defaults.setString(defaultsKey(), compactText(object));
 }
 

@@ -28,8 +28,9 @@ QString rawValue(Coverage coverage) {
 std::optional<Coverage> coverageFromRawValue(const QString& raw) {
     for (Coverage coverage : {Coverage::title, Coverage::subtitle, Coverage::keywordField,
                               Coverage::partly, Coverage::none}) {
-        if (rawValue(coverage) == raw)
+        if (rawValue(coverage) == raw) {
             return coverage;
+        }
     }
     return std::nullopt;
 }

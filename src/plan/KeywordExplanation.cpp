@@ -18,48 +18,59 @@ namespace {
 constexpr int kUnrelated = 4;
 
 UseIn useInOf(const QString& placement) {
-    if (Placement::isTitle(placement))
+    if (Placement::isTitle(placement)) {
         return UseIn::title;
-    if (Placement::isKeywordField(placement))
+    }
+    if (Placement::isKeywordField(placement)) {
         return UseIn::keywordField;
-    if (Placement::isReview(placement))
+    }
+    if (Placement::isReview(placement)) {
         return UseIn::consider;
+    }
     return UseIn::weakFit;
 }
 
 QString searcherSentence(double intent) {
     const QString percent = percentText(intent);
-    if (intent >= 0.6)
+    if (intent >= 0.6) {
         return QStringLiteral("Most people searching this want an app like yours (%1).")
             .arg(percent);
-    if (intent >= 0.4)
+    }
+    if (intent >= 0.4) {
         return QStringLiteral(
                    "About half of the people searching this want an app like yours (%1).")
             .arg(percent);
-    if (intent >= 0.2)
+    }
+    if (intent >= 0.2) {
         return QStringLiteral("Few of the people searching this want an app like yours (%1).")
             .arg(percent);
+    }
     return QStringLiteral("People searching this want something else (%1).").arg(percent);
 }
 
 QString storeSentence(std::optional<double> serpFit, const QList<SerpEntry>& serp) {
-    if (!serpFit)
+    if (!serpFit) {
         return QStringLiteral("Top results were not fetched for this one.");
+    }
     const QString percent = percentText(*serpFit);
-    if (*serpFit >= 0.6)
+    if (*serpFit >= 0.6) {
         return QStringLiteral("The store already ranks your kind of app here (%1).").arg(percent);
-    if (*serpFit >= 0.4)
+    }
+    if (*serpFit >= 0.4) {
         return QStringLiteral("The store shows a mix of your kind of app and others (%1).")
             .arg(percent);
+    }
     return QStringLiteral("The store shows %1 here, not your kind of app (%2).")
         .arg(topResultNames(serp, 3), percent);
 }
 
 QString phraseSentence(double realism) {
-    if (realism >= 2)
+    if (realism >= 2) {
         return QStringLiteral("A phrase people really type into search.");
-    if (realism >= 1)
+    }
+    if (realism >= 1) {
         return QStringLiteral("Awkward phrasing; people tend to type a shorter form.");
+    }
     return QStringLiteral("Not something people type into the search box.");
 }
 
@@ -91,39 +102,49 @@ Reason weakFitReason(double intent, std::optional<double> serpFit) {
     const auto reason = [](const char16_t* why) {
         return Reason{QString::fromUtf16(why), WeakReason::weakFit};
     };
-    if (intent < 0.4)
+    if (intent < 0.4) {
         return reason(u"Few searchers want it.");
+    }
     if (intent >= 0.6) {
-        if (!serpFit)
+        if (!serpFit) {
             return reason(u"Searchers want it.");
-        if (*serpFit >= 0.6)
+        }
+        if (*serpFit >= 0.6) {
             return reason(u"Searchers want it, and Apple already shows apps like yours.");
+        }
         return reason(u"Searchers want it, but Apple shows a mix of apps.");
     }
-    if (!serpFit)
+    if (!serpFit) {
         return reason(u"About half of searchers want it.");
-    if (*serpFit >= 0.6)
+    }
+    if (*serpFit >= 0.6) {
         return reason(u"About half of searchers want it, and Apple already shows apps like yours.");
+    }
     return reason(u"About half of searchers want it, and Apple shows a mix of apps.");
 }
 
 Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> serpFit,
                 double realism, const QList<SerpEntry>& serp) {
     const QString ownName = QStringLiteral("Your own name. You are already indexed for it.");
-    if (kind == 0)
+    if (kind == 0) {
         return ownBrand
                    ? Reason{ownName, WeakReason::ownBrand}
                    : Reason{QStringLiteral("A competitor's name."), WeakReason::competitorName};
-    if (ownBrand)
+    }
+    if (ownBrand) {
         return {ownName, WeakReason::ownBrand};
-    if (kind == kUnrelated || intent < 0.2)
+    }
+    if (kind == kUnrelated || intent < 0.2) {
         return {QStringLiteral("Searchers want something else."), WeakReason::offTopic};
-    if (realism < 1)
+    }
+    if (realism < 1) {
         return {QStringLiteral("Not a phrase people type."), WeakReason::notAPhrase};
-    if (serpFit && *serpFit < 0.35 && intent >= 0.35)
+    }
+    if (serpFit && *serpFit < 0.35 && intent >= 0.35) {
         return {QStringLiteral("Searchers want it, but the store shows %1 here.")
                     .arg(topResultNames(serp, 3)),
                 WeakReason::storeDisagrees};
+    }
     return weakFitReason(intent, serpFit);
 }
 
@@ -134,8 +155,9 @@ KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
     const double intent = finiteScore(row.intent);
     const double realism = finiteScore(row.realism);
     std::optional<double> serpFit;
-    if (row.serpFit)
+    if (row.serpFit) {
         serpFit = finiteScore(*row.serpFit);
+    }
 
     const Reason reason = reasonOf(kind, row.ownBrand, intent, serpFit, realism, row.serp);
     KeywordExplanation explanation;
@@ -145,8 +167,9 @@ KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
     explanation.store = storeSentence(serpFit, row.serp);
     explanation.phrase = phraseSentence(realism);
     explanation.type = typeSentence(kind);
-    if (explanation.useIn == UseIn::weakFit)
+    if (explanation.useIn == UseIn::weakFit) {
         explanation.weakReason = reason.code;
+    }
     return explanation;
 }
 
@@ -165,12 +188,15 @@ QString percentText(double fraction) {
 
 QString topResultNames(const QList<SerpEntry>& serp, qsizetype limit) {
     QStringList names;
-    for (qsizetype index = 0; index < serp.size() && index < limit; ++index)
+    for (qsizetype index = 0; index < serp.size() && index < limit; ++index) {
         names.append(TextRules::splitTitle(serp[index].name).head);
-    if (names.isEmpty())
+    }
+    if (names.isEmpty()) {
         return QStringLiteral("other apps");
-    if (names.size() == 1)
+    }
+    if (names.size() == 1) {
         return names.first();
+    }
     const QString last = names.takeLast();
     return names.join(u", ") + QStringLiteral(" and ") + last;
 }

@@ -24,8 +24,9 @@ QList<const KeywordRow*> rankedRows(const QList<KeywordRow>& rows, bool (*keep)(
                                     double (*key)(const KeywordRow&)) {
     QList<const KeywordRow*> kept;
     for (const KeywordRow& row : rows) {
-        if (keep(row))
+        if (keep(row)) {
             kept.append(&row);
+        }
     }
     std::stable_sort(kept.begin(), kept.end(), [key](const KeywordRow* a, const KeywordRow* b) {
         return finiteScore(key(*a)) > finiteScore(key(*b));
@@ -68,11 +69,13 @@ public:
         bool hasContent = false;
         QStringList missing;
         for (const PlanWord& word : m_words.of(row.text)) {
-            if (word.isStop)
+            if (word.isStop) {
                 continue;
+            }
             hasContent = true;
-            if (!m_titleForms.contains(word.form))
+            if (!m_titleForms.contains(word.form)) {
                 missing.append(word.text);
+            }
         }
         PlanSuggestion suggestion{
             .id = QUuid::createUuid(),
@@ -119,22 +122,26 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
     PlanWords words;
     TitleRouter router(title, subtitle, words);
     QList<PlanSuggestion> noRoom;
-    for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf))
+    for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf)) {
         router.route(*row, plan, noRoom);
+    }
     plan.noRoomFor = noRoom.first(std::min(noRoom.size(), kNoRoomShown));
 
     QList<Packer::WeightedSearch> ticked;
     for (const KeywordRow& row : rows) {
-        if (row.selected)
+        if (row.selected) {
             ticked.append({row.text, row.composite});
+        }
     }
     plan.pack = Packer::pack(ticked, title, subtitle, kKeywordFieldLimit, words);
     if (fill) {
         QList<Packer::WeightedSearch> fillSearches;
-        for (const KeywordRow* row : rankedRows(rows, isFillRow, compositeOf))
+        for (const KeywordRow* row : rankedRows(rows, isFillRow, compositeOf)) {
             fillSearches.append({row->text, row->composite});
-        for (const auto& [text, score] : pool)
+        }
+        for (const auto& [text, score] : pool) {
             fillSearches.append({text, score});
+        }
         plan.pack = Packer::packAndFill(plan.pack, fillSearches, liveKeywords, title, subtitle,
                                         kKeywordFieldLimit, words);
     }

@@ -36,8 +36,9 @@ QList<KeywordRow> KeywordRow::fromScored(const QList<ScoredKeyword>& keywords,
                                          const QHash<QUuid, bool>& ticks) {
     QList<KeywordRow> rows;
     rows.reserve(keywords.size());
-    for (const ScoredKeyword& keyword : keywords)
+    for (const ScoredKeyword& keyword : keywords) {
         rows.append(fromScored(keyword, ticks.value(keyword.id, false)));
+    }
     return rows;
 }
 
@@ -53,8 +54,9 @@ size_t qHash(const KeywordRow& row, size_t seed) {
     seed = combine(seed, row.kindProbabilities);
     seed = combine(seed, row.kindConfidence);
     seed = qHashMulti(seed, row.serp.size());
-    for (const SerpEntry& entry : row.serp)
+    for (const SerpEntry& entry : row.serp) {
         seed = qHashMulti(seed, entry);
+    }
     seed = combine(seed, row.composite);
     return qHashMulti(seed, row.placement, row.ownBrand, row.selected);
 }

@@ -25,8 +25,9 @@ double countedWeight(double weight) {
 QSet<QString> foldedTokens(const QString& text, qsizetype minimumLength) {
     QSet<QString> words;
     for (const QString& token : TextRules::tokens(text)) {
-        if (TextForms::graphemeCount(token) >= minimumLength)
+        if (TextForms::graphemeCount(token) >= minimumLength) {
             words.insert(TextForms::fold(token));
+        }
     }
     return words;
 }
@@ -50,8 +51,9 @@ double compositeScore(const Judgment& judgment, double intentWeight, double serp
         {countedWeight(intentWeight), finiteScore(judgment.intent)},
         {countedWeight(realismWeight), realismTerm},
     };
-    if (judgment.serpFit)
+    if (judgment.serpFit) {
         terms.append({countedWeight(serpFitWeight), finiteScore(*judgment.serpFit)});
+    }
 
     double weightSum = 0;
     double weighted = 0;
@@ -59,31 +61,40 @@ double compositeScore(const Judgment& judgment, double intentWeight, double serp
         weightSum += term.weight;
         weighted += term.weight * term.value;
     }
-    if (!(weightSum > 0))
+    if (!(weightSum > 0)) {
         return 0;
+    }
     // Weights near the double limit can still overflow the sums.
     return finiteScore(100 * weighted / weightSum);
 }
 
 QString placementLabel(const ScoredKeyword& keyword) {
-    if (keyword.ownBrand)
+    if (keyword.ownBrand) {
         return Placement::ownBrand();
+    }
     const int kind = keywordKindIndex(keyword.judgment.kind);
-    if (kind == 4 || kind == 5)
+    if (kind == 4 || kind == 5) {
         return Placement::notOurSearcher();
-    if (kind == 0)
+    }
+    if (kind == 0) {
         return Placement::competitorName();
-    if (finiteScore(keyword.judgment.intent) < 0.2)
+    }
+    if (finiteScore(keyword.judgment.intent) < 0.2) {
         return Placement::notOurSearcher();
+    }
     const double composite = finiteScore(keyword.composite);
-    if (kind == 1 && composite >= 60)
+    if (kind == 1 && composite >= 60) {
         return Placement::titleCandidate();
-    if (kind == 2 && composite >= 50)
+    }
+    if (kind == 2 && composite >= 50) {
         return Placement::keywordField();
-    if (kind == 3 && composite >= 45)
+    }
+    if (kind == 3 && composite >= 45) {
         return Placement::pairWithCategory();
-    if (composite >= 40)
+    }
+    if (composite >= 40) {
         return Placement::review();
+    }
     return Placement::low();
 }
 
@@ -111,19 +122,22 @@ void applyWeights(QList<ScoredKeyword>& keywords, const Listing& listing, double
     };
     QList<Key> keys;
     keys.reserve(keywords.size());
-    for (const ScoredKeyword& keyword : keywords)
+    for (const ScoredKeyword& keyword : keywords) {
         keys.append({keyword.composite, keyword.candidate.text.toLower()});
+    }
     QList<qsizetype> order(keywords.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        if (keys[a].composite != keys[b].composite)
+        if (keys[a].composite != keys[b].composite) {
             return keys[a].composite > keys[b].composite;
+        }
         return TextForms::codePointLess(keys[a].lowered, keys[b].lowered);
     });
     QList<ScoredKeyword> sorted;
     sorted.reserve(keywords.size());
-    for (qsizetype index : order)
+    for (qsizetype index : order) {
         sorted.append(std::move(keywords[index]));
+    }
     keywords = std::move(sorted);
 }
 

@@ -12,12 +12,15 @@ QJsonObject LocaleChange::toJson() const {
         {QStringLiteral("locale"), locale},
         {QStringLiteral("planLocale"), planLocale},
     };
-    if (name)
+    if (name) {
         object.insert(QStringLiteral("name"), *name);
-    if (subtitle)
+    }
+    if (subtitle) {
         object.insert(QStringLiteral("subtitle"), *subtitle);
-    if (keywords)
+    }
+    if (keywords) {
         object.insert(QStringLiteral("keywords"), *keywords);
+    }
     return object;
 }
 
@@ -41,8 +44,9 @@ size_t qHash(const LocaleChange& change, size_t seed) {
 QList<LocaleChange> mismatchedLocaleChanges(const QList<LocaleChange>& changes) {
     QList<LocaleChange> mismatched;
     for (const LocaleChange& change : changes) {
-        if (change.locale.compare(change.planLocale, Qt::CaseInsensitive) != 0)
+        if (change.locale.compare(change.planLocale, Qt::CaseInsensitive) != 0) {
             mismatched.append(change);
+        }
     }
     return mismatched;
 }

@@ -20,16 +20,18 @@ QString rawValue(MetadataField field) {
 
 std::optional<MetadataField> metadataFieldFromRawValue(const QString& raw) {
     for (const MetadataField field : allMetadataFields) {
-        if (rawValue(field) == raw)
+        if (rawValue(field) == raw) {
             return field;
+        }
     }
     return std::nullopt;
 }
 
 MetadataField decodeMetadataField(const QString& raw) {
     const auto field = metadataFieldFromRawValue(raw);
-    if (!field)
+    if (!field) {
         throw DecodingError(QStringLiteral("Unknown listing field \"%1\".").arg(raw));
+    }
     return *field;
 }
 
@@ -55,8 +57,9 @@ size_t qHash(MetadataField field, size_t seed) {
 
 QJsonObject fieldCountsToJson(const QMap<MetadataField, qint64>& counts) {
     QJsonObject object;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         object.insert(rawValue(it.key()), it.value());
+    }
     return object;
 }
 

@@ -34,8 +34,9 @@ QString MetadataIssue::rawValue(Kind kind) {
 
 std::optional<MetadataIssue::Kind> MetadataIssue::kindFromRawValue(const QString& raw) {
     for (const Kind kind : allKinds) {
-        if (rawValue(kind) == raw)
+        if (rawValue(kind) == raw) {
             return kind;
+        }
     }
     return std::nullopt;
 }
@@ -54,8 +55,9 @@ MetadataIssue MetadataIssue::fromJson(const QJsonObject& object) {
         decodeMetadataField(requireString(object, QStringLiteral("field")));
     const QString kindText = requireString(object, QStringLiteral("kind"));
     const auto decodedKind = kindFromRawValue(kindText);
-    if (!decodedKind)
+    if (!decodedKind) {
         throw DecodingError(QStringLiteral("Unknown finding kind \"%1\".").arg(kindText));
+    }
     return MetadataIssue{
         decodedField,
         *decodedKind,

@@ -13,11 +13,13 @@ namespace {
 
 // The last `count` user-perceived characters of the text.
 QString lastCharacters(const QString& text, qsizetype count) {
-    if (count <= 0)
+    if (count <= 0) {
         return {};
+    }
     const QList<qsizetype> ends = Graphemes::ends(text);
-    if (count >= ends.size())
+    if (count >= ends.size()) {
         return text;
+    }
     return text.sliced(ends[ends.size() - count - 1]);
 }
 
@@ -58,15 +60,18 @@ MetadataValidation validateFields(const std::optional<QString>& name,
     };
     MetadataValidation validation;
     for (const auto& [field, value] : entries) {
-        if (!value)
+        if (!value) {
             continue;
+        }
         const qsizetype length = TextForms::graphemeCount(*value);
         validation.counts.insert(field, length);
-        if (length > characterLimit(field))
+        if (length > characterLimit(field)) {
             validation.issues.append(tooLongIssue(field, *value, length));
+        }
     }
-    if (keywords)
+    if (keywords) {
         validation.issues.append(commaRules(*keywords));
+    }
     validation.issues.append(repeatRules(entries));
     return validation;
 }
@@ -77,17 +82,21 @@ MetadataValidation validateMetadata(const LocaleChange& change, const QString& l
         validateFields(change.name.value_or(liveName), change.subtitle.value_or(liveSubtitle),
                        change.keywords.value_or(liveKeywords));
     QSet<MetadataField> setFields;
-    if (change.name)
+    if (change.name) {
         setFields.insert(MetadataField::name);
-    if (change.subtitle)
+    }
+    if (change.subtitle) {
         setFields.insert(MetadataField::subtitle);
-    if (change.keywords)
+    }
+    if (change.keywords) {
         setFields.insert(MetadataField::keywords);
+    }
 
     MetadataValidation result;
     result.counts = merged.counts;
-    if (setFields.isEmpty())
+    if (setFields.isEmpty()) {
         return result;
+    }
     MetadataField first = MetadataField::keywords;
     for (const MetadataField field : allMetadataFields) {
         if (setFields.contains(field)) {
@@ -96,8 +105,9 @@ MetadataValidation validateMetadata(const LocaleChange& change, const QString& l
         }
     }
     for (const MetadataIssue& issue : merged.issues) {
-        if (setFields.contains(issue.field) || (isRepeatKind(issue.kind) && issue.field > first))
+        if (setFields.contains(issue.field) || (isRepeatKind(issue.kind) && issue.field > first)) {
             result.issues.append(issue);
+        }
     }
     return result;
 }
@@ -129,8 +139,9 @@ QList<MetadataIssue> commaRules(const QString& keywords) {
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString& piece = pieces[i];
         // White space never lies outside the Basic Multilingual Plane, so one unit tells.
-        if (piece.isEmpty() || !TextForms::isWhitespace(piece.front().unicode()))
+        if (piece.isEmpty() || !TextForms::isWhitespace(piece.front().unicode())) {
             continue;
+        }
         const QString trimmed = TextForms::trimSpacesAndTabs(piece);
         issues.append(MetadataIssue{
             MetadataField::keywords,
@@ -141,11 +152,13 @@ QList<MetadataIssue> commaRules(const QString& keywords) {
                 .arg(trimmed),
         });
     }
-    if (TextForms::trimWhitespaceAndNewlines(keywords).isEmpty())
+    if (TextForms::trimWhitespaceAndNewlines(keywords).isEmpty()) {
         return issues;
+    }
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!TextForms::trimSpacesAndTabs(pieces[i]).isEmpty())
+        if (!TextForms::trimSpacesAndTabs(pieces[i]).isEmpty()) {
             continue;
+        }
         const bool isLast = i == pieces.size() - 1;
         issues.append(MetadataIssue{
             MetadataField::keywords,
@@ -171,14 +184,16 @@ repeatRules(const QList<std::pair<MetadataField, std::optional<QString>>>& entri
     QList<MetadataIssue> issues;
 
     for (const auto& [field, value] : entries) {
-        if (!value)
+        if (!value) {
             continue;
+        }
         QSet<QString> inField;
         // Words made only of numbers never come out of the tokenizer, so only stop words remain
         // to be skipped.
         for (const QString& word : Packer::tokenize(*value)) {
-            if (Packer::isStopWord(word))
+            if (Packer::isStopWord(word)) {
                 continue;
+            }
             const QString singular = Packer::singular(word);
             const QString key = rawValue(field) + u'|' + word;
 
@@ -216,10 +231,12 @@ repeatRules(const QList<std::pair<MetadataField, std::optional<QString>>>& entri
             }
 
             inField.insert(word);
-            if (!firstField.contains(word))
+            if (!firstField.contains(word)) {
                 firstField.insert(word, field);
-            if (!firstBySingular.contains(singular))
+            }
+            if (!firstBySingular.contains(singular)) {
                 firstBySingular.insert(singular, FirstWord{word, field});
+            }
         }
     }
     return issues;

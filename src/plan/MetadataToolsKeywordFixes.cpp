@@ -6,11 +6,13 @@
 namespace vantora::MetadataTools {
 
 std::optional<QString> fixedKeywords(const QString& keywords, const MetadataIssue& issue) {
-    if (issue.field != MetadataField::keywords || issue.kind == MetadataIssue::Kind::tooLong)
+    if (issue.field != MetadataField::keywords || issue.kind == MetadataIssue::Kind::tooLong) {
         return std::nullopt;
+    }
     QStringList pieces = keywords.split(u',', Qt::KeepEmptyParts);
-    for (QString& piece : pieces)
+    for (QString& piece : pieces) {
         piece = TextForms::trimSpacesAndTabs(piece);
+    }
 
     switch (issue.kind) {
     case MetadataIssue::Kind::tooLong:
@@ -34,12 +36,14 @@ std::optional<QString> fixedKeywords(const QString& keywords, const MetadataIssu
                 break;
             }
         }
-        if (index < 0)
+        if (index < 0) {
             return std::nullopt;
-        if (remaining.isEmpty())
+        }
+        if (remaining.isEmpty()) {
             pieces.removeAt(index);
-        else
+        } else {
             pieces[index] = remaining.join(u' ');
+        }
         break;
     }
     }

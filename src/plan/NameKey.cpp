@@ -15,8 +15,9 @@ QStringList ownNameSearches(const QString& name, const QString& subtitle) {
     QStringList searches;
     for (const QString& phrase : {parts.head, parts.tail, subtitle}) {
         const QString search = TextForms::trimWhitespaceAndNewlines(phrase).toLower();
-        if (TextForms::graphemeCount(search) >= 3 && !searches.contains(search))
+        if (TextForms::graphemeCount(search) >= 3 && !searches.contains(search)) {
             searches.append(search);
+        }
     }
     return searches;
 }

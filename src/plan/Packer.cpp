@@ -8,8 +8,9 @@ namespace vantora::Packer {
 QStringList tokenize(const QString& text) {
     QStringList words;
     for (const WordScan::Run& run : WordScan::runs(text)) {
-        if (!run.allNumbers)
+        if (!run.allNumbers) {
             words.append(run.text);
+        }
     }
     return words;
 }
@@ -17,17 +18,20 @@ QStringList tokenize(const QString& text) {
 QString singular(const QString& word) {
     using WordScan::endsWithCharacters;
     if (endsWithCharacters(word, u"es") && TextForms::graphemeCount(word) >= 5) {
-        if (endsWithCharacters(word, u"ies"))
+        if (endsWithCharacters(word, u"ies")) {
             return word.chopped(3) + u'y';
+        }
         const QString stem = word.chopped(2);
         for (const char16_t* ending : {u"s", u"x", u"z", u"ch", u"sh"}) {
-            if (endsWithCharacters(stem, ending))
+            if (endsWithCharacters(stem, ending)) {
                 return stem;
+            }
         }
     }
     if (endsWithCharacters(word, u"s") && !word.endsWith(u"ss") &&
-        TextForms::graphemeCount(word) >= 4)
+        TextForms::graphemeCount(word) >= 4) {
         return word.chopped(1);
+    }
     return word;
 }
 
@@ -43,8 +47,9 @@ const QSet<QString>& stopWords() {
               "dos",   "das",   "para",  "e",     "o",    "os",    "as",         "um",     "uma",
               "com",   "em",    "no",    "na",    "meu",  "minha", "aplicativo", "gratis", "el",
               "la",    "los",   "las",   "y",     "un",   "una",   "con",        "por",    "en",
-              "mi",    "tu",    "mejor"})
+              "mi",    "tu",    "mejor"}) {
             set.insert(QString::fromLatin1(word));
+        }
         return set;
     }();
     return words;
@@ -62,8 +67,9 @@ QStringList contentWords(const QString& text) {
 
 QSet<QString> singularForms(const QString& text) {
     QSet<QString> forms;
-    for (const QString& word : tokenize(text))
+    for (const QString& word : tokenize(text)) {
         forms.insert(singular(word));
+    }
     return forms;
 }
 

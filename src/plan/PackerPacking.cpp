@@ -22,22 +22,25 @@ double countedWeight(double weight) {
 QSet<QString> singularsOf(const QStringList& words) {
     QSet<QString> singulars;
     singulars.reserve(words.size());
-    for (const QString& word : words)
+    for (const QString& word : words) {
         singulars.insert(singular(TextForms::nfc(word)));
+    }
     return singulars;
 }
 
 // The forms of packed words, composed as singularsOf composes them.
 QSet<int> formsOf(const QStringList& packed, PlanWords& words) {
     QSet<int> forms;
-    for (const QString& word : packed)
+    for (const QString& word : packed) {
         forms.insert(words.formOf(singular(TextForms::nfc(word))));
+    }
     return forms;
 }
 
 void appendOnce(QStringList& list, const QString& word) {
-    if (!list.contains(word))
+    if (!list.contains(word)) {
         list.append(word);
+    }
 }
 
 // The singular forms of the title's and subtitle's words, stop words included.
@@ -52,8 +55,9 @@ bool isCovered(const QString& search, const QSet<int>& used, const QSet<int>& li
     contentWords = 0;
     bool covered = true;
     for (const PlanWord& word : words.of(search)) {
-        if (word.isStop)
+        if (word.isStop) {
             continue;
+        }
         ++contentWords;
         covered = covered && (used.contains(word.form) || listed.contains(word.form));
     }
@@ -80,8 +84,9 @@ public:
                          [](const auto& a, const auto& b) { return a.second > b.second; });
         QList<PlanWord> words;
         words.reserve(qsizetype(sorted.size()));
-        for (const auto& entry : sorted)
+        for (const auto& entry : sorted) {
             words.append(entry.first);
+        }
         return words;
     }
 
@@ -106,12 +111,13 @@ Result pack(const QList<WeightedSearch>& searches, const QString& title, const Q
     for (const WeightedSearch& search : searches) {
         const double weight = countedWeight(search.weight);
         for (const PlanWord& word : words.of(search.text)) {
-            if (word.isStop)
+            if (word.isStop) {
                 appendOnce(result.droppedStopwords, word.text);
-            else if (listed.contains(word.form))
+            } else if (listed.contains(word.form)) {
                 appendOnce(result.droppedInTitle, word.text);
-            else
+            } else {
                 scores.add(word, weight);
+            }
         }
     }
 
@@ -134,10 +140,11 @@ Result pack(const QList<WeightedSearch>& searches, const QString& title, const Q
 
     for (const WeightedSearch& search : searches) {
         qsizetype contentWords = 0;
-        if (isCovered(search.text, used, listed, contentWords, words))
+        if (isCovered(search.text, used, listed, contentWords, words)) {
             result.covered.append(search.text);
-        else
+        } else {
             result.uncovered.append(search.text);
+        }
     }
     return result;
 }
@@ -158,16 +165,18 @@ Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearch
     for (const WeightedSearch& search : fillSearches) {
         const double weight = countedWeight(search.weight);
         for (const PlanWord& word : words.of(search.text)) {
-            if (!word.isStop && !listed.contains(word.form) && !packed.contains(word.form))
+            if (!word.isStop && !listed.contains(word.form) && !packed.contains(word.form)) {
                 scores.add(word, weight);
+            }
         }
     }
 
     // The live field's words come first, whatever the fill searches weigh.
     QList<PlanWord> candidates;
     for (const PlanWord& word : words.of(liveField)) {
-        if (!word.isStop && !listed.contains(word.form))
+        if (!word.isStop && !listed.contains(word.form)) {
             candidates.append(word);
+        }
     }
     candidates += scores.ranked();
 
@@ -175,11 +184,13 @@ Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearch
     filled.filledCovers.clear();
     QSet<int> used = packed;
     for (const PlanWord& word : candidates) {
-        if (used.contains(word.form))
+        if (used.contains(word.form)) {
             continue;
+        }
         const QString field = filled.field.isEmpty() ? word.text : filled.field + u',' + word.text;
-        if (TextForms::graphemeCount(field) > limit)
+        if (TextForms::graphemeCount(field) > limit) {
             continue;
+        }
         filled.field = field;
         filled.words.append(word.text);
         filled.filled.append(word.text);
@@ -188,8 +199,9 @@ Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearch
 
     for (const WeightedSearch& search : fillSearches) {
         qsizetype contentWords = 0;
-        if (isCovered(search.text, used, listed, contentWords, words) && contentWords > 0)
+        if (isCovered(search.text, used, listed, contentWords, words) && contentWords > 0) {
             filled.filledCovers.append(search.text);
+        }
     }
     return filled;
 }
@@ -203,14 +215,15 @@ QList<std::pair<QString, WordSource>> wordSource(const QString& search, const Re
     for (const QString& word : tokenize(search)) {
         const QString form = singular(word);
         WordSource source = WordSource::missing;
-        if (isStopWord(word))
+        if (isStopWord(word)) {
             source = WordSource::ignored;
-        else if (inTitle.contains(form))
+        } else if (inTitle.contains(form)) {
             source = WordSource::title;
-        else if (inSubtitle.contains(form))
+        } else if (inSubtitle.contains(form)) {
             source = WordSource::subtitle;
-        else if (inField.contains(form))
+        } else if (inField.contains(form)) {
             source = WordSource::keywordField;
+        }
         sources.append({word, source});
     }
     return sources;

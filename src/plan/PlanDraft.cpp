@@ -29,16 +29,21 @@ bool holdsHashControl(const std::optional<QString>& text) {
 
 // The first hashed field that holds one of the hash's own control characters, by its name.
 std::optional<QString> fieldWithHashControl(const PlanDraft& draft) {
-    if (holdsHashControl(draft.appId))
+    if (holdsHashControl(draft.appId)) {
         return QStringLiteral("app id");
-    if (holdsHashControl(draft.locale))
+    }
+    if (holdsHashControl(draft.locale)) {
         return QStringLiteral("locale");
-    if (holdsHashControl(draft.name))
+    }
+    if (holdsHashControl(draft.name)) {
         return QStringLiteral("title");
-    if (holdsHashControl(draft.subtitle))
+    }
+    if (holdsHashControl(draft.subtitle)) {
         return QStringLiteral("subtitle");
-    if (holdsHashControl(draft.keywords))
+    }
+    if (holdsHashControl(draft.keywords)) {
         return QStringLiteral("keyword field");
+    }
     return std::nullopt;
 }
 
@@ -88,8 +93,9 @@ QString PlanDraft::contentHash() const {
 }
 
 void PlanDraft::checkHashedFields() const {
-    if (const auto field = fieldWithHashControl(*this))
+    if (const auto field = fieldWithHashControl(*this)) {
         throw InvalidDraftError(hashControlMessage(*field));
+    }
 }
 
 QString PlanDraft::label(Origin origin) {
@@ -130,16 +136,18 @@ QString PlanDraft::rawValue(Status status) {
 
 std::optional<PlanDraft::Origin> PlanDraft::originFromRawValue(const QString& raw) {
     for (const Origin origin : allOrigins) {
-        if (rawValue(origin) == raw)
+        if (rawValue(origin) == raw) {
             return origin;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<PlanDraft::Status> PlanDraft::statusFromRawValue(const QString& raw) {
     for (const Status status : allStatuses) {
-        if (rawValue(status) == raw)
+        if (rawValue(status) == raw) {
             return status;
+        }
     }
     return std::nullopt;
 }
@@ -163,26 +171,31 @@ QJsonObject PlanDraft::toJson() const {
         {"keywords", &keywords},
     };
     for (const auto& [key, value] : optionals) {
-        if (*value)
+        if (*value) {
             object.insert(QLatin1String(key), **value);
+        }
     }
-    if (presentationId)
+    if (presentationId) {
         object.insert(QStringLiteral("presentationId"), uuidText(*presentationId));
+    }
     return object;
 }
 
 PlanDraft PlanDraft::fromJson(const QJsonObject& object) {
     const QString originText = requireString(object, QStringLiteral("origin"));
     const auto decodedOrigin = originFromRawValue(originText);
-    if (!decodedOrigin)
+    if (!decodedOrigin) {
         throw DecodingError(QStringLiteral("Unknown draft origin \"%1\".").arg(originText));
+    }
     const QString statusText = requireString(object, QStringLiteral("status"));
     const auto decodedStatus = statusFromRawValue(statusText);
-    if (!decodedStatus)
+    if (!decodedStatus) {
         throw DecodingError(QStringLiteral("Unknown draft status \"%1\".").arg(statusText));
+    }
     std::optional<QUuid> presentation;
-    if (const auto text = optionalString(object, QStringLiteral("presentationId")))
+    if (const auto text = optionalString(object, QStringLiteral("presentationId"))) {
         presentation = decodeUuidText(*text, QStringLiteral("presentationId"));
+    }
 
     PlanDraft draft{
         decodeUuidText(requireString(object, QStringLiteral("id")), QStringLiteral("id")),
@@ -202,8 +215,9 @@ PlanDraft PlanDraft::fromJson(const QJsonObject& object) {
         MetadataValidation::fromJson(requireObject(object, QStringLiteral("validation"))),
         presentation,
     };
-    if (const auto field = fieldWithHashControl(draft))
+    if (const auto field = fieldWithHashControl(draft)) {
         throw DecodingError(hashControlMessage(*field));
+    }
     return draft;
 }
 

@@ -18,12 +18,14 @@ qint64 sortRank(const std::optional<qint64>& rank, bool tracked) {
 bool searchMoveOrder(const SearchMove& a, const SearchMove& b) {
     const qint64 afterA = sortRank(a.rankAfter, a.trackedAfter);
     const qint64 afterB = sortRank(b.rankAfter, b.trackedAfter);
-    if (afterA != afterB)
+    if (afterA != afterB) {
         return afterA < afterB;
+    }
     const qint64 beforeA = sortRank(a.rankBefore, a.trackedBefore);
     const qint64 beforeB = sortRank(b.rankBefore, b.trackedBefore);
-    if (beforeA != beforeB)
+    if (beforeA != beforeB) {
         return beforeA < beforeB;
+    }
     return TextForms::codePointLess(a.search, b.search);
 }
 

@@ -25,8 +25,9 @@ constexpr double kRepeatPenalty = 25.0;
 
 QSet<QString> singularSet(const QStringList& words) {
     QSet<QString> forms;
-    for (const QString& word : words)
+    for (const QString& word : words) {
         forms.insert(Packer::singular(word));
+    }
     return forms;
 }
 
@@ -39,8 +40,9 @@ struct PreparedRow {
 
 QList<PreparedRow> prepared(const QList<KeywordRow>& rows) {
     QList<PreparedRow> result;
-    for (const KeywordRow& row : rows)
+    for (const KeywordRow& row : rows) {
         result.append(PreparedRow{&row, contentWordSet(row.text)});
+    }
     return result;
 }
 
@@ -74,15 +76,17 @@ QStringList tailWords(const QString& subtitle) {
             current.clear();
         }
     }
-    if (!current.isEmpty())
+    if (!current.isEmpty()) {
         words.append(current);
+    }
     return words;
 }
 
 QString capitalised(const QString& word) {
     const QList<qsizetype> ends = Graphemes::ends(word);
-    if (ends.isEmpty())
+    if (ends.isEmpty()) {
         return word;
+    }
     const qsizetype firstEnd = ends.first();
     return word.first(firstEnd).toUpper() + word.sliced(firstEnd);
 }
@@ -99,8 +103,9 @@ QList<QStringList> combinations(const QList<QStringList>& phrases) {
             const QStringList pair = mergeWords(phrases[i], phrases[j]);
             result.append(pair);
             for (qsizetype k = i + 1; k < thirdEnd; ++k) {
-                if (phrases[k] != phrases[j])
+                if (phrases[k] != phrases[j]) {
                     result.append(mergeWords(pair, phrases[k]));
+                }
             }
         }
     }
@@ -123,25 +128,29 @@ public:
     void consider(const QStringList& words) {
         QStringList filtered;
         for (const QString& word : words) {
-            if (isConnector(word) || !m_titleWords.contains(Packer::singular(word)))
+            if (isConnector(word) || !m_titleWords.contains(Packer::singular(word))) {
                 filtered.append(word);
+            }
         }
-        if (std::all_of(filtered.begin(), filtered.end(), isConnector))
+        if (std::all_of(filtered.begin(), filtered.end(), isConnector)) {
             return;
+        }
         Candidate candidate;
         candidate.proposal.text = displayText(filtered);
         candidate.length = TextForms::graphemeCount(candidate.proposal.text);
-        if (candidate.length > m_limit)
+        if (candidate.length > m_limit) {
             return;
+        }
 
         const QSet<QString> key = singularSet(filtered);
         qsizetype repeats = 0;
         for (const QString& word : filtered) {
             const bool repeatsTitle = m_titleWords.contains(Packer::singular(word));
-            if (repeatsTitle)
+            if (repeatsTitle) {
                 ++repeats;
-            else if (!isConnector(word))
+            } else if (!isConnector(word)) {
                 candidate.proposal.newWords.append(word);
+            }
         }
         const QSet<QString> known = key + m_titleWords;
         double fit = 0;
@@ -159,13 +168,15 @@ public:
     QList<Proposal> ranked() const {
         QList<Candidate> sorted = m_held;
         std::stable_sort(sorted.begin(), sorted.end(), [](const Candidate& a, const Candidate& b) {
-            if (a.proposal.coveredFit != b.proposal.coveredFit)
+            if (a.proposal.coveredFit != b.proposal.coveredFit) {
                 return a.proposal.coveredFit > b.proposal.coveredFit;
+            }
             return a.length < b.length;
         });
         QList<Proposal> proposals;
-        for (const Candidate& candidate : sorted)
+        for (const Candidate& candidate : sorted) {
             proposals.append(candidate.proposal);
+        }
         return proposals;
     }
 
@@ -183,8 +194,9 @@ private:
         }
         Candidate& held = m_held[*found];
         if (candidate.proposal.coveredFit > held.proposal.coveredFit ||
-            candidate.length < held.length)
+            candidate.length < held.length) {
             held = std::move(candidate);
+        }
     }
 
     const QSet<QString>& m_titleWords;
@@ -213,8 +225,9 @@ bool isConnector(const QString& word) {
 
 QStringList contentWords(const QString& text) {
     QStringList forms;
-    for (const QString& word : Packer::contentWords(text))
+    for (const QString& word : Packer::contentWords(text)) {
         forms.append(Packer::singular(word));
+    }
     return forms;
 }
 
@@ -226,8 +239,9 @@ QSet<QString> contentWordSet(const QString& text) {
 QList<KeywordRow> titleRows(const QList<KeywordRow>& rows) {
     QList<KeywordRow> result;
     for (const KeywordRow& row : rows) {
-        if (Placement::isTitle(row.placement))
+        if (Placement::isTitle(row.placement)) {
             result.append(row);
+        }
     }
     std::stable_sort(result.begin(), result.end(), [](const KeywordRow& a, const KeywordRow& b) {
         return finiteScore(a.composite) > finiteScore(b.composite);
@@ -249,8 +263,9 @@ QList<KeywordRow> candidateRows(const QList<KeywordRow>& rows, const QSet<QStrin
 QList<KeywordRow> coveredRows(const QSet<QString>& words, const QList<KeywordRow>& rows) {
     QList<KeywordRow> result;
     for (const PreparedRow& row : prepared(rows)) {
-        if (isCovered(words, row.words))
+        if (isCovered(words, row.words)) {
             result.append(*row.row);
+        }
     }
     return result;
 }
@@ -270,22 +285,26 @@ QStringList mergeWords(const QStringList& a, const QStringList& b) {
 
 QString displayText(const QStringList& words) {
     QStringList shown;
-    for (const QString& word : words)
+    for (const QString& word : words) {
         shown.append(isConnector(word) ? word : capitalised(word));
+    }
     return shown.join(u' ');
 }
 
 QStringList subtitleTail(const QString& subtitle, const QSet<QString>& avoid) {
     const QStringList words = tailWords(subtitle);
     qsizetype connector = words.size() - 1;
-    while (connector >= 0 && !isConnector(words[connector]))
+    while (connector >= 0 && !isConnector(words[connector])) {
         --connector;
-    if (connector < 0 || connector == words.size() - 1)
+    }
+    if (connector < 0 || connector == words.size() - 1) {
         return {};
+    }
     const QStringList tail = words.sliced(connector);
     for (qsizetype i = 1; i < tail.size(); ++i) {
-        if (avoid.contains(Packer::singular(tail[i])))
+        if (avoid.contains(Packer::singular(tail[i]))) {
             return {};
+        }
     }
     return tail;
 }
@@ -294,8 +313,9 @@ QList<Proposal> propose(const QList<KeywordRow>& rows, const QString& title,
                         const QString& subtitle, qsizetype limit, qsizetype count) {
     const QSet<QString> titleWords = contentWordSet(title);
     const QList<KeywordRow> candidates = candidateRows(rows, titleWords);
-    if (candidates.isEmpty() || count < 1)
+    if (candidates.isEmpty() || count < 1) {
         return {};
+    }
 
     QList<QStringList> phrases;
     QList<QSet<QString>> phraseForms;
@@ -303,13 +323,15 @@ QList<Proposal> propose(const QList<KeywordRow>& rows, const QString& title,
     for (const KeywordRow& row : candidates) {
         const QStringList phrase = Packer::contentWords(row.text);
         const QSet<QString> forms = singularSet(phrase);
-        if (phraseForms.contains(forms))
+        if (phraseForms.contains(forms)) {
             continue;
+        }
         phrases.append(phrase);
         phraseForms.append(forms);
         phraseWords += forms;
-        if (phrases.size() == kMaxPhrases)
+        if (phrases.size() == kMaxPhrases) {
             break;
+        }
     }
     const QStringList tail = subtitleTail(subtitle, phraseWords);
 
@@ -317,25 +339,29 @@ QList<Proposal> propose(const QList<KeywordRow>& rows, const QString& title,
     ProposalBuilder builder(titleWords, preparedRows, limit);
     for (const QStringList& combination : combinations(phrases)) {
         builder.consider(combination);
-        if (!tail.isEmpty())
+        if (!tail.isEmpty()) {
             builder.consider(combination + tail);
+        }
     }
 
     const QList<Proposal> ranked = builder.ranked();
     QList<Proposal> result = ranked.first(std::min(count, ranked.size()));
-    if (tail.isEmpty() || result.isEmpty())
+    if (tail.isEmpty() || result.isEmpty()) {
         return result;
+    }
     // Offer the current ending when the best proposals all dropped it.
     const QString suffix = displayText(tail).toLower();
     const auto keepsEnding = [&suffix](const Proposal& proposal) {
         return proposal.text.toLower().endsWith(suffix);
     };
-    if (std::any_of(result.begin(), result.end(), keepsEnding))
+    if (std::any_of(result.begin(), result.end(), keepsEnding)) {
         return result;
+    }
     const auto replacement =
         std::find_if(ranked.begin() + result.size(), ranked.end(), keepsEnding);
-    if (replacement != ranked.end())
+    if (replacement != ranked.end()) {
         result.last() = *replacement;
+    }
     return result;
 }
 

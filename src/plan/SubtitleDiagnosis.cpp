@@ -14,8 +14,9 @@ namespace {
 QStringList coveredSearches(const QStringList& searches, const ListingState& listing) {
     QStringList covered;
     for (const QString& search : searches) {
-        if (isFull(listing.coverage(search)))
+        if (isFull(listing.coverage(search))) {
             covered.append(search);
+        }
     }
     return covered;
 }
@@ -23,8 +24,9 @@ QStringList coveredSearches(const QStringList& searches, const ListingState& lis
 QStringList missingFrom(const QStringList& list, const QStringList& other) {
     QStringList missing;
     for (const QString& entry : list) {
-        if (!other.contains(entry))
+        if (!other.contains(entry)) {
             missing.append(entry);
+        }
     }
     return missing;
 }
@@ -45,8 +47,9 @@ Diagnosis diagnose(const QList<KeywordRow>& rows, const QString& title, const QS
         }
     }
     const QSet<QString> known = contentWordSet(subtitle) + titleWords;
-    for (const KeywordRow& row : coveredRows(known, candidateRows(rows, titleWords)))
+    for (const KeywordRow& row : coveredRows(known, candidateRows(rows, titleWords))) {
         diagnosis.covers.append(row.text);
+    }
     return diagnosis;
 }
 

@@ -10,8 +10,9 @@ namespace {
 QStringList listOf(std::initializer_list<const char16_t*> words) {
     QStringList list;
     list.reserve(qsizetype(words.size()));
-    for (const char16_t* word : words)
+    for (const char16_t* word : words) {
         list.append(QString::fromUtf16(word));
+    }
     return list;
 }
 
@@ -138,25 +139,29 @@ const QRegularExpression& phraseBreaks() {
 QStringList tokens(const QString& text) {
     QStringList words;
     for (const WordScan::Run& run : WordScan::runs(text)) {
-        if (!run.hasNumber && !run.hasUnderscore)
+        if (!run.hasNumber && !run.hasUnderscore) {
             words.append(run.text);
+        }
     }
     return words;
 }
 
 QString foldPlural(const QString& word) {
-    if (WordScan::endsWithCharacters(word, u"ies") && TextForms::graphemeCount(word) > 4)
+    if (WordScan::endsWithCharacters(word, u"ies") && TextForms::graphemeCount(word) > 4) {
         return word.chopped(3) + u'y';
+    }
     if (WordScan::endsWithCharacters(word, u"s") && !word.endsWith(u"ss") &&
-        !word.endsWith(u"us") && TextForms::graphemeCount(word) >= 4)
+        !word.endsWith(u"us") && TextForms::graphemeCount(word) >= 4) {
         return word.chopped(1);
+    }
     return word;
 }
 
 QString foldPlurals(const QString& text) {
     QStringList words = text.toLower().split(u' ', Qt::SkipEmptyParts);
-    for (QString& word : words)
+    for (QString& word : words) {
         word = foldPlural(word);
+    }
     return words.join(u' ');
 }
 
@@ -166,8 +171,9 @@ QStringList split(const QString& text, const QRegularExpression& pattern,
     qsizetype cursor = 0;
     QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
     while (matches.hasNext()) {
-        if (limit && pieces.size() >= *limit)
+        if (limit && pieces.size() >= *limit) {
             break;
+        }
         const QRegularExpressionMatch match = matches.next();
         pieces.append(text.sliced(cursor, match.capturedStart() - cursor));
         cursor = match.capturedEnd();
@@ -180,42 +186,50 @@ TitleParts splitTitle(const QString& name) {
     QStringList kept;
     for (const QString& piece : split(name, titleSeparators(), 1)) {
         const QString trimmed = TextForms::trimSpacesAndTabs(piece);
-        if (!trimmed.isEmpty())
+        if (!trimmed.isEmpty()) {
             kept.append(trimmed);
+        }
     }
-    if (kept.size() < 2)
+    if (kept.size() < 2) {
         return {TextForms::trimSpacesAndTabs(name), QString()};
+    }
     return {kept[0], kept[1]};
 }
 
 QSet<QString> brandWords(const QString& name, const QString& seller) {
     QSet<QString> words;
     for (const QString& token : tokens(splitTitle(name).head)) {
-        if (TextForms::graphemeCount(token) >= 3)
+        if (TextForms::graphemeCount(token) >= 3) {
             words.insert(TextForms::fold(token));
+        }
     }
     for (const QString& token : tokens(seller)) {
-        if (TextForms::graphemeCount(token) < 4)
+        if (TextForms::graphemeCount(token) < 4) {
             continue;
+        }
         QString folded = TextForms::fold(token);
-        if (!companySuffixes().contains(folded))
+        if (!companySuffixes().contains(folded)) {
             words.insert(std::move(folded));
+        }
     }
     return words;
 }
 
 bool isUsablePhrase(const QStringList& words) {
-    if (words.isEmpty() || isStop(words.first()) || isStop(words.last()))
+    if (words.isEmpty() || isStop(words.first()) || isStop(words.last())) {
         return false;
+    }
     qsizetype stopCount = 0;
     for (const QString& word : words) {
         const bool stop = isStop(word);
         stopCount += stop ? 1 : 0;
-        if (!stop && TextForms::graphemeCount(word) == 1)
+        if (!stop && TextForms::graphemeCount(word) == 1) {
             return false;
+        }
     }
-    if (stopCount > 1)
+    if (stopCount > 1) {
         return false;
+    }
     return words.size() != 1 || TextForms::graphemeCount(words.first()) >= 4;
 }
 
@@ -223,21 +237,24 @@ QHash<QString, int> phrases(const QString& text, int maxWords) {
     QHash<QString, int> counts;
     for (const QString& line : split(text, lineBreaks())) {
         const QString trimmed = TextForms::trimSpacesAndTabs(line);
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty()) {
             continue;
+        }
         const QString lowered = TextForms::nfc(trimmed.toLower());
         const bool isBoilerplate =
             std::any_of(boilerplateMarkers().cbegin(), boilerplateMarkers().cend(),
                         [&](const QString& marker) { return lowered.contains(marker); });
-        if (isBoilerplate)
+        if (isBoilerplate) {
             continue;
+        }
         for (const QString& piece : split(trimmed, phraseBreaks())) {
             const QStringList words = tokens(piece);
             for (qsizetype length = 1; length <= maxWords; ++length) {
                 for (qsizetype start = 0; start + length <= words.size(); ++start) {
                     const QStringList window = words.mid(start, length);
-                    if (isUsablePhrase(window))
+                    if (isUsablePhrase(window)) {
                         ++counts[window.join(u' ')];
+                    }
                 }
             }
         }
@@ -251,8 +268,9 @@ namespace vantora {
 
 QString brandPart(const QString& name) {
     qsizetype end = 0;
-    while (end < name.size() && !QStringView(u"-\u2013\u2014:|").contains(name[end]))
+    while (end < name.size() && !QStringView(u"-\u2013\u2014:|").contains(name[end])) {
         ++end;
+    }
     const QString first = TextForms::trimSpacesAndTabs(name.first(end));
     return first.isEmpty() ? name : first;
 }

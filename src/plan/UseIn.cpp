@@ -20,8 +20,9 @@ QString rawValue(UseIn useIn) {
 
 std::optional<UseIn> useInFromRawValue(const QString& raw) {
     for (UseIn useIn : allUseInCases) {
-        if (rawValue(useIn) == raw)
+        if (rawValue(useIn) == raw) {
             return useIn;
+        }
     }
     return std::nullopt;
 }

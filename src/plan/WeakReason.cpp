@@ -24,8 +24,9 @@ QString rawValue(WeakReason reason) {
 
 std::optional<WeakReason> weakReasonFromRawValue(const QString& raw) {
     for (WeakReason reason : allWeakReasons) {
-        if (rawValue(reason) == raw)
+        if (rawValue(reason) == raw) {
             return reason;
+        }
     }
     return std::nullopt;
 }

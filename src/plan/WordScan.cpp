@@ -13,13 +13,16 @@ enum class Kind { Letter, Number, Underscore, Other };
 // A character is judged by its first code point, so that a letter with combining marks stays
 // a letter and a digit with a keycap mark stays a number.
 Kind kindOf(QStringView cluster) {
-    if (cluster == u"_")
+    if (cluster == u"_") {
         return Kind::Underscore;
+    }
     const char32_t first = TextForms::firstCodePoint(cluster);
-    if (TextForms::hasNumericValue(first))
+    if (TextForms::hasNumericValue(first)) {
         return Kind::Number;
-    if (TextForms::isAlphabetic(first))
+    }
+    if (TextForms::isAlphabetic(first)) {
         return Kind::Letter;
+    }
     return Kind::Other;
 }
 
@@ -31,8 +34,9 @@ QList<Run> runs(const QString& text) {
     QList<Run> result;
     Run current{QString(), false, true, false};
     const auto finishRun = [&] {
-        if (!current.text.isEmpty())
+        if (!current.text.isEmpty()) {
             result.append(current);
+        }
         current = Run{QString(), false, true, false};
     };
     qsizetype start = 0;
@@ -54,14 +58,16 @@ QList<Run> runs(const QString& text) {
 }
 
 bool endsWithCharacters(const QString& word, QStringView asciiSuffix) {
-    if (!word.endsWith(asciiSuffix))
+    if (!word.endsWith(asciiSuffix)) {
         return false;
+    }
     // ASCII letters never join one another or what follows, so the suffix stands apart unless
     // the character before it joins forwards, which only a "prepend" character (none below
     // U+0600) does.
     const qsizetype start = word.size() - asciiSuffix.size();
-    if (start == 0 || word[start - 1].unicode() < 0x0600)
+    if (start == 0 || word[start - 1].unicode() < 0x0600) {
         return true;
+    }
     return Graphemes::isBoundary(word, start);
 }
 

@@ -26,8 +26,9 @@ std::optional<double> parse(QStringView text) {
 }
 
 std::optional<double> parseUtf8(QByteArrayView text) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return std::nullopt;
+    }
     // strtod would skip leading white space, which the whole-text rule refuses.
     switch (text.front()) {
     case ' ':
@@ -53,38 +54,45 @@ std::optional<double> parseUtf8(QByteArrayView text) {
     }
     char* end = nullptr;
     const double value = strtod_l(terminated, &end, cLocale());
-    if (end != terminated + text.size())
+    if (end != terminated + text.size()) {
         return std::nullopt;
+    }
     return value;
 }
 
 std::optional<double> parseDecimal(QStringView text) {
     qsizetype at = 0;
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
         ++at;
+    }
     const auto digits = [&] {
         const qsizetype from = at;
-        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
             ++at;
+        }
         return at - from;
     };
-    if (digits() == 0)
+    if (digits() == 0) {
         return std::nullopt;
+    }
     if (at < text.size() && text[at] == u'.') {
         ++at;
-        if (digits() == 0)
+        if (digits() == 0) {
             return std::nullopt;
+        }
     }
-    if (at != text.size())
+    if (at != text.size()) {
         return std::nullopt;
+    }
     return parse(text);
 }
 
 std::optional<qint64> truncated(double value) {
     const double whole = std::trunc(value);
     // 2^63 is exact as a double; NaN fails both comparisons.
-    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) {
         return std::nullopt;
+    }
     return static_cast<qint64>(whole);
 }
 
@@ -95,8 +103,9 @@ QString fixed(double value, int decimals) {
     for (;;) {
         const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                                 value, std::chars_format::fixed, decimals);
-        if (error == std::errc())
+        if (error == std::errc()) {
             return QString::fromLatin1(buffer.data(), end - buffer.data());
+        }
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -17,8 +17,9 @@ int digits(QByteArrayView bytes, qsizetype from, qsizetype to) {
     int value = 0;
     for (qsizetype i = from; i < to; ++i) {
         const char c = bytes[i];
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             return -1;
+        }
         value = value * 10 + (c - '0');
     }
     return value;
@@ -46,13 +47,15 @@ int daysInMonth(int month, qint64 year) {
 }
 
 std::optional<qint64> dayNumber(QByteArrayView utf8) {
-    if (utf8.size() != 10 || utf8[4] != '-' || utf8[7] != '-')
+    if (utf8.size() != 10 || utf8[4] != '-' || utf8[7] != '-') {
         return std::nullopt;
+    }
     const int year = digits(utf8, 0, 4);
     const int month = digits(utf8, 5, 7);
     const int day = digits(utf8, 8, 10);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(month, year))
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(month, year)) {
         return std::nullopt;
+    }
 
     // Days from the civil date, counted in 400-year eras from March 1st of year 0.
     const qint64 y = month <= 2 ? year - 1 : year;
@@ -66,13 +69,15 @@ std::optional<qint64> dayNumber(QByteArrayView utf8) {
 
 std::optional<qint64> dayNumber(QStringView text) {
     // Any character outside ASCII would put a non-digit byte where a digit or "-" must stand.
-    if (text.size() != 10)
+    if (text.size() != 10) {
         return std::nullopt;
+    }
     std::array<char, 10> bytes{};
     for (qsizetype i = 0; i < 10; ++i) {
         const char16_t unit = text[i].unicode();
-        if (unit >= 0x80)
+        if (unit >= 0x80) {
             return std::nullopt;
+        }
         bytes[size_t(i)] = char(unit);
     }
     return dayNumber(QByteArrayView(bytes.data(), bytes.size()));
@@ -96,8 +101,9 @@ QString dayString(qint64 day) {
 qint64 daysInclusive(QStringView from, QStringView to) {
     const std::optional<qint64> first = dayNumber(from);
     const std::optional<qint64> last = dayNumber(to);
-    if (!first || !last || *last < *first)
+    if (!first || !last || *last < *first) {
         return 0;
+    }
     return *last - *first + 1;
 }
 

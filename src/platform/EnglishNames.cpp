@@ -17,14 +17,16 @@ bool isAsciiUpperLetter(QChar c) {
 // Only letters, digits and "_" reach ICU, so that no outside text can steer how it parses the
 // locale id (keywords after "@", variants after "-").
 bool isPlainLocaleId(const QString& id) {
-    if (id.isEmpty() || id.size() > 40)
+    if (id.isEmpty() || id.size() > 40) {
         return false;
+    }
     for (const QChar c : id) {
         const bool plain =
             (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || isAsciiUpperLetter(c) ||
             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
-        if (!plain)
+        if (!plain) {
             return false;
+        }
     }
     return true;
 }
@@ -53,14 +55,16 @@ std::optional<QString> regionName(const QString& upperCode) {
 }
 
 std::optional<QString> localeName(const QString& localeId) {
-    if (!isPlainLocaleId(localeId))
+    if (!isPlainLocaleId(localeId)) {
         return std::nullopt;
+    }
     return display(uloc_getDisplayName, localeId.toLatin1());
 }
 
 std::optional<QString> languageName(const QString& localeId) {
-    if (!isPlainLocaleId(localeId))
+    if (!isPlainLocaleId(localeId)) {
         return std::nullopt;
+    }
     return display(uloc_getDisplayLanguage, localeId.toLatin1());
 }
 

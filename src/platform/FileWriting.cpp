@@ -18,10 +18,12 @@ namespace {
 
 // Qt's and the system's texts come without a full stop.
 QString sentence(QString text) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         text = QStringLiteral("Unknown error");
-    if (!text.endsWith(QLatin1Char('.')))
+    }
+    if (!text.endsWith(QLatin1Char('.'))) {
         text.append(QLatin1Char('.'));
+    }
     return text;
 }
 

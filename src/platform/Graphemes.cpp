@@ -22,8 +22,9 @@ UBreakIterator* iteratorOver(QStringView text) {
         return std::unique_ptr<UBreakIterator, BreakIteratorCloser>(U_SUCCESS(status) ? opened
                                                                                       : nullptr);
     }();
-    if (!iterator)
+    if (!iterator) {
         return nullptr;
+    }
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(iterator.get(), reinterpret_cast<const UChar*>(text.utf16()),
                  static_cast<int32_t>(text.size()), &status);
@@ -34,8 +35,9 @@ UBreakIterator* iteratorOver(QStringView text) {
 // parts live there), except that CR before LF joins it; most listing text is like that.
 bool isEveryUnitACharacter(QStringView text) {
     for (const QChar unit : text) {
-        if (unit.unicode() >= 0x0300 || unit == u'\r')
+        if (unit.unicode() >= 0x0300 || unit == u'\r') {
             return false;
+        }
     }
     return true;
 }
@@ -45,8 +47,9 @@ QList<qsizetype> codePointEnds(QStringView text) {
     QList<qsizetype> result;
     for (qsizetype index = 0; index < text.size(); ++index) {
         if (text[index].isHighSurrogate() && index + 1 < text.size() &&
-            text[index + 1].isLowSurrogate())
+            text[index + 1].isLowSurrogate()) {
             ++index;
+        }
         result.append(index + 1);
     }
     return result;
@@ -58,36 +61,44 @@ QList<qsizetype> ends(QStringView text) {
     QList<qsizetype> result;
     if (isEveryUnitACharacter(text)) {
         result.reserve(text.size());
-        for (qsizetype end = 1; end <= text.size(); ++end)
+        for (qsizetype end = 1; end <= text.size(); ++end) {
             result.append(end);
+        }
         return result;
     }
     UBreakIterator* iterator = iteratorOver(text);
-    if (!iterator)
+    if (!iterator) {
         return codePointEnds(text);
-    for (int32_t end = ubrk_next(iterator); end != UBRK_DONE; end = ubrk_next(iterator))
+    }
+    for (int32_t end = ubrk_next(iterator); end != UBRK_DONE; end = ubrk_next(iterator)) {
         result.append(end);
+    }
     return result;
 }
 
 qsizetype count(QStringView text) {
-    if (isEveryUnitACharacter(text))
+    if (isEveryUnitACharacter(text)) {
         return text.size();
+    }
     UBreakIterator* iterator = iteratorOver(text);
-    if (!iterator)
+    if (!iterator) {
         return codePointEnds(text).size();
+    }
     qsizetype result = 0;
-    while (ubrk_next(iterator) != UBRK_DONE)
+    while (ubrk_next(iterator) != UBRK_DONE) {
         ++result;
+    }
     return result;
 }
 
 bool isBoundary(QStringView text, qsizetype position) {
-    if (position <= 0 || position >= text.size())
+    if (position <= 0 || position >= text.size()) {
         return position == 0 || position == text.size();
+    }
     UBreakIterator* iterator = iteratorOver(text);
-    if (!iterator)
+    if (!iterator) {
         return !(text[position].isLowSurrogate() && text[position - 1].isHighSurrogate());
+    }
     return ubrk_isBoundary(iterator, static_cast<int32_t>(position)) != 0;
 }
 

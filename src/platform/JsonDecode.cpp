@@ -30,8 +30,9 @@ QString describe(const QJsonValue& value) {
 }
 
 [[noreturn]] void wrongType(const char* expected, const QJsonValue& value, const QString& what) {
-    if (value.isNull() || value.isUndefined())
+    if (value.isNull() || value.isUndefined()) {
         throw DecodingError(QStringLiteral("Missing value for %1.").arg(what));
+    }
     throw DecodingError(QStringLiteral("Expected %1 for %2 but found %3.")
                             .arg(QLatin1StringView(expected), what, describe(value)));
 }
@@ -42,8 +43,9 @@ QString keyPhrase(const QString& key) {
 
 QJsonValue presentValue(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
-    if (value.isNull() || value.isUndefined())
+    if (value.isNull() || value.isUndefined()) {
         throw DecodingError(QStringLiteral("Missing value for %1.").arg(keyPhrase(key)));
+    }
     return value;
 }
 
@@ -51,8 +53,9 @@ QJsonValue presentValue(const QJsonObject& object, const QString& key) {
 template<typename T>
 std::optional<T> optionalField(const QJsonObject& object, const QString& key,
                                T (*decode)(const QJsonValue&, const QString&)) {
-    if (!hasValue(object, key))
+    if (!hasValue(object, key)) {
         return std::nullopt;
+    }
     return decode(object.value(key), keyPhrase(key));
 }
 
@@ -72,8 +75,9 @@ QJsonValue parseJson(const QByteArray& text) {
                                 .arg(std::max(0, error.offset - 1)));
     }
     const QJsonArray wrapper = document.array();
-    if (wrapper.size() != 1)
+    if (wrapper.size() != 1) {
         throw DecodingError(QStringLiteral("The data is not valid JSON (expected one value)."));
+    }
     return wrapper.first();
 }
 
@@ -86,20 +90,23 @@ QJsonArray parseJsonArray(const QByteArray& text) {
 }
 
 QString decodeString(const QJsonValue& value, const QString& what) {
-    if (!value.isString())
+    if (!value.isString()) {
         wrongType("a string", value, what);
+    }
     return value.toString();
 }
 
 double decodeDouble(const QJsonValue& value, const QString& what) {
-    if (!value.isDouble())
+    if (!value.isDouble()) {
         wrongType("a number", value, what);
+    }
     return value.toDouble();
 }
 
 qint64 decodeInt(const QJsonValue& value, const QString& what) {
-    if (!value.isDouble())
+    if (!value.isDouble()) {
         wrongType("a whole number", value, what);
+    }
     // toInteger is exact for integers held as such and gives 0 for a double that is fractional,
     // out of range or not finite; comparing back with the double tells those apart from 0.
     const qint64 integer = value.toInteger();
@@ -112,20 +119,23 @@ qint64 decodeInt(const QJsonValue& value, const QString& what) {
 }
 
 bool decodeBool(const QJsonValue& value, const QString& what) {
-    if (!value.isBool())
+    if (!value.isBool()) {
         wrongType("a boolean", value, what);
+    }
     return value.toBool();
 }
 
 QJsonArray decodeArray(const QJsonValue& value, const QString& what) {
-    if (!value.isArray())
+    if (!value.isArray()) {
         wrongType("an array", value, what);
+    }
     return value.toArray();
 }
 
 QJsonObject decodeObject(const QJsonValue& value, const QString& what) {
-    if (!value.isObject())
+    if (!value.isObject()) {
         wrongType("an object", value, what);
+    }
     return value.toObject();
 }
 
@@ -135,9 +145,10 @@ QStringList decodeStringList(const QJsonValue& value, const QString& what) {
     QStringList strings;
     strings.reserve(array.size());
     for (const QJsonValue& element : array) {
-        if (!element.isString())
+        if (!element.isString()) {
             throw DecodingError(QStringLiteral("Expected a string for %1 but found %2.")
                                     .arg(elementWhat, describe(element)));
+        }
         strings.append(element.toString());
     }
     return strings;

@@ -76,16 +76,19 @@ public:
 
 private:
     void separate(bool& first, int depth) {
-        if (!first)
+        if (!first) {
             m_out.append(',');
+        }
         first = false;
-        if (m_options.pretty)
+        if (m_options.pretty) {
             newline(depth);
+        }
     }
 
     void close(char bracket, int depth) {
-        if (m_options.pretty)
+        if (m_options.pretty) {
             newline(depth);
+        }
         m_out.append(bracket);
     }
 
@@ -111,9 +114,10 @@ private:
 
     void number(double number) {
         if (!std::isfinite(number)) {
-            if (m_options.nonFiniteFails)
+            if (m_options.nonFiniteFails) {
                 throw EncodingError(
                     QStringLiteral("A number that is not finite cannot be written as JSON."));
+            }
             m_out.append("null");
             return;
         }
@@ -186,10 +190,11 @@ private:
             m_out.append("\\t");
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20)
+            if (static_cast<unsigned char>(c) < 0x20) {
                 escape(char16_t(c));
-            else
+            } else {
                 m_out.append(c);
+            }
         }
     }
 
@@ -211,8 +216,9 @@ private:
     void escape(char16_t unit) {
         static const char hex[] = "0123456789abcdef";
         m_out.append("\\u");
-        for (int shift = 12; shift >= 0; shift -= 4)
+        for (int shift = 12; shift >= 0; shift -= 4) {
             m_out.append(hex[(unit >> shift) & 0xf]);
+        }
     }
 
     JsonWriter::Options m_options;

@@ -21,8 +21,9 @@ QString grouped(const QString& digits) {
     QString text;
     text.reserve(digits.size() + digits.size() / 3);
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
             text.append(u',');
+        }
         text.append(digits[i]);
     }
     return text;
@@ -37,12 +38,14 @@ QString formatCount(qint64 value) {
 }
 
 QString formatDollars(double amount) {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(amount)) {
         amount = 0;
+    }
     const QString sign = amount < 0 ? QStringLiteral("-") : QString();
     const double magnitude = std::fabs(amount);
-    if (magnitude >= 10)
+    if (magnitude >= 10) {
         return sign + u'$' + grouped(fixed(std::round(magnitude), 0));
+    }
     return sign + u'$' + fixed(magnitude, 2);
 }
 
@@ -55,8 +58,9 @@ QString signedPercentText(double fraction) {
 
 QString formatPercent(double fraction) {
     const double percent = fraction * 100;
-    if (percent == 0 || !std::isfinite(percent))
+    if (percent == 0 || !std::isfinite(percent)) {
         return QStringLiteral("0%");
+    }
     return fixed(percent, percent < 10 ? 1 : 0) + u'%';
 }
 

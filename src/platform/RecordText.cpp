@@ -10,8 +10,9 @@ QString uuidText(const QUuid& uuid) {
 
 QUuid decodeUuidText(const QString& text, const QString& key) {
     const QUuid uuid = QUuid::fromString(text);
-    if (text.size() != 36 || (uuid.isNull() && text != uuidText(QUuid())))
+    if (text.size() != 36 || (uuid.isNull() && text != uuidText(QUuid()))) {
         throw DecodingError(QStringLiteral("Expected a UUID for \"%1\".").arg(key));
+    }
     return uuid;
 }
 
@@ -21,8 +22,9 @@ QString isoSecondText(const QDateTime& moment) {
 
 QDateTime decodeIsoDateText(const QString& text, const QString& key) {
     const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
-    if (!date.isValid())
+    if (!date.isValid()) {
         throw DecodingError(QStringLiteral("Expected an ISO 8601 date for \"%1\".").arg(key));
+    }
     return date;
 }
 

@@ -13,16 +13,18 @@ namespace {
 // The code point that starts at index, moving index past it; a lone surrogate stands for itself.
 char32_t nextCodePoint(QStringView text, qsizetype& index) {
     const QChar unit = text[index++];
-    if (unit.isHighSurrogate() && index < text.size() && text[index].isLowSurrogate())
+    if (unit.isHighSurrogate() && index < text.size() && text[index].isLowSurrogate()) {
         return QChar::surrogateToUcs4(unit, text[index++]);
+    }
     return unit.unicode();
 }
 
 // The code point that ends at index, moving index to its start.
 char32_t previousCodePoint(QStringView text, qsizetype& index) {
     const QChar unit = text[--index];
-    if (unit.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate())
+    if (unit.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate()) {
         return QChar::surrogateToUcs4(text[--index], unit);
+    }
     return unit.unicode();
 }
 
@@ -30,8 +32,9 @@ char32_t previousCodePoint(QStringView text, qsizetype& index) {
 // such text is already composed (and decomposed too when it is ASCII).
 bool isBelowCombiningMarks(QStringView text, char16_t bound = 0x0300) {
     for (const QChar unit : text) {
-        if (unit.unicode() >= bound)
+        if (unit.unicode() >= bound) {
             return false;
+        }
     }
     return true;
 }
@@ -42,14 +45,16 @@ QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
     qsizetype end = text.size();
     while (begin < end) {
         qsizetype next = begin;
-        if (!isTrimmed(nextCodePoint(text, next)))
+        if (!isTrimmed(nextCodePoint(text, next))) {
             break;
+        }
         begin = next;
     }
     while (end > begin) {
         qsizetype previous = end;
-        if (!isTrimmed(previousCodePoint(text, previous)))
+        if (!isTrimmed(previousCodePoint(text, previous))) {
             break;
+        }
         end = previous;
     }
     return text.sliced(begin, end - begin);
@@ -62,15 +67,17 @@ qsizetype graphemeCount(const QString& text) {
 }
 
 QString firstGraphemes(const QString& text, qsizetype count) {
-    if (count <= 0)
+    if (count <= 0) {
         return {};
+    }
     const QList<qsizetype> ends = Graphemes::ends(text);
     return count >= ends.size() ? text : text.left(ends[count - 1]);
 }
 
 QString nfc(const QString& text) {
-    if (isBelowCombiningMarks(text))
+    if (isBelowCombiningMarks(text)) {
         return text;
+    }
     return text.normalized(QString::NormalizationForm_C);
 }
 
@@ -79,16 +86,18 @@ bool canonicallyEqual(const QString& a, const QString& b) {
 }
 
 QString stripDiacritics(const QString& text) {
-    if (isBelowCombiningMarks(text, 0x0080))
+    if (isBelowCombiningMarks(text, 0x0080)) {
         return text;
+    }
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());
     qsizetype index = 0;
     while (index < decomposed.size()) {
         const qsizetype start = index;
-        if (QChar::category(nextCodePoint(decomposed, index)) != QChar::Mark_NonSpacing)
+        if (QChar::category(nextCodePoint(decomposed, index)) != QChar::Mark_NonSpacing) {
             kept.append(QStringView(decomposed).sliced(start, index - start));
+        }
     }
     return kept.normalized(QString::NormalizationForm_C);
 }
@@ -143,8 +152,9 @@ QString collapseWhitespace(const QString& text) {
             pendingSpace = !result.isEmpty();
             continue;
         }
-        if (pendingSpace)
+        if (pendingSpace) {
             result.append(QLatin1Char(' '));
+        }
         pendingSpace = false;
         result.append(QStringView(text).sliced(start, index - start));
     }
@@ -156,8 +166,9 @@ int compareCodePoints(QStringView a, QStringView b) {
     for (qsizetype i = 0; i < common; ++i) {
         char16_t x = a[i].unicode();
         char16_t y = b[i].unicode();
-        if (x == y)
+        if (x == y) {
             continue;
+        }
         // UTF-16 order equals code-point order except that surrogates (U+D800..U+DFFF) stand for
         // code points above every unit in U+E000..U+FFFF: lift them above those units.
         if (x >= 0xD800 && y >= 0xD800) {
@@ -166,8 +177,9 @@ int compareCodePoints(QStringView a, QStringView b) {
         }
         return x < y ? -1 : 1;
     }
-    if (a.size() == b.size())
+    if (a.size() == b.size()) {
         return 0;
+    }
     return a.size() < b.size() ? -1 : 1;
 }
 

@@ -23,8 +23,9 @@ ListingState stateOf(const ListingSnapshot& snapshot) {
 Snapshots liveSnapshotsOf(const TrackedApp& app, const QString& locale) {
     Snapshots found;
     for (const auto& snapshot : app.snapshots()) {
-        if (snapshot->isLive() && snapshot->locale() == locale)
+        if (snapshot->isLive() && snapshot->locale() == locale) {
             found.append(snapshot);
+        }
     }
     return found;
 }
@@ -36,13 +37,16 @@ std::optional<ListingChange> seenChange(const Snapshots& live, const QString& lo
         return a->capturedAt() < b->capturedAt();
     });
     QList<std::pair<QString, ListingState>> series;
-    for (const auto& snapshot : ordered)
+    for (const auto& snapshot : ordered) {
         series.append({localDayString(snapshot->capturedAt()), stateOf(*snapshot)});
+    }
     const QList<ListingChange> changes = listingChangesFromSeries(locale, series);
-    if (changes.isEmpty())
+    if (changes.isEmpty()) {
         return std::nullopt;
-    if (!release)
+    }
+    if (!release) {
         return changes.last();
+    }
     return markingRelease(changes.last(), release->version, localDayString(release->releasedAt));
 }
 
@@ -52,8 +56,9 @@ std::shared_ptr<ListingSnapshot> standingBefore(const Snapshots& live, const QDa
     std::shared_ptr<ListingSnapshot> standing;
     for (const auto& snapshot : live) {
         if (snapshot->capturedAt() <= moment &&
-            (!standing || snapshot->capturedAt() > standing->capturedAt()))
+            (!standing || snapshot->capturedAt() > standing->capturedAt())) {
             standing = snapshot;
+        }
     }
     return standing;
 }
@@ -75,20 +80,24 @@ void applyField(ListingState& state, MetadataField field, const QString& text) {
 std::optional<ListingChange> writtenChange(const PublishLogEntry& entry, const Snapshots& live,
                                            const QString& locale) {
     const auto standing = standingBefore(live, entry.date);
-    if (!standing)
+    if (!standing) {
         return std::nullopt;
+    }
     const auto result = std::find_if(
         entry.locales.cbegin(), entry.locales.cend(),
         [&](const PublishLogEntry::LocaleResult& r) { return r.locale == locale && r.ok; });
-    if (result == entry.locales.cend())
+    if (result == entry.locales.cend()) {
         return std::nullopt;
+    }
     const ListingState before = stateOf(*standing);
     ListingState after = before;
-    for (const PublishLogEntry::FieldChange& change : result->fields)
+    for (const PublishLogEntry::FieldChange& change : result->fields) {
         applyField(after, change.field, change.after);
+    }
     after.version = entry.version;
-    if (changedFields(before, after).isEmpty())
+    if (changedFields(before, after).isEmpty()) {
         return std::nullopt;
+    }
     return ListingChange{localDayString(entry.date), locale, before, after, false, true};
 }
 
@@ -97,19 +106,22 @@ std::optional<ListingChange> writtenChange(const PublishLogEntry& entry, const S
 std::optional<ListingChange> latestListingChange(const TrackedApp& app, const QString& storefront,
                                                  const std::optional<Release>& release,
                                                  const PublishLogStore& log) {
-    if (!app.ascConnected())
+    if (!app.ascConnected()) {
         return std::nullopt;
+    }
     const auto serving = app.liveSnapshot(storefront);
-    if (!serving)
+    if (!serving) {
         return std::nullopt;
+    }
     const QString locale = serving->locale();
     const Snapshots live = liveSnapshotsOf(app, locale);
 
     const std::optional<ListingChange> seen = seenChange(live, locale, release);
     QList<ListingChange> written;
     for (const PublishLogEntry& entry : log.entries(app.appId())) {
-        if (auto change = writtenChange(entry, live, locale))
+        if (auto change = writtenChange(entry, live, locale)) {
             written.append(std::move(*change));
+        }
     }
     return latestChange(seen, written);
 }

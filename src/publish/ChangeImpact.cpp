@@ -37,8 +37,9 @@ SearchMove moveOf(const QString& key, const ListingChange& change,
                   const QList<RankPoint>& storefrontPoints) {
     QList<const RankPoint*> checks;
     for (const RankPoint& point : storefrontPoints) {
-        if (point.search == key)
+        if (point.search == key) {
             checks.append(&point);
+        }
     }
     std::stable_sort(checks.begin(), checks.end(), [](const RankPoint* a, const RankPoint* b) {
         return TextForms::codePointLess(a->date, b->date);
@@ -67,8 +68,9 @@ ChangeImpact ChangeImpact::measure(const ListingChange& change, const QString& s
     const QString key = storefront.toLower();
     QList<const DailyMetric*> kept;
     for (const DailyMetric& metric : metrics) {
-        if (metric.territory == key && metric.source == DiscoverySource::search)
+        if (metric.territory == key && metric.source == DiscoverySource::search) {
             kept.append(&metric);
+        }
     }
 
     const QString beforeEnd = shifted(change.day, -1);
@@ -92,35 +94,42 @@ ChangeImpact ChangeImpact::measure(const ListingChange& change, const QString& s
             impact.before.add(*metric);
             beforeHasData = true;
         }
-        if (inWindow(metric->date, afterStart, afterEnd))
+        if (inWindow(metric->date, afterStart, afterEnd)) {
             impact.after.add(*metric);
+        }
     }
-    if (beforeHasData)
+    if (beforeHasData) {
         impact.beforeDays = daysInclusive(later(beforeStart, earliestDate), beforeEnd);
-    if (!TextForms::codePointLess(afterEnd, afterStart))
+    }
+    if (!TextForms::codePointLess(afterEnd, afterStart)) {
         impact.afterDays = daysInclusive(afterStart, afterEnd);
+    }
 
     QList<RankPoint> storefrontPoints;
     for (const RankPoint& point : rankPoints) {
-        if (point.storefront == key)
+        if (point.storefront == key) {
             storefrontPoints.append(point);
+        }
     }
     QStringList keys;
     for (const QString& search : searches) {
         const QString searchKey = nameKey(search);
-        if (!keys.contains(searchKey))
+        if (!keys.contains(searchKey)) {
             keys.append(searchKey);
+        }
     }
-    for (const QString& searchKey : keys)
+    for (const QString& searchKey : keys) {
         impact.searches.append(moveOf(searchKey, change, storefrontPoints));
+    }
     std::sort(impact.searches.begin(), impact.searches.end(), searchMoveOrder);
     return impact;
 }
 
 std::pair<QString, QString> ChangeImpact::beforeWindow() const {
     const std::optional<qint64> day = dayNumber(change.day);
-    if (!day)
+    if (!day) {
         return {change.day, change.day};
+    }
     const qint64 end = *day - 1;
     return {dayString(end + 1 - std::max<qint64>(beforeDays, 1)), dayString(end)};
 }

@@ -14,11 +14,13 @@ namespace vantora {
 namespace {
 
 std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text) {
-    if (!text)
+    if (!text) {
         return std::nullopt;
+    }
     QString trimmed = TextForms::trimWhitespaceAndNewlines(*text);
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
         return std::nullopt;
+    }
     return trimmed;
 }
 
@@ -35,8 +37,9 @@ DraftStore::DraftStore(const QString& folder, QObject* parent)
 QList<PlanDraft> DraftStore::pending(const std::optional<QString>& appId) const {
     QList<PlanDraft> found;
     for (const PlanDraft& draft : m_drafts) {
-        if (draft.status == PlanDraft::Status::pending && (!appId || draft.appId == *appId))
+        if (draft.status == PlanDraft::Status::pending && (!appId || draft.appId == *appId)) {
             found.append(draft);
+        }
     }
     std::stable_sort(found.begin(), found.end(), [](const PlanDraft& a, const PlanDraft& b) {
         return a.createdAt > b.createdAt;
@@ -46,8 +49,9 @@ QList<PlanDraft> DraftStore::pending(const std::optional<QString>& appId) const 
 
 std::optional<PlanDraft> DraftStore::draft(const QUuid& id) const {
     const qsizetype index = indexOf(id);
-    if (index < 0)
+    if (index < 0) {
         return std::nullopt;
+    }
     return m_drafts[index];
 }
 
@@ -63,8 +67,9 @@ void DraftStore::update(const QUuid& id, const std::optional<QString>& name,
                         const std::optional<QString>& keywords,
                         const MetadataValidation& validation) {
     const qsizetype index = indexOf(id);
-    if (index < 0 || m_drafts[index].status != PlanDraft::Status::pending)
+    if (index < 0 || m_drafts[index].status != PlanDraft::Status::pending) {
         return;
+    }
     PlanDraft edited = m_drafts[index];
     edited.name = trimmedOrAbsent(name);
     edited.subtitle = trimmedOrAbsent(subtitle);
@@ -79,8 +84,9 @@ void DraftStore::update(const QUuid& id, const std::optional<QString>& name,
 
 void DraftStore::setStatus(const QUuid& id, PlanDraft::Status status) {
     const qsizetype index = indexOf(id);
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     m_drafts[index].status = status;
     m_drafts[index].updatedAt = Clock::current().now();
     notifyChanged();
@@ -89,16 +95,18 @@ void DraftStore::setStatus(const QUuid& id, PlanDraft::Status status) {
 
 qsizetype DraftStore::indexOf(const QUuid& id) const {
     for (qsizetype i = 0; i < m_drafts.size(); ++i) {
-        if (m_drafts[i].id == id)
+        if (m_drafts[i].id == id) {
             return i;
+        }
     }
     return -1;
 }
 
 void DraftStore::save() {
     QJsonArray records;
-    for (const PlanDraft& draft : m_drafts)
+    for (const PlanDraft& draft : m_drafts) {
         records.append(draft.toJson());
+    }
     m_file.save(records);
 }
 

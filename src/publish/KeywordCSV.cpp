@@ -17,8 +17,9 @@ QString fixed(double value, int decimals) {
 // the cell or the row for some reader.
 QString quoted(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
+        !text.contains(u'\r')) {
         return text;
+    }
     QString escaped = text;
     escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + escaped + u'"';
@@ -28,8 +29,9 @@ QString quoted(const QString& text) {
 // that it is shown, never evaluated.
 QString textCell(const QString& text) {
     static constexpr QStringView formulaStarts = u"=+-@\t\r";
-    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+    if (!text.isEmpty() && formulaStarts.contains(text.front())) {
         return quoted(u'\'' + text);
+    }
     return quoted(text);
 }
 

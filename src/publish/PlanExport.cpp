@@ -15,8 +15,9 @@ QJsonValue orNull(const std::optional<qint64>& value) {
 template<typename Record>
 QJsonArray arrayOf(const QList<Record>& records) {
     QJsonArray array;
-    for (const Record& record : records)
+    for (const Record& record : records) {
         array.append(record.toJson());
+    }
     return array;
 }
 
@@ -24,8 +25,9 @@ QJsonArray arrayOf(const QList<Record>& records) {
 
 QJsonObject PlanExport::App::toJson() const {
     QJsonObject object{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
-    if (bundleId)
+    if (bundleId) {
         object.insert(QStringLiteral("bundle_id"), *bundleId);
+    }
     return object;
 }
 
@@ -111,12 +113,15 @@ QJsonObject PlanExport::toJson() const {
         {QStringLiteral("plan"), plan.toJson()},
         {QStringLiteral("keywords"), arrayOf(keywords)},
     };
-    if (locale)
+    if (locale) {
         object.insert(QStringLiteral("locale"), *locale);
-    if (live)
+    }
+    if (live) {
         object.insert(QStringLiteral("live"), live->toJson());
-    if (diff)
+    }
+    if (diff) {
         object.insert(QStringLiteral("diff"), diff->toJson());
+    }
     return object;
 }
 

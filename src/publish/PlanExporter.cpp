@@ -43,28 +43,32 @@ QString kindWord(const QString& kind) {
 
 QList<PlanExport::Suggestion> suggestionsOf(const QList<PlanSuggestion>& suggestions) {
     QList<PlanExport::Suggestion> exported;
-    for (const PlanSuggestion& suggestion : suggestions)
+    for (const PlanSuggestion& suggestion : suggestions) {
         exported.append(
             {suggestion.text, oneDecimal(suggestion.fit), suggestion.why, suggestion.alreadyThere});
+    }
     return exported;
 }
 
 QSet<QString> excludedSearches(const TrackedApp& app, const QString& storefront,
                                const QList<KeywordRow>& rows) {
     QSet<QString> excluded;
-    for (const KeywordRow& row : rows)
+    for (const KeywordRow& row : rows) {
         excluded.insert(row.text.toLower());
+    }
     const auto choices = app.searchChoices();
     const auto found = choices.constFind(storefront.toLower());
-    if (found != choices.cend())
+    if (found != choices.cend()) {
         excluded.unite(SearchChoices::normalize(found->removed));
+    }
     return excluded;
 }
 
 std::optional<PlanExport::Live> liveOf(const TrackedApp& app, const QString& storefront) {
     const auto snapshot = app.liveSnapshot(storefront);
-    if (!snapshot)
+    if (!snapshot) {
         return std::nullopt;
+    }
     const QStringList own = storefrontForCode(storefront).locales();
     return PlanExport::Live{
         snapshot->locale(),    snapshot->versionString(),
@@ -75,11 +79,13 @@ std::optional<PlanExport::Live> liveOf(const TrackedApp& app, const QString& sto
 
 std::optional<qint64> rankOf(const PlanScores& scores, const QString& appId,
                              const QString& storefront, const QString& key) {
-    if (const auto tracked = scores.trackedRank(appId, storefront, key))
+    if (const auto tracked = scores.trackedRank(appId, storefront, key)) {
         return tracked;
+    }
     const qsizetype place = scores.topResultIds(storefront, key).indexOf(appId);
-    if (place < 0)
+    if (place < 0) {
         return std::nullopt;
+    }
     return place + 1;
 }
 
@@ -89,8 +95,9 @@ std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& sto
     std::shared_ptr<AnalysisRun> newest;
     for (const auto& run : app.runs()) {
         if (run->storefront().compare(storefront, Qt::CaseInsensitive) == 0 &&
-            (!newest || run->createdAt() > newest->createdAt()))
+            (!newest || run->createdAt() > newest->createdAt())) {
             newest = run;
+        }
     }
     return newest;
 }
@@ -101,8 +108,9 @@ bool fillKeywordFieldSetting(const UserDefaults& defaults) {
 
 QStringList searchKeys(const AnalysisRun& run) {
     QStringList keys;
-    for (const auto& result : run.keywords())
+    for (const auto& result : run.keywords()) {
         keys.append(nameKey(result->text()));
+    }
     return keys;
 }
 
@@ -110,8 +118,9 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 const PlanScores& scores, bool fill,
                                 const std::optional<QString>& subtitle) {
     const std::optional<Listing> listing = run.listing();
-    if (!listing)
+    if (!listing) {
         return std::nullopt;
+    }
     QList<KeywordRow> rows = KeywordRow::rows(run);
     const QString storefront = run.storefront();
 
@@ -123,8 +132,9 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     planned.subtitle = planSubtitle;
 
     QList<std::pair<QString, double>> pool;
-    for (const auto& entry : run.pool(poolThreshold, excludedSearches(app, storefront, rows)))
+    for (const auto& entry : run.pool(poolThreshold, excludedSearches(app, storefront, rows))) {
         pool.append({entry.text, entry.score});
+    }
     const auto snapshot = app.liveSnapshot(storefront);
     const QString liveKeywords = snapshot ? snapshot->keywords() : QString();
     const KeywordPlan plan = KeywordPlan::build(rows, planned, fill, pool, liveKeywords);
@@ -132,8 +142,9 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     PlanExport document;
     for (const auto& proposal :
          SubtitleAdvisor::propose(rows, title, currentSubtitle, proposalLength, proposalCount)) {
-        if (proposal.text.compare(currentSubtitle, Qt::CaseInsensitive) != 0)
+        if (proposal.text.compare(currentSubtitle, Qt::CaseInsensitive) != 0) {
             document.plan.subtitleProposals.append({proposal.text, proposal.covers});
+        }
     }
     document.live = liveOf(app, storefront);
     if (document.live) {
@@ -146,8 +157,9 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     QHash<QString, double> quality;
     for (const KeywordRow& row : rows) {
         const QString key = nameKey(row.text);
-        if (!quality.contains(key))
+        if (!quality.contains(key)) {
             quality.insert(key, row.composite);
+        }
     }
 
     document.generatedAt = Clock::current().now();
@@ -187,16 +199,18 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
 QString suggestedFileName(const AnalysisRun& run) {
     const QString day = run.createdAt().toUTC().date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString storefront = run.storefront();
-    if (!isSafePathComponent(storefront))
+    if (!isSafePathComponent(storefront)) {
         return QStringLiteral("vantora-plan-%1.json").arg(day);
+    }
     return QStringLiteral("vantora-plan-%1-%2.json").arg(storefront, day);
 }
 
 bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
                   bool fill, const QString& path) {
     const auto document = build(app, run, scores, fill);
-    if (!document)
+    if (!document) {
         return false;
+    }
     QByteArray data;
     try {
         data = document->encode(true);

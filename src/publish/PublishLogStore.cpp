@@ -23,14 +23,16 @@ QList<PublishLogEntry> PublishLogStore::entries(const std::optional<QString>& ap
     // Walking backwards puts later-appended entries first, and the stable sort keeps them there
     // among equal dates.
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
-        if (!appId || it->appId == *appId)
+        if (!appId || it->appId == *appId) {
             found.append(*it);
+        }
     }
     std::stable_sort(
         found.begin(), found.end(),
         [](const PublishLogEntry& a, const PublishLogEntry& b) { return a.date > b.date; });
-    if (limit)
+    if (limit) {
         found.resize(std::clamp<qsizetype>(*limit, 0, found.size()));
+    }
     return found;
 }
 
@@ -38,8 +40,9 @@ void PublishLogStore::append(const PublishLogEntry& entry) {
     m_entries.append(entry);
     notifyChanged();
     QJsonArray records;
-    for (const PublishLogEntry& logged : m_entries)
+    for (const PublishLogEntry& logged : m_entries) {
         records.append(logged.toJson());
+    }
     m_file.save(records);
 }
 

@@ -37,8 +37,9 @@ void RecordFile::load(const std::function<void(const QJsonObject&)>& read) {
 
 bool RecordFile::save(const QJsonArray& records) {
     if (m_keepAside) {
-        if (moveAsideUnreadable(m_path).isEmpty() && QFileInfo::exists(m_path))
+        if (moveAsideUnreadable(m_path).isEmpty() && QFileInfo::exists(m_path)) {
             return false;
+        }
         m_keepAside = false;
     }
     JsonWriteOptions options;

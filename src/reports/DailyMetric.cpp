@@ -31,8 +31,9 @@ QJsonObject DailyMetric::toJson() const {
 DailyMetric DailyMetric::fromJson(const QJsonObject& object) {
     const QString sourceText = requireString(object, QStringLiteral("source"));
     const auto decodedSource = discoverySourceFromRawValue(sourceText);
-    if (!decodedSource)
+    if (!decodedSource) {
         throw DecodingError(QStringLiteral("Unknown discovery source \"%1\".").arg(sourceText));
+    }
     const auto count = [&object](const char* key) {
         return requireInt(object, QLatin1String(key));
     };
@@ -69,10 +70,12 @@ size_t qHash(const DailyMetric& metric, size_t seed) {
 }
 
 bool dailyMetricLess(const DailyMetric& a, const DailyMetric& b) {
-    if (const int byDate = TextForms::compareCodePoints(a.date, b.date))
+    if (const int byDate = TextForms::compareCodePoints(a.date, b.date)) {
         return byDate < 0;
-    if (const int byTerritory = TextForms::compareCodePoints(a.territory, b.territory))
+    }
+    if (const int byTerritory = TextForms::compareCodePoints(a.territory, b.territory)) {
         return byTerritory < 0;
+    }
     return TextForms::codePointLess(rawValue(a.source), rawValue(b.source));
 }
 

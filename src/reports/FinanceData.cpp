@@ -26,8 +26,9 @@ const QString eventReport = QStringLiteral("App Store Subscription Event Report 
 class Row {
 public:
     Row(const QStringList& header, const QStringList& columns) {
-        for (const QString& name : columns)
+        for (const QString& name : columns) {
             m_indexes.append(header.lastIndexOf(name));
+        }
     }
 
     qsizetype needed() const {
@@ -72,16 +73,19 @@ QList<Day> readDays(const QList<ReportSource>& sources, const QString& report,
         row->set(fields, count);
         // The date is always the first column asked for.
         const QByteArrayView date = row->bytes(0);
-        if (date.isEmpty())
+        if (date.isEmpty()) {
             return;
-        if (auto* sums = days.day(date))
+        }
+        if (auto* sums = days.day(date)) {
             add(*sums, *row);
+        }
     };
     readReport(sources, report, header, line);
     QList<Day> result;
     days.forEachWinner([&](const QString&, const QHash<QString, Day>& sums) {
-        for (const Day& day : sums)
+        for (const Day& day : sums) {
             result.append(day);
+        }
     });
     return result;
 }
@@ -89,8 +93,9 @@ QList<Day> readDays(const QList<ReportSource>& sources, const QString& report,
 // Lexicographic order over a list of texts compared by code point.
 bool textsLess(std::initializer_list<std::pair<const QString&, const QString&>> pairs) {
     for (const auto& [a, b] : pairs) {
-        if (const int order = compareCodePoints(a, b))
+        if (const int order = compareCodePoints(a, b)) {
             return order < 0;
+        }
     }
     return false;
 }
@@ -103,19 +108,21 @@ QList<SubscriptionStateDay> readStates(const QList<ReportSource>& sources) {
         sources, stateReport, columns, [](QHash<QString, SubscriptionStateDay>& days, const Row& row) {
             const QString name = row.text(product);
             auto found = days.find(name);
-            if (found == days.end())
+            if (found == days.end()) {
                 found = days.insert(
                     name, SubscriptionStateDay{row.text(date), name, row.text(duration)});
+            }
             const qint64 n = row.count(counts);
             const QString metric = row.text(state).toLower();
-            if (metric.contains(u"trial"))
+            if (metric.contains(u"trial")) {
                 addSaturating(found->trials, n);
-            else if (metric.contains(u"churn"))
+            } else if (metric.contains(u"churn")) {
                 addSaturating(found->cancelling, n);
-            else if (metric.contains(u"billing") || metric.contains(u"grace"))
+            } else if (metric.contains(u"billing") || metric.contains(u"grace")) {
                 addSaturating(found->billingIssue, n);
-            else
+            } else {
                 addSaturating(found->paid, n);
+            }
         });
     std::sort(states.begin(), states.end(),
               [](const SubscriptionStateDay& a, const SubscriptionStateDay& b) {
@@ -134,8 +141,9 @@ QList<SalesDay> readSales(const QList<ReportSource>& sources) {
             const QString storefront = row.text(territory).toLower();
             const QString key = name + u'|' + storefront;
             auto found = days.find(key);
-            if (found == days.end())
+            if (found == days.end()) {
                 found = days.insert(key, SalesDay{row.text(date), name, storefront});
+            }
             addSaturating(found->purchases, row.count(purchases));
             found->proceeds += row.amount(proceeds);
             found->sales += row.amount(sales);
@@ -154,26 +162,28 @@ QList<SubscriptionActivityDay> readActivity(const QList<ReportSource>& sources) 
         [](QHash<QString, SubscriptionActivityDay>& days, const Row& row) {
             const QString name = row.text(product);
             auto found = days.find(name);
-            if (found == days.end())
+            if (found == days.end()) {
                 found = days.insert(name, SubscriptionActivityDay{row.text(date), name});
+            }
             const qint64 n = row.count(counts);
             const QByteArrayView kind = row.bytes(group);
-            if (kind == "Offer start")
+            if (kind == "Offer start") {
                 addSaturating(found->trialStarts, n);
-            else if (kind == "Paid subscription from offer")
+            } else if (kind == "Paid subscription from offer") {
                 addSaturating(found->trialConversions, n);
-            else if (kind == "Paid subscription start")
+            } else if (kind == "Paid subscription start") {
                 addSaturating(found->paidStarts, n);
-            else if (kind == "Renewal")
+            } else if (kind == "Renewal") {
                 addSaturating(found->renewals, n);
-            else if (kind == "Voluntary churn")
+            } else if (kind == "Voluntary churn") {
                 addSaturating(found->voluntaryChurn, n);
-            else if (kind == "Involuntary churn")
+            } else if (kind == "Involuntary churn") {
                 addSaturating(found->involuntaryChurn, n);
-            else if (kind == "Enter billing issue")
+            } else if (kind == "Enter billing issue") {
                 addSaturating(found->billingIssues, n);
-            else if (kind == "Recovery from billing issue")
+            } else if (kind == "Recovery from billing issue") {
                 addSaturating(found->recoveries, n);
+            }
         });
     std::sort(activity.begin(), activity.end(),
               [](const SubscriptionActivityDay& a, const SubscriptionActivityDay& b) {
@@ -185,17 +195,19 @@ QList<SubscriptionActivityDay> readActivity(const QList<ReportSource>& sources) 
 template<typename Row>
 QJsonArray toArray(const QList<Row>& rows) {
     QJsonArray array;
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         array.append(row.toJson());
+    }
     return array;
 }
 
 template<typename Row>
 QList<Row> fromArray(const QJsonObject& object, const QString& key) {
     QList<Row> rows;
-    for (const QJsonValue& value : requireArray(object, key))
+    for (const QJsonValue& value : requireArray(object, key)) {
         rows.append(
             Row::fromJson(decodeObject(value, QStringLiteral("an element of \"") + key + u'"')));
+    }
     return rows;
 }
 

@@ -20,16 +20,18 @@ using TextForms::codePointLess;
 std::optional<double> sumOfMrr(const QList<ProductSummary>& products) {
     std::optional<double> sum;
     for (const ProductSummary& product : products) {
-        if (product.mrr)
+        if (product.mrr) {
             sum = sum.value_or(0) + *product.mrr;
+        }
     }
     return sum;
 }
 
 qint64 activeOf(const QList<ProductSummary>& products) {
     qint64 active = 0;
-    for (const ProductSummary& product : products)
+    for (const ProductSummary& product : products) {
         active += product.active();
+    }
     return active;
 }
 
@@ -37,22 +39,29 @@ qint64 activeOf(const QList<ProductSummary>& products) {
 
 std::optional<double> monthlyFactor(const QString& duration) {
     const QStringList pieces = duration.toLower().split(u' ', Qt::SkipEmptyParts);
-    if (pieces.size() != 2)
+    if (pieces.size() != 2) {
         return std::nullopt;
+    }
     const std::optional<double> count = CNumber::parse(pieces[0]);
-    if (!count || !(*count > 0))
+    if (!count || !(*count > 0)) {
         return std::nullopt;
+    }
     QString unit = pieces[1];
-    if (unit.endsWith(u's'))
+    if (unit.endsWith(u's')) {
         unit.chop(1);
-    if (unit == u"day")
+    }
+    if (unit == u"day") {
         return 30.416666666666668 / *count;
-    if (unit == u"week")
+    }
+    if (unit == u"week") {
         return 4.333333333333333 / *count;
-    if (unit == u"month")
+    }
+    if (unit == u"month") {
         return 1 / *count;
-    if (unit == u"year")
+    }
+    if (unit == u"year") {
         return 1 / (*count * 12);
+    }
     return std::nullopt;
 }
 
@@ -60,27 +69,32 @@ QList<ProductSummary> productSummaries(const std::optional<QString>& day,
                                        const QList<SubscriptionStateDay>& states,
                                        const FinanceReport::PurchaseMap& perPurchase) {
     QList<ProductSummary> products;
-    if (!day)
+    if (!day) {
         return products;
+    }
     for (const SubscriptionStateDay& state : states) {
-        if (state.date != *day)
+        if (state.date != *day) {
             continue;
+        }
         ProductSummary summary{state.product,    state.duration, state.paid,
                                state.cancelling, state.trials,   state.billingIssue};
         const auto found = perPurchase.constFind(state.product);
-        if (found != perPurchase.constEnd() && found->purchases >= 1)
+        if (found != perPurchase.constEnd() && found->purchases >= 1) {
             summary.proceedsPerPeriod = found->proceeds / double(found->purchases);
+        }
         const std::optional<double> factor = monthlyFactor(state.duration);
-        if (summary.proceedsPerPeriod && factor)
+        if (summary.proceedsPerPeriod && factor) {
             summary.mrr = *summary.proceedsPerPeriod * double(summary.active()) * *factor;
+        }
         products.append(summary);
     }
     std::stable_sort(products.begin(), products.end(),
                      [](const ProductSummary& a, const ProductSummary& b) {
                          const double aMrr = a.mrr.value_or(0);
                          const double bMrr = b.mrr.value_or(0);
-                         if (aMrr != bMrr)
+                         if (aMrr != bMrr) {
                              return aMrr > bMrr;
+                         }
                          return a.active() > b.active();
                      });
     return products;
@@ -88,16 +102,20 @@ QList<ProductSummary> productSummaries(const std::optional<QString>& day,
 
 std::optional<FinanceReport> FinanceReport::build(const FinanceData& data, PerformancePeriod period,
                                                   const std::optional<QString>& endDay) {
-    if (data.isEmpty())
+    if (data.isEmpty()) {
         return std::nullopt;
+    }
 
     QStringList dates;
-    for (const SubscriptionStateDay& row : data.states)
+    for (const SubscriptionStateDay& row : data.states) {
         dates.append(row.date);
-    for (const SalesDay& row : data.sales)
+    }
+    for (const SalesDay& row : data.sales) {
         dates.append(row.date);
-    for (const SubscriptionActivityDay& row : data.activity)
+    }
+    for (const SubscriptionActivityDay& row : data.activity) {
         dates.append(row.date);
+    }
     const auto [smallest, largest] =
         std::minmax_element(dates.cbegin(), dates.cend(),
                             [](const QString& a, const QString& b) { return codePointLess(a, b); });
@@ -125,8 +143,9 @@ std::optional<FinanceReport> FinanceReport::build(const FinanceData& data, Perfo
     for (const SubscriptionStateDay& row : data.states) {
         stateDates.insert(row.date);
         if (!codePointLess(end, row.date) &&
-            (!report.stateDate || codePointLess(*report.stateDate, row.date)))
+            (!report.stateDate || codePointLess(*report.stateDate, row.date))) {
             report.stateDate = row.date;
+        }
     }
     report.products = productSummaries(report.stateDate, data.states, perPurchase);
     report.mrr = sumOfMrr(report.products);
@@ -142,10 +161,12 @@ std::optional<FinanceReport> FinanceReport::build(const FinanceData& data, Perfo
     QHash<QString, double> proceedsByDay;
     QMap<QString, TerritoryTotals> byTerritory;
     for (const SalesDay& row : data.sales) {
-        if (!report.salesFirstDate || codePointLess(row.date, *report.salesFirstDate))
+        if (!report.salesFirstDate || codePointLess(row.date, *report.salesFirstDate)) {
             report.salesFirstDate = row.date;
-        if (!dayWithin(row.date, start, end))
+        }
+        if (!dayWithin(row.date, start, end)) {
             continue;
+        }
         report.purchases += row.purchases;
         report.proceeds += row.proceeds;
         report.sales += row.sales;
@@ -158,14 +179,16 @@ std::optional<FinanceReport> FinanceReport::build(const FinanceData& data, Perfo
 
     report.activity = SubscriptionActivityDay{end, QStringLiteral("all")};
     for (const SubscriptionActivityDay& row : data.activity) {
-        if (dayWithin(row.date, start, end))
+        if (dayWithin(row.date, start, end)) {
             report.activity.add(row);
+        }
     }
 
     QHash<QString, qint64> activeByDay;
     for (const SubscriptionStateDay& row : data.states) {
-        if (dayWithin(row.date, start, end))
+        if (dayWithin(row.date, start, end)) {
             activeByDay[row.date] += row.paid + row.cancelling;
+        }
     }
 
     // The walk stops at a text that is no day string, so it always ends.
@@ -173,11 +196,13 @@ std::optional<FinanceReport> FinanceReport::build(const FinanceData& data, Perfo
     while (!codePointLess(end, day)) {
         report.dailyProceeds.append(DayValue{day, proceedsByDay.value(day)});
         const auto active = activeByDay.constFind(day);
-        if (active != activeByDay.constEnd())
+        if (active != activeByDay.constEnd()) {
             report.dailyActive.append(DayValue{day, double(*active)});
+        }
         const std::optional<qint64> number = dayNumber(day);
-        if (!number)
+        if (!number) {
             break;
+        }
         day = dayString(*number + 1);
     }
 

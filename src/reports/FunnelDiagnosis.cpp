@@ -57,18 +57,19 @@ FunnelDiagnosis FunnelDiagnosis::make(const StorefrontPerformance& storefront,
                          QStringLiteral(" search results for ") + formatCount(s.impressions) +
                          QStringLiteral(" people in ") + within + u'.';
         if (s.impressions >= scaled(period, 20, 1) && o.impressions >= 1 &&
-            !(oConversion > sConversion))
+            !(oConversion > sConversion)) {
             detail += QStringLiteral(" The few who see you download at ") +
                       formatPercent(sConversion) + QStringLiteral(", better than your ") +
                       formatPercent(oConversion) +
                       QStringLiteral(" average, so more visibility should pay off.");
+        }
         detail += QStringLiteral(
             " Ranking for more searches is the fix, which is what the keyword plan is for.");
         return {Kind::notRanking, QStringLiteral("Few people see you in search in ") + name,
                 detail};
     }
 
-    if (o.impressions >= 1 && oConversion > 0 && sConversion < 0.6 * oConversion)
+    if (o.impressions >= 1 && oConversion > 0 && sConversion < 0.6 * oConversion) {
         return {Kind::seenNotChosen, QStringLiteral("People see you in search but few download"),
                 formatPercent(sConversion) + QStringLiteral(" of the ") +
                     formatCount(s.impressions) + QStringLiteral(" people who saw you in ") + where +
@@ -76,6 +77,7 @@ FunnelDiagnosis FunnelDiagnosis::make(const StorefrontPerformance& storefront,
                     QStringLiteral(
                         " across all storefronts. Check that the title and subtitle match what "
                         "people search for here, then the icon and first screenshots.")};
+    }
 
     const double sEarnings = earningsPerDownload(s);
     const double oEarnings = earningsPerDownload(o);
@@ -101,8 +103,9 @@ FunnelDiagnosis FunnelDiagnosis::make(const StorefrontPerformance& storefront,
     QString detail = formatPercent(sConversion) + QStringLiteral(" of the ") +
                      formatCount(s.impressions) + QStringLiteral(" people who saw you in ") +
                      where + QStringLiteral(" search downloaded");
-    if (earnings && s.firstDownloads >= 1 && sEarnings > 0)
+    if (earnings && s.firstDownloads >= 1 && sEarnings > 0) {
         detail += QStringLiteral(", and each download earned ") + formatDollars(sEarnings);
+    }
     detail += QStringLiteral(". Ranking for more searches is the way to grow from here.");
     return {Kind::healthy, QStringLiteral("Search is working in ") + name, detail};
 }

@@ -4,8 +4,9 @@ namespace vantora {
 
 std::optional<PerformancePeriod> performancePeriodFromDays(qint64 days) {
     for (const PerformancePeriod period : allPerformancePeriods) {
-        if (periodDays(period) == days)
+        if (periodDays(period) == days) {
             return period;
+        }
     }
     return std::nullopt;
 }

@@ -38,8 +38,9 @@ QList<SearchDay> series(const QMap<QString, SearchDay>& figures, const QString& 
     QString day = first;
     while (!codePointLess(last, day)) {
         const std::optional<qint64> number = dayNumber(day);
-        if (!number)
+        if (!number) {
             break;
+        }
         SearchDay entry = figures.value(day);
         entry.date = day;
         days.append(entry);
@@ -52,21 +53,25 @@ QList<SearchDay> series(const QMap<QString, SearchDay>& figures, const QString& 
 
 std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetric>& rows,
                                                           PerformancePeriod period) {
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
         return std::nullopt;
+    }
     const int days = periodDays(period);
 
     std::optional<QString> lastSeen;
     std::optional<QString> lastWithImpressions;
     QString firstDate = rows.first().date;
     for (const DailyMetric& row : rows) {
-        if (!lastSeen || codePointLess(*lastSeen, row.date))
+        if (!lastSeen || codePointLess(*lastSeen, row.date)) {
             lastSeen = row.date;
+        }
         if (row.impressions > 0 &&
-            (!lastWithImpressions || codePointLess(*lastWithImpressions, row.date)))
+            (!lastWithImpressions || codePointLess(*lastWithImpressions, row.date))) {
             lastWithImpressions = row.date;
-        if (codePointLess(row.date, firstDate))
+        }
+        if (codePointLess(row.date, firstDate)) {
             firstDate = row.date;
+        }
     }
     // Impressions reach the reports later than downloads, so the window ends on the last day
     // that has them rather than on a day with a funnel missing its top.
@@ -97,22 +102,26 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
 
     QList<StorefrontPerformance> storefronts;
     for (auto entry = totals.all.cbegin(); entry != totals.all.cend(); ++entry) {
-        if (entry.key() != allKey && hasActivity(entry.value()))
+        if (entry.key() != allKey && hasActivity(entry.value())) {
             storefronts.append(storefrontOf(totals, entry.key(), previousIsComplete));
+        }
     }
     std::stable_sort(storefronts.begin(), storefronts.end(),
                      [](const StorefrontPerformance& a, const StorefrontPerformance& b) {
-                         if (a.search.proceeds != b.search.proceeds)
+                         if (a.search.proceeds != b.search.proceeds) {
                              return a.search.proceeds > b.search.proceeds;
-                         if (a.search.firstDownloads != b.search.firstDownloads)
+                         }
+                         if (a.search.firstDownloads != b.search.firstDownloads) {
                              return a.search.firstDownloads > b.search.firstDownloads;
+                         }
                          return a.search.impressions > b.search.impressions;
                      });
 
     const QString seriesStart = codePointLess(start, firstDate) ? firstDate : start;
     QMap<QString, QList<SearchDay>> dailySearch;
-    for (auto entry = totals.days.cbegin(); entry != totals.days.cend(); ++entry)
+    for (auto entry = totals.days.cbegin(); entry != totals.days.cend(); ++entry) {
         dailySearch.insert(entry.key(), series(entry.value(), seriesStart, end));
+    }
 
     return PerformanceReport{period,      PerformanceWindow{start, end, days},
                              firstDate,   end,
@@ -123,8 +132,9 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
 std::optional<StorefrontPerformance> PerformanceReport::storefront(const QString& code) const {
     const QString lowered = code.toLower();
     for (const StorefrontPerformance& entry : storefronts) {
-        if (entry.territory == lowered)
+        if (entry.territory == lowered) {
             return entry;
+        }
     }
     return std::nullopt;
 }

@@ -39,8 +39,9 @@ public:
     const Value& get(QByteArrayView field, Derive derive) {
         const std::string_view key = bytes(field);
         auto found = m_values.find(key);
-        if (found == m_values.end())
+        if (found == m_values.end()) {
             found = m_values.emplace(std::string(key), derive(TabSeparatedReader::text(field))).first;
+        }
         return found->second;
     }
 
@@ -130,16 +131,18 @@ void addFigures(DailyMetric& metric, Performance report, const Columns& c,
     const QByteArrayView kind = fieldAt(fields, n, c.kind);
     if (report == Performance::discovery) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
-        if (kind == "Impression")
+        if (kind == "Impression") {
             addSaturating(metric.impressions, value);
-        else if (kind == "Page view")
+        } else if (kind == "Page view") {
             addSaturating(metric.pageViews, value);
+        }
     } else if (report == Performance::downloads) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
-        if (kind == "First-time download")
+        if (kind == "First-time download") {
             addSaturating(metric.firstDownloads, value);
-        else if (kind == "Redownload")
+        } else if (kind == "Redownload") {
             addSaturating(metric.redownloads, value);
+        }
     } else if (report == Performance::purchases) {
         const double proceeds = amount(fieldAt(fields, n, c.proceeds));
         const qint64 payers = count(fieldAt(fields, n, c.payers));
@@ -152,12 +155,13 @@ void addFigures(DailyMetric& metric, Performance report, const Columns& c,
         }
     } else {
         const qint64 value = count(fieldAt(fields, n, c.counts));
-        if (kind == "Offer start")
+        if (kind == "Offer start") {
             addSaturating(metric.trialStarts, value);
-        else if (kind == "Paid subscription from offer")
+        } else if (kind == "Paid subscription from offer") {
             addSaturating(metric.trialConversions, value);
-        else if (kind == "Paid subscription start")
+        } else if (kind == "Paid subscription start") {
             addSaturating(metric.paidStarts, value);
+        }
     }
 }
 
@@ -166,8 +170,9 @@ void merge(const QList<DailyMetric>& rows, QHash<DailyMetric::Key, DailyMetric>&
     for (const DailyMetric& day : rows) {
         const DailyMetric::Key key = day.key();
         auto found = into.find(key);
-        if (found == into.end())
+        if (found == into.end()) {
             found = into.insert(key, DailyMetric{key.date, key.territory, key.source});
+        }
         DailyMetric& metric = *found;
         addSaturating(metric.impressions, day.impressions);
         addSaturating(metric.pageViews, day.pageViews);
@@ -206,8 +211,9 @@ QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Pe
                               QByteArrayView source) -> DailyMetric* {
         // A day counts as held by this version even when the row adds nothing.
         DaySlots* dayMetrics = days.day(date);
-        if (!dayMetrics || territory.isEmpty())
+        if (!dayMetrics || territory.isEmpty()) {
             return nullptr;
+        }
         const Slot slot{&territories.get(territory, [](const QString& t) { return t.toLower(); }),
                         kinds.get(source, discoverySourceFromReportName)};
         auto found = dayMetrics->find(slot);
@@ -219,8 +225,9 @@ QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Pe
     };
     const auto row = [&](const QByteArrayView* fields, qsizetype n) {
         const QByteArrayView date = fieldAt(fields, n, c.date);
-        if (date.isEmpty())
+        if (date.isEmpty()) {
             return;
+        }
         const QByteArrayView territory = fieldAt(fields, n, c.territory);
         // The download report names its source column differently.
         const QByteArrayView source =
@@ -229,16 +236,19 @@ QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Pe
         key.assign(bytes(date)).append(1, '\t').append(bytes(territory)).append(1, '\t');
         key.append(bytes(source));
         auto found = known.find(key);
-        if (found == known.end())
+        if (found == known.end()) {
             found = known.emplace(key, metricOf(date, territory, source)).first;
-        if (found->second)
+        }
+        if (found->second) {
             addFigures(*found->second, kind, c, fields, n);
+        }
     };
     readReport(sources, report, header, row);
     QList<DailyMetric> rows;
     days.forEachWinner([&](const QString&, const DaySlots& dayMetrics) {
-        for (const auto& [slot, metric] : dayMetrics)
+        for (const auto& [slot, metric] : dayMetrics) {
             rows.append(metric);
+        }
     });
     return rows;
 }
@@ -258,17 +268,19 @@ QList<Location> locations(const ReportCache& cache, const QString& appId) {
 QList<ReportSource> sources(const QList<File>& files) {
     QList<ReportSource> result;
     result.reserve(files.size());
-    for (const File& file : files)
+    for (const File& file : files) {
         result.append({file.report, file.processingDate, file.access, {}, file.text.toUtf8()});
+    }
     return result;
 }
 
 QList<ReportSource> sources(const QList<Location>& locations) {
     QList<ReportSource> result;
     result.reserve(locations.size());
-    for (const Location& location : locations)
+    for (const Location& location : locations) {
         result.append({location.report, location.processingDate, location.access,
                        location.path, {}});
+    }
     return result;
 }
 
@@ -285,11 +297,13 @@ QList<DailyMetric> aggregate(const QList<ReportSource>& sources) {
         {eventReport, Performance::events},
     };
     QList<QFuture<QList<DailyMetric>>> readings;
-    for (const auto& [report, kind] : reports)
+    for (const auto& [report, kind] : reports) {
         readings.append(QtConcurrent::run(reportMetrics, sources, report, kind));
+    }
     QHash<DailyMetric::Key, DailyMetric> metrics;
-    for (QFuture<QList<DailyMetric>>& reading : readings)
+    for (QFuture<QList<DailyMetric>>& reading : readings) {
         merge(reading.result(), metrics);
+    }
     QList<DailyMetric> sorted = metrics.values();
     std::sort(sorted.begin(), sorted.end(), dailyMetricLess);
     return sorted;
@@ -315,8 +329,9 @@ qint64 count(QByteArrayView field) {
             plain = plain && c >= '0' && c <= '9';
             value = value * 10 + (c - '0');
         }
-        if (plain)
+        if (plain) {
             return negative ? -value : value;
+        }
     }
     const std::optional<double> number = CNumber::parseUtf8(field);
     return number ? CNumber::truncated(*number).value_or(0) : 0;

@@ -23,8 +23,9 @@ std::unique_ptr<QIODevice> ReportSource::open() const {
     }
     auto file = std::make_unique<QFile>(path);
     // The reader keeps its own buffer; a second one in QFile would only copy.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return nullptr;
+    }
     return file;
 }
 
@@ -32,8 +33,9 @@ void readReport(const QList<ReportSource>& sources, const QString& report,
                 const ReportHeaderReader& header, const ReportRowReader& row) {
     std::vector<const ReportSource*> files;
     for (const ReportSource& source : sources) {
-        if (source.report == report)
+        if (source.report == report) {
             files.push_back(&source);
+        }
     }
     // Latest version first, so that the first version to hold a day is the one that wins it.
     std::stable_sort(files.begin(), files.end(), [](const ReportSource* a, const ReportSource* b) {
@@ -43,19 +45,23 @@ void readReport(const QList<ReportSource>& sources, const QString& report,
     for (const ReportSource* file : files) {
         const ReportSource& source = *file;
         const std::unique_ptr<QIODevice> device = source.open();
-        if (!device)
+        if (!device) {
             continue;
+        }
         TabSeparatedReader reader(*device);
         QByteArrayView line;
-        if (!reader.next(line))
+        if (!reader.next(line)) {
             continue;
+        }
         const qsizetype wanted =
             std::min(header(TabSeparatedReader::header(line), source), TabSeparatedReader::mostFields);
-        if (wanted <= 0)
+        if (wanted <= 0) {
             continue;
+        }
         fields.resize(size_t(wanted));
-        while (reader.next(line))
+        while (reader.next(line)) {
             row(fields.data(), TabSeparatedReader::split(line, fields.data(), wanted));
+        }
     }
 }
 

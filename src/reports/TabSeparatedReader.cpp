@@ -22,10 +22,12 @@ bool isTrimmedCodePoint(char32_t c) {
 
 // The code point of a well-formed UTF-8 sequence of `length` bytes, or none.
 char32_t decode(const unsigned char* s, qsizetype length) {
-    if (length == 2)
+    if (length == 2) {
         return char32_t((s[0] & 0x1f) << 6 | (s[1] & 0x3f));
-    if (length == 3)
+    }
+    if (length == 3) {
         return char32_t((s[0] & 0x0f) << 12 | (s[1] & 0x3f) << 6 | (s[2] & 0x3f));
+    }
     return char32_t((s[0] & 0x07) << 18 | (s[1] & 0x3f) << 12 | (s[2] & 0x3f) << 6 |
                     (s[3] & 0x3f));
 }
@@ -36,25 +38,31 @@ bool isContinuation(unsigned char c) {
 
 // The length of the multi-byte sequence a lead byte starts; 0 for anything else.
 qsizetype sequenceLength(unsigned char lead) {
-    if ((lead & 0xe0) == 0xc0)
+    if ((lead & 0xe0) == 0xc0) {
         return 2;
-    if ((lead & 0xf0) == 0xe0)
+    }
+    if ((lead & 0xf0) == 0xe0) {
         return 3;
-    if ((lead & 0xf8) == 0xf0)
+    }
+    if ((lead & 0xf8) == 0xf0) {
         return 4;
+    }
     return 0;
 }
 
 // How many bytes the trimmable code point at the front of s takes; 0 when it is not one.
 qsizetype trimmableAtFront(const unsigned char* s, qsizetype size) {
-    if (s[0] < 0x80)
+    if (s[0] < 0x80) {
         return s[0] == ' ' || s[0] == '\t' ? 1 : 0;
+    }
     const qsizetype length = sequenceLength(s[0]);
-    if (length == 0 || length > size)
+    if (length == 0 || length > size) {
         return 0;
+    }
     for (qsizetype i = 1; i < length; ++i) {
-        if (!isContinuation(s[i]))
+        if (!isContinuation(s[i])) {
             return 0;
+        }
     }
     return isTrimmedCodePoint(decode(s, length)) ? length : 0;
 }
@@ -62,11 +70,13 @@ qsizetype trimmableAtFront(const unsigned char* s, qsizetype size) {
 // The same for the code point that ends s.
 qsizetype trimmableAtBack(const unsigned char* s, qsizetype size) {
     const unsigned char last = s[size - 1];
-    if (last < 0x80)
+    if (last < 0x80) {
         return last == ' ' || last == '\t' ? 1 : 0;
+    }
     qsizetype start = size - 1;
-    while (start > 0 && size - start < 4 && isContinuation(s[start]))
+    while (start > 0 && size - start < 4 && isContinuation(s[start])) {
         --start;
+    }
     const qsizetype length = size - start;
     return sequenceLength(s[start]) == length && trimmableAtFront(s + start, length) == length
                ? length
@@ -80,8 +90,9 @@ TabSeparatedReader::TabSeparatedReader(QIODevice& device)
     , m_buffer(kChunk, Qt::Uninitialized) {}
 
 bool TabSeparatedReader::fill() {
-    if (m_atEnd)
+    if (m_atEnd) {
         return false;
+    }
     if (m_begin > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(m_end - m_begin));
         m_end -= m_begin;
@@ -101,8 +112,9 @@ bool TabSeparatedReader::fill() {
         }
     }
     const qint64 read = m_device.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
-    if (read < 0)
+    if (read < 0) {
         m_failed = true;
+    }
     if (read <= 0) {
         m_atEnd = true;
         return false;
@@ -114,8 +126,9 @@ bool TabSeparatedReader::fill() {
 qsizetype TabSeparatedReader::crBefore(qsizetype limit) {
     if (m_nextCr < m_begin) {
         m_crSearchedTo = std::max(m_crSearchedTo, m_begin);
-        if (m_crSearchedTo >= limit)
+        if (m_crSearchedTo >= limit) {
             return -1;
+        }
         // The whole rest of the buffer at once: most data holds no CR at all.
         const char* base = m_buffer.constData();
         const auto* cr = static_cast<const char*>(
@@ -136,8 +149,10 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
         while (m_end - m_begin < 3 && fill()) {
         }
         // A byte-order mark opening the data is no part of the first line.
-        if (QByteArrayView(m_buffer.constData() + m_begin, m_end - m_begin).startsWith("\xEF\xBB\xBF"))
+        if (QByteArrayView(m_buffer.constData() + m_begin, m_end - m_begin)
+                .startsWith("\xEF\xBB\xBF")) {
             m_begin += 3;
+        }
     }
     for (;;) {
         const char* data = m_buffer.constData();
@@ -148,10 +163,12 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
         const char* cr = crAt >= 0 ? data + crAt : nullptr;
         const char* lineEnd = cr ? cr : newline;
         if (!lineEnd) {
-            if (fill())
+            if (fill()) {
                 continue;
-            if (m_failed)
+            }
+            if (m_failed) {
                 return false;
+            }
             // The last line has no end of its own.
             const qsizetype length = m_end - m_begin;
             const bool skipping = m_skipping;
@@ -161,8 +178,9 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
                 ++m_skipped;
                 return false;
             }
-            if (length == 0)
+            if (length == 0) {
                 return false;
+            }
             // fill() may have moved or grown the buffer.
             line = QByteArrayView(m_buffer.constData() + m_end - length, length);
             return true;
@@ -170,15 +188,17 @@ bool TabSeparatedReader::next(QByteArrayView& line) {
         const qsizetype length = lineEnd - start;
         m_begin += length + 1;
         // CR LF is one line end; an LF left for the next buffer only makes an empty line.
-        if (cr && m_begin < m_end && data[m_begin] == '\n')
+        if (cr && m_begin < m_end && data[m_begin] == '\n') {
             ++m_begin;
+        }
         if (m_skipping || length > longestLine) {
             m_skipping = false;
             ++m_skipped;
             continue;
         }
-        if (length == 0)
+        if (length == 0) {
             continue;
+        }
         line = QByteArrayView(start, length);
         return true;
     }
@@ -195,8 +215,9 @@ qsizetype TabSeparatedReader::split(QByteArrayView line, QByteArrayView* fields,
         fieldStart = tab + 1;
         return count == most;
     };
-    if (most <= 0)
+    if (most <= 0) {
         return 0;
+    }
 #if defined(__SSE2__)
     // Report fields are short: sixteen bytes at a time beats a search call per field.
     const __m128i tab = _mm_set1_epi8('\t');
@@ -204,14 +225,16 @@ qsizetype TabSeparatedReader::split(QByteArrayView line, QByteArrayView* fields,
         auto mask = unsigned(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), tab)));
         for (; mask != 0; mask &= mask - 1) {
-            if (tabAt(at + __builtin_ctz(mask)))
+            if (tabAt(at + __builtin_ctz(mask))) {
                 return count;
+            }
         }
     }
 #endif
     for (; at < end; ++at) {
-        if (*at == '\t' && tabAt(at))
+        if (*at == '\t' && tabAt(at)) {
             return count;
+        }
     }
     fields[count++] = QByteArrayView(fieldStart, end - fieldStart);
     return count;
@@ -223,14 +246,16 @@ QByteArrayView TabSeparatedReader::trimmedEnds(QByteArrayView field) {
     qsizetype end = field.size();
     while (begin < end) {
         const qsizetype length = trimmableAtFront(s + begin, end - begin);
-        if (length == 0)
+        if (length == 0) {
             break;
+        }
         begin += length;
     }
     while (end > begin) {
         const qsizetype length = trimmableAtBack(s + begin, end - begin);
-        if (length == 0)
+        if (length == 0) {
             break;
+        }
         end -= length;
     }
     return field.sliced(begin, end - begin);

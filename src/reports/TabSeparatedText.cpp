@@ -15,8 +15,9 @@ TabSeparatedText parseTabSeparated(const QString& text) {
     TabSeparatedReader reader(buffer);
     TabSeparatedText table;
     QByteArrayView line;
-    if (!reader.next(line))
+    if (!reader.next(line)) {
         return table;
+    }
     table.header = TabSeparatedReader::header(line);
     QList<QByteArrayView> fields(TabSeparatedReader::mostFields);
     while (reader.next(line)) {
@@ -24,8 +25,9 @@ TabSeparatedText parseTabSeparated(const QString& text) {
             TabSeparatedReader::split(line, fields.data(), TabSeparatedReader::mostFields);
         QStringList row;
         row.reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
+        for (qsizetype i = 0; i < count; ++i) {
             row.append(TabSeparatedReader::text(TabSeparatedReader::trimmed(fields[i])));
+        }
         table.rows.append(row);
     }
     return table;
@@ -37,8 +39,9 @@ QList<ReportRecord> tabSeparatedRecords(const TabSeparatedText& table) {
     for (const QStringList& row : table.rows) {
         ReportRecord record;
         const qsizetype width = std::min(table.header.size(), row.size());
-        for (qsizetype i = 0; i < width; ++i)
+        for (qsizetype i = 0; i < width; ++i) {
             record.insert(table.header[i], row[i]);
+        }
         records.append(record);
     }
     return records;

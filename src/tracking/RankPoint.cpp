@@ -13,8 +13,9 @@ QJsonObject RankPoint::toJson() const {
         {QStringLiteral("storefront"), storefront},
         {QStringLiteral("search"), search},
     };
-    if (rank)
+    if (rank) {
         object.insert(QStringLiteral("rank"), *rank);
+    }
     return object;
 }
 

@@ -50,9 +50,10 @@ TEST_F(CompetitorSearchTest, PoolsTheSeedsResultsWithoutTheOwnApp) {
 
     const QList<CompetitorApp> apps = searchFor({"a", "gone", "b", "c", "d"});
     QStringList ids;
-    for (const CompetitorApp& app : apps)
+    for (const CompetitorApp& app : apps) {
         ids.append(app.appId() + ":" + QString::number(app.hits) + "/" +
                    QString::number(app.bestRank));
+    }
     // More hits, then the better position, then more ratings, then first found.
     EXPECT_EQ(ids, QStringList({"10:2/1", "20:1/1", "60:1/1", "40:1/2", "30:1/2", "50:1/2"}));
     EXPECT_EQ(server.requests().size(), 5);
@@ -114,8 +115,9 @@ TEST(CompetitorChoiceTest, SameKindAppsByWeightWithHalfThePlacesForSeedWords) {
     };
     for (const Case& c : cases) {
         QStringList ids;
-        for (const CompetitorApp& app : chooseCompetitors(apps, c.seedHeads, c.maxCompetitors))
+        for (const CompetitorApp& app : chooseCompetitors(apps, c.seedHeads, c.maxCompetitors)) {
             ids.append(app.appId());
+        }
         EXPECT_EQ(ids, c.ids) << c.maxCompetitors;
     }
 

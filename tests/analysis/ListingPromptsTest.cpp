@@ -43,8 +43,9 @@ TEST(ListingPromptsTest, ListingPromptsPairNewSubtitleWordsWithTitleWords) {
                 "hotel bravo", "hotel delta"})},
         {"a cap of 0", dreamo, 0, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(promptsFromListing(c.listing, c.cap), c.expected) << c.what;
+    }
 }
 
 TEST(ListingPromptsTest, KeywordFieldPromptsUseWordsNeitherNameNorSubtitleHold) {
@@ -85,8 +86,9 @@ TEST(ListingPromptsTest, MainSearchesComeFromTheListingWithoutRepeats) {
         {"the cap", dreamo, {}, 2, words({"sleep & meditation", "relax, focus and breathe"})},
         {"a cap of 0", dreamo, {}, 0, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(pickMainSearches(c.listing, c.confirmed, c.cap), c.expected) << c.what;
+    }
 }
 
 TEST(ListingPromptsTest, SeedPromptsAddTheFirstWordOfEachSeed) {
@@ -107,8 +109,9 @@ TEST(ListingPromptsTest, SeedPromptsAddTheFirstWordOfEachSeed) {
          words({"white noise", "white", "noise machine"})},
         {words({"white noise"}), 0, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(promptsFromSeeds(c.seeds, c.cap), c.expected) << c.seeds.join('|').toStdString();
+    }
 }
 
 } // namespace

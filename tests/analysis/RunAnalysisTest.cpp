@@ -33,8 +33,9 @@ QJsonObject appRecord(qint64 id, const QString& name, const QString& seller, qin
 
 QByteArray resultsOf(const QList<QJsonObject>& apps) {
     QJsonArray results;
-    for (const QJsonObject& app : apps)
+    for (const QJsonObject& app : apps) {
         results.append(app);
+    }
     return QJsonDocument(QJsonObject{{"resultCount", results.size()}, {"results", results}})
         .toJson(QJsonDocument::Compact);
 }
@@ -60,10 +61,12 @@ protected:
                                                     : FakeAnswer::json(200, resultsOf({}));
         });
         fakes.store.handle("GET", "/search", [withoutTopResults](const test::ReceivedRequest& r) {
-            if (r.queryValue("limit") == "25")
+            if (r.queryValue("limit") == "25") {
                 return FakeAnswer::json(200, resultsOf({ownApp, calmRain, tidyTasks}));
-            if (r.queryValue("term") == withoutTopResults)
+            }
+            if (r.queryValue("term") == withoutTopResults) {
                 return FakeAnswer::json(200, resultsOf({}));
+            }
             return FakeAnswer::json(200, resultsOf({calmRain, tidyTasks}));
         });
     }
@@ -86,23 +89,26 @@ protected:
 QStringList stageStarts(const QStringList& lines) {
     QStringList starts;
     for (const QString& line : lines) {
-        if (!line.endsWith(')') || line.contains(" (0/") || line.startsWith("Searching"))
+        if (!line.endsWith(')') || line.contains(" (0/") || line.startsWith("Searching")) {
             starts.append(line);
+        }
     }
     return starts;
 }
 
 QStringList texts(const QList<ScoredKeyword>& keywords) {
     QStringList list;
-    for (const ScoredKeyword& keyword : keywords)
+    for (const ScoredKeyword& keyword : keywords) {
         list.append(keyword.candidate.text);
+    }
     return list;
 }
 
 QStringList targets(const QList<test::ReceivedRequest>& requests) {
     QStringList list;
-    for (const test::ReceivedRequest& request : requests)
+    for (const test::ReceivedRequest& request : requests) {
         list.append(QString::fromUtf8(request.target));
+    }
     return list;
 }
 
@@ -229,8 +235,9 @@ TEST_F(RunAnalysisTest, FindsScoresAndRecordsKeywordsAgainstTheFakes) {
     shortlisted.sort();
     QStringList expected;
     for (const char* term : {"White  Noise", "rain sleep", "rain sleep sounds", "relax melodies",
-                             "relax sleep", "relax sleep music", "sleep", "sleep sounds"})
+                             "relax sleep", "relax sleep music", "sleep", "sleep sounds"}) {
         expected.append(searchTarget(term, 8));
+    }
     expected.sort();
     EXPECT_EQ(shortlisted, expected);
     // Prompts already answered come from the cache.
@@ -308,8 +315,9 @@ TEST_F(RunAnalysisTest, EndsWithTheSentenceOfWhatStoppedIt) {
         script.refused = {"sleep", "rain"};
         test::AnalysisFakes fakes(script);
         serveStore(fakes);
-        if (c.listingMissing)
+        if (c.listingMissing) {
             fakes.store.answer("GET", "/lookup", FakeAnswer::json(200, resultsOf({})));
+        }
         AnalysisOptions options = test::testOptions();
         options.mine = c.mine;
         options.refresh = true;

@@ -72,8 +72,9 @@ Candidate candidate(const QString& text) {
 
 QStringList textsOf(const QList<Candidate>& candidates) {
     QStringList texts;
-    for (const Candidate& c : candidates)
+    for (const Candidate& c : candidates) {
         texts.append(c.text);
+    }
     return texts;
 }
 
@@ -93,8 +94,9 @@ TEST(RunListsTest, APromptIsAnsweredWhenTheStoreSuggestsItBack) {
 
 TEST(RunListsTest, ShortlistHelpersFindKeywordsByText) {
     QList<ScoredKeyword> keywords;
-    for (const char* text : {"Sleep Sounds", "white noise", "rain"})
+    for (const char* text : {"Sleep Sounds", "white noise", "rain"}) {
         keywords.append(scoredKeyword(candidate(text), Judgment()));
+    }
     EXPECT_EQ(indexOfFolded(keywords, "sleep sound"), 0);
     EXPECT_EQ(indexOfFolded(keywords, "noise"), std::nullopt);
     EXPECT_TRUE(keepingTerms(keywords, {}).isEmpty());

@@ -46,8 +46,9 @@ BridgeRun runBridge(const QByteArray& input, const QString& path, double timeLim
     writing.get();
     run.output = output.get();
     run.errors = errors.get();
-    for (int fd : {in[0], out[0], err[0]})
+    for (int fd : {in[0], out[0], err[0]}) {
         ::close(fd);
+    }
     return run;
 }
 

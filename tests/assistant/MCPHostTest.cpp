@@ -53,8 +53,9 @@ TEST_F(MCPHostTest, ShowsKnownAssistantsByName) {
         {"", "An AI"},
         {std::nullopt, "An AI"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(MCPHost::clientDisplayName(c.name), c.shown);
+    }
 }
 
 TEST_F(MCPHostTest, RecordsTheAssistantOfEachConnection) {
@@ -120,8 +121,9 @@ TEST_F(MCPHostTest, StopForgetsClientsAndARestartNumbersFromOne) {
     // The entry lasts only while the connection is open, so watch for it.
     QMap<int, QString> seen;
     QObject::connect(&host, &MCPHost::changed, [&] {
-        if (!host.clients().isEmpty())
+        if (!host.clients().isEmpty()) {
             seen = host.clients();
+        }
     });
     exchange(R"({"id":1,"method":"initialize","params":{"clientInfo":{"name":"x"}}})"
              "\n",

@@ -48,8 +48,9 @@ MCPTool makeTool(const QString& name, MCPTool::Kind kind, MCPTool::Handler handl
 
 QString renderArguments(const QMap<QString, QString>& arguments) {
     QStringList parts;
-    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+    for (auto it = arguments.begin(); it != arguments.end(); ++it) {
         parts.append(it.key() + "=" + it.value());
+    }
     return parts.join(",");
 }
 
@@ -178,9 +179,10 @@ TEST_F(MCPServerTest, ListsTheCatalogueAsRegisteredAtTheTime) {
         QStringList entries;
         const JSONValue reply = sendDecoded(R"({"id":"a/b","method":"tools/list"})");
         EXPECT_EQ(reply.asObject()["id"], JSONValue("a/b"));
-        for (const JSONValue& tool : reply.asObject()["result"].asObject()["tools"].asArray())
+        for (const JSONValue& tool : reply.asObject()["result"].asObject()["tools"].asArray()) {
             entries.append(tool.asObject()["name"].asString() + ": " +
                            tool.asObject()["description"].asString());
+        }
         return entries;
     };
     EXPECT_EQ(listed().size(), 6);
@@ -199,8 +201,9 @@ TEST_F(MCPServerTest, ListsToolsInRegistrationOrderWithTheirHints) {
                                 .asObject()["result"]
                                 .asObject()["tools"];
     QStringList names;
-    for (const JSONValue& tool : tools.asArray())
+    for (const JSONValue& tool : tools.asArray()) {
         names.append(tool.asObject()["name"].asString());
+    }
     EXPECT_EQ(names, QStringList({"echo", "refuse", "refuse_null", "fail", "nan", "list"}));
 
     const auto hints = [&](int index) {

@@ -30,8 +30,9 @@ namespace {
 
 // Answers "reply:<line>", nothing for "quiet", and answers "slow" only after a pause.
 QCoro::Task<std::optional<QString>> answer(int, QString line) {
-    if (line == QLatin1String("quiet"))
+    if (line == QLatin1String("quiet")) {
         co_return std::nullopt;
+    }
     if (line == QLatin1String("slow"))
         co_await sleepFor(0.2);
     co_return QStringLiteral("reply:") + line;
@@ -43,8 +44,9 @@ protected:
         : path(test::TestHome::path() + "/mcp.sock") {}
 
     ~MCPSocketListenerTest() override {
-        if (listener)
+        if (listener) {
             listener->stop();
+        }
     }
 
     void startListening(MCPSocketListener::Limits limits = {}) {
@@ -181,8 +183,9 @@ public:
 
 private:
     static void record(QtMsgType type, const QMessageLogContext&, const QString&) {
-        if (type == QtWarningMsg)
+        if (type == QtWarningMsg) {
             s_warned = true;
+        }
     }
     static inline QtMessageHandler s_previous = nullptr;
     static inline std::atomic<bool> s_warned{false};
@@ -197,14 +200,16 @@ public:
         rlimit lowered = m_saved;
         lowered.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, 256);
         ::setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
             m_held.push_back(fd);
+        }
     }
     ~DescriptorExhaustion() { release(); }
 
     void release() {
-        for (int fd : m_held)
+        for (int fd : m_held) {
             ::close(fd);
+        }
         m_held.clear();
         ::setrlimit(RLIMIT_NOFILE, &m_saved);
     }
@@ -266,8 +271,9 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
     startListening({.bufferedBytes = 1024 * 1024});
     const QByteArray part(900 * 1024, 'x');
     std::array<int, 2> fds{};
-    for (int& fd : fds)
+    for (int& fd : fds) {
         fd = MCPSocket::connectSocket(path);
+    }
     std::array<QByteArray, 2> replies;
     // Neither line ends before both halves are in: the socket buffers hold far less than a
     // half, so the listener then holds more than its bound unless it turns one away.
@@ -283,12 +289,14 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
                 replies[index] = test::readToEnd(fds[index]);
             });
         }
-        for (std::thread& sender : senders)
+        for (std::thread& sender : senders) {
             sender.join();
+        }
         return 0;
     });
-    for (int fd : fds)
+    for (int fd : fds) {
         ::close(fd);
+    }
     const std::string refusal = R"({"error":{"code":-32000,"message":"Vantora's MCP server has )"
                                 R"(too many requests waiting. Try again shortly."},"id":null,)"
                                 R"("jsonrpc":"2.0"})"
@@ -308,8 +316,9 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
 }
 
 TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can connect as another user";
+    }
     startListening();
     // Open the folder and socket to everyone, so that only the peer check stands in the way.
     ASSERT_EQ(::chmod(test::TestHome::path().toUtf8().constData(), 0711), 0);
@@ -320,14 +329,17 @@ TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
         const pid_t child = ::fork();
         if (child == 0) {
             // Only system calls from here: the parent has other threads.
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
                 ::_exit(10);
+            }
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
                 ::_exit(11);
+            }
             // MSG_NOSIGNAL: when the hang-up comes first, the write must fail, not kill us.
-            if (::send(fd, "hello\n", 6, MSG_NOSIGNAL) != 6)
+            if (::send(fd, "hello\n", 6, MSG_NOSIGNAL) != 6) {
                 ::_exit(0); // Already hung up on.
+            }
             char reply[64];
             ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
         }

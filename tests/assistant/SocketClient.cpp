@@ -13,10 +13,12 @@ QByteArray readUntil(int fd, int lines) {
     char block[4096];
     while (lines < 0 || received.count('\n') < lines) {
         const ssize_t count = ::read(fd, block, sizeof block);
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR) {
             continue;
-        if (count <= 0)
+        }
+        if (count <= 0) {
             break;
+        }
         received.append(block, qsizetype(count));
     }
     return received;

@@ -31,8 +31,9 @@ template<typename Condition>
 bool eventually(Condition condition) {
     QDeadlineTimer deadline(5000);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
             return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;

@@ -22,8 +22,9 @@ TEST(ExploreMiningTest, AddMinedSumsSightingsUnderOneKey) {
     Explore::addMined("RAIN sounds", "hint:rain ", 4.0, tables);
     Explore::addMined("Rain Sóunds", "title:Rainy", 3.0, tables);
     // Texts with a numeric character or five words are no searches.
-    for (const char* text : {"sleep 2 sounds", "mp3 player", "½ sleep", "a b c d e", " "})
+    for (const char* text : {"sleep 2 sounds", "mp3 player", "½ sleep", "a b c d e", " "}) {
         Explore::addMined(text, "hint:x", 1.0, tables);
+    }
 
     EXPECT_EQ(tables.scores, (QHash<QString, double>{{"rain sounds", 12.0}}));
     EXPECT_EQ(tables.display.value("rain sounds"), "rain sounds");
@@ -44,8 +45,9 @@ TEST(ExploreMiningTest, OriginKindFollowsTheFirstRuleThatHolds) {
         {{"seeds", "hints"}, 5},
         {{}, 5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Explore::originKind(c.origins), c.kind) << c.origins.join('|').toStdString();
+    }
 }
 
 TEST(ExploreMiningTest, BrandWordsKeepSuggestionsAndNamePhrasesOut) {
@@ -69,8 +71,9 @@ TEST(ExploreMiningTest, BrandWordsKeepSuggestionsAndNamePhrasesOut) {
     EXPECT_EQ(Explore::collectFromListings({"sleep"}, apps, groups, 3, 3), expected.mid(0, 3));
 
     const QList<Search> withoutSeed = Explore::collectFromListings({}, apps, groups, 60, 3);
-    for (const Search& found : withoutSeed)
+    for (const Search& found : withoutSeed) {
         EXPECT_FALSE(found.origins.contains("seed")) << found.text.toStdString();
+    }
 }
 
 TEST(ExploreMiningTest, GenericNameHeadsCountAndBoilerplateTailsDoNot) {

@@ -7,8 +7,9 @@ namespace {
 
 QStringList withLetters(const QString& base) {
     QStringList prompts;
-    for (QChar letter : QStringView(u"abcdefghijklmnopqrstuvwxyz"))
+    for (QChar letter : QStringView(u"abcdefghijklmnopqrstuvwxyz")) {
         prompts.append(base + u' ' + letter);
+    }
     return prompts;
 }
 

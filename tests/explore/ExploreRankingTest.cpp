@@ -22,12 +22,14 @@ QList<std::pair<QString, double>> ranked(const QList<Mined>& mined, const QSet<Q
         tables.display.insert(entry.text, entry.text);
         tables.scores.insert(entry.text, entry.score);
         tables.origins.insert(entry.text, entry.origins);
-        if (entry.descriptionApps > 0)
+        if (entry.descriptionApps > 0) {
             descriptionApps.insert(entry.text, entry.descriptionApps);
+        }
     }
     QList<std::pair<QString, double>> result;
-    for (const Search& search : Explore::rankMined(tables, descriptionApps, common, limit, 3))
+    for (const Search& search : Explore::rankMined(tables, descriptionApps, common, limit, 3)) {
         result.append({search.text, search.score});
+    }
     return result;
 }
 
@@ -113,8 +115,9 @@ TEST(ExploreRankingTest, RankCandidatesListsNameSuggestionsAndTrackedSearches) {
 
 TEST(ExploreRankingTest, EachSourceAdmitsOnlyItsBudget) {
     QStringList suggestions;
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= 40; ++i) {
         suggestions.append(QStringLiteral("s%1").arg(i));
+    }
     const QList<Search> found =
         Explore::rankCandidates(app("1", "X"), {{"s", suggestions}}, {"s1", "s36"}, 80);
 
@@ -160,8 +163,9 @@ TEST(ExploreRankingTest, FoundAppsMergeAcrossSearches) {
     const QList<CompetitorApp> found = Explore::rankFoundApps(searches);
 
     QStringList order;
-    for (const CompetitorApp& entry : found)
+    for (const CompetitorApp& entry : found) {
         order.append(entry.appId());
+    }
     EXPECT_EQ(order, QStringList({"A", "C", "B", "D", "F", "E"}));
     EXPECT_EQ(found[0].hits, 2);
     EXPECT_EQ(found[0].bestRank, 1);

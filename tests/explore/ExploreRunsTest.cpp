@@ -31,16 +31,18 @@ QJsonObject appJson(const StoreApp& app) {
 
 QByteArray answerOf(const QList<StoreApp>& apps) {
     QJsonArray results;
-    for (const StoreApp& app : apps)
+    for (const StoreApp& app : apps) {
         results.append(appJson(app));
+    }
     return QJsonDocument(QJsonObject{{"resultCount", results.size()}, {"results", results}})
         .toJson(QJsonDocument::Compact);
 }
 
 QList<StoreApp> numbered(const QList<qint64>& ids) {
     QList<StoreApp> apps;
-    for (qint64 id : ids)
+    for (qint64 id : ids) {
         apps.append({id, QStringLiteral("App %1").arg(id), {}});
+    }
     return apps;
 }
 
@@ -51,8 +53,9 @@ protected:
                        const QSet<QString>& failing = {}) {
         server.handle("GET", "/search", [answers, failing](const ReceivedRequest& request) {
             const QString term = request.queryValue("term");
-            if (failing.contains(term))
+            if (failing.contains(term)) {
                 return FakeAnswer::json(500, "{}");
+            }
             return FakeAnswer::json(200, answerOf(answers.value(term)));
         });
     }
@@ -63,8 +66,9 @@ protected:
 
     QStringList searchedTerms() const {
         QStringList terms;
-        for (const ReceivedRequest& request : server.requests("GET", "/search"))
+        for (const ReceivedRequest& request : server.requests("GET", "/search")) {
             terms.append(request.queryValue("term"));
+        }
         return terms;
     }
 
@@ -84,8 +88,9 @@ protected:
     QList<ExploreProgress> reportsOf(const QString& message) const {
         QList<ExploreProgress> found;
         for (const ExploreProgress& report : reports) {
-            if (report.message == message)
+            if (report.message == message) {
                 found.append(report);
+            }
         }
         return found;
     }
@@ -119,20 +124,23 @@ TEST_F(ExploreRunsTest, NicheRunFindsAppsAndMinesTheirSearches) {
 
     EXPECT_EQ(results.seeds, QStringList({"white noise", "white", "noise"}));
     EXPECT_EQ(searchedTerms(), results.seeds);
-    for (const ReceivedRequest& request : server.requests("GET", "/search"))
+    for (const ReceivedRequest& request : server.requests("GET", "/search")) {
         EXPECT_EQ(request.queryValue("country"), "us");
+    }
     // Weights 3, 1, 1: apps 2 (3 + 1) and 1 (3) lead, then 3 and 4 by position.
     QStringList ids;
-    for (const ExploreResults::App& app : results.apps)
+    for (const ExploreResults::App& app : results.apps) {
         ids.append(app.id);
+    }
     EXPECT_EQ(ids, QStringList({"2", "1", "3", "4"}));
     EXPECT_EQ(results.apps[0],
               (ExploreResults::App{"2", "Lull Noise", "Health & Fitness", 10, 2, 1}));
     // A failed search still moves the count.
     const QList<ExploreProgress> searching = reportsOf("Searching the store for apps");
     ASSERT_EQ(searching.size(), 4);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(searching[i], (ExploreProgress{"Searching the store for apps", i, 3}));
+    }
     EXPECT_EQ(reportsOf("Found 4 apps ranking for those searches").size(), 1);
     // "white noise" is followed up with its one usable suggestion.
     EXPECT_TRUE(test::askedPrefixes(server).contains("white noise baby "));
@@ -149,8 +157,9 @@ TEST_F(ExploreRunsTest, NicheRunFindsAppsAndMinesTheirSearches) {
 TEST_F(ExploreRunsTest, AppSeedLeadsTheFoundAppsEvenWhenUnfound) {
     serveLookup({99, "Rainy: sleep sounds", "Calm rain."});
     QList<qint64> many;
-    for (qint64 id = 1; id <= 30; ++id)
+    for (qint64 id = 1; id <= 30; ++id) {
         many.append(id);
+    }
     serveSearches({{"sleep sounds", numbered(many)}});
     test::serveSuggestions(server, {{"sleep sounds ", {"sleep sounds for baby"}}});
 
@@ -191,8 +200,9 @@ TEST_F(ExploreRunsTest, RankedForChecksEachSearchUntilThreeFailuresInARow) {
     test::serveSuggestions(server,
                            {{"rainy ", {"rainy sleep", "rainy mood"}}, {"sleep ", {"sleep aid"}}});
     QList<qint64> deep;
-    for (qint64 id = 1; id <= 250; ++id)
+    for (qint64 id = 1; id <= 250; ++id) {
         deep.append(id == 210 ? 99 : id + 1000);
+    }
     serveSearches({{"rainy", numbered({99, 5})},
                    {"sleep sounds", numbered(deep)},
                    {"sleep", numbered({7, 99})},

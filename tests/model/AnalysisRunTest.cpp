@@ -82,10 +82,11 @@ TEST(AnalysisRunTest, UnreadableColumnsReadAsEmpty) {
         auto run = runWithMeta(text);
         run->setListingJSON(text);
 
-        if (text == "[1]" || text == "\"x\"")
+        if (text == "[1]" || text == "\"x\"") {
             EXPECT_FALSE(run->meta().isNull());
-        else
+        } else {
             EXPECT_TRUE(run->meta().isNull());
+        }
         EXPECT_EQ(run->listing(), std::nullopt);
         EXPECT_TRUE(run->seeds().isEmpty());
         EXPECT_TRUE(run->competitorKinds().isEmpty());
@@ -136,8 +137,9 @@ TEST(AnalysisRunTest, RecordedKindsWinOverTheRunsOwnVerdicts) {
 TEST(AnalysisRunTest, PoolKeepsRelevantSearchesBestFirst) {
     const auto element = [](JSONValue text, JSONValue score, std::optional<JSONValue> kind) {
         JSONValue::Object members{{"text", text}, {"score", score}};
-        if (kind)
+        if (kind) {
             members.insert("kind", *kind);
+        }
         return JSONValue(members);
     };
     const QString generic = "generic_category";

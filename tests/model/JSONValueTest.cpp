@@ -19,8 +19,9 @@ TEST(JSONValueTest, DecodesEachKindWithoutConfusingThem) {
         {"null", Kind::Null}, {"[1]", Kind::Array},  {"{\"a\":1}", Kind::Object},
         {"0", Kind::Number},  {"false", Kind::Bool},
     };
-    for (const auto& [text, kind] : cases)
+    for (const auto& [text, kind] : cases) {
         EXPECT_EQ(JSONValue::fromJson(text).kind(), kind) << text;
+    }
 }
 
 TEST(JSONValueTest, DecodesNestedValues) {
@@ -52,8 +53,9 @@ TEST(JSONValueTest, EncodesNumbersAsIntegersOnlyWhenWholeAndBelow1e15) {
         {-999999999999999.0, "-999999999999999"},
         {-1e15, "-1e+15"},
     };
-    for (const auto& [number, text] : cases)
+    for (const auto& [number, text] : cases) {
         EXPECT_EQ(JSONValue(number).toJson(), QByteArray(text)) << number;
+    }
 }
 
 TEST(JSONValueTest, EncodesSortedKeysCompactOrPretty) {
@@ -174,8 +176,9 @@ TEST(JSONValueTest, EqualityAndHashAgree) {
         {JSONValue::object({{"a", 1}}), JSONValue::object({{"a", 1}, {"b", 1}})},
         {JSONValue::array({}), JSONValue::object({})},
     };
-    for (const auto& [a, b] : different)
+    for (const auto& [a, b] : different) {
         EXPECT_NE(a, b) << a.toJson().constData() << " " << b.toJson().constData();
+    }
     const QSet<JSONValue> set{0.0, -0.0, JSONValue("0"), JSONValue(false)};
     EXPECT_EQ(set.size(), 3);
 }

@@ -14,8 +14,9 @@ const OnScreenPlan brazilPlan{q("pt-BR"), q("br"), planDate};
 
 QStringList codes(const QList<PublishLocaleRow>& rows) {
     QStringList out;
-    for (const PublishLocaleRow& row : rows)
+    for (const PublishLocaleRow& row : rows) {
         out.append(row.code);
+    }
     return out;
 }
 
@@ -81,8 +82,9 @@ TEST(PublishLocaleRowTest, LanguageTagKeepsAScriptSubtag) {
         {"es-419", "es"},
         {"az-Cyr1", "az"},
     };
-    for (const auto& [code, tag] : cases)
+    for (const auto& [code, tag] : cases) {
         EXPECT_EQ(localeLanguageTag(q(code)), q(tag)) << code;
+    }
 }
 
 } // namespace

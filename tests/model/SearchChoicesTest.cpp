@@ -45,10 +45,11 @@ TEST(SearchChoicesTest, EachNormalFormLivesInOneListOnce) {
     for (const Case& c : cases) {
         SearchChoices choices = c.start;
         for (const Step& step : c.steps) {
-            if (step.add)
+            if (step.add) {
                 choices.add(step.texts);
-            else
+            } else {
                 choices.remove(step.texts);
+            }
         }
         EXPECT_EQ(choices.added, c.expected.added) << c.what;
         EXPECT_EQ(choices.removed, c.expected.removed) << c.what;

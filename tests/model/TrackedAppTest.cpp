@@ -293,8 +293,9 @@ QString integrityCheck(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(u"PRAGMA integrity_check"_s) && query.next())
+            if (query.exec(u"PRAGMA integrity_check"_s) && query.next()) {
                 result = query.value(0).toString();
+            }
             db.close();
         }
     }

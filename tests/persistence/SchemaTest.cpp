@@ -28,16 +28,18 @@ QStringList schemaEntries(const EntityDescription& entity) {
     QStringList entries;
     for (const PropertyDescription& property : entity.properties()) {
         QString entry = property.name;
-        if (property.optional)
+        if (property.optional) {
             entry += QLatin1Char('?');
+        }
         if (property.defaultValue) {
             const QVariant& value = *property.defaultValue;
-            if (value.typeId() == QMetaType::QByteArray)
+            if (value.typeId() == QMetaType::QByteArray) {
                 entry += QStringLiteral("=bytes(%1)").arg(value.toByteArray().size());
-            else if (value.typeId() == QMetaType::QVariantList)
+            } else if (value.typeId() == QMetaType::QVariantList) {
                 entry += QStringLiteral("=[%1]").arg(value.toList().size());
-            else
+            } else {
                 entry += QLatin1Char('=') + value.toString();
+            }
         }
         entries.append(entry);
     }

@@ -159,8 +159,9 @@ TEST(CandidateMinerTest, MinesNamesDescriptionsAndSuggestions) {
         const QList<MinedCandidate> mined =
             mineCandidates(c.listing, c.competitors, c.suggestions, c.common, c.maxCandidates, 2);
         QList<Mined> actual;
-        for (const MinedCandidate& m : mined)
+        for (const MinedCandidate& m : mined) {
             actual.append({m.text, m.score, m.origins});
+        }
         ASSERT_EQ(actual.size(), c.expected.size()) << ::testing::PrintToString(actual);
         for (qsizetype i = 0; i < actual.size(); ++i) {
             EXPECT_EQ(actual[i].text, c.expected[i].text) << i;
@@ -196,8 +197,9 @@ TEST(CandidateMinerTest, CommonWordsLeaveTheBrandAndReadMadeUpVariants) {
         {"calmzo", false}, // too short a common word to grow brands from
     };
     const QSet<QString> common = {"sleep", "calm"};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(isBrandLikeVariant(q(c.text), common), c.brandLike) << c.text;
+    }
 }
 
 TEST(CandidateMinerTest, SourceLettersFollowTheOrigins) {
@@ -212,8 +214,9 @@ TEST(CandidateMinerTest, SourceLettersFollowTheOrigins) {
         {words({"user"}), ""},
         {{}, ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(sourceLetters(c.origins), q(c.letters)) << c.origins.join(' ').toStdString();
+    }
 }
 
 } // namespace

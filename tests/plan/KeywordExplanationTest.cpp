@@ -26,8 +26,9 @@ KeywordRow row(const char* placement, const char* kind, double intent,
 
 QList<SerpEntry> results(std::initializer_list<const char*> names) {
     QList<SerpEntry> entries;
-    for (const char* name : names)
+    for (const char* name : names) {
         entries.append(SerpEntry{QString(), q(name), QString(), 0});
+    }
     return entries;
 }
 
@@ -170,8 +171,9 @@ TEST(KeywordExplanationTest, NamesTheTopResultsByTheirShortNames) {
         {results({"One", "Two"}), "One and Two"},
         {results({"One", "Two", "Three", "Four"}), "One, Two and Three"},
     };
-    for (const auto& [serp, expected] : cases)
+    for (const auto& [serp, expected] : cases) {
         EXPECT_EQ(topResultNames(serp, 3), q(expected));
+    }
 
     // App names are outside text: a placeholder in one must stay as written.
     disputed.serp = results({"%2 Off", "%1"});
@@ -192,8 +194,9 @@ TEST(KeywordExplanationTest, PercentTextRoundsHalvesAwayFromZero) {
         {std::numeric_limits<double>::quiet_NaN(), "0%"},
         {std::numeric_limits<double>::infinity(), "0%"},
     };
-    for (const auto& [fraction, expected] : cases)
+    for (const auto& [fraction, expected] : cases) {
         EXPECT_EQ(percentText(fraction), q(expected)) << fraction;
+    }
 }
 
 TEST(KeywordExplanationTest, EnumerationsReadBackFromTheirRawValues) {
@@ -205,8 +208,9 @@ TEST(KeywordExplanationTest, EnumerationsReadBackFromTheirRawValues) {
     EXPECT_EQ(raws,
               test::words({"Title or subtitle", "Keyword field", "Worth considering", "Weak fit"}));
     EXPECT_EQ(useInFromRawValue(q("weak fit")), std::nullopt);
-    for (WeakReason reason : allWeakReasons)
+    for (WeakReason reason : allWeakReasons) {
         EXPECT_EQ(weakReasonFromRawValue(rawValue(reason)), reason);
+    }
     EXPECT_EQ(rawValue(WeakReason::storeDisagrees), q("storeDisagrees"));
     EXPECT_EQ(weakReasonFromRawValue(q("")), std::nullopt);
 }

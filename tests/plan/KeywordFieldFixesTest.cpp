@@ -49,9 +49,10 @@ TEST(KeywordFieldFixesTest, SomeFindingsHaveNoRepair) {
         finding(Kind::spaceAfterComma, "", MetadataField::subtitle),
         finding(Kind::tooLong, "o"),
     };
-    for (const MetadataIssue& issue : noRepair)
+    for (const MetadataIssue& issue : noRepair) {
         EXPECT_FALSE(MetadataTools::fixedKeywords(q("photo, editor,photo"), issue))
             << issue.snippet.toStdString();
+    }
 }
 
 TEST(KeywordFieldFixesTest, RepairsClearTheFindingsOfTheRules) {
@@ -59,8 +60,9 @@ TEST(KeywordFieldFixesTest, RepairsClearTheFindingsOfTheRules) {
     QString field = q("photos, editor,,filter,filter,");
     for (int round = 0; round < 10; ++round) {
         const QList<MetadataIssue> issues = MetadataTools::validateFields(title, {}, field).issues;
-        if (issues.isEmpty())
+        if (issues.isEmpty()) {
             break;
+        }
         const auto repaired = MetadataTools::fixedKeywords(field, issues.first());
         ASSERT_TRUE(repaired) << field.toStdString();
         field = *repaired;

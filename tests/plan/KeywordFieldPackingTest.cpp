@@ -65,8 +65,9 @@ TEST(KeywordFieldPackingTest, RanksByScoreThenByFirstSeen) {
          {{q("editors"), 2}, {q("editor"), 1}, {q("editor"), 1.5}},
          words({"editor"})},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Packer::pack(c.searches, QString(), QString(), 100).words, c.expected) << c.name;
+    }
     // "editor" outscores "editors", so the plural is the duplicate.
     EXPECT_EQ(Packer::pack(cases[4].searches, QString(), QString(), 100).droppedDuplicates,
               words({"editors"}));
@@ -113,8 +114,9 @@ TEST(KeywordFieldPackingTest, LimitCountsUserPerceivedCharacters) {
 // every sign (vowel sign, virama) joins the one before; the Tamil virama links no conjuncts.
 qsizetype tamilCharacters(const QString& text) {
     qsizetype count = 0;
-    for (const QChar unit : text)
+    for (const QChar unit : text) {
         count += unit.isMark() ? 0 : 1;
+    }
     return count;
 }
 
@@ -125,15 +127,17 @@ TEST(KeywordFieldPackingTest, IndicWordsFillTheFieldToItsLimitAndNoFurther) {
         "உணவு",      "கதை",      "பாடல்",  "நடனம்",   "விளையாட்டு", "செய்தி",
     });
     QList<WeightedSearch> searches;
-    for (qsizetype index = 0; index < tamil.size(); ++index)
+    for (qsizetype index = 0; index < tamil.size(); ++index) {
         searches.append({tamil[index], double(100 - index)});
+    }
     // All twenty make 87 characters (127 UTF-16 units).
     EXPECT_EQ(Packer::pack(searches, QString(), QString(), 100).words, tamil);
     const Result result = Packer::pack(searches, QString(), QString(), 60);
     EXPECT_LE(tamilCharacters(result.field), 60);
     ASSERT_FALSE(result.droppedNoRoom.isEmpty());
-    for (const QString& word : result.droppedNoRoom)
+    for (const QString& word : result.droppedNoRoom) {
         EXPECT_GT(tamilCharacters(result.field + u',' + word), 60) << word.toStdString();
+    }
     EXPECT_EQ(result.words.size() + result.droppedNoRoom.size(), tamil.size());
 }
 

@@ -35,15 +35,17 @@ Listing listing(const char* name, const char* subtitle = "") {
 
 QStringList texts(const QList<PlanSuggestion>& suggestions) {
     QStringList list;
-    for (const PlanSuggestion& suggestion : suggestions)
+    for (const PlanSuggestion& suggestion : suggestions) {
         list.append(suggestion.text);
+    }
     return list;
 }
 
 QStringList texts(const QList<WeakFitItem>& items) {
     QStringList list;
-    for (const WeakFitItem& item : items)
+    for (const WeakFitItem& item : items) {
         list.append(item.text);
+    }
     return list;
 }
 

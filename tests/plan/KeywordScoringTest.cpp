@@ -128,9 +128,10 @@ TEST(KeywordScoringTest, OwnBrandIsASearchMadeOnlyOfTheNamesLongerWords) {
         {"Go Up: Budget Planner", "go", false},
         {"", "acme", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(isOwnBrand(q(c.search), named(c.name)), c.expected)
             << c.name << " / " << c.search;
+    }
 }
 
 TEST(KeywordScoringTest, ApplyWeightsRederivesEveryFieldAndSortsByScoreThenText) {
@@ -150,8 +151,9 @@ TEST(KeywordScoringTest, ApplyWeightsRederivesEveryFieldAndSortsByScoreThenText)
     applyWeights(keywords, named("Acme: Budget"), 1, 5, 0);
 
     QStringList texts;
-    for (const ScoredKeyword& scored : keywords)
+    for (const ScoredKeyword& scored : keywords) {
         texts.append(scored.candidate.text);
+    }
     EXPECT_EQ(texts, words({"zeta", "Alpha", "beta", "Notes", "notes", "acme"}));
     EXPECT_DOUBLE_EQ(keywords[0].composite, 90);
     EXPECT_EQ(keywords[0].placement, q("title / subtitle candidate"));

@@ -30,8 +30,9 @@ TEST(ListingStateTest, CoverageSaysWhereTheSearchsWordsStand) {
         {"", Coverage::none},
         {"2024", Coverage::none},
     };
-    for (const auto& [search, expected] : cases)
+    for (const auto& [search, expected] : cases) {
         EXPECT_EQ(rawValue(kHabits.coverage(q(search))), rawValue(expected)) << search;
+    }
 }
 
 TEST(ListingStateTest, MissingWordsKeepTheSearchsOrderAndRepeats) {
@@ -41,8 +42,9 @@ TEST(ListingStateTest, MissingWordsKeepTheSearchsOrderAndRepeats) {
         {"the best app", {}},
         {"daily streaks", {}},
     };
-    for (const auto& [search, expected] : cases)
+    for (const auto& [search, expected] : cases) {
         EXPECT_EQ(kHabits.missingWords(q(search)), expected) << search;
+    }
 }
 
 TEST(ListingStateTest, CoverageOrdersFromTitleToNone) {
@@ -83,8 +85,9 @@ TEST(ListingStateTest, NameKeyIsTheTrimmedLowerCasedPartBeforeTheDot) {
         {"ÉTUDE · x · y", "étude"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(nameKey(q(text)), q(expected)) << text;
+    }
 }
 
 TEST(ListingStateTest, OwnNameSearchesAreTheNamesPartsAndTheSubtitle) {
@@ -100,8 +103,9 @@ TEST(ListingStateTest, OwnNameSearchesAreTheNamesPartsAndTheSubtitle) {
         {"Go - Run Tracker", "run tracker", words({"run tracker"})},
         {"Acme", "  ACME ", words({"acme"})},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ownNameSearches(q(c.name), q(c.subtitle)), c.expected) << c.name;
+    }
 }
 
 } // namespace

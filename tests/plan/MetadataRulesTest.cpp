@@ -111,8 +111,9 @@ TEST(MetadataRulesTest, CommaRulesFindSpacesAndEmptyEntries) {
           {keywords, Kind::emptyKeyword, ",,"},
           {keywords, Kind::emptyKeyword, "trailing comma"}}},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         expectFindings(MetadataTools::commaRules(q(text)), expected, text);
+    }
 }
 
 TEST(MetadataRulesTest, CommaMessagesAreExact) {
@@ -189,8 +190,9 @@ TEST(MetadataRulesTest, RepeatMessagesNameWhereTheWordStands) {
     const MetadataValidation result =
         MetadataTools::validateFields(q("Photo Editor"), q("Editors"), q("photo,photos,x,x"));
     QStringList messages;
-    for (const MetadataIssue& issue : result.issues)
+    for (const MetadataIssue& issue : result.issues) {
         messages.append(issue.message);
+    }
     EXPECT_EQ(messages,
               (QStringList{
                   q("“editors” duplicates “editor” in the title. Apple matches the singular and "
@@ -216,8 +218,9 @@ TEST(MetadataRulesTest, ValidationOrdersLengthThenCommaThenRepeatFindings) {
     const MetadataValidation result = MetadataTools::validateFields(
         q("Photo Editor Pro Camera Studio X"), q("Editor"), q("photo, editor,,"));
     QList<Kind> kinds;
-    for (const MetadataIssue& issue : result.issues)
+    for (const MetadataIssue& issue : result.issues) {
         kinds.append(issue.kind);
+    }
     EXPECT_EQ(kinds, (QList<Kind>{Kind::tooLong, Kind::spaceAfterComma, Kind::emptyKeyword,
                                   Kind::emptyKeyword, Kind::repeatedWord, Kind::repeatedWord,
                                   Kind::repeatedWord}));
@@ -295,8 +298,9 @@ TEST(MetadataRulesTest, DecodingFailsOnMissingMembersAndUnknownRawValues) {
         R"({"counts":{}})",
         R"({"issues":[]})",
     };
-    for (const char* text : bad)
+    for (const char* text : bad) {
         EXPECT_THROW(MetadataValidation::fromJson(parseJsonObject(text)), DecodingError) << text;
+    }
     EXPECT_THROW(LocaleChange::fromJson(parseJsonObject(R"({"locale":"en-US"})")), DecodingError);
     EXPECT_EQ(LocaleChange::fromJson(parseJsonObject(
                   R"({"locale":"en-US","planLocale":"en-US","name":null,"extra":1})")),

@@ -25,8 +25,9 @@ TEST(PackerWordsTest, TokenizeDropsOnlyRunsMadeOfNumbers) {
         {"फ\xCC\x88 फोटो📸", words({"फ\xCC\x88", "फोटो"})}, // a Latin mark on a Devanagari letter
         {"புகைப்பட எடிட்டர்", words({"புகைப்பட", "எடிட்டர்"})},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(Packer::tokenize(q(text)), expected) << text;
+    }
 }
 
 TEST(PackerWordsTest, SingularFoldsIesEsAndS) {
@@ -63,8 +64,9 @@ TEST(PackerWordsTest, SingularFoldsIesEsAndS) {
         {"", ""},
         {"abc\xD8\x80s", "abc\xD8\x80s"}, // U+0600 joins the "s": no final "s" to drop
     };
-    for (const auto& [word, expected] : cases)
+    for (const auto& [word, expected] : cases) {
         EXPECT_EQ(Packer::singular(q(word)), q(expected)) << word;
+    }
 }
 
 TEST(PackerWordsTest, StopWordsMatchAlsoWhenFoldedAndLowerCased) {
@@ -74,8 +76,9 @@ TEST(PackerWordsTest, StopWordsMatchAlsoWhenFoldedAndLowerCased) {
         {"Free", true},   {"APP", true},    {"mejor", true},  {"freeware", false},
         {"photo", false}, {"", false},      {"lo", false},    {"aplicativo", true},
     };
-    for (const auto& [word, stop] : cases)
+    for (const auto& [word, stop] : cases) {
         EXPECT_EQ(Packer::isStopWord(q(word)), stop) << word;
+    }
 }
 
 TEST(PackerWordsTest, TheTwoPipelinesDifferWhereTheyShould) {

@@ -152,8 +152,9 @@ TEST(PlanDraftTest, JsonRoundTripsWithStoreForms) {
 
 TEST(PlanDraftTest, DecodingKeepsOptionalsAbsentAndRefusesBadMembers) {
     QJsonObject minimal = sampleDraft().toJson();
-    for (const char* key : {"storefront", "name", "subtitle", "keywords", "presentationId"})
+    for (const char* key : {"storefront", "name", "subtitle", "keywords", "presentationId"}) {
         minimal.remove(QLatin1String(key));
+    }
     const PlanDraft decoded = PlanDraft::fromJson(minimal);
     EXPECT_FALSE(decoded.storefront || decoded.name || decoded.subtitle || decoded.keywords ||
                  decoded.presentationId);
@@ -168,10 +169,11 @@ TEST(PlanDraftTest, DecodingKeepsOptionalsAbsentAndRefusesBadMembers) {
     };
     for (const auto& [key, value] : broken) {
         QJsonObject object = minimal;
-        if (value.isNull())
+        if (value.isNull()) {
             object.remove(QLatin1String(key));
-        else
+        } else {
             object.insert(QLatin1String(key), value);
+        }
         EXPECT_THROW(PlanDraft::fromJson(object), DecodingError) << key;
     }
 }

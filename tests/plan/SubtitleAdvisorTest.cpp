@@ -32,8 +32,9 @@ QList<Proposal> propose(const QList<KeywordRow>& rows, const char* title, const 
 
 QStringList texts(const QList<Proposal>& proposals) {
     QStringList result;
-    for (const Proposal& proposal : proposals)
+    for (const Proposal& proposal : proposals) {
         result.append(proposal.text);
+    }
     return result;
 }
 
@@ -156,8 +157,9 @@ TEST(SubtitleAdvisorTest, TitleRowsAreStableByComposite) {
     const QList<KeywordRow> rows = {row("a", 10), row("b", 50, Placement::keywordField()),
                                     row("c", 30), row("d", 10), row("e", std::nan(""))};
     QStringList order;
-    for (const KeywordRow& r : SubtitleAdvisor::titleRows(rows))
+    for (const KeywordRow& r : SubtitleAdvisor::titleRows(rows)) {
         order.append(r.text);
+    }
     EXPECT_EQ(order, words({"c", "a", "d", "e"}));
 }
 

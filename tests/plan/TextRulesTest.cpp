@@ -19,11 +19,13 @@ TEST(TextRulesTest, TablesHoldTheirWords) {
     EXPECT_TRUE(stopWords().contains(q("à")));
     EXPECT_FALSE(stopWords().contains(q("A")));
     EXPECT_TRUE(genericAppWords().contains(q("aplicación")));
-    for (const char* absent : {"aplicacion", "applications", "App"})
+    for (const char* absent : {"aplicacion", "applications", "App"}) {
         EXPECT_FALSE(genericAppWords().contains(q(absent))) << absent;
+    }
     for (const QRegularExpression* pattern :
-         {&titleSeparators(), &connectorPattern(), &lineBreaks(), &phraseBreaks()})
+         {&titleSeparators(), &connectorPattern(), &lineBreaks(), &phraseBreaks()}) {
         EXPECT_TRUE(pattern->isValid()) << pattern->errorString().toStdString();
+    }
 }
 
 TEST(TextRulesTest, TokensKeepLetterRunsAndDropRunsWithNumbersOrUnderscores) {
@@ -38,8 +40,9 @@ TEST(TextRulesTest, TokensKeepLetterRunsAndDropRunsWithNumbersOrUnderscores) {
         {"photo😀editor don't", words({"photo", "editor", "don", "t"})},
         {"日本語 Straße", words({"日本語", "straße"})},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(tokens(q(text)), expected) << text;
+    }
 }
 
 TEST(TextRulesTest, FoldPluralIsCaseSensitiveAndHasNoEsRule) {
@@ -51,8 +54,9 @@ TEST(TextRulesTest, FoldPluralIsCaseSensitiveAndHasNoEsRule) {
         {"STORIES", "STORIES"}, {"ies", "ies"},       {"pies", "pie"},
         {"series", "sery"},     {"cafés", "café"},    {"", ""},
     };
-    for (const auto& [word, expected] : cases)
+    for (const auto& [word, expected] : cases) {
         EXPECT_EQ(foldPlural(q(word)), q(expected)) << word;
+    }
     EXPECT_EQ(foldPlurals(q("  Photo  Editors ")), q("photo editor"));
     // Only the space separates: a tab keeps two words together.
     EXPECT_EQ(foldPlurals(q("Games\tApps Stories")), q("games\tapp story"));
@@ -91,8 +95,9 @@ TEST(TextRulesTest, SplitTitleSplitsAtTheFirstSeparatorOnly) {
         {"Lumo\u180E-\u180EPhoto", "Lumo\u180E-\u180EPhoto", ""}, // no longer white space
         {"", "", ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(splitTitle(q(c.name)), (TitleParts{q(c.head), q(c.tail)})) << c.name;
+    }
 }
 
 TEST(TextRulesTest, BrandWordsComeFromTheNameHeadAndTheSeller) {
@@ -119,8 +124,9 @@ TEST(TextRulesTest, UsablePhrasesAvoidStopWordsAtTheEdgesAndLoneLetters) {
         {words({"a\xCC\x80", "noite"}), false},
         {{}, false},
     };
-    for (const auto& [phrase, usable] : cases)
+    for (const auto& [phrase, usable] : cases) {
         EXPECT_EQ(isUsablePhrase(phrase), usable) << phrase.join(u' ').toStdString();
+    }
 }
 
 TEST(TextRulesTest, PhrasesCountWindowsWithinPiecesOfNonBoilerplateLines) {
@@ -155,8 +161,9 @@ TEST(TextRulesTest, ConnectorPatternFindsTitleAndAddressMarks) {
         {"lumo.apps", false},   {"standby", false},    {"Lumo–Pro", false},
         {"by\xCC\x81", false}, // a combining mark continues the word
     };
-    for (const auto& [text, matches] : cases)
+    for (const auto& [text, matches] : cases) {
         EXPECT_EQ(connectorPattern().match(q(text)).hasMatch(), matches) << text;
+    }
 }
 
 TEST(TextRulesTest, BrandPartIsTheTextBeforeTheFirstDashColonOrBar) {
@@ -171,8 +178,9 @@ TEST(TextRulesTest, BrandPartIsTheTextBeforeTheFirstDashColonOrBar) {
         {" Lumo —Pro", "Lumo"},
         {"Lumo|Pro", "Lumo"},
     };
-    for (const auto& [name, expected] : cases)
+    for (const auto& [name, expected] : cases) {
         EXPECT_EQ(brandPart(q(name)), q(expected)) << name;
+    }
 }
 
 } // namespace

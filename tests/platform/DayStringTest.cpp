@@ -41,8 +41,9 @@ TEST(DayStringTest, AnythingElseGivesNone) {
 }
 
 TEST(DayStringTest, DayNumbersRoundTripOverEveryYear) {
-    for (qint64 day = -719528; day <= 2932896; day += 97)
+    for (qint64 day = -719528; day <= 2932896; day += 97) {
         ASSERT_EQ(dayNumber(dayString(day)), day) << day;
+    }
 }
 
 TEST(DayStringTest, MonthLengthsFollowTheLeapYearRule) {
@@ -50,8 +51,9 @@ TEST(DayStringTest, MonthLengthsFollowTheLeapYearRule) {
         {2, 2024, 29},  {2, 2100, 28}, {2, 2000, 29}, {2, 2023, 28},  {11, 2024, 30},
         {12, 2024, 31}, {4, 1, 30},    {0, 2024, 31}, {13, 2024, 31},
     };
-    for (const auto& [month, year, length] : cases)
+    for (const auto& [month, year, length] : cases) {
         EXPECT_EQ(daysInMonth(month, year), length) << month << "/" << year;
+    }
 }
 
 TEST(DayStringTest, DaysShiftAcrossMonthsAndMalformedDaysStay) {
@@ -62,8 +64,9 @@ TEST(DayStringTest, DaysShiftAcrossMonthsAndMalformedDaysStay) {
         {"2025-13-01", -6, "2025-13-01"},
         {"", 1, ""},
     };
-    for (const auto& [day, offset, shifted] : cases)
+    for (const auto& [day, offset, shifted] : cases) {
         EXPECT_EQ(shiftedDay(q(day), offset), q(shifted)) << day << " " << offset;
+    }
     EXPECT_TRUE(dayWithin(u"2025-03-01", u"2025-03-01", u"2025-03-31"));
     EXPECT_TRUE(dayWithin(u"2025-03-31", u"2025-03-01", u"2025-03-31"));
     EXPECT_FALSE(dayWithin(u"2025-04-01", u"2025-03-01", u"2025-03-31"));

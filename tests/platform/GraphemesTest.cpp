@@ -80,8 +80,9 @@ TEST(GraphemesTest, EndsAreTheOnlyBoundaries) {
                 << text.toStdString() << " at " << position;
         }
         // No character ever splits a surrogate pair.
-        for (const qsizetype end : ends)
+        for (const qsizetype end : ends) {
             EXPECT_FALSE(end < text.size() && text[end].isLowSurrogate()) << text.toStdString();
+        }
     }
 }
 

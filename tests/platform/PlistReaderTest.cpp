@@ -13,8 +13,9 @@ namespace {
 
 QByteArray bigEndian(quint64 value, int bytes) {
     QByteArray out;
-    for (int i = bytes - 1; i >= 0; --i)
+    for (int i = bytes - 1; i >= 0; --i) {
         out.append(char((value >> (8 * i)) & 0xff));
+    }
     return out;
 }
 
@@ -57,8 +58,9 @@ TEST(PlistReaderTest, RefusesWhatLibplistWouldCrashOnOrReadWrongly) {
     const QByteArray deepXml =
         xmlPlist(QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000));
     QList<QByteArray> deepBinary;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         deepBinary.append("\xA1" + ref(quint64(i + 1)));
+    }
     deepBinary.append(QByteArray("\x08", 1));
     const struct {
         const char* name;
@@ -114,8 +116,9 @@ TEST(PlistReaderTest, ReadsValuesAtTheEdgesOfTheirRangesExactly) {
 
 TEST(PlistReaderTest, ReadsLongArraysAndSharedValues) {
     QByteArray items;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         items += "<integer>" + QByteArray::number(i) + "</integer>";
+    }
     const QVariantList list = PlistReader::read(xmlPlist("<array>" + items + "</array>")).toList();
     ASSERT_EQ(list.size(), 100000);
     EXPECT_EQ(list.last().toLongLong(), 99999);

@@ -28,8 +28,9 @@ TEST(TextFormsTest, CountsExtendedGraphemeClusters) {
         {QStringLiteral("फोटो 📸"), 4},
         {QStringLiteral("फ\u0308"), 1}, // a mark after a letter of another script
     };
-    for (const auto& [text, count] : cases)
+    for (const auto& [text, count] : cases) {
         EXPECT_EQ(graphemeCount(text), count) << text.toStdString();
+    }
 }
 
 TEST(TextFormsTest, FirstGraphemesNeverSplitACharacter) {
@@ -48,8 +49,9 @@ TEST(TextFormsTest, FirstGraphemesNeverSplitACharacter) {
         {QStringLiteral("फोटो 📸"), 3, QStringLiteral("फोटो ")},
         {QStringLiteral("फ̈x"), 1, QStringLiteral("फ̈")},
     };
-    for (const auto& [text, count, expected] : cases)
+    for (const auto& [text, count, expected] : cases) {
         EXPECT_EQ(firstGraphemes(text, count), expected) << text.toStdString() << " " << count;
+    }
 }
 
 TEST(TextFormsTest, FoldRemovesNonSpacingMarksAndLowerCases) {
@@ -61,8 +63,9 @@ TEST(TextFormsTest, FoldRemovesNonSpacingMarksAndLowerCases) {
         {QStringLiteral("कि"), QStringLiteral("कि")}, // spacing mark (Mc) stays
         {QStringLiteral("ﬁ"), QStringLiteral("ﬁ")},   // compatibility forms stay
     };
-    for (const TextCase& c : cases)
+    for (const TextCase& c : cases) {
         EXPECT_EQ(fold(c.input), c.expected) << c.input.toStdString();
+    }
     EXPECT_EQ(stripDiacritics(QStringLiteral("Écrã")), QStringLiteral("Ecra"));
 }
 
@@ -80,8 +83,9 @@ TEST(TextFormsTest, CollapseWhitespaceJoinsRunsWithOneSpaceAndTrims) {
         {QString(), QString()},
         {QStringLiteral("😀  😀"), QStringLiteral("😀 😀")},
     };
-    for (const TextCase& c : cases)
+    for (const TextCase& c : cases) {
         EXPECT_EQ(collapseWhitespace(c.input), c.expected) << c.input.toStdString();
+    }
 }
 
 TEST(TextFormsTest, TrimsDistinguishLineBreaks) {

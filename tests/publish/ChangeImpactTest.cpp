@@ -31,8 +31,9 @@ DailyMetric searchRow(const QString& day, qint64 impressions, double proceeds = 
 // One App Store search row a day from `first` to `last`, each with one impression.
 QList<DailyMetric> dailyRows(const char* first, const char* last) {
     QList<DailyMetric> rows;
-    for (qint64 day = *dayNumber(q(first)); day <= *dayNumber(q(last)); ++day)
+    for (qint64 day = *dayNumber(q(first)); day <= *dayNumber(q(last)); ++day) {
         rows.append(searchRow(dayString(day), 1));
+    }
     return rows;
 }
 
@@ -110,8 +111,9 @@ TEST(ChangeImpactTest, DaysInclusiveCountsBothEnds) {
         {"2025-03-14", "2025-03-14", 1},  {"2024-02-28", "2024-03-01", 3},
         {"2025-3-1", "2025-03-14", 0},    {"2025-03-01", "2025-02-30", 0},
     };
-    for (const auto& [from, to, days] : cases)
+    for (const auto& [from, to, days] : cases) {
         EXPECT_EQ(daysInclusive(q(from), q(to)), days) << from << " " << to;
+    }
 }
 
 TEST(ChangeImpactTest, WindowsAreTwoWeeksBeforeAndFromThreeDaysAfter) {

@@ -144,14 +144,16 @@ TEST_F(DraftStoreTest, PendingIsNewestFirstPerExactAppId) {
     clock.advance(60);
     const PlanDraft later = makeDraft("abc");
     const PlanDraft otherApp = makeDraft("ABC");
-    for (const PlanDraft& draft : {first, sameSecond, later, otherApp})
+    for (const PlanDraft& draft : {first, sameSecond, later, otherApp}) {
         store.add(draft);
+    }
     store.setStatus(later.id, PlanDraft::Status::published);
 
     auto ids = [](const QList<PlanDraft>& drafts) {
         QList<QUuid> found;
-        for (const PlanDraft& draft : drafts)
+        for (const PlanDraft& draft : drafts) {
             found.append(draft.id);
+        }
         return found;
     };
     EXPECT_EQ(ids(store.pending(q("abc"))), (QList<QUuid>{sameSecond.id, first.id}));

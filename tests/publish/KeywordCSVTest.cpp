@@ -94,8 +94,9 @@ TEST(KeywordCSVTest, CellsFromOutsideNeverStartAFormula) {
 // Python's csv module reads the text back into exactly the cells that were meant.
 TEST(KeywordCSVTest, AStandardReaderGetsEveryCellBack) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    if (python.isEmpty()) {
         GTEST_SKIP() << "python3 is not installed";
+    }
     const char* texts[] = {"plain", "cr\ralone", "lf\nalone", "crlf\r\nboth", "a,b", "say \"hi\"",
                            "=2+3", "-x", "  spaced  ", "फोटो 📸"};
     QList<KeywordRow> rows;

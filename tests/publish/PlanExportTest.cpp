@@ -63,8 +63,9 @@ TEST(PlanExportTest, UnsetPartsAreLeftOutAndThePrettyFormEndsAtTheBrace) {
     const QByteArray pretty = bareDocument().encode(true);
     EXPECT_TRUE(pretty.startsWith("{\n  \"analysis\" : {\n    \"judge\" : \"gpt\","));
     EXPECT_TRUE(pretty.endsWith("\n  \"storefront\" : \"us\"\n}"));
-    for (const char* key : {"\"live\"", "\"diff\"", "\"locale\"", "\"bundle_id\"", "null"})
+    for (const char* key : {"\"live\"", "\"diff\"", "\"locale\"", "\"bundle_id\"", "null"}) {
         EXPECT_FALSE(pretty.contains(key)) << key;
+    }
     EXPECT_TRUE(pretty.contains("\"keywords\" : [],"));
     EXPECT_TRUE(pretty.contains("\"title_suggestions\" : []\n"));
 }

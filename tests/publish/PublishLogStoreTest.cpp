@@ -27,8 +27,9 @@ PublishLogEntry entry(const char* appId, QDateTime date, const char* version) {
 
 QStringList versions(const QList<PublishLogEntry>& entries) {
     QStringList found;
-    for (const PublishLogEntry& logged : entries)
+    for (const PublishLogEntry& logged : entries) {
         found.append(logged.version);
+    }
     return found;
 }
 

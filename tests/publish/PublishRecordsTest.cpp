@@ -133,8 +133,9 @@ TEST(PublishRecordsTest, LogEntryWithUnknownSideOrWithoutConfirmationFailsToRead
     otherSource.insert(QStringLiteral("source"), QStringLiteral("cli"));
     QJsonObject otherConfirmation = good;
     otherConfirmation.insert(QStringLiteral("confirmedIn"), QStringLiteral("App"));
-    for (const QJsonObject& object : {noConfirmation, otherSource, otherConfirmation})
+    for (const QJsonObject& object : {noConfirmation, otherSource, otherConfirmation}) {
         EXPECT_THROW(PublishLogEntry::fromJson(object), DecodingError);
+    }
 }
 
 TEST(PublishRecordsTest, PreviewLeavesOutUnknownVersionKeysAndReadsBack) {
@@ -145,8 +146,9 @@ TEST(PublishRecordsTest, PreviewLeavesOutUnknownVersionKeysAndReadsBack) {
     preview.missingLocales = {q("de-DE")};
     preview.knownLocales = {q("de-DE"), q("en-US")};
     const QJsonObject object = preview.toJson();
-    for (const char* key : {"version", "versionState", "versionProblem"})
+    for (const char* key : {"version", "versionState", "versionProblem"}) {
         EXPECT_FALSE(object.contains(QLatin1String(key))) << key;
+    }
     EXPECT_FALSE(
         object[QStringLiteral("locales")][0][QStringLiteral("fields")][0].toObject().contains(
             QStringLiteral("editable")));

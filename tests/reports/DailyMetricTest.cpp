@@ -42,10 +42,12 @@ TEST(DailyMetricTest, ReportNamesMapToSourcesCaseInsensitivelyAndWhole) {
         {"", DiscoverySource::other},
         {"Institutional Purchase", DiscoverySource::other},
     };
-    for (const auto& [text, source] : cases)
+    for (const auto& [text, source] : cases) {
         EXPECT_EQ(discoverySourceFromReportName(q(text)), source) << text;
-    for (const DiscoverySource source : allDiscoverySources)
+    }
+    for (const DiscoverySource source : allDiscoverySources) {
         EXPECT_EQ(discoverySourceFromRawValue(rawValue(source)), source);
+    }
     EXPECT_FALSE(discoverySourceFromRawValue(q("Search")));
 }
 
@@ -60,9 +62,10 @@ TEST(DailyMetricTest, RowsTakeTheirSourceFromTheFirstSourceColumnTheyHave) {
          DiscoverySource::other},
         {{{q("Territory"), q("US")}}, DiscoverySource::other},
     };
-    for (const auto& [record, source] : cases)
+    for (const auto& [record, source] : cases) {
         EXPECT_EQ(discoverySourceOfRecord(record), source)
             << record.keys().join(u',').toStdString();
+    }
 }
 
 TEST(DailyMetricTest, RowsRoundTripAndDecodeStrictly) {
@@ -85,10 +88,11 @@ TEST(DailyMetricTest, RowsRoundTripAndDecodeStrictly) {
     };
     for (const auto& [key, value] : broken) {
         QJsonObject object = json;
-        if (value.isUndefined())
+        if (value.isUndefined()) {
             object.remove(QLatin1String(key));
-        else
+        } else {
             object.insert(QLatin1String(key), value);
+        }
         EXPECT_THROW(DailyMetric::fromJson(object), DecodingError) << key;
     }
 }
@@ -112,8 +116,9 @@ TEST(DailyMetricTest, RowsSortByDateTerritoryAndSourceText) {
     std::sort(rows.begin(), rows.end(), dailyMetricLess);
 
     QStringList order;
-    for (const DailyMetric& row : rows)
+    for (const DailyMetric& row : rows) {
         order.append(row.date.right(1) + u' ' + row.territory + u' ' + rawValue(row.source));
+    }
     EXPECT_EQ(order, (QStringList{q("2 zz other"), q("3 ar search"), q("3 br appReferrer"),
                                   q("3 br browse"), q("3 br other"), q("3 br search"),
                                   q("3 br webReferrer")}));

@@ -36,8 +36,9 @@ TEST(FinanceReportTest, DurationsGiveBillingPeriodsPerMonth) {
         {"1 Fortnight", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [duration, factor] : cases)
+    for (const auto& [duration, factor] : cases) {
         EXPECT_EQ(monthlyFactor(q(duration)), factor) << duration;
+    }
 }
 
 TEST(FinanceReportTest, ProductsEarnByTheirRecentPurchases) {

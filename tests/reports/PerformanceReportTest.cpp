@@ -30,8 +30,9 @@ TEST(PerformanceReportTest, PeriodsComeFromTheirLengthOnly) {
         {365, PerformancePeriod::year},
         {30, std::nullopt},
         {0, std::nullopt}};
-    for (const auto& [days, period] : cases)
+    for (const auto& [days, period] : cases) {
         EXPECT_EQ(performancePeriodFromDays(days), period) << days;
+    }
 }
 
 TEST(PerformanceReportTest, WindowEndsOnTheLastDayWithImpressions) {
@@ -56,8 +57,9 @@ TEST(PerformanceReportTest, WindowEndsOnTheLastDayWithImpressions) {
     EXPECT_EQ(report->dailySearch.value(q("us")).last(), (SearchDay{q("2025-03-29"), 10, 1, 0.0}));
 
     // Without any impressions the window ends on the latest date.
-    for (DailyMetric& metric : rows)
+    for (DailyMetric& metric : rows) {
         metric.impressions = 0;
+    }
     EXPECT_EQ(PerformanceReport::build(rows, PerformancePeriod::week)->window.end, q("2025-03-31"));
     EXPECT_FALSE(PerformanceReport::build({}, PerformancePeriod::week));
 }
@@ -93,8 +95,9 @@ TEST(PerformanceReportTest, StorefrontsWithActivityAreRankedBySearchEarnings) {
     };
     const auto report = PerformanceReport::build(rows, PerformancePeriod::week);
     QStringList order;
-    for (const StorefrontPerformance& storefront : report->storefronts)
+    for (const StorefrontPerformance& storefront : report->storefronts) {
         order.append(storefront.territory);
+    }
     EXPECT_EQ(order, (QStringList{q("us"), q("fr"), q("gb"), q("de"), q("jp")}));
 
     EXPECT_EQ(report->total.territory, q("all"));

@@ -33,9 +33,10 @@ ReportAggregator::File file(const char* report, const char* processingDate, cons
 // won.
 QStringList impressionsByDate(const QList<DailyMetric>& metrics) {
     QStringList seen;
-    for (const DailyMetric& metric : metrics)
+    for (const DailyMetric& metric : metrics) {
         seen.append(metric.date + u' ' + metric.territory + u'=' +
                     QString::number(metric.impressions));
+    }
     seen.sort();
     return seen;
 }

@@ -93,8 +93,9 @@ TEST(TabSeparatedTextTest, TheReaderStreamsLinesAcrossItsBuffer) {
     TabSeparatedReader reader(buffer);
     QList<QByteArray> lines;
     QByteArrayView line;
-    while (reader.next(line))
+    while (reader.next(line)) {
         lines.append(line.toByteArray());
+    }
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(reader.failed());
     EXPECT_EQ(reader.skippedLines(), 0);

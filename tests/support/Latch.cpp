@@ -10,8 +10,9 @@ Latch::Latch(int count)
 void Latch::countDown() {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_count > 0)
+        if (m_count > 0) {
             --m_count;
+        }
     }
     m_changed.notify_all();
 }

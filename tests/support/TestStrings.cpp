@@ -8,8 +8,9 @@ QString q(const char* text) {
 
 QStringList words(std::initializer_list<const char*> list) {
     QStringList result;
-    for (const char* word : list)
+    for (const char* word : list) {
         result.append(q(word));
+    }
     return result;
 }
 

@@ -30,8 +30,9 @@ TEST(RankPointTest, DecodingIsStrictAboutRequiredKeysAndTypes) {
         R"({"date":"2025-01-02","storefront":"gb","search":"x","rank":"3"})",
         R"({"date":"2025-01-02","storefront":"gb","search":"x","rank":2.5})",
     };
-    for (const char* text : bad)
+    for (const char* text : bad) {
         EXPECT_THROW(RankPoint::fromJson(parseJsonObject(text)), DecodingError) << text;
+    }
 }
 
 } // namespace
