@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QString>
 
 #include "platform/Error.h"
+#include "platform/JsonDecode.h"
 
 // What the fuzz targets share: the input as Qt bytes, a selector byte for targets that drive
 // several readers, and the rule that a reader's own documented failure is a correct answer.
@@ -63,6 +65,20 @@ void readAndReadBack(const Object& object) {
             qFatal("a written record does not read back: %s", error.what());
         }
     });
+}
+
+// The first byte picks one of the record types, the rest is the JSON object to read as it.
+template<typename... Records>
+void readOneRecord(const uint8_t* data, size_t size) {
+    const Selected selected = select(data, size, sizeof...(Records));
+    QJsonObject object;
+    try {
+        object = parseJsonObject(selected.input);
+    } catch (const Error&) {
+        return;
+    }
+    unsigned index = 0;
+    ((index++ == selected.choice ? readAndReadBack<Records>(object) : void()), ...);
 }
 
 } // namespace vantora::fuzz

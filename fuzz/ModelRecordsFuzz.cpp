@@ -8,29 +8,12 @@
 #include "model/SearchChoices.h"
 #include "model/SerpEntry.h"
 #include "model/Weights.h"
-#include "platform/JsonDecode.h"
 
 using namespace vantora;
 
+// The first byte picks, in this order: 0 Candidate ... 7 Weights.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto selected = fuzz::select(data, size, 8);
-    const unsigned choice = selected.choice;
-    const QByteArray& input = selected.input;
-    QJsonObject object;
-    try {
-        object = parseJsonObject(input);
-    } catch (const Error&) {
-        return 0;
-    }
-    switch (choice) {
-    case 0: fuzz::readAndReadBack<Candidate>(object); break;
-    case 1: fuzz::readAndReadBack<ExploreResults>(object); break;
-    case 2: fuzz::readAndReadBack<Judgment>(object); break;
-    case 3: fuzz::readAndReadBack<Listing>(object); break;
-    case 4: fuzz::readAndReadBack<RankingList>(object); break;
-    case 5: fuzz::readAndReadBack<SearchChoices>(object); break;
-    case 6: fuzz::readAndReadBack<SerpEntry>(object); break;
-    default: fuzz::readAndReadBack<Weights>(object); break;
-    }
+    fuzz::readOneRecord<Candidate, ExploreResults, Judgment, Listing, RankingList, SearchChoices,
+                        SerpEntry, Weights>(data, size);
     return 0;
 }
