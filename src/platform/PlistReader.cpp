@@ -72,7 +72,15 @@ QVariant convert(plist_t node, int depth) {
         }
         return list;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // Read with its length: a string may hold NUL bytes, which the copying getter
+        // asserts against.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+            throw PlistError();
+        return QString::fromUtf8(text, qsizetype(length));
+    }
     case PLIST_KEY: {
         char* text = nullptr;
         plist_get_string_val(node, &text);
