@@ -16,7 +16,7 @@ namespace {
 
 using ExploreWords::singular;
 
-constexpr int kLongestPhrase = 3;
+using ExploreWords::kLongestPhrase;
 
 struct WordSets {
     QSet<QString> common;

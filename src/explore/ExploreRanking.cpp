@@ -15,7 +15,7 @@ namespace {
 
 using ExploreWords::singular;
 
-constexpr int kLongestPhrase = 3;
+using ExploreWords::kLongestPhrase;
 
 int tierOf(const QStringList& origins) {
     if (origins.contains(QStringLiteral("seed")))

@@ -8,6 +8,9 @@ namespace vantora {
 // The word tests an exploration shares between its prompts, its mining and its rankings.
 namespace ExploreWords {
 
+// The most words in a phrase an exploration mines or ranks.
+inline constexpr int kLongestPhrase = 3;
+
 // The plural-folded form of the folded word.
 QString singular(const QString& word);
 

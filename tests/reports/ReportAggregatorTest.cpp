@@ -15,7 +15,7 @@ namespace {
 
 using test::q;
 
-const char* const discovery = "App Store Discovery and Engagement Standard";
+const char* const discoveryName = "App Store Discovery and Engagement Standard";
 const char* const downloads = "App Downloads Standard";
 const char* const purchases = "App Store Purchases Standard";
 const char* const events = "App Store Subscription Event Report Standard";
@@ -37,23 +37,23 @@ QStringList countsByDate(const QList<ReportRecord>& records) {
 
 TEST(ReportAggregatorTest, EachDayComesFromOneVersionOfItsReport) {
     const QList<ReportAggregator::File> files = {
-        file(discovery, "2025-03-01", "ONGOING",
+        file(discoveryName, "2025-03-01", "ONGOING",
              "Date\tTerritory\tUnique Counts\n2025-02-27\tUS\t1\n2025-02-28\tUS\t2\n"),
-        file(discovery, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tUS\t3\n"),
+        file(discoveryName, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tUS\t3\n"),
         // Files sharing a version all count.
-        file(discovery, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tDE\t4\n"),
+        file(discoveryName, "2025-03-02", "ONE", "Date\tTerritory\tUnique Counts\n2025-02-28\tDE\t4\n"),
         file(downloads, "2025-03-09", "ONGOING", "Date\tTerritory\tCounts\n2025-02-27\tUS\t9\n"),
-        file(discovery, "2025-03-03", "ONE_TIME",
+        file(discoveryName, "2025-03-03", "ONE_TIME",
              "Date\tTerritory\tUnique Counts\n"
              "2025-03-01\tUS\t5\n"
              "\tUS\t6\n"),
-        file(discovery, "2025-03-03", "ONGOING",
+        file(discoveryName, "2025-03-03", "ONGOING",
              "Date\tTerritory\tUnique Counts\n"
              "2025-03-01\tUS\t7\n"
              "\t\t\n"),
     };
     EXPECT_EQ(
-        countsByDate(ReportAggregator::rows(files, q(discovery))),
+        countsByDate(ReportAggregator::rows(files, q(discoveryName))),
         (QStringList{q("2025-02-27=1"), q("2025-02-28=3"), q("2025-02-28=4"), q("2025-03-01=7")}));
     EXPECT_TRUE(ReportAggregator::rows(files, q(states)).isEmpty());
 }
@@ -75,7 +75,7 @@ TEST(ReportAggregatorTest, FieldsReadAsWholeCLocaleNumbers) {
 
 TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
     const QList<ReportAggregator::File> files = {
-        file(discovery, "2025-03-02", "ONGOING",
+        file(discoveryName, "2025-03-02", "ONGOING",
              "Date\tTerritory\tSource Type\tEvent\tUnique Counts\n"
              "2025-03-01\tUS\tApp Store Search\tImpression\t12\n"
              "2025-03-01\tus\tapp store search\tImpression\t3.7\n"
@@ -102,7 +102,7 @@ TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
              "Date\tTerritory\tSource Type\tCounts\n2025-03-01\tFR\tApp Store Search\t8\n"),
         file("Some Other Report", "2025-03-02", "ONGOING",
              "Date\tTerritory\tCounts\n2025-03-01\tIT\t8\n"),
-        file(discovery, "2025-03-02", "ONGOING",
+        file(discoveryName, "2025-03-02", "ONGOING",
              "Date\tTerritory\tSource Type\tEvent\tUnique Counts\n"
              "2025-02-28\tDE\tApp Store Browse\tImpression\t0\n"
              "2025-03-01\tDE\tApp Referrer\tImpression\t1\n"),
