@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QScopeGuard>
-
 #include "account/ClassifierQuestions.h"
 #include "account/ZandroError.h"
 #include "platform/HttpClient.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -32,7 +31,7 @@ QCoro::Task<NolvexResponse> JudgeService::ask(JSONValue state, JSONValue::Object
                                               CancellationToken cancel) {
     co_await m_semaphore.wait();
     // The permit goes back on every way out, failures and cancellations included.
-    const auto release = qScopeGuard([this] { m_semaphore.signal(); });
+    const auto release = ScopeExit([this] { m_semaphore.signal(); });
     NolvexResponse response =
         co_await m_client.send(std::move(state), std::move(questions), attemptsPerCall, cancel);
     if (response.usage && response.usage->inputTokens) {

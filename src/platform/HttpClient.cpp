@@ -17,8 +17,7 @@
 
 namespace vantora {
 
-namespace {
-
+// Kept out of the anonymous namespace: coroutine frames with linkage hold it.
 // What stopped a reply early; shared with the timer and the cancel callback, which may
 // outlive the coroutine frame by a turn of the event loop.
 struct ReplyWatch {
@@ -29,6 +28,8 @@ struct ReplyWatch {
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+namespace {
 
 void checkUrl(const QUrl& url) {
     const QString scheme = url.scheme();
@@ -206,7 +207,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         watch->timedOut = true;
         rawReply->abort();
     });
-    const auto restart = [timer] {
+    const std::function restart = [timer] {
         timer->start();
     };
     QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);
