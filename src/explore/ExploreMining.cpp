@@ -14,7 +14,7 @@ namespace vantora::Explore {
 
 namespace {
 
-using ExploreWords::singular;
+using TextRules::singular;
 
 using ExploreWords::kLongestPhrase;
 

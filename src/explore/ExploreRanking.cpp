@@ -13,7 +13,7 @@ namespace vantora::Explore {
 
 namespace {
 
-using ExploreWords::singular;
+using TextRules::singular;
 
 using ExploreWords::kLongestPhrase;
 

@@ -11,9 +11,6 @@ namespace ExploreWords {
 // The most words in a phrase an exploration mines or ranks.
 inline constexpr int kLongestPhrase = 3;
 
-// The plural-folded form of the folded word.
-QString singular(const QString& word);
-
 // A token of four characters or more that is no stop word.
 bool isContentWord(const QString& token);
 
