@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QScopeGuard>
-
 #include "account/ClassifierQuestions.h"
 #include "account/ZandroError.h"
 #include "platform/HttpClient.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -41,7 +40,7 @@ QCoro::Task<NolvexResponse> JudgeService::ask(JSONValue state, JSONValue::Object
                                     [](const Lane& a, const Lane& b) { return a.calls < b.calls; });
     lane->calls += 1;
     // The permit goes back on every way out, failures and cancellations included.
-    const auto release = qScopeGuard([this, lane] {
+    const auto release = ScopeExit([this, lane] {
         lane->calls -= 1;
         m_semaphore.signal();
     });

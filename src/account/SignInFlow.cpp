@@ -4,7 +4,6 @@
 #include <cmath>
 
 
-#include <QScopeGuard>
 #include <QStringList>
 
 #include "account/Pkce.h"
@@ -16,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Graphemes.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -238,7 +238,7 @@ QCoro::Task<void> SignInFlow::sendCode() {
     setEmailError(std::nullopt);
     setError(std::nullopt);
     setIsSending(true);
-    const auto done = qScopeGuard([this] { setIsSending(false); });
+    const auto done = ScopeExit([this] { setIsSending(false); });
 
     const SupabaseAuthClient client = m_account->auth();
     try {
@@ -373,7 +373,7 @@ QCoro::Task<void> SignInFlow::signInWithGoogle(std::shared_ptr<WebAuthenticator>
     const auto self = shared_from_this();
     setIsGoogleSigningIn(true);
     setError(std::nullopt);
-    const auto done = qScopeGuard([this] { setIsGoogleSigningIn(false); });
+    const auto done = ScopeExit([this] { setIsGoogleSigningIn(false); });
 
     const SupabaseAuthClient client = m_account->auth();
     const QString verifier = Pkce::makeCodeVerifier();
@@ -429,7 +429,7 @@ QCoro::Task<void> SignInFlow::registerAccount() {
         co_return;
     }
     setIsRegistering(true);
-    const auto done = qScopeGuard([this] { setIsRegistering(false); });
+    const auto done = ScopeExit([this] { setIsRegistering(false); });
     try {
         co_await m_account->completeSignIn(*session);
     } catch (const CancelledError&) {

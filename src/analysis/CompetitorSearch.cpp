@@ -6,7 +6,6 @@
 #include "appstore/AppStoreClient.h"
 #include "appstore/StoreAppCompetitor.h"
 #include "plan/TextRules.h"
-#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -22,7 +21,7 @@ CompetitorApp competitorFrom(const SearchedApp& found) {
 bool usesSeedWords(const CompetitorApp& app, const QSet<QString>& seedHeads) {
     const QStringList tokens = TextRules::tokens(app.name);
     return std::any_of(tokens.cbegin(), tokens.cend(), [&](const QString& token) {
-        return seedHeads.contains(TextRules::foldPlural(TextForms::fold(token)));
+        return seedHeads.contains(TextRules::singular(token));
     });
 }
 

@@ -8,10 +8,6 @@ namespace vantora {
 
 namespace {
 
-QString singular(const QString& word) {
-    return TextRules::foldPlural(TextForms::fold(word));
-}
-
 bool isStopWord(const QString& word) {
     return TextRules::stopWords().contains(word);
 }
@@ -32,7 +28,7 @@ QStringList titleWords(const Listing& listing) {
 QSet<QString> singularsOf(const QString& text) {
     QSet<QString> known;
     for (const QString& token : TextRules::tokens(text)) {
-        known.insert(singular(token));
+        known.insert(TextRules::singular(token));
     }
     return known;
 }
@@ -46,7 +42,7 @@ QStringList newWords(const QString& text, qsizetype minLength, QSet<QString>& kn
             TextForms::graphemeCount(token) < minLength) {
             continue;
         }
-        const QString key = singular(token);
+        const QString key = TextRules::singular(token);
         if (known.contains(key)) {
             continue;
         }

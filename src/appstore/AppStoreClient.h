@@ -93,6 +93,9 @@ public:
                                            CancellationToken token = {});
 
 private:
+    // The most ids one lookup request carries.
+    static constexpr qsizetype kLookupChunk = 50;
+
     // The lookup request of some ids in one storefront.
     QUrl lookupUrl(const QStringList& ids, const QString& country) const;
     // The body of a successful lookup of one id; any other status throws AppStoreError::http.

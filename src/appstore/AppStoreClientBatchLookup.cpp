@@ -7,7 +7,6 @@ namespace vantora {
 
 namespace {
 
-constexpr qsizetype kLookupChunk = 50;
 constexpr double kFreshSeconds = 86400.0;
 
 QString appInfoKey(const QString& country, const QString& id) {

@@ -9,8 +9,6 @@ namespace vantora {
 
 namespace {
 
-constexpr qsizetype kLookupChunk = 50;
-
 QString listingKey(const QString& id, const QString& country) {
     return QStringLiteral("listing-%1-%2").arg(id, country);
 }

@@ -118,7 +118,7 @@ QCoro::Task<QHash<QString, QList<SerpEntry>>>
 AppStoreClient::searchMany(QStringList terms, QString country, int limit,
                            std::function<void(int, int)> progress, CancellationToken token) {
     // Named first: a temporary in an awaited expression is not safe with every compiler.
-    auto searchOne = [this, country, limit, token](QString term) {
+    std::function searchOne = [this, country, limit, token](QString term) {
         return searchDefault(std::move(term), country, limit, token);
     };
     auto pending = concurrentMap(terms, kSearchManyWidth, std::move(progress), searchOne);

@@ -1,8 +1,7 @@
 #include "appstore/CompetitorStore.h"
 
-#include <QScopeGuard>
-
 #include "platform/FailureText.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -72,7 +71,7 @@ QCoro::Task<void> CompetitorStore::loadDetail(QString appId, QString storefront)
     // Set before the first request, so a call made meanwhile sends nothing.
     m_loading.insert(key);
     notifyChanged();
-    const auto done = qScopeGuard([this, key] {
+    const auto done = ScopeExit([this, key] {
         m_loading.remove(key);
         notifyChanged();
     });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -15,6 +14,7 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 #include "appstore/AimState.h"
 #include "platform/DayString.h"
@@ -33,12 +33,13 @@ constexpr int kJudgingsAtOnce = 3;
 constexpr int kClassifierPermits = 4;
 const QString kClassifierModel = QStringLiteral("kelo-latest");
 
+} // namespace
+
+// Kept out of the anonymous namespace: coroutine frames with linkage hold it.
 struct CachedFiles {
     std::optional<QByteArray> top;
     std::optional<QByteArray> aims;
 };
-
-} // namespace
 
 void SearchTopStore::writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key) {
     m_disk.start([cache = m_cache, bytes = std::move(bytes), bucket,
@@ -107,7 +108,7 @@ QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefro
                                                 JudgeService* service, AsyncSemaphore* freeSlots,
                                                 CancellationToken token) {
     co_await freeSlots->wait();
-    const auto release = qScopeGuard([freeSlots] { freeSlots->signal(); });
+    const auto release = ScopeExit([freeSlots] { freeSlots->signal(); });
     co_await judgeTop(std::move(search), std::move(storefront), service, std::move(token));
 }
 
@@ -163,14 +164,14 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
     notifyChanged();
-    const auto finish = qScopeGuard([this, code] {
+    const auto finish = ScopeExit([this, code] {
         m_filling.remove(code);
         notifyChanged();
     });
 
     AsyncSemaphore freeSlots(kJudgingsAtOnce);
     std::vector<QCoro::Task<void>> judgings;
-    const auto enqueue = [&](const QString& search) {
+    const std::function enqueue = [&](const QString& search) {
         m_asking.insert(searchKey(code, search));
         notifyChanged();
         judgings.push_back(judgeWhenFree(search, code, service.get(), &freeSlots, token));

@@ -1,12 +1,11 @@
 #include "appstore/SearchTopStore.h"
 
-#include <QScopeGuard>
-
 #include "account/ClassifierQuestions.h"
 #include "appstore/AimState.h"
 #include "account/JudgeService.h"
 #include "account/ZandroError.h"
 #include "platform/Clock.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -31,7 +30,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
     const QString key = searchKey(storefront, search);
     const QString code = storefront.toLower();
     // Every way out leaves the search free for the difficulty score and counts it as done.
-    const auto finish = qScopeGuard([this, key, code] {
+    const auto finish = ScopeExit([this, key, code] {
         m_asking.remove(key);
         notifyChanged();
         progressStep(code);

@@ -5,11 +5,11 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include "connect/ASCClient.h"
 #include "connect/ASCError.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora::ASCReader {
 
@@ -153,7 +153,7 @@ QCoro::Task<ASCListing> listing(ASCApp app, std::shared_ptr<ASCClient> client,
     QCoro::Task<QList<AppInfoEntry>> infoTask = appInfos(app.id, client, cancel);
     QCoro::Task<QList<VersionEntry>> versionTask = versions(app.id, client, versionsCancel);
 
-    const auto unlink = qScopeGuard([&] { cancel.removeCallback(link); });
+    const auto unlink = ScopeExit([&] { cancel.removeCallback(link); });
 
     QList<AppInfoEntry> infos;
     std::exception_ptr infoFailure;

@@ -14,9 +14,9 @@ namespace vantora::Explore {
 
 namespace {
 
-using ExploreWords::singular;
+using TextRules::singular;
 
-constexpr int kLongestPhrase = 3;
+using ExploreWords::kLongestPhrase;
 
 struct WordSets {
     QSet<QString> common;

@@ -55,7 +55,7 @@ QStringList promptsFromWords(const QString& text, qsizetype limit) {
         prompts.append(content[i - 1] + u' ' + content[i]);
     }
     for (const QString& word : std::as_const(content)) {
-        prompts.append(ExploreWords::singular(word));
+        prompts.append(TextRules::singular(word));
     }
     return cleanPrompts(prompts, limit);
 }
@@ -69,7 +69,7 @@ QStringList promptsFromName(const QString& name, qsizetype limit) {
     const QString source = parts.tail.isEmpty() ? parts.head : parts.tail;
     for (const QString& token : TextRules::tokens(source)) {
         if (ExploreWords::isContentWord(token)) {
-            prompts.append(ExploreWords::singular(token));
+            prompts.append(TextRules::singular(token));
         }
     }
     return cleanPrompts(prompts, limit);

@@ -13,9 +13,9 @@ namespace vantora::Explore {
 
 namespace {
 
-using ExploreWords::singular;
+using TextRules::singular;
 
-constexpr int kLongestPhrase = 3;
+using ExploreWords::kLongestPhrase;
 
 int tierOf(const QStringList& origins) {
     if (origins.contains(QStringLiteral("seed"))) {

@@ -7,10 +7,6 @@
 
 namespace vantora::ExploreWords {
 
-QString singular(const QString& word) {
-    return TextRules::foldPlural(TextForms::fold(word));
-}
-
 bool isContentWord(const QString& token) {
     return TextForms::graphemeCount(token) >= 4 && !TextRules::stopWords().contains(token);
 }

@@ -8,8 +8,8 @@ namespace vantora {
 // The word tests an exploration shares between its prompts, its mining and its rankings.
 namespace ExploreWords {
 
-// The plural-folded form of the folded word.
-QString singular(const QString& word);
+// The most words in a phrase an exploration mines or ranks.
+inline constexpr int kLongestPhrase = 3;
 
 // A token of four characters or more that is no stop word.
 bool isContentWord(const QString& token);

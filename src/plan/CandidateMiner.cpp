@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kLongestPhrase = 4;
 
-QString singular(const QString& word) {
-    return TextRules::foldPlural(TextForms::fold(word));
-}
-
 bool holdsAnyWord(const QString& phrase, const QSet<QString>& words) {
     const QStringList pieces = phrase.split(u' ', Qt::SkipEmptyParts);
     return std::any_of(pieces.cbegin(), pieces.cend(),
@@ -189,7 +185,7 @@ QSet<QString> commonNameWords(const QList<CompetitorApp>& apps, const QString& k
             if (TextForms::graphemeCount(token) < 3 || TextRules::stopWords().contains(token)) {
                 continue;
             }
-            owners[singular(token)].insert(owner);
+            owners[TextRules::singular(token)].insert(owner);
         }
     }
     QSet<QString> common;
@@ -199,7 +195,7 @@ QSet<QString> commonNameWords(const QList<CompetitorApp>& apps, const QString& k
         }
     }
     for (const QString& token : TextRules::tokens(keywordField)) {
-        common.insert(singular(token));
+        common.insert(TextRules::singular(token));
     }
     return common;
 }
@@ -207,7 +203,7 @@ QSet<QString> commonNameWords(const QList<CompetitorApp>& apps, const QString& k
 QSet<QString> withoutCommonWords(const QSet<QString>& words, const QSet<QString>& common) {
     QSet<QString> kept;
     for (const QString& word : words) {
-        if (!common.contains(singular(word))) {
+        if (!common.contains(TextRules::singular(word))) {
             kept.insert(word);
         }
     }

@@ -157,6 +157,10 @@ QString foldPlural(const QString& word) {
     return word;
 }
 
+QString singular(const QString& word) {
+    return foldPlural(TextForms::fold(word));
+}
+
 QString foldPlurals(const QString& text) {
     QStringList words = text.toLower().split(u' ', Qt::SkipEmptyParts);
     for (QString& word : words) {

@@ -44,6 +44,10 @@ QString foldPlural(const QString& word);
 // The text lower-cased, split at spaces, every word folded, joined with single spaces.
 QString foldPlurals(const QString& text);
 
+// The word case- and diacritic-folded, then plural-folded: the form under which mined,
+// prompted and ranked words are the same word.
+QString singular(const QString& word);
+
 // The pieces between the pattern's matches, empty ones kept; after `limit` pieces the rest of
 // the text stays whole, so a limit L gives at most L + 1 pieces.
 QStringList split(const QString& text, const QRegularExpression& pattern,

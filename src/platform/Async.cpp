@@ -10,8 +10,7 @@
 
 namespace vantora {
 
-namespace {
-
+// Kept out of the anonymous namespace: coroutine frames with linkage hold it.
 // Suspends until the clock's timer fires or the token is cancelled, whichever comes first.
 class SleepAwaiter {
 public:
@@ -45,6 +44,8 @@ private:
     Clock::TimerId m_timer = 0;
     CancellationToken::CallbackId m_callback = 0;
 };
+
+namespace {
 
 QCoro::Task<void> runCatching(QCoro::Task<void> task, std::function<void(const QString&)> onError) {
     QString failure;

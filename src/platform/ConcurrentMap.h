@@ -73,17 +73,13 @@ QCoro::Task<void> runMapChild(Transform* transform, T item, qsizetype index,
     finished->send(index);
 }
 
-} // namespace detail
+template<typename T, typename R>
+using MapTransform = std::function<QCoro::Task<R>(T)>;
 
-// Runs an asynchronous transform over every element with at most `limit` (at least 1) running
-// at a time, starting the next element as soon as one finishes. Answers one outcome per
-// element in input order, whatever the order of completion; a failing element costs only its
-// own entry. progress(done, total) is called once per completion, from this task only.
-template<typename T, typename Transform,
-         typename R = typename std::invoke_result_t<Transform, T>::value_type>
-QCoro::Task<QList<MapOutcome<R>>> concurrentMap(QList<T> items, int limit,
-                                                std::function<void(int done, int total)> progress,
-                                                Transform transform) {
+template<typename T, typename R>
+QCoro::Task<QList<MapOutcome<R>>> concurrentMapOf(QList<T> items, int limit,
+                                                  std::function<void(int done, int total)> progress,
+                                                  MapTransform<T, R> transform) {
     QList<MapOutcome<R>> results;
     const qsizetype total = items.size();
     if (total == 0) {
@@ -126,6 +122,23 @@ QCoro::Task<QList<MapOutcome<R>>> concurrentMap(QList<T> items, int limit,
                             : MapOutcome<R>::failure(std::make_exception_ptr(CancelledError())));
     }
     co_return results;
+}
+
+} // namespace detail
+
+// Runs an asynchronous transform over every element with at most `limit` (at least 1) running
+// at a time, starting the next element as soon as one finishes. Answers one outcome per
+// element in input order, whatever the order of completion; a failing element costs only its
+// own entry. progress(done, total) is called once per completion, from this task only.
+// The transform is held as a std::function so that no coroutine frame holds a caller's lambda,
+// whose type has no linkage.
+template<typename T, typename Transform,
+         typename R = typename std::invoke_result_t<Transform, T>::value_type>
+QCoro::Task<QList<MapOutcome<R>>> concurrentMap(QList<T> items, int limit,
+                                                std::function<void(int done, int total)> progress,
+                                                Transform transform) {
+    return detail::concurrentMapOf<T, R>(std::move(items), limit, std::move(progress),
+                                         detail::MapTransform<T, R>(std::move(transform)));
 }
 
 } // namespace vantora

@@ -17,8 +17,7 @@
 
 namespace vantora {
 
-namespace {
-
+// Kept out of the anonymous namespace: coroutine frames with linkage hold it.
 // What stopped a reply early; shared with the timer and the cancel callback, which may
 // outlive the coroutine frame by a turn of the event loop.
 struct ReplyWatch {
@@ -55,6 +54,8 @@ bool isIdentityCoding(const QByteArray& coding) {
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+namespace {
 
 void checkUrl(const QUrl& url, bool plainLoopbackAllowed) {
     const QString scheme = url.scheme();
@@ -250,7 +251,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     };
     QObject::connect(timer, &QTimer::timeout, rawReply, expire);
     QObject::connect(deadline, &QTimer::timeout, rawReply, expire);
-    const auto restart = [timer] {
+    const std::function restart = [timer] {
         timer->start();
     };
     QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);

@@ -78,7 +78,7 @@ QCoro::Task<Outcome> run(QString appId, std::shared_ptr<ASCClient> client, Repor
     }
 
     // Built apart from the co_await: GCC 12 mishandles temporaries inside one.
-    const auto downloadOne = [client, cache, appId, session, cancel](Job job) {
+    const std::function downloadOne = [client, cache, appId, session, cancel](Job job) {
         return download(std::move(job), client, cache, appId, session, cancel);
     };
     auto pending = concurrentMap(jobs, maxConcurrentDownloads, {}, downloadOne);

@@ -44,7 +44,7 @@ QCoro::Task<PopularitySignals> probeAutocomplete(QString search, QString day,
     if (n < 2) {
         co_return result;
     }
-    auto prefix = [&](qsizetype characters) {
+    std::function prefix = [&](qsizetype characters) {
         return term.first(ends[characters - 1]);
     };
 

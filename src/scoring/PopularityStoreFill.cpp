@@ -71,7 +71,7 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
         const QStringList chunk = needed.mid(start, kChunkSize);
         // Made outside the await: a lambda built inside a co_await expression is not safe
         // with every compiler the program supports.
-        auto probeOne = [today, client = m_client, code, token](QString search) {
+        std::function probeOne = [today, client = m_client, code, token](QString search) {
             return probeAutocomplete(std::move(search), today, client, code, token);
         };
         auto pending = concurrentMap(chunk, kProbesAtOnce, {}, probeOne);

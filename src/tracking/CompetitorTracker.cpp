@@ -4,12 +4,12 @@
 
 #include <QJsonArray>
 #include <QPointer>
-#include <QScopeGuard>
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/JsonDecode.h"
+#include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
 #include "tracking/CutOffDay.h"
 #include "tracking/StoreFile.h"
@@ -103,7 +103,7 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
     notifyChanged();
     // However the check ends, the key is freed.
     QPointer<CompetitorTracker> self(this);
-    auto freeing = qScopeGuard([self, runKey] {
+    auto freeing = ScopeExit([self, runKey] {
         if (self) {
             self->m_running.remove(runKey);
             self->notifyChanged();

@@ -4,13 +4,13 @@
 
 #include <QJsonArray>
 #include <QPointer>
-#include <QScopeGuard>
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/JsonDecode.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 #include "tracking/ChartMemo.h"
 #include "tracking/StoreFile.h"
@@ -177,7 +177,7 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
 
     // Whatever ends the check, what it found is saved and the key is freed.
     QPointer<RankTracker> self(this);
-    auto ending = qScopeGuard([self, appId, key] {
+    auto ending = ScopeExit([self, appId, key] {
         if (self) {
             self->endCheck(appId, key);
         }

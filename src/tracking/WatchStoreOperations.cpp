@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <QScopeGuard>
-
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
 #include "platform/Clock.h"
+#include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
 #include "tracking/CompetitorTracker.h"
 
@@ -175,7 +174,7 @@ QCoro::Task<void> WatchStore::check(std::optional<QStringList> keys, bool force)
     notifyChanged();
     // However the check ends, what it recorded is saved and its apps are freed.
     QPointer<WatchStore> self(this);
-    auto ending = qScopeGuard([self, due] {
+    auto ending = ScopeExit([self, due] {
         if (self) {
             self->save();
             self->clearRunning(due);

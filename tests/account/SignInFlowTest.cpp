@@ -30,7 +30,7 @@ using CodeState = SignInFlow::CodeState;
 
 const QString kOtp = QStringLiteral("/auth/v1/otp");
 const QString kVerify = QStringLiteral("/auth/v1/verify");
-const QString kToken = QStringLiteral("/auth/v1/token");
+const QString kAuthTokenPath = QStringLiteral("/auth/v1/token");
 const QString kAddressMessage =
     QStringLiteral("Enter a full email address, like name@example.com.");
 
@@ -404,7 +404,7 @@ TEST_F(SignInFlowTest, AVerifiedCodeRegistersAndEndsTheSheet) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(continued, 0);
     EXPECT_EQ(flow->step(), Step::Code);
-    EXPECT_TRUE(server.requests("POST", kToken).isEmpty());
+    EXPECT_TRUE(server.requests("POST", kAuthTokenPath).isEmpty());
 }
 
 TEST_F(SignInFlowTest, OnboardingFollowsWhenTheScreenAsksForIt) {
@@ -438,13 +438,13 @@ TEST_F(SignInFlowTest, RefreshesTokensAboutToExpireBeforeRegistering) {
         server.clearLog();
         account->registered.clear();
         server.answer("POST", kVerify, FakeAnswer::json(200, sessionAnswer("stale", c.expiresIn)));
-        server.answer("POST", kToken, c.refreshAnswer);
+        server.answer("POST", kAuthTokenPath, c.refreshAnswer);
         typeCode("123456");
         ASSERT_EQ(account->registered.size(), 1);
         EXPECT_EQ(account->registered.first().accessToken, c.registeredToken);
         ASSERT_TRUE(flow->session());
         EXPECT_EQ(flow->session()->accessToken, q(c.registeredToken));
-        const auto refreshes = server.requests("POST", kToken);
+        const auto refreshes = server.requests("POST", kAuthTokenPath);
         ASSERT_EQ(refreshes.size(), c.refreshes);
         if (c.refreshes) {
             EXPECT_EQ(refreshes.first().target, "/auth/v1/token?grant_type=refresh_token");
@@ -482,7 +482,7 @@ TEST_F(SignInFlowTest, FailuresEndInTheFlowsFields) {
 TEST_F(SignInFlowTest, GoogleSignInExchangesTheCodeWithItsVerifier) {
     flow->go(Step::Welcome);
     auto browser = std::make_shared<FakeBrowser>();
-    server.answer("POST", kToken,
+    server.answer("POST", kAuthTokenPath,
                   FakeAnswer::json(200, sessionAnswer("g1", 3600, "bo@example.com")));
     runTask(flow->signInWithGoogle(browser));
 
@@ -490,8 +490,8 @@ TEST_F(SignInFlowTest, GoogleSignInExchangesTheCodeWithItsVerifier) {
     EXPECT_EQ(browser->schemes, QStringList{"vantora"});
     const QUrl start = browser->starts.first();
     EXPECT_EQ(start.adjusted(QUrl::RemoveQuery), QUrl("https://api.example.test/auth/google"));
-    ASSERT_EQ(server.requests("POST", kToken).size(), 1);
-    const auto exchange = server.requests("POST", kToken).first();
+    ASSERT_EQ(server.requests("POST", kAuthTokenPath).size(), 1);
+    const auto exchange = server.requests("POST", kAuthTokenPath).first();
     EXPECT_EQ(exchange.target, "/auth/v1/token?grant_type=pkce");
     EXPECT_EQ(exchange.jsonBody().value("auth_code").toString(), "google-code");
     const QString verifier = exchange.jsonBody().value("code_verifier").toString();
@@ -534,7 +534,7 @@ TEST_F(SignInFlowTest, GoogleSignInFailuresAndCancellations) {
         auto browser = std::make_shared<FakeBrowser>();
         browser->ending = c.ending;
         browser->callback = c.callback;
-        server.answer("POST", kToken, c.exchange);
+        server.answer("POST", kAuthTokenPath, c.exchange);
         runTask(flow->signInWithGoogle(browser));
         EXPECT_EQ(flow->error(), c.error);
         EXPECT_FALSE(flow->isGoogleSigningIn());
@@ -542,7 +542,7 @@ TEST_F(SignInFlowTest, GoogleSignInFailuresAndCancellations) {
         EXPECT_EQ(flow->step(), Step::Email);
     }
     EXPECT_TRUE(account->registered.isEmpty());
-    EXPECT_EQ(server.requests("POST", kToken).size(), 1);
+    EXPECT_EQ(server.requests("POST", kAuthTokenPath).size(), 1);
 }
 
 TEST_F(SignInFlowTest, AFlowDroppedMidRequestFinishesSafely) {

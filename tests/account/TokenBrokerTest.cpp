@@ -25,7 +25,7 @@ using test::runTask;
 
 constexpr double kNow = 1800000000.0;
 
-QByteArray grantJson(const char* token, double expiresAt) {
+QByteArray brokerGrantJson(const char* token, double expiresAt) {
     return QStringLiteral(R"({"accessToken":"%1","expiresAt":%2})")
         .arg(QLatin1String(token))
         .arg(expiresAt, 0, 'f', 0)
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(TokenBrokerTest, CallersAtOnceShareOneRenewal) {
-    FakeAnswer slow = FakeAnswer::json(200, grantJson("fresh", kNow + 3600));
+    FakeAnswer slow = FakeAnswer::json(200, brokerGrantJson("fresh", kNow + 3600));
     slow.delayMs = 50;
     server.answer("POST", "/api/v1/token", slow);
     const auto broker = makeBroker(AccessGrant{"stale", kNow - 10, std::nullopt});
@@ -73,7 +73,7 @@ TEST_F(TokenBrokerTest, CallersAtOnceShareOneRenewal) {
 }
 
 TEST_F(TokenBrokerTest, RenewsOnlyWhatIsDue) {
-    server.answer("POST", "/api/v1/token", FakeAnswer::json(200, grantJson("fresh", kNow + 3600)));
+    server.answer("POST", "/api/v1/token", FakeAnswer::json(200, brokerGrantJson("fresh", kNow + 3600)));
     struct Case {
         const char* name;
         std::optional<AccessGrant> grant;
@@ -170,7 +170,7 @@ TEST_F(TokenBrokerTest, OtherFailuresLeaveTheGrantAndSayNothing) {
 }
 
 TEST_F(TokenBrokerTest, ACancelledCallerLeavesTheRenewalRunning) {
-    FakeAnswer slow = FakeAnswer::json(200, grantJson("fresh", kNow + 3600));
+    FakeAnswer slow = FakeAnswer::json(200, brokerGrantJson("fresh", kNow + 3600));
     slow.delayMs = 100;
     server.answer("POST", "/api/v1/token", slow);
     const auto broker = makeBroker(std::nullopt);

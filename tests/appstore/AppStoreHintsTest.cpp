@@ -4,6 +4,7 @@
 #include "appstore/AppStoreError.h"
 #include "platform/NetworkError.h"
 #include "platform/PlistReader.h"
+#include "StoreFixture.h"
 
 namespace vantora {
 namespace {
@@ -12,11 +13,7 @@ using test::FakeAnswer;
 
 const QString kHintsPath = QStringLiteral("/hints-host/WebObjects/MZSearchHints.woa/wa/hints");
 
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(VANTORA_TEST_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
+using test::fixture;
 
 FakeAnswer plistAnswer(const char* name) {
     return FakeAnswer{200, {{"Content-Type", "application/x-apple-plist"}}, fixture(name), 0};

@@ -11,6 +11,7 @@
 #include "appstore/ListingFromApp.h"
 #include "platform/JsonDecode.h"
 #include "platform/PlistReader.h"
+#include "StoreFixture.h"
 
 namespace vantora {
 namespace {
@@ -154,11 +155,7 @@ TEST(AppStoreRecords, ListingPrefersGenresSellerAndLargeArtwork) {
     EXPECT_EQ(listing.oneLiner, "One");
 }
 
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(VANTORA_TEST_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
+using test::fixture;
 
 TEST(PlistReader, ReadsXmlAndBinaryListsAlike) {
     const QVariant xml = PlistReader::read(fixture("hints.xml.plist"));

@@ -50,7 +50,7 @@ TEST(StoreText, CollapsesWhiteSpaceAndCutsAtTheLastSpace) {
     EXPECT_EQ(collapseWhitespace(flags), QString::fromUtf8("🇬🇧").repeated(200));
 }
 
-QList<ITunesApp> apps(int count) {
+QList<ITunesApp> itunesApps(int count) {
     QList<ITunesApp> list;
     for (int i = 0; i < count; ++i) {
         ITunesApp app;
@@ -62,12 +62,12 @@ QList<ITunesApp> apps(int count) {
 }
 
 TEST(SearchTop, SummarisesTenEntriesAndAHundredNames) {
-    const SearchTop big = SearchTop::fromResults("2026-03-01", apps(150));
+    const SearchTop big = SearchTop::fromResults("2026-03-01", itunesApps(150));
     EXPECT_EQ(big.entries.size(), 10);
     EXPECT_EQ(big.names.size(), 100);
     EXPECT_EQ(big.resultCount, 150);
     EXPECT_EQ(big.entries[0], (SearchTop::Entry{"100", "App 0", 0, "", ""}));
-    const SearchTop small = SearchTop::fromResults("2026-03-01", apps(3));
+    const SearchTop small = SearchTop::fromResults("2026-03-01", itunesApps(3));
     EXPECT_EQ(small.entries.size(), 3);
     EXPECT_EQ(small.resultCount, 3);
     const SearchTop none = SearchTop::fromResults("2026-03-01", {});

@@ -7,7 +7,7 @@
 namespace vantora::test {
 namespace {
 
-const QString createPath = QStringLiteral("/v1/appStoreVersions");
+const QString versionsPath = QStringLiteral("/v1/appStoreVersions");
 
 class ASCVersionCreationTest : public ASCClientTest {
 protected:
@@ -15,7 +15,7 @@ protected:
         account.versions({{"1", "1.0", "READY_FOR_SALE", "2026-01-01"}});
         account.versionLocales("1", {});
         account.infos({});
-        server.answer("POST", createPath, FakeAnswer::json(201, "{}"));
+        server.answer("POST", versionsPath, FakeAnswer::json(201, "{}"));
     }
 
     // The failure of one creation, or nothing when it went through.
@@ -28,7 +28,7 @@ protected:
         return std::nullopt;
     }
 
-    QList<ReceivedRequest> posts() const { return server.requests("POST", createPath); }
+    QList<ReceivedRequest> posts() const { return server.requests("POST", versionsPath); }
 
     FakeWriteAccount account{server};
 };
@@ -98,7 +98,7 @@ TEST_F(ASCVersionCreationTest, ARefusalIsToldInTheUsersWords) {
          PublishError::other(QStringLiteral("App Store Connect answered 500. "))},
     };
     for (const auto& [answer, error] : cases) {
-        server.answer("POST", createPath, answer);
+        server.answer("POST", versionsPath, answer);
         EXPECT_EQ(create("2.0"), error) << error.message().toStdString();
     }
 }

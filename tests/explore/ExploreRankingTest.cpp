@@ -33,7 +33,7 @@ QList<std::pair<QString, double>> ranked(const QList<Mined>& mined, const QSet<Q
     return result;
 }
 
-CompetitorApp app(const QString& id, const QString& name, qint64 ratings = 0,
+CompetitorApp rankedApp(const QString& id, const QString& name, qint64 ratings = 0,
                   const QString& description = {}) {
     return CompetitorApp(id, name, {}, {}, description, ratings, 0, 999, std::nullopt);
 }
@@ -102,7 +102,7 @@ TEST(ExploreRankingTest, RankCandidatesListsNameSuggestionsAndTrackedSearches) {
         {"sleep aid", 2, {"hint:sleep ", "tracked"}, std::nullopt, std::nullopt},
         {"white noise", 1, {"tracked"}, std::nullopt, std::nullopt},
     };
-    const CompetitorApp rainy = app("1", "Rainy Sleep");
+    const CompetitorApp rainy = rankedApp("1", "Rainy Sleep");
     EXPECT_EQ(Explore::rankCandidates(rainy, groups, {"Sleep  Aid", "white noise"}, 80), expected);
 
     // A full list admits nothing new, but known searches still gain origins.
@@ -119,7 +119,7 @@ TEST(ExploreRankingTest, EachSourceAdmitsOnlyItsBudget) {
         suggestions.append(QStringLiteral("s%1").arg(i));
     }
     const QList<Search> found =
-        Explore::rankCandidates(app("1", "X"), {{"s", suggestions}}, {"s1", "s36"}, 80);
+        Explore::rankCandidates(rankedApp("1", "X"), {{"s", suggestions}}, {"s1", "s36"}, 80);
 
     ASSERT_EQ(found.size(), 37); // the name, 35 suggestions, then "s36" as a tracked search
     EXPECT_EQ(found[1].text, "s1");
@@ -130,7 +130,7 @@ TEST(ExploreRankingTest, EachSourceAdmitsOnlyItsBudget) {
     EXPECT_EQ(found[36].score, 1);
 
     const QList<Search> capped =
-        Explore::rankCandidates(app("1", "X"), {{"s", suggestions}}, {}, 10);
+        Explore::rankCandidates(rankedApp("1", "X"), {{"s", suggestions}}, {}, 10);
     EXPECT_EQ(capped.size(), 10);
     EXPECT_EQ(capped.first().score, 10);
 }
@@ -144,7 +144,7 @@ TEST(ExploreRankingTest, RecurringDescriptionPhrasesComeLast) {
     QStringList texts;
     QStringList origins;
     for (const Search& search :
-         Explore::rankCandidates(app("1", "Hush", 0, description), groups, {}, 80)) {
+         Explore::rankCandidates(rankedApp("1", "Hush", 0, description), groups, {}, 80)) {
         texts.append(search.text);
         origins.append(search.origins.join('+'));
     }
@@ -155,10 +155,10 @@ TEST(ExploreRankingTest, RecurringDescriptionPhrasesComeLast) {
 
 TEST(ExploreRankingTest, FoundAppsMergeAcrossSearches) {
     const QList<Explore::FoundSearch> searches{
-        {"a", 2, {app("A", "A", 10), app("B", "B"), app("C", "C")}},
-        {"b", 1, {app("C", "C again"), app("A", "A")}},
-        {"c", 1, {app("D", "D"), app("E", "E", 50)}},
-        {"d", 1, {app("F", "F")}},
+        {"a", 2, {rankedApp("A", "A", 10), rankedApp("B", "B"), rankedApp("C", "C")}},
+        {"b", 1, {rankedApp("C", "C again"), rankedApp("A", "A")}},
+        {"c", 1, {rankedApp("D", "D"), rankedApp("E", "E", 50)}},
+        {"d", 1, {rankedApp("F", "F")}},
     };
     const QList<CompetitorApp> found = Explore::rankFoundApps(searches);
 

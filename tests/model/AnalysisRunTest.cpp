@@ -10,14 +10,15 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/TestHome.h"
+#include "support/TestNumbers.h"
 
 namespace vantora {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using test::nan;
+using test::infinity;
 
-using Entry = AnalysisRun::PoolEntry;
+using PoolEntry = AnalysisRun::PoolEntry;
 
 AnalysisResults sampleResults() {
     AnalysisResults results;
@@ -167,9 +168,9 @@ TEST(AnalysisRunTest, PoolKeepsRelevantSearchesBestFirst) {
                                     })}}));
 
     EXPECT_EQ(run->pool(40, {"photo editor"}),
-              QList<Entry>({{"a", 70}, {"b", 50}, {"i", 50}, {"at minimum", 40}}));
+              QList<PoolEntry>({{"a", 70}, {"b", 50}, {"i", 50}, {"at minimum", 40}}));
     // Scores that are not finite count as 0, so they sort below every real score.
-    EXPECT_EQ(run->pool(0, {}), QList<Entry>({{"Photo Editor", 90},
+    EXPECT_EQ(run->pool(0, {}), QList<PoolEntry>({{"Photo Editor", 90},
                                               {"photo   editor", 90},
                                               {" Photo\teditor ", 90},
                                               {"a", 70},

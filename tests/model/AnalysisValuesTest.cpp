@@ -16,6 +16,7 @@
 #include "model/Weights.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
+#include "support/TestNumbers.h"
 
 namespace vantora {
 namespace {
@@ -24,8 +25,8 @@ using test::fullCandidate;
 using test::fullJudgment;
 using test::fullListing;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using test::nan;
+using test::infinity;
 
 // Writes through the program's JSON writer and reads the text back, as storage does.
 QJsonObject throughText(const QJsonObject& object) {

@@ -9,11 +9,12 @@
 #include "model/ScoredKeyword.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/TestNumbers.h"
 
 namespace vantora {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test::nan;
 
 TEST(KeywordResultTest, IsMadeFromAScoredKeyword) {
     const ScoredKeyword scored = test::fullScoredKeyword();

@@ -10,9 +10,9 @@ namespace {
 using test::q;
 using test::words;
 
-const char* const kTitle = "title / subtitle candidate";
+const char* const kTitleRoute = "title / subtitle candidate";
 
-KeywordRow row(const char* text, const char* placement, double composite, double intent = 0.7,
+KeywordRow planRow(const char* text, const char* placement, double composite, double intent = 0.7,
                bool selected = false) {
     KeywordRow row;
     row.id = QUuid::createUuid();
@@ -26,7 +26,7 @@ KeywordRow row(const char* text, const char* placement, double composite, double
     return row;
 }
 
-Listing listing(const char* name, const char* subtitle = "") {
+Listing titled(const char* name, const char* subtitle = "") {
     Listing listing;
     listing.name = q(name);
     listing.subtitle = q(subtitle);
@@ -56,7 +56,7 @@ KeywordPlan build(const QList<KeywordRow>& rows, const Listing& app, bool fill =
 }
 
 TEST(KeywordPlanTest, NoRowsGiveAnEmptyPlan) {
-    const KeywordPlan plan = build({}, listing("Acme Notes", "Daily"));
+    const KeywordPlan plan = build({}, titled("Acme Notes", "Daily"));
     EXPECT_TRUE(plan.titleSuggestions.isEmpty());
     EXPECT_TRUE(plan.subtitleSuggestions.isEmpty());
     EXPECT_TRUE(plan.noRoomFor.isEmpty());
@@ -66,11 +66,11 @@ TEST(KeywordPlanTest, NoRowsGiveAnEmptyPlan) {
 
 TEST(KeywordPlanTest, RoutesTitleSearchesByTheRoomTheirMissingWordsNeed) {
     const QList<KeywordRow> rows = {
-        row("the app", kTitle, 50),    row("daily planner", kTitle, 70),
-        row("unplaced", "review", 99), row("habit tracker", kTitle, 80, 0.7, true),
-        row("notes", kTitle, 65),      row("Note", kTitle, 65),
+        planRow("the app", kTitleRoute, 50),    planRow("daily planner", kTitleRoute, 70),
+        planRow("unplaced", "review", 99), planRow("habit tracker", kTitleRoute, 80, 0.7, true),
+        planRow("notes", kTitleRoute, 65),      planRow("Note", kTitleRoute, 65),
     };
-    const KeywordPlan plan = build(rows, listing("Acme Notes"));
+    const KeywordPlan plan = build(rows, titled("Acme Notes"));
     EXPECT_EQ(texts(plan.titleSuggestions), words({"habit tracker", "notes", "Note", "the app"}));
     EXPECT_EQ(texts(plan.subtitleSuggestions), words({"daily planner"}));
     EXPECT_TRUE(plan.noRoomFor.isEmpty());
@@ -83,7 +83,7 @@ TEST(KeywordPlanTest, RoutesTitleSearchesByTheRoomTheirMissingWordsNeed) {
     EXPECT_TRUE(plan.titleSuggestions[2].alreadyThere);
     EXPECT_FALSE(plan.titleSuggestions[3].alreadyThere); // stop words only
     EXPECT_NE(habit.id, plan.titleSuggestions[1].id);
-    EXPECT_NE(habit.id, build(rows, listing("Acme Notes")).titleSuggestions[0].id);
+    EXPECT_NE(habit.id, build(rows, titled("Acme Notes")).titleSuggestions[0].id);
 }
 
 TEST(KeywordPlanTest, AFullTitleSendsEvenTheSmallestNeedOnward) {
@@ -96,27 +96,27 @@ TEST(KeywordPlanTest, AFullTitleSendsEvenTheSmallestNeedOnward) {
     const Case cases[] = {
         {"title filled to exactly 30",
          "",
-         {row("habit tracker daily", kTitle, 90), row("the", kTitle, 10)},
+         {planRow("habit tracker daily", kTitleRoute, 90), planRow("the", kTitleRoute, 10)},
          words({"habit tracker daily"}),
          words({"the"}),
          {}},
         {"a missing word counted again by a later search",
          "",
-         {row("streak goals", kTitle, 90), row("streak", kTitle, 80), row("goals", kTitle, 70)},
+         {planRow("streak goals", kTitleRoute, 90), planRow("streak", kTitleRoute, 80), planRow("goals", kTitleRoute, 70)},
          words({"streak goals", "streak"}),
          words({"goals"}),
          {}},
         {"both fields nearly full keep the best four without room",
          "Build better habits every day",
-         {row("alpha", kTitle, 10), row("bravo", kTitle, 60), row("charlie", kTitle, 50),
-          row("delta", kTitle, 40), row("echo", kTitle, 30), row("foxtrot", kTitle, 20),
-          row("gym log workouts", kTitle, 95)},
+         {planRow("alpha", kTitleRoute, 10), planRow("bravo", kTitleRoute, 60), planRow("charlie", kTitleRoute, 50),
+          planRow("delta", kTitleRoute, 40), planRow("echo", kTitleRoute, 30), planRow("foxtrot", kTitleRoute, 20),
+          planRow("gym log workouts", kTitleRoute, 95)},
          words({"gym log workouts"}),
          {},
          words({"bravo", "charlie", "delta", "echo"})},
     };
     for (const Case& c : cases) {
-        const KeywordPlan plan = build(c.rows, listing("Acme Notes", c.appSubtitle));
+        const KeywordPlan plan = build(c.rows, titled("Acme Notes", c.appSubtitle));
         EXPECT_EQ(texts(plan.titleSuggestions), c.title) << c.name;
         EXPECT_EQ(texts(plan.subtitleSuggestions), c.subtitle) << c.name;
         EXPECT_EQ(texts(plan.noRoomFor), c.noRoom) << c.name;
@@ -124,16 +124,16 @@ TEST(KeywordPlanTest, AFullTitleSendsEvenTheSmallestNeedOnward) {
 }
 
 TEST(KeywordPlanTest, PacksTheTickedRowsAndListsTheWeakOnesByIntent) {
-    KeywordRow competitor = row("streaks", "skip · competitor name", 90, 0.7);
+    KeywordRow competitor = planRow("streaks", "skip · competitor name", 90, 0.7);
     competitor.kind = q("competitor_or_brand");
     const QList<KeywordRow> rows = {
-        row("mood journal", "low", 30, 0.3, true),
-        row("habit tracker", kTitle, 80, 0.9, true),
+        planRow("mood journal", "low", 30, 0.3, true),
+        planRow("habit tracker", kTitleRoute, 80, 0.9, true),
         competitor,
-        row("water reminder", "keyword field", 55, 0.6, true),
-        row("sleep diary", "low", 35, 0.3),
+        planRow("water reminder", "keyword field", 55, 0.6, true),
+        planRow("sleep diary", "low", 35, 0.3),
     };
-    const KeywordPlan plan = build(rows, listing("Acme Notes"));
+    const KeywordPlan plan = build(rows, titled("Acme Notes"));
     EXPECT_EQ(
         plan.pack,
         Packer::pack({{q("mood journal"), 30}, {q("habit tracker"), 80}, {q("water reminder"), 55}},
@@ -146,13 +146,13 @@ TEST(KeywordPlanTest, PacksTheTickedRowsAndListsTheWeakOnesByIntent) {
 
 TEST(KeywordPlanTest, FillingAddsUnusedUsableRowsThenThePool) {
     const QList<KeywordRow> rows = {
-        row("focus timer", "review", 45, 0.5, true),
-        row("study planner", "review", 42),
-        row("pomodoro", "keyword field", 60),
-        row("noise", "low", 90),
+        planRow("focus timer", "review", 45, 0.5, true),
+        planRow("study planner", "review", 42),
+        planRow("pomodoro", "keyword field", 60),
+        planRow("noise", "low", 90),
     };
     const QList<std::pair<QString, double>> pool = {{q("deep work"), 5}};
-    const Listing app = listing("Acme Notes");
+    const Listing app = titled("Acme Notes");
 
     EXPECT_EQ(build(rows, app, false, pool, q("calm")).pack.field, q("focus,timer"));
 

@@ -5,6 +5,7 @@
 
 #include "plan/KeywordScoring.h"
 #include "support/TestStrings.h"
+#include "support/TestNumbers.h"
 
 namespace vantora {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using test::q;
 using test::words;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using test::nan;
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 Judgment judged(double intent, double realism, std::optional<double> serpFit,

@@ -10,14 +10,14 @@ namespace {
 
 using test::q;
 
-const QDateTime judged(QDate(2025, 3, 14), QTime(9, 26, 53, 500), Qt::UTC);
+const QDateTime judgedAt(QDate(2025, 3, 14), QTime(9, 26, 53, 500), Qt::UTC);
 
 PlanExport bareDocument() {
     PlanExport document;
-    document.generatedAt = judged.addDays(1);
+    document.generatedAt = judgedAt.addDays(1);
     document.app = {q("123"), q("Focus"), std::nullopt};
     document.storefront = q("us");
-    document.analysis = {judged, q("gpt"), 2};
+    document.analysis = {judgedAt, q("gpt"), 2};
     document.plan.title = q("Focus");
     return document;
 }
@@ -35,7 +35,7 @@ TEST(PlanExportTest, WritesEveryMemberUnderItsSortedSnakeCaseKey) {
                      {},
                      {{q("Deep Work Timer"), {q("deep work")}}}};
     document.live =
-        PlanExport::Live{q("en-GB"), q("2.1"), q("Focus"), q("Timer"), q("focus"), true, judged};
+        PlanExport::Live{q("en-GB"), q("2.1"), q("Focus"), q("Timer"), q("focus"), true, judgedAt};
     document.diff = PlanExport::Diff{{q("deep")}, {q("focus")}, {}, 3};
     document.keywords = {{q("24/7 timer · work"), 60.5, 40, 55, 20, 3, q("title"), q("need"), true},
                          {q("集中"), 12.25, {}, {}, {}, {}, q("keywords"), q("other"), false}};

@@ -17,7 +17,7 @@ namespace {
 
 using test::q;
 
-const char* const discovery = "App Store Discovery and Engagement Standard";
+const char* const discoveryName = "App Store Discovery and Engagement Standard";
 const char* const downloads = "App Downloads Standard";
 const char* const purchases = "App Store Purchases Standard";
 const char* const events = "App Store Subscription Event Report Standard";
@@ -45,18 +45,18 @@ TEST(ReportAggregatorTest, EachDayComesFromOneVersionOfItsReport) {
     const char* const header = "Date\tTerritory\tEvent\tUnique Counts\n";
     const auto text = [&](const char* rows) { return QByteArray(header) + rows; };
     const QList<ReportAggregator::File> files = {
-        file(discovery, "2025-03-01", "ONGOING",
+        file(discoveryName, "2025-03-01", "ONGOING",
              text("2025-02-27\tUS\tImpression\t1\n2025-02-28\tUS\tImpression\t2\n")),
-        file(discovery, "2025-03-02", "ONE", text("2025-02-28\tUS\tImpression\t3\n")),
+        file(discoveryName, "2025-03-02", "ONE", text("2025-02-28\tUS\tImpression\t3\n")),
         // Files sharing a version all count.
-        file(discovery, "2025-03-02", "ONE", text("2025-02-28\tDE\tImpression\t4\n")),
+        file(discoveryName, "2025-03-02", "ONE", text("2025-02-28\tDE\tImpression\t4\n")),
         file(downloads, "2025-03-09", "ONGOING", "Date\tTerritory\tCounts\n2025-02-27\tUS\t9\n"),
-        file(discovery, "2025-03-03", "ONE_TIME",
+        file(discoveryName, "2025-03-03", "ONE_TIME",
              text("2025-03-01\tUS\tImpression\t5\n\tUS\tImpression\t6\n")),
         // A row without a storefront still claims its day for its version.
-        file(discovery, "2025-03-03", "ONGOING",
+        file(discoveryName, "2025-03-03", "ONGOING",
              text("2025-03-01\t\tImpression\t7\n\t\t\n2025-03-01\tFR\tImpression\t8\n")),
-        file(discovery, "2025-03-04", "ONE", text("2025-03-02\t\tImpression\t7\n")),
+        file(discoveryName, "2025-03-04", "ONE", text("2025-03-02\t\tImpression\t7\n")),
     };
     EXPECT_EQ(impressionsByDate(ReportAggregator::aggregate(files)),
               (QStringList{"2025-02-27 us=1", "2025-02-28 de=4",
@@ -85,7 +85,7 @@ TEST(ReportAggregatorTest, FieldsReadAsWholeCLocaleNumbers) {
 
 TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
     const QList<ReportAggregator::File> files = {
-        file(discovery, "2025-03-02", "ONGOING",
+        file(discoveryName, "2025-03-02", "ONGOING",
              "Date\tTerritory\tSource Type\tEvent\tUnique Counts\n"
              "2025-03-01\tUS\tApp Store Search\tImpression\t12\n"
              "2025-03-01\tus\tapp store search\tImpression\t3.7\n"
@@ -112,7 +112,7 @@ TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
              "Date\tTerritory\tSource Type\tCounts\n2025-03-01\tFR\tApp Store Search\t8\n"),
         file("Some Other Report", "2025-03-02", "ONGOING",
              "Date\tTerritory\tCounts\n2025-03-01\tIT\t8\n"),
-        file(discovery, "2025-03-02", "ONGOING",
+        file(discoveryName, "2025-03-02", "ONGOING",
              "Date\tTerritory\tSource Type\tEvent\tUnique Counts\n"
              "2025-02-28\tDE\tApp Store Browse\tImpression\t0\n"
              "2025-03-01\tDE\tApp Referrer\tImpression\t1\n"),
@@ -164,7 +164,7 @@ TEST(ReportAggregatorTest, FilesOnDiskReadAsTextsDoAndUnreadableOnesCountNothing
 
 TEST(ReportAggregatorTest, HugeCountsSaturateInsteadOfWrapping) {
     const QList<ReportAggregator::File> files = {
-        file(discovery, "2025-03-02", "ONGOING",
+        file(discoveryName, "2025-03-02", "ONGOING",
              "Date\tTerritory\tEvent\tUnique Counts\n"
              "2025-03-01\tUS\tImpression\t9000000000000000000\n"
              "2025-03-01\tUS\tImpression\t9000000000000000000\n"),

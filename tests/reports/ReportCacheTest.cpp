@@ -7,11 +7,12 @@
 #include "platform/FileWriting.h"
 #include "reports/ReportCache.h"
 #include "support/TestHome.h"
+#include "DiscoveryReport.h"
 
 namespace vantora {
 namespace {
 
-const QString discovery = QStringLiteral("App Store Discovery and Engagement Standard");
+using test::discovery;
 
 TEST(ReportCacheTest, FolderNameJoinsRunsOfLettersAndDigits) {
     const QList<std::pair<QString, QString>> cases{

@@ -13,11 +13,12 @@
 #include "support/ConnectTestSupport.h"
 #include "support/DeflateBytes.h"
 #include "support/TestHome.h"
+#include "DiscoveryReport.h"
 
 namespace vantora::test {
 namespace {
 
-const QString discovery = QStringLiteral("App Store Discovery and Engagement Standard");
+using test::discovery;
 const QString downloads = QStringLiteral("App Downloads Standard");
 const QString purchases = QStringLiteral("App Store Purchases Standard");
 

@@ -15,9 +15,8 @@
 
 namespace vantora::test {
 
-namespace {
-
-struct Route {
+// A named type, since the server's implementation, which has linkage, holds a list of them.
+struct FakeRoute {
     QByteArray method;
     QString path;
     bool isPrefix = false;
@@ -36,6 +35,8 @@ struct Route {
         return requestPath.startsWith(path) ? int(path.size()) : -1;
     }
 };
+
+namespace {
 
 bool isInjectedHeader(const std::string& name) {
     // cpp-httplib files the peer's addresses among the header fields.
@@ -73,16 +74,16 @@ struct FakeHttpServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool isStopping = false;
-    std::vector<Route> routes;
+    std::vector<FakeRoute> routes;
     QList<ReceivedRequest> log;
 
-    void addRoute(Route route) {
+    void addRoute(FakeRoute route) {
         if (route.path.endsWith(QLatin1Char('*'))) {
             route.path.chop(1);
             route.isPrefix = true;
         }
         const std::lock_guard lock(mutex);
-        std::erase_if(routes, [&](const Route& old) {
+        std::erase_if(routes, [&](const FakeRoute& old) {
             return old.method == route.method && old.path == route.path &&
                    old.isPrefix == route.isPrefix;
         });
@@ -94,9 +95,9 @@ struct FakeHttpServer::Impl {
         {
             const std::lock_guard lock(mutex);
             log.append(request);
-            Route* best = nullptr;
+            FakeRoute* best = nullptr;
             int bestLength = -1;
-            for (Route& route : routes) {
+            for (FakeRoute& route : routes) {
                 const int length = route.matchLength(request.method, request.path);
                 if (length > bestLength) {
                     best = &route;
@@ -202,7 +203,7 @@ void FakeHttpServer::answerInTurn(const QByteArray& method, const QString& path,
     if (answers.isEmpty()) {
         answers.append(FakeAnswer::text(500, "FakeHttpServer: empty answer list"));
     }
-    Route route;
+    FakeRoute route;
     route.method = method;
     route.path = path;
     route.answers = std::move(answers);
@@ -210,7 +211,7 @@ void FakeHttpServer::answerInTurn(const QByteArray& method, const QString& path,
 }
 
 void FakeHttpServer::handle(const QByteArray& method, const QString& path, Handler handler) {
-    Route route;
+    FakeRoute route;
     route.method = method;
     route.path = path;
     route.handler = std::move(handler);
