@@ -136,7 +136,8 @@ QCoro::Task<void> AnalysisPipeline::mineCandidatesFromStore() {
     } else {
         m_reporter.counts(RunStatus::checkingMainSearches(), 0, int(mainSearches.size()));
         const JSONValue::Object questions{{QStringLiteral("realism"), realismQuestion()}};
-        auto ask = [judge = m_judge, listing = m_listing, questions, token = m_token](QString text) {
+        const std::function ask = [judge = m_judge, listing = m_listing, questions,
+                                   token = m_token](QString text) {
             return askKeywordQuestions(std::move(text), judge, listing, questions, token);
         };
         auto asking = concurrentMap(mainSearches, m_concurrency,
@@ -210,7 +211,8 @@ QCoro::Task<void> AnalysisPipeline::mineCandidatesFromStore() {
 QCoro::Task<QList<QStringList>> AnalysisPipeline::fetchAllSuggestions(QStringList prompts,
                                                                       QString status) {
     m_reporter.counts(status, 0, int(prompts.size()));
-    auto fetch = [client = m_client, country = m_country, token = m_token](QString prompt) {
+    const std::function fetch = [client = m_client, country = m_country,
+                                 token = m_token](QString prompt) {
         return fetchSuggestions(std::move(prompt), client, country, token);
     };
     auto fetching =
@@ -227,8 +229,8 @@ QCoro::Task<QList<QStringList>> AnalysisPipeline::fetchAllSuggestions(QStringLis
 QCoro::Task<AnalysisPipeline::Outcomes>
 AnalysisPipeline::judgeAll(QList<Candidate> candidates, TopResults topResults, QString status) {
     m_reporter.counts(status, 0, int(candidates.size()));
-    auto judgeOne = [judge = m_judge, listing = m_listing, topResults,
-                     token = m_token](Candidate candidate) {
+    const std::function judgeOne = [judge = m_judge, listing = m_listing, topResults,
+                                    token = m_token](Candidate candidate) {
         return judgeCandidate(std::move(candidate), judge, listing, topResults, token);
     };
     auto judging = concurrentMap(candidates, m_concurrency, m_reporter.batch(status), judgeOne);

@@ -45,7 +45,7 @@ QCoro::Task<QHash<QString, double>> judgeSameKind(Listing listing, QList<Competi
         co_return kinds;
     }
     const JSONValue::Object questions = sameKindQuestion();
-    auto ask = [judge, listing, questions, token](CompetitorApp app) {
+    const std::function ask = [judge, listing, questions, token](CompetitorApp app) {
         return askAppQuestions(std::move(app), judge, listing, questions, token);
     };
     auto asking = concurrentMap(apps, limit, std::move(progress), ask);

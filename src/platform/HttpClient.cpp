@@ -245,7 +245,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
     QTimer* timer = singleShot(rawReply, seconds);
     QTimer* deadline = singleShot(rawReply, deadlineSeconds);
-    const auto expire = [rawReply, watch] {
+    const std::function expire = [rawReply, watch] {
         watch->timedOut = true;
         rawReply->abort();
     };
@@ -256,7 +256,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     };
     QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);
     QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, restart);
-    const auto refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
+    const std::function refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
         if (bytes > maxBodyBytes && !watch->tooLarge) {
             watch->tooLarge = true;
             rawReply->abort();

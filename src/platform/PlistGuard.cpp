@@ -13,8 +13,6 @@ namespace vantora {
 
 namespace {
 
-// Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
-constexpr qint64 kPlistEpochOffset = 978307200;
 // Past this many values, counting each shared one every time it is reached, a small file
 // would unfold into a huge tree.
 constexpr quint64 kMaxValues = 1'000'000;
@@ -106,7 +104,8 @@ private:
         } else if (name == "date") {
             const QDateTime date =
                 QDateTime::fromString(QString::fromUtf8(text.trimmed()), Qt::ISODate);
-            if (!date.isValid() || !dateFits(double(date.toSecsSinceEpoch() - kPlistEpochOffset))) {
+            if (!date.isValid() ||
+                !dateFits(double(date.toSecsSinceEpoch() - PlistGuard::epochOffset))) {
                 refuse();
             }
         } else if (name == "integer") {

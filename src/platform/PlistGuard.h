@@ -12,6 +12,8 @@ class PlistGuard {
 public:
     static constexpr qsizetype maxBytes = 4 * 1024 * 1024;
     static constexpr int maxDepth = 256;
+    // Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
+    static constexpr qint64 epochOffset = 978307200;
 
     static void check(const QByteArray& data);
 };

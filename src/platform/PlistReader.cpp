@@ -16,9 +16,6 @@ namespace vantora {
 
 namespace {
 
-// Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
-constexpr qint64 kPlistEpochOffset = 978307200;
-
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
@@ -106,7 +103,7 @@ QVariant convert(plist_t node, int depth) {
         int32_t seconds = 0;
         int32_t micros = 0;
         plist_get_date_val(node, &seconds, &micros);
-        const qint64 msecs = (kPlistEpochOffset + qint64(seconds)) * 1000 + micros / 1000;
+        const qint64 msecs = (PlistGuard::epochOffset + qint64(seconds)) * 1000 + micros / 1000;
         return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     }
     case PLIST_DATA: {
