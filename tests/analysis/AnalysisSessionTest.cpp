@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -245,6 +247,55 @@ TEST_F(AnalysisSessionTest, QueuedAnalysesRunInTurnAndSurviveReopeningTheStore) 
         EXPECT_EQ(app->name(), app->appId() == "42" ? "Dreamo: Sleep & Meditation"
                                                     : "Noctis: Sleep Stories");
     }
+}
+
+// Makes the store file refuse new runs, as a full disk would.
+void refuseRunsIn(const QString& path) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "refuse");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("CREATE TRIGGER refuse_runs BEFORE INSERT ON \"AnalysisRun\" "
+                               "BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END"));
+    }
+    QSqlDatabase::removeDatabase("refuse");
+}
+
+TEST_F(AnalysisSessionTest, ARunTheStoreCannotSaveIsReportedAndNotDone) {
+    const QString path = test::TestHome::path() + "/store/Vantora.store";
+    open(ModelContainer::open(Schema::current(), path));
+    const auto app = addApp("42", "Dreamo");
+    refuseRunsIn(path);
+    session->findKeywords(app, AppSettings());
+    ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));
+    EXPECT_EQ(session->message(), "Failed");
+    ASSERT_TRUE(session->errorMessage().has_value());
+    EXPECT_TRUE(session->errorMessage()->startsWith("Could not save the run: "))
+        << session->errorMessage()->toStdString();
+    ASSERT_EQ(app->runs().size(), 1);
+    EXPECT_EQ(session->lastRunID(), app->runs().first()->id());
+}
+
+TEST_F(AnalysisSessionTest, AFailedRunDropsTheQueueAndIsRememberedForItsApp) {
+    openInMemory();
+    const auto missing = addApp("99", "Gone From The Store");
+    const auto app = addApp("42", "Dreamo");
+    session->enqueue(missing, {"us"});
+    session->enqueue(app, {"us", "de"});
+    ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));
+    EXPECT_EQ(session->message(), "Failed");
+    EXPECT_TRUE(session->queued().isEmpty());
+    ASSERT_TRUE(session->lastFailure().has_value());
+    EXPECT_EQ(session->lastFailure()->appId, "99");
+    EXPECT_EQ(session->errorMessage(), session->lastFailure()->message);
+    EXPECT_TRUE(app->runs().isEmpty());
+
+    session->findKeywords(app, AppSettings());
+    EXPECT_EQ(session->errorMessage(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));
+    EXPECT_EQ(session->message(), "Done");
+    EXPECT_EQ(session->lastFailure()->appId, "99");
 }
 
 TEST_F(AnalysisSessionTest, StartWhileRunningIsDroppedAndCancelStopsTheRun) {
