@@ -23,6 +23,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
+#include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/SuggestionService.h"
 #include "support/TestHome.h"
@@ -476,6 +477,41 @@ TEST_F(AnalysisSessionTest, DeletedAndUnfollowedSearchesAreRemembered) {
     EXPECT_EQ(session->addToRankings({"rain"}, app, "de"), QStringList({"rain"}));
     EXPECT_TRUE(session->addToRankings({"rain"}, app, "de").isEmpty());
     settle();
+}
+
+TEST_F(AnalysisSessionTest, ScoreLookupsRunOncePerAppAndStorefront) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"Sleep Sounds · 2", "rain"});
+    Pending<bool> first;
+    Pending<bool> second;
+    start(session->awaitScoreLookups(app, run, 30), first);
+    start(session->awaitScoreLookups(app, run, 30), second);
+    EXPECT_EQ(session->scoreLookups(), QSet<QString>({"42|us"}));
+    ASSERT_TRUE(waitFor([&] { return first.outcome.done && second.outcome.done; }));
+    EXPECT_FALSE(*first.outcome.value);
+    EXPECT_FALSE(*second.outcome.value);
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
+    EXPECT_EQ(fakes.store.requests("GET", "/lookup").size(), 1);
+    EXPECT_TRUE(session->searchTops().top("us", "sleep sounds").has_value());
+}
+
+TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"rain"});
+    test::Latch held;
+    fakes.store.handle("GET", "/lookup", [&held](const test::ReceivedRequest&) {
+        held.wait();
+        return FakeAnswer::json(200, resultsOf({dreamo}));
+    });
+    Pending<bool> waiting;
+    start(session->awaitScoreLookups(app, run, 1), waiting);
+    ASSERT_TRUE(waitFor([&] { return waiting.outcome.done; }));
+    EXPECT_TRUE(*waiting.outcome.value);
+    EXPECT_TRUE(session->scoreLookups().contains("42|us"));
+    held.countDown();
+    EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
 }
 
 TEST_F(AnalysisSessionTest, GlanceIsReadOncePerDayAndShared) {
