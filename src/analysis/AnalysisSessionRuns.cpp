@@ -13,6 +13,7 @@
 #include "model/TrackedApp.h"
 #include "plan/KeywordRow.h"
 #include "plan/NameKey.h"
+#include "publish/PlanExporter.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -66,17 +67,7 @@ struct AnalysisSession::RunStart {
 
 std::shared_ptr<AnalysisRun> AnalysisSession::latestRun(const TrackedApp& app,
                                                         const QString& storefront) {
-    std::shared_ptr<AnalysisRun> latest;
-    for (const auto& run : app.runs()) {
-        if (run->storefront().compare(storefront, Qt::CaseInsensitive) != 0) {
-            continue;
-        }
-        // Only a strictly later run replaces the pick: of equal dates the first one wins.
-        if (!latest || run->createdAt() > latest->createdAt()) {
-            latest = run;
-        }
-    }
-    return latest;
+    return PlanExporter::latestRun(app, storefront);
 }
 
 void AnalysisSession::findKeywords(const std::shared_ptr<TrackedApp>& app,

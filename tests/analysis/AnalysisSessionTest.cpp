@@ -11,6 +11,7 @@
 #include "account/VantoraAPIClient.h"
 #include "analysis/AnalysisSession.h"
 #include "analysis/RunProgress.h"
+#include "analysis/SessionPlanScores.h"
 #include "appstore/SearchTopStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -528,6 +529,18 @@ TEST_F(AnalysisSessionTest, GlanceIsReadOncePerDayAndShared) {
     test::runTask(session->glance("sleep sounds", "us"));
     EXPECT_EQ(fakes.store.requests("GET", "/search").size(), 2);
     EXPECT_EQ(session->glances().value("us|sleep sounds").day, clock.today());
+}
+
+TEST_F(AnalysisSessionTest, PlanScoresReadTheSessionStores) {
+    openInMemory();
+    const SessionPlanScores scores(*session);
+    EXPECT_TRUE(scores.topResultIds("us", "sleep sounds").isEmpty());
+    test::runTask(session->glance("sleep sounds", "us"));
+    EXPECT_EQ(scores.topResultIds("us", "sleep sounds"), QStringList({"42", "43", "7"}));
+    EXPECT_EQ(scores.popularity("us", "sleep sounds"), std::nullopt);
+    EXPECT_EQ(scores.trackedRank("42", "us", "sleep sounds"), std::nullopt);
+    EXPECT_EQ(scores.chance("us", "sleep sounds", "42", 1, 80), std::nullopt)
+        << "the app's own rating count is not known yet";
 }
 
 TEST_F(AnalysisSessionTest, CompetitorKindsNeedASignIn) {
