@@ -3,44 +3,31 @@
 namespace vantora {
 
 std::optional<int> RunProgress::stepIndex(const QString& message) {
+    // Checked in order; the first rule that matches decides. A rule matches when the text
+    // starts with `start` (when given) and contains `part` (when given).
     struct Rule {
         const char* start;
+        const char* part;
         int step;
     };
-    // Checked in order; the first that matches decides.
-    static const Rule leading[] = {
-        {"Fetching the App Store listing", 0},
-        {"Checking your main searches", 1},
-        {"Searching the store for competitors", 2},
+    static const Rule rules[] = {
+        {"Fetching the App Store listing", nullptr, 0},
+        {"Checking your main searches", nullptr, 1},
+        {"Searching the store for competitors", nullptr, 2},
+        {"Found ", "ranking for those searches", 3},
+        {"Judging which apps are real competitors", nullptr, 4},
+        {"Reading App Store autocomplete", nullptr, 5},
+        {nullptr, "candidate keywords from", 6},
+        {"Judging candidates", nullptr, 7},
+        {"Expanding with autocomplete", nullptr, 8},
+        {"Judging autocomplete candidates", nullptr, 8},
+        {"Fetching top results", nullptr, 9},
+        {"Top results unavailable", nullptr, 9},
+        {"Final judgement", nullptr, 10},
     };
-    for (const Rule& rule : leading) {
-        if (message.startsWith(QLatin1String(rule.start))) {
-            return rule.step;
-        }
-    }
-    if (message.startsWith(QLatin1String("Found ")) &&
-        message.contains(QLatin1String("ranking for those searches"))) {
-        return 3;
-    }
-    if (message.startsWith(QLatin1String("Judging which apps are real competitors"))) {
-        return 4;
-    }
-    if (message.startsWith(QLatin1String("Reading App Store autocomplete"))) {
-        return 5;
-    }
-    if (message.contains(QLatin1String("candidate keywords from"))) {
-        return 6;
-    }
-    static const Rule trailing[] = {
-        {"Judging candidates", 7},
-        {"Expanding with autocomplete", 8},
-        {"Judging autocomplete candidates", 8},
-        {"Fetching top results", 9},
-        {"Top results unavailable", 9},
-        {"Final judgement", 10},
-    };
-    for (const Rule& rule : trailing) {
-        if (message.startsWith(QLatin1String(rule.start))) {
+    for (const Rule& rule : rules) {
+        if ((!rule.start || message.startsWith(QLatin1String(rule.start))) &&
+            (!rule.part || message.contains(QLatin1String(rule.part)))) {
             return rule.step;
         }
     }
