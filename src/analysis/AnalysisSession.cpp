@@ -1,5 +1,7 @@
 #include "analysis/AnalysisSession.h"
 
+#include <QScopeGuard>
+
 #include "account/AccountSession.h"
 #include "account/JudgeService.h"
 #include "analysis/RunJudging.h"
@@ -9,6 +11,7 @@
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
 #include "model/TrackedApp.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/UserDefaults.h"
@@ -65,8 +68,11 @@ AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<Acco
 }
 
 AnalysisSession::~AnalysisSession() {
-    // A run still going must not report into a session that is gone.
+    // A run still going must not report into a session that is gone, and the stores' cache
+    // files must be whole before the stores go.
     m_taskToken.cancel();
+    m_popularity->waitForDisk();
+    m_searchTops->waitForDisk();
 }
 
 void AnalysisSession::setCounts(std::optional<int> done, std::optional<int> total) {
@@ -106,6 +112,21 @@ void AnalysisSession::saveContext(const QString& failurePrefix) {
     } catch (const std::exception& error) {
         setKeywordError(failurePrefix + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
+}
+
+void AnalysisSession::startFollowUp(QCoro::Task<void> job) {
+    ++m_followUps;
+    fireAndForget(runFollowUp(QPointer<AnalysisSession>(this), std::move(job)));
+}
+
+QCoro::Task<void> AnalysisSession::runFollowUp(QPointer<AnalysisSession> session,
+                                               QCoro::Task<void> job) {
+    auto counted = qScopeGuard([session] {
+        if (session) {
+            --session->m_followUps;
+        }
+    });
+    co_await std::move(job);
 }
 
 std::shared_ptr<JudgeService> AnalysisSession::makeJudge(const JudgeAuth& auth,

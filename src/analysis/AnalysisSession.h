@@ -117,6 +117,8 @@ public:
     bool hasTask() const { return m_task.has_value(); }
     const QSet<QString>& scoreLookups() const { return m_scoreLookups; }
     const QHash<QString, Glance>& glances() const { return m_glances; }
+    // Follow-up jobs still going: rank checks and popularity fills the session started.
+    int followUps() const { return m_followUps; }
 
     AccountSession& account() const { return *m_account; }
     ModelContainer& container() const { return m_container; }
@@ -218,6 +220,9 @@ private:
     void saveContext(const QString& failurePrefix);
     void startRun(RunStart start);
     static QCoro::Task<void> runTask(QPointer<AnalysisSession> session, RunStart start);
+    // Runs a job nobody waits for, counted in followUps() until it ends.
+    void startFollowUp(QCoro::Task<void> job);
+    static QCoro::Task<void> runFollowUp(QPointer<AnalysisSession> session, QCoro::Task<void> job);
     static QCoro::Task<void> lookupScores(QPointer<AnalysisSession> session, QString appId,
                                           QString storefront, QStringList texts, QString key);
     AddOutcome mergeAddedSearches(const QList<ScoredKeyword>& judged,
@@ -246,6 +251,7 @@ private:
     CancellationToken m_taskToken;
     quint64 m_nextTask = 1;
     QSet<QString> m_scoreLookups;
+    int m_followUps = 0;
     QHash<QString, Glance> m_glances;
 
     ModelContainer& m_container;

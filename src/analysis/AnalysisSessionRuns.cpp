@@ -321,8 +321,8 @@ void AnalysisSession::storeRun(const AnalysisResults& results, const QString& ap
         terms.append(nameKey(result->text()));
     }
     const QString storefront = run->storefront();
-    fireAndForget(checkRanksNow(app, storefront));
-    fireAndForget(m_popularity->fill(terms, storefront));
+    startFollowUp(checkRanksNow(app, storefront));
+    startFollowUp(m_popularity->fill(terms, storefront));
 }
 
 void AnalysisSession::endRun(bool succeeded) {

@@ -179,8 +179,7 @@ AnalysisSession::mergeAddedSearches(const QList<ScoredKeyword>& judged,
     }
     app.recordAddedSearches(texts, run.storefront());
     saveContext(QStringLiteral("Could not add the searches"));
-    auto check = m_ranks->check(app.appId(), run.storefront(), texts);
-    fireAndForget(std::move(check));
+    startFollowUp(m_ranks->check(app.appId(), run.storefront(), texts));
     outcome.failed = failed;
     return outcome;
 }
@@ -193,7 +192,7 @@ QStringList AnalysisSession::addToRankings(const QStringList& searches,
         return {};
     }
     saveContext(QStringLiteral("Could not add the searches"));
-    fireAndForget(m_ranks->check(app->appId(), storefront, newly));
+    startFollowUp(m_ranks->check(app->appId(), storefront, newly));
     return newly;
 }
 

@@ -172,7 +172,8 @@ protected:
     // Waits until the analysis and the follow-up work it started have ended.
     void settle() {
         ASSERT_TRUE(waitFor([this] {
-            return !session->isRunning() && session->ranks().checking().isEmpty() &&
+            return !session->isRunning() && session->followUps() == 0 &&
+                   session->ranks().checking().isEmpty() &&
                    session->market().running().isEmpty() &&
                    session->popularity().filling().isEmpty() &&
                    session->scoreLookups().isEmpty();
@@ -309,8 +310,10 @@ TEST_F(AnalysisSessionTest, StartWhileRunningIsDroppedAndCancelStopsTheRun) {
     EXPECT_EQ(session->runningAppKey(), "42");
     EXPECT_TRUE(session->queued().isEmpty());
 
-    session->enqueue(second, {"us", "de"});
-    ASSERT_EQ(session->queued().size(), 2);
+    session->enqueue(second, {"US", "us", "de"});
+    session->enqueue(first, {"US"});
+    EXPECT_EQ(session->queued(),
+              QList<AnalysisSession::QueueEntry>({{"43", "us"}, {"43", "de"}}));
     session->cancel();
     EXPECT_TRUE(session->queued().isEmpty());
     EXPECT_EQ(session->message(), "Cancelling");
@@ -513,6 +516,23 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     EXPECT_TRUE(session->scoreLookups().contains("42|us"));
     held.countDown();
     EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
+}
+
+TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    addRun(app, {"sleep sounds", "Rain · 2"});
+    app->unfollowSearches({"rain"}, "us");
+    EXPECT_EQ(session->followedSearches(*app, "US"), QStringList({"sleep sounds", "rain", "dreamo", "sleep better"}));
+    EXPECT_TRUE(session->hasUncheckedSearches(*app));
+
+    test::runTask(session->checkRanksNow(app, "us"));
+    EXPECT_FALSE(session->hasUncheckedSearches(*app));
+    const RankingList list = app->rankings().value("us");
+    EXPECT_EQ(list.searches(), QStringList({"sleep sounds", "dreamo", "sleep better"}));
+    EXPECT_EQ(list.removed, QStringList({"rain"}));
+    EXPECT_FALSE(container->mainContext().hasChanges());
+    settle();
 }
 
 TEST_F(AnalysisSessionTest, GlanceIsReadOncePerDayAndShared) {
