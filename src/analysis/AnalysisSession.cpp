@@ -33,21 +33,21 @@ constexpr int lookupRpm = 15;
 
 AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<AccountSession> account,
                                  Services services, QObject* parent)
-    : Observable(parent),
-      m_startedAt(Clock::current().now()),
-      m_container(container),
-      m_account(std::move(account)),
-      m_services(std::move(services)),
-      m_cache(std::make_shared<DiskCache>(m_services.cacheRoot)),
-      m_lookupClient(std::make_shared<AppStoreClient>(
-          m_cache, std::make_shared<RateLimiter>(lookupRpm, std::nullopt), m_services.endpoints)),
-      m_appInfo(std::make_unique<AppInfoStore>(m_lookupClient.get())),
-      m_ranks(std::make_unique<RankTracker>(m_lookupClient, m_services.ranksRoot)),
-      m_searchTops(std::make_unique<SearchTopStore>(m_lookupClient.get(), m_cache)),
-      m_popularity(std::make_unique<PopularityStore>(m_lookupClient.get(), m_cache)),
-      m_competitors(std::make_unique<CompetitorStore>(m_lookupClient.get())),
-      m_market(std::make_unique<CompetitorTracker>(m_lookupClient, m_services.competitorsRoot)),
-      m_watch(std::make_unique<WatchStore>(m_lookupClient, m_market.get(), m_services.watchFile)) {
+    : Observable(parent)
+    , m_startedAt(Clock::current().now())
+    , m_container(container)
+    , m_account(std::move(account))
+    , m_services(std::move(services))
+    , m_cache(std::make_shared<DiskCache>(m_services.cacheRoot))
+    , m_lookupClient(std::make_shared<AppStoreClient>(
+          m_cache, std::make_shared<RateLimiter>(lookupRpm, std::nullopt), m_services.endpoints))
+    , m_appInfo(std::make_unique<AppInfoStore>(m_lookupClient.get()))
+    , m_ranks(std::make_unique<RankTracker>(m_lookupClient, m_services.ranksRoot))
+    , m_searchTops(std::make_unique<SearchTopStore>(m_lookupClient.get(), m_cache))
+    , m_popularity(std::make_unique<PopularityStore>(m_lookupClient.get(), m_cache))
+    , m_competitors(std::make_unique<CompetitorStore>(m_lookupClient.get()))
+    , m_market(std::make_unique<CompetitorTracker>(m_lookupClient, m_services.competitorsRoot))
+    , m_watch(std::make_unique<WatchStore>(m_lookupClient, m_market.get(), m_services.watchFile)) {
     // The stores ask the session weakly, so none of them keeps it alive or calls into a
     // session being torn down.
     QPointer<AnalysisSession> self(this);
@@ -101,7 +101,9 @@ AppSettings AnalysisSession::currentSettings() const {
 
 std::shared_ptr<TrackedApp> AnalysisSession::fetchApp(const QString& appId) const {
     FetchDescriptor<TrackedApp> descriptor;
-    descriptor.filter = [appId](const TrackedApp& app) { return app.appId() == appId; };
+    descriptor.filter = [appId](const TrackedApp& app) {
+        return app.appId() == appId;
+    };
     const auto apps = m_container.mainContext().fetch(descriptor);
     return apps.isEmpty() ? nullptr : apps.first();
 }
@@ -130,8 +132,7 @@ QCoro::Task<void> AnalysisSession::runFollowUp(QPointer<AnalysisSession> session
 }
 
 std::shared_ptr<JudgeService> AnalysisSession::makeJudge(const JudgeAuth& auth,
-                                                         const QString& model,
-                                                         int concurrency) {
+                                                         const QString& model, int concurrency) {
     return std::make_shared<JudgeService>(auth, model, std::max(concurrency, 1));
 }
 

@@ -133,9 +133,8 @@ public:
     WatchStore& watch() const { return *m_watch; }
 
     // How likely each app is of the same kind as the user's, by app id; empty when signed out.
-    QCoro::Task<QHash<QString, double>> judgeCompetitorKinds(Listing listing,
-                                                             QList<CompetitorApp> apps,
-                                                             QString model);
+    QCoro::Task<QHash<QString, double>>
+    judgeCompetitorKinds(Listing listing, QList<CompetitorApp> apps, QString model);
 
     // Starts an analysis of the app in the storefront (its own when none) unless one runs;
     // opens the sign-in flow instead when nobody is signed in.

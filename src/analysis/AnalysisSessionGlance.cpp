@@ -16,7 +16,8 @@ constexpr int glanceAttempts = 3;
 } // namespace
 
 QCoro::Task<QList<ITunesApp>> AnalysisSession::glance(QString search, QString storefront) {
-    const QString key = storefront.toLower() + QLatin1Char('|') + TextForms::trimSpacesAndTabs(search).toLower();
+    const QString key =
+        storefront.toLower() + QLatin1Char('|') + TextForms::trimSpacesAndTabs(search).toLower();
     const QString today = Clock::current().today();
     const auto known = m_glances.constFind(key);
     if (known != m_glances.constEnd() && known->day == today) {

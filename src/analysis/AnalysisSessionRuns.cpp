@@ -81,8 +81,14 @@ void AnalysisSession::findKeywords(const std::shared_ptr<TrackedApp>& app,
         m_account->beginSignIn(SignInFlow::Step::Welcome);
         return;
     }
-    RunStart start{makeAnalysisOptions(*app, settings, storefront), m_cache, m_services.endpoints,
-                   *auth, app->appId(), {}, {}, CancellationToken()};
+    RunStart start{makeAnalysisOptions(*app, settings, storefront),
+                   m_cache,
+                   m_services.endpoints,
+                   *auth,
+                   app->appId(),
+                   {},
+                   {},
+                   CancellationToken()};
     const QString country = start.options.country;
     SearchChoices choices = app->searchChoices().value(country.toLower());
     start.excludedTerms = SearchChoices::normalize(choices.removed);
@@ -129,13 +135,14 @@ QCoro::Task<void> AnalysisSession::runTask(QPointer<AnalysisSession> session, Ru
     Outcome outcome;
     try {
         const AnalysisOptions& options = start.options;
-        auto limiter = std::make_shared<RateLimiter>(int(options.serpRpm), options.serpBudgetSeconds);
+        auto limiter =
+            std::make_shared<RateLimiter>(int(options.serpRpm), options.serpBudgetSeconds);
         auto client = std::make_shared<AppStoreClient>(start.cache, limiter, start.endpoints);
         auto judge = makeJudge(start.auth, options.model, int(options.concurrency));
-        RunReporter reporter([session](const QString& message, std::optional<int> done,
-                                       std::optional<int> total) {
-            reportProgress(session, message, done, total);
-        });
+        RunReporter reporter(
+            [session](const QString& message, std::optional<int> done, std::optional<int> total) {
+                reportProgress(session, message, done, total);
+            });
         auto run = runAnalysis(start.appId, options, start.userTerms, start.excludedTerms, client,
                                judge, reporter, start.token);
         outcome.results = co_await std::move(run);
@@ -275,9 +282,9 @@ void AnalysisSession::finishRun(const Outcome& outcome, const QString& appId) {
 void AnalysisSession::storeRun(const AnalysisResults& results, const QString& appId) {
     const auto app = fetchApp(appId);
     if (!app) {
-        setIfChanged(m_errorMessage, std::optional<QString>(
-                                         QStringLiteral("The app was removed while the analysis "
-                                                        "was running.")));
+        setIfChanged(m_errorMessage,
+                     std::optional<QString>(QStringLiteral("The app was removed while the analysis "
+                                                           "was running.")));
         setMessage(QStringLiteral("Failed"));
         return;
     }

@@ -96,11 +96,10 @@ AnalysisSession::addSearches(QStringList searches, std::shared_ptr<AnalysisRun> 
     report(AddProgress::Step::ReadingResults, 0, n);
     TopResults tops;
     if (options.serp) {
-        auto reading = client->searchMany(searches, country, int(options.serpLimit),
-                                          [report](int done, int total) {
-                                              report(AddProgress::Step::ReadingResults, done,
-                                                     total);
-                                          });
+        auto reading = client->searchMany(
+            searches, country, int(options.serpLimit), [report](int done, int total) {
+                report(AddProgress::Step::ReadingResults, done, total);
+            });
         tops = co_await std::move(reading);
     }
     report(AddProgress::Step::Judging, 0, n);

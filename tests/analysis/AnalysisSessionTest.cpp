@@ -36,8 +36,8 @@
 namespace vantora {
 namespace {
 
-using test::FakeAnswer;
 using test::appRecord;
+using test::FakeAnswer;
 using test::resultsOf;
 
 const QJsonObject dreamo = appRecord(42, "Dreamo: Sleep & Meditation", "Dreamo Labs", 500);
@@ -61,7 +61,8 @@ struct Pending {
 
 class AnalysisSessionTest : public ::testing::Test {
 protected:
-    AnalysisSessionTest() : fakes(classifierScript()) {
+    AnalysisSessionTest()
+        : fakes(classifierScript()) {
         Clock::setCurrent(&clock);
         // Whatever waits on the virtual clock moves on at once; real requests are not hurried.
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] {
@@ -80,8 +81,7 @@ protected:
         fakes.store.handle("GET", "/search", [](const test::ReceivedRequest&) {
             return FakeAnswer::json(200, resultsOf({dreamo, noctis, calmRain}));
         });
-        test::serveSuggestions(fakes.suggestions,
-                               {{"sleep", {"sleep sounds", "sleep tracker"}}});
+        test::serveSuggestions(fakes.suggestions, {{"sleep", {"sleep sounds", "sleep tracker"}}});
     }
 
     ~AnalysisSessionTest() override {
@@ -101,11 +101,11 @@ protected:
             secrets->put("secret-1", AccountSession::deviceSecretKey());
             secrets->put("ann@example.com", AccountSession::accountEmailKey());
         }
-        account = AccountSession::create(
-            VantoraAPIClient(fakes.account.baseUrl()),
-            SupabaseAuthClient(fakes.account.baseUrl(), "key-1",
-                               QUrl("https://api.example.test/auth/google")),
-            secrets);
+        account =
+            AccountSession::create(VantoraAPIClient(fakes.account.baseUrl()),
+                                   SupabaseAuthClient(fakes.account.baseUrl(), "key-1",
+                                                      QUrl("https://api.example.test/auth/google")),
+                                   secrets);
         AnalysisSession::Services services;
         services.cacheRoot = test::TestHome::path() + "/cache";
         services.endpoints = fakes.endpoints();
@@ -125,8 +125,8 @@ protected:
     }
 
     std::shared_ptr<TrackedApp> addApp(const QString& appId, const QString& name) {
-        auto app = std::make_shared<TrackedApp>(appId, name, "Seller", "us", "", "Sleep better",
-                                                "", std::nullopt);
+        auto app = std::make_shared<TrackedApp>(appId, name, "Seller", "us", "", "Sleep better", "",
+                                                std::nullopt);
         container->mainContext().insert(app);
         container->mainContext().save();
         return app;
@@ -150,8 +150,8 @@ protected:
         for (const QString& text : texts) {
             ScoredKeyword scored;
             scored.id = QUuid::createUuid();
-            scored.candidate = Candidate{text, "us", std::nullopt, std::nullopt, std::nullopt,
-                                         "U", {"user"}};
+            scored.candidate =
+                Candidate{text, "us", std::nullopt, std::nullopt, std::nullopt, "U", {"user"}};
             auto result = std::make_shared<KeywordResult>(scored);
             context.insert(result);
             run->appendKeyword(result);
@@ -173,10 +173,8 @@ protected:
     void settle() {
         ASSERT_TRUE(waitFor([this] {
             return !session->isRunning() && session->followUps() == 0 &&
-                   session->ranks().checking().isEmpty() &&
-                   session->market().running().isEmpty() &&
-                   session->popularity().filling().isEmpty() &&
-                   session->scoreLookups().isEmpty();
+                   session->ranks().checking().isEmpty() && session->market().running().isEmpty() &&
+                   session->popularity().filling().isEmpty() && session->scoreLookups().isEmpty();
         }));
     }
 
@@ -204,8 +202,7 @@ TEST_F(AnalysisSessionTest, QueuedAnalysesRunInTurnAndSurviveReopeningTheStore) 
     // Every state the session shows, as "app|message", in the order observers saw them.
     QStringList trace;
     QObject::connect(session.get(), &AnalysisSession::changed, session.get(), [&] {
-        const QString state =
-            session->runningAppKey().value_or("-") + "|" + session->message();
+        const QString state = session->runningAppKey().value_or("-") + "|" + session->message();
         if (trace.isEmpty() || trace.last() != state) {
             trace.append(state);
         }
@@ -215,8 +212,10 @@ TEST_F(AnalysisSessionTest, QueuedAnalysesRunInTurnAndSurviveReopeningTheStore) 
     EXPECT_TRUE(session->isAnalyzing("42", "us"));
     EXPECT_TRUE(session->isQueued("43", "US"));
 
-    ASSERT_TRUE(waitFor([&] { return trace.contains("-|Done") && trace.last() == "-|Done" &&
-                                     session->queued().isEmpty() && !session->isRunning(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return trace.contains("-|Done") && trace.last() == "-|Done" &&
+               session->queued().isEmpty() && !session->isRunning();
+    }));
     settle();
 
     // One run at a time: 42 ran to its end before 43 started, and each ended on "Done" after
@@ -247,8 +246,8 @@ TEST_F(AnalysisSessionTest, QueuedAnalysesRunInTurnAndSurviveReopeningTheStore) 
         const auto run = app->runs().first();
         EXPECT_FALSE(run->keywords().isEmpty());
         EXPECT_TRUE(run->selectionInitialized());
-        EXPECT_EQ(app->name(), app->appId() == "42" ? "Dreamo: Sleep & Meditation"
-                                                    : "Noctis: Sleep Stories");
+        EXPECT_EQ(app->name(),
+                  app->appId() == "42" ? "Dreamo: Sleep & Meditation" : "Noctis: Sleep Stories");
     }
 }
 
@@ -301,6 +300,30 @@ TEST_F(AnalysisSessionTest, AFailedRunDropsTheQueueAndIsRememberedForItsApp) {
     EXPECT_EQ(session->lastFailure()->appId, "99");
 }
 
+TEST_F(AnalysisSessionTest, ARunJudgesTheUsersOwnAndCarriedSearchesButNotRemovedOnes) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto earlier = addRun(app, {"carried", "old favourite"});
+    addRun(app, {"other storefront"})->setStorefront("de");
+    app->recordAddedSearches({"my search"}, "us");
+    app->recordRemovedSearches({earlier->keywords()[1]}, "us");
+
+    session->findKeywords(app, AppSettings(), "US");
+    ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));
+    EXPECT_EQ(session->message(), "Done");
+    QSet<QString> judged;
+    for (const test::ReceivedRequest& request : fakes.account.requests("POST", "/api/v1/nolvex")) {
+        judged.insert(
+            request.jsonBody()["state"].toObject()["keyword"].toObject()["text"].toString());
+    }
+    EXPECT_TRUE(judged.contains("my search"));
+    EXPECT_TRUE(judged.contains("carried"));
+    EXPECT_FALSE(judged.contains("old favourite"));
+    EXPECT_FALSE(judged.contains("other storefront"));
+    EXPECT_EQ(app->searchChoices().value("us").added, QStringList({"my search"}))
+        << "the carried searches are not written back";
+}
+
 TEST_F(AnalysisSessionTest, StartWhileRunningIsDroppedAndCancelStopsTheRun) {
     openInMemory();
     const auto first = addApp("42", "Dreamo");
@@ -312,8 +335,7 @@ TEST_F(AnalysisSessionTest, StartWhileRunningIsDroppedAndCancelStopsTheRun) {
 
     session->enqueue(second, {"US", "us", "de"});
     session->enqueue(first, {"US"});
-    EXPECT_EQ(session->queued(),
-              QList<AnalysisSession::QueueEntry>({{"43", "us"}, {"43", "de"}}));
+    EXPECT_EQ(session->queued(), QList<AnalysisSession::QueueEntry>({{"43", "us"}, {"43", "de"}}));
     session->cancel();
     EXPECT_TRUE(session->queued().isEmpty());
     EXPECT_EQ(session->message(), "Cancelling");
@@ -429,9 +451,9 @@ TEST_F(AnalysisSessionTest, AddedSearchesAreJudgedMergedAndRecorded) {
     const auto app = addApp("42", "Dreamo");
     const auto run = addRun(app, {"sleep"});
     QList<AddProgress> steps;
-    const auto outcome = test::runTask(session->addSearches(
-        {"sleep sounds", "refused search"}, run, app,
-        [&](AddProgress progress) { steps.append(progress); }));
+    const auto outcome =
+        test::runTask(session->addSearches({"sleep sounds", "refused search"}, run, app,
+                                           [&](AddProgress progress) { steps.append(progress); }));
 
     ASSERT_EQ(outcome.added.size(), 1);
     EXPECT_EQ(outcome.failed, QStringList({"refused search"}));
@@ -523,7 +545,8 @@ TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {
     const auto app = addApp("42", "Dreamo");
     addRun(app, {"sleep sounds", "Rain · 2"});
     app->unfollowSearches({"rain"}, "us");
-    EXPECT_EQ(session->followedSearches(*app, "US"), QStringList({"sleep sounds", "rain", "dreamo", "sleep better"}));
+    EXPECT_EQ(session->followedSearches(*app, "US"),
+              QStringList({"sleep sounds", "rain", "dreamo", "sleep better"}));
     EXPECT_TRUE(session->hasUncheckedSearches(*app));
 
     test::runTask(session->checkRanksNow(app, "us"));
