@@ -1,10 +1,10 @@
 #include "analysis/AnalysisSession.h"
 
+#include "appstore/SearchKey.h"
 #include "appstore/SearchTop.h"
 #include "appstore/SearchTopStore.h"
 #include "model/DiskCache.h"
 #include "platform/Clock.h"
-#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -16,8 +16,7 @@ constexpr int glanceAttempts = 3;
 } // namespace
 
 QCoro::Task<QList<ITunesApp>> AnalysisSession::glance(QString search, QString storefront) {
-    const QString key =
-        storefront.toLower() + QLatin1Char('|') + TextForms::trimSpacesAndTabs(search).toLower();
+    const QString key = SearchKey::inStorefront(storefront, search);
     const QString today = Clock::current().today();
     const auto known = m_glances.constFind(key);
     if (known != m_glances.constEnd() && known->day == today) {
