@@ -215,6 +215,8 @@ private:
     static QSet<QUuid> tickedIds(const AnalysisRun& run);
     std::shared_ptr<TrackedApp> fetchApp(const QString& appId) const;
     void storeRun(const AnalysisResults& results, const QString& appId);
+    // The run's records stay in memory but could not be stored: never shown as done.
+    void showUnsavedRun(const std::exception& error);
     void endRun(bool succeeded);
     void saveContext(const QString& failurePrefix);
     void startRun(RunStart start);

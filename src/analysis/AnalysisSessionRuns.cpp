@@ -255,7 +255,12 @@ void AnalysisSession::finishRun(const Outcome& outcome, const QString& appId) {
         if (m_lastFailure && m_lastFailure->appId == appId) {
             setLastFailure(std::nullopt);
         }
-        storeRun(*outcome.results, appId);
+        try {
+            storeRun(*outcome.results, appId);
+        } catch (const std::exception& error) {
+            // Nothing may escape into the event loop; the failure shows like a failed save.
+            showUnsavedRun(error);
+        }
         endRun(true);
         return;
     }
@@ -310,18 +315,14 @@ void AnalysisSession::storeRun(const AnalysisResults& results, const QString& ap
     if (results.listing.artworkURL) {
         app->setArtworkURL(results.listing.artworkURL);
     }
-    bool saved = true;
     try {
         context.save();
+        setMessage(QStringLiteral("Done"));
     } catch (const std::exception& error) {
         // A run the store could not keep must never read as done.
-        saved = false;
-        setIfChanged(m_errorMessage,
-                     std::optional<QString>(QStringLiteral("Could not save the run: ") +
-                                            QString::fromUtf8(error.what())));
+        showUnsavedRun(error);
     }
     setIfChanged(m_lastRunID, std::optional<QUuid>(run->id()));
-    setMessage(saved ? QStringLiteral("Done") : QStringLiteral("Failed"));
 
     QStringList terms;
     for (const auto& result : run->keywords()) {
@@ -330,6 +331,12 @@ void AnalysisSession::storeRun(const AnalysisResults& results, const QString& ap
     const QString storefront = run->storefront();
     startFollowUp(checkRanksNow(app, storefront));
     startFollowUp(m_popularity->fill(terms, storefront));
+}
+
+void AnalysisSession::showUnsavedRun(const std::exception& error) {
+    setIfChanged(m_errorMessage, std::optional<QString>(QStringLiteral("Could not save the run: ") +
+                                                        QString::fromUtf8(error.what())));
+    setMessage(QStringLiteral("Failed"));
 }
 
 void AnalysisSession::endRun(bool succeeded) {
