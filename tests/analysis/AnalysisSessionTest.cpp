@@ -90,6 +90,10 @@ protected:
         }
         session.reset();
         container.reset();
+        if (account) {
+            // An open sign-in flow and its account hold each other until the flow is closed.
+            account->setSignInFlow(nullptr);
+        }
         Clock::setCurrent(nullptr);
     }
 
