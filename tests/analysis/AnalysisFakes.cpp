@@ -61,14 +61,18 @@ AnalysisFakes::AnalysisFakes(ClassifierScript script) {
     });
 }
 
-std::shared_ptr<AppStoreClient> AnalysisFakes::storeClient(int rpm,
-                                                           std::optional<double> budget) const {
+AppStoreEndpoints AnalysisFakes::endpoints() const {
     AppStoreEndpoints endpoints;
     endpoints.storeBaseUrl = store.baseUrl();
     endpoints.hintsBaseUrl = suggestions.url(QStringLiteral("/hints-host"));
+    return endpoints;
+}
+
+std::shared_ptr<AppStoreClient> AnalysisFakes::storeClient(int rpm,
+                                                           std::optional<double> budget) const {
     return std::make_shared<AppStoreClient>(
         std::make_shared<DiskCache>(TestHome::path() + QStringLiteral("/cache")),
-        std::make_shared<RateLimiter>(rpm, budget), endpoints);
+        std::make_shared<RateLimiter>(rpm, budget), endpoints());
 }
 
 std::shared_ptr<JudgeService> AnalysisFakes::judge(const QString& model, int concurrency) const {
@@ -84,6 +88,21 @@ RunReporter ProgressLog::reporter() {
         lines.append(done ? QStringLiteral("%1 (%2/%3)").arg(message).arg(*done).arg(*total)
                           : message);
     });
+}
+
+QJsonObject appRecord(qint64 id, const QString& name, const QString& seller, qint64 ratings) {
+    return QJsonObject{{"trackId", id},          {"trackName", name},
+                       {"sellerName", seller},   {"genres", QJsonArray{"Health & Fitness"}},
+                       {"description", "Calm nights."}, {"userRatingCount", ratings}};
+}
+
+QByteArray resultsOf(const QList<QJsonObject>& apps) {
+    QJsonArray results;
+    for (const QJsonObject& app : apps) {
+        results.append(app);
+    }
+    return QJsonDocument(QJsonObject{{"resultCount", results.size()}, {"results", results}})
+        .toJson(QJsonDocument::Compact);
 }
 
 AnalysisOptions testOptions() {

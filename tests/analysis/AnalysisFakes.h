@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -42,6 +43,8 @@ class AnalysisFakes {
 public:
     explicit AnalysisFakes(ClassifierScript script);
 
+    // Where the fake store and its suggestion service answer.
+    AppStoreEndpoints endpoints() const;
     // A client of the fake store with a search limiter of that rate, caching in the test home.
     std::shared_ptr<AppStoreClient> storeClient(int rpm, std::optional<double> budget) const;
     // A judging service that first has to fetch its token from the fake account service.
@@ -57,6 +60,11 @@ struct ProgressLog {
     RunReporter reporter();
     QStringList lines;
 };
+
+// One app as the store's lookup and search answers carry it.
+QJsonObject appRecord(qint64 id, const QString& name, const QString& seller, qint64 ratings);
+// A store answer listing the apps.
+QByteArray resultsOf(const QList<QJsonObject>& apps);
 
 // The options of a test run: the defaults of a real run with small limits.
 AnalysisOptions testOptions();

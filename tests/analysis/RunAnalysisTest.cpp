@@ -25,20 +25,8 @@ namespace {
 using test::FakeAnswer;
 using test::q;
 
-QJsonObject appRecord(qint64 id, const QString& name, const QString& seller, qint64 ratings) {
-    return QJsonObject{{"trackId", id},          {"trackName", name},
-                       {"sellerName", seller},   {"genres", QJsonArray{"Health & Fitness"}},
-                       {"description", "Calm nights."}, {"userRatingCount", ratings}};
-}
-
-QByteArray resultsOf(const QList<QJsonObject>& apps) {
-    QJsonArray results;
-    for (const QJsonObject& app : apps) {
-        results.append(app);
-    }
-    return QJsonDocument(QJsonObject{{"resultCount", results.size()}, {"results", results}})
-        .toJson(QJsonDocument::Compact);
-}
+using test::appRecord;
+using test::resultsOf;
 
 const QJsonObject ownApp = appRecord(42, "Dreamo: Sleep & Meditation", "Dreamo Labs", 500);
 const QJsonObject calmRain = appRecord(7, "Calm Rain - Sleep Sounds", "Calm Co", 9000);

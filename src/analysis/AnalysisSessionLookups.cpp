@@ -1,0 +1,177 @@
+#include "analysis/AnalysisSession.h"
+
+#include <QScopeGuard>
+
+#include "analysis/CompetitorEntry.h"
+#include "appstore/SearchTopStore.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/RankingList.h"
+#include "model/TrackedApp.h"
+#include "plan/NameKey.h"
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/CompetitorTracker.h"
+#include "tracking/RankTracker.h"
+
+namespace vantora {
+
+namespace {
+
+QStringList lookupTexts(const AnalysisRun& run) {
+    QStringList texts;
+    for (const auto& result : run.keywords()) {
+        texts.append(nameKey(result->text()));
+    }
+    return texts;
+}
+
+} // namespace
+
+QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp> app,
+                                                     std::shared_ptr<AnalysisRun> run,
+                                                     double seconds) {
+    const QString storefront = run->storefront().toLower();
+    const QString key = app->appId() + QLatin1Char('|') + storefront;
+    if (!m_scoreLookups.contains(key)) {
+        QSet<QString> keys = m_scoreLookups;
+        keys.insert(key);
+        setScoreLookups(std::move(keys));
+        fireAndForget(lookupScores(QPointer<AnalysisSession>(this), app->appId(), storefront,
+                                   lookupTexts(*run), key));
+    }
+    QPointer<AnalysisSession> self(this);
+    const double deadline = Clock::current().uptime() + seconds;
+    auto bounded = [self, key, deadline] {
+        return self && self->scoreLookups().contains(key) && Clock::current().uptime() < deadline;
+    };
+    auto waiting = waitWhile(bounded, 0.1);
+    co_await std::move(waiting);
+    co_return self && self->scoreLookups().contains(key);
+}
+
+QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> session, QString appId,
+                                                QString storefront, QStringList texts,
+                                                QString key) {
+    // The key is released however the lookup ends, so a failure never blocks later lookups.
+    auto release = qScopeGuard([session, key] {
+        if (session) {
+            QSet<QString> keys = session->scoreLookups();
+            keys.remove(key);
+            session->setScoreLookups(std::move(keys));
+        }
+    });
+    if (!session) {
+        co_return;
+    }
+    auto filling = session->popularity().fill(texts, storefront);
+    auto lookup = session->searchTops().ensureLookup(appId, storefront);
+    co_await std::move(lookup);
+    if (session) {
+        auto judged = session->searchTops().startJudgedFill(storefront, texts, true);
+        co_await std::move(judged);
+    }
+    co_await std::move(filling);
+}
+
+QCoro::Task<void> AnalysisSession::checkRanksNow(std::shared_ptr<TrackedApp> app,
+                                                 QString storefront) {
+    QPointer<AnalysisSession> self(this);
+    const QString appId = app->appId();
+    const auto appRef = app->persistentId();
+    auto check = m_ranks->check(appId, storefront, followedSearches(*app, storefront));
+    co_await std::move(check);
+    if (!self) {
+        co_return;
+    }
+    const auto current = m_container.mainContext().model<TrackedApp>(appRef);
+    if (!current) {
+        co_return;
+    }
+    updateRankings(current, storefront);
+    const auto run = latestRun(*current, storefront);
+    if (!run) {
+        co_return;
+    }
+    auto snapshots = m_market->checkDaily(appId, storefront, competitorIds(*current, *run), false);
+    co_await std::move(snapshots);
+}
+
+void AnalysisSession::updateRankings(const std::shared_ptr<TrackedApp>& app,
+                                     const QString& storefront) {
+    m_ranks->load(app->appId());
+    const RankingList list = app->rankings().value(storefront.toLower());
+    QSet<QString> known;
+    for (const auto& entry : list.entries) {
+        known.insert(entry.search);
+    }
+    const QSet<QString> removed(list.removed.begin(), list.removed.end());
+    QStringList toAdd;
+    for (const QString& search : followedSearches(*app, storefront)) {
+        const QList<RankPoint> history = m_ranks->history(app->appId(), storefront, search);
+        if (history.isEmpty() || !history.last().rank) {
+            continue;
+        }
+        const QString compared = RankingList::normalizedSearch(search);
+        if (!known.contains(compared) && !removed.contains(compared)) {
+            toAdd.append(search);
+        }
+    }
+    if (toAdd.isEmpty()) {
+        return;
+    }
+    app->followSearches(toAdd, storefront);
+    saveContext(QStringLiteral("Could not update Rankings"));
+}
+
+QStringList AnalysisSession::followedSearches(const TrackedApp& app, const AnalysisRun& run) const {
+    const QString storefront = run.storefront();
+    QString name;
+    if (const auto live = app.liveName(storefront)) {
+        name = *live;
+    } else if (const auto listing = run.listing()) {
+        name = listing->name;
+    } else {
+        name = app.name();
+    }
+    QStringList result = lookupTexts(run);
+    QStringList more = ownNameSearches(name, app.subtitle(storefront));
+    more.append(app.rankings().value(storefront.toLower()).searches());
+    for (const QString& text : more) {
+        if (!result.contains(text)) {
+            result.append(text);
+        }
+    }
+    return result;
+}
+
+QStringList AnalysisSession::followedSearches(const TrackedApp& app,
+                                              const QString& storefront) const {
+    if (const auto run = latestRun(app, storefront)) {
+        return followedSearches(app, *run);
+    }
+    return app.rankings().value(storefront.toLower()).searches();
+}
+
+QStringList AnalysisSession::competitorIds(const TrackedApp& app, const AnalysisRun& run) {
+    QStringList ids{app.appId()};
+    for (const CompetitorEntry& entry : CompetitorEntry::entries(run)) {
+        ids.append(entry.id);
+    }
+    return ids;
+}
+
+bool AnalysisSession::hasUncheckedSearches(const TrackedApp& app) const {
+    for (const QString& storefront : app.analyzedStorefronts()) {
+        if (m_ranks->uncheckedToday(app.appId(), storefront, followedSearches(app, storefront)) >
+            0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vantora
