@@ -1,6 +1,5 @@
 #include "analysis/AnalysisSession.h"
 
-#include <QScopeGuard>
 
 #include "account/AccountSession.h"
 #include "account/JudgeService.h"
@@ -11,6 +10,7 @@
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
 #include "model/TrackedApp.h"
+#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -123,7 +123,7 @@ void AnalysisSession::startFollowUp(QCoro::Task<void> job) {
 
 QCoro::Task<void> AnalysisSession::runFollowUp(QPointer<AnalysisSession> session,
                                                QCoro::Task<void> job) {
-    auto counted = qScopeGuard([session] {
+    const ScopeExit counted([session] {
         if (session) {
             --session->m_followUps;
         }

@@ -1,6 +1,5 @@
 #include "analysis/AnalysisSession.h"
 
-#include <QScopeGuard>
 
 #include "analysis/CompetitorEntry.h"
 #include "appstore/SearchTopStore.h"
@@ -9,6 +8,7 @@
 #include "model/RankingList.h"
 #include "model/TrackedApp.h"
 #include "plan/NameKey.h"
+#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/persistence/ModelContainer.h"
@@ -45,7 +45,7 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     }
     QPointer<AnalysisSession> self(this);
     const double deadline = Clock::current().uptime() + seconds;
-    auto bounded = [self, key, deadline] {
+    const std::function bounded = [self, key, deadline] {
         return self && self->scoreLookups().contains(key) && Clock::current().uptime() < deadline;
     };
     auto waiting = waitWhile(bounded, 0.1);
@@ -57,7 +57,7 @@ QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> sessio
                                                 QString storefront, QStringList texts,
                                                 QString key) {
     // The key is released however the lookup ends, so a failure never blocks later lookups.
-    auto release = qScopeGuard([session, key] {
+    const ScopeExit release([session, key] {
         if (session) {
             QSet<QString> keys = session->scoreLookups();
             keys.remove(key);

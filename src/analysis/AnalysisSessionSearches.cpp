@@ -88,7 +88,7 @@ AnalysisSession::addSearches(QStringList searches, std::shared_ptr<AnalysisRun> 
     const QString country = options.country.toLower();
     const QList<Candidate> candidates = SearchChoices::candidates(searches, country);
     const int n = int(searches.size());
-    auto report = [progress](AddProgress::Step step, int done, int total) {
+    const std::function report = [progress](AddProgress::Step step, int done, int total) {
         if (progress) {
             progress(AddProgress{step, done, total});
         }

@@ -40,9 +40,9 @@ using test::appRecord;
 using test::FakeAnswer;
 using test::resultsOf;
 
-const QJsonObject dreamo = appRecord(42, "Dreamo: Sleep & Meditation", "Dreamo Labs", 500);
-const QJsonObject noctis = appRecord(43, "Noctis: Sleep Stories", "Noctis Ltd", 800);
-const QJsonObject calmRain = appRecord(7, "Calm Rain - Sleep Sounds", "Calm Co", 9000);
+const QJsonObject dreamoRecord = appRecord(42, "Dreamo: Sleep & Meditation", "Dreamo Labs", 500);
+const QJsonObject noctisRecord = appRecord(43, "Noctis: Sleep Stories", "Noctis Ltd", 800);
+const QJsonObject calmRainRecord = appRecord(7, "Calm Rain - Sleep Sounds", "Calm Co", 9000);
 
 test::ClassifierScript classifierScript() {
     test::ClassifierScript script;
@@ -74,12 +74,12 @@ protected:
         ticker.start();
         fakes.store.handle("GET", "/lookup", [](const test::ReceivedRequest& request) {
             const QString id = request.queryValue("id");
-            return FakeAnswer::json(200, id == "42"   ? resultsOf({dreamo})
-                                         : id == "43" ? resultsOf({noctis})
+            return FakeAnswer::json(200, id == "42"   ? resultsOf({dreamoRecord})
+                                         : id == "43" ? resultsOf({noctisRecord})
                                                       : resultsOf({}));
         });
         fakes.store.handle("GET", "/search", [](const test::ReceivedRequest&) {
-            return FakeAnswer::json(200, resultsOf({dreamo, noctis, calmRain}));
+            return FakeAnswer::json(200, resultsOf({dreamoRecord, noctisRecord, calmRainRecord}));
         });
         test::serveSuggestions(fakes.suggestions, {{"sleep", {"sleep sounds", "sleep tracker"}}});
     }
@@ -515,8 +515,10 @@ TEST_F(AnalysisSessionTest, ScoreLookupsRunOncePerAppAndStorefront) {
     const auto run = addRun(app, {"Sleep Sounds · 2", "rain"});
     Pending<bool> first;
     Pending<bool> second;
-    start(session->awaitScoreLookups(app, run, 30), first);
-    start(session->awaitScoreLookups(app, run, 30), second);
+    // Virtual time runs while the real lookup is answered, so the wait is long enough never to
+    // run out however slow the machine is.
+    start(session->awaitScoreLookups(app, run, 1e6), first);
+    start(session->awaitScoreLookups(app, run, 1e6), second);
     EXPECT_EQ(session->scoreLookups(), QSet<QString>({"42|us"}));
     ASSERT_TRUE(waitFor([&] { return first.outcome.done && second.outcome.done; }));
     EXPECT_FALSE(*first.outcome.value);
@@ -533,7 +535,7 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     test::Latch held;
     fakes.store.handle("GET", "/lookup", [&held](const test::ReceivedRequest&) {
         held.wait();
-        return FakeAnswer::json(200, resultsOf({dreamo}));
+        return FakeAnswer::json(200, resultsOf({dreamoRecord}));
     });
     Pending<bool> waiting;
     start(session->awaitScoreLookups(app, run, 1), waiting);
