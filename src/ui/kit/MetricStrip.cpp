@@ -47,6 +47,24 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
     return view;
 }
 
+// A 7-pixel dot in a series colour, resolved for the appearance it is painted in.
+class LegendDot : public QWidget {
+public:
+    explicit LegendDot(DynamicColor colour)
+        : m_colour(std::move(colour)) {
+        setFixedSize(7, 7);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        fillRounded(painter, rect(), 3.5, m_colour.resolve(palette()));
+    }
+
+private:
+    DynamicColor m_colour;
+};
+
 } // namespace
 
 MetricStrip::MetricStrip(QList<Metric> metrics, Size size, QWidget* parent)
@@ -182,16 +200,7 @@ DotLegend::DotLegend(QList<Item> items, QWidget* parent)
     for (const Item& item : items) {
         auto* entry = new QHBoxLayout;
         entry->setSpacing(5);
-        auto* dot = new QLabel;
-        QPixmap pixmap(14, 14);
-        pixmap.setDevicePixelRatio(2);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            fillRounded(painter, QRectF(0, 0, 7, 7), 3.5, item.colour);
-        }
-        dot->setPixmap(pixmap);
-        dot->setFixedSize(7, 7);
+        auto* dot = new LegendDot(item.colour);
         entry->addWidget(dot);
         entry->addWidget(new KitLabel(item.text, TextStyle::caption, Palette::textSecondary()));
         row->addLayout(entry);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/kit/DynamicColor.h"
+
 class QGridLayout;
 
 namespace vantora {
@@ -59,7 +61,7 @@ class DotLegend : public QWidget {
 public:
     struct Item {
         QString text;
-        QColor colour;
+        DynamicColor colour;
     };
     explicit DotLegend(QList<Item> items, QWidget* parent = nullptr);
 };

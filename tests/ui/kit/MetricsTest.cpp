@@ -92,8 +92,8 @@ TEST(MetricsTest, GalleryOfCards) {
                          MetricCard::Style::tile}),
          new MetricCard({QStringLiteral("Reviews"), MetricValue::empty(), std::nullopt,
                          std::nullopt, std::nullopt, MetricCard::Style::tile})}));
-    column->addWidget(new DotLegend({{QStringLiteral("Title"), Palette::accent().light()},
-                                     {QStringLiteral("Keywords"), Palette::teal().light()}}));
+    column->addWidget(new DotLegend({{QStringLiteral("Title"), Palette::accent()},
+                                     {QStringLiteral("Keywords"), Palette::teal()}}));
     sheet.resize(760, sheet.sizeHint().height());
     test::saveShots(sheet, QStringLiteral("metric-cards"));
     EXPECT_GT(test::inkShare(test::renderWidget(sheet, false, 1)), 0.05);
