@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "ui/kit/CardFrame.h"
 #include "ui/kit/MotionEffects.h"
+#include "ui/kit/OptionCardFrame.h"
 #include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
@@ -85,6 +89,26 @@ TEST(SurfacesTest, ShakeAndTickPopStartAndEndAtRest) {
         lowest = std::min(lowest, tickPopScale(ms / 1000.0));
     }
     EXPECT_NEAR(lowest, 0.9, 1e-6);
+}
+
+TEST(SurfacesTest, OnlyLiftingCardsRiseUnderThePointer) {
+    CardFrame still(20);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&still, &enter);
+    EXPECT_FALSE(still.raised());
+
+    CardFrame lifting(20);
+    lifting.setLifts(true);
+    lifting.setReduceMotion(true);
+    QApplication::sendEvent(&lifting, &enter);
+    EXPECT_TRUE(lifting.raised());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&lifting, &leave);
+    EXPECT_FALSE(lifting.raised());
+
+    // The thicker border of a chosen option stays inside the same outline.
+    EXPECT_EQ(OptionCardFrame::borderWidth(false), 1.0);
+    EXPECT_EQ(OptionCardFrame::borderWidth(true), 1.5);
 }
 
 TEST(SurfacesTest, ShakenWidgetsComeBackToRestAndStayStillUnderReducedMotion) {
