@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "KitShots.h"
@@ -66,6 +67,21 @@ TEST(MetricsTest, ChangeValuesColourTheirEnds) {
                       std::nullopt, MetricCard::Style::tile});
     EXPECT_EQ(empty.valueTexts(), QStringList({"–"}));
     EXPECT_TRUE(empty.toolTip().isEmpty());
+}
+
+TEST(MetricsTest, TrailingViewGoesUnderTheValueWhenRoomRunsOut) {
+    auto* trailing = new QLabel(QStringLiteral("a trailing badge of some width"));
+    MetricCard card({QStringLiteral("Downloads"), MetricValue::plain(QStringLiteral("1,204")),
+                     std::nullopt, std::nullopt, std::nullopt, MetricCard::Style::tile},
+                    trailing);
+    card.resize(600, 160);
+    card.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(card.valueRowStacked());
+    card.resize(180, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(card.valueRowStacked());
+    test::saveShots(card, QStringLiteral("metric-card-stacked"));
 }
 
 TEST(MetricsTest, GalleryOfCards) {
