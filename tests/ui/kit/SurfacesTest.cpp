@@ -13,6 +13,7 @@
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/OptionCardFrame.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TickPop.h"
 
 namespace vantora {
 namespace {
@@ -109,6 +110,29 @@ TEST(SurfacesTest, OnlyLiftingCardsRiseUnderThePointer) {
     // The thicker border of a chosen option stays inside the same outline.
     EXPECT_EQ(OptionCardFrame::borderWidth(false), 1.0);
     EXPECT_EQ(OptionCardFrame::borderWidth(true), 1.5);
+}
+
+TEST(SurfacesTest, TicksPopOnChangeOnlyAndNeverUnderReducedMotion) {
+    QWidget table;
+    TickPop pops(&table);
+    pops.observe(QStringLiteral("a"), true);
+    EXPECT_EQ(pops.animation(QStringLiteral("a")), nullptr);
+    pops.observe(QStringLiteral("a"), true);
+    EXPECT_EQ(pops.animation(QStringLiteral("a")), nullptr);
+    pops.observe(QStringLiteral("a"), false);
+    QVariantAnimation* pop = pops.animation(QStringLiteral("a"));
+    ASSERT_TRUE(pop);
+    pop->setCurrentTime(60);
+    EXPECT_NEAR(pops.scale(QStringLiteral("a")), 0.9, 1e-6);
+    pop->setCurrentTime(pop->duration());
+    EXPECT_DOUBLE_EQ(pops.scale(QStringLiteral("a")), 1.0);
+
+    TickPop still(&table);
+    still.setReduceMotion(true);
+    still.observe(QStringLiteral("b"), false);
+    still.observe(QStringLiteral("b"), true);
+    EXPECT_EQ(still.animation(QStringLiteral("b")), nullptr);
+    EXPECT_DOUBLE_EQ(still.scale(QStringLiteral("b")), 1.0);
 }
 
 TEST(SurfacesTest, ShakenWidgetsComeBackToRestAndStayStillUnderReducedMotion) {
