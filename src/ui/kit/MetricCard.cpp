@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/CardFrame.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -15,8 +15,9 @@
 namespace vantora {
 namespace {
 
+// Value texts hold to one line and shrink to three quarters of their size before they are cut.
 KitLabel* valueFace(const QString& text, DynamicColor colour, int size) {
-    auto* label = new KitLabel(text, TextStyle::numeralLarge, std::move(colour));
+    auto* label = new FittingLabel(text, TextStyle::numeralLarge, std::move(colour), 0.75);
     label->setPixelFont(size, QFont::DemiBold);
     return label;
 }
