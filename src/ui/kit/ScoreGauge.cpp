@@ -14,7 +14,7 @@
 namespace vantora {
 namespace {
 
-constexpr double barHeight = 6;
+constexpr double gaugeBarHeight = 6;
 constexpr double numberWidth = 22;
 constexpr double gap = 8;
 
@@ -88,7 +88,7 @@ QString scoreGaugeNumber(double value) {
 
 double scoreGaugeFillWidth(double value, double width) {
     const double share = std::isfinite(value) ? std::clamp(value, 0.0, 100.0) / 100.0 : 0.0;
-    return std::max(width * share, barHeight);
+    return std::max(width * share, gaugeBarHeight);
 }
 
 QString scoreGaugeHelp(const ScoreGaugeSpec& spec) {
@@ -158,16 +158,16 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
         value ? std::max(numberWidth, double(metrics.horizontalAdvance(scoreGaugeNumber(*value))))
               : numberWidth;
     const double middle = rect.center().y();
-    const QRectF bar(rect.left() + numberColumn + gap, middle - barHeight / 2,
-                     std::max(0, spec.width), barHeight);
+    const QRectF bar(rect.left() + numberColumn + gap, middle - gaugeBarHeight / 2,
+                     std::max(0, spec.width), gaugeBarHeight);
     if (value) {
         painter.setPen(Palette::textPrimary().resolve(dark));
         painter.drawText(QRectF(rect.left(), rect.top(), numberColumn, rect.height()),
                          Qt::AlignRight | Qt::AlignVCenter, scoreGaugeNumber(*value));
-        fillRounded(painter, bar, barHeight / 2, Palette::track().resolve(dark));
+        fillRounded(painter, bar, gaugeBarHeight / 2, Palette::track().resolve(dark));
         QRectF fill = bar;
         fill.setWidth(scoreGaugeFillWidth(*value, bar.width()));
-        fillRounded(painter, fill, barHeight / 2, hueSolid(spec.hue).resolve(dark));
+        fillRounded(painter, fill, gaugeBarHeight / 2, hueSolid(spec.hue).resolve(dark));
     } else {
         const QColor placeholder = Palette::placeholder().resolve(dark);
         fillRounded(painter, QRectF(rect.left() + numberColumn - 16, middle - 4, 16, 8), 3,

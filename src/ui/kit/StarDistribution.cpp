@@ -18,7 +18,7 @@
 namespace vantora {
 namespace {
 
-constexpr double barHeight = 6;
+constexpr double starBarHeight = 6;
 constexpr int columnGap = 8;
 
 QFont starFont(const QFont& base, bool semibold) {
@@ -64,7 +64,7 @@ double starFillWidth(qint64 count, qint64 total, double width) {
     if (count < 1 || total < 1) {
         return 0;
     }
-    return std::max(width * std::min(1.0, double(count) / double(total)), barHeight);
+    return std::max(width * std::min(1.0, double(count) / double(total)), starBarHeight);
 }
 
 StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, Toggle toggle,
@@ -133,11 +133,11 @@ void StarDistribution::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter, row.rating);
         const double barLeft = inner.left() + ratingWidth + columnGap;
         const double barWidth = std::max(0.0, inner.right() - figureWidth - columnGap - barLeft);
-        const QRectF track(barLeft, inner.center().y() - barHeight / 2, barWidth, barHeight);
-        fillRounded(painter, track, barHeight / 2, Palette::track().resolve(dark));
+        const QRectF track(barLeft, inner.center().y() - starBarHeight / 2, barWidth, starBarHeight);
+        fillRounded(painter, track, starBarHeight / 2, Palette::track().resolve(dark));
         const double fill = starFillWidth(row.count, starTotal(m_counts), barWidth);
         if (fill > 0) {
-            fillRounded(painter, QRectF(track.left(), track.top(), fill, barHeight), barHeight / 2,
+            fillRounded(painter, QRectF(track.left(), track.top(), fill, starBarHeight), starBarHeight / 2,
                         (row.accent ? Palette::accent() : Palette::textTertiary()).resolve(dark));
         }
         painter.setFont(starFont(font(), false));
