@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "connect/ASCError.h"
+#include "model/KeychainStore.h"
 #include "model/ListingSnapshot.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
@@ -11,6 +14,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
+#include "platform/Keychain.h"
 #include "platform/ManualClock.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -189,6 +193,41 @@ TEST_F(ASCSessionTest, ADisconnectForgetsTheKeyButKeepsTheFigures) {
     EXPECT_TRUE(QFile::exists(*session->performanceFileURL("9")));
 }
 
+// Talks to the real Secret Service on the session bus; scripts/test starts a private one.
+TEST_F(ASCSessionTest, KeepsTheKeyInTheSecretServiceUntilADisconnect) {
+    const QString item = ASCCredentials::keychainItem();
+    const SecretReadResult before = Keychain::readItem(item);
+    if (before.state == SecretReadResult::State::unavailable) {
+        GTEST_SKIP() << "No Secret Service is reachable on the D-Bus session bus; "
+                        "scripts/test starts a private one for this test.";
+    }
+    if (before.state == SecretReadResult::State::found) {
+        GTEST_SKIP() << "A key is kept in this keyring already; it is left alone.";
+    }
+    session = std::make_unique<ASCSession>(
+        *store, std::make_shared<KeychainStore>(QStringList{item}),
+        UserDefaults(TestHome::path() + "/defaults.ini"),
+        ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
+    connect();
+    const std::optional<QString> kept = Keychain::read(item);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(ASCCredentials::fromJson(kept->toUtf8()) == credentials);
+
+    session->disconnect();
+    EXPECT_FALSE(Keychain::read(item));
+}
+
+// Connects a key and tells when the attempt ended and how.
+QCoro::Task<void> connectRecording(ASCSession* session, ASCCredentials key,
+                                   std::exception_ptr* failure, bool* done) {
+    try {
+        co_await session->connect(key);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    *done = true;
+}
+
 // A store whose writes wait until the test lets them finish.
 class HeldStore final : public SecretStore {
 public:
@@ -215,16 +254,7 @@ TEST_F(ASCSessionTest, ADisconnectWhileTheKeyIsSavedLeavesNoKeyBehind) {
         ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
     std::exception_ptr failure;
     bool done = false;
-    auto connecting = [](ASCSession* session, ASCCredentials key, std::exception_ptr* failure,
-                         bool* done) -> QCoro::Task<void> {
-        try {
-            co_await session->connect(key);
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-        *done = true;
-    };
-    auto task = connecting(session.get(), credentials, &failure, &done);
+    auto task = connectRecording(session.get(), credentials, &failure, &done);
     run(waitWhile([&] { return !held->writing; }, 0.01));
     session->disconnect();
     held->released = true;
@@ -235,6 +265,84 @@ TEST_F(ASCSessionTest, ADisconnectWhileTheKeyIsSavedLeavesNoKeyBehind) {
     EXPECT_FALSE(session->isConnected());
     EXPECT_TRUE(session->apps().isEmpty());
     EXPECT_FALSE(held->read(ASCCredentials::keychainItem()));
+}
+
+TEST_F(ASCSessionTest, AnOvertakenConnectLeavesTheNewerKeyInTheStore) {
+    auto held = std::make_shared<HeldStore>();
+    session = std::make_unique<ASCSession>(
+        *store, held, UserDefaults(TestHome::path() + "/defaults.ini"),
+        ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
+    std::exception_ptr firstFailure;
+    bool firstDone = false;
+    auto first = connectRecording(session.get(), credentials, &firstFailure, &firstDone);
+    run(waitWhile([&] { return !held->writing; }, 0.01));
+
+    ASCCredentials newer = credentials;
+    newer.keyID = "KEY2";
+    newer.privateKeyPEM = makeEcKeyPem().trimmed();
+    held->released = true;
+    std::exception_ptr secondFailure;
+    bool secondDone = false;
+    auto second = connectRecording(session.get(), newer, &secondFailure, &secondDone);
+    run(waitWhile([&] { return !firstDone || !secondDone; }, 0.01));
+
+    ASSERT_TRUE(firstFailure);
+    EXPECT_THROW(std::rethrow_exception(firstFailure), CancelledError);
+    EXPECT_FALSE(secondFailure);
+    EXPECT_TRUE(session->credentials() == newer);
+    EXPECT_TRUE(ASCCredentials::load(*held) == newer);
+}
+
+TEST_F(ASCSessionTest, StartsFromTheStoredKeyAndTheCachedCapabilities) {
+    ASCCredentials broken = credentials;
+    broken.privateKeyPEM = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----";
+    secrets->put(QString::fromUtf8(broken.toJson()), ASCCredentials::keychainItem());
+    UserDefaults(TestHome::path() + "/defaults.ini")
+        .setData(ASCCapabilities::defaultsKey(), "{\"readsListings\":true}");
+    session = makeSession();
+    EXPECT_TRUE(session->isConnected());
+    EXPECT_FALSE(session->client());
+    EXPECT_EQ(session->capabilities(), (ASCCapabilities{true, std::nullopt}));
+    run(session->loadApps());
+    EXPECT_FALSE(session->isLoadingApps());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    UserDefaults(TestHome::path() + "/defaults.ini").setData(ASCCapabilities::defaultsKey(), "[");
+    secrets->remove(ASCCredentials::keychainItem());
+    session = makeSession();
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_FALSE(session->capabilities());
+
+    // While disconnected the daily refresh unmarks the apps that still belong to an account.
+    const auto app = track("9");
+    app->setAscConnected(true);
+    run(session->refresh());
+    EXPECT_FALSE(app->ascConnected());
+    EXPECT_FALSE(store->mainContext().hasChanges());
+}
+
+TEST_F(ASCSessionTest, AnImportFailsWhenTheTrackedAppsCannotBeRead) {
+    const QString path = TestHome::path() + "/store.sqlite";
+    store = ModelContainer::open(Schema::current(), path);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery drop(other);
+        ASSERT_TRUE(drop.exec("DROP TABLE TrackedApp"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    session = makeSession();
+    connect();
+    try {
+        run(session->importApp(session->apps().first(), nullptr));
+        ADD_FAILURE() << "imported an app beside tracked apps it could not read";
+    } catch (const ASCError& error) {
+        ADD_FAILURE() << "the listing read failed: " << error.what();
+    } catch (const Error&) {
+    }
+    EXPECT_FALSE(store->mainContext().hasChanges());
 }
 
 TEST_F(ASCSessionTest, WorkThatEndsAfterADisconnectRecordsNothing) {
