@@ -1,5 +1,6 @@
 #include "reports/ASCSession.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "appstore/AppStoreClient.h"
@@ -61,6 +62,10 @@ QCoro::Task<void> ASCSession::refreshListing(QString appId, bool force) {
     const quint64 generation = m_generation;
     m_refreshing.insert(appId);
     touched(Field::refreshing);
+    const auto done = qScopeGuard([this, appId] {
+        m_refreshing.remove(appId);
+        touched(Field::refreshing);
+    });
 
     std::optional<ASCListing> listing;
     std::exception_ptr failure;
@@ -87,8 +92,6 @@ QCoro::Task<void> ASCSession::refreshListing(QString appId, bool force) {
             noteFailure(failure);
         }
     }
-    m_refreshing.remove(appId);
-    touched(Field::refreshing);
 }
 
 QCoro::Task<void> ASCSession::refreshListingByID(QString appId) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -119,6 +120,10 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
     }
     m_buildingReports.insert(key);
     touched(Field::buildingReports);
+    const auto done = qScopeGuard([this, key] {
+        m_buildingReports.remove(key);
+        touched(Field::buildingReports);
+    });
 
     // The build scans every row, so it runs on a worker over a copy of the metrics.
     auto building = QtConcurrent::run(
@@ -137,8 +142,6 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
             touched(Field::lastReport);
         }
     }
-    m_buildingReports.remove(key);
-    touched(Field::buildingReports);
 }
 
 std::optional<PerformanceReport> ASCSession::cachedReport(const QString& appId,

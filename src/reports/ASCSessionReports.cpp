@@ -139,11 +139,14 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         BatchGuard batch(*this);
-        m_performanceState.insert(appId, PerformanceState::failed(failureText(failure)));
-        touched(Field::performanceState);
         if (current(generation)) {
+            m_performanceState.insert(appId, PerformanceState::failed(failureText(failure)));
             noteFailure(failure);
+        } else {
+            // The failure belongs to a key that is gone; it says nothing about the next one.
+            m_performanceState.insert(appId, PerformanceState::of(PerformanceState::Kind::idle));
         }
+        touched(Field::performanceState);
         co_return;
     }
 
