@@ -53,9 +53,11 @@ protected:
         Clock::setCurrent(nullptr);
     }
 
-    std::unique_ptr<ASCSession> makeSession() {
+    // A session over this test's store, folders and fake, keeping its key in `keys` (this
+    // test's memory store when none is given).
+    std::unique_ptr<ASCSession> makeSession(std::shared_ptr<SecretStore> keys = nullptr) {
         return std::make_unique<ASCSession>(
-            *store, secrets, UserDefaults(TestHome::path() + "/defaults.ini"),
+            *store, keys ? std::move(keys) : secrets, UserDefaults(TestHome::path() + "/defaults.ini"),
             ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
     }
 
@@ -204,10 +206,7 @@ TEST_F(ASCSessionTest, KeepsTheKeyInTheSecretServiceUntilADisconnect) {
     if (before.state == SecretReadResult::State::found) {
         GTEST_SKIP() << "A key is kept in this keyring already; it is left alone.";
     }
-    session = std::make_unique<ASCSession>(
-        *store, std::make_shared<KeychainStore>(QStringList{item}),
-        UserDefaults(TestHome::path() + "/defaults.ini"),
-        ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
+    session = makeSession(std::make_shared<KeychainStore>(QStringList{item}));
     connect();
     const std::optional<QString> kept = Keychain::read(item);
     ASSERT_TRUE(kept);
@@ -249,9 +248,7 @@ private:
 
 TEST_F(ASCSessionTest, ADisconnectWhileTheKeyIsSavedLeavesNoKeyBehind) {
     auto held = std::make_shared<HeldStore>();
-    session = std::make_unique<ASCSession>(
-        *store, held, UserDefaults(TestHome::path() + "/defaults.ini"),
-        ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
+    session = makeSession(held);
     std::exception_ptr failure;
     bool done = false;
     auto task = connectRecording(session.get(), credentials, &failure, &done);
@@ -269,9 +266,7 @@ TEST_F(ASCSessionTest, ADisconnectWhileTheKeyIsSavedLeavesNoKeyBehind) {
 
 TEST_F(ASCSessionTest, AnOvertakenConnectLeavesTheNewerKeyInTheStore) {
     auto held = std::make_shared<HeldStore>();
-    session = std::make_unique<ASCSession>(
-        *store, held, UserDefaults(TestHome::path() + "/defaults.ini"),
-        ASCSession::Options{server.baseUrl(), TestHome::path() + "/reports"});
+    session = makeSession(held);
     std::exception_ptr firstFailure;
     bool firstDone = false;
     auto first = connectRecording(session.get(), credentials, &firstFailure, &firstDone);
