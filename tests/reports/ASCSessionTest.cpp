@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 #include "connect/ASCError.h"
 #include "model/KeychainStore.h"
@@ -20,6 +21,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
 #include "support/TestKeys.h"
@@ -346,18 +348,26 @@ TEST_F(ASCSessionTest, WorkThatEndsAfterADisconnectRecordsNothing) {
     connect();
     const qsizetype snapshots = app->snapshots().size();
     account.listing("9", 1);
-    FakeAnswer answer = FakeAnswer::json(500, "{}");
-    answer.delayMs = 200;
-    server.answer("GET", "/v1/apps/9/appStoreVersions", answer);
+    server.answer("GET", "/v1/apps/9/appStoreVersions", FakeAnswer::json(500, "{}"));
+
+    account.reports(1);
+    const QList<DailyMetric> metrics = session->performance().value("9");
+    const std::optional<QDateTime> synced = app->performanceSyncedAt();
+    clock.advance(60);
 
     auto refreshing = session->refreshListing("9", true);
+    auto syncing = session->syncPerformance("9", true);
     EXPECT_TRUE(session->refreshing().contains("9"));
     session->disconnect();
     run(std::move(refreshing));
+    run(std::move(syncing));
     EXPECT_EQ(app->snapshots().size(), snapshots);
     EXPECT_TRUE(session->refreshErrors().isEmpty());
     EXPECT_TRUE(session->refreshing().isEmpty());
     EXPECT_FALSE(session->keyRejected());
+    EXPECT_EQ(session->performance().value("9"), metrics);
+    EXPECT_EQ(session->performanceState().value("9"), SyncState::of(SyncState::Kind::idle));
+    EXPECT_EQ(app->performanceSyncedAt(), synced);
 }
 
 TEST_F(ASCSessionTest, EqualValuesTellNobodyWhileEditsInPlaceAlwaysTell) {
@@ -539,11 +549,18 @@ TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {
     DailyMetric row{"2026-02-27", "us", DiscoverySource::search};
     row.impressions = 5;
     session->setPerformance({{"9", {row}}});
+    // Every worker waits at the gate, so the build is surely running while the rows change.
+    Latch gate;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int worker = 0; worker < pool->maxThreadCount(); ++worker) {
+        pool->start([&gate] { gate.wait(); });
+    }
     auto building = session->buildReports("9", PerformancePeriod::week);
     auto second = session->buildReports("9", PerformancePeriod::week);
     EXPECT_EQ(session->buildingReports(), QSet<QString>{"9|7"});
     row.impressions = 6;
     session->setPerformance({{"9", {row}}});
+    gate.countDown();
     run(std::move(building));
     run(std::move(second));
     EXPECT_TRUE(session->buildingReports().isEmpty());
