@@ -1,0 +1,245 @@
+#include "reports/ASCSession.h"
+
+#include "connect/ASCError.h"
+#include "connect/ASCReader.h"
+#include "model/SecretStore.h"
+#include "model/TrackedApp.h"
+#include "platform/Error.h"
+#include "platform/FailureText.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+
+namespace vantora {
+
+bool ASCSession::ReportSetup::operator==(const ReportSetup& other) const {
+    if (kind != other.kind) {
+        return false;
+    }
+    if (kind == Kind::requested) {
+        return date == other.date;
+    }
+    return kind != Kind::failed || text == other.text;
+}
+
+bool ASCSession::PerformanceState::operator==(const PerformanceState& other) const {
+    return kind == other.kind && (kind != Kind::failed || text == other.text);
+}
+
+ASCSession::ASCSession(ModelContainer& container, std::shared_ptr<SecretStore> secrets,
+                       UserDefaults defaults, Options options)
+    : m_container(container),
+      m_secrets(std::move(secrets)),
+      m_defaults(std::move(defaults)),
+      m_options(std::move(options)),
+      m_reportCache(m_options.reportRoot) {
+    m_credentials = ASCCredentials::load(*m_secrets);
+    if (m_credentials) {
+        try {
+            m_client = std::make_shared<ASCClient>(*m_credentials, m_options.baseURL);
+        } catch (const Error&) {
+            // A stored key that no longer parses leaves the session connected without a client
+            // until the user connects a new key or disconnects.
+        }
+    }
+    if (const std::optional<QByteArray> cached = m_defaults.data(ASCCapabilities::defaultsKey())) {
+        try {
+            m_capabilities = ASCCapabilities::fromJson(*cached);
+        } catch (const Error&) {
+            // An unreadable cache means the capabilities are unknown until the next connect.
+        }
+    }
+}
+
+ASCSession::~ASCSession() = default;
+
+void ASCSession::touched(Field field) {
+    emit fieldChanged(field);
+    notifyChanged();
+}
+
+ModelContext& ASCSession::context() const {
+    return m_container.mainContext();
+}
+
+std::shared_ptr<TrackedApp> ASCSession::trackedApp(const QString& appId) const {
+    const auto found = context().fetch<TrackedApp>(
+        {[&appId](const TrackedApp& app) { return app.appId() == appId; }, {}, 1});
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+std::shared_ptr<TrackedApp> ASCSession::findTrackedApp(const QString& appId) const {
+    try {
+        return trackedApp(appId);
+    } catch (const Error&) {
+        return nullptr;
+    }
+}
+
+QList<std::shared_ptr<TrackedApp>>
+ASCSession::fetchTrackedApps(std::function<bool(const TrackedApp&)> filter) const {
+    try {
+        return context().fetch<TrackedApp>({std::move(filter), {}, -1});
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+void ASCSession::saveQuietly() {
+    try {
+        context().save();
+    } catch (const Error&) {
+        // The context keeps the changes and says why in saveError(); its next save retries.
+    }
+}
+
+void ASCSession::noteFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ASCError& error) {
+        if (error.kind() == ASCError::Kind::unauthorized) {
+            assign(Field::keyRejected, m_keyRejected, true);
+        }
+    } catch (...) {
+        // Only a refused key changes the session; the caller keeps the text of any failure.
+    }
+}
+
+QCoro::Task<void> ASCSession::connect(ASCCredentials credentials) {
+    const quint64 attempt = ++m_connectAttempt;
+    const quint64 generation = m_generation;
+    auto overtaken = [this, attempt, generation] {
+        return attempt != m_connectAttempt || generation != m_generation;
+    };
+
+    auto client = std::make_shared<ASCClient>(credentials, m_options.baseURL);
+    auto reading = ASCReader::apps(client);
+    QList<ASCApp> apps = co_await std::move(reading);
+    if (overtaken()) {
+        throw CancelledError();
+    }
+    std::optional<QString> firstAppId;
+    if (!apps.isEmpty()) {
+        firstAppId = apps.first().id;
+    }
+    auto probing = ASCCapabilities::probe(client, firstAppId);
+    ASCCapabilities capabilities = co_await std::move(probing);
+    if (overtaken()) {
+        throw CancelledError();
+    }
+    auto saving = ASCCredentials::save(credentials, *m_secrets);
+    co_await std::move(saving);
+    if (overtaken()) {
+        // A disconnect or a newer key came while this key was being written: the store must
+        // hold what the session holds, not this key.
+        auto restoring = restoreStoredKey();
+        co_await std::move(restoring);
+        throw CancelledError();
+    }
+
+    {
+        BatchGuard batch(*this);
+        ++m_generation;
+        assign(Field::credentials, m_credentials, std::optional<ASCCredentials>(credentials));
+        assign(Field::client, m_client, client);
+        assign(Field::apps, m_apps, apps);
+        assign(Field::appsError, m_appsError, std::optional<QString>());
+        assign(Field::keyRejected, m_keyRejected, false);
+        storeCapabilities(capabilities);
+    }
+    auto refreshing = refreshAllListings(true);
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<void> ASCSession::restoreStoredKey() {
+    if (m_credentials) {
+        try {
+            auto saving = ASCCredentials::save(*m_credentials, *m_secrets);
+            co_await std::move(saving);
+        } catch (...) {
+            // The connected key was written when it was connected; a failed rewrite leaves the
+            // store as the overtaken connect left it, and the caller is told it was overtaken.
+        }
+    } else {
+        m_secrets->remove(ASCCredentials::keychainItem());
+    }
+}
+
+void ASCSession::storeCapabilities(const std::optional<ASCCapabilities>& capabilities) {
+    assign(Field::capabilities, m_capabilities, capabilities);
+    if (capabilities) {
+        m_defaults.setData(ASCCapabilities::defaultsKey(), capabilities->toJson());
+    } else {
+        m_defaults.remove(ASCCapabilities::defaultsKey());
+    }
+}
+
+void ASCSession::disconnect() {
+    m_secrets->remove(ASCCredentials::keychainItem());
+    {
+        BatchGuard batch(*this);
+        ++m_generation;
+        assign(Field::credentials, m_credentials, std::optional<ASCCredentials>());
+        assign(Field::client, m_client, std::shared_ptr<ASCClient>());
+        assign(Field::apps, m_apps, QList<ASCApp>());
+        assign(Field::refreshErrors, m_refreshErrors, QMap<QString, QString>());
+        assign(Field::reportSetup, m_reportSetup, QMap<QString, ReportSetup>());
+        assign(Field::keyRejected, m_keyRejected, false);
+        assign(Field::capabilities, m_capabilities, std::optional<ASCCapabilities>());
+    }
+    m_defaults.remove(ASCCapabilities::defaultsKey());
+    for (const auto& app : fetchTrackedApps({})) {
+        if (app->ascConnected()) {
+            app->setAscConnected(false);
+        }
+    }
+    saveQuietly();
+}
+
+QCoro::Task<void> ASCSession::loadApps() {
+    const std::shared_ptr<ASCClient> client = m_client;
+    if (!client) {
+        co_return;
+    }
+    const quint64 generation = m_generation;
+    assign(Field::isLoadingApps, m_isLoadingApps, true);
+    std::exception_ptr failure;
+    QList<ASCApp> apps;
+    try {
+        auto reading = ASCReader::apps(client);
+        apps = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (current(generation)) {
+        BatchGuard batch(*this);
+        if (failure) {
+            assign(Field::appsError, m_appsError, std::optional<QString>(failureText(failure)));
+            noteFailure(failure);
+        } else {
+            assign(Field::apps, m_apps, apps);
+            assign(Field::appsError, m_appsError, std::optional<QString>());
+            assign(Field::keyRejected, m_keyRejected, false);
+        }
+    }
+    assign(Field::isLoadingApps, m_isLoadingApps, false);
+}
+
+QCoro::Task<void> ASCSession::refresh() {
+    if (isConnected()) {
+        auto loading = loadApps();
+        co_await std::move(loading);
+        auto refreshing = refreshAllListings(false);
+        co_await std::move(refreshing);
+        co_return;
+    }
+    const auto connected =
+        fetchTrackedApps([](const TrackedApp& app) { return app.ascConnected(); });
+    for (const auto& app : connected) {
+        app->setAscConnected(false);
+    }
+    if (!connected.isEmpty()) {
+        saveQuietly();
+    }
+}
+
+} // namespace vantora

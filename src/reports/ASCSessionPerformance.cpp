@@ -1,0 +1,186 @@
+#include "reports/ASCSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/FileWriting.h"
+#include "reports/PerformanceFile.h"
+
+namespace vantora {
+
+QString ASCSession::reportKey(const QString& appId, PerformancePeriod period) {
+    return appId + QStringLiteral("|") + QString::number(static_cast<int>(period));
+}
+
+std::optional<QString> ASCSession::performanceFileURL(const QString& appId) const {
+    if (!isSafePathComponent(appId)) {
+        return std::nullopt;
+    }
+    return QDir(m_reportCache.root()).filePath(appId + QStringLiteral("/") +
+                                               PerformanceFile::fileName());
+}
+
+void ASCSession::setPerformance(QMap<QString, QList<DailyMetric>> performance) {
+    BatchGuard batch(*this);
+    bool versionMoved = false;
+    for (auto entry = performance.cbegin(); entry != performance.cend(); ++entry) {
+        const auto old = m_performance.constFind(entry.key());
+        if (old == m_performance.cend() || *old != entry.value()) {
+            m_performanceVersion[entry.key()] += 1;
+            versionMoved = true;
+        }
+    }
+    if (versionMoved) {
+        touched(Field::performanceVersion);
+    }
+    assign(Field::performance, m_performance, std::move(performance));
+}
+
+void ASCSession::setPerformanceEntry(const QString& appId, QList<DailyMetric> metrics) {
+    QMap<QString, QList<DailyMetric>> performance = m_performance;
+    performance.insert(appId, std::move(metrics));
+    setPerformance(std::move(performance));
+}
+
+void ASCSession::loadPerformanceFile(const QString& appId) {
+    if (m_performance.contains(appId)) {
+        return;
+    }
+    const std::optional<QString> path = performanceFileURL(appId);
+    if (!path) {
+        return;
+    }
+    const std::optional<QByteArray> bytes = readWholeFile(*path);
+    if (!bytes) {
+        return;
+    }
+    PerformanceFile file;
+    try {
+        file = PerformanceFile::fromJson(*bytes);
+    } catch (const Error&) {
+        // An undecodable file is left in place; the next sync moves it aside before writing.
+        return;
+    }
+    BatchGuard batch(*this);
+    setPerformanceEntry(appId, file.metrics);
+    if (file.finance) {
+        m_finance.insert(appId, *file.finance);
+        touched(Field::finance);
+    } else if (m_finance.remove(appId) > 0) {
+        touched(Field::finance);
+    }
+    m_pendingReports.insert(appId, file.pending);
+    touched(Field::pendingReports);
+}
+
+void ASCSession::writePerformanceFile(const QString& appId, const QStringList& pending,
+                                      const QList<DailyMetric>& metrics,
+                                      const FinanceData& finance) {
+    const std::optional<QString> path = performanceFileURL(appId);
+    if (!path) {
+        return;
+    }
+    if (QFileInfo::exists(*path)) {
+        const std::optional<QByteArray> old = readWholeFile(*path);
+        bool readable = false;
+        if (old) {
+            try {
+                PerformanceFile::fromJson(*old);
+                readable = true;
+            } catch (const Error&) {
+                // Unreadable: kept aside below, never overwritten.
+            }
+        }
+        if (!readable && moveAsideUnreadable(*path).isEmpty()) {
+            return;
+        }
+    }
+    const PerformanceFile file{Clock::current().now(), pending, metrics, finance};
+    // A failed write leaves the old file; the figures in memory are current either way.
+    writeFileAtomically(*path, file.toJson());
+}
+
+QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod period) {
+    const QString key = reportKey(appId, period);
+    const qint64 version = m_performanceVersion.value(appId, 0);
+    const auto metrics = m_performance.constFind(appId);
+    if (metrics == m_performance.cend()) {
+        co_return;
+    }
+    const auto built = m_builtReports.constFind(key);
+    if ((built != m_builtReports.cend() && built->version == version) ||
+        m_buildingReports.contains(key)) {
+        co_return;
+    }
+    m_buildingReports.insert(key);
+    touched(Field::buildingReports);
+    const auto done = qScopeGuard([this, key] {
+        m_buildingReports.remove(key);
+        touched(Field::buildingReports);
+    });
+
+    // The build scans every row, so it runs on a worker over a copy of the metrics.
+    auto building = QtConcurrent::run(
+        [](QList<DailyMetric> rows, PerformancePeriod chosen) {
+            return PerformanceReport::build(rows, chosen);
+        },
+        *metrics, period);
+    std::optional<PerformanceReport> report = co_await std::move(building);
+
+    BatchGuard batch(*this);
+    if (m_performanceVersion.value(appId, 0) == version) {
+        m_builtReports.insert(key, BuiltReport{version, report});
+        touched(Field::builtReports);
+        if (report) {
+            m_lastReport.insert(appId, *report);
+            touched(Field::lastReport);
+        }
+    }
+}
+
+std::optional<PerformanceReport> ASCSession::cachedReport(const QString& appId,
+                                                          PerformancePeriod period) const {
+    const auto built = m_builtReports.constFind(reportKey(appId, period));
+    if (built != m_builtReports.cend() && built->version == m_performanceVersion.value(appId, 0)) {
+        return built->report;
+    }
+    return std::nullopt;
+}
+
+std::optional<PerformanceReport> ASCSession::performanceReport(const QString& appId,
+                                                               PerformancePeriod period) const {
+    const auto built = m_builtReports.constFind(reportKey(appId, period));
+    if (built != m_builtReports.cend() && built->version == m_performanceVersion.value(appId, 0)) {
+        return built->report;
+    }
+    const auto metrics = m_performance.constFind(appId);
+    if (metrics == m_performance.cend()) {
+        return std::nullopt;
+    }
+    return PerformanceReport::build(*metrics, period);
+}
+
+std::optional<PerformanceReport> ASCSession::lastReport(const QString& appId) const {
+    const auto found = m_lastReport.constFind(appId);
+    if (found == m_lastReport.cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<FinanceReport> ASCSession::financeReport(const QString& appId,
+                                                       PerformancePeriod period) const {
+    const auto found = m_finance.constFind(appId);
+    if (found == m_finance.cend()) {
+        return std::nullopt;
+    }
+    return FinanceReport::build(*found, period);
+}
+
+} // namespace vantora
