@@ -107,7 +107,7 @@ void ASCSession::noteFailure(const std::exception_ptr& failure) {
 QCoro::Task<void> ASCSession::connect(ASCCredentials credentials) {
     const quint64 attempt = ++m_connectAttempt;
     const quint64 generation = m_generation;
-    auto overtaken = [this, attempt, generation] {
+    const std::function overtaken = [this, attempt, generation] {
         return attempt != m_connectAttempt || generation != m_generation;
     };
 

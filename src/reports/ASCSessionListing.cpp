@@ -1,6 +1,5 @@
 #include "reports/ASCSession.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 #include "appstore/AppStoreClient.h"
@@ -12,6 +11,7 @@
 #include "model/LocaleTable.h"
 #include "model/TrackedApp.h"
 #include "plan/FirstSentence.h"
+#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -62,7 +62,7 @@ QCoro::Task<void> ASCSession::refreshListing(QString appId, bool force) {
     const quint64 generation = m_generation;
     m_refreshing.insert(appId);
     touched(Field::refreshing);
-    const auto done = qScopeGuard([this, appId] {
+    const ScopeExit done([this, appId] {
         m_refreshing.remove(appId);
         touched(Field::refreshing);
     });

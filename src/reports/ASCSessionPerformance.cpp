@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
 
+#include "platform/ScopeExit.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
@@ -120,7 +120,7 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
     }
     m_buildingReports.insert(key);
     touched(Field::buildingReports);
-    const auto done = qScopeGuard([this, key] {
+    const ScopeExit done([this, key] {
         m_buildingReports.remove(key);
         touched(Field::buildingReports);
     });

@@ -20,13 +20,18 @@ double secondsSince(const QDateTime& moment) {
     return moment.msecsTo(Clock::current().now()) / 1000.0;
 }
 
-// The figures rebuilt from every cached report file of an app.
-struct Rebuilt {
+} // namespace
+
+// The figures rebuilt from every cached report file of an app. Outside the anonymous namespace
+// because a coroutine frame holds one.
+struct ASCSessionRebuilt {
     QList<DailyMetric> metrics;
     FinanceData finance;
 };
 
-Rebuilt rebuild(const ReportCache& cache, const QString& appId) {
+namespace {
+
+ASCSessionRebuilt rebuild(const ReportCache& cache, const QString& appId) {
     const QList<ReportAggregator::Location> files = ReportAggregator::locations(cache, appId);
     return {ReportAggregator::aggregate(files), FinanceData::fromReports(files)};
 }
@@ -152,7 +157,7 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
 
     // Reading every cached file is the costly part, so it runs on a worker over plain values.
     auto rebuilding = QtConcurrent::run(rebuild, m_reportCache, appId);
-    Rebuilt rebuilt = co_await std::move(rebuilding);
+    ASCSessionRebuilt rebuilt = co_await std::move(rebuilding);
     if (!current(generation)) {
         // The files stay cached for the next connection; these figures came from a key that is
         // gone and are not recorded.
