@@ -1,0 +1,203 @@
+#include "assistant/AppDataSource.h"
+
+#include <algorithm>
+
+#include <QMap>
+
+#include "assistant/MCPSchema.h"
+#include "assistant/MCPToolError.h"
+#include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
+#include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "plan/AppliedSubtitles.h"
+#include "platform/persistence/FetchDescriptor.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "publish/PlanExporter.h"
+#include "tracking/RankPoint.h"
+#include "tracking/RankTracker.h"
+
+namespace vantora {
+
+namespace {
+
+// Unranked searches sort after every position the store can give.
+constexpr qint64 unrankedOrder = 1000;
+constexpr qsizetype historyLength = 30;
+
+QStringList analyzedStorefronts(const TrackedApp& app) {
+    QStringList storefronts;
+    for (const std::shared_ptr<AnalysisRun>& run : app.runs()) {
+        if (!storefronts.contains(run->storefront())) {
+            storefronts.append(run->storefront());
+        }
+    }
+    std::sort(storefronts.begin(), storefronts.end(), [](const QString& a, const QString& b) {
+        return a.toUcs4() < b.toUcs4();
+    });
+    return storefronts;
+}
+
+JSONValue pointObject(const RankPoint& point) {
+    return jsonObject({{"date", point.date},
+                       {"rank", point.rank ? JSONValue(*point.rank) : JSONValue()}});
+}
+
+QString searchKey(const QString& filter) {
+    const QString head = filter.section(QStringLiteral(" \u00b7 "), 0, 0);
+    // Only blanks go; a line break inside a search is part of what was typed.
+    qsizetype begin = 0;
+    qsizetype end = head.size();
+    const auto blank = [](QChar c) {
+        return c.isSpace() && c != u'\n' && c != u'\r';
+    };
+    while (begin < end && blank(head.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && blank(head.at(end - 1))) {
+        --end;
+    }
+    return head.mid(begin, end - begin).toLower();
+}
+
+} // namespace
+
+AppDataSource::AppDataSource(ModelContainer& container, RankTracker& ranks,
+                             UserDefaults& defaults)
+    : m_container(container)
+    , m_ranks(ranks)
+    , m_defaults(defaults) {}
+
+QList<std::shared_ptr<TrackedApp>> AppDataSource::trackedApps() const {
+    FetchDescriptor<TrackedApp> descriptor;
+    descriptor.sortBefore = sortBy(&TrackedApp::lastUsed, SortOrder::Descending);
+    try {
+        return m_container.mainContext().fetch(descriptor);
+    } catch (const Error&) {
+        // An unreadable store lists no apps; the tools say so rather than fail.
+        return {};
+    }
+}
+
+std::shared_ptr<TrackedApp> AppDataSource::resolveApp(const QString& appId) const {
+    const QString wanted = appId.normalized(QString::NormalizationForm_C);
+    for (const std::shared_ptr<TrackedApp>& app : trackedApps()) {
+        if (app->appId().normalized(QString::NormalizationForm_C) == wanted) {
+            return app;
+        }
+    }
+    throw MCPToolError(QStringLiteral("No app ") + appId + QStringLiteral(" in Vantora."));
+}
+
+QList<MCPAppSummary> AppDataSource::appSummaries() const {
+    QList<MCPAppSummary> summaries;
+    for (const std::shared_ptr<TrackedApp>& app : trackedApps()) {
+        summaries.append(summary(*app));
+    }
+    return summaries;
+}
+
+MCPAppSummary AppDataSource::summary(const TrackedApp& app) {
+    MCPAppSummary summary;
+    summary.id = app.appId();
+    summary.name = app.displayName(app.storefront());
+    summary.storefront = app.storefront();
+    summary.analyzedStorefronts = analyzedStorefronts(app);
+    summary.connected = app.ascConnected();
+    summary.primaryLocale = app.primaryLocale();
+    if (app.ascConnected()) {
+        for (const std::shared_ptr<ListingSnapshot>& snapshot : app.latestSnapshots(true)) {
+            summary.liveLocales.append(snapshot->locale());
+        }
+    }
+    return summary;
+}
+
+std::shared_ptr<AnalysisRun> AppDataSource::analysisRun(const TrackedApp& app,
+                                                        const QString& storefront) {
+    if (std::shared_ptr<AnalysisRun> run = PlanExporter::latestRun(app, storefront)) {
+        return run;
+    }
+    QString message = app.displayName(app.storefront()) +
+                      QStringLiteral(" has no analysis in the ") +
+                      storefrontForCode(storefront).name() + QStringLiteral(" storefront (") +
+                      storefront + QStringLiteral("). ");
+    const QStringList analyzed = analyzedStorefronts(app);
+    if (analyzed.isEmpty()) {
+        message += QStringLiteral("Run run_find_keywords first.");
+    } else {
+        message += QStringLiteral("Analyzed storefronts: ") + analyzed.join(QStringLiteral(", ")) +
+                   QStringLiteral(". Or run run_find_keywords for ") + storefront +
+                   QLatin1Char('.');
+    }
+    throw MCPToolError(message);
+}
+
+JSONValue AppDataSource::rankings(const QString& appId, const QString& storefront,
+                                  const std::optional<QString>& search) const {
+    m_ranks.load(appId);
+    const QString code = storefront.toLower();
+    const std::optional<QString> key = search ? std::optional(searchKey(*search)) : std::nullopt;
+    QMap<QString, QList<RankPoint>> bySearch;
+    QStringList order;
+    for (const RankPoint& point : m_ranks.points().value(appId)) {
+        if (point.storefront != code || (key && point.search != *key)) {
+            continue;
+        }
+        if (!bySearch.contains(point.search)) {
+            order.append(point.search);
+        }
+        bySearch[point.search].append(point);
+    }
+    struct Row {
+        QString search;
+        QList<RankPoint> points;
+        qint64 latestRank = unrankedOrder;
+    };
+    QList<Row> rows;
+    for (const QString& text : order) {
+        Row row{text, bySearch.value(text)};
+        std::stable_sort(row.points.begin(), row.points.end(),
+                         [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
+        // The first of the newest day in stored order counts when several share it.
+        const RankPoint* latest = nullptr;
+        for (const RankPoint& point : bySearch.value(text)) {
+            if (!latest || point.date > latest->date) {
+                latest = &point;
+            }
+        }
+        row.latestRank = latest->rank.value_or(unrankedOrder);
+        rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.latestRank != b.latestRank) {
+            return a.latestRank < b.latestRank;
+        }
+        return a.search.toUcs4() < b.search.toUcs4();
+    });
+    JSONValue::Array searches;
+    for (const Row& row : rows) {
+        JSONValue::Array history;
+        for (const RankPoint& point : row.points.mid(std::max<qsizetype>(0, row.points.size() -
+                                                                                historyLength))) {
+            history.append(pointObject(point));
+        }
+        searches.append(jsonObject({{"search", row.search},
+                                    {"latest", pointObject(row.points.last())},
+                                    {"history", history}}));
+    }
+    return jsonObject(
+        {{"storefront", code},
+         {"depth", 200},
+         {"note", "rank is the position in Apple's first 200 results; null means not in them "
+                  "that day."},
+         {"searches", searches}});
+}
+
+void AppDataSource::recordAppliedSubtitle(const QString& appId, const QString& storefront,
+                                          const QString& subtitle) {
+    setAppliedSubtitle(m_defaults, appId, storefront, subtitle);
+}
+
+} // namespace vantora

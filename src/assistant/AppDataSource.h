@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "assistant/MCPAppSummary.h"
+#include "model/JSONValue.h"
+
+namespace vantora {
+
+class AnalysisRun;
+class ModelContainer;
+class RankTracker;
+class TrackedApp;
+class UserDefaults;
+
+// The read side of the assistant tools and the command line: turns the object store and the
+// trackers into JSON answers. Main thread only; keeps no state of its own, so every answer
+// reads the stores as they are now.
+class AppDataSource {
+public:
+    // All three must outlive the data source.
+    AppDataSource(ModelContainer& container, RankTracker& ranks, UserDefaults& defaults);
+
+    // Every tracked app, the most recently used first; a failed fetch gives none.
+    QList<std::shared_ptr<TrackedApp>> trackedApps() const;
+    // The app with exactly this App Store id; throws MCPToolError when there is none.
+    std::shared_ptr<TrackedApp> resolveApp(const QString& appId) const;
+    QList<MCPAppSummary> appSummaries() const;
+    static MCPAppSummary summary(const TrackedApp& app);
+
+    // The app's newest analysis in the storefront; throws MCPToolError saying where it has one.
+    static std::shared_ptr<AnalysisRun> analysisRun(const TrackedApp& app,
+                                                    const QString& storefront);
+
+    // The rank history of the app's searches in the storefront, best latest rank first; only
+    // the search before " · " in the filter when one is given.
+    JSONValue rankings(const QString& appId, const QString& storefront,
+                       const std::optional<QString>& search) const;
+
+    // Remembers the subtitle an assistant applied to the Plan of the app and storefront.
+    void recordAppliedSubtitle(const QString& appId, const QString& storefront,
+                               const QString& subtitle);
+
+private:
+    ModelContainer& m_container;
+    RankTracker& m_ranks;
+    UserDefaults& m_defaults;
+};
+
+} // namespace vantora

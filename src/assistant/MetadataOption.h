@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "model/JSONValue.h"
+
+namespace vantora::MetadataTools {
+
+// One set of listing fields an assistant proposes; at least one field is present.
+struct MetadataOption {
+    std::optional<QString> name;
+    std::optional<QString> subtitle;
+    std::optional<QString> keywords;
+    // Which searches it covers, in the assistant's words; may be empty.
+    QString why;
+
+    bool operator==(const MetadataOption& other) const = default;
+};
+
+// The "options" argument as a non-empty list; throws MCPToolError for a missing or empty list or
+// an option without any field.
+QList<MetadataOption> parseOptions(const JSONValue& arguments);
+
+} // namespace vantora::MetadataTools

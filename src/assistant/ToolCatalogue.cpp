@@ -1,0 +1,204 @@
+#include "assistant/ToolCatalogue.h"
+
+#include <functional>
+
+#include "assistant/AppDataSource.h"
+#include "assistant/MCPSchema.h"
+#include "assistant/MetadataJSON.h"
+#include "assistant/MetadataOption.h"
+#include "assistant/ToolArguments.h"
+#include "connect/PublishLogEntry.h"
+#include "plan/MetadataTools.h"
+#include "publish/DraftStore.h"
+#include "publish/PublishLogStore.h"
+
+namespace vantora {
+
+namespace {
+
+// The most history entries one answer carries, so a call cannot ask for the whole log at once.
+constexpr qint64 historyLimit = 200;
+
+QCoro::Task<JSONValue> listApps(ToolServices services, JSONValue) {
+    JSONValue::Array rows;
+    for (const MCPAppSummary& app : services.data.appSummaries()) {
+        rows.append(jsonObject({{"app_id", app.id},
+                                {"name", app.name},
+                                {"storefront", app.storefront},
+                                {"analyzed_storefronts",
+                                 JSONValue::stringArray(app.analyzedStorefronts)},
+                                {"connected_to_app_store_connect", app.connected},
+                                {"primary_locale", app.primaryLocale},
+                                {"live_locales", JSONValue::stringArray(app.liveLocales)},
+                                {"pending_drafts", JSONValue(services.drafts.pending(app.id).size())}}));
+    }
+    co_return jsonObject({{"apps", rows}});
+}
+
+QCoro::Task<JSONValue> keywordRankings(ToolServices services, JSONValue arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    const QString storefront = resolveStorefront(arguments, app);
+    const std::optional<QString> search = stringArgument(arguments, QStringLiteral("search"));
+    co_return services.data.rankings(app.id, storefront, search);
+}
+
+QCoro::Task<JSONValue> publishHistory(ToolServices services, JSONValue arguments) {
+    std::optional<QString> appId;
+    if (stringArgument(arguments, QStringLiteral("app"))) {
+        appId = resolveApp(arguments, services.data.appSummaries()).id;
+    }
+    const qint64 limit = intArgument(arguments, QStringLiteral("limit"), 20, 0, historyLimit);
+    JSONValue::Array entries;
+    for (const PublishLogEntry& entry : services.log.entries(appId, limit)) {
+        entries.append(encodeAsJSONValue(entry.toJson()));
+    }
+    co_return jsonObject({{"entries", entries}});
+}
+
+QCoro::Task<JSONValue> listDrafts(ToolServices services, JSONValue arguments) {
+    std::optional<QString> appId;
+    if (stringArgument(arguments, QStringLiteral("app"))) {
+        appId = resolveApp(arguments, services.data.appSummaries()).id;
+    }
+    JSONValue::Array drafts;
+    for (const PlanDraft& draft : services.drafts.pending(appId)) {
+        drafts.append(MetadataTools::draftJSON(draft));
+    }
+    co_return jsonObject({{"drafts", drafts}});
+}
+
+std::optional<QString> textMember(const JSONValue& arguments, const char* key) {
+    const JSONValue value = arguments.asObject().value(QString::fromLatin1(key));
+    return value.isString() ? std::optional(value.asString()) : std::nullopt;
+}
+
+QCoro::Task<JSONValue> validateMetadata(ToolServices, JSONValue arguments) {
+    if (!arguments.asObject().contains(QStringLiteral("options"))) {
+        co_return MetadataTools::validationJSON(MetadataTools::validateFields(
+            textMember(arguments, "name"), textMember(arguments, "subtitle"),
+            textMember(arguments, "keywords")));
+    }
+    QList<MetadataValidation> validations;
+    bool valid = true;
+    for (const MetadataTools::MetadataOption& option : MetadataTools::parseOptions(arguments)) {
+        validations.append(
+            MetadataTools::validateFields(option.name, option.subtitle, option.keywords));
+        valid = valid && validations.last().issues.isEmpty();
+    }
+    co_return jsonObject({{"valid", valid}, {"options", MetadataTools::optionsJSON(validations)}});
+}
+
+const JSONValue& optionSchema() {
+    static const JSONValue schema = objectSchema(
+        {{"name", stringSchema("The title, at most 30 characters. Leave it out to keep the "
+                               "current one.")},
+         {"subtitle", stringSchema("The subtitle, at most 30 characters.")},
+         {"keywords", stringSchema("The keyword field: words separated by commas with no spaces, "
+                                   "at most 100 characters.")},
+         {"why", stringSchema("One line: which high-value searches it covers.")}},
+        {});
+    return schema;
+}
+
+JSONValue optionsSchema() {
+    return jsonObject({{"type", "array"},
+                       {"description", "Several options to check at once, instead of name, "
+                                       "subtitle and keywords."},
+                       {"minItems", 1},
+                       {"maxItems", 10},
+                       {"items", optionSchema()}});
+}
+
+using Work = QCoro::Task<JSONValue> (*)(ToolServices, JSONValue);
+
+MCPTool makeTool(const char* name, const char* title, MCPTool::Kind kind, const QString& description,
+                 JSONValue schema, Work work, ToolServices services) {
+    MCPTool tool;
+    tool.name = QString::fromLatin1(name);
+    tool.title = QString::fromLatin1(title);
+    tool.description = description;
+    tool.kind = kind;
+    tool.inputSchema = std::move(schema);
+    tool.handler = [work, services](JSONValue arguments) {
+        return work(services, std::move(arguments));
+    };
+    return tool;
+}
+
+} // namespace
+
+const QStringList& mcpToolOrder() {
+    static const QStringList order = {
+        "list_apps",        "keywords",           "get_plan",          "keyword_rankings",
+        "performance",      "revenue",            "change_impact",     "competitors",
+        "get_metadata_context", "list_drafts",    "get_publish_history", "preview_subtitle",
+        "run_find_keywords", "export_plan",       "validate_metadata", "present_options",
+        "apply_subtitle",   "propose_plan_draft", "publish_draft",
+    };
+    return order;
+}
+
+std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) {
+    using Kind = MCPTool::Kind;
+    if (name == QLatin1String("list_apps")) {
+        return makeTool("list_apps", "List apps", Kind::Read,
+                        "The apps tracked in Vantora: id, name, the storefronts with an analysis, "
+                        "whether App Store Connect is connected, and pending AI drafts.",
+                        objectSchema({}, {}), listApps, services);
+    }
+    if (name == QLatin1String("keyword_rankings")) {
+        return makeTool("keyword_rankings", "Keyword rankings", Kind::Read,
+                        "Where the app ranked in Apple's first 200 results for each tracked "
+                        "search, by day. Optionally one search only.",
+                        objectSchema({{"app", appArgumentSchema()},
+                                      {"storefront", storefrontArgumentSchema()},
+                                      {"search", stringSchema("One search, as typed.")}},
+                                     {"app"}),
+                        keywordRankings, services);
+    }
+    if (name == QLatin1String("list_drafts")) {
+        return makeTool("list_drafts", "Pending drafts", Kind::Read,
+                        "Drafts of the Plan that are neither published nor discarded, newest "
+                        "first: draft_id, origin (mcp or colar_resultado), locale, creation date "
+                        "and validation status, with their fields.",
+                        objectSchema({{"app", stringSchema("Only this app (id or name).")}}, {}),
+                        listDrafts, services);
+    }
+    if (name == QLatin1String("get_publish_history")) {
+        return makeTool(
+            "get_publish_history", "Publish history", Kind::Read,
+            "Every write to App Store Connect, from the app or through MCP, newest first: date, "
+            "app, version, locales, fields before and after, source (app or mcp), where it was "
+            "confirmed, and the result per locale.",
+            objectSchema({{"app", stringSchema("Only this app (id or name).")},
+                          {"limit", integerSchema("At most this many entries. Defaults to 20.", 1,
+                                                  historyLimit)}},
+                         {}),
+            publishHistory, services);
+    }
+    if (name == QLatin1String("validate_metadata")) {
+        return makeTool(
+            "validate_metadata", "Validate metadata", Kind::Action,
+            "Checks metadata against the App Store rules, in code: lengths, commas with no space "
+            "after them, no word repeated across the fields, no plural duplicating a singular. "
+            "Either one title (name), subtitle and keyword field, or several options at once. "
+            "With app, each option is checked against the live fields it leaves as they are. "
+            "Returns valid, the issues per field with the word or snippet, and each field's "
+            "character count. Writes nothing.",
+            objectSchema(
+                {{"name", stringSchema("The title.")},
+                 {"subtitle", stringSchema("The subtitle.")},
+                 {"keywords",
+                  stringSchema("The keyword field: words separated by commas, no spaces.")},
+                 {"locale", stringSchema("The App Store Connect locale, such as en-US.")},
+                 {"options", optionsSchema()},
+                 {"app", stringSchema("The app (id or name), to check options against the "
+                                      "fields live in that locale.")},
+                 {"storefront", storefrontArgumentSchema()}},
+                {}),
+            validateMetadata, services);
+    }
+    return std::nullopt;
+}
+
+} // namespace vantora

@@ -1,0 +1,302 @@
+#include <unistd.h>
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "SocketClient.h"
+#include "assistant/AppDataSource.h"
+#include "assistant/MCPHost.h"
+#include "assistant/MCPServer.h"
+#include "assistant/MCPSocket.h"
+#include "assistant/ToolArguments.h"
+#include "assistant/ToolCatalogue.h"
+#include "connect/PublishLogEntry.h"
+#include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "plan/MetadataTools.h"
+#include "publish/DraftStore.h"
+#include "publish/PublishLogStore.h"
+#include "support/TestHome.h"
+#include "tracking/RankTracker.h"
+
+using namespace vantora;
+
+namespace {
+
+const QDateTime T0(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+std::shared_ptr<TrackedApp> addApp(ModelContext& context, const QString& id, const QString& name,
+                                   const QDateTime& lastUsed) {
+    auto app = std::make_shared<TrackedApp>(id, name, "Seller", "us", "", "", "", std::nullopt);
+    app->setLastUsed(lastUsed);
+    context.insert(app);
+    return app;
+}
+
+void addRun(TrackedApp& app, const QString& storefront, const QDateTime& createdAt) {
+    auto run = std::make_shared<AnalysisRun>();
+    run->setId(QUuid::createUuid());
+    run->setCreatedAt(createdAt);
+    run->setStorefront(storefront);
+    app.appendRun(run);
+}
+
+RankPoint point(const QString& date, const QString& storefront, const QString& search,
+                std::optional<qint64> rank) {
+    return RankPoint{date, storefront, search, rank};
+}
+
+// A program with two tracked apps, their analyses, ranks, drafts and one write, serving the
+// whole catalogue on the real socket.
+class DataToolsTest : public ::testing::Test {
+protected:
+    DataToolsTest()
+        : store(ModelContainer::inMemory(Schema::current()))
+        , ranks(nullptr, test::TestHome::path() + "/ranks")
+        , defaults(test::TestHome::path() + "/defaults.ini")
+        , drafts(test::TestHome::path())
+        , log(test::TestHome::path())
+        , data(*store, ranks, defaults)
+        , server("1.0")
+        , host(server, UserDefaults(test::TestHome::path() + "/host.ini")) {
+        ModelContext& context = store->mainContext();
+        context.setAutosaveEnabled(false);
+        auto timer = addApp(context, "111", "Timer", T0);
+        auto pro = addApp(context, "222", "Timer Pro", T0.addDays(1));
+        addRun(*timer, "us", T0);
+        addRun(*timer, "gb", T0.addDays(-1));
+        addRun(*timer, "us", T0.addDays(-2));
+        timer->setAscConnected(true);
+        timer->setPrimaryLocale("en-US");
+        for (const char* locale : {"en-US", "pt-BR"}) {
+            timer->appendSnapshot(std::make_shared<ListingSnapshot>(
+                T0, locale, "Timer", "", "", "", "", "1.0", "READY_FOR_SALE", true));
+        }
+        pro->appendSnapshot(std::make_shared<ListingSnapshot>(T0, "en-US", "Timer Pro", "", "",
+                                                              "", "", "1.0", "READY_FOR_SALE",
+                                                              true));
+
+        QList<RankPoint> points;
+        for (int day = 1; day <= 45; ++day) {
+            points.append(point(QDate(2026, 1, 1).addDays(day).toString(Qt::ISODate), "us",
+                                "timer", day));
+        }
+        points.append(point("2026-02-20", "us", "clock", 3));
+        points.append(point("2026-02-21", "us", "alarm", std::nullopt));
+        points.append(point("2026-02-21", "us", "stopwatch", std::nullopt));
+        points.append(point("2026-02-21", "gb", "clock", 1));
+        ranks.setPoints({{"111", points}});
+
+        for (int index = 0; index < 3; ++index) {
+            drafts.add(PlanDraft::create("111", "us", "en-US", "Timer", "Focus clock",
+                                         std::nullopt, "why", PlanDraft::Origin::mcp,
+                                         MetadataTools::validateFields("Timer", "Focus clock",
+                                                                       std::nullopt),
+                                         T0.addSecs(index)));
+        }
+        drafts.setStatus(drafts.drafts().first().id, PlanDraft::Status::discarded);
+
+        PublishLogEntry entry;
+        entry.id = QUuid::fromString(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
+        entry.date = T0;
+        entry.appId = "111";
+        entry.appName = "Timer";
+        entry.version = "1.1";
+        entry.source = PublishSource::mcp;
+        entry.locales = {{"en-US", {{MetadataField::subtitle, "Old", "New/er"}}, true, {}}};
+        log.append(entry);
+
+        for (const QString& name : mcpToolOrder()) {
+            if (std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log})) {
+                server.registerTool(*tool);
+            }
+        }
+        host.start();
+    }
+
+    // The tool's answer as the assistant reads it from the socket.
+    JSONValue call(const QString& tool, const JSONValue& arguments, bool* isError = nullptr) {
+        const JSONValue request = JSONValue::object(
+            {{"jsonrpc", "2.0"},
+             {"id", 9},
+             {"method", "tools/call"},
+             {"params", JSONValue::object({{"name", tool}, {"arguments", arguments}})}});
+        const QByteArray line = request.toJson() + "\n";
+        const QByteArray reply = test::whileServing([line] {
+            const int fd = MCPSocket::connectSocket(MCPHost::socketPath());
+            MCPSocket::writeAll(line, fd);
+            const QByteArray received = test::readReplyLines(fd, 1);
+            ::close(fd);
+            return received;
+        });
+        const JSONValue result = JSONValue::fromJson(reply).asObject().value("result");
+        if (isError) {
+            *isError = result.asObject().value("isError").asBool();
+        }
+        const QString text =
+            result.asObject().value("content").asArray().value(0).asObject().value("text").asString();
+        return JSONValue::fromJson(text.toUtf8());
+    }
+
+    std::unique_ptr<ModelContainer> store;
+    RankTracker ranks;
+    UserDefaults defaults;
+    DraftStore drafts;
+    PublishLogStore log;
+    AppDataSource data;
+    MCPServer server;
+    MCPHost host;
+};
+
+TEST_F(DataToolsTest, ListsTheAppsNewestFirstWithTheirPendingDrafts) {
+    const JSONValue answer = call("list_apps", JSONValue::object({}));
+    const JSONValue expected = JSONValue::fromJson(R"({"apps":[
+        {"app_id":"222","name":"Timer Pro","storefront":"us","analyzed_storefronts":[],
+         "connected_to_app_store_connect":false,"primary_locale":"","live_locales":[],
+         "pending_drafts":0},
+        {"app_id":"111","name":"Timer","storefront":"us","analyzed_storefronts":["gb","us"],
+         "connected_to_app_store_connect":true,"primary_locale":"en-US",
+         "live_locales":["en-US","pt-BR"],"pending_drafts":2}]})");
+    EXPECT_EQ(answer, expected) << answer.toJson().toStdString();
+}
+
+TEST_F(DataToolsTest, AnswersRankHistoryBestLatestRankFirst) {
+    const JSONValue answer = call("keyword_rankings", JSONValue::object({{"app", "111"}}));
+    const JSONValue::Object& object = answer.asObject();
+    EXPECT_EQ(object.value("storefront"), JSONValue("us"));
+    EXPECT_EQ(object.value("depth"), JSONValue(200));
+    QStringList order;
+    for (const JSONValue& row : object.value("searches").asArray()) {
+        order.append(row.asObject().value("search").asString());
+    }
+    EXPECT_EQ(order, (QStringList{"clock", "timer", "alarm", "stopwatch"}));
+    const JSONValue::Object timer = object.value("searches").asArray().at(1).asObject();
+    EXPECT_EQ(timer.value("history").asArray().size(), 30);
+    EXPECT_EQ(timer.value("history").asArray().first(),
+              JSONValue::fromJson(R"({"date":"2026-01-17","rank":16})"));
+    EXPECT_EQ(timer.value("latest"), JSONValue::fromJson(R"({"date":"2026-02-15","rank":45})"));
+    EXPECT_EQ(object.value("searches").asArray().at(2).asObject().value("latest"),
+              JSONValue::fromJson(R"({"date":"2026-02-21","rank":null})"));
+
+    const JSONValue one = call("keyword_rankings",
+                               JSONValue::object({{"app", "timer"},
+                                                  {"storefront", " GB "},
+                                                  {"search", "  Clock \u00b7 gb"}}));
+    EXPECT_EQ(one.asObject().value("searches"),
+              JSONValue::fromJson(R"([{"search":"clock","latest":{"date":"2026-02-21","rank":1},
+                                       "history":[{"date":"2026-02-21","rank":1}]}])"));
+}
+
+TEST_F(DataToolsTest, RefusesArgumentsThatNameNoAppOrNoStorefront) {
+    struct Case {
+        JSONValue arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {JSONValue::object({}), "Missing app."},
+        {JSONValue::object({{"app", 111}}), "Missing app."},
+        {JSONValue::object({{"app", "time"}}),
+         "\u201ctime\u201d matches several apps: Timer Pro (222), Timer (111). Use the app id."},
+        {JSONValue::object({{"app", "clock"}}),
+         "No app matches \u201cclock\u201d. Apps in Vantora: Timer Pro (222), Timer (111)."},
+        {JSONValue::object({{"app", "pro"}, {"storefront", "usa"}}),
+         "storefront is a two-letter App Store country code such as us or br."},
+        {JSONValue::object({{"app", "pro"}, {"storefront", "../"}}),
+         "storefront is a two-letter App Store country code such as us or br."},
+    };
+    for (const Case& c : cases) {
+        bool isError = false;
+        const JSONValue answer = call("keyword_rankings", c.arguments, &isError);
+        EXPECT_TRUE(isError);
+        EXPECT_EQ(answer.asObject().value("error").asString(), QString::fromUtf8(c.error));
+    }
+}
+
+TEST_F(DataToolsTest, ListsPendingDraftsAndWrites) {
+    const JSONValue drafts = call("list_drafts", JSONValue::object({{"app", "Timer"}}));
+    const JSONValue::Array list = drafts.asObject().value("drafts").asArray();
+    ASSERT_EQ(list.size(), 2);
+    const JSONValue::Object newest = list.first().asObject();
+    EXPECT_EQ(newest.value("created_at"), JSONValue("2026-03-01T12:00:02Z"));
+    EXPECT_EQ(newest.value("validation_status"), JSONValue("valid"));
+    EXPECT_EQ(newest.value("keywords"), JSONValue());
+    EXPECT_EQ(newest.value("origin"), JSONValue("mcp"));
+    EXPECT_EQ(newest.size(), 14);
+    EXPECT_EQ(call("list_drafts", JSONValue::object({{"app", "Timer Pro"}})),
+              JSONValue::fromJson(R"({"drafts":[]})"));
+
+    const JSONValue history = call("get_publish_history", JSONValue::object({}));
+    const JSONValue::Object entry = history.asObject().value("entries").asArray().value(0).asObject();
+    EXPECT_EQ(entry.value("app_id"), JSONValue("111"));
+    EXPECT_EQ(entry.value("confirmed_in"), JSONValue("app"));
+    EXPECT_EQ(entry.value("id"), JSONValue("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+    EXPECT_EQ(entry.value("locales").asArray().value(0).asObject().value("fields"),
+              JSONValue::fromJson(R"([{"field":"subtitle","before":"Old","after":"New/er"}])"));
+    EXPECT_EQ(call("get_publish_history", JSONValue::object({{"limit", 0}})),
+              JSONValue::fromJson(R"({"entries":[]})"));
+    EXPECT_EQ(call("get_publish_history", JSONValue::object({{"app", "Timer Pro"}})),
+              JSONValue::fromJson(R"({"entries":[]})"));
+}
+
+TEST_F(DataToolsTest, ValidatesFieldsAndOptions) {
+    const JSONValue fields = call(
+        "validate_metadata",
+        JSONValue::object({{"name", "Timer timers"}, {"keywords", "clock, alarm"}}));
+    EXPECT_EQ(fields.asObject().value("valid"), JSONValue(false));
+    EXPECT_EQ(fields.asObject().value("counts"),
+              JSONValue::fromJson(R"({"name":12,"keywords":12})"));
+    EXPECT_EQ(call("validate_metadata", JSONValue::object({})).asObject().value("valid"),
+              JSONValue(true));
+
+    const JSONValue options = call(
+        "validate_metadata",
+        JSONValue::fromJson(R"({"options":[{"name":" Timer "},{"subtitle":"A subtitle far longer than the store allows"}]})"));
+    EXPECT_EQ(options.asObject().value("valid"), JSONValue(false));
+    const JSONValue::Array list = options.asObject().value("options").asArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).asObject().value("counts"), JSONValue::fromJson(R"({"name":5})"));
+    EXPECT_EQ(list.at(1).asObject().value("option"), JSONValue(2));
+
+    bool isError = false;
+    const JSONValue refused = call(
+        "validate_metadata", JSONValue::fromJson(R"({"options":[{"name":"A"},{"why":"x"}]})"),
+        &isError);
+    EXPECT_TRUE(isError);
+    EXPECT_EQ(refused, JSONValue::fromJson(R"({"error":"Option 2 has no name, subtitle or keywords."})"));
+}
+
+TEST(ToolArgumentsTest, ResolvesTheStorefrontFromTheArguments) {
+    MCPAppSummary app;
+    app.storefront = "gb";
+    app.analyzedStorefronts = {"br", "us"};
+    app.liveLocales = {"en-US", "pt-BR"};
+    app.primaryLocale = "en-US";
+    struct Case {
+        JSONValue arguments;
+        const char* storefront;
+    };
+    const Case cases[] = {
+        {JSONValue::object({}), "gb"},
+        {JSONValue::object({{"storefront", "BR"}}), "br"},
+        {JSONValue::object({{"storefront", " us\n"}, {"locale", "pt-BR"}}), "us"},
+        {JSONValue::object({{"locale", "pt-BR"}}), "br"},
+        {JSONValue::object({{"locale", "en-US"}}), "us"},
+        {JSONValue::object({{"locale", "de-DE"}}), "de"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolveStorefront(c.arguments, app), c.storefront)
+            << c.arguments.toJson().toStdString();
+    }
+    EXPECT_EQ(intArgument(JSONValue::object({{"days", "90"}}), "days", 7, 1, 365), 90);
+    EXPECT_EQ(intArgument(JSONValue::object({{"days", 7.9}}), "days", 28, 1, 365), 7);
+    EXPECT_EQ(intArgument(JSONValue::object({{"days", 1e300}}), "days", 28, 1, 365), 28);
+    EXPECT_EQ(intArgument(JSONValue(), "days", 28, 1, 365), 28);
+}
+
+} // namespace
