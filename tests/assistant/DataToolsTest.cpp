@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <QUuid>
@@ -9,6 +11,7 @@
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
+#include "assistant/MetadataPrompts.h"
 #include "assistant/ToolArguments.h"
 #include "assistant/ToolCatalogue.h"
 #include "connect/PublishLogEntry.h"
@@ -116,6 +119,9 @@ protected:
             if (std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log})) {
                 server.registerTool(*tool);
             }
+        }
+        for (const MCPPrompt& prompt : MetadataTools::metadataPrompts()) {
+            server.registerPrompt(prompt);
         }
         host.start();
     }
@@ -269,6 +275,31 @@ TEST_F(DataToolsTest, ValidatesFieldsAndOptions) {
         &isError);
     EXPECT_TRUE(isError);
     EXPECT_EQ(refused, JSONValue::fromJson(R"({"error":"Option 2 has no name, subtitle or keywords."})"));
+}
+
+// Run by CTest with the program's path: the official SDK client starts "Vantora --mcp", which
+// reaches this test's host through the socket in the test's home.
+TEST_F(DataToolsTest, AnswersTheOfficialSdkClient) {
+    const QByteArray program = qgetenv("VANTORA_PROGRAM");
+    const QByteArray script = qgetenv("VANTORA_MCP_SDK_SCRIPT");
+    if (program.isEmpty() || script.isEmpty()) {
+        GTEST_SKIP() << "started without the program and the SDK script";
+    }
+    const QByteArray command = "node '" + script + "' '" + program + "' 2>&1";
+    const auto [status, output] = test::whileServing([command] {
+        QByteArray text;
+        FILE* pipe = ::popen(command.constData(), "r");
+        if (!pipe) {
+            return std::pair{-1, text};
+        }
+        char block[4096];
+        while (const size_t count = std::fread(block, 1, sizeof block, pipe)) {
+            text.append(block, qsizetype(count));
+        }
+        return std::pair{::pclose(pipe), text};
+    });
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_EQ(output.toStdString(), "ok\n");
 }
 
 TEST(ToolArgumentsTest, ResolvesTheStorefrontFromTheArguments) {
