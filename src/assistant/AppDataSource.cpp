@@ -1,6 +1,7 @@
 #include "assistant/AppDataSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMap>
 
@@ -15,6 +16,8 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PlanExporter.h"
+#include "tracking/CompetitorSnapshot.h"
+#include "tracking/CompetitorTracker.h"
 #include "tracking/RankPoint.h"
 #include "tracking/RankTracker.h"
 
@@ -61,12 +64,21 @@ QString searchKey(const QString& filter) {
     return head.mid(begin, end - begin).toLower();
 }
 
+JSONValue optionalNumber(const std::optional<qint64>& value) {
+    return value ? JSONValue(*value) : JSONValue();
+}
+
+double roundedTo2(double value) {
+    return std::round(value * 100) / 100;
+}
+
 } // namespace
 
 AppDataSource::AppDataSource(ModelContainer& container, RankTracker& ranks,
-                             UserDefaults& defaults)
+                             CompetitorTracker& market, UserDefaults& defaults)
     : m_container(container)
     , m_ranks(ranks)
+    , m_market(market)
     , m_defaults(defaults) {}
 
 QList<std::shared_ptr<TrackedApp>> AppDataSource::trackedApps() const {
@@ -157,17 +169,17 @@ JSONValue AppDataSource::rankings(const QString& appId, const QString& storefron
     };
     QList<Row> rows;
     for (const QString& text : order) {
-        Row row{text, bySearch.value(text)};
-        std::stable_sort(row.points.begin(), row.points.end(),
-                         [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
+        const QList<RankPoint>& stored = bySearch[text];
         // The first of the newest day in stored order counts when several share it.
-        const RankPoint* latest = nullptr;
-        for (const RankPoint& point : bySearch.value(text)) {
-            if (!latest || point.date > latest->date) {
+        const RankPoint* latest = &stored.first();
+        for (const RankPoint& point : stored) {
+            if (point.date > latest->date) {
                 latest = &point;
             }
         }
-        row.latestRank = latest->rank.value_or(unrankedOrder);
+        Row row{text, stored, latest->rank.value_or(unrankedOrder)};
+        std::stable_sort(row.points.begin(), row.points.end(),
+                         [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
         rows.append(row);
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -193,6 +205,38 @@ JSONValue AppDataSource::rankings(const QString& appId, const QString& storefron
          {"note", "rank is the position in Apple's first 200 results; null means not in them "
                   "that day."},
          {"searches", searches}});
+}
+
+JSONValue AppDataSource::competitors(const QString& appId, const QString& storefront) const {
+    std::shared_ptr<AnalysisRun> run;
+    try {
+        run = analysisRun(*resolveApp(appId), storefront);
+    } catch (const MCPToolError&) {
+        // Either way the assistant learns the one thing it can act on.
+        return jsonObject({{"available", false}, {"reason", "No analysis in this storefront."}});
+    }
+    m_market.load(appId);
+    const JSONValue entries = run->meta().asObject().value("competitors");
+    JSONValue::Array rows;
+    for (const JSONValue& entry : entries.asArray()) {
+        const JSONValue::Object& fields = entry.asObject();
+        const QString id = fields.value("app_id").asString();
+        const QList<CompetitorSnapshot> history = m_market.history(appId, storefront, id);
+        const std::optional<CompetitorSnapshot> latest =
+            history.isEmpty() ? std::nullopt : std::optional(history.last());
+        const std::optional<double> sameKind = fields.value("same_kind").doubleValue();
+        rows.append(jsonObject(
+            {{"app_id", id},
+             {"name", fields.value("name").asString()},
+             {"same_kind", sameKind && std::isfinite(*sameKind) ? JSONValue(roundedTo2(*sameKind))
+                                                                : JSONValue()},
+             {"searches_ranked", JSONValue(fields.value("hits").intValue().value_or(0))},
+             {"ratings", JSONValue(fields.value("ratings").intValue().value_or(0))},
+             {"top_grossing_rank", optionalNumber(latest ? latest->grossingRank : std::nullopt)},
+             {"top_free_rank", optionalNumber(latest ? latest->freeRank : std::nullopt)},
+             {"snapshot_date", latest ? JSONValue(latest->date) : JSONValue()}}));
+    }
+    return jsonObject({{"available", true}, {"storefront", storefront}, {"competitors", rows}});
 }
 
 void AppDataSource::recordAppliedSubtitle(const QString& appId, const QString& storefront,

@@ -12,6 +12,7 @@
 namespace vantora {
 
 class AnalysisRun;
+class CompetitorTracker;
 class ModelContainer;
 class RankTracker;
 class TrackedApp;
@@ -22,8 +23,9 @@ class UserDefaults;
 // reads the stores as they are now.
 class AppDataSource {
 public:
-    // All three must outlive the data source.
-    AppDataSource(ModelContainer& container, RankTracker& ranks, UserDefaults& defaults);
+    // All must outlive the data source.
+    AppDataSource(ModelContainer& container, RankTracker& ranks, CompetitorTracker& market,
+                  UserDefaults& defaults);
 
     // Every tracked app, the most recently used first; a failed fetch gives none.
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
@@ -41,6 +43,10 @@ public:
     JSONValue rankings(const QString& appId, const QString& storefront,
                        const std::optional<QString>& search) const;
 
+    // The competitors of the app's newest analysis in the storefront with their latest chart
+    // positions; "available" false when there is no such analysis.
+    JSONValue competitors(const QString& appId, const QString& storefront) const;
+
     // Remembers the subtitle an assistant applied to the Plan of the app and storefront.
     void recordAppliedSubtitle(const QString& appId, const QString& storefront,
                                const QString& subtitle);
@@ -48,6 +54,7 @@ public:
 private:
     ModelContainer& m_container;
     RankTracker& m_ranks;
+    CompetitorTracker& m_market;
     UserDefaults& m_defaults;
 };
 

@@ -42,6 +42,12 @@ QCoro::Task<JSONValue> keywordRankings(ToolServices services, JSONValue argument
     co_return services.data.rankings(app.id, storefront, search);
 }
 
+QCoro::Task<JSONValue> competitors(ToolServices services, JSONValue arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    const QString storefront = resolveStorefront(arguments, app);
+    co_return services.data.competitors(app.id, storefront);
+}
+
 QCoro::Task<JSONValue> publishHistory(ToolServices services, JSONValue arguments) {
     std::optional<QString> appId;
     if (stringArgument(arguments, QStringLiteral("app"))) {
@@ -155,6 +161,16 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                                       {"search", stringSchema("One search, as typed.")}},
                                      {"app"}),
                         keywordRankings, services);
+    }
+    if (name == QLatin1String("competitors")) {
+        return makeTool("competitors", "Competitors", Kind::Read,
+                        "The competitors the latest analysis found in a storefront: how sure the "
+                        "judge is that each is the same kind of app, how many searches they rank "
+                        "for, ratings, and their latest chart positions.",
+                        objectSchema({{"app", appArgumentSchema()},
+                                      {"storefront", storefrontArgumentSchema()}},
+                                     {"app"}),
+                        competitors, services);
     }
     if (name == QLatin1String("list_drafts")) {
         return makeTool("list_drafts", "Pending drafts", Kind::Read,

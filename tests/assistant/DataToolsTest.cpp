@@ -26,6 +26,7 @@
 #include "publish/DraftStore.h"
 #include "publish/PublishLogStore.h"
 #include "support/TestHome.h"
+#include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
 
 using namespace vantora;
@@ -42,8 +43,10 @@ std::shared_ptr<TrackedApp> addApp(ModelContext& context, const QString& id, con
     return app;
 }
 
-void addRun(TrackedApp& app, const QString& storefront, const QDateTime& createdAt) {
+void addRun(TrackedApp& app, const QString& storefront, const QDateTime& createdAt,
+            const QByteArray& meta = "{}") {
     auto run = std::make_shared<AnalysisRun>();
+    run->setMetaJSON(meta);
     run->setId(QUuid::createUuid());
     run->setCreatedAt(createdAt);
     run->setStorefront(storefront);
@@ -62,17 +65,21 @@ protected:
     DataToolsTest()
         : store(ModelContainer::inMemory(Schema::current()))
         , ranks(nullptr, test::TestHome::path() + "/ranks")
+        , market(nullptr, test::TestHome::path() + "/competitors")
         , defaults(test::TestHome::path() + "/defaults.ini")
         , drafts(test::TestHome::path())
         , log(test::TestHome::path())
-        , data(*store, ranks, defaults)
+        , data(*store, ranks, market, defaults)
         , server("1.0")
         , host(server, UserDefaults(test::TestHome::path() + "/host.ini")) {
         ModelContext& context = store->mainContext();
         context.setAutosaveEnabled(false);
         auto timer = addApp(context, "111", "Timer", T0);
         auto pro = addApp(context, "222", "Timer Pro", T0.addDays(1));
-        addRun(*timer, "us", T0);
+        addRun(*timer, "us", T0,
+               R"({"competitors":[{"app_id":"900","name":"Clocky","same_kind":0.8349,"hits":4,)"
+               R"("ratings":120},{"app_id":"901","name":"Alarmo","same_kind":null,"hits":1,)"
+               R"("ratings":0}]})");
         addRun(*timer, "gb", T0.addDays(-1));
         addRun(*timer, "us", T0.addDays(-2));
         timer->setAscConnected(true);
@@ -95,6 +102,16 @@ protected:
         points.append(point("2026-02-21", "us", "stopwatch", std::nullopt));
         points.append(point("2026-02-21", "gb", "clock", 1));
         ranks.setPoints({{"111", points}});
+        CompetitorSnapshot older;
+        older.date = "2026-02-01";
+        older.storefront = "us";
+        older.appId = "900";
+        older.freeRank = 40;
+        CompetitorSnapshot newer = older;
+        newer.date = "2026-02-02";
+        newer.freeRank = 12;
+        newer.grossingRank = 80;
+        market.setSnapshots({{"111", {newer, older}}});
 
         for (int index = 0; index < 3; ++index) {
             drafts.add(PlanDraft::create("111", "us", "en-US", "Timer", "Focus clock",
@@ -152,6 +169,7 @@ protected:
 
     std::unique_ptr<ModelContainer> store;
     RankTracker ranks;
+    CompetitorTracker market;
     UserDefaults defaults;
     DraftStore drafts;
     PublishLogStore log;
@@ -197,6 +215,20 @@ TEST_F(DataToolsTest, AnswersRankHistoryBestLatestRankFirst) {
     EXPECT_EQ(one.asObject().value("searches"),
               JSONValue::fromJson(R"([{"search":"clock","latest":{"date":"2026-02-21","rank":1},
                                        "history":[{"date":"2026-02-21","rank":1}]}])"));
+}
+
+TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
+    EXPECT_EQ(call("competitors", JSONValue::object({{"app", "111"}})), JSONValue::fromJson(R"({
+        "available":true,"storefront":"us","competitors":[
+        {"app_id":"900","name":"Clocky","same_kind":0.83,"searches_ranked":4,"ratings":120,
+         "top_grossing_rank":80,"top_free_rank":12,"snapshot_date":"2026-02-02"},
+        {"app_id":"901","name":"Alarmo","same_kind":null,"searches_ranked":1,"ratings":0,
+         "top_grossing_rank":null,"top_free_rank":null,"snapshot_date":null}]})"));
+    const JSONValue missing = JSONValue::fromJson(
+        R"({"available":false,"reason":"No analysis in this storefront."})");
+    EXPECT_EQ(call("competitors", JSONValue::object({{"app", "111"}, {"storefront", "de"}})),
+              missing);
+    EXPECT_EQ(call("competitors", JSONValue::object({{"app", "222"}})), missing);
 }
 
 TEST_F(DataToolsTest, RefusesArgumentsThatNameNoAppOrNoStorefront) {
@@ -331,3 +363,9 @@ TEST(ToolArgumentsTest, ResolvesTheStorefrontFromTheArguments) {
 }
 
 } // namespace
+namespace vantora {
+// Shows answers as JSON text when a comparison fails.
+void PrintTo(const JSONValue& value, std::ostream* out) {
+    *out << value.toJson().toStdString();
+}
+} // namespace vantora
