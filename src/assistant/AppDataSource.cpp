@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+#include "assistant/AnalysisAccess.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPToolError.h"
 #include "model/AnalysisRun.h"
@@ -144,6 +145,45 @@ std::shared_ptr<AnalysisRun> AppDataSource::analysisRun(const TrackedApp& app,
                    QLatin1Char('.');
     }
     throw MCPToolError(message);
+}
+
+QCoro::Task<bool> AppDataSource::awaitScores(QString appId, QString storefront) {
+    if (!m_analysis) {
+        co_return false;
+    }
+    try {
+        if (!PlanExporter::latestRun(*resolveApp(appId), storefront)) {
+            co_return false;
+        }
+    } catch (const MCPToolError&) {
+        // Nothing to wait for; the answer that follows says what is missing.
+        co_return false;
+    }
+    auto waiting = m_analysis->awaitScores(appId, storefront);
+    co_return co_await std::move(waiting);
+}
+
+QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefront) {
+    analysisRun(*resolveApp(appId), storefront);
+    if (m_analysis) {
+        auto preparing = m_analysis->prepareLookups(appId, storefront);
+        co_await std::move(preparing);
+    }
+    // The app or its analysis may have gone while the look-ups ran: fetch both again.
+    const std::shared_ptr<TrackedApp> app = resolveApp(appId);
+    const std::shared_ptr<AnalysisRun> run = analysisRun(*app, storefront);
+    if (!m_analysis) {
+        throw MCPToolError(QStringLiteral("The keyword analysis is not available."));
+    }
+    std::optional<PlanExport> document =
+        PlanExporter::build(*app, *run, m_analysis->scores(),
+                            PlanExporter::fillKeywordFieldSetting(m_defaults));
+    if (!document) {
+        throw MCPToolError(QStringLiteral("The analysis for ") + storefront +
+                           QStringLiteral(" has no listing; run run_find_keywords again."));
+    }
+    PlanExport result = std::move(*document);
+    co_return result;
 }
 
 JSONValue AppDataSource::rankings(const QString& appId, const QString& storefront,

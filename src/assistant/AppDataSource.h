@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "assistant/MCPAppSummary.h"
 #include "model/JSONValue.h"
+#include "publish/PlanExport.h"
 
 namespace vantora {
 
+class AnalysisAccess;
 class AnalysisRun;
 class CompetitorTracker;
 class ModelContainer;
@@ -27,6 +31,10 @@ public:
     AppDataSource(ModelContainer& container, RankTracker& ranks, CompetitorTracker& market,
                   UserDefaults& defaults);
 
+    // Lets the Plan answers reach the keyword analysis; it must outlive the data source.
+    void setAnalysis(AnalysisAccess* analysis) { m_analysis = analysis; }
+    AnalysisAccess* analysis() const { return m_analysis; }
+
     // Every tracked app, the most recently used first; a failed fetch gives none.
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
     // The app with exactly this App Store id; throws MCPToolError when there is none.
@@ -37,6 +45,13 @@ public:
     // The app's newest analysis in the storefront; throws MCPToolError saying where it has one.
     static std::shared_ptr<AnalysisRun> analysisRun(const TrackedApp& app,
                                                     const QString& storefront);
+
+    // True while the score look-ups of the app's newest run in the storefront still run after
+    // the wait; false without an analysis to wait for.
+    QCoro::Task<bool> awaitScores(QString appId, QString storefront);
+    // The Plan document of the app's newest analysis in the storefront, its scores looked up
+    // first. Throws MCPToolError when the app, the analysis or its listing is missing.
+    QCoro::Task<PlanExport> planExport(QString appId, QString storefront);
 
     // The rank history of the app's searches in the storefront, best latest rank first; only
     // the search before " · " in the filter when one is given.
@@ -56,6 +71,7 @@ private:
     RankTracker& m_ranks;
     CompetitorTracker& m_market;
     UserDefaults& m_defaults;
+    AnalysisAccess* m_analysis = nullptr;
 };
 
 } // namespace vantora

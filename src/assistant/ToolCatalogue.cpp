@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "assistant/AnalysisAccess.h"
 #include "assistant/AppDataSource.h"
+#include "assistant/MCPToolError.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MetadataJSON.h"
 #include "assistant/MetadataOption.h"
@@ -10,6 +12,7 @@
 #include "connect/PublishLogEntry.h"
 #include "plan/MetadataTools.h"
 #include "publish/DraftStore.h"
+#include "publish/PlanExport.h"
 #include "publish/PublishLogStore.h"
 
 namespace vantora {
@@ -40,6 +43,57 @@ QCoro::Task<JSONValue> keywordRankings(ToolServices services, JSONValue argument
     const QString storefront = resolveStorefront(arguments, app);
     const std::optional<QString> search = stringArgument(arguments, QStringLiteral("search"));
     co_return services.data.rankings(app.id, storefront, search);
+}
+
+struct PlanTarget {
+    QString appId;
+    QString storefront;
+};
+
+PlanTarget planTarget(ToolServices services, const JSONValue& arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    return {app.id, resolveStorefront(arguments, app)};
+}
+
+QCoro::Task<JSONValue> judgedKeywords(ToolServices services, JSONValue arguments) {
+    const PlanTarget target = planTarget(services, arguments);
+    auto waiting = services.data.awaitScores(target.appId, target.storefront);
+    const bool stillLookingUp = co_await std::move(waiting);
+    auto exporting = services.data.planExport(target.appId, target.storefront);
+    const PlanExport document = co_await std::move(exporting);
+    JSONValue::Array keywords;
+    for (const PlanExport::Keyword& keyword : document.keywords) {
+        keywords.append(encodeAsJSONValue(keyword.toJson()));
+    }
+    const JSONValue analysis = encodeAsJSONValue(document.analysis.toJson());
+    const JSONValue status = services.data.analysis()
+                                 ? services.data.analysis()->analysisStatus(target.appId)
+                                 : JSONValue();
+    co_return jsonObject({{"schema_version", JSONValue(document.schemaVersion)},
+                          {"app", encodeAsJSONValue(document.app.toJson())},
+                          {"storefront", document.storefront},
+                          {"judged_at", analysis.asObject().value("judged_at")},
+                          {"analysis", status},
+                          {"still_looking_up", stillLookingUp},
+                          {"keywords", keywords}});
+}
+
+QCoro::Task<JSONValue> plan(ToolServices services, JSONValue arguments) {
+    const PlanTarget target = planTarget(services, arguments);
+    auto waiting = services.data.awaitScores(target.appId, target.storefront);
+    co_await std::move(waiting);
+    auto exporting = services.data.planExport(target.appId, target.storefront);
+    const PlanExport document = co_await std::move(exporting);
+    co_return encodeAsJSONValue(document.toJson());
+}
+
+QCoro::Task<JSONValue> exportPlan(ToolServices services, JSONValue arguments) {
+    const std::optional<QString> format = stringArgument(arguments, QStringLiteral("format"));
+    if (format && format->toLower() != QLatin1String("json")) {
+        throw MCPToolError(QStringLiteral("Only format json is supported."));
+    }
+    auto planning = plan(services, std::move(arguments));
+    co_return co_await std::move(planning);
 }
 
 QCoro::Task<JSONValue> competitors(ToolServices services, JSONValue arguments) {
@@ -151,6 +205,47 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                         "The apps tracked in Vantora: id, name, the storefronts with an analysis, "
                         "whether App Store Connect is connected, and pending AI drafts.",
                         objectSchema({}, {}), listApps, services);
+    }
+    // The Plan answers need the keyword analysis; without it they are not offered.
+    if (services.data.analysis() && name == QLatin1String("keywords")) {
+        return makeTool(
+            "keywords", "Judged keywords", Kind::Read,
+            QStringLiteral(
+                "Every judged search of the app's latest analysis in a storefront, best Fit "
+                "first: Fit (0–100, how well the search fits the app), popularity, "
+                "difficulty and the app's chance against the current top 10, today's rank, where "
+                "it belongs (title, subtitle, keyword field, or skip for a weak fit) and whether "
+                "it is ticked. Vantora looks up any score it doesn't have yet, which can take a "
+                "minute or two for a new analysis. While still_looking_up is true, a null score "
+                "means not known yet, and a difficulty or chance can still change: call again in "
+                "a minute."),
+            objectSchema({{"app", appArgumentSchema()}, {"storefront", storefrontArgumentSchema()}},
+                         {"app"}),
+            judgedKeywords, services);
+    }
+    if (services.data.analysis() && name == QLatin1String("get_plan")) {
+        return makeTool(
+            "get_plan", "Listing plan", Kind::Read,
+            "The Plan for a storefront or locale, in the same versioned schema as Export JSON: "
+            "the title it was built on, the subtitle, the 100-character keyword field, title "
+            "suggestions, subtitle proposals, the live fields from App Store Connect and the diff "
+            "between the plan's keyword field and the live one.",
+            objectSchema({{"app", appArgumentSchema()},
+                          {"storefront", storefrontArgumentSchema()},
+                          {"locale", stringSchema("An App Store Connect locale such as pt-BR. "
+                                                  "Picks the storefront that shows it.")}},
+                         {"app"}),
+            plan, services);
+    }
+    if (services.data.analysis() && name == QLatin1String("export_plan")) {
+        return makeTool("export_plan", "Export the plan", Kind::Action,
+                        "The Plan as JSON, exactly what Export JSON in the app saves (versioned "
+                        "with schema_version).",
+                        objectSchema({{"app", appArgumentSchema()},
+                                      {"storefront", storefrontArgumentSchema()},
+                                      {"format", stringSchema("Only json.", QStringList{"json"})}},
+                                     {"app"}),
+                        exportPlan, services);
     }
     if (name == QLatin1String("keyword_rankings")) {
         return makeTool("keyword_rankings", "Keyword rankings", Kind::Read,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SocketClient.h"
+#include "assistant/AnalysisAccess.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
@@ -15,15 +16,19 @@
 #include "assistant/ToolArguments.h"
 #include "assistant/ToolCatalogue.h"
 #include "connect/PublishLogEntry.h"
+#include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
 #include "model/ListingSnapshot.h"
 #include "model/Schema.h"
+#include "model/ScoredKeyword.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "plan/MetadataTools.h"
 #include "publish/DraftStore.h"
+#include "publish/PlanScores.h"
 #include "publish/PublishLogStore.h"
 #include "support/TestHome.h"
 #include "tracking/CompetitorTracker.h"
@@ -58,6 +63,51 @@ RankPoint point(const QString& date, const QString& storefront, const QString& s
     return RankPoint{date, storefront, search, rank};
 }
 
+ScoredKeyword judged(const char* text, double intent) {
+    ScoredKeyword keyword;
+    keyword.id = QUuid::createUuid();
+    keyword.candidate.text = text;
+    keyword.candidate.source = "M";
+    keyword.judgment.intent = intent;
+    keyword.judgment.realism = 3;
+    keyword.judgment.kind = "generic_category";
+    return keyword;
+}
+
+// Scores for "timer" only; the look-ups are still running and may run a step while waited for.
+class FakeAnalysis : public AnalysisAccess, public PlanScores {
+public:
+    const PlanScores& scores() const override { return *this; }
+    QCoro::Task<void> prepareLookups(QString, QString) override {
+        if (duringLookups) {
+            duringLookups();
+        }
+        co_return;
+    }
+    QCoro::Task<bool> awaitScores(QString, QString) override { co_return true; }
+    JSONValue analysisStatus(const QString&) const override {
+        return JSONValue::object({{"running", false}});
+    }
+
+    std::optional<qint64> popularity(const QString&, const QString& key) const override {
+        return key == u"timer" ? std::optional<qint64>(40) : std::nullopt;
+    }
+    std::optional<qint64> difficulty(const QString&, const QString&) const override {
+        return std::nullopt;
+    }
+    std::optional<qint64> chance(const QString&, const QString&, const QString&,
+                                 std::optional<qint64>, double) const override {
+        return std::nullopt;
+    }
+    std::optional<qint64> trackedRank(const QString&, const QString&,
+                                      const QString&) const override {
+        return std::nullopt;
+    }
+    QStringList topResultIds(const QString&, const QString&) const override { return {}; }
+
+    std::function<void()> duringLookups;
+};
+
 // A program with two tracked apps, their analyses, ranks, drafts and one write, serving the
 // whole catalogue on the real socket.
 class DataToolsTest : public ::testing::Test {
@@ -76,6 +126,8 @@ protected:
         context.setAutosaveEnabled(false);
         auto timer = addApp(context, "111", "Timer", T0);
         auto pro = addApp(context, "222", "Timer Pro", T0.addDays(1));
+        addJudgedRun(*pro);
+        data.setAnalysis(&analysis);
         addRun(*timer, "us", T0,
                R"({"competitors":[{"app_id":"900","name":"Clocky","same_kind":0.8349,"hits":4,)"
                R"("ratings":120},{"app_id":"901","name":"Alarmo","same_kind":null,"hits":1,)"
@@ -143,6 +195,24 @@ protected:
         host.start();
     }
 
+    void addJudgedRun(TrackedApp& app) {
+        AnalysisResults results;
+        results.listing.appId = app.appId();
+        results.listing.country = "us";
+        results.listing.name = "Timer Pro";
+        results.weights = Weights{0.55, 0.30, 0.15};
+        results.judge = "kelo:kelo-latest";
+        results.generatedAt = T0;
+        auto run = std::make_shared<AnalysisRun>(results);
+        store->mainContext().insert(run);
+        for (const ScoredKeyword& keyword : {judged("timer", 0.9), judged("focus clock", 0.5)}) {
+            auto result = std::make_shared<KeywordResult>(keyword);
+            store->mainContext().insert(result);
+            run->appendKeyword(result);
+        }
+        app.appendRun(run);
+    }
+
     // The tool's answer as the assistant reads it from the socket.
     JSONValue call(const QString& tool, const JSONValue& arguments, bool* isError = nullptr) {
         const JSONValue request = JSONValue::object(
@@ -168,6 +238,7 @@ protected:
     }
 
     std::unique_ptr<ModelContainer> store;
+    FakeAnalysis analysis;
     RankTracker ranks;
     CompetitorTracker market;
     UserDefaults defaults;
@@ -181,7 +252,7 @@ protected:
 TEST_F(DataToolsTest, ListsTheAppsNewestFirstWithTheirPendingDrafts) {
     const JSONValue answer = call("list_apps", JSONValue::object({}));
     const JSONValue expected = JSONValue::fromJson(R"({"apps":[
-        {"app_id":"222","name":"Timer Pro","storefront":"us","analyzed_storefronts":[],
+        {"app_id":"222","name":"Timer Pro","storefront":"us","analyzed_storefronts":["us"],
          "connected_to_app_store_connect":false,"primary_locale":"","live_locales":[],
          "pending_drafts":0},
         {"app_id":"111","name":"Timer","storefront":"us","analyzed_storefronts":["gb","us"],
@@ -217,6 +288,49 @@ TEST_F(DataToolsTest, AnswersRankHistoryBestLatestRankFirst) {
                                        "history":[{"date":"2026-02-21","rank":1}]}])"));
 }
 
+TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
+    const JSONValue keywords = call("keywords", JSONValue::object({{"app", "Timer Pro"}}));
+    const JSONValue::Object& answer = keywords.asObject();
+    EXPECT_EQ(answer.value("schema_version"), JSONValue(1));
+    EXPECT_EQ(answer.value("storefront"), JSONValue("us"));
+    EXPECT_EQ(answer.value("judged_at"), JSONValue("2026-03-01T12:00:00Z"));
+    EXPECT_EQ(answer.value("still_looking_up"), JSONValue(true));
+    EXPECT_EQ(answer.value("analysis"), JSONValue::fromJson(R"({"running":false})"));
+    EXPECT_EQ(answer.value("app").asObject().value("id"), JSONValue("222"));
+    const JSONValue::Array list = answer.value("keywords").asArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).asObject().value("search"), JSONValue("timer"));
+    EXPECT_EQ(list.at(0).asObject().value("popularity"), JSONValue(40));
+    EXPECT_EQ(list.at(1).asObject().value("popularity"), JSONValue());
+
+    const JSONValue plan = call("get_plan", JSONValue::object({{"app", "222"}}));
+    EXPECT_EQ(plan.asObject().value("schema_version"), JSONValue(1));
+    EXPECT_EQ(plan.asObject().value("plan").asObject().value("title"), JSONValue("Timer Pro"));
+    EXPECT_EQ(call("export_plan", JSONValue::object({{"app", "222"}, {"format", "JSON"}})), plan);
+
+    bool isError = false;
+    EXPECT_EQ(call("export_plan", JSONValue::object({{"format", "csv"}}), &isError),
+              JSONValue::fromJson(R"({"error":"Only format json is supported."})"));
+    EXPECT_TRUE(isError);
+    EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "111"}}), &isError),
+              JSONValue::fromJson(
+                  R"({"error":"The analysis for us has no listing; run run_find_keywords again."})"));
+    EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "111"}, {"storefront", "de"}})),
+              JSONValue::fromJson(R"({"error":"Timer has no analysis in the Germany storefront )"
+                                  R"((de). Analyzed storefronts: gb, us. Or run run_find_keywords )"
+                                  R"(for de."})"));
+}
+
+TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
+    analysis.duringLookups = [this] {
+        store->mainContext().remove(data.resolveApp("222"));
+    };
+    bool isError = false;
+    EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "222"}}), &isError),
+              JSONValue::fromJson(R"({"error":"No app 222 in Vantora."})"));
+    EXPECT_TRUE(isError);
+}
+
 TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
     EXPECT_EQ(call("competitors", JSONValue::object({{"app", "111"}})), JSONValue::fromJson(R"({
         "available":true,"storefront":"us","competitors":[
@@ -228,7 +342,8 @@ TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
         R"({"available":false,"reason":"No analysis in this storefront."})");
     EXPECT_EQ(call("competitors", JSONValue::object({{"app", "111"}, {"storefront", "de"}})),
               missing);
-    EXPECT_EQ(call("competitors", JSONValue::object({{"app", "222"}})), missing);
+    EXPECT_EQ(call("competitors", JSONValue::object({{"app", "222"}, {"storefront", "gb"}})),
+              missing);
 }
 
 TEST_F(DataToolsTest, RefusesArgumentsThatNameNoAppOrNoStorefront) {
