@@ -8,9 +8,11 @@
 #include "assistant/MCPSchema.h"
 #include "assistant/MetadataJSON.h"
 #include "assistant/MetadataOption.h"
+#include "assistant/MetadataToolsTarget.h"
 #include "assistant/ToolArguments.h"
 #include "connect/PublishLogEntry.h"
 #include "plan/MetadataTools.h"
+#include "platform/Clock.h"
 #include "publish/DraftStore.h"
 #include "publish/PlanExport.h"
 #include "publish/PublishLogStore.h"
@@ -132,20 +134,85 @@ std::optional<QString> textMember(const JSONValue& arguments, const char* key) {
     return value.isString() ? std::optional(value.asString()) : std::nullopt;
 }
 
-QCoro::Task<JSONValue> validateMetadata(ToolServices, JSONValue arguments) {
+QCoro::Task<JSONValue> validateMetadata(ToolServices services, JSONValue arguments) {
     if (!arguments.asObject().contains(QStringLiteral("options"))) {
         co_return MetadataTools::validationJSON(MetadataTools::validateFields(
             textMember(arguments, "name"), textMember(arguments, "subtitle"),
             textMember(arguments, "keywords")));
     }
+    const QList<MetadataTools::MetadataOption> options = MetadataTools::parseOptions(arguments);
+    std::optional<MetadataTools::Target> target;
+    if (stringArgument(arguments, QStringLiteral("app"))) {
+        auto resolving = MetadataTools::resolveTarget(arguments, &services.data);
+        target = co_await std::move(resolving);
+    }
     QList<MetadataValidation> validations;
     bool valid = true;
-    for (const MetadataTools::MetadataOption& option : MetadataTools::parseOptions(arguments)) {
+    for (const MetadataTools::MetadataOption& option : options) {
         validations.append(
-            MetadataTools::validateFields(option.name, option.subtitle, option.keywords));
+            target ? MetadataTools::checkAgainst(*target, option.name, option.subtitle,
+                                                 option.keywords)
+                   : MetadataTools::validateFields(option.name, option.subtitle, option.keywords));
         valid = valid && validations.last().issues.isEmpty();
     }
     co_return jsonObject({{"valid", valid}, {"options", MetadataTools::optionsJSON(validations)}});
+}
+
+QCoro::Task<JSONValue> metadataContext(ToolServices services, JSONValue arguments) {
+    const PlanTarget target = planTarget(services, arguments);
+    auto waiting = services.data.awaitScores(target.appId, target.storefront);
+    const bool stillLookingUp = co_await std::move(waiting);
+    auto exporting = services.data.planExport(target.appId, target.storefront);
+    const PlanExport document = co_await std::move(exporting);
+    const JSONValue encoded = encodeAsJSONValue(document.toJson());
+    if (!encoded.isObject()) {
+        co_return JSONValue();
+    }
+    JSONValue::Object answer = encoded.asObject();
+    if (const std::optional<QString> locale = stringArgument(arguments, QStringLiteral("locale"))) {
+        answer.insert(QStringLiteral("locale"), *locale);
+    }
+    JSONValue::Array drafts;
+    for (const PlanDraft& draft : services.drafts.pending(target.appId)) {
+        drafts.append(MetadataTools::draftJSON(draft));
+    }
+    answer.insert(QStringLiteral("still_looking_up"), stillLookingUp);
+    answer.insert(QStringLiteral("rules"), MetadataTools::rulesJSON());
+    answer.insert(QStringLiteral("pending_drafts"), drafts);
+    co_return JSONValue(answer);
+}
+
+QCoro::Task<JSONValue> proposeDraft(ToolServices services, JSONValue arguments) {
+    auto resolving = MetadataTools::resolveTarget(arguments, &services.data);
+    const MetadataTools::Target target = co_await std::move(resolving);
+    const std::optional<QString> name = stringArgument(arguments, QStringLiteral("name"));
+    const std::optional<QString> subtitle = stringArgument(arguments, QStringLiteral("subtitle"));
+    const std::optional<QString> keywords = stringArgument(arguments, QStringLiteral("keywords"));
+    if (!name && !subtitle && !keywords) {
+        throw MCPToolError(QStringLiteral("Give at least one of name, subtitle and keywords."));
+    }
+    const MetadataValidation validation =
+        MetadataTools::checkAgainst(target, name, subtitle, keywords);
+    const JSONValue rationale = arguments.asObject().value(QStringLiteral("rationale"));
+    const PlanDraft draft = PlanDraft::create(
+        target.app.id, target.storefront, target.locale, name, subtitle, keywords,
+        rationale.isString() ? rationale.asString().trimmed() : QString(), PlanDraft::Origin::mcp,
+        validation, Clock::current().now());
+    try {
+        services.drafts.add(draft);
+    } catch (const InvalidDraftError& error) {
+        throw MCPToolError(error.message());
+    }
+    const bool valid = validation.issues.isEmpty();
+    co_return jsonObject(
+        {{"draft_id", draft.id.toString(QUuid::WithoutBraces).toUpper()},
+         {"locale", target.locale},
+         {"saved", true},
+         {"validation", MetadataTools::validationJSON(validation)},
+         {"note", valid ? "Saved in Vantora as a pending draft. Nothing was written to App Store "
+                          "Connect."
+                        : "Saved, but it breaks the rules above, so it cannot be published until "
+                          "it is fixed. Nothing was written to App Store Connect."}});
 }
 
 const JSONValue& optionSchema() {
@@ -246,6 +313,43 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                                       {"format", stringSchema("Only json.", QStringList{"json"})}},
                                      {"app"}),
                         exportPlan, services);
+    }
+    if (services.data.analysis() && name == QLatin1String("get_metadata_context")) {
+        return makeTool(
+            "get_metadata_context", "Metadata context", Kind::Read,
+            "Everything needed to write a title, subtitle and keyword field for one storefront or "
+            "locale: the judged keywords with Fit, popularity, difficulty and chance, the current "
+            "Plan, the fields live in App Store Connect (when connected), the locale, and the "
+            "rules validate_metadata checks. Same versioned schema as export_plan, plus rules. "
+            "Vantora looks up any score it doesn't have yet, which can take a minute or two for a "
+            "new analysis. While still_looking_up is true, a null score means not known yet, and "
+            "a difficulty or chance can still change: call again in a minute.",
+            objectSchema({{"app", appArgumentSchema()},
+                          {"storefront", storefrontArgumentSchema()},
+                          {"locale", stringSchema("An App Store Connect locale such as pt-BR, "
+                                                  "instead of a storefront.")}},
+                         {"app"}),
+            metadataContext, services);
+    }
+    if (name == QLatin1String("propose_plan_draft")) {
+        return makeTool(
+            "propose_plan_draft", "Save a draft", Kind::Action,
+            "Saves one option as a draft of the Plan in Vantora without showing it first "
+            "(present_options is the usual way, where the user saves the one they pick), "
+            "validated with the same rules as validate_metadata, and returns its draft_id and the "
+            "validation. It shows in the app next to the Plan, marked as coming from the AI. It "
+            "never writes to App Store Connect; publishing is publish_draft.",
+            objectSchema(
+                {{"app", appArgumentSchema()},
+                 {"storefront", storefrontArgumentSchema()},
+                 {"locale", stringSchema("The App Store Connect locale the draft is for, such as "
+                                         "pt-BR. Defaults to the locale the storefront shows.")},
+                 {"name", stringSchema("The title. Leave it out to keep the current one.")},
+                 {"subtitle", stringSchema("The subtitle.")},
+                 {"keywords", stringSchema("The keyword field.")},
+                 {"rationale", stringSchema("One line: which high-value searches it covers.")}},
+                {"app"}),
+            proposeDraft, services);
     }
     if (name == QLatin1String("keyword_rankings")) {
         return makeTool("keyword_rankings", "Keyword rankings", Kind::Read,

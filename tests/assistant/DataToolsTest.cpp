@@ -321,6 +321,57 @@ TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
                                   R"(for de."})"));
 }
 
+TEST_F(DataToolsTest, GivesTheMetadataContextWithRulesAndDrafts) {
+    const JSONValue context = call("get_metadata_context",
+                                   JSONValue::object({{"app", "222"}, {"locale", "en-US"}}));
+    const JSONValue::Object& answer = context.asObject();
+    EXPECT_EQ(answer.value("locale"), JSONValue("en-US"));
+    EXPECT_EQ(answer.value("storefront"), JSONValue("us"));
+    EXPECT_EQ(answer.value("still_looking_up"), JSONValue(true));
+    EXPECT_EQ(answer.value("pending_drafts"), JSONValue(JSONValue::Array()));
+    EXPECT_EQ(answer.value("rules").asObject().value("rules").asArray().size(), 7);
+    EXPECT_EQ(answer.value("keywords").asArray().size(), 2);
+}
+
+TEST_F(DataToolsTest, SavesDraftsCheckedAgainstTheTarget) {
+    const JSONValue saved = call(
+        "propose_plan_draft",
+        JSONValue::object({{"app", "222"}, {"subtitle", " Timer helper "}, {"rationale", " x "}}));
+    const JSONValue::Object& answer = saved.asObject();
+    EXPECT_EQ(answer.value("saved"), JSONValue(true));
+    EXPECT_EQ(answer.value("locale"), JSONValue("en-US"));
+    EXPECT_EQ(answer.value("validation").asObject().value("valid"), JSONValue(false));
+    EXPECT_TRUE(answer.value("note").asString().startsWith("Saved, but it breaks the rules above"));
+    const JSONValue::Array drafts =
+        call("list_drafts", JSONValue::object({{"app", "222"}})).asObject().value("drafts").asArray();
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(drafts.first().asObject().value("draft_id"), answer.value("draft_id"));
+    EXPECT_EQ(drafts.first().asObject().value("subtitle"), JSONValue("Timer helper"));
+    EXPECT_EQ(drafts.first().asObject().value("rationale"), JSONValue("x"));
+    EXPECT_EQ(drafts.first().asObject().value("validation_status"), JSONValue("invalid"));
+
+    // An app without an analysis there still gets its draft, checked on its own fields.
+    const JSONValue plain = call(
+        "propose_plan_draft", JSONValue::object({{"app", "111"}, {"storefront", "de"},
+                                                 {"keywords", "uhr,wecker"}}));
+    EXPECT_EQ(plain.asObject().value("locale"), JSONValue("de-DE"));
+    EXPECT_EQ(plain.asObject().value("note"),
+              JSONValue("Saved in Vantora as a pending draft. Nothing was written to App Store "
+                        "Connect."));
+
+    bool isError = false;
+    EXPECT_EQ(call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", " "}}),
+                   &isError),
+              JSONValue::fromJson(
+                  R"({"error":"Give at least one of name, subtitle and keywords."})"));
+    EXPECT_TRUE(isError);
+
+    const JSONValue checked = call(
+        "validate_metadata",
+        JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Timer helper"}]})"));
+    EXPECT_EQ(checked.asObject().value("valid"), JSONValue(false));
+}
+
 TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
     analysis.duringLookups = [this] {
         store->mainContext().remove(data.resolveApp("222"));
