@@ -163,7 +163,8 @@ QCoro::Task<bool> AppDataSource::awaitScores(QString appId, QString storefront) 
     co_return co_await std::move(waiting);
 }
 
-QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefront) {
+QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefront,
+                                                  std::optional<QString> subtitle) {
     analysisRun(*resolveApp(appId), storefront);
     if (m_analysis) {
         auto preparing = m_analysis->prepareLookups(appId, storefront);
@@ -177,7 +178,7 @@ QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefr
     }
     std::optional<PlanExport> document =
         PlanExporter::build(*app, *run, m_analysis->scores(),
-                            PlanExporter::fillKeywordFieldSetting(m_defaults));
+                            PlanExporter::fillKeywordFieldSetting(m_defaults), subtitle);
     if (!document) {
         throw MCPToolError(QStringLiteral("The analysis for ") + storefront +
                            QStringLiteral(" has no listing; run run_find_keywords again."));

@@ -50,8 +50,10 @@ public:
     // the wait; false without an analysis to wait for.
     QCoro::Task<bool> awaitScores(QString appId, QString storefront);
     // The Plan document of the app's newest analysis in the storefront, its scores looked up
-    // first. Throws MCPToolError when the app, the analysis or its listing is missing.
-    QCoro::Task<PlanExport> planExport(QString appId, QString storefront);
+    // first, with `subtitle` in place of the Plan's when given. Throws MCPToolError when the app,
+    // the analysis or its listing is missing.
+    QCoro::Task<PlanExport> planExport(QString appId, QString storefront,
+                                       std::optional<QString> subtitle = std::nullopt);
 
     // The rank history of the app's searches in the storefront, best latest rank first; only
     // the search before " · " in the filter when one is given.

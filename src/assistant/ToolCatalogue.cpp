@@ -9,6 +9,7 @@
 #include "assistant/MetadataJSON.h"
 #include "assistant/MetadataOption.h"
 #include "assistant/MetadataToolsTarget.h"
+#include "assistant/SubtitlePreview.h"
 #include "assistant/ToolArguments.h"
 #include "connect/PublishLogEntry.h"
 #include "plan/MetadataTools.h"
@@ -16,6 +17,7 @@
 #include "publish/DraftStore.h"
 #include "publish/PlanExport.h"
 #include "publish/PublishLogStore.h"
+#include "publish/ReviewRequest.h"
 
 namespace vantora {
 
@@ -215,6 +217,59 @@ QCoro::Task<JSONValue> proposeDraft(ToolServices services, JSONValue arguments) 
                           "it is fixed. Nothing was written to App Store Connect."}});
 }
 
+QCoro::Task<JSONValue> previewSubtitle(ToolServices services, JSONValue arguments) {
+    auto previewing = MetadataTools::subtitlePreview(std::move(arguments), &services.data);
+    const MetadataTools::SubtitlePreview preview = co_await std::move(previewing);
+    co_return preview.body;
+}
+
+QCoro::Task<JSONValue> applySubtitle(ToolServices services, JSONValue arguments) {
+    auto previewing = MetadataTools::subtitlePreview(std::move(arguments), &services.data);
+    const MetadataTools::SubtitlePreview preview = co_await std::move(previewing);
+    JSONValue::Object answer = preview.body.asObject();
+    if (!preview.validation.issues.isEmpty()) {
+        answer.insert(QStringLiteral("status_code"), "invalid_subtitle");
+        throw MCPToolError(QStringLiteral("Nothing was applied: the subtitle or its keyword field "
+                                          "breaks the rules. Fix it with preview_subtitle and ask "
+                                          "the user again."),
+                           JSONValue(answer));
+    }
+    const MetadataTools::Target& target = preview.target;
+    services.data.recordAppliedSubtitle(target.app.id, target.storefront, preview.subtitle);
+    LocaleChange change;
+    change.locale = target.locale;
+    change.planLocale = target.locale;
+    change.subtitle = preview.subtitle;
+    change.keywords = preview.plan.plan.keywordField;
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = target.app.id;
+    request.source = PublishSource::mcp;
+    request.planChange = change;
+    request.storefront = target.storefront;
+    services.openReview(request);
+    answer.insert(QStringLiteral("status"), "applied_in_vantora");
+    answer.insert(QStringLiteral("message"),
+                  "Applied on the Plan in Vantora, and Review and Publish is open with the "
+                  "subtitle and keyword field filled in. Tell the user to check it there and click "
+                  "Write to App Store Connect. Nothing was written to App Store Connect.");
+    co_return JSONValue(answer);
+}
+
+JSONValue subtitleSchema(const char* subtitle, bool withWhy) {
+    QMap<QString, JSONValue> properties = {
+        {"app", appArgumentSchema()},
+        {"storefront", storefrontArgumentSchema()},
+        {"locale", stringSchema("The App Store Connect locale, such as en-US. Defaults to the "
+                                "locale the storefront shows.")},
+        {"subtitle", stringSchema(QString::fromUtf8(subtitle))},
+    };
+    if (withWhy) {
+        properties.insert("why", stringSchema("One line: the searches it covers."));
+    }
+    return objectSchema(properties, {"app", "subtitle"});
+}
+
 const JSONValue& optionSchema() {
     static const JSONValue schema = objectSchema(
         {{"name", stringSchema("The title, at most 30 characters. Leave it out to keep the "
@@ -330,6 +385,30 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                                                   "instead of a storefront.")}},
                          {"app"}),
             metadataContext, services);
+    }
+    if (services.data.analysis() && name == QLatin1String("preview_subtitle")) {
+        return makeTool(
+            "preview_subtitle", "Preview a subtitle", Kind::Read,
+            "Shows what a subtitle would do, without changing anything: whether it passes the "
+            "rules with the live title, the 100-character keyword field Vantora builds around it "
+            "(words already in the title or subtitle leave the field), and the judged searches it "
+            "gains and loses compared with what is live. Use it on each subtitle you suggest, fix "
+            "any that fail, and show the user the subtitle with its keyword field and the "
+            "searches gained and lost.",
+            subtitleSchema("The subtitle, at most 30 characters.", false), previewSubtitle,
+            services);
+    }
+    if (services.data.analysis() && services.openReview &&
+        name == QLatin1String("apply_subtitle")) {
+        return makeTool(
+            "apply_subtitle", "Apply a subtitle in Vantora", Kind::Action,
+            "Call only after the user has agreed in the chat to this subtitle. Applies it on the "
+            "app's Plan in Vantora, with the keyword field built around it, and opens Review and "
+            "Publish with both filled in, bringing Vantora to the front. It checks the rules "
+            "first and applies nothing if they fail. It never writes to App Store Connect: the "
+            "user clicks Write in Vantora (or asks you to publish through publish_draft rules). "
+            "The user can undo it on the Plan.",
+            subtitleSchema("The subtitle the user agreed to.", true), applySubtitle, services);
     }
     if (name == QLatin1String("propose_plan_draft")) {
         return makeTool(

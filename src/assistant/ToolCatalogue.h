@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -12,12 +13,15 @@ namespace vantora {
 class AppDataSource;
 class DraftStore;
 class PublishLogStore;
+struct ReviewRequest;
 
 // What the tools read and change; all outlive the server.
 struct ToolServices {
     AppDataSource& data;
     DraftStore& drafts;
     PublishLogStore& log;
+    // Opens the window's publish review; until it is given, apply_subtitle is not offered.
+    std::function<void(const ReviewRequest&)> openReview = {};
 };
 
 // The tool names in the order "tools/list" gives them.

@@ -30,6 +30,8 @@
 #include "publish/DraftStore.h"
 #include "publish/PlanScores.h"
 #include "publish/PublishLogStore.h"
+#include "publish/ReviewRequest.h"
+#include "plan/AppliedSubtitles.h"
 #include "support/TestHome.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
@@ -185,7 +187,11 @@ protected:
         log.append(entry);
 
         for (const QString& name : mcpToolOrder()) {
-            if (std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log})) {
+            const auto openReview = [this](const ReviewRequest& request) {
+                reviews.append(request);
+            };
+            if (std::optional<MCPTool> tool =
+                    mcpToolTable(name, {data, drafts, log, openReview})) {
                 server.registerTool(*tool);
             }
         }
@@ -247,6 +253,7 @@ protected:
     AppDataSource data;
     MCPServer server;
     MCPHost host;
+    QList<ReviewRequest> reviews;
 };
 
 TEST_F(DataToolsTest, ListsTheAppsNewestFirstWithTheirPendingDrafts) {
@@ -370,6 +377,47 @@ TEST_F(DataToolsTest, SavesDraftsCheckedAgainstTheTarget) {
         "validate_metadata",
         JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Timer helper"}]})"));
     EXPECT_EQ(checked.asObject().value("valid"), JSONValue(false));
+}
+
+TEST_F(DataToolsTest, PreviewsAndAppliesASubtitle) {
+    bool isError = false;
+    EXPECT_EQ(call("preview_subtitle", JSONValue::object({{"subtitle", "  "}}), &isError),
+              JSONValue::fromJson(R"({"error":"Give the subtitle."})"));
+    EXPECT_TRUE(isError);
+
+    const JSONValue preview = call(
+        "preview_subtitle", JSONValue::object({{"app", "222"}, {"subtitle", " Focus clock "}}));
+    const JSONValue::Object& body = preview.asObject();
+    EXPECT_EQ(body.size(), 14);
+    EXPECT_EQ(body.value("subtitle"), JSONValue("Focus clock"));
+    EXPECT_EQ(body.value("subtitle_length"), JSONValue(11));
+    EXPECT_EQ(body.value("locale"), JSONValue("en-US"));
+    EXPECT_EQ(body.value("searches_covered_today"), JSONValue(1));
+    EXPECT_EQ(body.value("gained"), JSONValue::fromJson(R"(["focus clock"])"));
+    EXPECT_EQ(body.value("lost"), JSONValue(JSONValue::Array()));
+    EXPECT_EQ(body.value("validation").asObject().value("valid"), JSONValue(true));
+
+    const JSONValue refused =
+        call("apply_subtitle",
+             JSONValue::object({{"app", "222"}, {"subtitle", "A subtitle far longer than thirty"}}),
+             &isError);
+    EXPECT_TRUE(isError);
+    EXPECT_TRUE(refused.asObject().value("error").asString().startsWith("Nothing was applied"));
+    EXPECT_EQ(refused.asObject().value("details").asObject().value("status_code"),
+              JSONValue("invalid_subtitle"));
+    EXPECT_TRUE(reviews.isEmpty());
+    EXPECT_TRUE(appliedSubtitles(defaults).isEmpty());
+
+    const JSONValue applied =
+        call("apply_subtitle", JSONValue::object({{"app", "222"}, {"subtitle", "Focus clock"}}));
+    EXPECT_EQ(applied.asObject().value("status"), JSONValue("applied_in_vantora"));
+    EXPECT_EQ(appliedSubtitles(defaults), (QMap<QString, QString>{{"222|us", "Focus clock"}}));
+    ASSERT_EQ(reviews.size(), 1);
+    EXPECT_EQ(reviews.first().appId, "222");
+    EXPECT_EQ(reviews.first().source, PublishSource::mcp);
+    ASSERT_TRUE(reviews.first().planChange);
+    EXPECT_EQ(reviews.first().planChange->subtitle, "Focus clock");
+    EXPECT_EQ(reviews.first().planChange->locale, "en-US");
 }
 
 TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
