@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -24,6 +26,11 @@ public:
     // Waits up to 30 seconds for the score look-ups of the app's newest run in the storefront;
     // true when they are still running at the end, false at once while a run is under way.
     virtual QCoro::Task<bool> awaitScores(QString appId, QString storefront) = 0;
+    // The App Store id of the app whose analysis runs; none while no analysis runs.
+    virtual std::optional<QString> runningAppId() const = 0;
+    virtual bool isSignedIn() const = 0;
+    // Starts a keyword analysis of the app in the storefront it shows, with the saved settings.
+    virtual void findKeywords(const QString& appId) = 0;
     // The state of the app's keyword analysis, as the keywords tool embeds it.
     virtual JSONValue analysisStatus(const QString& appId) const = 0;
 };

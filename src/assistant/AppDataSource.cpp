@@ -280,6 +280,39 @@ JSONValue AppDataSource::competitors(const QString& appId, const QString& storef
     return jsonObject({{"available", true}, {"storefront", storefront}, {"competitors", rows}});
 }
 
+JSONValue AppDataSource::runFindKeywords(const QString& appId, const QString& storefront) {
+    const std::shared_ptr<TrackedApp> app = resolveApp(appId);
+    if (!m_analysis) {
+        throw MCPToolError(QStringLiteral("The analysis did not start. Open Vantora to see why."));
+    }
+    if (const std::optional<QString> running = m_analysis->runningAppId()) {
+        QString name = QStringLiteral("another app");
+        for (const std::shared_ptr<TrackedApp>& other : trackedApps()) {
+            if (other->appId() == *running) {
+                name = other->displayName(other->storefront());
+                break;
+            }
+        }
+        throw MCPToolError(QStringLiteral("An analysis is already running for ") + name +
+                           QStringLiteral(". Vantora runs one at a time; try again when keywords "
+                                          "shows analysis.running false."));
+    }
+    if (!m_analysis->isSignedIn()) {
+        throw MCPToolError(QStringLiteral("Sign in to Vantora in the app to find keywords."));
+    }
+    app->setStorefront(storefront);
+    m_analysis->findKeywords(appId);
+    if (!m_analysis->runningAppId()) {
+        throw MCPToolError(QStringLiteral("The analysis did not start. Open Vantora to see why."));
+    }
+    return jsonObject({{"status", "started"},
+                       {"app_id", appId},
+                       {"storefront", storefront},
+                       {"expected_minutes", "2 to 4"},
+                       {"next", "Call keywords for this app and storefront in a few minutes; "
+                                "analysis.running turns false when it is done."}});
+}
+
 void AppDataSource::recordAppliedSubtitle(const QString& appId, const QString& storefront,
                                           const QString& subtitle) {
     setAppliedSubtitle(m_defaults, appId, storefront, subtitle);

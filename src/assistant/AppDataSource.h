@@ -64,6 +64,10 @@ public:
     // positions; "available" false when there is no such analysis.
     JSONValue competitors(const QString& appId, const QString& storefront) const;
 
+    // Starts a keyword analysis of the app in the storefront; throws MCPToolError while another
+    // runs, when signed out, or when it did not start.
+    JSONValue runFindKeywords(const QString& appId, const QString& storefront);
+
     // Remembers the subtitle an assistant applied to the Plan of the app and storefront.
     void recordAppliedSubtitle(const QString& appId, const QString& storefront,
                                const QString& subtitle);

@@ -100,6 +100,11 @@ QCoro::Task<JSONValue> exportPlan(ToolServices services, JSONValue arguments) {
     co_return co_await std::move(planning);
 }
 
+QCoro::Task<JSONValue> findKeywords(ToolServices services, JSONValue arguments) {
+    const PlanTarget target = planTarget(services, arguments);
+    co_return services.data.runFindKeywords(target.appId, target.storefront);
+}
+
 QCoro::Task<JSONValue> competitors(ToolServices services, JSONValue arguments) {
     const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
     const QString storefront = resolveStorefront(arguments, app);
@@ -409,6 +414,15 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
             "user clicks Write in Vantora (or asks you to publish through publish_draft rules). "
             "The user can undo it on the Plan.",
             subtitleSchema("The subtitle the user agreed to.", true), applySubtitle, services);
+    }
+    if (services.data.analysis() && name == QLatin1String("run_find_keywords")) {
+        return makeTool("run_find_keywords", "Find keywords", Kind::Action,
+                        "Starts a new keyword analysis for the app in a storefront. Call keywords "
+                        "afterwards; its analysis.running turns false when the run is done.",
+                        objectSchema({{"app", appArgumentSchema()},
+                                      {"storefront", storefrontArgumentSchema()}},
+                                     {"app"}),
+                        findKeywords, services);
     }
     if (name == QLatin1String("propose_plan_draft")) {
         return makeTool(

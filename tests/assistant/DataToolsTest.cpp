@@ -90,6 +90,13 @@ public:
     JSONValue analysisStatus(const QString&) const override {
         return JSONValue::object({{"running", false}});
     }
+    std::optional<QString> runningAppId() const override { return running; }
+    bool isSignedIn() const override { return signedIn; }
+    void findKeywords(const QString& appId) override {
+        if (starts) {
+            running = appId;
+        }
+    }
 
     std::optional<qint64> popularity(const QString&, const QString& key) const override {
         return key == u"timer" ? std::optional<qint64>(40) : std::nullopt;
@@ -108,6 +115,9 @@ public:
     QStringList topResultIds(const QString&, const QString&) const override { return {}; }
 
     std::function<void()> duringLookups;
+    std::optional<QString> running;
+    bool signedIn = true;
+    bool starts = true;
 };
 
 // A program with two tracked apps, their analyses, ranks, drafts and one write, serving the
@@ -255,6 +265,24 @@ protected:
     MCPHost host;
     QList<ReviewRequest> reviews;
 };
+
+TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
+    QStringList offered;
+    for (const QString& name : mcpToolOrder()) {
+        if (const std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log})) {
+            EXPECT_EQ(tool->name, name);
+            offered.append(name);
+        }
+    }
+    EXPECT_EQ(offered, (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings",
+                                    "competitors", "get_metadata_context", "list_drafts",
+                                    "get_publish_history", "preview_subtitle",
+                                    "run_find_keywords", "export_plan", "validate_metadata",
+                                    "propose_plan_draft"}));
+    EXPECT_EQ(mcpToolTable("List_apps", {data, drafts, log}), std::nullopt);
+    AppDataSource bare(*store, ranks, market, defaults);
+    EXPECT_EQ(mcpToolTable("keywords", {bare, drafts, log}), std::nullopt);
+}
 
 TEST_F(DataToolsTest, ListsTheAppsNewestFirstWithTheirPendingDrafts) {
     const JSONValue answer = call("list_apps", JSONValue::object({}));
@@ -418,6 +446,35 @@ TEST_F(DataToolsTest, PreviewsAndAppliesASubtitle) {
     ASSERT_TRUE(reviews.first().planChange);
     EXPECT_EQ(reviews.first().planChange->subtitle, "Focus clock");
     EXPECT_EQ(reviews.first().planChange->locale, "en-US");
+}
+
+TEST_F(DataToolsTest, StartsOneKeywordAnalysisAtATime) {
+    const auto start = [this](bool* isError) {
+        return call("run_find_keywords", JSONValue::object({{"app", "111"}, {"storefront", "BR"}}),
+                    isError)
+            .asObject()
+            .value("error");
+    };
+    bool isError = false;
+    analysis.signedIn = false;
+    EXPECT_EQ(start(&isError), JSONValue("Sign in to Vantora in the app to find keywords."));
+    analysis.signedIn = true;
+    analysis.starts = false;
+    EXPECT_EQ(start(&isError), JSONValue("The analysis did not start. Open Vantora to see why."));
+    analysis.starts = true;
+
+    const JSONValue started =
+        call("run_find_keywords", JSONValue::object({{"app", "111"}, {"storefront", "BR"}}),
+             &isError);
+    EXPECT_FALSE(isError);
+    EXPECT_EQ(started.asObject().value("status"), JSONValue("started"));
+    EXPECT_EQ(started.asObject().value("storefront"), JSONValue("br"));
+    EXPECT_EQ(started.asObject().value("expected_minutes"), JSONValue("2 to 4"));
+    EXPECT_EQ(data.resolveApp("111")->storefront(), "br");
+    EXPECT_EQ(start(&isError),
+              JSONValue("An analysis is already running for Timer. Vantora runs one at a time; "
+                        "try again when keywords shows analysis.running false."));
+    EXPECT_TRUE(isError);
 }
 
 TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
