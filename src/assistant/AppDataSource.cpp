@@ -13,6 +13,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "platform/TextForms.h"
 #include "platform/persistence/FetchDescriptor.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -37,32 +38,18 @@ QStringList analyzedStorefronts(const TrackedApp& app) {
             storefronts.append(run->storefront());
         }
     }
-    std::sort(storefronts.begin(), storefronts.end(), [](const QString& a, const QString& b) {
-        return a.toUcs4() < b.toUcs4();
-    });
+    std::sort(storefronts.begin(), storefronts.end(), TextForms::codePointLess);
     return storefronts;
 }
 
 JSONValue pointObject(const RankPoint& point) {
-    return jsonObject({{"date", point.date},
-                       {"rank", point.rank ? JSONValue(*point.rank) : JSONValue()}});
+    return jsonObject(
+        {{"date", point.date}, {"rank", point.rank ? JSONValue(*point.rank) : JSONValue()}});
 }
 
 QString searchKey(const QString& filter) {
-    const QString head = filter.section(QStringLiteral(" \u00b7 "), 0, 0);
     // Only blanks go; a line break inside a search is part of what was typed.
-    qsizetype begin = 0;
-    qsizetype end = head.size();
-    const auto blank = [](QChar c) {
-        return c.isSpace() && c != u'\n' && c != u'\r';
-    };
-    while (begin < end && blank(head.at(begin))) {
-        ++begin;
-    }
-    while (end > begin && blank(head.at(end - 1))) {
-        --end;
-    }
-    return head.mid(begin, end - begin).toLower();
+    return TextForms::trimSpacesAndTabs(filter.section(QStringLiteral(" \u00b7 "), 0, 0)).toLower();
 }
 
 JSONValue optionalNumber(const std::optional<qint64>& value) {
@@ -227,13 +214,13 @@ JSONValue AppDataSource::rankings(const QString& appId, const QString& storefron
         if (a.latestRank != b.latestRank) {
             return a.latestRank < b.latestRank;
         }
-        return a.search.toUcs4() < b.search.toUcs4();
+        return TextForms::codePointLess(a.search, b.search);
     });
     JSONValue::Array searches;
     for (const Row& row : rows) {
         JSONValue::Array history;
-        for (const RankPoint& point : row.points.mid(std::max<qsizetype>(0, row.points.size() -
-                                                                                historyLength))) {
+        for (const RankPoint& point :
+             row.points.mid(std::max<qsizetype>(0, row.points.size() - historyLength))) {
             history.append(pointObject(point));
         }
         searches.append(jsonObject({{"search", row.search},

@@ -106,8 +106,7 @@ QString usageText() {
         if (!command.argument.isEmpty()) {
             head += QLatin1Char(' ') + command.argument;
         }
-        lines.append(head.leftJustified(descriptionColumn, QLatin1Char(' ')) +
-                     command.description);
+        lines.append(head.leftJustified(descriptionColumn, QLatin1Char(' ')) + command.description);
     }
     lines.append(QString());
     lines.append(QStringLiteral("Talks to the running Vantora app; turn on Settings \u2192 "

@@ -2,6 +2,7 @@
 
 #include "assistant/MCPToolError.h"
 #include "assistant/ToolArguments.h"
+#include "platform/TextForms.h"
 
 namespace vantora::MetadataTools {
 
@@ -15,7 +16,8 @@ MetadataOption parseOption(const JSONValue& element, qsizetype position) {
     const JSONValue::Object& members = element.asObject();
     const JSONValue why = members.value(QStringLiteral("why"));
     const JSONValue rationale = members.value(QStringLiteral("rationale"));
-    option.why = (why.isString() ? why : rationale).asString().trimmed();
+    option.why =
+        TextForms::trimWhitespaceAndNewlines((why.isString() ? why : rationale).asString());
     if (!option.name && !option.subtitle && !option.keywords) {
         throw MCPToolError(QStringLiteral("Option ") + QString::number(position) +
                            QStringLiteral(" has no name, subtitle or keywords."));

@@ -5,6 +5,7 @@
 
 #include "assistant/MCPToolError.h"
 #include "plan/MetadataTools.h"
+#include "platform/TextForms.h"
 
 namespace vantora::MetadataTools {
 
@@ -52,19 +53,6 @@ QString fill(const QString& text, const Scope& scope) {
         from = match.capturedEnd();
     }
     return result + text.mid(from);
-}
-
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text.at(begin))) {
-        ++begin;
-    }
-    while (end > begin && blank(text.at(end - 1))) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
 }
 
 const char* const writingStep =
@@ -147,7 +135,7 @@ QString suggestSubtitlePrompt(const QString& app, const std::optional<QString>& 
 }
 
 QString promptArguments(const QMap<QString, QString>& arguments, PromptText prompt) {
-    const QString app = trimSpacesAndTabs(arguments.value(QStringLiteral("app")));
+    const QString app = TextForms::trimSpacesAndTabs(arguments.value(QStringLiteral("app")));
     if (app.isEmpty()) {
         throw MCPToolError(QStringLiteral("Missing app."));
     }

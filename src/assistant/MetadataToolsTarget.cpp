@@ -6,6 +6,7 @@
 #include "plan/LocaleChange.h"
 #include "plan/MetadataTools.h"
 #include "platform/Error.h"
+#include "platform/TextForms.h"
 
 namespace vantora::MetadataTools {
 
@@ -15,7 +16,7 @@ std::optional<QString> presentText(const std::optional<QString>& text) {
     if (!text) {
         return std::nullopt;
     }
-    const QString trimmed = text->trimmed();
+    const QString trimmed = TextForms::trimWhitespaceAndNewlines(*text);
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 

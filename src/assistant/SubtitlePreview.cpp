@@ -8,6 +8,7 @@
 #include "plan/MetadataTools.h"
 #include "plan/SubtitleDiagnosis.h"
 #include "platform/Graphemes.h"
+#include "platform/TextForms.h"
 
 namespace vantora::MetadataTools {
 
@@ -15,23 +16,15 @@ namespace {
 
 // A search's key: the text before " · ", without surrounding spaces or tabs, lower-cased.
 QString previewKey(const QString& search) {
-    QString head = search.section(QStringLiteral(" \u00b7 "), 0, 0);
-    qsizetype begin = 0;
-    qsizetype end = head.size();
-    while (begin < end && (head.at(begin) == u' ' || head.at(begin) == u'\t')) {
-        ++begin;
-    }
-    while (end > begin && (head.at(end - 1) == u' ' || head.at(end - 1) == u'\t')) {
-        --end;
-    }
-    return head.mid(begin, end - begin).toLower();
+    return TextForms::trimSpacesAndTabs(search.section(QStringLiteral(" \u00b7 "), 0, 0)).toLower();
 }
 
 } // namespace
 
 QCoro::Task<SubtitlePreview> subtitlePreview(JSONValue arguments, AppDataSource* data) {
     const JSONValue given = arguments.asObject().value(QStringLiteral("subtitle"));
-    const QString subtitle = given.isString() ? given.asString().trimmed() : QString();
+    const QString subtitle =
+        given.isString() ? TextForms::trimWhitespaceAndNewlines(given.asString()) : QString();
     if (subtitle.isEmpty()) {
         throw MCPToolError(QStringLiteral("Give the subtitle."));
     }
@@ -50,7 +43,7 @@ QCoro::Task<SubtitlePreview> subtitlePreview(JSONValue arguments, AppDataSource*
     if (subtitle != liveSubtitle) {
         change.subtitle = subtitle;
     }
-    const QString keywordField = plan.plan.keywordField.trimmed();
+    const QString keywordField = TextForms::trimWhitespaceAndNewlines(plan.plan.keywordField);
     if (keywordField != liveKeywords && !keywordField.isEmpty()) {
         change.keywords = keywordField;
     }

@@ -6,6 +6,7 @@
 #include "assistant/MCPToolError.h"
 #include "model/LocaleTable.h"
 #include "model/Storefront.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -34,7 +35,7 @@ std::optional<QString> stringArgument(const JSONValue& arguments, const QString&
     if (!value.isString()) {
         return std::nullopt;
     }
-    const QString text = value.asString().trimmed();
+    const QString text = TextForms::trimWhitespaceAndNewlines(value.asString());
     if (text.isEmpty()) {
         return std::nullopt;
     }
@@ -81,8 +82,8 @@ QString resolveStorefront(const JSONValue& arguments, const MCPAppSummary& app) 
     if (const std::optional<QString> storefront =
             stringArgument(arguments, QStringLiteral("storefront"))) {
         // The code names files and store requests, so only two plain letters pass.
-        if (storefront->size() != 2 || !std::all_of(storefront->begin(), storefront->end(),
-                                                     isAsciiLetter)) {
+        if (storefront->size() != 2 ||
+            !std::all_of(storefront->begin(), storefront->end(), isAsciiLetter)) {
             throw MCPToolError(QStringLiteral(
                 "storefront is a two-letter App Store country code such as us or br."));
         }
@@ -104,8 +105,8 @@ QString resolveStorefront(const JSONValue& arguments, const MCPAppSummary& app) 
     return storefrontCodeForLocale(*locale);
 }
 
-qint64 intArgument(const JSONValue& arguments, const QString& key, qint64 fallback,
-                   qint64 minimum, qint64 maximum) {
+qint64 intArgument(const JSONValue& arguments, const QString& key, qint64 fallback, qint64 minimum,
+                   qint64 maximum) {
     const std::optional<qint64> value = arguments.asObject().value(key).intValue();
     if (!value) {
         return fallback;
@@ -130,8 +131,8 @@ std::optional<QString> shownLocale(const QString& storefront, const QStringList&
 }
 
 const JSONValue& appArgumentSchema() {
-    static const JSONValue schema =
-        stringSchema(QStringLiteral("The app: its App Store id or its name as list_apps shows it."));
+    static const JSONValue schema = stringSchema(
+        QStringLiteral("The app: its App Store id or its name as list_apps shows it."));
     return schema;
 }
 

@@ -29,8 +29,8 @@ QString resolveStorefront(const JSONValue& arguments, const MCPAppSummary& app);
 
 // A whole-number member such as "days" or "limit", truncated toward zero, kept within the given
 // bounds; the default when it is absent or not a number.
-qint64 intArgument(const JSONValue& arguments, const QString& key, qint64 fallback,
-                   qint64 minimum, qint64 maximum);
+qint64 intArgument(const JSONValue& arguments, const QString& key, qint64 fallback, qint64 minimum,
+                   qint64 maximum);
 
 // The locale a storefront shows among the available ones, as the listing rules choose it: the
 // storefront's own locales first, then the primary locale, then the first available one.

@@ -18,6 +18,7 @@
 #include "publish/PlanExport.h"
 #include "publish/PublishLogStore.h"
 #include "publish/ReviewRequest.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -29,15 +30,15 @@ constexpr qint64 historyLimit = 200;
 QCoro::Task<JSONValue> listApps(ToolServices services, JSONValue) {
     JSONValue::Array rows;
     for (const MCPAppSummary& app : services.data.appSummaries()) {
-        rows.append(jsonObject({{"app_id", app.id},
-                                {"name", app.name},
-                                {"storefront", app.storefront},
-                                {"analyzed_storefronts",
-                                 JSONValue::stringArray(app.analyzedStorefronts)},
-                                {"connected_to_app_store_connect", app.connected},
-                                {"primary_locale", app.primaryLocale},
-                                {"live_locales", JSONValue::stringArray(app.liveLocales)},
-                                {"pending_drafts", JSONValue(services.drafts.pending(app.id).size())}}));
+        rows.append(
+            jsonObject({{"app_id", app.id},
+                        {"name", app.name},
+                        {"storefront", app.storefront},
+                        {"analyzed_storefronts", JSONValue::stringArray(app.analyzedStorefronts)},
+                        {"connected_to_app_store_connect", app.connected},
+                        {"primary_locale", app.primaryLocale},
+                        {"live_locales", JSONValue::stringArray(app.liveLocales)},
+                        {"pending_drafts", JSONValue(services.drafts.pending(app.id).size())}}));
     }
     co_return jsonObject({{"apps", rows}});
 }
@@ -201,10 +202,11 @@ QCoro::Task<JSONValue> proposeDraft(ToolServices services, JSONValue arguments) 
     const MetadataValidation validation =
         MetadataTools::checkAgainst(target, name, subtitle, keywords);
     const JSONValue rationale = arguments.asObject().value(QStringLiteral("rationale"));
-    const PlanDraft draft = PlanDraft::create(
-        target.app.id, target.storefront, target.locale, name, subtitle, keywords,
-        rationale.isString() ? rationale.asString().trimmed() : QString(), PlanDraft::Origin::mcp,
-        validation, Clock::current().now());
+    const PlanDraft draft =
+        PlanDraft::create(target.app.id, target.storefront, target.locale, name, subtitle, keywords,
+                          TextForms::trimWhitespaceAndNewlines(
+                              rationale.isString() ? rationale.asString() : QString()),
+                          PlanDraft::Origin::mcp, validation, Clock::current().now());
     try {
         services.drafts.add(draft);
     } catch (const InvalidDraftError& error) {
@@ -298,8 +300,8 @@ JSONValue optionsSchema() {
 
 using Work = QCoro::Task<JSONValue> (*)(ToolServices, JSONValue);
 
-MCPTool makeTool(const char* name, const char* title, MCPTool::Kind kind, const QString& description,
-                 JSONValue schema, Work work, ToolServices services) {
+MCPTool makeTool(const char* name, const char* title, MCPTool::Kind kind,
+                 const QString& description, JSONValue schema, Work work, ToolServices services) {
     MCPTool tool;
     tool.name = QString::fromLatin1(name);
     tool.title = QString::fromLatin1(title);
@@ -316,11 +318,25 @@ MCPTool makeTool(const char* name, const char* title, MCPTool::Kind kind, const 
 
 const QStringList& mcpToolOrder() {
     static const QStringList order = {
-        "list_apps",        "keywords",           "get_plan",          "keyword_rankings",
-        "performance",      "revenue",            "change_impact",     "competitors",
-        "get_metadata_context", "list_drafts",    "get_publish_history", "preview_subtitle",
-        "run_find_keywords", "export_plan",       "validate_metadata", "present_options",
-        "apply_subtitle",   "propose_plan_draft", "publish_draft",
+        "list_apps",
+        "keywords",
+        "get_plan",
+        "keyword_rankings",
+        "performance",
+        "revenue",
+        "change_impact",
+        "competitors",
+        "get_metadata_context",
+        "list_drafts",
+        "get_publish_history",
+        "preview_subtitle",
+        "run_find_keywords",
+        "export_plan",
+        "validate_metadata",
+        "present_options",
+        "apply_subtitle",
+        "propose_plan_draft",
+        "publish_draft",
     };
     return order;
 }
@@ -416,13 +432,13 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
             subtitleSchema("The subtitle the user agreed to.", true), applySubtitle, services);
     }
     if (services.data.analysis() && name == QLatin1String("run_find_keywords")) {
-        return makeTool("run_find_keywords", "Find keywords", Kind::Action,
-                        "Starts a new keyword analysis for the app in a storefront. Call keywords "
-                        "afterwards; its analysis.running turns false when the run is done.",
-                        objectSchema({{"app", appArgumentSchema()},
-                                      {"storefront", storefrontArgumentSchema()}},
-                                     {"app"}),
-                        findKeywords, services);
+        return makeTool(
+            "run_find_keywords", "Find keywords", Kind::Action,
+            "Starts a new keyword analysis for the app in a storefront. Call keywords "
+            "afterwards; its analysis.running turns false when the run is done.",
+            objectSchema({{"app", appArgumentSchema()}, {"storefront", storefrontArgumentSchema()}},
+                         {"app"}),
+            findKeywords, services);
     }
     if (name == QLatin1String("propose_plan_draft")) {
         return makeTool(
@@ -455,14 +471,14 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                         keywordRankings, services);
     }
     if (name == QLatin1String("competitors")) {
-        return makeTool("competitors", "Competitors", Kind::Read,
-                        "The competitors the latest analysis found in a storefront: how sure the "
-                        "judge is that each is the same kind of app, how many searches they rank "
-                        "for, ratings, and their latest chart positions.",
-                        objectSchema({{"app", appArgumentSchema()},
-                                      {"storefront", storefrontArgumentSchema()}},
-                                     {"app"}),
-                        competitors, services);
+        return makeTool(
+            "competitors", "Competitors", Kind::Read,
+            "The competitors the latest analysis found in a storefront: how sure the "
+            "judge is that each is the same kind of app, how many searches they rank "
+            "for, ratings, and their latest chart positions.",
+            objectSchema({{"app", appArgumentSchema()}, {"storefront", storefrontArgumentSchema()}},
+                         {"app"}),
+            competitors, services);
     }
     if (name == QLatin1String("list_drafts")) {
         return makeTool("list_drafts", "Pending drafts", Kind::Read,

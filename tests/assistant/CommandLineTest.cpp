@@ -93,9 +93,9 @@ TEST(CommandLineTest, TurnsWordsIntoOneToolCall) {
     for (const Case& c : cases) {
         const auto parsed = CommandLine::parseCommand(c.words);
         ASSERT_TRUE(std::holds_alternative<JSONValue>(parsed));
-        const QByteArray expected = QByteArray(R"({"id":1,"jsonrpc":"2.0","method":"tools/call",)") +
-                                    R"("params":{"arguments":)" + c.arguments +
-                                    R"(,"name":")" + c.tool + "\"}}";
+        const QByteArray expected =
+            QByteArray(R"({"id":1,"jsonrpc":"2.0","method":"tools/call",)") +
+            R"("params":{"arguments":)" + c.arguments + R"(,"name":")" + c.tool + "\"}}";
         JsonWriter::Options options;
         EXPECT_EQ(std::get<JSONValue>(parsed).toJson(options).toStdString(),
                   expected.toStdString());
@@ -149,8 +149,7 @@ TEST_F(CommandLineRunTest, PrintsTheToolsTextAndEndsByItsOutcome) {
     const test::StreamRun missing = run({"revenue", "A"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.output.isEmpty());
-    EXPECT_TRUE(missing.errors.startsWith("Unknown tool"))
-        << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.startsWith("Unknown tool")) << missing.errors.toStdString();
 }
 
 TEST_F(CommandLineRunTest, AnswersHelpAndUnknownCommandsWithoutTheProgram) {

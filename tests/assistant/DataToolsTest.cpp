@@ -152,14 +152,13 @@ protected:
             timer->appendSnapshot(std::make_shared<ListingSnapshot>(
                 T0, locale, "Timer", "", "", "", "", "1.0", "READY_FOR_SALE", true));
         }
-        pro->appendSnapshot(std::make_shared<ListingSnapshot>(T0, "en-US", "Timer Pro", "", "",
-                                                              "", "", "1.0", "READY_FOR_SALE",
-                                                              true));
+        pro->appendSnapshot(std::make_shared<ListingSnapshot>(T0, "en-US", "Timer Pro", "", "", "",
+                                                              "", "1.0", "READY_FOR_SALE", true));
 
         QList<RankPoint> points;
         for (int day = 1; day <= 45; ++day) {
-            points.append(point(QDate(2026, 1, 1).addDays(day).toString(Qt::ISODate), "us",
-                                "timer", day));
+            points.append(
+                point(QDate(2026, 1, 1).addDays(day).toString(Qt::ISODate), "us", "timer", day));
         }
         points.append(point("2026-02-20", "us", "clock", 3));
         points.append(point("2026-02-21", "us", "alarm", std::nullopt));
@@ -178,11 +177,11 @@ protected:
         market.setSnapshots({{"111", {newer, older}}});
 
         for (int index = 0; index < 3; ++index) {
-            drafts.add(PlanDraft::create("111", "us", "en-US", "Timer", "Focus clock",
-                                         std::nullopt, "why", PlanDraft::Origin::mcp,
-                                         MetadataTools::validateFields("Timer", "Focus clock",
-                                                                       std::nullopt),
-                                         T0.addSecs(index)));
+            drafts.add(PlanDraft::create(
+                "111", "us", "en-US", "Timer", "Focus clock", std::nullopt, "why",
+                PlanDraft::Origin::mcp,
+                MetadataTools::validateFields("Timer", "Focus clock", std::nullopt),
+                T0.addSecs(index)));
         }
         drafts.setStatus(drafts.drafts().first().id, PlanDraft::Status::discarded);
 
@@ -200,8 +199,7 @@ protected:
             const auto openReview = [this](const ReviewRequest& request) {
                 reviews.append(request);
             };
-            if (std::optional<MCPTool> tool =
-                    mcpToolTable(name, {data, drafts, log, openReview})) {
+            if (std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log, openReview})) {
                 server.registerTool(*tool);
             }
         }
@@ -248,8 +246,13 @@ protected:
         if (isError) {
             *isError = result.asObject().value("isError").asBool();
         }
-        const QString text =
-            result.asObject().value("content").asArray().value(0).asObject().value("text").asString();
+        const QString text = result.asObject()
+                                 .value("content")
+                                 .asArray()
+                                 .value(0)
+                                 .asObject()
+                                 .value("text")
+                                 .asString();
         return JSONValue::fromJson(text.toUtf8());
     }
 
@@ -276,9 +279,8 @@ TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
     }
     EXPECT_EQ(offered, (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings",
                                     "competitors", "get_metadata_context", "list_drafts",
-                                    "get_publish_history", "preview_subtitle",
-                                    "run_find_keywords", "export_plan", "validate_metadata",
-                                    "propose_plan_draft"}));
+                                    "get_publish_history", "preview_subtitle", "run_find_keywords",
+                                    "export_plan", "validate_metadata", "propose_plan_draft"}));
     EXPECT_EQ(mcpToolTable("List_apps", {data, drafts, log}), std::nullopt);
     AppDataSource bare(*store, ranks, market, defaults);
     EXPECT_EQ(mcpToolTable("keywords", {bare, drafts, log}), std::nullopt);
@@ -314,10 +316,10 @@ TEST_F(DataToolsTest, AnswersRankHistoryBestLatestRankFirst) {
     EXPECT_EQ(object.value("searches").asArray().at(2).asObject().value("latest"),
               JSONValue::fromJson(R"({"date":"2026-02-21","rank":null})"));
 
-    const JSONValue one = call("keyword_rankings",
-                               JSONValue::object({{"app", "timer"},
-                                                  {"storefront", " GB "},
-                                                  {"search", "  Clock \u00b7 gb"}}));
+    const JSONValue one =
+        call("keyword_rankings",
+             JSONValue::object(
+                 {{"app", "timer"}, {"storefront", " GB "}, {"search", "  Clock \u00b7 gb"}}));
     EXPECT_EQ(one.asObject().value("searches"),
               JSONValue::fromJson(R"([{"search":"clock","latest":{"date":"2026-02-21","rank":1},
                                        "history":[{"date":"2026-02-21","rank":1}]}])"));
@@ -341,15 +343,23 @@ TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
     const JSONValue plan = call("get_plan", JSONValue::object({{"app", "222"}}));
     EXPECT_EQ(plan.asObject().value("schema_version"), JSONValue(1));
     EXPECT_EQ(plan.asObject().value("plan").asObject().value("title"), JSONValue("Timer Pro"));
-    EXPECT_EQ(call("export_plan", JSONValue::object({{"app", "222"}, {"format", "JSON"}})), plan);
+    // The same document, written at its own moment.
+    const auto undated = [](const JSONValue& document) {
+        JSONValue::Object members = document.asObject();
+        members.remove("generated_at");
+        return JSONValue(members);
+    };
+    EXPECT_EQ(undated(call("export_plan", JSONValue::object({{"app", "222"}, {"format", "JSON"}}))),
+              undated(plan));
 
     bool isError = false;
     EXPECT_EQ(call("export_plan", JSONValue::object({{"format", "csv"}}), &isError),
               JSONValue::fromJson(R"({"error":"Only format json is supported."})"));
     EXPECT_TRUE(isError);
-    EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "111"}}), &isError),
-              JSONValue::fromJson(
-                  R"({"error":"The analysis for us has no listing; run run_find_keywords again."})"));
+    EXPECT_EQ(
+        call("get_plan", JSONValue::object({{"app", "111"}}), &isError),
+        JSONValue::fromJson(
+            R"({"error":"The analysis for us has no listing; run run_find_keywords again."})"));
     EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "111"}, {"storefront", "de"}})),
               JSONValue::fromJson(R"({"error":"Timer has no analysis in the Germany storefront )"
                                   R"((de). Analyzed storefronts: gb, us. Or run run_find_keywords )"
@@ -357,8 +367,8 @@ TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
 }
 
 TEST_F(DataToolsTest, GivesTheMetadataContextWithRulesAndDrafts) {
-    const JSONValue context = call("get_metadata_context",
-                                   JSONValue::object({{"app", "222"}, {"locale", "en-US"}}));
+    const JSONValue context =
+        call("get_metadata_context", JSONValue::object({{"app", "222"}, {"locale", "en-US"}}));
     const JSONValue::Object& answer = context.asObject();
     EXPECT_EQ(answer.value("locale"), JSONValue("en-US"));
     EXPECT_EQ(answer.value("storefront"), JSONValue("us"));
@@ -377,8 +387,10 @@ TEST_F(DataToolsTest, SavesDraftsCheckedAgainstTheTarget) {
     EXPECT_EQ(answer.value("locale"), JSONValue("en-US"));
     EXPECT_EQ(answer.value("validation").asObject().value("valid"), JSONValue(false));
     EXPECT_TRUE(answer.value("note").asString().startsWith("Saved, but it breaks the rules above"));
-    const JSONValue::Array drafts =
-        call("list_drafts", JSONValue::object({{"app", "222"}})).asObject().value("drafts").asArray();
+    const JSONValue::Array drafts = call("list_drafts", JSONValue::object({{"app", "222"}}))
+                                        .asObject()
+                                        .value("drafts")
+                                        .asArray();
     ASSERT_EQ(drafts.size(), 1);
     EXPECT_EQ(drafts.first().asObject().value("draft_id"), answer.value("draft_id"));
     EXPECT_EQ(drafts.first().asObject().value("subtitle"), JSONValue("Timer helper"));
@@ -386,24 +398,23 @@ TEST_F(DataToolsTest, SavesDraftsCheckedAgainstTheTarget) {
     EXPECT_EQ(drafts.first().asObject().value("validation_status"), JSONValue("invalid"));
 
     // An app without an analysis there still gets its draft, checked on its own fields.
-    const JSONValue plain = call(
-        "propose_plan_draft", JSONValue::object({{"app", "111"}, {"storefront", "de"},
-                                                 {"keywords", "uhr,wecker"}}));
+    const JSONValue plain =
+        call("propose_plan_draft",
+             JSONValue::object({{"app", "111"}, {"storefront", "de"}, {"keywords", "uhr,wecker"}}));
     EXPECT_EQ(plain.asObject().value("locale"), JSONValue("de-DE"));
     EXPECT_EQ(plain.asObject().value("note"),
               JSONValue("Saved in Vantora as a pending draft. Nothing was written to App Store "
                         "Connect."));
 
     bool isError = false;
-    EXPECT_EQ(call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", " "}}),
-                   &isError),
-              JSONValue::fromJson(
-                  R"({"error":"Give at least one of name, subtitle and keywords."})"));
+    EXPECT_EQ(
+        call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", " "}}), &isError),
+        JSONValue::fromJson(R"({"error":"Give at least one of name, subtitle and keywords."})"));
     EXPECT_TRUE(isError);
 
-    const JSONValue checked = call(
-        "validate_metadata",
-        JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Timer helper"}]})"));
+    const JSONValue checked =
+        call("validate_metadata",
+             JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Timer helper"}]})"));
     EXPECT_EQ(checked.asObject().value("valid"), JSONValue(false));
 }
 
@@ -463,9 +474,8 @@ TEST_F(DataToolsTest, StartsOneKeywordAnalysisAtATime) {
     EXPECT_EQ(start(&isError), JSONValue("The analysis did not start. Open Vantora to see why."));
     analysis.starts = true;
 
-    const JSONValue started =
-        call("run_find_keywords", JSONValue::object({{"app", "111"}, {"storefront", "BR"}}),
-             &isError);
+    const JSONValue started = call(
+        "run_find_keywords", JSONValue::object({{"app", "111"}, {"storefront", "BR"}}), &isError);
     EXPECT_FALSE(isError);
     EXPECT_EQ(started.asObject().value("status"), JSONValue("started"));
     EXPECT_EQ(started.asObject().value("storefront"), JSONValue("br"));
@@ -494,8 +504,8 @@ TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
          "top_grossing_rank":80,"top_free_rank":12,"snapshot_date":"2026-02-02"},
         {"app_id":"901","name":"Alarmo","same_kind":null,"searches_ranked":1,"ratings":0,
          "top_grossing_rank":null,"top_free_rank":null,"snapshot_date":null}]})"));
-    const JSONValue missing = JSONValue::fromJson(
-        R"({"available":false,"reason":"No analysis in this storefront."})");
+    const JSONValue missing =
+        JSONValue::fromJson(R"({"available":false,"reason":"No analysis in this storefront."})");
     EXPECT_EQ(call("competitors", JSONValue::object({{"app", "111"}, {"storefront", "de"}})),
               missing);
     EXPECT_EQ(call("competitors", JSONValue::object({{"app", "222"}, {"storefront", "gb"}})),
@@ -541,7 +551,8 @@ TEST_F(DataToolsTest, ListsPendingDraftsAndWrites) {
               JSONValue::fromJson(R"({"drafts":[]})"));
 
     const JSONValue history = call("get_publish_history", JSONValue::object({}));
-    const JSONValue::Object entry = history.asObject().value("entries").asArray().value(0).asObject();
+    const JSONValue::Object entry =
+        history.asObject().value("entries").asArray().value(0).asObject();
     EXPECT_EQ(entry.value("app_id"), JSONValue("111"));
     EXPECT_EQ(entry.value("confirmed_in"), JSONValue("app"));
     EXPECT_EQ(entry.value("id"), JSONValue("0F8FAD5B-D9CB-469F-A165-70867728950E"));
@@ -554,9 +565,9 @@ TEST_F(DataToolsTest, ListsPendingDraftsAndWrites) {
 }
 
 TEST_F(DataToolsTest, ValidatesFieldsAndOptions) {
-    const JSONValue fields = call(
-        "validate_metadata",
-        JSONValue::object({{"name", "Timer timers"}, {"keywords", "clock, alarm"}}));
+    const JSONValue fields =
+        call("validate_metadata",
+             JSONValue::object({{"name", "Timer timers"}, {"keywords", "clock, alarm"}}));
     EXPECT_EQ(fields.asObject().value("valid"), JSONValue(false));
     EXPECT_EQ(fields.asObject().value("counts"),
               JSONValue::fromJson(R"({"name":12,"keywords":12})"));
@@ -565,7 +576,8 @@ TEST_F(DataToolsTest, ValidatesFieldsAndOptions) {
 
     const JSONValue options = call(
         "validate_metadata",
-        JSONValue::fromJson(R"({"options":[{"name":" Timer "},{"subtitle":"A subtitle far longer than the store allows"}]})"));
+        JSONValue::fromJson(
+            R"({"options":[{"name":" Timer "},{"subtitle":"A subtitle far longer than the store allows"}]})"));
     EXPECT_EQ(options.asObject().value("valid"), JSONValue(false));
     const JSONValue::Array list = options.asObject().value("options").asArray();
     ASSERT_EQ(list.size(), 2);
@@ -573,11 +585,12 @@ TEST_F(DataToolsTest, ValidatesFieldsAndOptions) {
     EXPECT_EQ(list.at(1).asObject().value("option"), JSONValue(2));
 
     bool isError = false;
-    const JSONValue refused = call(
-        "validate_metadata", JSONValue::fromJson(R"({"options":[{"name":"A"},{"why":"x"}]})"),
-        &isError);
+    const JSONValue refused =
+        call("validate_metadata", JSONValue::fromJson(R"({"options":[{"name":"A"},{"why":"x"}]})"),
+             &isError);
     EXPECT_TRUE(isError);
-    EXPECT_EQ(refused, JSONValue::fromJson(R"({"error":"Option 2 has no name, subtitle or keywords."})"));
+    EXPECT_EQ(refused,
+              JSONValue::fromJson(R"({"error":"Option 2 has no name, subtitle or keywords."})"));
 }
 
 // Run by CTest with the program's path: the official SDK client starts "Vantora --mcp", which
