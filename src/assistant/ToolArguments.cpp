@@ -116,7 +116,8 @@ qint64 intArgument(const JSONValue& arguments, const QString& key, qint64 fallba
 
 std::optional<QString> shownLocale(const QString& storefront, const QStringList& available,
                                    const QString& primaryLocale) {
-    for (const QString& locale : storefrontForCode(storefront).locales()) {
+    const Storefront shown = storefrontForCode(storefront);
+    for (const QString& locale : shown.locales()) {
         if (available.contains(locale)) {
             return locale;
         }
