@@ -11,11 +11,14 @@
 #include "assistant/MCPAppSummary.h"
 #include "model/JSONValue.h"
 #include "publish/PlanExport.h"
+#include "reports/PerformancePeriod.h"
 
 namespace vantora {
 
 class AnalysisAccess;
 class AnalysisRun;
+class ReportsAccess;
+struct PeriodTotals;
 class CompetitorTracker;
 class ModelContainer;
 class RankTracker;
@@ -34,6 +37,9 @@ public:
     // Lets the Plan answers reach the keyword analysis; it must outlive the data source.
     void setAnalysis(AnalysisAccess* analysis) { m_analysis = analysis; }
     AnalysisAccess* analysis() const { return m_analysis; }
+    // Lets the performance and revenue answers reach the App Store Connect reports.
+    void setReports(ReportsAccess* reports) { m_reports = reports; }
+    ReportsAccess* reports() const { return m_reports; }
 
     // Every tracked app, the most recently used first; a failed fetch gives none.
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
@@ -64,6 +70,16 @@ public:
     // positions; "available" false when there is no such analysis.
     JSONValue competitors(const QString& appId, const QString& storefront) const;
 
+    // Search performance over the period nearest to `days`, in total and per storefront, with
+    // the previous period of search; "available" false without figures.
+    JSONValue performance(const QString& appId, qint64 days) const;
+    // Proceeds, subscriptions per product and the top storefronts over the nearest period.
+    JSONValue revenue(const QString& appId, qint64 days) const;
+    // Of 7, 28, 90 and 365 days, the first nearest to `days`.
+    static PerformancePeriod nearestPeriod(qint64 days);
+    // One set of summed figures as the answers show it.
+    static JSONValue funnelTotals(const PeriodTotals& totals);
+
     // Starts a keyword analysis of the app in the storefront; throws MCPToolError while another
     // runs, when signed out, or when it did not start.
     JSONValue runFindKeywords(const QString& appId, const QString& storefront);
@@ -78,6 +94,7 @@ private:
     CompetitorTracker& m_market;
     UserDefaults& m_defaults;
     AnalysisAccess* m_analysis = nullptr;
+    ReportsAccess* m_reports = nullptr;
 };
 
 } // namespace vantora

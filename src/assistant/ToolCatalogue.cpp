@@ -106,6 +106,21 @@ QCoro::Task<JSONValue> findKeywords(ToolServices services, JSONValue arguments) 
     co_return services.data.runFindKeywords(target.appId, target.storefront);
 }
 
+// Any whole number picks the nearest period, so bounding it changes no answer.
+qint64 daysArgument(const JSONValue& arguments, qint64 fallback) {
+    return intArgument(arguments, QStringLiteral("days"), fallback, 1, 365);
+}
+
+QCoro::Task<JSONValue> performance(ToolServices services, JSONValue arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    co_return services.data.performance(app.id, daysArgument(arguments, 7));
+}
+
+QCoro::Task<JSONValue> revenue(ToolServices services, JSONValue arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    co_return services.data.revenue(app.id, daysArgument(arguments, 28));
+}
+
 QCoro::Task<JSONValue> competitors(ToolServices services, JSONValue arguments) {
     const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
     const QString storefront = resolveStorefront(arguments, app);
@@ -469,6 +484,29 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                                       {"search", stringSchema("One search, as typed.")}},
                                      {"app"}),
                         keywordRankings, services);
+    }
+    if (services.data.reports() && name == QLatin1String("performance")) {
+        return makeTool(
+            "performance", "Performance", Kind::Read,
+            "App Store impressions, product page views, downloads, conversion and proceeds from "
+            "App Store Connect analytics, in total, from search, and per storefront, with the "
+            "previous period for comparison. Needs App Store Connect connected.",
+            objectSchema({{"app", appArgumentSchema()},
+                          {"days", integerSchema("Days to cover: 7, 28, 90 or 365. Defaults to 7.",
+                                                 1, 365)}},
+                         {"app"}),
+            performance, services);
+    }
+    if (services.data.reports() && name == QLatin1String("revenue")) {
+        return makeTool(
+            "revenue", "Revenue", Kind::Read,
+            "Proceeds, sales, MRR, active subscriptions per product and the top storefronts by "
+            "proceeds, from App Store Connect reports.",
+            objectSchema({{"app", appArgumentSchema()},
+                          {"days", integerSchema("Days to cover: 7, 28, 90 or 365. Defaults to 28.",
+                                                 1, 365)}},
+                         {"app"}),
+            revenue, services);
     }
     if (name == QLatin1String("competitors")) {
         return makeTool(

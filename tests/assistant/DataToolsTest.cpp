@@ -13,6 +13,7 @@
 #include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
 #include "assistant/MetadataPrompts.h"
+#include "assistant/ReportsAccess.h"
 #include "assistant/ToolArguments.h"
 #include "assistant/ToolCatalogue.h"
 #include "connect/PublishLogEntry.h"
@@ -120,6 +121,53 @@ public:
     bool starts = true;
 };
 
+// Reports for app 222 only: a week and a quarter of performance, and a month of revenue.
+class FakeReports : public ReportsAccess {
+public:
+    bool isConnected() const override { return true; }
+    void loadPerformanceFile(const QString& appId) override { loaded.append(appId); }
+    std::optional<PerformanceReport> performanceReport(const QString& appId,
+                                                       PerformancePeriod period) override {
+        asked.append(qint64(period));
+        if (appId != "222") {
+            return std::nullopt;
+        }
+        PerformanceReport report;
+        report.period = period;
+        report.window = {"2026-02-01", "2026-02-07", 7};
+        report.firstDate = "2026-02-03";
+        report.lastDate = "2026-02-07";
+        report.total.search.impressions = 3;
+        report.total.search.firstDownloads = 1;
+        report.total.search.redownloads = 1;
+        report.total.search.proceeds = 2.005;
+        for (int index = 0; index < 20; ++index) {
+            StorefrontPerformance row;
+            row.territory = QString::number(index);
+            report.storefronts.append(row);
+        }
+        return report;
+    }
+    std::optional<FinanceReport> financeReport(const QString& appId,
+                                               PerformancePeriod period) override {
+        asked.append(qint64(period));
+        if (appId != "222") {
+            return std::nullopt;
+        }
+        FinanceReport report;
+        report.window = {"2026-01-11", "2026-02-07", 28};
+        report.proceeds = 10.125;
+        report.mrr = 4.5;
+        report.products = {
+            ProductSummary{"Pro", "1 month", 3, 1, 2, 0, std::nullopt, std::nullopt}};
+        report.territories = {{"us", 7.777, 2}};
+        return report;
+    }
+
+    QStringList loaded;
+    QList<qint64> asked;
+};
+
 // A program with two tracked apps, their analyses, ranks, drafts and one write, serving the
 // whole catalogue on the real socket.
 class DataToolsTest : public ::testing::Test {
@@ -140,6 +188,7 @@ protected:
         auto pro = addApp(context, "222", "Timer Pro", T0.addDays(1));
         addJudgedRun(*pro);
         data.setAnalysis(&analysis);
+        data.setReports(&reports);
         addRun(*timer, "us", T0,
                R"({"competitors":[{"app_id":"900","name":"Clocky","same_kind":0.8349,"hits":4,)"
                R"("ratings":120},{"app_id":"901","name":"Alarmo","same_kind":null,"hits":1,)"
@@ -258,6 +307,7 @@ protected:
 
     std::unique_ptr<ModelContainer> store;
     FakeAnalysis analysis;
+    FakeReports reports;
     RankTracker ranks;
     CompetitorTracker market;
     UserDefaults defaults;
@@ -277,10 +327,11 @@ TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
             offered.append(name);
         }
     }
-    EXPECT_EQ(offered, (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings",
-                                    "competitors", "get_metadata_context", "list_drafts",
-                                    "get_publish_history", "preview_subtitle", "run_find_keywords",
-                                    "export_plan", "validate_metadata", "propose_plan_draft"}));
+    EXPECT_EQ(offered,
+              (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
+                           "revenue", "competitors", "get_metadata_context", "list_drafts",
+                           "get_publish_history", "preview_subtitle", "run_find_keywords",
+                           "export_plan", "validate_metadata", "propose_plan_draft"}));
     EXPECT_EQ(mcpToolTable("List_apps", {data, drafts, log}), std::nullopt);
     AppDataSource bare(*store, ranks, market, defaults);
     EXPECT_EQ(mcpToolTable("keywords", {bare, drafts, log}), std::nullopt);
@@ -495,6 +546,44 @@ TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
     EXPECT_EQ(call("get_plan", JSONValue::object({{"app", "222"}}), &isError),
               JSONValue::fromJson(R"({"error":"No app 222 in Vantora."})"));
     EXPECT_TRUE(isError);
+}
+
+TEST_F(DataToolsTest, AnswersPerformanceAndRevenueOverTheNearestPeriod) {
+    const JSONValue performance =
+        call("performance", JSONValue::object({{"app", "222"}, {"days", "59"}}));
+    const JSONValue::Object& answer = performance.asObject();
+    EXPECT_EQ(answer.value("period_days"), JSONValue(28));
+    EXPECT_EQ(answer.value("partial"), JSONValue(true));
+    EXPECT_EQ(answer.value("storefronts").asArray().size(), 15);
+    EXPECT_EQ(answer.value("total").asObject().value("search"), JSONValue::fromJson(R"({
+        "impressions":3,"product_page_views":0,"downloads":2,"first_downloads":1,
+        "redownloads":1,"conversion":0.6667,"proceeds":2.01,"purchases":0,"trial_starts":0,
+        "trial_conversions":0})"));
+    EXPECT_EQ(answer.value("total").asObject().value("all").asObject().value("conversion"),
+              JSONValue());
+
+    EXPECT_EQ(call("revenue", JSONValue::object({{"app", "222"}})), JSONValue::fromJson(R"({
+        "available":true,"period_days":28,"window":{"start":"2026-01-11","end":"2026-02-07"},
+        "proceeds":10.13,"sales":0,"purchases":0,"mrr":4.5,"previous_mrr":null,
+        "products":[{"product":"Pro","duration":"1 month","paid":3,"trials":2,"cancelling":1,
+                     "mrr":null}],
+        "top_storefronts":[{"storefront":"us","proceeds":7.78,"purchases":2}]})"));
+    EXPECT_EQ(call("performance", JSONValue::object({{"app", "111"}, {"days", 7.9}})),
+              JSONValue::fromJson(R"({"available":false,"reason":"No App Store Connect )"
+                                  R"(analytics for this app yet. Apple produces reports a day or )"
+                                  R"(two after Vantora asks for them."})"));
+    call("revenue", JSONValue::object({{"app", "111"}, {"days", 1000}}));
+    EXPECT_EQ(reports.asked, (QList<qint64>{28, 28, 7, 365}));
+    EXPECT_EQ(reports.loaded, (QStringList{"222", "222", "111", "111"}));
+
+    struct Case {
+        qint64 days;
+        qint64 period;
+    };
+    for (const Case& c : {Case{-5, 7}, Case{17, 7}, Case{18, 28}, Case{59, 28}, Case{60, 90},
+                          Case{227, 90}, Case{228, 365}}) {
+        EXPECT_EQ(qint64(AppDataSource::nearestPeriod(c.days)), c.period) << c.days;
+    }
 }
 
 TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
