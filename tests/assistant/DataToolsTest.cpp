@@ -128,8 +128,7 @@ public:
     void loadPerformanceFile(const QString& appId) override { loaded.append(appId); }
     std::optional<PerformanceReport> performanceReport(const QString& appId,
                                                        PerformancePeriod period) override {
-        asked.append(qint64(period));
-        if (appId != "222") {
+        if (!serves(appId, period)) {
             return std::nullopt;
         }
         PerformanceReport report;
@@ -150,8 +149,7 @@ public:
     }
     std::optional<FinanceReport> financeReport(const QString& appId,
                                                PerformancePeriod period) override {
-        asked.append(qint64(period));
-        if (appId != "222") {
+        if (!serves(appId, period)) {
             return std::nullopt;
         }
         FinanceReport report;
@@ -162,6 +160,12 @@ public:
             ProductSummary{"Pro", "1 month", 3, 1, 2, 0, std::nullopt, std::nullopt}};
         report.territories = {{"us", 7.777, 2}};
         return report;
+    }
+
+    // Notes the period asked for; only app 222 has reports.
+    bool serves(const QString& appId, PerformancePeriod period) {
+        asked.append(qint64(period));
+        return appId == "222";
     }
 
     QStringList loaded;
