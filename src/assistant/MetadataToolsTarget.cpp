@@ -33,6 +33,8 @@ QCoro::Task<Target> resolveTarget(JSONValue arguments, AppDataSource* data) {
     } catch (const Error&) {
         // Without an analysis the proposal is checked on its own fields.
     }
+    // The app may have gone while its Plan was built; nothing may be saved or shown for it.
+    data->resolveApp(target.app.id);
     const std::optional<PlanExport::Live> live = document ? document->live : std::nullopt;
     std::optional<QString> locale = stringArgument(arguments, QStringLiteral("locale"));
     if (!locale && live) {

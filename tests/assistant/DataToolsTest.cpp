@@ -552,6 +552,18 @@ TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
     EXPECT_TRUE(isError);
 }
 
+TEST_F(DataToolsTest, SavesNoDraftForAnAppThatWentWhileItsPlanWasBuilt) {
+    analysis.duringLookups = [this] {
+        store->mainContext().remove(data.resolveApp("222"));
+    };
+    bool isError = false;
+    EXPECT_EQ(call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", "Tick"}}),
+                   &isError),
+              JSONValue::fromJson(R"({"error":"No app 222 in Vantora."})"));
+    EXPECT_TRUE(isError);
+    EXPECT_TRUE(drafts.pending("222").isEmpty());
+}
+
 TEST_F(DataToolsTest, AnswersPerformanceAndRevenueOverTheNearestPeriod) {
     const JSONValue performance =
         call("performance", JSONValue::object({{"app", "222"}, {"days", "59"}}));
