@@ -292,6 +292,62 @@ JSONValue subtitleSchema(const char* subtitle, bool withWhy) {
     return objectSchema(properties, {"app", "subtitle"});
 }
 
+// The most options the window shows side by side.
+constexpr qsizetype maxPresented = 5;
+
+QCoro::Task<JSONValue> presentOptions(ToolServices services, JSONValue arguments) {
+    const QList<MetadataTools::MetadataOption> options = MetadataTools::parseOptions(arguments);
+    if (options.size() > maxPresented) {
+        throw MCPToolError(QStringLiteral("Send at most 5 options."));
+    }
+    auto resolving = MetadataTools::resolveTarget(arguments, &services.data);
+    const MetadataTools::Target target = co_await std::move(resolving);
+    QList<MetadataValidation> validations;
+    QStringList broken;
+    for (const MetadataTools::MetadataOption& option : options) {
+        validations.append(
+            MetadataTools::checkAgainst(target, option.name, option.subtitle, option.keywords));
+        if (!validations.last().issues.isEmpty()) {
+            broken.append(QStringLiteral("option ") + QString::number(validations.size()));
+        }
+    }
+    JSONValue::Object answer{{"locale", target.locale},
+                             {"valid", broken.isEmpty()},
+                             {"options", MetadataTools::optionsJSON(validations)}};
+    if (!broken.isEmpty()) {
+        answer.insert(QStringLiteral("status_code"), "invalid_options");
+        throw MCPToolError(
+            QStringLiteral("Nothing was shown: ") + broken.join(QStringLiteral(", ")) +
+                (broken.size() == 1 ? QStringLiteral(" breaks") : QStringLiteral(" break")) +
+                QStringLiteral(" the rules. Fix the issues listed per option and call "
+                               "present_options again with all the options."),
+            JSONValue(answer));
+    }
+    MetadataTools::OptionsPresentation presentation;
+    presentation.id = QUuid::createUuid();
+    presentation.appId = target.app.id;
+    presentation.storefront = target.storefront;
+    presentation.locale = target.locale;
+    presentation.options = options;
+    presentation.publishableLocales = {target.locale};
+    presentation.receivedAt = Clock::current().now();
+    services.presentOptions(presentation);
+    answer.insert(QStringLiteral("status"), "shown_in_vantora");
+    answer.insert(QStringLiteral("presentation_id"),
+                  presentation.id.toString(QUuid::WithoutBraces).toUpper());
+    answer.insert(QStringLiteral("publishable_locales"), JSONValue::stringArray({target.locale}));
+    answer.insert(
+        QStringLiteral("message"),
+        QStringLiteral("Vantora is showing the ") + QString::number(options.size()) +
+            (options.size() == 1 ? QStringLiteral(" option") : QStringLiteral(" options")) +
+            QStringLiteral(" for ") + target.locale +
+            QStringLiteral(" next to the live listing. Tell the user to pick one there "
+                           "and click Save as Draft. The saved draft appears in "
+                           "list_drafts with this presentation_id. Nothing was written "
+                           "to App Store Connect."));
+    co_return JSONValue(answer);
+}
+
 const JSONValue& optionSchema() {
     static const JSONValue schema = objectSchema(
         {{"name", stringSchema("The title, at most 30 characters. Leave it out to keep the "
@@ -454,6 +510,31 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
             objectSchema({{"app", appArgumentSchema()}, {"storefront", storefrontArgumentSchema()}},
                          {"app"}),
             findKeywords, services);
+    }
+    if (services.presentOptions && name == QLatin1String("present_options")) {
+        return makeTool(
+            "present_options", "Show options in Vantora", Kind::Action,
+            "Shows 1 to 5 metadata options in the Vantora app, next to the live listing, and "
+            "brings Vantora to the front so the user can compare them and save one as a draft. "
+            "Every option is checked first with the same rules as validate_metadata, against the "
+            "fields live in that locale; if any option breaks a rule, nothing is shown and the "
+            "answer lists the issues per option and field: fix them and call again. It never "
+            "writes to App Store Connect. The option the user saves appears in list_drafts with "
+            "this presentation_id. A saved option is published only to the options' locale "
+            "(publishable_locales); every locale needs its own options.",
+            objectSchema(
+                {{"app", appArgumentSchema()},
+                 {"storefront", storefrontArgumentSchema()},
+                 {"locale", stringSchema("The App Store Connect locale the options are for, such "
+                                         "as en-US. Defaults to the locale the storefront shows.")},
+                 {"options",
+                  jsonObject({{"type", "array"},
+                              {"description", "The options, each {name, subtitle, keywords, why}."},
+                              {"minItems", 1},
+                              {"maxItems", maxPresented},
+                              {"items", optionSchema()}})}},
+                {"app", "options"}),
+            presentOptions, services);
     }
     if (name == QLatin1String("propose_plan_draft")) {
         return makeTool(

@@ -14,6 +14,9 @@ class AppDataSource;
 class DraftStore;
 class PublishLogStore;
 struct ReviewRequest;
+namespace MetadataTools {
+struct OptionsPresentation;
+}
 
 // What the tools read and change; all outlive the server.
 struct ToolServices {
@@ -22,6 +25,8 @@ struct ToolServices {
     PublishLogStore& log;
     // Opens the window's publish review; until it is given, apply_subtitle is not offered.
     std::function<void(const ReviewRequest&)> openReview = {};
+    // Shows options in the window; until it is given, present_options is not offered.
+    std::function<void(const MetadataTools::OptionsPresentation&)> presentOptions = {};
 };
 
 // The tool names in the order "tools/list" gives them.

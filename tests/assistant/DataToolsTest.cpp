@@ -12,6 +12,7 @@
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
+#include "assistant/MetadataOption.h"
 #include "assistant/MetadataPrompts.h"
 #include "assistant/ReportsAccess.h"
 #include "assistant/ToolArguments.h"
@@ -252,7 +253,11 @@ protected:
             const auto openReview = [this](const ReviewRequest& request) {
                 reviews.append(request);
             };
-            if (std::optional<MCPTool> tool = mcpToolTable(name, {data, drafts, log, openReview})) {
+            const auto present = [this](const MetadataTools::OptionsPresentation& shown) {
+                presentations.append(shown);
+            };
+            if (std::optional<MCPTool> tool =
+                    mcpToolTable(name, {data, drafts, log, openReview, present})) {
                 server.registerTool(*tool);
             }
         }
@@ -321,6 +326,7 @@ protected:
     MCPServer server;
     MCPHost host;
     QList<ReviewRequest> reviews;
+    QList<MetadataTools::OptionsPresentation> presentations;
 };
 
 TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
@@ -336,6 +342,10 @@ TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
                            "revenue", "competitors", "get_metadata_context", "list_drafts",
                            "get_publish_history", "preview_subtitle", "run_find_keywords",
                            "export_plan", "validate_metadata", "propose_plan_draft"}));
+    EXPECT_TRUE(mcpToolTable("present_options", {data, drafts, log, {}, [](const auto&) {
+                                                 }}));
+    EXPECT_TRUE(mcpToolTable("apply_subtitle", {data, drafts, log, [](const auto&) {
+                                                }}));
     EXPECT_EQ(mcpToolTable("List_apps", {data, drafts, log}), std::nullopt);
     AppDataSource bare(*store, ranks, market, defaults);
     EXPECT_EQ(mcpToolTable("keywords", {bare, drafts, log}), std::nullopt);
@@ -542,6 +552,45 @@ TEST_F(DataToolsTest, StartsOneKeywordAnalysisAtATime) {
     EXPECT_TRUE(isError);
 }
 
+TEST_F(DataToolsTest, ShowsOptionsOnlyWhenEveryOnePassesTheRules) {
+    bool isError = false;
+    JSONValue::Array six;
+    for (int index = 0; index < 6; ++index) {
+        six.append(JSONValue::object({{"subtitle", "Focus"}}));
+    }
+    EXPECT_EQ(call("present_options", JSONValue::object({{"options", six}}), &isError),
+              JSONValue::fromJson(R"({"error":"Send at most 5 options."})"));
+
+    const JSONValue refused =
+        call("present_options", JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Focus"},
+            {"subtitle":"A subtitle far longer than the store allows"},{"keywords":"a, b"}]})"),
+             &isError);
+    EXPECT_TRUE(isError);
+    EXPECT_EQ(refused.asObject().value("error"),
+              JSONValue("Nothing was shown: option 2, option 3 break the rules. Fix the issues "
+                        "listed per option and call present_options again with all the options."));
+    const JSONValue::Object details = refused.asObject().value("details").asObject();
+    EXPECT_EQ(details.value("status_code"), JSONValue("invalid_options"));
+    EXPECT_EQ(details.value("options").asArray().size(), 3);
+    EXPECT_TRUE(presentations.isEmpty());
+
+    const JSONValue shown = call(
+        "present_options",
+        JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":" Focus ","why":"deep"}]})"),
+        &isError);
+    EXPECT_FALSE(isError);
+    const JSONValue::Object& answer = shown.asObject();
+    EXPECT_EQ(answer.value("status"), JSONValue("shown_in_vantora"));
+    EXPECT_EQ(answer.value("publishable_locales"), JSONValue::fromJson(R"(["en-US"])"));
+    EXPECT_TRUE(answer.value("message").asString().startsWith(
+        "Vantora is showing the 1 option for en-US next to the live listing."));
+    ASSERT_EQ(presentations.size(), 1);
+    EXPECT_EQ(presentations.first().id.toString(QUuid::WithoutBraces).toUpper(),
+              answer.value("presentation_id").asString());
+    EXPECT_EQ(presentations.first().options.first().subtitle, "Focus");
+    EXPECT_EQ(presentations.first().options.first().why, "deep");
+}
+
 TEST_F(DataToolsTest, RefusesAPlanWhoseAppWentWhileItsScoresWereLookedUp) {
     analysis.duringLookups = [this] {
         store->mainContext().remove(data.resolveApp("222"));
@@ -557,9 +606,9 @@ TEST_F(DataToolsTest, SavesNoDraftForAnAppThatWentWhileItsPlanWasBuilt) {
         store->mainContext().remove(data.resolveApp("222"));
     };
     bool isError = false;
-    EXPECT_EQ(call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", "Tick"}}),
-                   &isError),
-              JSONValue::fromJson(R"({"error":"No app 222 in Vantora."})"));
+    EXPECT_EQ(
+        call("propose_plan_draft", JSONValue::object({{"app", "222"}, {"name", "Tick"}}), &isError),
+        JSONValue::fromJson(R"({"error":"No app 222 in Vantora."})"));
     EXPECT_TRUE(isError);
     EXPECT_TRUE(drafts.pending("222").isEmpty());
 }
