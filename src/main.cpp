@@ -1,24 +1,35 @@
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStringList>
 
 #include "app/AppServices.h"
+#include "assistant/CommandLine.h"
+#include "assistant/LaunchMode.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "platform/Error.h"
 #include "ui/shell/MainWindow.h"
 
 int main(int argc, char* argv[]) {
-    // An assistant started us to talk MCP over our standard streams: relay to the running
-    // program, whose pipes may close at any moment.
-    if (argc > 1 && std::strcmp(argv[1], "--mcp") == 0) {
+    // The name the program was started by decides the mode, so argv is read before Qt sees it.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    const vantora::LaunchMode mode = vantora::launchMode(arguments);
+    if (mode.kind != vantora::LaunchMode::Kind::Gui) {
+        // The other end of a pipe or of the socket may go at any moment; a failed write is
+        // handled where it happens, never by a signal.
         std::signal(SIGPIPE, SIG_IGN);
-        return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath());
+        if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
+            return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath());
+        }
+        return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath());
     }
 
     QApplication app(argc, argv);

@@ -39,12 +39,9 @@ std::optional<QString> nameIn(const JSONValue& params) {
 
 // The reply around an already written result, its keys in the order the writer sorts them;
 // "{}" when the result could not be written.
-QByteArray successReplyText(const JSONValue& id, const std::optional<QByteArray>& result) {
-    if (!result) {
-        return QByteArrayLiteral("{}");
-    }
+QByteArray successReplyText(const JSONValue& id, const QByteArray& result) {
     return "{\"id\":" + mcpAnswerText(id, false) + ",\"jsonrpc\":\"2.0\",\"result\":" +
-           *result + '}';
+           result + '}';
 }
 
 } // namespace
@@ -113,7 +110,13 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
             const JSONValue answer = co_await dispatch(method.asString(), params);
             result = mcpJsonText(answer, false);
         }
-        co_return QString::fromUtf8(successReplyText(id, result));
+        if (!result) {
+            // An answer JSON cannot carry (a NaN, say) still gets an answer the client can match
+            // to its request, never an empty object it would wait past.
+            throw RPCError{internalErrorCode,
+                           QStringLiteral("The answer could not be written as JSON.")};
+        }
+        co_return QString::fromUtf8(successReplyText(id, *result));
     } catch (const RPCError& error) {
         failure = rpcError(id, error.code, error.message);
     } catch (...) {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "assistant/MCPAppSummary.h"
+#include "model/JSONValue.h"
+#include "plan/MetadataValidation.h"
+
+namespace vantora {
+class AppDataSource;
+}
 
 namespace vantora::MetadataTools {
 
@@ -26,5 +36,15 @@ struct Target {
 
     bool operator==(const Target& other) const = default;
 };
+
+// The app, storefront and locale the arguments name, with the fields live there as far as the
+// Plan knows them. Throws only what naming the app or the storefront throws: without an
+// analysis the live fields are empty.
+QCoro::Task<Target> resolveTarget(JSONValue arguments, AppDataSource* data);
+
+// Checks proposed fields (trimmed, blank ones absent) merged over the target's live fields.
+MetadataValidation checkAgainst(const Target& target, const std::optional<QString>& name,
+                                const std::optional<QString>& subtitle,
+                                const std::optional<QString>& keywords);
 
 } // namespace vantora::MetadataTools

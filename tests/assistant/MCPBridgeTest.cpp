@@ -1,11 +1,6 @@
-#include <array>
-#include <future>
-
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include "SocketClient.h"
+#include "StreamRun.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
@@ -16,40 +11,12 @@ using namespace vantora;
 
 namespace {
 
-struct BridgeRun {
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
+using BridgeRun = test::StreamRun;
 
-// Runs the bridge with the given standard input, which then ends, and collects what it wrote.
 BridgeRun runBridge(const QByteArray& input, const QString& path, double timeLimit) {
-    std::array<int, 2> in{}, out{}, err{};
-    EXPECT_EQ(::pipe(in.data()), 0);
-    EXPECT_EQ(::pipe(out.data()), 0);
-    EXPECT_EQ(::pipe(err.data()), 0);
-    // Written and read alongside the bridge, as a pipe holds only a little.
-    auto writing = std::async(std::launch::async, [&] {
-        MCPSocket::writeAll(input, in[1]);
-        ::close(in[1]);
+    return test::runOnPipes(input, [&](const MCPBridge::Streams& streams) {
+        return MCPBridge::runMCPBridge(streams, path, timeLimit);
     });
-    auto output = std::async(std::launch::async, [&] { return test::readToEnd(out[0]); });
-    auto errors = std::async(std::launch::async, [&] { return test::readToEnd(err[0]); });
-    BridgeRun run = test::whileServing([&] {
-        BridgeRun result;
-        result.exitCode =
-            MCPBridge::runMCPBridge(MCPBridge::Streams{in[0], out[1], err[1]}, path, timeLimit);
-        return result;
-    });
-    ::close(out[1]);
-    ::close(err[1]);
-    writing.get();
-    run.output = output.get();
-    run.errors = errors.get();
-    for (int fd : {in[0], out[0], err[0]}) {
-        ::close(fd);
-    }
-    return run;
 }
 
 TEST(MCPBridgeTest, RelaysRequestsAndRepliesToTheRunningProgram) {

@@ -123,7 +123,8 @@ TEST_F(MCPServerTest, AnswersEnvelopesByteForByte) {
          R"({"error":{"code":-32602,"message":"Unknown prompt: none"},"id":6,"jsonrpc":"2.0"})"},
         {R"({"id":6,"method":"prompts/get","params":{"name":"broken"}})",
          R"({"error":{"code":-32602,"message":"Pick an app first."},"id":6,"jsonrpc":"2.0"})"},
-        {R"({"id":7,"method":"tools/call","params":{"name":"nan"}})", "{}"},
+        {R"({"id":7,"method":"tools/call","params":{"name":"nan"}})",
+         R"({"error":{"code":-32603,"message":"The answer could not be written as JSON."},"id":7,"jsonrpc":"2.0"})"},
     };
     for (const Case& c : cases) {
         const std::optional<QString> reply = send(QString::fromUtf8(c.request));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include <qcorotask.h>
+
+#include "model/JSONValue.h"
+
+namespace vantora {
+
+class PlanScores;
+
+// What the assistant's Plan answers need of the keyword analysis: the scores the Plan reads,
+// the look-ups that fill them, and the state of a run. The analysis session provides it; until
+// one is given, the tools that need it are not offered.
+class AnalysisAccess {
+public:
+    virtual ~AnalysisAccess() = default;
+
+    // The scores held in memory, as the Plan export reads them.
+    virtual const PlanScores& scores() const = 0;
+    // Loads the app's rank history and asks for the scores of its newest run in the storefront.
+    virtual QCoro::Task<void> prepareLookups(QString appId, QString storefront) = 0;
+    // Waits up to 30 seconds for the score look-ups of the app's newest run in the storefront;
+    // true when they are still running at the end, false at once while a run is under way.
+    virtual QCoro::Task<bool> awaitScores(QString appId, QString storefront) = 0;
+    // The App Store id of the app whose analysis runs; none while no analysis runs.
+    virtual std::optional<QString> runningAppId() const = 0;
+    virtual bool isSignedIn() const = 0;
+    // Starts a keyword analysis of the app in the storefront it shows, with the saved settings.
+    virtual void findKeywords(const QString& appId) = 0;
+    // The state of the app's keyword analysis, as the keywords tool embeds it.
+    virtual JSONValue analysisStatus(const QString& appId) const = 0;
+};
+
+} // namespace vantora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "assistant/MCPTool.h"
+
+namespace vantora {
+
+class AppDataSource;
+class DraftStore;
+class PublishLogStore;
+struct ReviewRequest;
+namespace MetadataTools {
+struct OptionsPresentation;
+}
+
+// What the tools read and change; all outlive the server.
+struct ToolServices {
+    AppDataSource& data;
+    DraftStore& drafts;
+    PublishLogStore& log;
+    // Opens the window's publish review; until it is given, apply_subtitle is not offered.
+    std::function<void(const ReviewRequest&)> openReview = {};
+    // Shows options in the window; until it is given, present_options is not offered.
+    std::function<void(const MetadataTools::OptionsPresentation&)> presentOptions = {};
+};
+
+// The tool names in the order "tools/list" gives them.
+const QStringList& mcpToolOrder();
+
+// The tool of that exact name, with its texts, schema and handler; none for a name this build
+// does not serve.
+std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services);
+
+} // namespace vantora

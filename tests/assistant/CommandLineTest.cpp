@@ -1,0 +1,177 @@
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "StreamRun.h"
+#include "assistant/CommandLine.h"
+#include "assistant/LaunchMode.h"
+#include "assistant/MCPHost.h"
+#include "assistant/MCPServer.h"
+#include "assistant/MCPToolError.h"
+#include "support/TestHome.h"
+
+using namespace vantora;
+
+namespace {
+
+TEST(CommandLineTest, ChoosesTheModeFromTheFirstWordAndTheProgramName) {
+    using Kind = LaunchMode::Kind;
+    struct Case {
+        QStringList arguments;
+        LaunchMode mode;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"/opt/Vantora"}, {}},
+        {{"/usr/bin/vantora"}, {Kind::Cli, {}}},
+        {{"/usr/bin/vantora", "keywords", "MyApp"}, {Kind::Cli, {"keywords", "MyApp"}}},
+        {{"/usr/bin/vantora", "--mcp"}, {Kind::Mcp, {}}},
+        {{"/opt/Vantora", "--mcp", "x"}, {Kind::Mcp, {}}},
+        {{"/opt/Vantora", "--cli", "apps", "--cli"}, {Kind::Cli, {"apps", "--cli"}}},
+        {{"/usr/bin/Vantora", "keywords", "MyApp"}, {}},
+        {{"/opt/Vantora", "apps", "--mcp"}, {}},
+        {{"vantora", "help"}, {Kind::Cli, {"help"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(launchMode(c.arguments), c.mode) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLineTest, PrintsTheUsageExactly) {
+    const char* usage =
+        "usage: vantora <command> [app] [--storefront us] [--locale pt-BR] [--days 7] "
+        "[--limit 20] [--name \u2026] [--subtitle \u2026] [--keywords \u2026]\n"
+        "\n"
+        "commands:\n"
+        "  apps                      the apps in Vantora\n"
+        "  keywords <app>            judged keywords with Fit, popularity, difficulty and chance\n"
+        "  plan <app>                the Plan (same JSON as Export JSON)\n"
+        "  export <app>              the Plan as JSON, to save\n"
+        "  rankings <app>            rank history per search\n"
+        "  performance <app>         impressions, downloads, conversion\n"
+        "  revenue <app>             proceeds and subscriptions\n"
+        "  impact <app>              results of the last listing change\n"
+        "  competitors <app>         competitors and their chart positions\n"
+        "  context <app>             metadata context for an AI\n"
+        "  drafts [app]              pending drafts\n"
+        "  history [app]             writes to App Store Connect\n"
+        "  validate                  check --name, --subtitle and --keywords against the rules\n"
+        "\n"
+        "Talks to the running Vantora app; turn on Settings \u2192 Integrations \u2192 MCP "
+        "server first. It never publishes.";
+    EXPECT_EQ(CommandLine::usageText().toUtf8().toStdString(), usage);
+}
+
+TEST(CommandLineTest, TurnsWordsIntoOneToolCall) {
+    struct Case {
+        QStringList words;
+        const char* tool;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {{"apps"}, "list_apps", "{}"},
+        {{"keywords", "MyApp", "--storefront", "us", "--days", "7", "--limit", "20"},
+         "keywords",
+         R"({"app":"MyApp","days":7,"limit":20,"storefront":"us"})"},
+        {{"performance", "A", "--days", "seven", "--storefront", "7"},
+         "performance",
+         R"({"app":"A","days":"seven","storefront":"7"})"},
+        {{"performance", "A", "--days", "+5", "--limit", "-3"},
+         "performance",
+         R"({"app":"A","days":5,"limit":-3})"},
+        {{"revenue", "A", "--days", "", "--limit", "99999999999999999999"},
+         "revenue",
+         R"({"app":"A","days":"","limit":"99999999999999999999"})"},
+        {{"keywords", "A", "B"}, "keywords", R"({"app":"B"})"},
+        {{"keywords", "--storefront"}, "keywords", R"({"app":"--storefront"})"},
+        {{"validate", "--name", "X", "--subtitle", "Y", "--keywords", "Z"},
+         "validate_metadata",
+         R"({"keywords":"Z","name":"X","subtitle":"Y"})"},
+        {{"drafts", "--colour", "a/b", "--colour", "c"}, "list_drafts", R"({"colour":"c"})"},
+        {{"history"}, "get_publish_history", "{}"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = CommandLine::parseCommand(c.words);
+        ASSERT_TRUE(std::holds_alternative<JSONValue>(parsed));
+        const QByteArray expected =
+            QByteArray(R"({"id":1,"jsonrpc":"2.0","method":"tools/call",)") +
+            R"("params":{"arguments":)" + c.arguments + R"(,"name":")" + c.tool + "\"}}";
+        JsonWriter::Options options;
+        EXPECT_EQ(std::get<JSONValue>(parsed).toJson(options).toStdString(),
+                  expected.toStdString());
+    }
+}
+
+QCoro::Task<JSONValue> echoArguments(JSONValue arguments) {
+    co_return JSONValue::object({{"got", arguments}});
+}
+
+QCoro::Task<JSONValue> refuse(JSONValue) {
+    throw MCPToolError("Missing app.");
+    co_return JSONValue();
+}
+
+class CommandLineRunTest : public ::testing::Test {
+protected:
+    CommandLineRunTest()
+        : server("1.0")
+        , host(server, UserDefaults(test::TestHome::path() + "/defaults.ini")) {
+        server.registerTool(
+            MCPTool{"list_apps", "Apps", "Lists", MCPTool::Kind::Read, JSONValue(), echoArguments});
+        server.registerTool(
+            MCPTool{"keywords", "Keywords", "Judged", MCPTool::Kind::Read, JSONValue(), refuse});
+    }
+
+    test::StreamRun run(const QStringList& words, double timeLimit = 2) {
+        const QString path = MCPHost::socketPath();
+        return test::runOnPipes({}, [&](const MCPBridge::Streams& streams) {
+            return CommandLine::runCommand(words, streams, path, timeLimit);
+        });
+    }
+
+    MCPServer server;
+    MCPHost host;
+};
+
+TEST_F(CommandLineRunTest, PrintsTheToolsTextAndEndsByItsOutcome) {
+    host.start();
+    ASSERT_TRUE(host.isRunning());
+    const test::StreamRun apps = run({"apps", "--storefront", "br"});
+    EXPECT_EQ(apps.exitCode, 0);
+    EXPECT_EQ(apps.output.toStdString(), "{\n  \"got\" : {\n    \"storefront\" : \"br\"\n  }\n}\n");
+    EXPECT_TRUE(apps.errors.isEmpty());
+
+    const test::StreamRun refused = run({"keywords"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output.toStdString(), "{\n  \"error\" : \"Missing app.\"\n}\n");
+
+    // A command whose tool the server lacks is the server's refusal, told on standard error.
+    const test::StreamRun missing = run({"revenue", "A"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.output.isEmpty());
+    EXPECT_TRUE(missing.errors.startsWith("Unknown tool")) << missing.errors.toStdString();
+}
+
+TEST_F(CommandLineRunTest, AnswersHelpAndUnknownCommandsWithoutTheProgram) {
+    const std::string usage = CommandLine::usageText().toStdString() + "\n";
+    for (const QStringList& words : {QStringList{}, QStringList{"help"}, {"--help", "x"}}) {
+        const test::StreamRun help = run(words);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.output.toStdString(), usage);
+    }
+    const test::StreamRun unknown = run({"frobnicate", "x"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.output.toStdString(), "Unknown command frobnicate.\n\n" + usage);
+    EXPECT_TRUE(unknown.errors.isEmpty());
+}
+
+TEST_F(CommandLineRunTest, TellsWhenNoProgramAnswers) {
+    const test::StreamRun apps = run({"apps"}, 0.4);
+    EXPECT_EQ(apps.exitCode, 1);
+    EXPECT_TRUE(apps.output.isEmpty());
+    EXPECT_EQ(apps.errors.toStdString(), "Vantora's MCP server is not reachable. Open Vantora and "
+                                         "turn on Settings \u2192 Integrations \u2192 MCP "
+                                         "server.\n");
+}
+
+} // namespace
