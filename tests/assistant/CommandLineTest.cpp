@@ -102,11 +102,11 @@ TEST(CommandLineTest, TurnsWordsIntoOneToolCall) {
     }
 }
 
-QCoro::Task<JSONValue> echoArguments(JSONValue arguments) {
+QCoro::Task<JSONValue> echoToolArguments(JSONValue arguments) {
     co_return JSONValue::object({{"got", arguments}});
 }
 
-QCoro::Task<JSONValue> refuse(JSONValue) {
+QCoro::Task<JSONValue> refuseTool(JSONValue) {
     throw MCPToolError("Missing app.");
     co_return JSONValue();
 }
@@ -117,9 +117,9 @@ protected:
         : server("1.0")
         , host(server, UserDefaults(test::TestHome::path() + "/defaults.ini")) {
         server.registerTool(
-            MCPTool{"list_apps", "Apps", "Lists", MCPTool::Kind::Read, JSONValue(), echoArguments});
+            MCPTool{"list_apps", "Apps", "Lists", MCPTool::Kind::Read, JSONValue(), echoToolArguments});
         server.registerTool(
-            MCPTool{"keywords", "Keywords", "Judged", MCPTool::Kind::Read, JSONValue(), refuse});
+            MCPTool{"keywords", "Keywords", "Judged", MCPTool::Kind::Read, JSONValue(), refuseTool});
     }
 
     test::StreamRun run(const QStringList& words, double timeLimit = 2) {
