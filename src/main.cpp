@@ -1,6 +1,5 @@
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -8,17 +7,30 @@
 #include <QMessageBox>
 
 #include "app/AppServices.h"
+#include "app/LaunchMode.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "platform/Error.h"
 #include "ui/shell/MainWindow.h"
 
 int main(int argc, char* argv[]) {
-    // An assistant started us to talk MCP over our standard streams: relay to the running
-    // program, whose pipes may close at any moment.
-    if (argc > 1 && std::strcmp(argv[1], "--mcp") == 0) {
+    // The use is chosen from the raw words before anything else runs, so the command modes
+    // touch no store, setting or window.
+    QStringList words;
+    for (int i = 0; i < argc; ++i) {
+        words.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const vantora::LaunchMode mode = vantora::LaunchMode::fromArguments(words);
+    if (mode.kind != vantora::LaunchMode::Kind::Windowed) {
+        // Both command modes talk over pipes and sockets whose other end may go away.
         std::signal(SIGPIPE, SIG_IGN);
+    }
+    if (mode.kind == vantora::LaunchMode::Kind::Bridge) {
         return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath());
+    }
+    if (mode.kind == vantora::LaunchMode::Kind::CommandLine) {
+        std::fputs("vantora: the command line is not available in this build.\n", stderr);
+        return 1;
     }
 
     QApplication app(argc, argv);
