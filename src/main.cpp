@@ -7,10 +7,15 @@
 #include <QMessageBox>
 
 #include "app/AppServices.h"
+#include "app/AppUpdater.h"
 #include "app/LaunchMode.h"
+#include "app/StartRequests.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
+#include "platform/AppPaths.h"
+#include "platform/Async.h"
 #include "platform/Error.h"
+#include "platform/SingleInstance.h"
 #include "ui/shell/MainWindow.h"
 
 int main(int argc, char* argv[]) {
@@ -37,6 +42,16 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
 
+    // A second start hands its words (a link, a callback) to the running copy and ends.
+    vantora::SingleInstance instance(vantora::AppPaths::applicationSupport());
+    if (!instance.claim()) {
+        if (instance.handOver(words.mid(1))) {
+            return 0;
+        }
+        std::fputs("Vantora is already running but did not answer.\n", stderr);
+        return 1;
+    }
+
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;
     try {
@@ -56,6 +71,15 @@ int main(int argc, char* argv[]) {
     }
 
     vantora::MainWindow window(*services);
+    vantora::StartRequests& requests = services->startRequests();
+    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &requests,
+                     &vantora::StartRequests::handle);
+    QObject::connect(&requests, &vantora::StartRequests::windowRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
+    vantora::fireAndForget(services->updater().checkForUpdates());
     return QApplication::exec();
 }

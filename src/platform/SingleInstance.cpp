@@ -1,10 +1,12 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace vantora {
 
@@ -75,9 +77,19 @@ void SingleInstance::read(QLocalSocket* socket) {
 
 bool SingleInstance::handOver(const QStringList& request, int timeoutMilliseconds) const {
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMilliseconds)) {
-        return false;
+    // The first copy may hold the lock but not listen yet (two starts in quick succession), so
+    // a refused connection is tried again until the time is up.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(timeoutMilliseconds)) {
+            break;
+        }
+        if (elapsed.elapsed() >= timeoutMilliseconds) {
+            return false;
+        }
+        QThread::msleep(100);
     }
     QByteArray line = QJsonDocument(QJsonArray::fromStringList(request)).toJson(QJsonDocument::Compact);
     line.append('\n');
