@@ -69,6 +69,27 @@ void WindowModel::findKeywords(std::shared_ptr<TrackedApp> app, KeywordAnalysisS
     starter.findKeywords(std::move(app));
 }
 
+void WindowModel::addAppWithLink(std::optional<AddAppSource> source, std::optional<QString> link) {
+    setPendingLink(link);
+    addApp(source);
+}
+
+void WindowModel::selectOnPlan(std::shared_ptr<TrackedApp> app) {
+    open(std::move(app));
+    setSection(RunTab::Plan);
+}
+
+void WindowModel::addAppSheetClosed() {
+    setShowAddApp(false);
+    setPendingLink(std::nullopt);
+    setAddAppSource(std::nullopt);
+    setAddAppToWatch(false);
+}
+
+void WindowModel::showWatched(const WatchedApp& app) {
+    openWatch(app.id());
+}
+
 double WindowModel::contentWidth() const {
     return m_sidebarVisible ? m_windowWidth - m_sidebarWidth : m_windowWidth;
 }

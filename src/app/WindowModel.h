@@ -122,6 +122,16 @@ public:
     // Asks first when the app already has a run in its own storefront; otherwise starts at once.
     void findKeywords(std::shared_ptr<TrackedApp> app, KeywordAnalysisStarter& starter);
 
+    // The sign-in screens' add-app callback: the link is in place before the sheet opens.
+    void addAppWithLink(std::optional<AddAppSource> source, std::optional<QString> link);
+    // The sign-in screens' select-app callback: the app on its Plan section.
+    void selectOnPlan(std::shared_ptr<TrackedApp> app);
+    // The Add App sheet closed, however: the next opening starts without a prefilled link, tab
+    // or watch choice.
+    void addAppSheetClosed();
+    // The Add App sheet added an app to the watch list: shown in the watch mode.
+    void showWatched(const WatchedApp& app);
+
     double contentWidth() const;
     double trailingRoom() const;
 

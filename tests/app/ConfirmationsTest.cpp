@@ -4,6 +4,8 @@
 #include "app/Confirmations.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
+#include "app/WindowRemovals.h"
+#include "model/Exploration.h"
 #include "model/AnalysisRun.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
@@ -84,4 +86,23 @@ TEST(ConfirmationsTest, RemovingAnAppReachesEveryWindowAndItsAnalysis) {
     // The only app left: the window ends with none.
     removeTrackedApp(kept, context.fetch<TrackedApp>(), windows, context, nullptr);
     EXPECT_EQ(elsewhere.selectedApp(), nullptr);
+}
+
+TEST(ConfirmationsTest, DeletingAnExplorationClearsOnlyTheShownOne) {
+    auto store = ModelContainer::inMemory(Schema::current());
+    ModelContext& context = store->mainContext();
+    auto shown = std::make_shared<Exploration>();
+    auto other = std::make_shared<Exploration>();
+    shown->setId(QUuid::createUuid());
+    other->setId(QUuid::createUuid());
+    context.insert(shown);
+    context.insert(other);
+    WindowModel window;
+    window.openExploration(shown->id());
+    deleteExploration(window, other, context);
+    EXPECT_EQ(window.explorationID(), shown->id());
+    deleteExploration(window, shown, context);
+    EXPECT_EQ(window.explorationID(), std::nullopt);
+    EXPECT_TRUE(window.exploring());
+    EXPECT_TRUE(context.fetch<Exploration>().isEmpty());
 }

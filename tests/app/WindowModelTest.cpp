@@ -129,3 +129,30 @@ TEST(WindowModelTest, ForgettingAnAppDropsItEverywhere) {
     EXPECT_FALSE(model.refersTo(*gone));
     EXPECT_EQ(model.selectedApp(), other);
 }
+
+TEST(WindowModelTest, TheAddAppSheetStartsFromWhatItsOpenerSet) {
+    WindowModel model;
+    model.addAppWithLink(AddAppSource::Link, QStringLiteral("https://apps.apple.com/us/app/id1"));
+    EXPECT_TRUE(model.showAddApp());
+    EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/id1"));
+    model.setAddAppToWatch(true);
+    model.addAppSheetClosed();
+    EXPECT_FALSE(model.showAddApp());
+    EXPECT_EQ(model.pendingLink(), std::nullopt);
+    EXPECT_EQ(model.addAppSource(), std::nullopt);
+    EXPECT_FALSE(model.addAppToWatch());
+
+    WatchedApp watched;
+    watched.appId = QStringLiteral("5");
+    watched.storefront = QStringLiteral("gb");
+    model.openExploration(std::nullopt);
+    model.showWatched(watched);
+    EXPECT_EQ(model.watchID(), QStringLiteral("5|gb"));
+    EXPECT_TRUE(model.watching());
+
+    model.show(RunTab::Keywords);
+    const auto app = makeApp("1", "us");
+    model.selectOnPlan(app);
+    EXPECT_EQ(model.section(), RunTab::Plan);
+    EXPECT_FALSE(model.watching());
+}
