@@ -14,13 +14,16 @@
 namespace vantora {
 
 AppServices::AppServices(const QString& storeFile)
-    : AppServices(ModelContainer::open(Schema::current(), storeFile),
-                  std::make_unique<UserDefaults>(UserDefaults::standard())) {}
+    : AppServices(ModelContainer::open(Schema::current(), storeFile)) {}
+
+AppServices::AppServices(std::unique_ptr<ModelContainer> store)
+    : AppServices(std::move(store), nullptr) {}
 
 AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults)
     : m_store(std::move(store))
-    , m_defaults(std::move(defaults))
+    , m_defaults(defaults ? std::move(defaults)
+                          : std::make_unique<UserDefaults>(UserDefaults::standard()))
     , m_updater(std::make_unique<AppUpdater>(
           QUrl(InfoDictionary::string(QStringLiteral("VantoraUpdateFeedURL")).value_or(QString())),
           version()))

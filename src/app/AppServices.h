@@ -22,7 +22,9 @@ class AppServices {
 public:
     // Opens the store at the given file; throws the store's Error when it cannot be opened.
     explicit AppServices(const QString& storeFile);
-    // Over a store that is already open and the given preferences (tests use both in memory).
+    // Over a store that is already open (tests use one in memory) and the given preferences,
+    // the user's own when none are given.
+    explicit AppServices(std::unique_ptr<ModelContainer> store);
     AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults);
     ~AppServices();
 
