@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "app/AppUpdater.h"
+#include "app/ArtworkSource.h"
 #include "app/StartRequests.h"
 #include "app/WindowModels.h"
 #include "model/Schema.h"
@@ -28,7 +29,8 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
           QUrl(InfoDictionary::string(QStringLiteral("VantoraUpdateFeedURL")).value_or(QString())),
           version()))
     , m_startRequests(std::make_unique<StartRequests>())
-    , m_windowModels(std::make_unique<WindowModels>()) {}
+    , m_windowModels(std::make_unique<WindowModels>())
+    , m_artwork(std::make_unique<ArtworkSource>()) {}
 
 AppServices::~AppServices() = default;
 

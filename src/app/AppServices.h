@@ -8,6 +8,7 @@
 namespace vantora {
 
 class AppUpdater;
+class ArtworkSource;
 class ModelContainer;
 class StartRequests;
 class TrackedApp;
@@ -42,6 +43,7 @@ public:
     AppUpdater& updater() const { return *m_updater; }
     StartRequests& startRequests() const { return *m_startRequests; }
     WindowModels& windowModels() const { return *m_windowModels; }
+    ArtworkSource& artwork() const { return *m_artwork; }
 
     // Every tracked app, the most recently used first: the list each window shows, read afresh.
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<StartRequests> m_startRequests;
     std::unique_ptr<WindowModels> m_windowModels;
+    std::unique_ptr<ArtworkSource> m_artwork;
 };
 
 } // namespace vantora
