@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TrackedApps.h"
 #include "app/AppRemoval.h"
 #include "app/Confirmations.h"
 #include "app/WindowModel.h"
@@ -13,6 +14,8 @@
 #include "platform/persistence/ModelContext.h"
 
 using namespace vantora;
+using vantora::test::addRun;
+using vantora::test::makeApp;
 
 TEST(ConfirmationsTest, TextsNameWhatIsConfirmed) {
     const Confirmation exploration = Confirmation::explorationDeletion("Notes apps");
@@ -40,12 +43,6 @@ public:
     void cancelAnalysisOf(const QString& appId) override { cancelled.append(appId); }
     QStringList cancelled;
 };
-
-std::shared_ptr<TrackedApp> makeApp(const QString& appId) {
-    return std::make_shared<TrackedApp>(appId, appId, QString(), QStringLiteral("us"), QString(),
-                                        QString(), QString(), std::nullopt);
-}
-
 } // namespace
 
 TEST(ConfirmationsTest, RemovingAnAppReachesEveryWindowAndItsAnalysis) {
@@ -55,8 +52,7 @@ TEST(ConfirmationsTest, RemovingAnAppReachesEveryWindowAndItsAnalysis) {
     const auto removed = makeApp("2");
     context.insert(kept);
     context.insert(removed);
-    auto run = std::make_shared<AnalysisRun>();
-    run->setApp(removed);
+    const auto run = addRun(removed, "us");
     context.save();
 
     WindowModels windows;

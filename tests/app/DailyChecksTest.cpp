@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 
+#include "TrackedApps.h"
 #include "app/DailyCheckSteps.h"
 #include "app/DailyChecks.h"
 #include "app/RankCheckNow.h"
@@ -13,19 +14,10 @@
 #include "support/RunTask.h"
 
 using namespace vantora;
+using vantora::test::addRun;
+using vantora::test::makeApp;
 
 namespace {
-
-std::shared_ptr<TrackedApp> makeApp(const QString& appId) {
-    return std::make_shared<TrackedApp>(appId, appId, QString(), QStringLiteral("us"), QString(),
-                                        QString(), QString(), std::nullopt);
-}
-
-void addRun(const std::shared_ptr<TrackedApp>& app, const QString& storefront) {
-    auto run = std::make_shared<AnalysisRun>();
-    run->setStorefront(storefront);
-    run->setApp(app);
-}
 
 // Records each step; a step may be held until the test lets it go.
 class RecordingSteps : public DailyCheckSteps {

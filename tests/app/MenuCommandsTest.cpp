@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TrackedApps.h"
 #include "app/MenuActions.h"
 #include "app/MenuCommands.h"
 #include "app/WindowModel.h"
@@ -7,6 +8,7 @@
 #include "model/TrackedApp.h"
 
 using namespace vantora;
+using vantora::test::makeApp;
 
 namespace {
 
@@ -18,11 +20,6 @@ MenuItem itemOf(const MenuContext& context, MenuCommand command) {
     }
     ADD_FAILURE() << "no such command";
     return {};
-}
-
-std::shared_ptr<TrackedApp> makeApp(const QString& appId) {
-    return std::make_shared<TrackedApp>(appId, appId, QString(), QStringLiteral("us"), QString(),
-                                        QString(), QString(), std::nullopt);
 }
 
 } // namespace

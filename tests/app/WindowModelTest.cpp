@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "TrackedApps.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 
 using namespace vantora;
+using vantora::test::addRun;
+using vantora::test::makeApp;
 
 namespace {
-
-std::shared_ptr<TrackedApp> makeApp(const QString& appId, const QString& storefront,
-                                    const QString& link = {}) {
-    return std::make_shared<TrackedApp>(appId, QStringLiteral("App ") + appId, QString(),
-                                        storefront, QString(), QString(), link, std::nullopt);
-}
 
 class RecordingStarter : public KeywordAnalysisStarter {
 public:
@@ -87,17 +84,13 @@ TEST(WindowModelTest, FindKeywordsAsksOnlyForARunInTheAppsOwnStorefront) {
     WindowModel model;
     RecordingStarter starter;
     const auto elsewhere = makeApp("1", "us");
-    auto run = std::make_shared<AnalysisRun>();
-    run->setStorefront(QStringLiteral("gb"));
-    run->setApp(elsewhere);
+    addRun(elsewhere, "gb");
     model.findKeywords(elsewhere, starter);
     EXPECT_EQ(starter.started.size(), 1);
     EXPECT_EQ(model.confirmFindKeywords(), nullptr);
 
     const auto here = makeApp("2", "gb");
-    auto ownRun = std::make_shared<AnalysisRun>();
-    ownRun->setStorefront(QStringLiteral("gb"));
-    ownRun->setApp(here);
+    addRun(here, "gb");
     model.findKeywords(here, starter);
     EXPECT_EQ(starter.started.size(), 1);
     EXPECT_EQ(model.confirmFindKeywords(), here);

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "TrackedApps.h"
 #include "app/WindowModel.h"
 #include "app/WindowState.h"
 #include "app/WindowStateSaver.h"
@@ -9,13 +10,9 @@
 #include "platform/UserDefaults.h"
 
 using namespace vantora;
+using vantora::test::makeApp;
 
 namespace {
-
-std::shared_ptr<TrackedApp> makeApp(const QString& appId) {
-    return std::make_shared<TrackedApp>(appId, appId, QString(), QStringLiteral("us"), QString(),
-                                        QString(), QString(), std::nullopt);
-}
 
 class WindowStateTest : public ::testing::Test {
 protected:
