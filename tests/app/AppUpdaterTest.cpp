@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include "app/AppUpdater.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include "app/AppStatus.h"
 #include "app/SidebarTexts.h"
 
