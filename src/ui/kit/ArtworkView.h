@@ -3,7 +3,9 @@
 #include <optional>
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <qcorotask.h>
