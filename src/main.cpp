@@ -10,6 +10,8 @@
 #include "app/AppUpdater.h"
 #include "app/LaunchMode.h"
 #include "app/StartRequests.h"
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "platform/AppPaths.h"
@@ -79,7 +81,15 @@ int main(int argc, char* argv[]) {
         window.raise();
         window.activateWindow();
     });
+    // An App Store link handed over by a later start opens the Add App sheet with it.
+    QObject::connect(&requests, &vantora::StartRequests::appLinkReceived, &window,
+                     [&window](const QUrl& url) {
+                         window.session().model().addAppWithLink(vantora::AddAppSource::Link,
+                                                                 url.toString());
+                     });
     window.show();
+    // The first start's own link is handled like one handed over.
+    requests.handle(words.mid(1));
     vantora::fireAndForget(services->updater().checkForUpdates());
     return QApplication::exec();
 }

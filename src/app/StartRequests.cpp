@@ -14,7 +14,7 @@ void StartRequests::handle(const QStringList& words) {
         const QUrl url(word, QUrl::StrictMode);
         if (isCallback(url)) {
             emit callbackReceived(url);
-        } else if (LinkRules::isWebLink(url)) {
+        } else if (LinkRules::isAppLinkHost(url, QStringLiteral("apple.com"))) {
             emit appLinkReceived(url);
         }
     }

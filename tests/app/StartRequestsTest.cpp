@@ -16,7 +16,8 @@ TEST(StartRequestsTest, SortsWordsByKindAndDropsTheRest) {
                      [&](const QUrl& url) { links.append(url); });
     requests.handle({});
     requests.handle({"VANTORA://auth/callback?code=7", "https://apps.apple.com/us/app/id1",
-                     "file:///etc/passwd", "--flag", "javascript:alert(1)"});
+                     "file:///etc/passwd", "--flag", "javascript:alert(1)",
+                     "https://apple.com.example.net/app/id2"});
     EXPECT_EQ(windows, 2);
     EXPECT_EQ(callbacks, QList<QUrl>{QUrl("VANTORA://auth/callback?code=7")});
     EXPECT_EQ(links, QList<QUrl>{QUrl("https://apps.apple.com/us/app/id1")});
