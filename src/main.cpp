@@ -74,13 +74,14 @@ int main(int argc, char* argv[]) {
 
     vantora::MainWindow window(*services);
     vantora::StartRequests& requests = services->startRequests();
-    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &requests,
-                     &vantora::StartRequests::handle);
-    QObject::connect(&requests, &vantora::StartRequests::windowRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    // A later start brings the window forward, then its links are handled.
+    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &window,
+                     [&window, &requests](const QStringList& request) {
+                         window.showNormal();
+                         window.raise();
+                         window.activateWindow();
+                         requests.handle(request);
+                     });
     // An App Store link handed over by a later start opens the Add App sheet with it.
     QObject::connect(&requests, &vantora::StartRequests::appLinkReceived, &window,
                      [&window](const QUrl& url) {

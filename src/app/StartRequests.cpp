@@ -9,7 +9,6 @@ bool StartRequests::isCallback(const QUrl& url) {
 }
 
 void StartRequests::handle(const QStringList& words) {
-    emit windowRequested();
     for (const QString& word : words) {
         const QUrl url(word, QUrl::StrictMode);
         if (isCallback(url)) {

@@ -6,9 +6,9 @@
 
 namespace vantora {
 
-// What later starts of the program ask of the running one, sorted by kind: a callback to the
-// program's own scheme, an App Store link to add, or just a window. Anything else is dropped, so
-// a crafted start cannot make the program open files or other programs.
+// The links a start of the program was given, its own or a later one's, sorted by kind: a
+// callback to the program's own scheme or an App Store link to add. Anything else is dropped,
+// so a crafted start cannot make the program open files or other programs.
 class StartRequests : public QObject {
     Q_OBJECT
 
@@ -21,7 +21,6 @@ public:
     static bool isCallback(const QUrl& url);
 
 signals:
-    void windowRequested();
     void callbackReceived(const QUrl& url);
     void appLinkReceived(const QUrl& url);
 };

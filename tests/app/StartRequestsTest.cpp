@@ -6,10 +6,8 @@ using namespace vantora;
 
 TEST(StartRequestsTest, SortsWordsByKindAndDropsTheRest) {
     StartRequests requests;
-    int windows = 0;
     QList<QUrl> callbacks;
     QList<QUrl> links;
-    QObject::connect(&requests, &StartRequests::windowRequested, [&] { ++windows; });
     QObject::connect(&requests, &StartRequests::callbackReceived,
                      [&](const QUrl& url) { callbacks.append(url); });
     QObject::connect(&requests, &StartRequests::appLinkReceived,
@@ -18,7 +16,6 @@ TEST(StartRequestsTest, SortsWordsByKindAndDropsTheRest) {
     requests.handle({"VANTORA://auth/callback?code=7", "https://apps.apple.com/us/app/id1",
                      "file:///etc/passwd", "--flag", "javascript:alert(1)",
                      "https://apple.com.example.net/app/id2"});
-    EXPECT_EQ(windows, 2);
     EXPECT_EQ(callbacks, QList<QUrl>{QUrl("VANTORA://auth/callback?code=7")});
     EXPECT_EQ(links, QList<QUrl>{QUrl("https://apps.apple.com/us/app/id1")});
 }
