@@ -92,5 +92,7 @@ int main(int argc, char* argv[]) {
     // The first start's own link is handled like one handed over.
     requests.handle(words.mid(1));
     vantora::fireAndForget(services->updater().checkForUpdates());
+    // The assistant socket follows the user's setting, read here once.
+    services->mcpHost().applySetting();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include "app/ArtworkSource.h"
 #include "app/StartRequests.h"
 #include "app/WindowModels.h"
+#include "assistant/MCPHost.h"
+#include "assistant/MCPServer.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
@@ -30,7 +32,9 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
           version()))
     , m_startRequests(std::make_unique<StartRequests>())
     , m_windowModels(std::make_unique<WindowModels>())
-    , m_artwork(std::make_unique<ArtworkSource>()) {}
+    , m_artwork(std::make_unique<ArtworkSource>())
+    , m_mcpServer(std::make_unique<MCPServer>(version()))
+    , m_mcpHost(std::make_unique<MCPHost>(*m_mcpServer, UserDefaults(m_defaults->filePath()))) {}
 
 AppServices::~AppServices() = default;
 

@@ -9,6 +9,8 @@ namespace vantora {
 
 class AppUpdater;
 class ArtworkSource;
+class MCPHost;
+class MCPServer;
 class ModelContainer;
 class StartRequests;
 class TrackedApp;
@@ -44,6 +46,9 @@ public:
     StartRequests& startRequests() const { return *m_startRequests; }
     WindowModels& windowModels() const { return *m_windowModels; }
     ArtworkSource& artwork() const { return *m_artwork; }
+    MCPServer& mcpServer() const { return *m_mcpServer; }
+    // Built stopped; the program starts it by the user's setting once everything is in place.
+    MCPHost& mcpHost() const { return *m_mcpHost; }
 
     // Every tracked app, the most recently used first: the list each window shows, read afresh.
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
@@ -55,6 +60,8 @@ private:
     std::unique_ptr<StartRequests> m_startRequests;
     std::unique_ptr<WindowModels> m_windowModels;
     std::unique_ptr<ArtworkSource> m_artwork;
+    std::unique_ptr<MCPServer> m_mcpServer;
+    std::unique_ptr<MCPHost> m_mcpHost;
 };
 
 } // namespace vantora
