@@ -1,6 +1,7 @@
 #include "app/WindowSession.h"
 
 #include "app/AppServices.h"
+#include "app/DailyChecks.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowState.h"
@@ -21,6 +22,21 @@ WindowSession::~WindowSession() = default;
 
 void WindowSession::restore() {
     WindowState::load(m_services.defaults(), m_prefix).restore(*m_model, m_services.trackedApps());
+}
+
+void WindowSession::runDailyChecks(DailyCheckSteps& steps) {
+    AppServices* services = &m_services;
+    m_dailyChecks = std::make_unique<DailyChecks>(steps, [services] {
+        return services->trackedApps();
+    });
+    m_dailyChecks->setSignedIn(m_signedIn);
+}
+
+void WindowSession::setSignedIn(bool signedIn) {
+    m_signedIn = signedIn;
+    if (m_dailyChecks) {
+        m_dailyChecks->setSignedIn(signedIn);
+    }
 }
 
 } // namespace vantora

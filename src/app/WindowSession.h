@@ -8,6 +8,8 @@
 namespace vantora {
 
 class AppServices;
+class DailyCheckSteps;
+class DailyChecks;
 class WindowModel;
 class WindowStateSaver;
 
@@ -28,11 +30,19 @@ public:
     // Restores the kept values once the window is first shown; nothing when it shows an app.
     void restore();
 
+    // Runs the daily checks over the store's current apps while someone is signed in; the
+    // window's own schedule, ended with the window.
+    void runDailyChecks(DailyCheckSteps& steps);
+    // Follows the account: signing in starts the schedule at once, signing out ends it.
+    void setSignedIn(bool signedIn);
+
 private:
     AppServices& m_services;
     QString m_prefix;
     std::unique_ptr<WindowModel> m_model;
     std::unique_ptr<WindowStateSaver> m_saver;
+    std::unique_ptr<DailyChecks> m_dailyChecks;
+    bool m_signedIn = false;
 };
 
 } // namespace vantora

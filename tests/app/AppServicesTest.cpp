@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppServices.h"
+#include "app/DailyCheckSteps.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
@@ -46,4 +47,46 @@ TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     WindowSession second(*services, 1);
     EXPECT_EQ(services->windowModels().all().size(), 2);
     EXPECT_EQ(AppServices::version(), QStringLiteral("1.0"));
+}
+
+namespace {
+
+class CountingSteps : public DailyCheckSteps {
+public:
+    QCoro::Task<void> syncTrackedApps() override {
+        ++syncs;
+        co_return;
+    }
+    QCoro::Task<void> checkRanks(QString appId, QString) override {
+        checked.append(appId);
+        co_return;
+    }
+    void updateRankings(QString, QString) override {}
+    QCoro::Task<void> checkCompetitors(QString, QString, std::shared_ptr<AnalysisRun>) override {
+        co_return;
+    }
+    QCoro::Task<void> checkWatchedApps() override { co_return; }
+
+    int syncs = 0;
+    QStringList checked;
+};
+
+} // namespace
+
+TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")));
+    auto app = std::make_shared<TrackedApp>("9", "9", QString(), "us", QString(), QString(),
+                                            QString(), std::nullopt);
+    services.store().mainContext().insert(app);
+    app->followSearches({"notes"}, "us");
+    CountingSteps steps;
+    WindowSession window(services, 0);
+    window.runDailyChecks(steps);
+    EXPECT_EQ(steps.syncs, 0);
+    window.setSignedIn(true);
+    // Every step answers at once, so the first chain has run by now.
+    EXPECT_EQ(steps.syncs, 1);
+    EXPECT_EQ(steps.checked, QStringList{"9"});
 }
