@@ -8,20 +8,28 @@
 #include <QStringList>
 
 #include "app/AppServices.h"
+#include "app/AppUpdater.h"
+#include "app/StartRequests.h"
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
 #include "assistant/CommandLine.h"
 #include "assistant/LaunchMode.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
+#include "platform/AppPaths.h"
+#include "platform/Async.h"
 #include "platform/Error.h"
+#include "platform/SingleInstance.h"
 #include "ui/shell/MainWindow.h"
 
 int main(int argc, char* argv[]) {
-    // The name the program was started by decides the mode, so argv is read before Qt sees it.
-    QStringList arguments;
+    // The name the program was started by decides the mode, so argv is read before Qt sees it;
+    // the command modes touch no store, setting or window.
+    QStringList words;
     for (int index = 0; index < argc; ++index) {
-        arguments.append(QString::fromLocal8Bit(argv[index]));
+        words.append(QString::fromLocal8Bit(argv[index]));
     }
-    const vantora::LaunchMode mode = vantora::launchMode(arguments);
+    const vantora::LaunchMode mode = vantora::launchMode(words);
     if (mode.kind != vantora::LaunchMode::Kind::Gui) {
         // The other end of a pipe or of the socket may go at any moment; a failed write is
         // handled where it happens, never by a signal.
@@ -35,6 +43,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
+
+    // A second start hands its words (a link, a callback) to the running copy and ends.
+    vantora::SingleInstance instance(vantora::AppPaths::applicationSupport());
+    if (!instance.claim()) {
+        if (instance.handOver(words.mid(1))) {
+            return 0;
+        }
+        std::fputs("Vantora is already running but did not answer.\n", stderr);
+        return 1;
+    }
 
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;
@@ -55,6 +73,26 @@ int main(int argc, char* argv[]) {
     }
 
     vantora::MainWindow window(*services);
+    vantora::StartRequests& requests = services->startRequests();
+    // A later start brings the window forward, then its links are handled.
+    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &window,
+                     [&window, &requests](const QStringList& request) {
+                         window.showNormal();
+                         window.raise();
+                         window.activateWindow();
+                         requests.handle(request);
+                     });
+    // An App Store link handed over by a later start opens the Add App sheet with it.
+    QObject::connect(&requests, &vantora::StartRequests::appLinkReceived, &window,
+                     [&window](const QUrl& url) {
+                         window.session().model().addAppWithLink(vantora::AddAppSource::Link,
+                                                                 url.toString());
+                     });
     window.show();
+    // The first start's own link is handled like one handed over.
+    requests.handle(words.mid(1));
+    vantora::fireAndForget(services->updater().checkForUpdates());
+    // The assistant socket follows the user's setting, read here once.
+    services->mcpHost().applySetting();
     return QApplication::exec();
 }

@@ -23,6 +23,25 @@ if [ ! -f "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
     echo "no store file was created"; exit 1
 fi
 
+# A second start while the first runs hands over and ends at once, leaving the first running.
+# The socket the killed run above left behind would look like a running copy's.
+socket="$XDG_DATA_HOME/Vantora/Vantora.socket"
+rm -f "$socket"
+"$program" 2>"$scratch/first-stderr" &
+first=$!
+for _ in $(seq 100); do
+    [ -S "$socket" ] && break
+    sleep 0.1
+done
+timeout 5 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
+status=$?
+if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
+    echo "a second start did not hand over to the first (exit $status):"; cat "$scratch/stderr"
+    kill "$first" 2>/dev/null; exit 1
+fi
+kill "$first"
+wait "$first" 2>/dev/null
+
 printf 'not a database' >"$XDG_DATA_HOME/Vantora/Vantora.store"
 timeout 5 "$program" 2>"$scratch/stderr"
 status=$?

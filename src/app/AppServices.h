@@ -2,21 +2,33 @@
 
 #include <memory>
 
+#include <QList>
 #include <QString>
 
 namespace vantora {
 
+class AppUpdater;
+class ArtworkSource;
+class MCPHost;
+class MCPServer;
 class ModelContainer;
+class StartRequests;
+class TrackedApp;
+class UserDefaults;
+class WindowModels;
 
 // The long-lived objects of one running program: the store and, beside it, the sessions the
 // windows share. The program owns exactly one and hands it to each view by constructor, so no
-// view reaches for a global.
+// view reaches for a global. They are built in one fixed order, the store first, since
+// everything after it may read it.
 class AppServices {
 public:
     // Opens the store at the given file; throws the store's Error when it cannot be opened.
     explicit AppServices(const QString& storeFile);
-    // Over a store that is already open (tests use one in memory).
+    // Over a store that is already open (tests use one in memory) and the given preferences,
+    // the user's own when none are given.
     explicit AppServices(std::unique_ptr<ModelContainer> store);
+    AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults);
     ~AppServices();
 
     AppServices(const AppServices&) = delete;
@@ -24,11 +36,32 @@ public:
 
     // The file the program keeps its store in, under Application Support.
     static QString defaultStoreFile();
+    // The version the program reports: the information dictionary's short version, "1.0"
+    // when it has none.
+    static QString version();
 
     ModelContainer& store() const { return *m_store; }
+    UserDefaults& defaults() const { return *m_defaults; }
+    AppUpdater& updater() const { return *m_updater; }
+    StartRequests& startRequests() const { return *m_startRequests; }
+    WindowModels& windowModels() const { return *m_windowModels; }
+    ArtworkSource& artwork() const { return *m_artwork; }
+    MCPServer& mcpServer() const { return *m_mcpServer; }
+    // Built stopped; the program starts it by the user's setting once everything is in place.
+    MCPHost& mcpHost() const { return *m_mcpHost; }
+
+    // Every tracked app, the most recently used first: the list each window shows, read afresh.
+    QList<std::shared_ptr<TrackedApp>> trackedApps() const;
 
 private:
     std::unique_ptr<ModelContainer> m_store;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<StartRequests> m_startRequests;
+    std::unique_ptr<WindowModels> m_windowModels;
+    std::unique_ptr<ArtworkSource> m_artwork;
+    std::unique_ptr<MCPServer> m_mcpServer;
+    std::unique_ptr<MCPHost> m_mcpHost;
 };
 
 } // namespace vantora

@@ -5,6 +5,7 @@
 namespace vantora {
 
 class AppServices;
+class WindowSession;
 
 // The program's main window; its sections are added as the screens are built. It works on the
 // services it is handed, which outlive it.
@@ -14,8 +15,14 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
 
+    WindowSession& session() const { return *m_session; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     AppServices& m_services;
+    WindowSession* m_session;
 };
 
 } // namespace vantora

@@ -1,0 +1,60 @@
+#include "app/BrowserAuthenticator.h"
+
+#include <QPointer>
+
+#include "app/StartRequests.h"
+#include "platform/Error.h"
+#include "platform/LinkRules.h"
+
+namespace vantora {
+
+BrowserAuthenticator::BrowserAuthenticator(StartRequests& requests,
+                                           std::function<bool(const QUrl&)> opener,
+                                           QObject* parent)
+    : QObject(parent)
+    , m_opener(std::move(opener)) {
+    connect(&requests, &StartRequests::callbackReceived, this, &BrowserAuthenticator::received);
+}
+
+BrowserAuthenticator::~BrowserAuthenticator() {
+    cancel();
+}
+
+void BrowserAuthenticator::received(const QUrl& url) {
+    if (m_pending && url.scheme().compare(m_scheme, Qt::CaseInsensitive) == 0) {
+        m_pending->send(url);
+    }
+}
+
+void BrowserAuthenticator::cancel() {
+    if (m_pending) {
+        m_pending->close();
+    }
+}
+
+QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString callbackScheme) {
+    if (!LinkRules::isWebLink(startURL)) {
+        throw Error(QStringLiteral("The sign-in page is not a web page."));
+    }
+    // A sign-in started anew replaces one still waiting, which then ends as given up.
+    cancel();
+    auto pending = std::make_shared<AsyncChannel<QUrl>>();
+    m_pending = pending;
+    m_scheme = callbackScheme;
+    if (!m_opener(startURL)) {
+        m_pending.reset();
+        throw Error(QStringLiteral("The browser could not be opened for signing in."));
+    }
+    const QPointer<BrowserAuthenticator> alive(this);
+    auto next = pending->receive();
+    const std::optional<QUrl> callback = co_await std::move(next);
+    if (!callback) {
+        throw CancelledError();
+    }
+    if (!alive.isNull() && m_pending == pending) {
+        m_pending.reset();
+    }
+    co_return *callback;
+}
+
+} // namespace vantora

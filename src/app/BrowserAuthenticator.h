@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include "account/WebAuthenticator.h"
+#include "platform/AsyncChannel.h"
+
+namespace vantora {
+
+class StartRequests;
+
+// Browser sign-in on the desktop: the start page opens in the user's browser, and the browser's
+// return to the program's scheme arrives as a link handed to the running program by a later
+// start (the desktop entry makes the program the scheme's handler).
+class BrowserAuthenticator : public QObject, public WebAuthenticator {
+    Q_OBJECT
+
+public:
+    // opener shows a web page in the user's browser and says whether it could.
+    BrowserAuthenticator(StartRequests& requests, std::function<bool(const QUrl&)> opener,
+                         QObject* parent = nullptr);
+    ~BrowserAuthenticator() override;
+
+    QCoro::Task<QUrl> authenticate(QUrl startURL, QString callbackScheme) override;
+    // The user gave up: a waiting sign-in ends with CancelledError.
+    void cancel();
+
+private:
+    void received(const QUrl& url);
+
+    std::function<bool(const QUrl&)> m_opener;
+    QString m_scheme;
+    // Holds the callback, or closes without one on cancel; a fresh one per sign-in.
+    std::shared_ptr<AsyncChannel<QUrl>> m_pending;
+};
+
+} // namespace vantora
