@@ -1,0 +1,48 @@
+#include "ui/kit/KitLabel.h"
+
+#include <utility>
+
+#include <QEvent>
+
+namespace vantora {
+
+KitLabel::KitLabel(const QString& text, TextStyle style, DynamicColor colour, QWidget* parent)
+    : QLabel(parent)
+    , m_colour(std::move(colour)) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    applyTextStyle(this, style);
+    applyColour();
+}
+
+void KitLabel::setColour(DynamicColor colour) {
+    m_colour = std::move(colour);
+    applyColour();
+}
+
+void KitLabel::setPixelFont(int pixelSize, QFont::Weight weight) {
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    setFont(f);
+}
+
+void KitLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColour();
+    }
+}
+
+void KitLabel::applyColour() {
+    const QColor wanted = m_colour.resolve(palette());
+    if (palette().color(QPalette::WindowText) == wanted) {
+        return;
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, wanted);
+    p.setColor(QPalette::Text, wanted);
+    setPalette(p);
+}
+
+} // namespace vantora
