@@ -1,0 +1,62 @@
+#include "ui/kit/FitGauge.h"
+
+#include <QPainter>
+
+#include "ui/kit/BarGeometry.h"
+#include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextStyle.h"
+
+namespace vantora {
+
+FitGauge::FitGauge(double value, double width, bool showsNumber, QWidget* parent)
+    : QWidget(parent),
+      m_value(value),
+      m_width(width),
+      m_showsNumber(showsNumber) {
+    describe();
+}
+
+void FitGauge::setValue(double value) {
+    m_value = value;
+    describe();
+    update();
+}
+
+void FitGauge::describe() {
+    const QString text = BarGeometry::fitToolTip(m_value);
+    setToolTip(m_showsNumber ? QString() : text);
+    setAccessibleName(text);
+}
+
+QSize FitGauge::sizeHint() const {
+    return {qRound(m_width), m_showsNumber ? 16 : qRound(BarGeometry::fitTrackHeight)};
+}
+
+void FitGauge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const Hue band = BarGeometry::fitBand(m_value);
+    QRectF track(0, (height() - BarGeometry::fitTrackHeight) / 2, m_width,
+                 BarGeometry::fitTrackHeight);
+    if (m_showsNumber) {
+        // The figure takes the leading 26 pixels; the bar the rest.
+        const auto score = BarGeometry::wholeScore(m_value);
+        painter.setFont(textStyleFont(TextStyle::caption));
+        painter.setPen(hueColor(band).resolve(pal));
+        painter.drawText(QRectF(0, 0, 24, height()), Qt::AlignRight | Qt::AlignVCenter,
+                         score ? QString::number(*score) : QStringLiteral("–"));
+        track.setLeft(30);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::track().resolve(pal));
+    painter.drawPath(KitPaint::capsule(track));
+    const double fill = BarGeometry::fitFillWidth(m_value, track.width());
+    if (fill > 0) {
+        painter.setBrush(hueSolid(band).resolve(pal));
+        painter.drawPath(KitPaint::capsule(QRectF(track.topLeft(), QSizeF(fill, track.height()))));
+    }
+}
+
+} // namespace vantora

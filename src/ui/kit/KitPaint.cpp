@@ -1,0 +1,27 @@
+#include "ui/kit/KitPaint.h"
+
+#include <algorithm>
+
+#include <QPaintDevice>
+#include <QWidget>
+
+#include "ui/kit/DynamicColor.h"
+
+namespace vantora::KitPaint {
+
+QPainterPath capsule(const QRectF& rect) {
+    QPainterPath path;
+    const double radius = std::min(rect.width(), rect.height()) / 2;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+double hairline(const QPaintDevice* device) {
+    return 1.0 / std::max(1.0, device != nullptr ? device->devicePixelRatioF() : 1.0);
+}
+
+bool isDark(const QWidget* widget) {
+    return isDarkPalette(widget->palette());
+}
+
+} // namespace vantora::KitPaint
