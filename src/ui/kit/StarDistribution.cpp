@@ -1,0 +1,211 @@
+#include "ui/kit/StarDistribution.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "platform/SaturatingAdd.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+
+namespace vantora {
+namespace {
+
+constexpr double barHeight = 6;
+constexpr int columnGap = 8;
+
+QFont starFont(const QFont& base, bool semibold) {
+    QFont font = base;
+    font.setPixelSize(11);
+    font.setWeight(semibold ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+qint64 starTotal(const QList<qint64>& counts) {
+    qint64 total = 0;
+    for (qint64 count : counts) {
+        addSaturating(total, std::max<qint64>(0, count));
+    }
+    return std::max<qint64>(1, total);
+}
+
+QList<StarRow> starRows(const QList<qint64>& counts, const QSet<int>& selected, bool toggleable) {
+    const qint64 total = starTotal(counts);
+    QList<StarRow> rows;
+    for (int offset = 0; offset < std::min<qsizetype>(5, counts.size()); ++offset) {
+        StarRow row;
+        row.stars = 5 - offset;
+        row.count = std::max<qint64>(0, counts[offset]);
+        row.selected = selected.contains(row.stars);
+        row.opacity = selected.isEmpty() || row.selected ? 1.0 : 0.45;
+        row.rating = QString::number(row.stars) + QStringLiteral(" ★");
+        const QString percent =
+            QString::number(std::round(double(row.count) / double(total) * 100), 'f', 0) + u'%';
+        row.figure = toggleable ? percent + QStringLiteral(" · ") + QString::number(row.count)
+                                : percent;
+        if (toggleable) {
+            row.help = row.selected ? QStringLiteral("Show every star rating again")
+                                    : QStringLiteral("Show only %1★ reviews").arg(row.stars);
+        }
+        row.spoken = QStringLiteral("%1 stars, %2 reviews").arg(row.stars).arg(row.count);
+        row.accent = row.stars >= 4;
+        rows.append(row);
+    }
+    return rows;
+}
+
+double starFillWidth(qint64 count, qint64 total, double width) {
+    if (count < 1 || total < 1) {
+        return 0;
+    }
+    return std::max(width * std::min(1.0, double(count) / double(total)), barHeight);
+}
+
+StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, Toggle toggle,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_counts(std::move(counts))
+    , m_rows(starRows(m_counts, selected, bool(toggle)))
+    , m_toggle(std::move(toggle)) {
+    setFocusPolicy(m_toggle ? Qt::StrongFocus : Qt::NoFocus);
+    QStringList spoken;
+    for (const StarRow& row : m_rows) {
+        spoken << row.spoken;
+    }
+    setAccessibleName(QStringLiteral("Star ratings"));
+    setAccessibleDescription(spoken.join(QStringLiteral("; ")));
+}
+
+int StarDistribution::rowHeight() const {
+    const int text = QFontMetrics(starFont(font(), true)).height();
+    return text + (m_toggle ? 4 : 0);
+}
+
+int StarDistribution::rowPitch() const {
+    return rowHeight() + (m_toggle ? 2 : 6);
+}
+
+QSize StarDistribution::sizeHint() const {
+    const int rows = int(m_rows.size());
+    return {240, rows == 0 ? 0 : rows * rowPitch() - (rowPitch() - rowHeight())};
+}
+
+std::optional<int> StarDistribution::rowAt(QPoint point) const {
+    if (point.y() < 0 || point.x() < 0 || point.x() >= width()) {
+        return std::nullopt;
+    }
+    const int index = point.y() / rowPitch();
+    if (index >= m_rows.size() || point.y() - index * rowPitch() >= rowHeight()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+void StarDistribution::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool dark = isDarkPalette(palette());
+    const int padX = m_toggle ? 4 : 0;
+    const QFontMetrics bold(starFont(font(), true));
+    const int ratingWidth = bold.horizontalAdvance(QStringLiteral("5 ★"));
+    int figureWidth = 0;
+    for (const StarRow& row : m_rows) {
+        figureWidth = std::max(figureWidth, bold.horizontalAdvance(row.figure));
+    }
+    for (int index = 0; index < m_rows.size(); ++index) {
+        const StarRow& row = m_rows[index];
+        const QRectF band(0, index * rowPitch(), width(), rowHeight());
+        painter.save();
+        painter.setOpacity(row.opacity);
+        if (row.selected) {
+            fillRounded(painter, band, 5, Palette::accentWash().resolve(dark));
+        }
+        const QRectF inner = band.adjusted(padX, 0, -padX, 0);
+        painter.setFont(starFont(font(), row.selected));
+        painter.setPen((row.selected ? Palette::textPrimary() : Palette::textSecondary())
+                           .resolve(dark));
+        painter.drawText(QRectF(inner.left(), inner.top(), ratingWidth, inner.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, row.rating);
+        const double barLeft = inner.left() + ratingWidth + columnGap;
+        const double barWidth = std::max(0.0, inner.right() - figureWidth - columnGap - barLeft);
+        const QRectF track(barLeft, inner.center().y() - barHeight / 2, barWidth, barHeight);
+        fillRounded(painter, track, barHeight / 2, Palette::track().resolve(dark));
+        const double fill = starFillWidth(row.count, starTotal(m_counts), barWidth);
+        if (fill > 0) {
+            fillRounded(painter, QRectF(track.left(), track.top(), fill, barHeight), barHeight / 2,
+                        (row.accent ? Palette::accent() : Palette::textTertiary()).resolve(dark));
+        }
+        painter.setFont(starFont(font(), false));
+        painter.setPen(Palette::textSecondary().resolve(dark));
+        painter.drawText(QRectF(inner.right() - figureWidth, inner.top(), figureWidth,
+                                inner.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, row.figure);
+        if (hasFocus() && index == m_focusRow) {
+            strokeRoundedInside(painter, band, 5, Palette::focusRing().resolve(dark), 2);
+        }
+        painter.restore();
+    }
+}
+
+void StarDistribution::activate(int row) {
+    if (m_toggle && row >= 0 && row < m_rows.size()) {
+        m_focusRow = row;
+        m_toggle(m_rows[row].stars);
+    }
+}
+
+void StarDistribution::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const std::optional<int> row = rowAt(event->position().toPoint())) {
+            activate(*row);
+        }
+    }
+}
+
+void StarDistribution::keyPressEvent(QKeyEvent* event) {
+    if (m_rows.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        m_focusRow = std::max(0, m_focusRow - 1);
+        update();
+        break;
+    case Qt::Key_Down:
+        m_focusRow = std::min(int(m_rows.size()) - 1, m_focusRow + 1);
+        update();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        activate(m_focusRow);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool StarDistribution::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> row = rowAt(help->pos());
+        if (row && !m_rows[*row].help.isEmpty()) {
+            QToolTip::showText(help->globalPos(), m_rows[*row].help.toHtmlEscaped(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace vantora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+namespace vantora {
+
+// One row of the histogram of star ratings, as drawn.
+struct StarRow {
+    int stars = 0;
+    qint64 count = 0;
+    bool selected = false;
+    double opacity = 1;
+    QString rating;  // "5 ★"
+    QString figure;  // "62%", or "62% · 124" when rows can be toggled
+    QString help;    // tooltip; empty when rows cannot be toggled
+    QString spoken;  // "5 stars, 124 reviews"
+    bool accent = false; // 4 and 5 stars fill in the accent colour
+};
+
+// Sum of all counts (negatives count as none), at least 1.
+qint64 starTotal(const QList<qint64>& counts);
+// The first five counts as rows, 5 stars first.
+QList<StarRow> starRows(const QList<qint64>& counts, const QSet<int>& selected, bool toggleable);
+// Width of a row's fill: its share of the track, at least a 6-pixel dot when it has a review.
+double starFillWidth(qint64 count, qint64 total, double width);
+
+// A histogram of customer ratings that doubles as a filter: activating a row asks the owner
+// to toggle that rating.
+class StarDistribution : public QWidget {
+    Q_OBJECT
+
+public:
+    using Toggle = std::function<void(int stars)>;
+
+    StarDistribution(QList<qint64> counts, QSet<int> selected, Toggle toggle = {},
+                     QWidget* parent = nullptr);
+
+    const QList<StarRow>& rows() const { return m_rows; }
+    QSize sizeHint() const override;
+    // The row under a point, if any.
+    std::optional<int> rowAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int rowHeight() const;
+    int rowPitch() const;
+    void activate(int row);
+
+    QList<qint64> m_counts;
+    QList<StarRow> m_rows;
+    Toggle m_toggle;
+    int m_focusRow = 0;
+};
+
+} // namespace vantora

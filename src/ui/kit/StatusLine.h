@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/kit/DynamicColor.h"
+#include "ui/kit/Hue.h"
+
+namespace vantora {
+
+class KitLabel;
+class SymbolGlyph;
+
+// The symbol and tint of a status of a given tone.
+struct StatusTone {
+    QString symbol;
+    DynamicColor tint;
+};
+StatusTone statusTone(Hue tone);
+
+// A line of status text after a tinted symbol; long messages wrap under their first line while
+// the symbol stays level with it.
+class StatusLine : public QWidget {
+    Q_OBJECT
+
+public:
+    StatusLine(const QString& text, const QString& symbol, DynamicColor tint,
+               QWidget* parent = nullptr);
+    StatusLine(const QString& text, Hue tone, QWidget* parent = nullptr);
+
+    QString text() const;
+    QString symbol() const;
+
+private:
+    KitLabel* m_text;
+    SymbolGlyph* m_symbol;
+};
+
+} // namespace vantora

@@ -1,0 +1,175 @@
+#include "ui/kit/SurfacePainting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QCache>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+namespace {
+
+// Three box blurs of the alpha channel come within a few percent of a Gaussian.
+void boxBlurAlpha(QImage& image, int radius) {
+    if (radius < 1) {
+        return;
+    }
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<int> line(std::size_t(std::max(width, height)));
+    const auto pass = [&](bool horizontal) {
+        const int outer = horizontal ? height : width;
+        const int inner = horizontal ? width : height;
+        for (int o = 0; o < outer; ++o) {
+            auto alphaAt = [&](int i) -> uchar& {
+                const int x = horizontal ? i : o;
+                const int y = horizontal ? o : i;
+                return image.scanLine(y)[x * 4 + 3];
+            };
+            for (int i = 0; i < inner; ++i) {
+                line[std::size_t(i)] = alphaAt(i);
+            }
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i) {
+                sum += (i >= 0 && i < inner) ? line[std::size_t(i)] : 0;
+            }
+            const int span = 2 * radius + 1;
+            for (int i = 0; i < inner; ++i) {
+                alphaAt(i) = uchar(sum / span);
+                const int leaving = i - radius;
+                const int entering = i + radius + 1;
+                sum -= (leaving >= 0) ? line[std::size_t(leaving)] : 0;
+                sum += (entering < inner) ? line[std::size_t(entering)] : 0;
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(true);
+        pass(false);
+    }
+}
+
+QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(dpr);
+    static QCache<QString, QPixmap> cache(64);
+    if (QPixmap* hit = cache.object(key)) {
+        return *hit;
+    }
+    const double margin = blur * 2;
+    const QSize pixels((size + QSizeF(2 * margin, 2 * margin)).toSize() * dpr);
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(dpr, dpr);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), radius, radius);
+    }
+    // A box of radius r three times has a standard deviation near r; blur is about 2 sigma.
+    boxBlurAlpha(image, int(std::lround(blur / 2 * dpr)));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(dpr);
+    cache.insert(key, new QPixmap(pixmap));
+    return pixmap;
+}
+
+} // namespace
+
+std::array<ShadowLayer, 2> cardShadow(bool dark, bool raised) {
+    const double contact = dark ? 0 : 0.04;
+    const double soft = dark ? 0 : 0.05;
+    return {ShadowLayer{contact, 1, QPointF(0, 1)},
+            ShadowLayer{soft, raised ? 12.0 : 10.0, QPointF(0, raised ? 8 : 6)}};
+}
+
+double cardLiftOffset(bool lifts, bool hovering) {
+    return lifts && hovering ? -1.0 : 0.0;
+}
+
+GlassLook glassLook(bool dark, bool shadow) {
+    const double shadowOpacity = shadow ? (dark ? 0.35 : 0.12) : 0.0;
+    return {dark ? 0.18 : 0.7, dark ? 0.35 : 0.08, ShadowLayer{shadowOpacity, 15, QPointF(0, 10)}};
+}
+
+double hairlineThickness(double devicePixelRatio) {
+    return 1.0 / std::max(1.0, std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0);
+}
+
+QRectF strokeInside(const QRectF& shape, double width) {
+    const double half = width / 2;
+    return shape.adjusted(half, half, -half, -half);
+}
+
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(rect, radius, radius);
+    painter.restore();
+}
+
+void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
+                         const QColor& colour, double width) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    const double inner = std::max(0.0, radius - width / 2);
+    painter.drawRoundedRect(strokeInside(rect, width), inner, inner);
+    painter.restore();
+}
+
+void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer) {
+    if (layer.opacity <= 0 || shape.isEmpty()) {
+        return;
+    }
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = shadowPixmap(shape.size(), radius, layer.blur, dpr);
+    const double margin = layer.blur * 2;
+    painter.save();
+    painter.setOpacity(painter.opacity() * layer.opacity);
+    painter.drawPixmap(shape.topLeft() + layer.offset - QPointF(margin, margin), pixmap);
+    painter.restore();
+}
+
+void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark, bool shadow) {
+    const GlassLook look = glassLook(dark, shadow);
+    paintShadow(painter, shape, radius, look.shadow);
+    fillRounded(painter, shape, radius, Palette::glassFill().resolve(dark));
+    QLinearGradient rim(shape.topLeft(), QPointF(shape.left(), shape.center().y()));
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, float(look.rimTopOpacity)));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QBrush(rim), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(strokeInside(shape, 1), radius - 0.5, radius - 0.5);
+    painter.restore();
+    strokeRoundedInside(painter, shape, radius, QColor::fromRgbF(0, 0, 0, float(look.edgeOpacity)),
+                        0.5);
+}
+
+void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
+    for (const ShadowLayer& layer : cardShadow(dark, raised)) {
+        paintShadow(painter, shape, radius, layer);
+    }
+    fillRounded(painter, shape, radius, Palette::surface().resolve(dark));
+    strokeRoundedInside(painter, shape, radius, Palette::stroke().resolve(dark), 0.5);
+}
+
+} // namespace vantora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+
+namespace vantora {
+
+// One layer of a drop shadow: black at `opacity`, blurred by `blur` logical pixels, moved by
+// `offset`.
+struct ShadowLayer {
+    double opacity = 0;
+    double blur = 0;
+    QPointF offset;
+};
+
+// The two shadows under a card: a tight contact shadow and a soft one that deepens while the
+// card is lifted. Dark cards have no shadow; their edge is the fill and the border.
+std::array<ShadowLayer, 2> cardShadow(bool dark, bool raised);
+
+// How far a card moves up while lifted under the pointer.
+double cardLiftOffset(bool lifts, bool hovering);
+
+// Looks of glass (a translucent fill with a rim light and an edge stroke).
+struct GlassLook {
+    double rimTopOpacity;
+    double edgeOpacity;
+    ShadowLayer shadow;
+};
+GlassLook glassLook(bool dark, bool shadow);
+
+// One physical pixel in logical pixels at a device pixel ratio (never thicker than 1).
+double hairlineThickness(double devicePixelRatio);
+
+// The outline a border of `width` is stroked along so that it stays inside `shape`.
+QRectF strokeInside(const QRectF& shape, double width);
+
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour);
+// Strokes a rounded rectangle inside its bounds.
+void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
+                         const QColor& colour, double width);
+// Paints a blurred rounded-rectangle shadow from a cache of pixmaps.
+void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer);
+// Paints a glass surface: translucent fill, rim light, edge and optional shadow.
+void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark, bool shadow);
+// A card's surface: shadows (light only), fill and hairline border.
+void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised);
+
+} // namespace vantora

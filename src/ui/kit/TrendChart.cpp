@@ -1,0 +1,330 @@
+#include "ui/kit/TrendChart.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+
+namespace vantora {
+
+using namespace TrendChartMath;
+
+namespace {
+
+constexpr double axisHeight = 24;
+constexpr double valueAxisWidth = 44;
+
+QFont axisFont(const QFont& base, int pixelSize = 11, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+// The plotted area with its axes and the hover tooltip.
+class TrendPlot : public QWidget {
+public:
+    explicit TrendPlot(TrendChart* chart)
+        : QWidget(chart)
+        , m_chart(chart) {
+        setMouseTracking(true);
+        setFixedHeight(chart->m_options.plotHeight);
+    }
+
+    QRectF plotRect() const {
+        return QRectF(0, 0, std::max(0.0, width() - valueAxisWidth),
+                      std::max(1.0, height() - axisHeight));
+    }
+
+    std::pair<QDateTime, QDateTime> domain() const {
+        const TrendChart::Options& o = m_chart->m_options;
+        return dateDomain(o.points, o.style, o.weekly, m_chart->m_now);
+    }
+
+    double xOf(const QDateTime& date) const {
+        const auto [first, last] = domain();
+        const double span = double(first.msecsTo(last));
+        const QRectF plot = plotRect();
+        if (!(span > 0)) {
+            return plot.left();
+        }
+        return plot.left() + plot.width() * double(first.msecsTo(date)) / span;
+    }
+
+    double yOf(double value) const {
+        const QRectF plot = plotRect();
+        const double ceiling = valueCeiling(m_chart->m_options.points);
+        return plot.bottom() - plot.height() * value / ceiling;
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const auto [first, last] = domain();
+        const QRectF plot = plotRect();
+        if (plot.width() <= 0) {
+            return;
+        }
+        const double share = std::clamp((event->position().x() - plot.left()) / plot.width(), 0.0,
+                                         1.0);
+        m_chart->setHovered(first.addMSecs(qint64(double(first.msecsTo(last)) * share)));
+    }
+
+    void leaveEvent(QEvent*) override { m_chart->setHovered(std::nullopt); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = isDarkPalette(palette());
+        const TrendChart::Options& o = m_chart->m_options;
+        const QRectF plot = plotRect();
+        const double ceiling = valueCeiling(o.points);
+        paintValueAxis(painter, plot, ceiling, dark);
+        paintDateAxis(painter, plot, dark);
+
+        const std::optional<TrendPoint> hovered = m_chart->hoveredPoint();
+        const QColor tint = o.tint.resolve(dark);
+        painter.save();
+        painter.setClipRect(plot);
+        if (o.style == TrendStyle::bars) {
+            const double unitWidth =
+                xOf(QDateTime::fromSecsSinceEpoch(unitSeconds(o.weekly))) -
+                xOf(QDateTime::fromSecsSinceEpoch(0));
+            const double floorY = yOf(barFloor(ceiling, o.plotHeight));
+            for (const TrendPoint& point : o.points) {
+                const QDateTime start = unitStart(point.date, o.weekly);
+                const double centre = xOf(start) + unitWidth / 2;
+                const double barWidth = unitWidth * 0.72;
+                const bool stub = !(point.value > 0) || !std::isfinite(point.value);
+                const double top = yOf(barTop(point.value, ceiling));
+                const QRectF bar(centre - barWidth / 2, top, barWidth, floorY - top);
+                painter.setOpacity(!hovered || *hovered == point ? 1.0 : 0.35);
+                if (stub) {
+                    QColor track = Palette::track().resolve(dark);
+                    track.setAlphaF(track.alphaF() * 0.4F);
+                    fillRounded(painter, bar, std::min(6.0, barWidth / 2), track);
+                } else {
+                    QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+                    QColor bottom = tint;
+                    bottom.setAlphaF(0.7F);
+                    fill.setColorAt(0, tint);
+                    fill.setColorAt(1, bottom);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(fill);
+                    const double r = std::min(6.0, barWidth / 2);
+                    painter.drawRoundedRect(bar, r, r);
+                }
+            }
+            painter.setOpacity(1);
+        } else if (!o.points.isEmpty()) {
+            QPainterPath line;
+            for (qsizetype i = 0; i < o.points.size(); ++i) {
+                const double x = xOf(o.points[i].date);
+                const double y = yOf(std::isfinite(o.points[i].value) ? o.points[i].value : 0);
+                if (i == 0) {
+                    line.moveTo(x, y);
+                } else {
+                    line.lineTo(x, line.currentPosition().y());
+                    line.lineTo(x, y);
+                }
+            }
+            line.lineTo(std::max(line.currentPosition().x(), plot.right()),
+                        line.currentPosition().y());
+            QPainterPath area = line;
+            area.lineTo(line.currentPosition().x(), plot.bottom());
+            area.lineTo(xOf(o.points.first().date), plot.bottom());
+            area.closeSubpath();
+            QLinearGradient fade(plot.topLeft(), plot.bottomLeft());
+            QColor top = tint;
+            top.setAlphaF(0.22F);
+            QColor clear = tint;
+            clear.setAlphaF(0);
+            fade.setColorAt(0, top);
+            fade.setColorAt(1, clear);
+            painter.fillPath(area, fade);
+            QPen pen(tint, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+            painter.strokePath(line, pen);
+        }
+        if (hovered) {
+            QColor rule = Palette::textSecondary().resolve(dark);
+            rule.setAlphaF(0.35F);
+            double x = xOf(hovered->date);
+            if (o.style == TrendStyle::bars) {
+                x = xOf(unitStart(hovered->date, o.weekly).addSecs(unitSeconds(o.weekly) / 2));
+            }
+            painter.setPen(QPen(rule, 1));
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            if (o.style == TrendStyle::steps) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(tint);
+                painter.drawEllipse(QPointF(x, yOf(hovered->value)), 3.5, 3.5);
+            }
+        }
+        painter.restore();
+        if (hovered) {
+            paintTooltip(painter, plot, *hovered, dark);
+        }
+    }
+
+private:
+    void paintValueAxis(QPainter& painter, const QRectF& plot, double ceiling, bool dark) {
+        const QColor separator = Palette::separator().resolve(dark);
+        painter.setFont(axisFont(font()));
+        for (double tick : niceTicks(ceiling, 3)) {
+            const double y = yOf(tick);
+            QPen pen(separator, tick == 0 ? 1.0 : 0.75);
+            if (tick != 0) {
+                pen.setDashPattern({2 / 0.75, 3 / 0.75});
+            }
+            painter.setPen(pen);
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            painter.setPen(Palette::textTertiary().resolve(dark));
+            painter.drawText(QRectF(plot.right() + 6, y - 8, valueAxisWidth - 6, 16),
+                             Qt::AlignLeft | Qt::AlignVCenter, m_chart->formatted(tick));
+        }
+    }
+
+    void paintDateAxis(QPainter& painter, const QRectF& plot, bool dark) {
+        const TrendChart::Options& o = m_chart->m_options;
+        const auto [first, last] = domain();
+        const QString format = axisDateFormat(o.points, m_chart->m_now);
+        painter.setFont(axisFont(font()));
+        // Bars stand in the middle of their day or week, so their labels do too.
+        const qint64 shift = o.style == TrendStyle::bars ? unitSeconds(o.weekly) / 2 : 0;
+        for (const QDateTime& tick : dateTicks(first, last, o.weekly, 5)) {
+            const double x = xOf(tick.addSecs(shift));
+            if (x > plot.right()) {
+                continue;
+            }
+            painter.setPen(QPen(Palette::separator().resolve(dark), 0.5));
+            painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
+            painter.setPen(Palette::textTertiary().resolve(dark));
+            const QString text = QLocale().toString(tick.toUTC().date(), format);
+            const double labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(text) + 2;
+            const double left = std::clamp(x - labelWidth / 2, 0.0,
+                                           std::max(0.0, width() - labelWidth));
+            painter.drawText(QRectF(left, plot.bottom() + 4, labelWidth, axisHeight - 4),
+                             Qt::AlignHCenter | Qt::AlignTop, text);
+        }
+    }
+
+    void paintTooltip(QPainter& painter, const QRectF& plot, const TrendPoint& point, bool dark) {
+        const TrendChart::Options& o = m_chart->m_options;
+        const double x = xOf(point.date.addSecs(unitSeconds(o.weekly) / 2));
+        const QPointF centre = tooltipCentre(plot, x, yOf(point.value));
+        const QString date = dateLabel(point.date, o.weekly);
+        const QString value = tooltipValueText(point.value, o.format, o.unit);
+        const QFont dateFont = axisFont(font());
+        const QFont valueFont = axisFont(font(), 12, QFont::DemiBold);
+        const QFontMetricsF dateMetrics(dateFont);
+        const QFontMetricsF valueMetrics(valueFont);
+        const double w = std::max(dateMetrics.horizontalAdvance(date),
+                                  valueMetrics.horizontalAdvance(value)) + 20;
+        const double h = dateMetrics.height() + 1 + valueMetrics.height() + 12;
+        const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
+        paintGlass(painter, box, 8, dark, true);
+        painter.setFont(dateFont);
+        painter.setPen(Palette::textSecondary().resolve(dark));
+        painter.drawText(QRectF(box.left() + 10, box.top() + 6, w - 20, dateMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, date);
+        painter.setFont(valueFont);
+        painter.setPen(Palette::textPrimary().resolve(dark));
+        painter.drawText(QRectF(box.left() + 10, box.top() + 7 + dateMetrics.height(), w - 20,
+                                valueMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, value);
+    }
+
+    TrendChart* m_chart;
+};
+
+TrendChart::TrendChart(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_now(QDateTime::currentDateTimeUtc())
+    , m_figure(new KitLabel(QString(), TextStyle::numeralLarge, Palette::textPrimary()))
+    , m_dateLine(new KitLabel(QString(), TextStyle::body, Palette::textSecondary())) {
+    // Callers hand points in date order; a stray one out of order must not reverse the domain.
+    m_options.points = sortedByDate(std::move(m_options.points));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(2);
+    auto* title = new KitLabel(m_options.title, TextStyle::caption, Palette::textSecondary());
+    title->setPixelFont(12, QFont::DemiBold);
+    header->addWidget(title);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(m_figure, 0, Qt::AlignBaseline);
+    row->addWidget(m_dateLine, 0, Qt::AlignBaseline);
+    row->addStretch(1);
+    header->addLayout(row);
+    column->addLayout(header);
+    m_plot = new TrendPlot(this);
+    column->addWidget(m_plot);
+    setAccessibleName(m_options.title);
+    setAccessibleDescription(m_options.summary.value_or(QString()));
+    refreshHeader();
+}
+
+QString TrendChart::formatted(double value) const {
+    return m_options.format ? m_options.format(value) : defaultFormat(value);
+}
+
+void TrendChart::setNow(QDateTime now) {
+    m_now = std::move(now);
+    m_plot->update();
+}
+
+void TrendChart::setHovered(std::optional<QDateTime> moment) {
+    const std::optional<TrendPoint> before = hoveredPoint();
+    m_hovered = std::move(moment);
+    if (hoveredPoint() != before) {
+        refreshHeader();
+        m_plot->update();
+    }
+}
+
+std::optional<TrendPoint> TrendChart::hoveredPoint() const {
+    const std::optional<qsizetype> index = nearestPoint(m_options.points, m_hovered);
+    if (!index) {
+        return std::nullopt;
+    }
+    return m_options.points[*index];
+}
+
+QString TrendChart::figureText() const {
+    if (const std::optional<TrendPoint> point = hoveredPoint()) {
+        return formatted(point->value);
+    }
+    return m_options.summary.value_or(QStringLiteral("–"));
+}
+
+QString TrendChart::dateLineText() const {
+    const std::optional<TrendPoint> point = hoveredPoint();
+    if (!point) {
+        return {};
+    }
+    const QString date = dateLabel(point->date, false);
+    return (m_options.weekly ? QStringLiteral("week of ") : QStringLiteral("on ")) + date;
+}
+
+void TrendChart::refreshHeader() {
+    m_figure->setText(figureText());
+    m_figure->setColour(!hoveredPoint() && !m_options.summary ? Palette::textTertiary()
+                                                              : Palette::textPrimary());
+    m_dateLine->setText(dateLineText());
+    m_dateLine->setVisible(hoveredPoint().has_value());
+}
+
+} // namespace vantora

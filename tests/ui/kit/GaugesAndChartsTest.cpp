@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include "KitShots.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/ScoreGauge.h"
+#include "ui/kit/StarDistribution.h"
+#include "ui/kit/TrendChart.h"
+
+namespace vantora {
+namespace {
+
+using namespace TrendChartMath;
+
+QDateTime utc(int year, int month, int day, int hour = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc());
+}
+
+TEST(GaugesAndChartsTest, GaugeBuildersBandTheirScores) {
+    struct Case {
+        ScoreGaugeSpec spec;
+        const char* band;
+        Hue hue;
+    };
+    const auto difficulty = [](int value) {
+        Difficulty::Score score;
+        score.value = value;
+        return difficultyGauge(score, false, 56);
+    };
+    const Case cases[] = {
+        {popularityGauge(24, false, 56), "Low", Hue::neutral},
+        {popularityGauge(25, false, 56), "Medium", Hue::warning},
+        {popularityGauge(49, false, 56), "Medium", Hue::warning},
+        {popularityGauge(50, false, 56), "High", Hue::success},
+        {difficulty(39), "Easy", Hue::success},
+        {difficulty(40), "Medium", Hue::warning},
+        {difficulty(74), "Medium", Hue::warning},
+        {difficulty(75), "Hard", Hue::danger},
+        {chanceGauge(29, false, 56), "Unlikely", Hue::neutral},
+        {chanceGauge(30, false, 56), "Possible", Hue::warning},
+        {chanceGauge(59, false, 56), "Possible", Hue::warning},
+        {chanceGauge(60, false, 56), "Likely", Hue::success},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.spec.band);
+        EXPECT_EQ(*c.spec.band, QString::fromLatin1(c.band)) << *c.spec.value;
+        EXPECT_EQ(c.spec.hue, c.hue) << *c.spec.value;
+    }
+    const ScoreGaugeSpec none = chanceGauge(std::nullopt, true, 96);
+    EXPECT_FALSE(none.value);
+    EXPECT_FALSE(none.band);
+    EXPECT_EQ(none.hue, Hue::neutral);
+    EXPECT_EQ(none.width, 96);
+    EXPECT_EQ(scoreGaugeAccessibleText(none), QStringLiteral("Chance, looking it up"));
+    EXPECT_TRUE(scoreGaugeHelp(none).isEmpty());
+}
+
+TEST(GaugesAndChartsTest, GaugeNumbersFillsAndHelp) {
+    struct Case {
+        double value;
+        const char* number;
+        double fill; // of a 56-wide track
+    };
+    for (const Case& c : {Case{0, "0", 6}, Case{100, "100", 56}, Case{37.5, "38", 21},
+                          Case{150, "150", 56}, Case{-4, "-4", 6}, Case{-0.4, "0", 6},
+                          Case{50, "50", 28}}) {
+        EXPECT_EQ(scoreGaugeNumber(c.value), QString::fromLatin1(c.number)) << c.value;
+        EXPECT_DOUBLE_EQ(scoreGaugeFillWidth(c.value, 56), c.fill) << c.value;
+    }
+    ScoreGaugeSpec spec = popularityGauge(62, false, 56);
+    EXPECT_EQ(scoreGaugeHelp(spec), QStringLiteral("Popularity 62 of 100, High"));
+    spec.band.reset();
+    EXPECT_EQ(scoreGaugeHelp(spec), QStringLiteral("Popularity 62 of 100"));
+    // Values that cannot be a score show the dash instead of being written or cast.
+    for (double odd : {double(NAN), double(INFINITY), -double(INFINITY), 1e300}) {
+        ScoreGauge gauge(ScoreGaugeSpec{odd, Hue::success, QStringLiteral("Chance"), {}, 56, false});
+        EXPECT_FALSE(gauge.spec().value);
+        EXPECT_EQ(gauge.accessibleName(), QStringLiteral("–"));
+        EXPECT_TRUE(gauge.toolTip().isEmpty());
+    }
+}
+
+TEST(GaugesAndChartsTest, StarRowsShareTheTotal) {
+    struct Case {
+        QList<qint64> counts;
+        QList<const char*> figures;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {{}, {}, 1},
+        {{0, 0, 0, 0, 0}, {"0%", "0%", "0%", "0%", "0%"}, 1},
+        {{1, 0, 0, 0, 0}, {"100%", "0%", "0%", "0%", "0%"}, 1},
+        {{1, 1, 1}, {"33%", "33%", "33%"}, 3},
+        {{1, 0, 0, 0, 0, 1}, {"50%", "0%", "0%", "0%", "0%"}, 2},
+        {{-5, 5, 0, 0, 0}, {"0%", "100%", "0%", "0%", "0%"}, 5},
+    };
+    for (const Case& c : cases) {
+        const QList<StarRow> rows = starRows(c.counts, {}, false);
+        ASSERT_EQ(rows.size(), c.figures.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].stars, 5 - i);
+            EXPECT_EQ(rows[i].figure, QString::fromLatin1(c.figures[i]));
+            EXPECT_TRUE(rows[i].help.isEmpty());
+        }
+        EXPECT_EQ(starTotal(c.counts), c.total);
+    }
+    const qint64 most = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(starTotal({most, most}), most);
+    EXPECT_DOUBLE_EQ(starFillWidth(1, 10000, 200), 6);
+    EXPECT_DOUBLE_EQ(starFillWidth(0, 10, 200), 0);
+    EXPECT_DOUBLE_EQ(starFillWidth(5, 10, 200), 100);
+}
+
+TEST(GaugesAndChartsTest, SelectedStarsHighlightAndToggle) {
+    const QList<StarRow> rows = starRows({10, 12, 0, 0, 3}, {4}, true);
+    EXPECT_EQ(rows[1].help, QStringLiteral("Show every star rating again"));
+    EXPECT_EQ(rows[0].help, QStringLiteral("Show only 5★ reviews"));
+    EXPECT_DOUBLE_EQ(rows[0].opacity, 0.45);
+    EXPECT_DOUBLE_EQ(rows[1].opacity, 1);
+    EXPECT_EQ(rows[1].figure, QStringLiteral("48% · 12"));
+    EXPECT_EQ(rows[1].spoken, QStringLiteral("4 stars, 12 reviews"));
+    EXPECT_EQ(rows[1].rating, QStringLiteral("4 ★"));
+
+    QList<int> toggled;
+    StarDistribution stars({10, 12, 0, 0, 3}, {4}, [&](int s) { toggled.append(s); });
+    stars.resize(260, stars.sizeHint().height());
+    const std::optional<int> second = stars.rowAt(QPoint(10, stars.sizeHint().height() / 5 + 4));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, 1);
+    test::saveShots(stars, QStringLiteral("star-distribution"));
+}
+
+TEST(GaugesAndChartsTest, ChartScalesAndNearestPoint) {
+    const QList<TrendPoint> points{{utc(2026, 3, 1), 100}, {utc(2026, 3, 2), 40},
+                                   {utc(2026, 3, 4), 0}};
+    EXPECT_DOUBLE_EQ(valueCeiling(points), 108);
+    EXPECT_DOUBLE_EQ(valueCeiling({}), 1);
+    EXPECT_DOUBLE_EQ(valueCeiling({{utc(2026, 3, 1), -5}, {utc(2026, 3, 2), 0}}), 1);
+    EXPECT_DOUBLE_EQ(valueCeiling({{utc(2026, 3, 1), NAN}, {utc(2026, 3, 2), INFINITY}}), 1);
+    EXPECT_DOUBLE_EQ(barFloor(108, 160), -6 * 108 / 136.0);
+    EXPECT_DOUBLE_EQ(barFloor(1, 20), -6);
+    EXPECT_DOUBLE_EQ(barTop(0, 108), 0.012 * 108);
+
+    struct Case {
+        std::optional<QDateTime> hovered;
+        std::optional<qsizetype> nearest;
+    };
+    for (const Case& c : {Case{std::nullopt, std::nullopt}, Case{utc(2026, 3, 1, 11), 0},
+                          Case{utc(2026, 3, 1, 12), 0}, Case{utc(2026, 3, 1, 13), 1},
+                          Case{utc(2026, 3, 3), 1}, Case{utc(2026, 4, 1), 2}}) {
+        EXPECT_EQ(nearestPoint(points, c.hovered), c.nearest);
+    }
+    EXPECT_EQ(nearestPoint({}, utc(2026, 3, 1)), std::nullopt);
+
+    // Out of order input is put in date order, equal dates keep their order.
+    const QList<TrendPoint> sorted = sortedByDate(
+        {{utc(2026, 3, 3), 1}, {utc(2026, 3, 1), 2}, {utc(2026, 3, 3), 3}});
+    EXPECT_EQ(sorted[0].value, 2);
+    EXPECT_EQ(sorted[1].value, 1);
+    EXPECT_EQ(sorted[2].value, 3);
+}
+
+TEST(GaugesAndChartsTest, ChartDomainsAndLabelsAreUtcDays) {
+    const QDateTime now = utc(2026, 3, 10, 15);
+    struct Case {
+        QList<TrendPoint> points;
+        TrendStyle style;
+        QDateTime first, last;
+    };
+    const Case cases[] = {
+        {{}, TrendStyle::bars, utc(2026, 3, 10), utc(2026, 3, 11)},
+        {{}, TrendStyle::steps, now, now.addSecs(86400)},
+        {{{utc(2026, 3, 2, 5), 1}}, TrendStyle::steps, utc(2026, 3, 2, 5), utc(2026, 3, 3, 5)},
+        {{{utc(2026, 3, 2, 23), 1}, {utc(2026, 3, 5, 1), 2}}, TrendStyle::bars, utc(2026, 3, 2),
+         utc(2026, 3, 6)},
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = dateDomain(c.points, c.style, false, now);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+    // A moment late on a UTC day is labelled and barred on that day, whatever the local zone.
+    const QDateTime late = utc(2026, 3, 2, 23);
+    EXPECT_EQ(dateLabel(late, false), QStringLiteral("Mar 2"));
+    EXPECT_EQ(dateLabel(late, true), QStringLiteral("Week of Mar 2"));
+    EXPECT_EQ(unitStart(late, false), utc(2026, 3, 2));
+
+    const QDateTime start = utc(2026, 1, 1);
+    EXPECT_EQ(axisDateFormat({{start, 1}, {start.addDays(100), 1}}, now), QStringLiteral("MMM d"));
+    EXPECT_EQ(axisDateFormat({{start, 1}, {start.addDays(101), 1}}, now), QStringLiteral("MMM"));
+}
+
+TEST(GaugesAndChartsTest, ChartTextsTicksAndTooltipPlacement) {
+    struct Format {
+        double value;
+        const char* text;
+    };
+    for (const Format& c : {Format{1234.5, "1,235"}, Format{-2.5, "-3"}, Format{0, "0"},
+                            Format{NAN, "–"}, Format{1e19, "–"}}) {
+        EXPECT_EQ(defaultFormat(c.value), QString::fromUtf8(c.text)) << c.value;
+    }
+    EXPECT_EQ(tooltipValueText(12, {}, QStringLiteral("downloads")), QStringLiteral("12 downloads"));
+    EXPECT_EQ(tooltipValueText(12, {}, {}), QStringLiteral("12"));
+
+    struct Ticks {
+        double ceiling;
+        QList<double> ticks;
+    };
+    for (const Ticks& c : {Ticks{108, {0, 50, 100}}, Ticks{1, {0, 0.5, 1}},
+                           Ticks{7.5, {0, 2.5, 5, 7.5}}, Ticks{NAN, {0}}, Ticks{0, {0}}}) {
+        EXPECT_EQ(niceTicks(c.ceiling, 3), c.ticks) << c.ceiling;
+    }
+    EXPECT_TRUE(dateTicks(utc(2026, 3, 1), utc(2026, 3, 1), false, 5).isEmpty());
+    EXPECT_EQ(dateTicks(utc(2026, 3, 1), utc(2026, 3, 11), false, 5).size(), 6);
+
+    const QRectF plot(0, 0, 400, 136);
+    EXPECT_EQ(tooltipCentre(plot, 10, 100), QPointF(70, 70));
+    EXPECT_EQ(tooltipCentre(plot, 395, 10), QPointF(330, 22));
+    EXPECT_EQ(tooltipCentre(QRectF(0, 0, 100, 136), 50, 100), QPointF(30, 70));
+}
+
+TEST(GaugesAndChartsTest, ChartHeaderFollowsTheHoveredPoint) {
+    TrendChart::Options options;
+    options.title = QStringLiteral("Impressions");
+    options.summary = QStringLiteral("4,210");
+    options.tint = Palette::accent();
+    for (int day = 1; day <= 14; ++day) {
+        options.points.append({utc(2026, 3, day), double((day * 37) % 90)});
+    }
+    TrendChart chart(options);
+    chart.resize(520, 240);
+    EXPECT_EQ(chart.figureText(), QStringLiteral("4,210"));
+    chart.setHovered(utc(2026, 3, 5, 3));
+    ASSERT_TRUE(chart.hoveredPoint());
+    EXPECT_EQ(chart.figureText(), QStringLiteral("5"));
+    EXPECT_EQ(chart.dateLineText(), QStringLiteral("on Mar 5"));
+    test::saveShots(chart, QStringLiteral("trend-chart-bars"));
+
+    options.style = TrendStyle::steps;
+    options.weekly = true;
+    options.summary.reset();
+    TrendChart steps(options);
+    steps.resize(520, 240);
+    EXPECT_EQ(steps.figureText(), QStringLiteral("–"));
+    steps.setHovered(utc(2026, 3, 9));
+    EXPECT_EQ(steps.dateLineText(), QStringLiteral("week of Mar 9"));
+    test::saveShots(steps, QStringLiteral("trend-chart-steps"));
+
+    TrendChart empty({QStringLiteral("Nothing yet"), {}, {}, TrendStyle::bars, Palette::accent(),
+                      false, {}, 160, {}});
+    empty.setHovered(utc(2026, 3, 1));
+    EXPECT_FALSE(empty.hoveredPoint());
+}
+
+TEST(GaugesAndChartsTest, GalleryOfGauges) {
+    QWidget sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(16, 16, 16, 16);
+    const auto difficulty = [](int value) {
+        Difficulty::Score score;
+        score.value = value;
+        return difficultyGauge(score, false, 96);
+    };
+    for (const ScoreGaugeSpec& spec :
+         {popularityGauge(62, false, 56), popularityGauge(0, false, 56),
+          popularityGauge(100, false, 56), difficulty(80), chanceGauge(35, false, 96),
+          chanceGauge(std::nullopt, true, 56), chanceGauge(std::nullopt, false, 56)}) {
+        column->addWidget(new ScoreGauge(spec));
+    }
+    sheet.resize(200, sheet.sizeHint().height());
+    test::saveShots(sheet, QStringLiteral("score-gauges"));
+    EXPECT_GT(test::inkShare(test::renderWidget(sheet, false, 1)), 0.02);
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,79 @@
+#include "KitShots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+namespace vantora::test {
+
+QPalette lightPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(245, 245, 247));
+    palette.setColor(QPalette::WindowText, QColor(29, 29, 31));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, QColor(29, 29, 31));
+    palette.setColor(QPalette::Button, QColor(240, 240, 240));
+    palette.setColor(QPalette::ButtonText, QColor(29, 29, 31));
+    return palette;
+}
+
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(28, 28, 30));
+    palette.setColor(QPalette::WindowText, QColor(245, 245, 247));
+    palette.setColor(QPalette::Base, QColor(44, 44, 46));
+    palette.setColor(QPalette::Text, QColor(245, 245, 247));
+    palette.setColor(QPalette::Button, QColor(58, 58, 60));
+    palette.setColor(QPalette::ButtonText, QColor(245, 245, 247));
+    return palette;
+}
+
+QImage renderWidget(QWidget& widget, bool dark, double dpr) {
+    widget.setPalette(dark ? darkPalette() : lightPalette());
+    widget.setAutoFillBackground(true);
+    widget.ensurePolished();
+    if (widget.layout()) {
+        widget.layout()->activate();
+    }
+    if (widget.size().isEmpty()) {
+        widget.resize(widget.sizeHint().expandedTo(QSize(40, 20)));
+    }
+    QImage image(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+void saveShots(QWidget& widget, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/kit-gallery");
+    QDir().mkpath(folder);
+    for (bool dark : {false, true}) {
+        for (int dpr : {1, 2}) {
+            const QString file = QStringLiteral("%1/%2-%3@%4x.png")
+                                     .arg(folder, name, dark ? QStringLiteral("dark")
+                                                             : QStringLiteral("light"))
+                                     .arg(dpr);
+            renderWidget(widget, dark, dpr).save(file);
+        }
+    }
+    widget.setPalette(lightPalette());
+}
+
+double inkShare(const QImage& image) {
+    if (image.isNull()) {
+        return 0;
+    }
+    const QRgb background = image.pixel(0, 0);
+    qint64 differing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            differing += image.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    return double(differing) / (double(image.width()) * image.height());
+}
+
+} // namespace vantora::test

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QImage>
+#include <QPainter>
+
+#include "ui/kit/MotionEffects.h"
+#include "ui/kit/SurfacePainting.h"
+
+namespace vantora {
+namespace {
+
+TEST(SurfacesTest, CardShadowsDeepenWhenRaisedAndVanishInDark) {
+    struct Case {
+        bool dark, raised;
+        double contact, soft, blur, offset;
+    };
+    for (const Case& c : {Case{false, false, 0.04, 0.05, 10, 6}, Case{false, true, 0.04, 0.05, 12, 8},
+                          Case{true, false, 0, 0, 10, 6}, Case{true, true, 0, 0, 12, 8}}) {
+        const auto layers = cardShadow(c.dark, c.raised);
+        EXPECT_DOUBLE_EQ(layers[0].opacity, c.contact);
+        EXPECT_DOUBLE_EQ(layers[0].blur, 1);
+        EXPECT_EQ(layers[0].offset, QPointF(0, 1));
+        EXPECT_DOUBLE_EQ(layers[1].opacity, c.soft);
+        EXPECT_DOUBLE_EQ(layers[1].blur, c.blur);
+        EXPECT_EQ(layers[1].offset, QPointF(0, c.offset));
+    }
+    EXPECT_EQ(cardLiftOffset(false, true), 0);
+    EXPECT_EQ(cardLiftOffset(true, false), 0);
+    EXPECT_EQ(cardLiftOffset(true, true), -1);
+}
+
+TEST(SurfacesTest, GlassAndHairlinesFollowAppearanceAndScale) {
+    EXPECT_DOUBLE_EQ(glassLook(false, true).rimTopOpacity, 0.7);
+    EXPECT_DOUBLE_EQ(glassLook(true, true).rimTopOpacity, 0.18);
+    EXPECT_DOUBLE_EQ(glassLook(false, true).edgeOpacity, 0.08);
+    EXPECT_DOUBLE_EQ(glassLook(true, true).edgeOpacity, 0.35);
+    EXPECT_DOUBLE_EQ(glassLook(false, true).shadow.opacity, 0.12);
+    EXPECT_DOUBLE_EQ(glassLook(true, true).shadow.opacity, 0.35);
+    EXPECT_DOUBLE_EQ(glassLook(true, false).shadow.opacity, 0);
+
+    struct Case {
+        double dpr, thickness;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 0.5}, Case{3, 1.0 / 3}, Case{0.5, 1}, Case{NAN, 1}}) {
+        EXPECT_DOUBLE_EQ(hairlineThickness(c.dpr), c.thickness) << c.dpr;
+    }
+    EXPECT_EQ(strokeInside(QRectF(0, 0, 100, 40), 1.5), QRectF(0.75, 0.75, 98.5, 38.5));
+}
+
+TEST(SurfacesTest, ShadowsAreBlurredAndStayUnderTheShape) {
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintShadow(painter, QRectF(30, 30, 60, 40), 14, ShadowLayer{1.0, 10, QPointF(0, 6)});
+    }
+    // Darkest under the shape, fading out beyond it, never a hard edge.
+    const int centre = qGray(image.pixel(60, 56));
+    const int edge = qGray(image.pixel(60, 76 + 3));
+    const int outside = qGray(image.pixel(60, 119));
+    EXPECT_LT(centre, edge);
+    EXPECT_LT(edge, outside);
+    EXPECT_EQ(outside, 255);
+}
+
+TEST(SurfacesTest, ShakeAndTickPopStartAndEndAtRest) {
+    struct Shake {
+        double t, travel, oscillations, x;
+    };
+    for (const Shake& c : {Shake{0.25, 8, 3, -6}, Shake{0, 8, 3, 0}, Shake{1, 8, 2.5, 0},
+                           Shake{0.5, 8, 3, 0}, Shake{NAN, 8, 3, 0}}) {
+        EXPECT_NEAR(shakeOffset(c.t, c.travel, c.oscillations), c.x, 1e-9) << c.t;
+    }
+    EXPECT_DOUBLE_EQ(tickPopScale(0), 1.0);
+    EXPECT_NEAR(tickPopScale(0.06), 0.9, 1e-9);
+    EXPECT_NEAR(tickPopScale(0.06 + 0.12), 1.05, 0.03);
+    EXPECT_DOUBLE_EQ(tickPopScale(tickPopDuration), 1.0);
+    EXPECT_DOUBLE_EQ(tickPopScale(5), 1.0);
+    double lowest = 1;
+    for (int ms = 0; ms <= 340; ++ms) {
+        lowest = std::min(lowest, tickPopScale(ms / 1000.0));
+    }
+    EXPECT_NEAR(lowest, 0.9, 1e-6);
+}
+
+} // namespace
+} // namespace vantora
