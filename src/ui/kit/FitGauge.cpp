@@ -5,7 +5,7 @@
 #include "ui/kit/BarGeometry.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/TextStyle.h"
+#include "ui/kit/ScoreGauge.h"
 
 namespace vantora {
 
@@ -30,7 +30,13 @@ void FitGauge::describe() {
 }
 
 QSize FitGauge::sizeHint() const {
-    return {qRound(m_width), m_showsNumber ? 16 : qRound(BarGeometry::fitTrackHeight)};
+    if (m_showsNumber) {
+        return ScoreGauge(ScoreGaugeSpec{m_value, BarGeometry::fitBand(m_value),
+                                         QStringLiteral("Fit"), std::nullopt, qRound(m_width),
+                                         false})
+            .sizeHint();
+    }
+    return {qRound(m_width), qRound(BarGeometry::fitTrackHeight)};
 }
 
 void FitGauge::paintEvent(QPaintEvent*) {
@@ -38,16 +44,14 @@ void FitGauge::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     const Hue band = BarGeometry::fitBand(m_value);
-    QRectF track(0, (height() - BarGeometry::fitTrackHeight) / 2, m_width,
+    const QRectF track(0, (height() - BarGeometry::fitTrackHeight) / 2, m_width,
                  BarGeometry::fitTrackHeight);
     if (m_showsNumber) {
-        // The figure takes the leading 26 pixels; the bar the rest.
-        const auto score = BarGeometry::wholeScore(m_value);
-        painter.setFont(textStyleFont(TextStyle::caption));
-        painter.setPen(hueColor(band).resolve(pal));
-        painter.drawText(QRectF(0, 0, 24, height()), Qt::AlignRight | Qt::AlignVCenter,
-                         score ? QString::number(*score) : QStringLiteral("–"));
-        track.setLeft(30);
+        ScoreGauge::paint(painter, QRectF(rect()),
+                          ScoreGaugeSpec{m_value, band, QStringLiteral("Fit"), std::nullopt,
+                                         qRound(m_width), false},
+                          pal, font());
+        return;
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::track().resolve(pal));

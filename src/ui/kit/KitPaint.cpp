@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QPaintDevice>
 #include <QWidget>
 
 #include "ui/kit/DynamicColor.h"
@@ -14,10 +13,6 @@ QPainterPath capsule(const QRectF& rect) {
     const double radius = std::min(rect.width(), rect.height()) / 2;
     path.addRoundedRect(rect, radius, radius);
     return path;
-}
-
-double hairline(const QPaintDevice* device) {
-    return 1.0 / std::max(1.0, device != nullptr ? device->devicePixelRatioF() : 1.0);
 }
 
 bool isDark(const QWidget* widget) {

@@ -4,7 +4,6 @@
 #include <QRectF>
 
 class QPainter;
-class QPaintDevice;
 class QWidget;
 
 namespace vantora {
@@ -14,8 +13,6 @@ namespace KitPaint {
 
 // A capsule: a rounded rectangle whose corner radius is half its shorter side.
 QPainterPath capsule(const QRectF& rect);
-// One device pixel in logical pixels: 1 / max(1, device pixel ratio).
-double hairline(const QPaintDevice* device);
 // Whether the widget is drawn in the dark appearance, from its palette's window lightness.
 bool isDark(const QWidget* widget);
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "ui/kit/SymbolGlyph.h"
+
 namespace vantora {
 namespace {
 
@@ -66,13 +68,15 @@ QByteArray svgFor(const Symbol& symbol, const QColor& colour) {
 } // namespace
 
 bool SymbolProvider::has(const QString& name) {
-    return symbols().contains(name);
+    return symbols().contains(name) || isKnownSymbol(name);
 }
 
 void SymbolProvider::paint(QPainter& painter, const QRectF& rect, const QString& name,
                            const QColor& colour) {
     const auto found = symbols().constFind(name);
     if (found == symbols().constEnd()) {
+        // The status and table symbols are drawn by the kit's line-symbol painter.
+        paintSymbol(painter, name, rect, colour);
         return;
     }
     QSvgRenderer renderer(svgFor(*found, colour));
