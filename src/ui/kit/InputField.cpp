@@ -16,7 +16,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
-#include "ui/kit/SymbolLabel.h"
+#include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
 namespace {
@@ -32,7 +32,7 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
     row->setSpacing(8);
     row->setContentsMargins(10, m_options.multiline ? 8 : 6, 10, m_options.multiline ? 8 : 6);
     if (!m_options.symbol.isEmpty()) {
-        auto* glyph = new SymbolLabel(m_options.symbol, 12, hueSolid(Hue::neutral), this);
+        auto* glyph = new SymbolGlyph(m_options.symbol, 12, hueSolid(Hue::neutral), this);
         row->addWidget(glyph, 0, m_options.multiline ? Qt::AlignTop : Qt::AlignVCenter);
     }
     QFont font = m_options.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)

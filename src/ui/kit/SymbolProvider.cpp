@@ -14,13 +14,10 @@ struct Symbol {
     const char* body;  // SVG elements on a 24-unit grid, stroked in currentColor
 };
 
-// Outline drawings on a 24-unit grid with 1.8-unit round strokes; "C" stands for the colour.
+// Outline drawings on a 24-unit grid (the status symbols, "info.circle" among them, are the
+// kit's line symbols and fall through to paintSymbol) with 1.8-unit round strokes; "C" stands for the colour.
 const QHash<QString, Symbol>& symbols() {
     static const QHash<QString, Symbol> table{
-        {"info.circle",
-         {"dialog-information",
-          "<circle cx='12' cy='12' r='9.5'/><path d='M12 11v6'/>"
-          "<circle cx='12' cy='7.6' r='0.6' fill='C'/>"}},
         {"plus", {"list-add", "<path d='M12 5v14M5 12h14'/>"}},
         {"arrow.right", {"go-next", "<path d='M5 12h14M13 6l6 6-6 6'/>"}},
         {"textformat",
@@ -97,6 +94,7 @@ QPixmap SymbolProvider::pixmap(const QString& name, int logicalSize, const QColo
 }
 
 QIcon SymbolProvider::icon(const QString& name, const QColor& colour) {
+    // Our drawing in the colour, at both ratios, serves when the theme has no icon.
     QIcon own;
     for (const qreal dpr : {1.0, 2.0}) {
         own.addPixmap(pixmap(name, 16, colour, dpr));

@@ -9,7 +9,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
-#include "ui/kit/SymbolLabel.h"
+#include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
 
@@ -30,7 +30,7 @@ Tile::Tile(const QString& label, const QString& value, std::optional<Note> note,
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(3);
         if (!note->symbol.isEmpty()) {
-            row->addWidget(new SymbolLabel(note->symbol, 9, note->tint, noteRow), 0, Qt::AlignTop);
+            row->addWidget(new SymbolGlyph(note->symbol, 9, note->tint, noteRow), 0, Qt::AlignTop);
         }
         auto* noteText = new KitLabel(note->text, TextStyle::footnote, note->tint, noteRow);
         noteText->setWordWrap(true);
