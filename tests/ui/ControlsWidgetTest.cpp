@@ -195,9 +195,6 @@ TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {
     }
     EXPECT_EQ(CodeField::accessibleValue(QString()), "Empty");
     EXPECT_EQ(CodeField::accessibleValue(QStringLiteral("123")), "1 2 3");
-    EXPECT_DOUBLE_EQ(CodeField::shakeOffset(0), 0);
-    EXPECT_NEAR(CodeField::shakeOffset(1), 0, 1e-9);
-    EXPECT_NEAR(CodeField::shakeOffset(1.0 / 12), 8 * (11.0 / 12), 1e-9);
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(3) - (CodeField::boxLeft(2) + 52), 28);
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(5) + 52, 372);
 }

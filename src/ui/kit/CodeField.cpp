@@ -1,7 +1,6 @@
 #include "ui/kit/CodeField.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include <QEvent>
@@ -13,6 +12,7 @@
 #include "platform/Graphemes.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -108,10 +108,6 @@ QString CodeField::accessibleValue(const QString& code) {
     return characters(code).join(QLatin1Char(' '));
 }
 
-double CodeField::shakeOffset(double t) {
-    return 8 * std::sin(2 * std::numbers::pi * 3 * t) * (1 - t);
-}
-
 double CodeField::boxLeft(int index) {
     return index * (boxWidth + boxSpacing) + (index > 2 ? groupGap + boxSpacing : 0);
 }
@@ -201,7 +197,7 @@ void CodeField::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     const double shift =
-        m_shake.state() == QAbstractAnimation::Running ? shakeOffset(m_shake.currentValue().toDouble())
+        m_shake.state() == QAbstractAnimation::Running ? shakeOffset(m_shake.currentValue().toDouble(), 8, 3)
                                                        : 0.0;
     painter.translate((width() - rowWidth) / 2 + shift, (height() - boxHeight) / 2);
     const QList<QString> shown = characters(m_code);

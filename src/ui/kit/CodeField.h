@@ -34,8 +34,6 @@ public:
     static int activeBox(const QString& code, bool focused, CodeState state);
     // "Empty", or the characters joined by single spaces.
     static QString accessibleValue(const QString& code);
-    // Sideways travel of the shake at progress t: three swings fading to nothing.
-    static double shakeOffset(double t);
     // Left edge of box i within the row (two groups of three, 28 pixels between them).
     static double boxLeft(int index);
 
