@@ -60,13 +60,8 @@ void CardFrame::setHovering(bool hovering) {
         return;
     }
     m_hovering = hovering;
-    const MotionToken& motion = Motion::forHover(m_reduceMotion);
-    m_animation->stop();
-    m_animation->setStartValue(m_lift);
-    m_animation->setEndValue(cardLiftOffset(m_lifts, m_hovering));
-    m_animation->setDuration(motion.durationMs());
-    m_animation->setEasingCurve(motion.easingCurve());
-    m_animation->start();
+    runMotion(*m_animation, m_lift, cardLiftOffset(m_lifts, m_hovering),
+              Motion::forHover(m_reduceMotion));
 }
 
 } // namespace vantora

@@ -7,15 +7,13 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
 
 QFont counterFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
+    return pixelFont(base, 12, QFont::Medium);
 }
 
 } // namespace
@@ -52,8 +50,6 @@ CharacterCounter::CharacterCounter(qint64 count, qint64 limit, QWidget* parent)
     , m_count(count)
     , m_limit(limit)
     , m_roll(new QVariantAnimation(this)) {
-    m_roll->setStartValue(0.0);
-    m_roll->setEndValue(1.0);
     connect(m_roll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
         update();
@@ -68,14 +64,11 @@ void CharacterCounter::setCount(qint64 count) {
     }
     m_previousText = text();
     m_count = count;
-    const MotionToken& motion = Motion::forStateChange(m_reduceMotion);
     m_roll->stop();
     if (m_reduceMotion) {
         m_progress = 1;
     } else {
-        m_roll->setDuration(motion.durationMs());
-        m_roll->setEasingCurve(motion.easingCurve());
-        m_roll->start();
+        runMotion(*m_roll, 0.0, 1.0, Motion::forStateChange(false));
     }
     refresh();
 }

@@ -7,15 +7,13 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
 
 QFont badgeFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    return font;
+    return pixelFont(base, 11, QFont::Medium);
 }
 
 constexpr double iconSize = 10;

@@ -21,10 +21,7 @@ void KitLabel::setColour(DynamicColor colour) {
 }
 
 void KitLabel::setPixelFont(int pixelSize, QFont::Weight weight) {
-    QFont f = font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    setFont(f);
+    setFont(pixelFont(font(), pixelSize, weight));
 }
 
 void KitLabel::changeEvent(QEvent* event) {

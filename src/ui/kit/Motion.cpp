@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QVariantAnimation>
+
 namespace vantora {
 namespace {
 
@@ -58,6 +60,15 @@ QEasingCurve MotionToken::easingCurve() const {
     QEasingCurve curve;
     curve.setCustomType(&sharedSpringCurve);
     return curve;
+}
+
+void runMotion(QVariantAnimation& animation, double from, double to, const MotionToken& token) {
+    animation.stop();
+    animation.setStartValue(from);
+    animation.setEndValue(to);
+    animation.setDuration(token.durationMs());
+    animation.setEasingCurve(token.easingCurve());
+    animation.start();
 }
 
 const MotionToken& Motion::standard() {

@@ -2,6 +2,8 @@
 
 #include <QEasingCurve>
 
+class QVariantAnimation;
+
 namespace vantora {
 
 // One of the kit's three animations: a critically-near damped spring or a short ease-in-out.
@@ -28,6 +30,9 @@ public:
     static const MotionToken& forStateChange(bool reduceMotion);
     static const MotionToken& forHover(bool reduceMotion);
 };
+
+// Restarts an animation from `from` to `to` with a token's duration and curve.
+void runMotion(QVariantAnimation& animation, double from, double to, const MotionToken& token);
 
 // The displacement-free progress (0 at rest, 1 at the target) of a damped spring released
 // from rest, `seconds` after release. Overshoots above 1 when under-damped.

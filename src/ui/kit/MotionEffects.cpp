@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <QVariantAnimation>
+#include <QWidget>
+
 #include "ui/kit/Motion.h"
 
 namespace vantora {
@@ -39,6 +42,24 @@ double tickPopScale(double seconds) {
     const double value = springTo(riseEnd, 1.0, elapsed);
     const double landing = elapsed / remaining;
     return value + (1.0 - value) * landing * landing;
+}
+
+void shakeWidget(QWidget* widget, bool reduceMotion) {
+    if (!widget || reduceMotion) {
+        return;
+    }
+    const QPoint rest = widget->pos();
+    auto* shake = new QVariantAnimation(widget);
+    shake->setStartValue(0.0);
+    shake->setEndValue(1.0);
+    shake->setDuration(450);
+    shake->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(shake, &QVariantAnimation::valueChanged, widget,
+                     [widget, rest](const QVariant& t) {
+                         widget->move(rest + QPoint(int(std::lround(shakeOffset(t.toDouble(), 8, 3))), 0));
+                     });
+    QObject::connect(shake, &QVariantAnimation::finished, widget, [widget, rest] { widget->move(rest); });
+    shake->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace vantora

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace vantora {
 
 // Sideways displacement of a shaking view at progress t (0 to 1): `oscillations` full swings
@@ -11,5 +13,9 @@ double shakeOffset(double t, double travel, double oscillations);
 double tickPopScale(double seconds);
 
 inline constexpr double tickPopDuration = 0.34;
+
+// Shakes a widget sideways to say an entry was refused: 8 pixels, three swings, an ease-out of
+// 0.45 s. Decorative, so nothing moves under reduced motion.
+void shakeWidget(QWidget* widget, bool reduceMotion);
 
 } // namespace vantora

@@ -25,13 +25,7 @@ void RowHoverFrame::setHovering(bool hovering) {
         return;
     }
     m_hovering = hovering;
-    const MotionToken& motion = Motion::forHover(m_reduceMotion);
-    m_animation->stop();
-    m_animation->setStartValue(m_strength);
-    m_animation->setEndValue(hovering ? 1.0 : 0.0);
-    m_animation->setDuration(motion.durationMs());
-    m_animation->setEasingCurve(motion.easingCurve());
-    m_animation->start();
+    runMotion(*m_animation, m_strength, hovering ? 1.0 : 0.0, Motion::forHover(m_reduceMotion));
 }
 
 void RowHoverFrame::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -56,10 +57,7 @@ ScoreGaugeSpec banded(std::optional<int> score, const char* label, bool loading,
 }
 
 QFont numberFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return pixelFont(base, 12, QFont::DemiBold);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/SaturatingAdd.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -21,10 +22,7 @@ constexpr double barHeight = 6;
 constexpr int columnGap = 8;
 
 QFont starFont(const QFont& base, bool semibold) {
-    QFont font = base;
-    font.setPixelSize(11);
-    font.setWeight(semibold ? QFont::DemiBold : QFont::Normal);
-    return font;
+    return pixelFont(base, 11, semibold ? QFont::DemiBold : QFont::Normal);
 }
 
 } // namespace

@@ -164,6 +164,15 @@ void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark
                         0.5);
 }
 
+void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.restore();
+}
+
 void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
     for (const ShadowLayer& layer : cardShadow(dark, raised)) {
         paintShadow(painter, shape, radius, layer);

@@ -47,6 +47,9 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
 void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer);
 // Paints a glass surface: translucent fill, rim light, edge and optional shadow.
 void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark, bool shadow);
+// The halo round a focused input box: its outline stroked 6 pixels wide, centred, so 3 pixels
+// show outside the box. Painted behind the box's own fill.
+void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& colour);
 // A card's surface: shadows (light only), fill and hairline border.
 void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised);
 

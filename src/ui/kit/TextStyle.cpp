@@ -51,6 +51,12 @@ QFont textStyleFont(TextStyle style) {
     return font;
 }
 
+QFont pixelFont(QFont base, int pixelSize, QFont::Weight weight) {
+    base.setPixelSize(pixelSize);
+    base.setWeight(weight);
+    return base;
+}
+
 void applyTextStyle(QWidget* widget, TextStyle style) {
     widget->setFont(textStyleFont(style));
 }

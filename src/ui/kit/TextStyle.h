@@ -45,6 +45,9 @@ double textStyleLineSpacing(TextStyle style);
 // code). Digits are of equal width in the program's fonts by default.
 QFont textStyleFont(TextStyle style);
 
+// A font of the same family at a pixel size and weight, for the few texts outside the scale.
+QFont pixelFont(QFont base, int pixelSize, QFont::Weight weight);
+
 // Sets the style's font on a widget.
 void applyTextStyle(QWidget* widget, TextStyle style);
 

@@ -24,10 +24,7 @@ constexpr double axisHeight = 24;
 constexpr double valueAxisWidth = 44;
 
 QFont axisFont(const QFont& base, int pixelSize = 11, QFont::Weight weight = QFont::Normal) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
+    return pixelFont(base, pixelSize, weight);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QVariantAnimation>
+#include <QWidget>
 
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/SurfacePainting.h"
@@ -83,6 +85,23 @@ TEST(SurfacesTest, ShakeAndTickPopStartAndEndAtRest) {
         lowest = std::min(lowest, tickPopScale(ms / 1000.0));
     }
     EXPECT_NEAR(lowest, 0.9, 1e-6);
+}
+
+TEST(SurfacesTest, ShakenWidgetsComeBackToRestAndStayStillUnderReducedMotion) {
+    QWidget parent;
+    auto* box = new QWidget(&parent);
+    box->move(20, 10);
+    shakeWidget(box, true);
+    EXPECT_EQ(box->pos(), QPoint(20, 10));
+    EXPECT_TRUE(box->findChildren<QObject*>().isEmpty());
+
+    shakeWidget(box, false);
+    auto* shake = box->findChild<QVariantAnimation*>();
+    ASSERT_TRUE(shake);
+    shake->setCurrentTime(shake->duration() / 4);
+    EXPECT_NE(box->pos(), QPoint(20, 10));
+    shake->setCurrentTime(shake->duration());
+    EXPECT_EQ(box->pos(), QPoint(20, 10));
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#include "ui/kit/MetricCard.h"
+
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/kit/CardFrame.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/SymbolGlyph.h"
+
+namespace vantora {
+namespace {
+
+KitLabel* valueFace(const QString& text, DynamicColor colour, int size) {
+    auto* label = new KitLabel(text, TextStyle::numeralLarge, std::move(colour));
+    label->setPixelFont(size, QFont::DemiBold);
+    return label;
+}
+
+} // namespace
+
+MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, QWidget* parent)
+    : QWidget(parent)
+    , m_content(std::move(content))
+    , m_valueRow(new QWidget) {
+    const bool tile = m_content.style == Style::tile;
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+    if (tile) {
+        column->setContentsMargins(16, 16, 16, 16);
+    } else {
+        const QMargins shadow = CardFrame::shadowMargins();
+        column->setContentsMargins(shadow.left() + 20, shadow.top() + 18, shadow.right() + 20,
+                                   shadow.bottom() + 18);
+    }
+    auto* label = new KitLabel(m_content.label, TextStyle::subheadline, Palette::textSecondary());
+    label->setPixelFont(tile ? 12 : 13, QFont::DemiBold);
+    column->addWidget(label);
+
+    const int size = tile ? 26 : 30;
+    auto* values = new QHBoxLayout(m_valueRow);
+    values->setContentsMargins(0, 0, 0, 0);
+    switch (m_content.value.kind) {
+    case MetricValue::Kind::plain:
+        values->addWidget(valueFace(m_content.value.text, Palette::textPrimary(), size));
+        break;
+    case MetricValue::Kind::ofTotal: {
+        values->setSpacing(6);
+        values->addWidget(valueFace(m_content.value.text, Palette::textPrimary(), size), 0,
+                          Qt::AlignBaseline);
+        auto* total = new KitLabel(QStringLiteral("of ") + m_content.value.other,
+                                   TextStyle::headline, Palette::textSecondary());
+        total->setPixelFont(17, QFont::Medium);
+        values->addWidget(total, 0, Qt::AlignBaseline);
+        break;
+    }
+    case MetricValue::Kind::change: {
+        values->setSpacing(8);
+        values->addWidget(valueFace(m_content.value.other,
+                                    changeFromColour(m_content.value.other, tile), size),
+                          0, Qt::AlignBaseline);
+        auto* arrow = valueFace(QStringLiteral("→"), Palette::textTertiary(), 0);
+        arrow->setPixelFont(int(std::lround(size * 0.73)), QFont::DemiBold);
+        values->addWidget(arrow, 0, Qt::AlignBaseline);
+        values->addWidget(valueFace(m_content.value.text, changeToColour(tile), size), 0,
+                          Qt::AlignBaseline);
+        break;
+    }
+    case MetricValue::Kind::empty:
+        values->addWidget(valueFace(QStringLiteral("–"), Palette::textTertiary(), size));
+        break;
+    }
+    values->addStretch(1);
+    if (trailing) {
+        values->addWidget(trailing);
+    }
+    column->addWidget(m_valueRow);
+
+    if (m_content.note) {
+        auto* noteRow = new QHBoxLayout;
+        noteRow->setSpacing(6);
+        if (m_content.noteSymbol) {
+            noteRow->addWidget(new SymbolGlyph(*m_content.noteSymbol, 11, Palette::textTertiary()));
+        }
+        const bool strong = m_content.noteSymbol.has_value();
+        auto* note = new KitLabel(*m_content.note, TextStyle::caption,
+                                  strong ? Palette::textPrimary() : Palette::textSecondary());
+        note->setPixelFont(12, strong ? QFont::Medium : QFont::Normal);
+        note->setWordWrap(true);
+        noteRow->addWidget(note, 1);
+        column->addLayout(noteRow);
+    }
+    if (accessory) {
+        column->addWidget(accessory);
+    }
+    column->addStretch(1);
+    setToolTip(m_content.help.value_or(QString()).toHtmlEscaped());
+    setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QStringList MetricCard::valueTexts() const {
+    const MetricValue& value = m_content.value;
+    switch (value.kind) {
+    case MetricValue::Kind::plain:
+        return {value.text};
+    case MetricValue::Kind::ofTotal:
+        return {value.text, QStringLiteral("of ") + value.other};
+    case MetricValue::Kind::change:
+        return {value.other, QStringLiteral("→"), value.text};
+    case MetricValue::Kind::empty:
+        break;
+    }
+    return {QStringLiteral("–")};
+}
+
+void MetricCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool dark = isDarkPalette(palette());
+    if (m_content.style == Style::tile) {
+        fillRounded(painter, rect(), 10, Palette::well().resolve(dark));
+        strokeRoundedInside(painter, rect(), 10, Palette::separator().resolve(dark), 0.5);
+        return;
+    }
+    paintCard(painter, QRectF(rect()).marginsRemoved(QMarginsF(CardFrame::shadowMargins())), 14,
+              dark, false);
+}
+
+MetricCardRow::MetricCardRow(QList<QWidget*> cards, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Raised cards carry their shadow room inside, so their visible gap is 16 less that room;
+    // flat tiles have none.
+    const auto* first = cards.isEmpty() ? nullptr : qobject_cast<MetricCard*>(cards.first());
+    const bool raised = first && first->content().style == MetricCard::Style::card;
+    const QMargins shadow = CardFrame::shadowMargins();
+    row->setSpacing(raised ? std::max(0, 16 - shadow.left() - shadow.right()) : 16);
+    for (QWidget* card : cards) {
+        row->addWidget(card, 1);
+    }
+}
+
+} // namespace vantora

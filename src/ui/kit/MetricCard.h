@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include <QWidget>
+
+#include "ui/kit/MetricValue.h"
+
+class QBoxLayout;
+
+namespace vantora {
+
+// One headline figure on a raised card or a flat tile: a caption, the value, an optional note
+// line, then optional extra views. Cards in a row take the height of the tallest.
+class MetricCard : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Style { card, tile };
+
+    struct Content {
+        QString label;
+        MetricValue value;
+        std::optional<QString> note;
+        std::optional<QString> noteSymbol;
+        std::optional<QString> help;
+        Style style = Style::card;
+    };
+
+    explicit MetricCard(Content content, QWidget* trailing = nullptr, QWidget* accessory = nullptr,
+                        QWidget* parent = nullptr);
+
+    const Content& content() const { return m_content; }
+    // The texts of the value as shown, in order ("12", "of 30"; "–", "→", "14").
+    QStringList valueTexts() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Content m_content;
+    QWidget* m_valueRow;
+};
+
+// Cards side by side, 16 pixels apart, all as tall as the tallest.
+class MetricCardRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MetricCardRow(QList<QWidget*> cards, QWidget* parent = nullptr);
+};
+
+} // namespace vantora

@@ -1,0 +1,115 @@
+#include "ui/kit/TableTuner.h"
+
+#include <QPainter>
+#include <QTableView>
+
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+
+namespace vantora {
+
+void TableTuner::apply(QTableView& table) const {
+    const QPalette& palette = table.palette();
+    if (table.showGrid()) {
+        // Lines under rows are the cells' own; the view's full grid would box every cell.
+        table.setShowGrid(false);
+    }
+    if (table.alternatingRowColors() != alternates) {
+        table.setAlternatingRowColors(alternates);
+    }
+    QPalette tuned = palette;
+    tuned.setColor(QPalette::Highlight, Qt::transparent);
+    tuned.setColor(QPalette::HighlightedText, tuned.color(QPalette::Text));
+    if (!alternates) {
+        tuned.setColor(QPalette::Base, Palette::surface().resolve(palette));
+    }
+    if (tuned != palette) {
+        table.setPalette(tuned);
+    }
+    QHeaderView* rows = table.verticalHeader();
+    if (rows->sectionResizeMode(0) != QHeaderView::Fixed || rows->defaultSectionSize() != rowHeight) {
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        rows->setMinimumSectionSize(1);
+        rows->setDefaultSectionSize(rowHeight);
+    }
+    rows->setVisible(false);
+    if (!qobject_cast<InsetHeaderView*>(table.horizontalHeader())) {
+        auto* header = new InsetHeaderView(&table);
+        header->setSectionsClickable(table.horizontalHeader()->sectionsClickable());
+        table.setHorizontalHeader(header);
+    }
+    if (fillsLastColumn) {
+        table.horizontalHeader()->setStretchLastSection(true);
+    }
+    auto* delegate = qobject_cast<TableCellDelegate*>(table.itemDelegate());
+    if (!delegate) {
+        table.setItemDelegate(new TableCellDelegate(rowHeight, !alternates, &table));
+    }
+}
+
+InsetHeaderView::InsetHeaderView(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent) {}
+
+QRect InsetHeaderView::titleRect(const QRect& section, Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight) {
+        return section;
+    }
+    return section.adjusted(inset, 0, 0, 0);
+}
+
+void InsetHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) {
+        return;
+    }
+    QStyleOptionHeader option;
+    initStyleOptionForIndex(&option, logicalIndex);
+    initStyleOption(&option);
+    option.rect = rect;
+    const QVariant align = model() ? model()->headerData(logicalIndex, orientation(),
+                                                         Qt::TextAlignmentRole)
+                                   : QVariant();
+    const Qt::Alignment alignment =
+        align.isValid() ? Qt::Alignment(align.toInt()) : defaultAlignment();
+    option.textAlignment = alignment;
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    option.rect = titleRect(rect, alignment);
+    style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+}
+
+TableCellDelegate::TableCellDelegate(int rowHeight, bool gridLines, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_rowHeight(rowHeight)
+    , m_gridLines(gridLines) {}
+
+QRect TableCellDelegate::contentRect(const QRect& cell) {
+    return cell.adjusted(8, 0, -8, 0);
+}
+
+void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    const bool dark = isDarkPalette(option.palette);
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) {
+        painter->fillRect(option.rect, Palette::accentSelection().resolve(dark));
+    }
+    QStyleOptionViewItem inner = option;
+    inner.rect = contentRect(option.rect);
+    inner.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, inner, index);
+    if (m_gridLines) {
+        const double line = hairlineThickness(painter->device()->devicePixelRatioF());
+        painter->fillRect(QRectF(option.rect.left(), option.rect.bottom() + 1 - line,
+                                 option.rect.width(), line),
+                          Palette::separator().resolve(dark));
+    }
+}
+
+QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(size.width() + 16);
+    size.setHeight(std::max(size.height(), m_rowHeight - 8));
+    return size;
+}
+
+} // namespace vantora

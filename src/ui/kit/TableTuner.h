@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+class QTableView;
+
+namespace vantora {
+
+// The program's look for a table: fixed row height, alternating rows or horizontal grid lines,
+// no system selection highlight (cells paint their own), header titles 5 pixels in from the
+// left unless right-aligned, and optionally a last column that fills the width. Applying it
+// again changes nothing further.
+struct TableTuner {
+    int rowHeight = 28;
+    bool alternates = false;
+    bool fillsLastColumn = false;
+
+    void apply(QTableView& table) const;
+};
+
+// A horizontal header whose titles sit 5 pixels in from the section's left edge, except for
+// right-aligned ones.
+class InsetHeaderView : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit InsetHeaderView(QWidget* parent = nullptr);
+
+    static constexpr int inset = 5;
+    // The rectangle a title is drawn in.
+    static QRect titleRect(const QRect& section, Qt::Alignment alignment);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
+
+// Frames every cell: 8 pixels of padding at both sides, at least the row height less 8 high,
+// the selection fill behind a selected row, and a separator under each row when the table has
+// grid lines.
+class TableCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    TableCellDelegate(int rowHeight, bool gridLines, QObject* parent = nullptr);
+
+    static QRect contentRect(const QRect& cell);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_rowHeight;
+    bool m_gridLines;
+};
+
+} // namespace vantora

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include "KitShots.h"
+#include "ui/kit/MetricCard.h"
+#include "ui/kit/MetricStrip.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+namespace {
+
+using Arrangement = MetricStrip::Arrangement;
+
+QList<Metric> fiveMetrics() {
+    return {{"Proceeds", "$1,240", "this month", 0.12, "Money after fees"},
+            {"Subscribers", "312", std::nullopt, -0.05, std::nullopt},
+            {"Trials", "48", "started", std::nullopt, std::nullopt},
+            {"Refunds", "2", std::nullopt, std::nullopt, std::nullopt},
+            {"Renewal rate", "81%", std::nullopt, 0.0, std::nullopt}};
+}
+
+TEST(MetricsTest, StripFallsBackFromRowToThreeToTwoColumns) {
+    struct Case {
+        int available;
+        Arrangement arrangement;
+    };
+    for (const Case& c : {Case{900, Arrangement::row}, Case{800, Arrangement::row},
+                          Case{799, Arrangement::threeColumns}, Case{500, Arrangement::threeColumns},
+                          Case{499, Arrangement::twoColumns}, Case{10, Arrangement::twoColumns}}) {
+        EXPECT_EQ(MetricStrip::arrangementFor(c.available, 800, 500, 300), c.arrangement)
+            << c.available;
+    }
+
+    MetricStrip strip(fiveMetrics(), MetricStrip::Size::regular);
+    strip.resize(strip.sizeHint().width() + 40, 120);
+    strip.show();
+    QApplication::processEvents();
+    EXPECT_EQ(strip.arrangement(), Arrangement::row);
+    test::saveShots(strip, QStringLiteral("metric-strip-row"));
+    strip.resize(strip.sizeHint().width() - 1, 200);
+    QApplication::processEvents();
+    EXPECT_NE(strip.arrangement(), Arrangement::row);
+    strip.resize(120, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(strip.arrangement(), Arrangement::twoColumns);
+    test::saveShots(strip, QStringLiteral("metric-strip-grid"));
+}
+
+TEST(MetricsTest, ChangeValuesColourTheirEnds) {
+    EXPECT_EQ(changeFromColour(QStringLiteral("–"), false), Palette::textTertiary());
+    EXPECT_EQ(changeFromColour(QStringLiteral("-"), false), Palette::textPrimary());
+    EXPECT_EQ(changeFromColour(QStringLiteral("12"), true), Palette::textSecondary());
+    EXPECT_EQ(changeToColour(false), Palette::accent());
+    EXPECT_EQ(changeToColour(true), Palette::textPrimary());
+    EXPECT_EQ(MetricValue::change(QStringLiteral("3"), QStringLiteral("5")),
+              MetricValue::change(QStringLiteral("3"), QStringLiteral("5")));
+    EXPECT_NE(MetricValue::plain(QStringLiteral("5")), MetricValue::empty());
+
+    MetricCard change({QStringLiteral("Rank"),
+                       MetricValue::change(QStringLiteral("–"), QStringLiteral("14")),
+                       std::nullopt, std::nullopt, std::nullopt, MetricCard::Style::card});
+    EXPECT_EQ(change.valueTexts(), QStringList({"–", "→", "14"}));
+    MetricCard empty({QStringLiteral("Rank"), MetricValue::empty(), std::nullopt, std::nullopt,
+                      std::nullopt, MetricCard::Style::tile});
+    EXPECT_EQ(empty.valueTexts(), QStringList({"–"}));
+    EXPECT_TRUE(empty.toolTip().isEmpty());
+}
+
+TEST(MetricsTest, GalleryOfCards) {
+    QWidget sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(new MetricCardRow(
+        {new MetricCard({QStringLiteral("Downloads"), MetricValue::plain(QStringLiteral("1,204")),
+                         QStringLiteral("from search, last 30 days"), std::nullopt,
+                         QStringLiteral("Counted by App Store Connect"), MetricCard::Style::card}),
+         new MetricCard({QStringLiteral("Keywords ranked"),
+                         MetricValue::ofTotal(QStringLiteral("18"), QStringLiteral("40")),
+                         QStringLiteral("Two more than last week, which is a longer note that "
+                                        "wraps"),
+                         QStringLiteral("arrow.up.right"), std::nullopt, MetricCard::Style::card}),
+         new MetricCard({QStringLiteral("Rank"),
+                         MetricValue::change(QStringLiteral("–"), QStringLiteral("14")),
+                         std::nullopt, std::nullopt, std::nullopt, MetricCard::Style::card})}));
+    column->addWidget(new MetricCardRow(
+        {new MetricCard({QStringLiteral("Rating"), MetricValue::change(QStringLiteral("4.2"),
+                                                                       QStringLiteral("4.4")),
+                         QStringLiteral("out of 5"), std::nullopt, std::nullopt,
+                         MetricCard::Style::tile}),
+         new MetricCard({QStringLiteral("Reviews"), MetricValue::empty(), std::nullopt,
+                         std::nullopt, std::nullopt, MetricCard::Style::tile})}));
+    column->addWidget(new DotLegend({{QStringLiteral("Title"), Palette::accent()},
+                                     {QStringLiteral("Keywords"), Palette::teal()}}));
+    sheet.resize(760, sheet.sizeHint().height());
+    test::saveShots(sheet, QStringLiteral("metric-cards"));
+    EXPECT_GT(test::inkShare(test::renderWidget(sheet, false, 1)), 0.05);
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QEventLoop>
+#include <QTimer>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "KitShots.h"
+#include "ui/kit/ColumnsLayout.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TableGroupHeader.h"
+#include "ui/kit/TableTuner.h"
+#include "ui/kit/TopAppsStack.h"
+#include "ui/kit/WindowWidthReader.h"
+
+namespace vantora {
+namespace {
+
+using Column = ColumnsLayout::Column;
+
+TEST(TablesAndBridgesTest, ColumnWidthsShrinkBySlackAndShareTheRest) {
+    const QList<Column> three{{100, 60, Qt::AlignLeft, false},
+                              {80, 80, Qt::AlignLeft, false},
+                              {0, 50, Qt::AlignLeft, true}};
+    struct Case {
+        QList<Column> columns;
+        double available, spacing;
+        QList<double> widths;
+    };
+    const Case cases[] = {
+        {three, 300, 8, {100, 80, 104}},
+        {three, 200, 8, {60, 80, 44}},   // the filler ends below its minimum
+        {{{100, 60, Qt::AlignLeft, false}, {50, 50, Qt::AlignRight, false}}, 400, 10, {100, 50}},
+        {{}, 300, 8, {}},
+        {{{0, 20, Qt::AlignLeft, true}, {0, 20, Qt::AlignLeft, true}}, 108, 8, {50, 50}},
+        {three, 0, 8, {60, 80, 0}},
+    };
+    for (const Case& c : cases) {
+        const QList<double> widths = ColumnsLayout::columnWidths(c.columns, c.available, c.spacing);
+        ASSERT_EQ(widths.size(), c.widths.size());
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            EXPECT_NEAR(widths[i], c.widths[i], 1e-9) << c.available << " column " << i;
+        }
+    }
+    EXPECT_DOUBLE_EQ(ColumnsLayout::idealWidth(three, 8), 100 + 80 + 50 + 16);
+    EXPECT_DOUBLE_EQ(ColumnsLayout::cellOffset(100, 40, Qt::AlignRight), 60);
+    EXPECT_DOUBLE_EQ(ColumnsLayout::cellOffset(100, 40, Qt::AlignHCenter), 30);
+    EXPECT_DOUBLE_EQ(ColumnsLayout::cellOffset(100, 140, Qt::AlignRight), 0);
+    EXPECT_DOUBLE_EQ(ColumnsLayout::cellOffset(100, 40, Qt::AlignLeft), 0);
+}
+
+TEST(TablesAndBridgesTest, ColumnsLayoutPlacesOnlyPairedCells) {
+    QWidget row;
+    auto* layout = new ColumnsLayout({{100, 60, Qt::AlignRight, false}, {0, 50, Qt::AlignLeft, true}},
+                                     8, &row);
+    QLabel* cells[3];
+    for (QLabel*& cell : cells) {
+        cell = new QLabel(QStringLiteral("x"));
+        cell->setFixedSize(30, 20);
+        layout->addWidget(cell);
+    }
+    row.resize(300, 20);
+    layout->setGeometry(row.rect());
+    EXPECT_EQ(cells[0]->x(), 70);
+    EXPECT_EQ(cells[1]->x(), 108);
+    EXPECT_FALSE(cells[2]->isVisibleTo(&row));
+}
+
+TEST(TablesAndBridgesTest, TopAppsTextsAndGroupHeaders) {
+    const QList<TopAppsStack::App> apps{{"1", "Alpha", {}}, {"2", "Beta <b>", {}},
+                                        {"3", "Gamma", {}}};
+    EXPECT_EQ(topAppsHelp(apps), QStringLiteral("1. Alpha\n2. Beta <b>\n3. Gamma"));
+    EXPECT_EQ(topAppsSpoken(apps, true), QStringLiteral("Top apps: Alpha, Beta <b>, Gamma"));
+    EXPECT_EQ(topAppsSpoken({}, true), QStringLiteral("Top apps, looking them up"));
+    EXPECT_EQ(topAppsSpoken({}, false), QStringLiteral("–"));
+    TopAppsStack stack(apps, QStringLiteral("2"), false);
+    EXPECT_EQ(stack.toolTip(), QStringLiteral("1. Alpha<br>2. Beta &lt;b&gt;<br>3. Gamma"));
+    EXPECT_EQ(stack.sizeHint().width(), 3 * 28 - 2 * 6 + 3);
+    EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), 0), QStringLiteral("Keep, 0"));
+    EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), std::nullopt), QStringLiteral("Keep"));
+}
+
+TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
+    EXPECT_EQ(InsetHeaderView::titleRect(QRect(0, 0, 100, 20), Qt::AlignLeft), QRect(5, 0, 95, 20));
+    EXPECT_EQ(InsetHeaderView::titleRect(QRect(0, 0, 100, 20), Qt::AlignHCenter),
+              QRect(5, 0, 95, 20));
+    EXPECT_EQ(InsetHeaderView::titleRect(QRect(0, 0, 100, 20), Qt::AlignRight), QRect(0, 0, 100, 20));
+    EXPECT_EQ(TableCellDelegate::contentRect(QRect(0, 0, 100, 28)), QRect(8, 0, 84, 28));
+
+    QStandardItemModel model(6, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Search"), QStringLiteral("Popularity"),
+                                     QStringLiteral("Rank")});
+    model.setHeaderData(2, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
+                        Qt::TextAlignmentRole);
+    for (int row = 0; row < 6; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("search %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QString::number(row * 13)));
+        model.setItem(row, 2, new QStandardItem(QString::number(row + 1)));
+    }
+    QTableView table;
+    table.setModel(&model);
+    const TableTuner tuner{30, false, true};
+    tuner.apply(table);
+    QHeaderView* header = table.horizontalHeader();
+    tuner.apply(table);
+    EXPECT_EQ(table.horizontalHeader(), header);
+    EXPECT_TRUE(qobject_cast<InsetHeaderView*>(header));
+    EXPECT_EQ(table.verticalHeader()->defaultSectionSize(), 30);
+    EXPECT_FALSE(table.showGrid());
+    EXPECT_TRUE(header->stretchLastSection());
+    table.selectRow(1);
+    table.resize(420, 240);
+    test::saveShots(table, QStringLiteral("tuned-table"));
+
+    // Alternating rows keep whatever background they had.
+    const QColor base = table.palette().color(QPalette::Base);
+    TableTuner{30, true, false}.apply(table);
+    EXPECT_TRUE(table.alternatingRowColors());
+    EXPECT_EQ(table.palette().color(QPalette::Base), base);
+}
+
+// Runs the event loop until the reader reports, and returns the width it told.
+int nextWidth(WindowWidthReader& reader) {
+    QEventLoop loop;
+    int width = -1;
+    QObject::connect(&reader, &WindowWidthReader::widthChanged, &loop, [&](int told) {
+        width = told;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return width;
+}
+
+TEST(TablesAndBridgesTest, WindowWidthReaderFollowsItsWindow) {
+    QWidget first;
+    first.resize(500, 300);
+    QWidget second;
+    second.resize(700, 300);
+    first.show();
+    second.show();
+    auto* host = new QWidget(&first);
+    auto& reader = *new WindowWidthReader(host);
+    EXPECT_EQ(nextWidth(reader), first.frameGeometry().width());
+
+    host->setParent(&second);
+    EXPECT_EQ(nextWidth(reader), second.frameGeometry().width());
+    QList<int> told;
+    QObject::connect(&reader, &WindowWidthReader::widthChanged, [&](int w) { told.append(w); });
+    first.resize(600, 300);
+    second.resize(640, 300);
+    EXPECT_EQ(nextWidth(reader), second.frameGeometry().width());
+    QApplication::processEvents();
+    EXPECT_FALSE(told.contains(first.frameGeometry().width()));
+
+    // Out of every window, nothing more is told.
+    host->setParent(nullptr);
+    told.clear();
+    second.resize(660, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+    delete host;
+}
+
+TEST(TablesAndBridgesTest, ToolbarItemWidthPinsTheItemHoldingTheAnchor) {
+    QMainWindow window;
+    QToolBar* bar = window.addToolBar(QStringLiteral("Tools"));
+    auto* item = new QWidget;
+    auto* inner = new QVBoxLayout(item);
+    auto* anchor = new QWidget;
+    inner->addWidget(anchor);
+    bar->addWidget(item);
+    ToolbarItemWidth pin(anchor);
+    pin.setWidth(120);
+    QApplication::processEvents();
+    EXPECT_EQ(pin.pinnedItem(), item);
+    EXPECT_EQ(item->minimumWidth(), 120);
+    pin.setWidth(160);
+    QApplication::processEvents();
+    EXPECT_EQ(item->maximumWidth(), 160);
+
+    QWidget loose;
+    auto* stray = new QWidget(&loose);
+    ToolbarItemWidth nothing(stray);
+    nothing.setWidth(90);
+    QApplication::processEvents();
+    EXPECT_EQ(nothing.pinnedItem(), nullptr);
+    EXPECT_NE(stray->minimumWidth(), 90);
+}
+
+TEST(TablesAndBridgesTest, GalleryOfTableParts) {
+    QWidget sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(new TableGroupHeader(QStringLiteral("Worth a try"),
+                                           QStringLiteral("checkmark.circle"), Palette::success(),
+                                           12, QStringLiteral("Searches worth going after.")));
+    column->addWidget(new TableGroupHeader(QStringLiteral("Skip"), QStringLiteral("xmark.circle"),
+                                           Palette::danger(), std::nullopt, std::nullopt));
+    column->addWidget(new GridHeader(QStringLiteral("RANK"), Qt::AlignRight));
+    const QList<TopAppsStack::App> apps{{"1", "Alpha", {}}, {"2", "Beta", {}}, {"3", "Gamma", {}},
+                                        {"4", "Delta", {}}};
+    column->addWidget(new TopAppsStack(apps, QStringLiteral("2"), false));
+    column->addWidget(new TopAppsStack({}, std::nullopt, true));
+    column->addWidget(new TopAppsStack({}, std::nullopt, false));
+    sheet.resize(320, sheet.sizeHint().height());
+    test::saveShots(sheet, QStringLiteral("table-parts"));
+    EXPECT_GT(test::inkShare(test::renderWidget(sheet, true, 1)), 0.02);
+}
+
+} // namespace
+} // namespace vantora
