@@ -9,6 +9,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -27,10 +28,7 @@ Chip::Chip(ChipLook look, QWidget* parent)
 }
 
 QFont Chip::chipFont() const {
-    QFont f = font();
-    f.setPixelSize(m_look.pixelSize);
-    f.setWeight(m_look.weight);
-    return f;
+    return pixelFont(font(), m_look.pixelSize, m_look.weight);
 }
 
 QSize Chip::sizeHint() const {

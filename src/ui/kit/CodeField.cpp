@@ -14,6 +14,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -202,10 +203,7 @@ void CodeField::paintEvent(QPaintEvent*) {
     painter.translate((width() - rowWidth) / 2 + shift, (height() - boxHeight) / 2);
     const QList<QString> shown = characters(m_code);
     const int active = activeBox(m_code, m_input->hasFocus(), m_state);
-    QFont digitFont = font();
-    digitFont.setPixelSize(28);
-    digitFont.setWeight(QFont::Medium);
-    painter.setFont(digitFont);
+    painter.setFont(pixelFont(font(), 28, QFont::Medium));
     for (int i = 0; i < boxCount; ++i) {
         const QRectF box(boxLeft(i), 0, boxWidth, boxHeight);
         const QPainterPath shape = boxPath(box);

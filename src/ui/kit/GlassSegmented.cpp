@@ -13,6 +13,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -24,10 +25,7 @@ constexpr int sidePadding = 12;
 constexpr int verticalPadding = 4;
 
 QFont segmentFont(const QFont& base, bool selected) {
-    QFont f = base;
-    f.setPixelSize(12);
-    f.setWeight(selected ? QFont::DemiBold : QFont::Medium);
-    return f;
+    return pixelFont(base, 12, selected ? QFont::DemiBold : QFont::Medium);
 }
 
 // One segment: prefix, title and count, elided to the width it gets. The parent paints the
@@ -131,8 +129,6 @@ GlassSegmented::GlassSegmented(QList<Segment> segments, bool fillsWidth, QWidget
         });
         m_buttons.append(button);
     }
-    m_slide.setStartValue(0.0);
-    m_slide.setEndValue(1.0);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
@@ -161,10 +157,7 @@ void GlassSegmented::setSelection(const QVariant& value, bool animated) {
         const MotionToken& token =
             Motion::forStateChange(m_motion != nullptr && m_motion->reduced());
         m_highlightFrom = before;
-        m_slide.stop();
-        m_slide.setDuration(token.durationMs());
-        m_slide.setEasingCurve(token.easingCurve());
-        m_slide.start();
+        runMotion(m_slide, 0.0, 1.0, token);
     }
     update();
 }

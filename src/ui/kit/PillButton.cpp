@@ -11,6 +11,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/TextStyle.h"
 
 namespace vantora {
 namespace {
@@ -39,8 +40,6 @@ PillButton::PillButton(const QString& title, Kind kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    m_hover.setStartValue(0.0);
-    m_hover.setEndValue(1.0);
     connect(&m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
@@ -100,10 +99,7 @@ QMargins PillButton::padding(bool compact, bool iconOnly) {
 }
 
 QFont PillButton::pillFont() const {
-    QFont f = font();
-    f.setPixelSize(fontPixelSize(m_compact));
-    f.setWeight(QFont::Medium);
-    return f;
+    return pixelFont(font(), fontPixelSize(m_compact), QFont::Medium);
 }
 
 QSize PillButton::sizeHint() const {
@@ -129,12 +125,7 @@ void PillButton::setHovering(bool hovering) {
     const double from = m_hover.state() == QAbstractAnimation::Running
                             ? m_hover.currentValue().toDouble()
                             : (hovering ? 0.0 : 1.0);
-    m_hover.stop();
-    m_hover.setStartValue(from);
-    m_hover.setEndValue(hovering ? 1.0 : 0.0);
-    m_hover.setDuration(token.durationMs());
-    m_hover.setEasingCurve(token.easingCurve());
-    m_hover.start();
+    runMotion(m_hover, from, hovering ? 1.0 : 0.0, token);
 }
 
 void PillButton::enterEvent(QEnterEvent* event) {

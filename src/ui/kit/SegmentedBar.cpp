@@ -20,8 +20,6 @@ SegmentedBar::SegmentedBar(QList<Segment> segments, std::optional<qint64> total,
       m_height(height),
       m_motion(motion) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
@@ -41,10 +39,7 @@ void SegmentedBar::setSegments(QList<Segment> segments, std::optional<qint64> to
     m_total = total;
     if (animates) {
         const MotionToken& token = Motion::forStateChange(m_motion != nullptr && m_motion->reduced());
-        m_animation.stop();
-        m_animation.setDuration(token.durationMs());
-        m_animation.setEasingCurve(token.easingCurve());
-        m_animation.start();
+        runMotion(m_animation, 0.0, 1.0, token);
     }
     update();
 }
