@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "KitSnapshot.h"
+#include "KitShots.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
@@ -83,7 +83,7 @@ TEST(PillButtonTest, GalleryOfPills) {
             column->addLayout(row);
         }
     }
-    test::saveSnapshots(page, QStringLiteral("pills"));
+    test::saveShots(page, QStringLiteral("pills"));
 }
 
 TEST(InfoButtonTest, NamesItsSubjectAndTogglesItsPopover) {
@@ -100,11 +100,11 @@ TEST(InfoButtonTest, NamesItsSubjectAndTogglesItsPopover) {
     ASSERT_TRUE(info->isShown());
     EXPECT_EQ(info->popover()->width(), 340);
     EXPECT_TRUE(info->popover()->testAttribute(Qt::WA_NoMouseReplay));
-    test::saveSnapshots(*info->popover(), QStringLiteral("info-popover"));
+    test::saveShots(*info->popover(), QStringLiteral("info-popover"));
     info->toggle();
     QApplication::processEvents();
     EXPECT_FALSE(info->isShown());
-    test::saveSnapshots(*info, QStringLiteral("info-button"));
+    test::saveShots(*info, QStringLiteral("info-button"));
 }
 
 TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
@@ -126,7 +126,7 @@ TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
     EXPECT_EQ(field.placeholderText(), "Filter drafts");
     field.resize(400, field.sizeHint().height());
     EXPECT_EQ(field.width(), 220);
-    test::saveSnapshots(field, QStringLiteral("search-field"));
+    test::saveShots(field, QStringLiteral("search-field"));
 }
 
 QList<GlassSegmented::Segment> modes() {
@@ -174,7 +174,7 @@ TEST(GlassSegmentedTest, GalleryOfSegmentedControls) {
     column->addWidget(hugging);
     column->addWidget(filling);
     page.resize(420, page.sizeHint().height());
-    test::saveSnapshots(page, QStringLiteral("segmented"));
+    test::saveShots(page, QStringLiteral("segmented"));
 }
 
 TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {
@@ -247,7 +247,7 @@ TEST(CodeFieldTest, GalleryOfCodeStates) {
     page.show();
     first->input()->setFocus();
     QApplication::processEvents();
-    test::saveSnapshots(page, QStringLiteral("code-field"));
+    test::saveShots(page, QStringLiteral("code-field"));
 }
 
 } // namespace

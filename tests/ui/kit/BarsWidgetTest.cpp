@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "KitSnapshot.h"
+#include "KitShots.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CoverageChange.h"
 #include "ui/kit/FitGauge.h"
@@ -22,6 +22,12 @@ namespace {
 
 using Role = WordChipKind::Role;
 
+// The colour at a logical point of an image drawn at some ratio.
+QColor pixelAt(const QImage& image, QPointF logical) {
+    const QPointF device = logical * image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(device.x()), static_cast<int>(device.y()));
+}
+
 TEST(BarsWidgetTest, FitGaugeFillsInItsBandAndNamesTheScore) {
     const struct {
         double value;
@@ -34,20 +40,18 @@ TEST(BarsWidgetTest, FitGaugeFillsInItsBandAndNamesTheScore) {
     for (const auto& c : cases) {
         FitGauge gauge(c.value, 70, false);
         gauge.resize(70, 6);
-        test::applyAppearance(gauge, false);
         EXPECT_EQ(gauge.toolTip(), QString::fromUtf8(c.tip));
         EXPECT_EQ(gauge.accessibleName(), QString::fromUtf8(c.tip));
         for (const int dpr : {1, 2}) {
-            const QImage image = test::renderWidget(gauge, dpr);
-            EXPECT_EQ(test::pixelAt(image, {c.filledTo, 3}), hueSolid(c.band).light()) << c.value;
-            EXPECT_EQ(test::pixelAt(image, {66, 3}), Palette::track().light()) << c.value;
+            const QImage image = test::renderWidget(gauge, false, dpr);
+            EXPECT_EQ(pixelAt(image, {c.filledTo, 3}), hueSolid(c.band).light()) << c.value;
+            EXPECT_EQ(pixelAt(image, {66, 3}), Palette::track().light()) << c.value;
         }
     }
     FitGauge unknown(std::numeric_limits<double>::quiet_NaN(), 70, false);
     unknown.resize(70, 6);
-    test::applyAppearance(unknown, true);
     EXPECT_EQ(unknown.toolTip(), "Fit – of 100");
-    EXPECT_EQ(test::pixelAt(test::renderWidget(unknown, 1), {3, 3}), Palette::track().dark());
+    EXPECT_EQ(pixelAt(test::renderWidget(unknown, true, 1), {3, 3}), Palette::track().dark());
     FitGauge numbered(72, 70, true);
     EXPECT_TRUE(numbered.toolTip().isEmpty());
     EXPECT_EQ(numbered.accessibleName(), "Fit 72 of 100");
@@ -71,15 +75,14 @@ TEST(BarsWidgetTest, GalleryOfBarsInEveryState) {
     column->addWidget(new SegmentedBar({{3, Palette::success()}, {2, Palette::teal()}}, 4, 8,
                                        nullptr, &page));
     page.resize(200, 220);
-    test::saveSnapshots(page, QStringLiteral("bars"));
+    test::saveShots(page, QStringLiteral("bars"));
 }
 
 TEST(BarsWidgetTest, SegmentedBarLeavesOnlyTheTrackWhenNothingCounts) {
     SegmentedBar bar({{0, Palette::success()}, {-3, Palette::danger()}}, std::nullopt, 8);
     bar.resize(100, 8);
-    test::applyAppearance(bar, false);
-    const QImage image = test::renderWidget(bar, 2);
-    EXPECT_EQ(test::pixelAt(image, {50, 4}), Palette::track().light());
+    const QImage image = test::renderWidget(bar, false, 2);
+    EXPECT_EQ(pixelAt(image, {50, 4}), Palette::track().light());
 }
 
 TEST(ChipWidgetTest, ChipsKeepTheirIdealSizeAndSayTheirMeaning) {
@@ -138,7 +141,7 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     flow->addWidget(new CoverageChange(Coverage::partly, Coverage::none, &page));
     page.resize(360, flow->heightForWidth(360));
     EXPECT_GT(page.height(), 60);
-    test::saveSnapshots(page, QStringLiteral("chips"));
+    test::saveShots(page, QStringLiteral("chips"));
 }
 
 TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
@@ -150,7 +153,7 @@ TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     for (const double size : {16.0, 36.0, 64.0}) {
         row->addWidget(new VantoraMark(size, Palette::accent(), &page));
     }
-    test::saveSnapshots(page, QStringLiteral("mark"));
+    test::saveShots(page, QStringLiteral("mark"));
 }
 
 } // namespace

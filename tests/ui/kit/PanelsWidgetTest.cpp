@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "KitSnapshot.h"
+#include "KitShots.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
@@ -114,7 +114,7 @@ TEST(FormsWidgetTest, GalleryOfFormParts) {
         new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary),
         new PillButton(QStringLiteral("Add App"), PillButton::Kind::prominent), &page));
     page.resize(420, page.sizeHint().height());
-    test::saveSnapshots(page, QStringLiteral("forms"));
+    test::saveShots(page, QStringLiteral("forms"));
 }
 
 TEST(EmptyStateWidgetTest, OrbTurnsOnlyWhenAskedAndMotionIsAllowed) {
@@ -173,7 +173,7 @@ TEST(EmptyStateWidgetTest, GalleryOfEmptyStatesAndSkeletons) {
     column->addWidget(new SkeletonTile(&reduced, &page));
     column->addWidget(new SkeletonChart(12, 80, &reduced, &page));
     page.resize(460, page.sizeHint().height());
-    test::saveSnapshots(page, QStringLiteral("empty-states"));
+    test::saveShots(page, QStringLiteral("empty-states"));
 }
 
 TEST(InspectorWidgetTest, TileChoosesItsFigureSizeByLength) {
@@ -275,7 +275,7 @@ TEST(InspectorWidgetTest, GalleryOfInspectorParts) {
     toggle->setShown(true);
     column->addWidget(toggle);
     page.resize(340, page.sizeHint().height());
-    test::saveSnapshots(page, QStringLiteral("inspector"));
+    test::saveShots(page, QStringLiteral("inspector"));
 }
 
 } // namespace
