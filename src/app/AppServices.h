@@ -7,6 +7,7 @@
 namespace vantora {
 
 class ModelContainer;
+class MotionPreference;
 
 // The long-lived objects of one running program: the store and, beside it, the sessions the
 // windows share. The program owns exactly one and hands it to each view by constructor, so no
@@ -26,9 +27,12 @@ public:
     static QString defaultStoreFile();
 
     ModelContainer& store() const { return *m_store; }
+    // Whether views animate fully or with reduced motion; read from the environment at start.
+    MotionPreference& motion() const { return *m_motion; }
 
 private:
     std::unique_ptr<ModelContainer> m_store;
+    std::unique_ptr<MotionPreference> m_motion;
 };
 
 } // namespace vantora
