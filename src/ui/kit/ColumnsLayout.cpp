@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QWidget>
+
 namespace vantora {
 
 ColumnsLayout::ColumnsLayout(QList<Column> columns, double spacing, QWidget* parent)

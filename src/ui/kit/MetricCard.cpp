@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/CardFrame.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -15,8 +15,9 @@
 namespace vantora {
 namespace {
 
+// Value texts hold to one line and shrink to three quarters of their size before they are cut.
 KitLabel* valueFace(const QString& text, DynamicColor colour, int size) {
-    auto* label = new KitLabel(text, TextStyle::numeralLarge, std::move(colour));
+    auto* label = new FittingLabel(text, TextStyle::numeralLarge, std::move(colour), 0.75);
     label->setPixelFont(size, QFont::DemiBold);
     return label;
 }
@@ -42,7 +43,8 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     column->addWidget(label);
 
     const int size = tile ? 26 : 30;
-    auto* values = new QHBoxLayout(m_valueRow);
+    auto* valueView = new QWidget;
+    auto* values = new QHBoxLayout(valueView);
     values->setContentsMargins(0, 0, 0, 0);
     switch (m_content.value.kind) {
     case MetricValue::Kind::plain:
@@ -74,10 +76,18 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
         values->addWidget(valueFace(QStringLiteral("–"), Palette::textTertiary(), size));
         break;
     }
-    values->addStretch(1);
+    auto* arrangement = new QBoxLayout(QBoxLayout::LeftToRight, m_valueRow);
+    arrangement->setContentsMargins(0, 0, 0, 0);
+    arrangement->setSpacing(10);
+    arrangement->addWidget(valueView, 0, Qt::AlignVCenter);
     if (trailing) {
-        values->addWidget(trailing);
+        arrangement->addWidget(trailing, 0, Qt::AlignVCenter);
+        m_trailing = trailing;
     }
+    arrangement->addStretch(1);
+    m_valueView = valueView;
+    // The row gives up its width freely: when it cannot hold both views they stack instead.
+    m_valueRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_valueRow);
 
     if (m_content.note) {
@@ -101,6 +111,31 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     setToolTip(m_content.help.value_or(QString()).toHtmlEscaped());
     setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+bool MetricCard::valueRowStacked() const {
+    return static_cast<QBoxLayout*>(m_valueRow->layout())->direction() == QBoxLayout::TopToBottom;
+}
+
+void MetricCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_trailing) {
+        return;
+    }
+    // Side by side while both fit, otherwise the trailing view goes under the value.
+    const int needed = m_valueView->sizeHint().width() + 10 + m_trailing->sizeHint().width();
+    const bool stack = needed > layout()->contentsRect().width();
+    auto* arrangement = static_cast<QBoxLayout*>(m_valueRow->layout());
+    const auto wanted = stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (arrangement->direction() != wanted) {
+        arrangement->setDirection(wanted);
+        arrangement->setSpacing(stack ? 4 : 10);
+        for (int i = 0; i < arrangement->count(); ++i) {
+            if (QWidget* widget = arrangement->itemAt(i)->widget()) {
+                arrangement->setAlignment(widget, stack ? Qt::AlignLeft : Qt::AlignVCenter);
+            }
+        }
+    }
 }
 
 QStringList MetricCard::valueTexts() const {

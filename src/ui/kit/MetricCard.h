@@ -33,13 +33,18 @@ public:
     const Content& content() const { return m_content; }
     // The texts of the value as shown, in order ("12", "of 30"; "–", "→", "14").
     QStringList valueTexts() const;
+    // Whether the trailing view stands under the value, for want of room beside it.
+    bool valueRowStacked() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Content m_content;
     QWidget* m_valueRow;
+    QWidget* m_valueView = nullptr;
+    QWidget* m_trailing = nullptr;
 };
 
 // Cards side by side, 16 pixels apart, all as tall as the tallest.

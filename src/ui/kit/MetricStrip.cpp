@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -24,7 +25,7 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     column->addWidget(new KitLabel(metric.label, TextStyle::subheadline, Palette::textSecondary()));
-    auto* value = new KitLabel(metric.value, TextStyle::numeral, Palette::textPrimary());
+    auto* value = new FittingLabel(metric.value, TextStyle::numeral, Palette::textPrimary(), 0.7);
     value->setPixelFont(large ? 26 : 20, QFont::DemiBold);
     column->addWidget(value);
     if (metric.trend || metric.note) {

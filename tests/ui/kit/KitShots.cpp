@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "KitShots.h"
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MetricStrip.h"
 #include "ui/kit/Palette.h"
@@ -66,6 +70,47 @@ TEST(MetricsTest, ChangeValuesColourTheirEnds) {
                       std::nullopt, MetricCard::Style::tile});
     EXPECT_EQ(empty.valueTexts(), QStringList({"–"}));
     EXPECT_TRUE(empty.toolTip().isEmpty());
+}
+
+TEST(MetricsTest, TrailingViewGoesUnderTheValueWhenRoomRunsOut) {
+    auto* trailing = new QLabel(QStringLiteral("a trailing badge of some width"));
+    MetricCard card({QStringLiteral("Downloads"), MetricValue::plain(QStringLiteral("1,204")),
+                     std::nullopt, std::nullopt, std::nullopt, MetricCard::Style::tile},
+                    trailing);
+    card.resize(600, 160);
+    card.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(card.valueRowStacked());
+    card.resize(180, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(card.valueRowStacked());
+    test::saveShots(card, QStringLiteral("metric-card-stacked"));
+}
+
+TEST(MetricsTest, FiguresShrinkBeforeTheyAreCut) {
+    struct Case {
+        double textWidth, available;
+        int size;
+        double minimumScale;
+        int fitted;
+    };
+    for (const Case& c : {Case{100, 200, 30, 0.75, 30}, Case{100, 100, 30, 0.75, 30},
+                          Case{100, 90, 30, 0.75, 27}, Case{100, 50, 30, 0.75, 22},
+                          Case{100, 0, 26, 0.7, 18}, Case{0, 0, 20, 0.7, 20},
+                          Case{NAN, 10, 20, 0.7, 20}}) {
+        EXPECT_EQ(fittingPixelSize(c.textWidth, c.available, c.size, c.minimumScale), c.fitted)
+            << c.textWidth << " in " << c.available;
+    }
+    FittingLabel figure(QStringLiteral("$1,234,567.89"), TextStyle::numeralLarge,
+                        Palette::textPrimary(), 0.75);
+    figure.show();
+    figure.resize(40, 40);
+    EXPECT_EQ(figure.font().pixelSize(), 22);
+    EXPECT_TRUE(figure.text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(figure.fullText(), QStringLiteral("$1,234,567.89"));
+    figure.resize(600, 40);
+    EXPECT_EQ(figure.font().pixelSize(), 30);
+    EXPECT_EQ(figure.text(), QStringLiteral("$1,234,567.89"));
 }
 
 TEST(MetricsTest, GalleryOfCards) {

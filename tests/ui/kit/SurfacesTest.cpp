@@ -2,13 +2,18 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "ui/kit/CardFrame.h"
 #include "ui/kit/MotionEffects.h"
+#include "ui/kit/OptionCardFrame.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TickPop.h"
 
 namespace vantora {
 namespace {
@@ -85,6 +90,49 @@ TEST(SurfacesTest, ShakeAndTickPopStartAndEndAtRest) {
         lowest = std::min(lowest, tickPopScale(ms / 1000.0));
     }
     EXPECT_NEAR(lowest, 0.9, 1e-6);
+}
+
+TEST(SurfacesTest, OnlyLiftingCardsRiseUnderThePointer) {
+    CardFrame still(20);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&still, &enter);
+    EXPECT_FALSE(still.raised());
+
+    CardFrame lifting(20);
+    lifting.setLifts(true);
+    lifting.setReduceMotion(true);
+    QApplication::sendEvent(&lifting, &enter);
+    EXPECT_TRUE(lifting.raised());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&lifting, &leave);
+    EXPECT_FALSE(lifting.raised());
+
+    // The thicker border of a chosen option stays inside the same outline.
+    EXPECT_EQ(OptionCardFrame::borderWidth(false), 1.0);
+    EXPECT_EQ(OptionCardFrame::borderWidth(true), 1.5);
+}
+
+TEST(SurfacesTest, TicksPopOnChangeOnlyAndNeverUnderReducedMotion) {
+    QWidget table;
+    TickPop pops(&table);
+    pops.observe(QStringLiteral("a"), true);
+    EXPECT_EQ(pops.animation(QStringLiteral("a")), nullptr);
+    pops.observe(QStringLiteral("a"), true);
+    EXPECT_EQ(pops.animation(QStringLiteral("a")), nullptr);
+    pops.observe(QStringLiteral("a"), false);
+    QVariantAnimation* pop = pops.animation(QStringLiteral("a"));
+    ASSERT_TRUE(pop);
+    pop->setCurrentTime(60);
+    EXPECT_NEAR(pops.scale(QStringLiteral("a")), 0.9, 1e-6);
+    pop->setCurrentTime(pop->duration());
+    EXPECT_DOUBLE_EQ(pops.scale(QStringLiteral("a")), 1.0);
+
+    TickPop still(&table);
+    still.setReduceMotion(true);
+    still.observe(QStringLiteral("b"), false);
+    still.observe(QStringLiteral("b"), true);
+    EXPECT_EQ(still.animation(QStringLiteral("b")), nullptr);
+    EXPECT_DOUBLE_EQ(still.scale(QStringLiteral("b")), 1.0);
 }
 
 TEST(SurfacesTest, ShakenWidgetsComeBackToRestAndStayStillUnderReducedMotion) {

@@ -1,0 +1,54 @@
+#include "ui/kit/TickPop.h"
+
+#include <QVariantAnimation>
+
+#include "ui/kit/MotionEffects.h"
+
+namespace vantora {
+
+TickPop::TickPop(QWidget* view)
+    : QObject(view)
+    , m_view(view) {}
+
+void TickPop::observe(const QString& key, bool trigger) {
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) {
+        m_entries.insert(key, Entry{trigger, nullptr});
+        return;
+    }
+    if (found->trigger == trigger) {
+        return;
+    }
+    found->trigger = trigger;
+    if (m_reduceMotion) {
+        return;
+    }
+    if (!found->pop) {
+        found->pop = new QVariantAnimation(this);
+        found->pop->setStartValue(0.0);
+        found->pop->setEndValue(tickPopDuration);
+        found->pop->setDuration(int(tickPopDuration * 1000));
+        connect(found->pop, &QVariantAnimation::valueChanged, this, [this] {
+            if (m_view) {
+                m_view->update();
+            }
+        });
+    }
+    found->pop->stop();
+    found->pop->start();
+}
+
+double TickPop::scale(const QString& key) const {
+    const QVariantAnimation* pop = animation(key);
+    if (!pop || pop->state() != QAbstractAnimation::Running) {
+        return 1.0;
+    }
+    return tickPopScale(pop->currentValue().toDouble());
+}
+
+QVariantAnimation* TickPop::animation(const QString& key) const {
+    const auto found = m_entries.constFind(key);
+    return found == m_entries.constEnd() ? nullptr : found->pop;
+}
+
+} // namespace vantora
