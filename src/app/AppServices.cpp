@@ -10,6 +10,7 @@
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
 #include "platform/InfoDictionary.h"
+#include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -27,6 +28,7 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     : m_store(std::move(store))
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
+    , m_motion(std::make_unique<MotionPreference>(MotionPreference::reducedFromEnvironment()))
     , m_updater(std::make_unique<AppUpdater>(
           QUrl(InfoDictionary::string(QStringLiteral("VantoraUpdateFeedURL")).value_or(QString())),
           version()))

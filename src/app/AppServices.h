@@ -12,6 +12,7 @@ class ArtworkSource;
 class MCPHost;
 class MCPServer;
 class ModelContainer;
+class MotionPreference;
 class StartRequests;
 class TrackedApp;
 class UserDefaults;
@@ -42,6 +43,8 @@ public:
 
     ModelContainer& store() const { return *m_store; }
     UserDefaults& defaults() const { return *m_defaults; }
+    // Whether views animate fully or with reduced motion; read from the environment at start.
+    MotionPreference& motion() const { return *m_motion; }
     AppUpdater& updater() const { return *m_updater; }
     StartRequests& startRequests() const { return *m_startRequests; }
     WindowModels& windowModels() const { return *m_windowModels; }
@@ -56,6 +59,7 @@ public:
 private:
     std::unique_ptr<ModelContainer> m_store;
     std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<MotionPreference> m_motion;
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<StartRequests> m_startRequests;
     std::unique_ptr<WindowModels> m_windowModels;

@@ -3,12 +3,15 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "platform/ExternalLink.h"
+
 namespace vantora {
 
 AppInfoRowContent AppInfoRow::content(const std::optional<AppInfo>& info) const {
     AppInfoRowContent content;
     content.position = position;
     content.note = note;
+    content.badge = badge;
     if (!info) {
         content.name = fallbackName;
         content.detail = fallbackDetail.value_or(QStringLiteral("Loading App Store info…"));
@@ -18,8 +21,8 @@ AppInfoRowContent AppInfoRow::content(const std::optional<AppInfo>& info) const 
     content.name = info->name;
     content.detail = appInfoDetail(*info);
     if (info->storeURL) {
-        const QUrl url(*info->storeURL, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty()) {
+        const QUrl url = ExternalLink::fromText(*info->storeURL);
+        if (!url.isEmpty()) {
             content.storeURL = url;
         }
     }

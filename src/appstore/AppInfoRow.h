@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "appstore/AppInfo.h"
+#include "appstore/KindBadgeKind.h"
 
 namespace vantora {
 
@@ -16,6 +17,7 @@ struct AppInfoRowContent {
     QString name;
     QString detail;
     std::optional<QString> note;
+    std::optional<KindBadgeKind> badge;
     std::optional<QUrl> storeURL;
 
     bool operator==(const AppInfoRowContent& other) const = default;
@@ -28,6 +30,7 @@ struct AppInfoRow {
     std::optional<QString> fallbackDetail;
     std::optional<QString> note;
     std::optional<int> position;
+    std::optional<KindBadgeKind> badge;
 
     // The row's content from the store's entry for its id, or from its fallbacks when there is
     // none yet.

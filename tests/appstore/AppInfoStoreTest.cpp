@@ -92,11 +92,12 @@ TEST(AppInfoTest, ReadsOnlyInternetDatesAndTimes) {
 
 TEST(AppInfoRowTest, ShowsTheFallbacksUntilTheFactsArrive) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    AppInfoRow row{"42", "Saved name", std::nullopt, "note", 3};
+    AppInfoRow row{"42", "Saved name", std::nullopt, "note", 3, KindBadgeKind::yourKind};
     const AppInfoRowContent waiting = row.content(std::nullopt);
     EXPECT_EQ(waiting.name, "Saved name");
     EXPECT_EQ(waiting.detail, "Loading App Store info…");
     EXPECT_EQ(waiting.position, 3);
+    EXPECT_EQ(waiting.badge, KindBadgeKind::yourKind);
     row.fallbackDetail = "Saved detail";
     EXPECT_EQ(row.content(std::nullopt).detail, "Saved detail");
 
@@ -114,6 +115,11 @@ TEST(AppInfoRowTest, ShowsTheFallbacksUntilTheFactsArrive) {
     info.storeURL = "not a link";
     EXPECT_EQ(row.content(info).detail, "Navigation · 0 ratings");
     EXPECT_EQ(row.content(info).storeURL, std::nullopt);
+    // A record's link opens in the browser, so only web addresses become links.
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "itms-apps://x/id1"}) {
+        info.storeURL = QString::fromUtf8(link);
+        EXPECT_EQ(row.content(info).storeURL, std::nullopt) << link;
+    }
     QLocale::setDefault(QLocale::c());
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/SymbolProvider.h"
+
 namespace vantora {
 namespace {
 
@@ -154,7 +156,8 @@ void SymbolGlyph::setColour(DynamicColor colour) {
 
 void SymbolGlyph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintSymbol(painter, m_name, rect(), m_colour.resolve(palette()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    SymbolProvider::paint(painter, QRectF(rect()), m_name, m_colour.resolve(palette()));
 }
 
 } // namespace vantora

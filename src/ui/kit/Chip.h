@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/kit/ChipLook.h"
+
+namespace vantora {
+
+// A small capsule label at its ideal size: never truncated, wrapped or stretched.
+class Chip : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Chip(ChipLook look, QWidget* parent = nullptr);
+
+    const ChipLook& look() const { return m_look; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont chipFont() const;
+
+    ChipLook m_look;
+};
+
+} // namespace vantora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QFont>
+#include <QString>
+
+#include "appstore/KindBadgeKind.h"
+#include "plan/Coverage.h"
+#include "ui/kit/DynamicColor.h"
+#include "ui/kit/WordChipKind.h"
+
+namespace vantora {
+
+// Everything a chip draws and says: a capsule of `fill` around an optional symbol, the text and
+// an optional suffix, with its tooltip and spoken label.
+struct ChipLook {
+    QString text;
+    DynamicColor foreground;
+    DynamicColor fill;
+    QString symbol;
+    QString suffix;
+    DynamicColor suffixColour;
+    int pixelSize = 11;
+    QFont::Weight weight = QFont::Medium;
+    int paddingX = 8;
+    int paddingY = 2;
+    bool bordered = false;
+    bool struck = false;
+    QString toolTip;
+    QString accessibleName;
+
+    // The small badge: 11-pixel medium text on a capsule, 8 by 2 pixels of padding.
+    static ChipLook badge(const QString& text, DynamicColor foreground, DynamicColor fill);
+    static ChipLook word(const QString& word, const WordChipKind& kind,
+                         std::optional<qint64> count = std::nullopt);
+    static ChipLook coverage(Coverage coverage);
+    static ChipLook kindBadge(KindBadgeKind kind);
+};
+
+} // namespace vantora

@@ -1,0 +1,261 @@
+#include "ui/kit/CodeField.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/Graphemes.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/MotionEffects.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextStyle.h"
+
+namespace vantora {
+namespace {
+
+constexpr double boxWidth = 52;
+constexpr double boxHeight = 62;
+constexpr double boxSpacing = 8;
+constexpr double groupGap = 12;
+constexpr double glowMargin = 3;
+constexpr double rowWidth = 6 * boxWidth + 6 * boxSpacing + groupGap;
+
+QList<QString> characters(const QString& code) {
+    QList<QString> result;
+    qsizetype start = 0;
+    for (const qsizetype end : Graphemes::ends(code)) {
+        result.append(code.mid(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
+QPainterPath boxPath(const QRectF& box) {
+    QPainterPath path;
+    path.addRoundedRect(box, 10, 10);
+    return path;
+}
+
+} // namespace
+
+CodeField::CodeField(ChangeHandler onChange, const MotionPreference* motion, QWidget* parent)
+    : QWidget(parent),
+      m_onChange(std::move(onChange)),
+      m_motion(motion),
+      m_input(new QLineEdit(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_input);
+    setAccessibleName(QStringLiteral("Six-digit code"));
+    setAccessibleDescription(accessibleValue(m_code));
+    // The line edit takes the keys; the boxes show what it holds, so it draws nothing itself.
+    m_input->setFrame(false);
+    m_input->setAccessibleName(QStringLiteral("Six-digit code"));
+    m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette clear = m_input->palette();
+    for (const auto role : {QPalette::Base, QPalette::Text, QPalette::Highlight,
+                            QPalette::HighlightedText, QPalette::Window}) {
+        clear.setColor(role, Qt::transparent);
+    }
+    m_input->setPalette(clear);
+    // Palettes reach the line edit from its parents, so its own caret is hidden by opacity.
+    auto* invisible = new QGraphicsOpacityEffect(m_input);
+    invisible->setOpacity(0);
+    m_input->setGraphicsEffect(invisible);
+    m_input->setCursor(Qt::IBeamCursor);
+    m_input->installEventFilter(this);
+    connect(m_input, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_settingInput) {
+            takeEdit(text);
+        }
+    });
+    m_caretBlink.setInterval(500);
+    connect(&m_caretBlink, &QTimer::timeout, this, [this] {
+        m_caretVisible = !m_caretVisible;
+        update();
+    });
+    m_caretBlink.start();
+    m_shake.setStartValue(0.0);
+    m_shake.setEndValue(1.0);
+    m_shake.setDuration(450);
+    m_shake.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_shake, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_shimmer.setStartValue(0.0);
+    m_shimmer.setEndValue(1.0);
+    m_shimmer.setDuration(1100 + 5 * 80);
+    m_shimmer.setLoopCount(-1);
+    connect(&m_shimmer, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // The field takes focus a moment after it appears, once the sheet has settled.
+    QTimer::singleShot(250, m_input, [input = m_input] { input->setFocus(); });
+}
+
+int CodeField::activeBox(const QString& code, bool focused, CodeState state) {
+    const auto count = static_cast<int>(Graphemes::count(code));
+    if (!focused || state != CodeState::Entering || count >= boxCount) {
+        return -1;
+    }
+    return std::min(count, boxCount - 1);
+}
+
+QString CodeField::accessibleValue(const QString& code) {
+    if (code.isEmpty()) {
+        return QStringLiteral("Empty");
+    }
+    return characters(code).join(QLatin1Char(' '));
+}
+
+double CodeField::boxLeft(int index) {
+    return index * (boxWidth + boxSpacing) + (index > 2 ? groupGap + boxSpacing : 0);
+}
+
+void CodeField::takeEdit(const QString& text) {
+    const QString accepted = m_onChange ? m_onChange(text) : text;
+    // The accepted text goes back into the field without a second call of the handler, so a
+    // paste that the handler cleans up is verified exactly once.
+    setInputText(accepted);
+    setCode(accepted);
+}
+
+void CodeField::setInputText(const QString& text) {
+    if (m_input->text() == text) {
+        return;
+    }
+    m_settingInput = true;
+    m_input->setText(text);
+    m_settingInput = false;
+}
+
+void CodeField::setCode(const QString& code) {
+    setInputText(code);
+    if (m_code == code) {
+        return;
+    }
+    m_code = code;
+    setAccessibleDescription(accessibleValue(m_code));
+    update();
+}
+
+void CodeField::setState(CodeState state) {
+    if (m_state == state) {
+        return;
+    }
+    m_state = state;
+    m_input->setEnabled(state != CodeState::Verifying);
+    if (state == CodeState::Verifying && !reduced()) {
+        m_shimmer.start();
+    } else {
+        m_shimmer.stop();
+    }
+    if (state == CodeState::Entering || state == CodeState::Wrong) {
+        m_input->setFocus();
+    }
+    update();
+}
+
+void CodeField::shake() {
+    if (reduced()) {
+        return;
+    }
+    m_shake.stop();
+    m_shake.start();
+}
+
+bool CodeField::reduced() const {
+    return m_motion != nullptr && m_motion->reduced();
+}
+
+QSize CodeField::sizeHint() const {
+    return {static_cast<int>(rowWidth + 2 * glowMargin + 2 * 8),
+            static_cast<int>(boxHeight + 2 * glowMargin)};
+}
+
+void CodeField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_input->setGeometry(rect());
+}
+
+void CodeField::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    m_input->setFocus();
+}
+
+bool CodeField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_input && (event->type() == QEvent::FocusIn ||
+                               event->type() == QEvent::FocusOut)) {
+        m_caretVisible = true;
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CodeField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const double shift =
+        m_shake.state() == QAbstractAnimation::Running ? shakeOffset(m_shake.currentValue().toDouble(), 8, 3)
+                                                       : 0.0;
+    painter.translate((width() - rowWidth) / 2 + shift, (height() - boxHeight) / 2);
+    const QList<QString> shown = characters(m_code);
+    const int active = activeBox(m_code, m_input->hasFocus(), m_state);
+    painter.setFont(pixelFont(font(), 28, QFont::Medium));
+    for (int i = 0; i < boxCount; ++i) {
+        const QRectF box(boxLeft(i), 0, boxWidth, boxHeight);
+        const QPainterPath shape = boxPath(box);
+        if (i == active) {
+            painter.setPen(QPen(Palette::focusRing().resolve(pal), 6));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(shape);
+        }
+        painter.fillPath(shape, Palette::surface().resolve(pal));
+        if (m_state == CodeState::Verifying) {
+            painter.fillPath(shape, [&] {
+                QColor wash = hueWash(Hue::accent).resolve(pal);
+                wash.setAlphaF(wash.alphaF() * 0.3f);
+                return wash;
+            }());
+            if (m_shimmer.state() == QAbstractAnimation::Running) {
+                const double elapsed = m_shimmer.currentValue().toDouble() * 1.5 - i * 0.08 / 1.1;
+                const double phase = std::fmod(std::max(0.0, elapsed), 1.0) * 2 - 1;
+                QLinearGradient band(box.left() + phase * boxWidth * 1.5, 0,
+                                     box.left() + phase * boxWidth * 1.5 + 2 * boxWidth, 0);
+                QColor edge = Palette::accentSelection().resolve(pal);
+                edge.setAlphaF(edge.alphaF() * 0.6f);
+                band.setColorAt(0, Qt::transparent);
+                band.setColorAt(0.25, hueWash(Hue::accent).resolve(pal));
+                band.setColorAt(0.5, edge);
+                band.setColorAt(0.75, hueWash(Hue::accent).resolve(pal));
+                band.setColorAt(1, Qt::transparent);
+                painter.fillPath(shape, band);
+            }
+        }
+        if (i < shown.size()) {
+            painter.setPen((m_state == CodeState::Expired ? hueSolid(Hue::neutral)
+                                                          : Palette::textPrimary())
+                               .resolve(pal));
+            painter.drawText(box, Qt::AlignCenter, shown[i]);
+        }
+        if (i == active && m_caretVisible) {
+            painter.fillRect(QRectF(box.center().x() - 1, box.center().y() - 14, 2, 28),
+                             hueSolid(Hue::accent).resolve(pal));
+        }
+        QColor border = Palette::separator().resolve(pal);
+        double line = 1;
+        if (m_state == CodeState::Verifying) {
+            border = Palette::accentSelection().resolve(pal);
+        } else if (m_state == CodeState::Wrong) {
+            border = hueSolid(Hue::danger).resolve(pal);
+            line = 1.5;
+        }
+        painter.setPen(QPen(border, line));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(boxPath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2)));
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "ui/kit/DynamicColor.h"
+
+namespace vantora {
+
+class MotionPreference;
+
+// A page with nothing to show: a glass orb, a title, a message and the caller's actions.
+class EmptyStateView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Look {
+        QString symbol; // empty: the product mark
+        DynamicColor orbTint;
+        double orbSize = 96;
+        bool sweeps = false;
+    };
+
+    EmptyStateView(const QString& title, const QString& message, Look look,
+                   QList<QWidget*> actions = {}, const MotionPreference* motion = nullptr,
+                   QWidget* parent = nullptr);
+};
+
+} // namespace vantora

@@ -1,0 +1,110 @@
+#include "ui/kit/GlassOrb.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/MotionPreference.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/SymbolProvider.h"
+#include "ui/kit/VantoraMark.h"
+
+namespace vantora {
+
+GlassOrb::GlassOrb(double size, QString symbol, DynamicColor tint, bool sweeps,
+                   const MotionPreference* motion, QWidget* parent)
+    : QWidget(parent),
+      m_size(size),
+      m_symbol(std::move(symbol)),
+      m_tint(std::move(tint)),
+      m_sweeps(sweeps),
+      m_motion(motion) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_turn.setStartValue(0.0);
+    m_turn.setEndValue(360.0);
+    m_turn.setDuration(6000);
+    m_turn.setLoopCount(-1);
+    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+QSize GlassOrb::sizeHint() const {
+    // Room below for the shadow, which falls outside the disc.
+    const int margin = static_cast<int>(std::ceil(shadowBlur(m_size) + shadowOffset(m_size)));
+    return {static_cast<int>(std::ceil(m_size)) + 2 * margin,
+            static_cast<int>(std::ceil(m_size)) + 2 * margin};
+}
+
+void GlassOrb::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The beam turns only when asked for and when the user has not asked for less motion.
+    if (m_sweeps && (m_motion == nullptr || !m_motion->reduced())) {
+        m_turn.start();
+    }
+}
+
+void GlassOrb::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_turn.stop();
+}
+
+void GlassOrb::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const bool dark = KitPaint::isDark(this);
+    const QRectF disc(QRectF(rect()).center() - QPointF(m_size / 2, m_size / 2),
+                      QSizeF(m_size, m_size));
+    const QColor tint = m_tint.resolve(pal);
+    paintShadow(painter, disc, m_size / 2,
+                ShadowLayer{Palette::glassShadow().resolve(dark).alphaF(), shadowBlur(m_size),
+                            QPointF(0, shadowOffset(m_size))});
+    QPainterPath circle;
+    circle.addEllipse(disc);
+    painter.save();
+    painter.setClipPath(circle);
+    QLinearGradient body(disc.topLeft(), disc.bottomLeft());
+    body.setColorAt(0, Palette::glassFill().resolve(dark));
+    body.setColorAt(1, hueWash(Hue::accent).resolve(dark));
+    painter.fillPath(circle, body);
+    if (m_sweeps) {
+        const double angle = isTurning() ? m_turn.currentValue().toDouble() : 0.0;
+        // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
+        // rising from nothing at 3 o'clock to its strongest just above it.
+        QConicalGradient sweep(disc.center(), -angle);
+        QColor faint = tint;
+        faint.setAlphaF(0);
+        QColor strong = tint;
+        strong.setAlphaF(0.18f);
+        sweep.setColorAt(0, strong);
+        sweep.setColorAt(1, faint);
+        if (dark) {
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        }
+        painter.fillPath(circle, sweep);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.restore();
+    QLinearGradient rim(disc.topLeft(), QPointF(disc.left(), disc.center().y()));
+    rim.setColorAt(0, Palette::glassHighlight().resolve(dark));
+    rim.setColorAt(1, Qt::transparent);
+    painter.setPen(QPen(QBrush(rim), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(QPen(Palette::glassEdge().resolve(dark), 0.5));
+    painter.drawEllipse(disc.adjusted(0.25, 0.25, -0.25, -0.25));
+    if (m_symbol.isEmpty()) {
+        VantoraMark::paint(painter, disc.center(), 0.5 * m_size, tint);
+    } else {
+        const double side = symbolSize(m_size);
+        SymbolProvider::paint(painter,
+                              QRectF(disc.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                              m_symbol, tint);
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QMargins>
+#include <QVariantAnimation>
+
+#include "ui/kit/DynamicColor.h"
+
+namespace vantora {
+
+class MotionPreference;
+
+// The program's ordinary button: a capsule from a quiet grey pill to a solid accent or danger
+// one, reacting to hover and press, smaller when compact, optionally showing its symbol alone.
+class PillButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Kind { secondary, tinted, prominent, destructive };
+
+    PillButton(const QString& title, Kind kind, QWidget* parent = nullptr);
+
+    // A symbol before the title; icon-only shows the symbol alone (the title stays the
+    // accessible name and becomes the tooltip).
+    void setSymbol(const QString& symbol, bool iconOnly = false);
+    void setCompact(bool compact);
+    void setMotionPreference(const MotionPreference* motion) { m_motion = motion; }
+
+    // The look, apart from any widget.
+    static const DynamicColor& fill(Kind kind, bool hovering, bool pressed);
+    static const DynamicColor& ink(Kind kind);
+    static double opacity(Kind kind, bool enabled);
+    static QMargins padding(bool compact, bool iconOnly);
+    static int fontPixelSize(bool compact) { return compact ? 12 : 13; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+    QFont pillFont() const;
+
+    Kind m_kind;
+    QString m_symbol;
+    bool m_iconOnly = false;
+    bool m_compact = false;
+    bool m_hovering = false;
+    const MotionPreference* m_motion = nullptr;
+    QVariantAnimation m_hover;
+};
+
+} // namespace vantora

@@ -1,0 +1,58 @@
+#include "ui/kit/SearchField.h"
+
+#include <QAction>
+#include <QEvent>
+
+#include "ui/kit/Hue.h"
+#include "ui/kit/SymbolProvider.h"
+
+namespace vantora {
+
+SearchField::SearchField(const QString& prompt, int width, QWidget* parent)
+    : QLineEdit(parent) {
+    setPlaceholderText(prompt);
+    setAccessibleName(prompt);
+    setClearButtonEnabled(true);
+    setFixedWidth(width);
+    m_icon = addAction(QIcon(), QLineEdit::LeadingPosition);
+    applyIcon();
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_settingText) {
+            emit edited(text);
+        }
+    });
+}
+
+void SearchField::setBoundText(const QString& text) {
+    if (this->text() == text) {
+        return;
+    }
+    m_settingText = true;
+    setText(text);
+    m_settingText = false;
+}
+
+void SearchField::setPrompt(const QString& prompt) {
+    if (placeholderText() != prompt) {
+        setPlaceholderText(prompt);
+        setAccessibleName(prompt);
+    }
+}
+
+void SearchField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyIcon();
+    }
+}
+
+void SearchField::applyIcon() {
+    const QColor colour = hueSolid(Hue::neutral).resolve(palette());
+    QIcon icon;
+    for (const qreal dpr : {1.0, 2.0}) {
+        icon.addPixmap(SymbolProvider::pixmap(QStringLiteral("magnifyingglass"), 16, colour, dpr));
+    }
+    m_icon->setIcon(icon);
+}
+
+} // namespace vantora

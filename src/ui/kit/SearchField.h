@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace vantora {
+
+// The search field that filters a list: a fixed width, a prompt while empty, and every edit
+// reported at once (each keystroke, paste, deletion and clear) through edited().
+class SearchField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    SearchField(const QString& prompt, int width, QWidget* parent = nullptr);
+
+    // Shows the caller's text; a text equal to the field's is left alone, so the cursor and
+    // selection stay where the user put them.
+    void setBoundText(const QString& text);
+    void setPrompt(const QString& prompt);
+
+signals:
+    void edited(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyIcon();
+
+    bool m_settingText = false;
+    QAction* m_icon = nullptr;
+};
+
+} // namespace vantora

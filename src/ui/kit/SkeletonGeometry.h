@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vantora {
+
+// Where the loading placeholders put their parts.
+namespace SkeletonGeometry {
+
+// Height of bar `index` of a placeholder chart `height` high: between a quarter and 0.85 of it.
+double chartBarHeight(int index, double height);
+// The shine band of a block `width` wide is 0.6 of it and its leading edge sits at
+// phase × 1.6 × width, the phase running from −1 to 1.
+inline double bandWidth(double width) { return 0.6 * width; }
+inline double bandOffset(double phase, double width) { return phase * width * 1.6; }
+
+inline constexpr int shineCycleMs = 1400;
+
+} // namespace SkeletonGeometry
+
+} // namespace vantora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace vantora {
+
+// The icons the kit names by symbol ("info.circle", "plus", "arrow.right", …). Tinted symbols
+// are drawn from our own small outline drawings so they look the same on every desktop; icons
+// for toolbar buttons come from the freedesktop theme where it has a fitting one.
+class SymbolProvider {
+public:
+    // Whether we have a drawing for the name.
+    static bool has(const QString& name);
+    // Draws the symbol in the colour, fitted and centred in the rectangle.
+    static void paint(QPainter& painter, const QRectF& rect, const QString& name,
+                      const QColor& colour);
+    static QPixmap pixmap(const QString& name, int logicalSize, const QColor& colour, qreal dpr);
+    // The theme's icon for the name, else our drawing in the palette's text colour.
+    static QIcon icon(const QString& name, const QColor& colour);
+};
+
+} // namespace vantora

@@ -1,0 +1,44 @@
+#include "ui/kit/VantoraMark.h"
+
+#include <utility>
+
+#include <QPainter>
+
+#include "ui/kit/VantoraGlyph.h"
+
+namespace vantora {
+
+VantoraMark::VantoraMark(double size, DynamicColor colour, QWidget* parent)
+    : QWidget(parent),
+      m_size(size),
+      m_colour(std::move(colour)) {
+    setFixedSize(sizeHint());
+}
+
+void VantoraMark::paint(QPainter& painter, QPointF centre, double size, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, VantoraGlyph::strokeWidth(size), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF square(centre.x() - size / 2, centre.y() - size / 2, size, size);
+    painter.drawPath(VantoraGlyph::path(square));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double dot = VantoraGlyph::dotDiameter(size);
+    painter.drawEllipse(QPointF(centre.x(), centre.y() - VantoraGlyph::dotLift(size)), dot / 2,
+                        dot / 2);
+    painter.restore();
+}
+
+QSize VantoraMark::sizeHint() const {
+    return {qCeil(m_size), qCeil(m_size)};
+}
+
+void VantoraMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, QRectF(rect()).center(), m_size, m_colour.resolve(palette()));
+}
+
+} // namespace vantora

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "KitShots.h"
+#include "ui/kit/CodeField.h"
+#include "ui/kit/GlassSegmented.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/SearchField.h"
+
+namespace vantora {
+namespace {
+
+using Kind = PillButton::Kind;
+using CodeState = CodeField::CodeState;
+
+TEST(PillButtonTest, ColoursFollowKindHoverAndPress) {
+    const struct {
+        Kind kind;
+        const DynamicColor& rest;
+        const DynamicColor& hover;
+        const DynamicColor& pressed;
+        double disabledOpacity;
+    } cases[] = {
+        {Kind::secondary, Palette::controlFill(), Palette::controlFillActive(),
+         Palette::controlFillActive(), 0.45},
+        {Kind::tinted, Palette::accentSelection(), Palette::accentSelection(),
+         Palette::accentSelection(), 1.0},
+        {Kind::prominent, Palette::accent(), Palette::accentHover(), Palette::accentPressed(), 0.45},
+        {Kind::destructive, Palette::danger(), Palette::danger(), Palette::danger(), 0.45},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PillButton::fill(c.kind, false, false), c.rest);
+        EXPECT_EQ(PillButton::fill(c.kind, true, false), c.hover);
+        EXPECT_EQ(PillButton::fill(c.kind, false, true), c.pressed);
+        EXPECT_EQ(PillButton::fill(c.kind, true, true), c.pressed);
+        EXPECT_EQ(PillButton::opacity(c.kind, false), c.disabledOpacity);
+        EXPECT_EQ(PillButton::opacity(c.kind, true), 1.0);
+    }
+    EXPECT_EQ(PillButton::ink(Kind::tinted), hueColor(Hue::accent));
+    EXPECT_EQ(PillButton::padding(true, false), QMargins(10, 4, 10, 4));
+    EXPECT_EQ(PillButton::padding(false, false), QMargins(12, 6, 12, 6));
+    EXPECT_EQ(PillButton::padding(true, true), QMargins(6, 4, 6, 4));
+    EXPECT_EQ(PillButton::padding(false, true), QMargins(6, 6, 6, 6));
+}
+
+TEST(PillButtonTest, IconOnlyKeepsItsTitleForScreenReaders) {
+    PillButton add(QStringLiteral("Add App…"), Kind::secondary);
+    const int withTitle = add.sizeHint().width();
+    add.setSymbol(QStringLiteral("plus"), true);
+    EXPECT_LT(add.sizeHint().width(), withTitle);
+    EXPECT_EQ(add.accessibleName(), "Add App…");
+    EXPECT_EQ(add.toolTip(), "Add App…");
+}
+
+TEST(PillButtonTest, GalleryOfPills) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    for (const bool enabled : {true, false}) {
+        for (const bool compact : {false, true}) {
+            auto* row = new QHBoxLayout;
+            for (const Kind kind : {Kind::secondary, Kind::tinted, Kind::prominent,
+                                    Kind::destructive}) {
+                auto* pill = new PillButton(QStringLiteral("Export"), kind, &page);
+                pill->setCompact(compact);
+                pill->setEnabled(enabled);
+                row->addWidget(pill);
+            }
+            auto* icon = new PillButton(QStringLiteral("Add"), Kind::secondary, &page);
+            icon->setSymbol(QStringLiteral("plus"), true);
+            icon->setCompact(compact);
+            row->addWidget(icon);
+            auto* both = new PillButton(QStringLiteral("Add App…"), Kind::prominent, &page);
+            both->setSymbol(QStringLiteral("plus"));
+            row->addWidget(both);
+            column->addLayout(row);
+        }
+    }
+    test::saveShots(page, QStringLiteral("pills"));
+}
+
+TEST(InfoButtonTest, NamesItsSubjectAndTogglesItsPopover) {
+    EXPECT_EQ(InfoButton::accessibleNameFor(QStringLiteral("Fit")), "About Fit");
+    EXPECT_EQ(InfoButton::accessibleNameFor(std::nullopt), "More information");
+    QWidget page;
+    auto* info = new InfoButton(QStringLiteral("How well <b>this</b> search suits the app."),
+                                QStringLiteral("Fit"), &page);
+    page.show();
+    // Markup-looking explanations are shown as written.
+    EXPECT_TRUE(info->toolTip().contains("&lt;b&gt;"));
+    EXPECT_FALSE(info->isShown());
+    info->toggle();
+    ASSERT_TRUE(info->isShown());
+    EXPECT_EQ(info->popover()->width(), 340);
+    EXPECT_TRUE(info->popover()->testAttribute(Qt::WA_NoMouseReplay));
+    test::saveShots(*info->popover(), QStringLiteral("info-popover"));
+    info->toggle();
+    QApplication::processEvents();
+    EXPECT_FALSE(info->isShown());
+    test::saveShots(*info, QStringLiteral("info-button"));
+}
+
+TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
+    SearchField field(QStringLiteral("Filter apps"), 220);
+    QStringList reported;
+    QObject::connect(&field, &SearchField::edited,
+                     [&reported](const QString& text) { reported.append(text); });
+    for (const QChar c : QStringLiteral("sea")) {
+        field.insert(QString(c));
+    }
+    EXPECT_EQ(reported, (QStringList{"s", "se", "sea"}));
+    field.setCursorPosition(1);
+    field.setBoundText(QStringLiteral("sea"));
+    EXPECT_EQ(field.cursorPosition(), 1);
+    field.setBoundText(QString());
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_EQ(reported.size(), 3);
+    field.setPrompt(QStringLiteral("Filter drafts"));
+    EXPECT_EQ(field.placeholderText(), "Filter drafts");
+    field.resize(400, field.sizeHint().height());
+    EXPECT_EQ(field.width(), 220);
+    test::saveShots(field, QStringLiteral("search-field"));
+}
+
+QList<GlassSegmented::Segment> modes() {
+    return {{QStringLiteral("plan"), QStringLiteral("Plan"), std::nullopt, {}, {}},
+            {QStringLiteral("words"), QStringLiteral("Words"), 12, {}, QStringLiteral("All words")},
+            {QStringLiteral("gaps"), QStringLiteral("Gaps"), 3, QStringLiteral("★"), {}}};
+}
+
+TEST(GlassSegmentedTest, PicksSegmentsAndNamesThemWithTheirCounts) {
+    GlassSegmented control(modes(), false);
+    control.setSelection(QStringLiteral("plan"));
+    QVariant picked;
+    QObject::connect(&control, &GlassSegmented::picked,
+                     [&picked](const QVariant& value) { picked = value; });
+    control.resize(control.sizeHint());
+    const auto buttons = control.segmentButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0]->accessibleName(), "Plan");
+    EXPECT_EQ(buttons[1]->accessibleName(), "Words, 12");
+    EXPECT_EQ(buttons[2]->accessibleName(), "Gaps, 3");
+    EXPECT_TRUE(buttons[1]->toolTip().contains("All words"));
+    EXPECT_TRUE(buttons[0]->toolTip().isEmpty());
+    EXPECT_TRUE(buttons[0]->isChecked());
+    buttons[2]->click();
+    EXPECT_EQ(picked, QVariant(QStringLiteral("gaps")));
+    EXPECT_TRUE(buttons[2]->isChecked());
+    EXPECT_FALSE(buttons[0]->isChecked());
+    control.setSelection(QStringLiteral("nothing"));
+    for (auto* button : buttons) {
+        EXPECT_FALSE(button->isChecked());
+    }
+    GlassSegmented empty({}, false);
+    EXPECT_EQ(empty.sizeHint(), QSize(4, 4));
+    // Two hugging controls with the same segments are the same width.
+    EXPECT_EQ(GlassSegmented(modes(), false).sizeHint(), control.sizeHint());
+}
+
+TEST(GlassSegmentedTest, GalleryOfSegmentedControls) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* hugging = new GlassSegmented(modes(), false, &page);
+    hugging->setSelection(QStringLiteral("words"));
+    auto* filling = new GlassSegmented(modes(), true, &page);
+    filling->setSelection(QStringLiteral("plan"));
+    column->addWidget(hugging);
+    column->addWidget(filling);
+    page.resize(420, page.sizeHint().height());
+    test::saveShots(page, QStringLiteral("segmented"));
+}
+
+TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {
+    const struct {
+        const char* code;
+        bool focused;
+        CodeState state;
+        int active;
+    } cases[] = {
+        {"", true, CodeState::Entering, 0},     {"123", true, CodeState::Entering, 3},
+        {"123456", true, CodeState::Entering, -1}, {"1234567", true, CodeState::Entering, -1},
+        {"123", false, CodeState::Entering, -1}, {"123", true, CodeState::Verifying, -1},
+        {"12", true, CodeState::Wrong, -1},      {"12", true, CodeState::Expired, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeField::activeBox(QString::fromUtf8(c.code), c.focused, c.state), c.active)
+            << c.code;
+    }
+    EXPECT_EQ(CodeField::accessibleValue(QString()), "Empty");
+    EXPECT_EQ(CodeField::accessibleValue(QStringLiteral("123")), "1 2 3");
+    EXPECT_DOUBLE_EQ(CodeField::boxLeft(3) - (CodeField::boxLeft(2) + 52), 28);
+    EXPECT_DOUBLE_EQ(CodeField::boxLeft(5) + 52, 372);
+}
+
+TEST(CodeFieldTest, APasteIsHandedToTheCallerExactlyOnce) {
+    int calls = 0;
+    CodeField* fieldPointer = nullptr;
+    CodeField field(
+        [&calls](const QString& text) {
+            ++calls;
+            QString digits;
+            for (const QChar c : text) {
+                if (c.isDigit() && digits.size() < 6) {
+                    digits.append(c);
+                }
+            }
+            return digits;
+        });
+    fieldPointer = &field;
+    fieldPointer->input()->insert(QStringLiteral("123 456"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(field.input()->text(), "123456");
+    EXPECT_EQ(field.code(), "123456");
+    EXPECT_EQ(field.accessibleDescription(), "1 2 3 4 5 6");
+    // A code the caller clears empties the hidden field without asking the caller again.
+    field.setCode(QString());
+    EXPECT_TRUE(field.input()->text().isEmpty());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(CodeFieldTest, GalleryOfCodeStates) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    const struct {
+        const char* code;
+        CodeState state;
+    } states[] = {{"", CodeState::Entering},
+                  {"123", CodeState::Entering},
+                  {"123456", CodeState::Verifying},
+                  {"123456", CodeState::Wrong},
+                  {"12", CodeState::Expired}};
+    CodeField* first = nullptr;
+    for (const auto& s : states) {
+        auto* field = new CodeField([](const QString& text) { return text; }, nullptr, &page);
+        field->setCode(QString::fromUtf8(s.code));
+        field->setState(s.state);
+        column->addWidget(field);
+        first = first != nullptr ? first : field;
+    }
+    page.show();
+    first->input()->setFocus();
+    QApplication::processEvents();
+    test::saveShots(page, QStringLiteral("code-field"));
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "KitShots.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/AppInfoRowView.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/EmptyStateView.h"
+#include "ui/kit/FactRows.h"
+#include "ui/kit/FieldLabel.h"
+#include "ui/kit/GlassOrb.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/InspectorSection.h"
+#include "ui/kit/InspectorToggle.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/ReadOnlyField.h"
+#include "ui/kit/SheetFooter.h"
+#include "ui/kit/SkeletonBlock.h"
+#include "ui/kit/SkeletonChart.h"
+#include "ui/kit/SkeletonTile.h"
+#include "ui/kit/Tile.h"
+
+namespace vantora {
+namespace {
+
+TEST(FormsWidgetTest, InputFieldReportsEditsAndSubmits) {
+    InputField field(QStringLiteral("App Store link"), InputField::Options{});
+    QStringList edits;
+    int submits = 0;
+    QObject::connect(&field, &InputField::edited, [&edits](const QString& t) { edits.append(t); });
+    QObject::connect(&field, &InputField::submitted, [&submits] { ++submits; });
+    auto* line = qobject_cast<QLineEdit*>(field.editor());
+    ASSERT_NE(line, nullptr);
+    line->insert(QStringLiteral("ab"));
+    EXPECT_EQ(line->placeholderText(), "App Store link");
+    field.setText(QStringLiteral("ab"));
+    field.setText(QStringLiteral("xyz"));
+    EXPECT_EQ(field.text(), "xyz");
+    emit line->returnPressed();
+    EXPECT_EQ(edits, QStringList{"ab"});
+    EXPECT_EQ(submits, 1);
+    EXPECT_GE(field.sizeHint().height(), 30);
+}
+
+TEST(FormsWidgetTest, MultilineFieldGrowsFromTwoToFourLines) {
+    InputField field(QStringLiteral("Notes"), InputField::Options{{}, true, false, false});
+    field.resize(300, 100);
+    const int empty = field.editor()->height();
+    field.setText(QStringLiteral("one\ntwo\nthree"));
+    const int three = field.editor()->height();
+    field.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    const int many = field.editor()->height();
+    EXPECT_GT(three, empty);
+    EXPECT_GT(many, three);
+    EXPECT_EQ(many - three, three - empty);
+}
+
+TEST(FormsWidgetTest, AutofocusTakesFocusWhenShown) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* other = new InputField(QStringLiteral("Other"), InputField::Options{}, &page);
+    auto* focused =
+        new InputField(QStringLiteral("Name"), InputField::Options{QStringLiteral("magnifyingglass"),
+                                                                   false, true, true},
+                       &page);
+    column->addWidget(other);
+    column->addWidget(focused);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QApplication::processEvents();
+    EXPECT_TRUE(focused->editorHasFocus() || focused->editor()->hasFocus() ||
+                QApplication::focusWidget() == focused->editor());
+}
+
+TEST(FormsWidgetTest, FactRowsCollapseWhenEmptyAndSplitRowsWithHairlines) {
+    FactRows none({});
+    EXPECT_EQ(none.maximumHeight(), 0);
+    FactRows one({{QStringLiteral("Seller"), QStringLiteral("Tide Co")}});
+    EXPECT_TRUE(one.findChildren<Hairline*>().isEmpty());
+    FactRows three({{QStringLiteral("Seller"), QStringLiteral("Tide Co")},
+                    {QStringLiteral("Category"), QStringLiteral("Navigation")},
+                    {QStringLiteral("A label longer than ninety pixels"), QStringLiteral("4.5")}});
+    EXPECT_EQ(three.findChildren<Hairline*>().size(), 2);
+}
+
+TEST(FormsWidgetTest, GalleryOfFormParts) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->addWidget(new FieldLabel(QStringLiteral("Subtitle"), QStringLiteral("24/30"), &page));
+    column->addWidget(new InputField(QStringLiteral("Short and clear"),
+                                     InputField::Options{QStringLiteral("magnifyingglass")}, &page));
+    auto* filled = new InputField(QStringLiteral("Keywords"), InputField::Options{{}, true, true},
+                                  &page);
+    filled->setText(QStringLiteral("tide,charts,sailing,weather"));
+    column->addWidget(filled);
+    column->addWidget(new FieldLabel(QStringLiteral("Bundle"), std::nullopt, &page));
+    column->addWidget(new ReadOnlyField(QStringLiteral("com.example.tides — a long value wraps "
+                                                       "within the width it is offered"),
+                                        &page));
+    column->addWidget(new FactRows({{QStringLiteral("Seller"), QStringLiteral("Tide Co")},
+                                    {QStringLiteral("Category"), QStringLiteral("Navigation")}},
+                                   &page));
+    column->addWidget(new SheetFooter(
+        new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary),
+        new PillButton(QStringLiteral("Add App"), PillButton::Kind::prominent), &page));
+    page.resize(420, page.sizeHint().height());
+    test::saveShots(page, QStringLiteral("forms"));
+}
+
+TEST(EmptyStateWidgetTest, OrbTurnsOnlyWhenAskedAndMotionIsAllowed) {
+    MotionPreference full(false);
+    MotionPreference reduced(true);
+    const struct {
+        bool sweeps;
+        const MotionPreference* motion;
+        bool turns;
+    } cases[] = {{true, &full, true}, {true, &reduced, false}, {false, &full, false}};
+    for (const auto& c : cases) {
+        GlassOrb orb(72, QString(), hueColor(Hue::accent), c.sweeps, c.motion);
+        orb.show();
+        EXPECT_EQ(orb.isTurning(), c.turns);
+    }
+    EXPECT_NEAR(GlassOrb::symbolSize(72), 30.24, 1e-9);
+    EXPECT_NEAR(GlassOrb::shadowBlur(72), 10.08, 1e-9);
+    EXPECT_NEAR(GlassOrb::shadowOffset(72), 5.76, 1e-9);
+}
+
+TEST(EmptyStateWidgetTest, SkeletonsShineOnlyWithoutReducedMotion) {
+    MotionPreference reduced(true);
+    SkeletonBlock still(std::nullopt, 12, 6, &reduced);
+    SkeletonBlock shining(80.0, 12, 6);
+    still.show();
+    shining.show();
+    EXPECT_FALSE(still.isShining());
+    EXPECT_TRUE(shining.isShining());
+    EXPECT_EQ(shining.width(), 80);
+    SkeletonChart empty(0, 100);
+    EXPECT_EQ(empty.maximumWidth(), 0);
+    EXPECT_EQ(empty.height(), 100);
+    SkeletonChart chart(8, 100);
+    const auto blocks = chart.findChildren<SkeletonBlock*>();
+    ASSERT_EQ(blocks.size(), 8);
+    EXPECT_EQ(blocks[0]->height(), 25);
+    EXPECT_EQ(blocks[2]->height(), 85);
+}
+
+TEST(EmptyStateWidgetTest, GalleryOfEmptyStatesAndSkeletons) {
+    MotionPreference reduced(true);
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->addWidget(new EmptyStateView(
+        QStringLiteral("No drafts yet"),
+        QStringLiteral("Drafts you write for this app appear here. A long message wraps within "
+                       "three hundred and eighty pixels and every line shows."),
+        EmptyStateView::Look{{}, hueColor(Hue::accent), 96, true},
+        {new PillButton(QStringLiteral("New Draft"), PillButton::Kind::prominent)}, &reduced,
+        &page));
+    auto* inspector = new InspectorEmptyState(QStringLiteral("Nothing selected"),
+                                              QStringLiteral("Pick a search to see its details."),
+                                              QStringLiteral("magnifyingglass"), &page);
+    inspector->setFixedHeight(260);
+    column->addWidget(inspector);
+    column->addWidget(new SkeletonTile(&reduced, &page));
+    column->addWidget(new SkeletonChart(12, 80, &reduced, &page));
+    page.resize(460, page.sizeHint().height());
+    test::saveShots(page, QStringLiteral("empty-states"));
+}
+
+TEST(InspectorWidgetTest, TileChoosesItsFigureSizeByLength) {
+    EXPECT_TRUE(Tile::usesLargeValue(QStringLiteral("123456789012")));
+    EXPECT_FALSE(Tile::usesLargeValue(QStringLiteral("1234567890123")));
+    EXPECT_TRUE(Tile::usesLargeValue(QStringLiteral("👩‍👩‍👧‍👦 12")));
+    Tile tile(QStringLiteral("Ratings"), QStringLiteral("1,234"),
+              Tile::Note{QStringLiteral("up 12 this week"), hueColor(Hue::success),
+                         QStringLiteral("arrow.up")},
+              false);
+    EXPECT_EQ(tile.accessibleName(), "Ratings, 1,234, up 12 this week");
+}
+
+TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {
+    InspectorSection plain(QStringLiteral("Top apps"), std::nullopt, nullptr,
+                           new QLabel(QStringLiteral("content")));
+    EXPECT_TRUE(plain.findChildren<InfoButton*>().isEmpty());
+    InspectorSection explained(QStringLiteral("Fit"), QStringLiteral("How well it suits."),
+                               nullptr, new QLabel(QStringLiteral("content")));
+    const auto buttons = explained.findChildren<InfoButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->accessibleName(), "About Fit");
+}
+
+TEST(InspectorWidgetTest, AppRowLinksToTheStoreOnlyWithAnAddress) {
+    AppInfoRowContent content;
+    content.name = QStringLiteral("Tide Charts");
+    content.detail = QStringLiteral("Navigation · ★ 4.5 · 1,234 ratings");
+    AppInfoRowView bare(content);
+    EXPECT_EQ(bare.storeLink(), nullptr);
+    EXPECT_TRUE(bare.findChildren<Chip*>().isEmpty());
+    content.position = 3;
+    content.badge = KindBadgeKind::yourKind;
+    content.note = QStringLiteral("Follows 12 of your searches");
+    content.storeURL = QUrl(QStringLiteral("https://apps.apple.com/us/app/id42"));
+    AppInfoRowView full(content);
+    ASSERT_NE(full.storeLink(), nullptr);
+    EXPECT_EQ(full.storeLink()->accessibleName(), "Open Tide Charts in the App Store");
+    EXPECT_EQ(full.storeLink()->toolTip(), "Open in the App Store");
+    EXPECT_EQ(full.findChildren<Chip*>().size(), 1);
+}
+
+TEST(InspectorWidgetTest, ToggleFollowsTheInspectorAndTheWindowWidth) {
+    InspectorToggle toggle;
+    bool asked = false;
+    QObject::connect(&toggle, &InspectorToggle::toggled, [&asked](bool show) { asked = show; });
+    EXPECT_EQ(toggle.width(), 44);
+    toggle.setInspectorWidth(300);
+    EXPECT_EQ(toggle.width(), 292);
+    EXPECT_EQ(toggle.button()->x(), 8);
+    toggle.setShown(true);
+    EXPECT_EQ(toggle.button()->toolTip(), "Hide the inspector (⌃⌘I)");
+    EXPECT_EQ(toggle.button()->accessibleName(), "Hide Inspector");
+    toggle.setShown(false);
+    toggle.button()->click();
+    EXPECT_TRUE(asked);
+    toggle.setFits(false);
+    EXPECT_FALSE(toggle.button()->isEnabled());
+    EXPECT_EQ(toggle.button()->toolTip(), "Make the window wider to show the inspector");
+}
+
+TEST(InspectorWidgetTest, GalleryOfInspectorParts) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* tiles = new QWidget(&page);
+    auto* tileColumn = new QVBoxLayout(tiles);
+    tileColumn->setContentsMargins(0, 0, 0, 0);
+    tileColumn->addWidget(new Tile(QStringLiteral("Ratings"), QStringLiteral("1,234"),
+                                   Tile::Note{QStringLiteral("up 12 this week"),
+                                              hueColor(Hue::success), QStringLiteral("arrow.up")},
+                                   false, tiles));
+    tileColumn->addWidget(new Tile(QStringLiteral("Price"), QStringLiteral("Free with in-app purchases"),
+                                   std::nullopt, true, tiles));
+    column->addWidget(new InspectorSection(QStringLiteral("Fit"),
+                                           QStringLiteral("How well this search suits the app."),
+                                           new PillButton(QStringLiteral("Edit"),
+                                                          PillButton::Kind::secondary),
+                                           tiles, &page));
+    AppInfoRowContent content;
+    content.position = 3;
+    content.name = QStringLiteral("Tide Charts");
+    content.detail = QStringLiteral("Navigation · ★ 4.5 · 1,234 ratings");
+    content.badge = KindBadgeKind::yourKind;
+    content.note = QStringLiteral("Follows 12 of your searches");
+    content.storeURL = QUrl(QStringLiteral("https://apps.apple.com/us/app/id42"));
+    auto* rows = new QWidget(&page);
+    auto* rowColumn = new QVBoxLayout(rows);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->addWidget(new AppInfoRowView(content, rows));
+    content.position.reset();
+    content.badge = KindBadgeKind::you;
+    content.note.reset();
+    content.storeURL.reset();
+    rowColumn->addWidget(new AppInfoRowView(content, rows));
+    column->addWidget(new InspectorSection(QStringLiteral("Apps"), std::nullopt, nullptr, rows,
+                                           &page));
+    auto* toggle = new InspectorToggle(&page);
+    toggle->setInspectorWidth(200);
+    toggle->setShown(true);
+    column->addWidget(toggle);
+    page.resize(340, page.sizeHint().height());
+    test::saveShots(page, QStringLiteral("inspector"));
+}
+
+} // namespace
+} // namespace vantora

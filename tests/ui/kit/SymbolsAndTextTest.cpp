@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "KitShots.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/kit/PlainText.h"
+#include "ui/kit/SymbolProvider.h"
+
+namespace vantora {
+namespace {
+
+TEST(SymbolProviderTest, DrawsEverySymbolTheKitNames) {
+    const char* names[] = {"info.circle",      "plus",          "arrow.right",
+                           "textformat",       "text.alignleft", "key.horizontal",
+                           "circle.lefthalf.filled", "circle.dashed", "arrow.up.forward.square",
+                           "sidebar.trailing", "magnifyingglass", "checkmark"};
+    for (const char* name : names) {
+        const QString symbol = QString::fromLatin1(name);
+        EXPECT_TRUE(SymbolProvider::has(symbol)) << name;
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QImage image =
+                SymbolProvider::pixmap(symbol, 16, Qt::black, dpr).toImage();
+            EXPECT_EQ(image.size(), QSize(16, 16) * dpr) << name;
+            EXPECT_GT(test::inkShare(image), 0.03) << name << " at " << dpr;
+        }
+        EXPECT_FALSE(SymbolProvider::icon(symbol, Qt::black).isNull()) << name;
+    }
+    EXPECT_FALSE(SymbolProvider::has(QStringLiteral("no.such.symbol")));
+}
+
+TEST(PlainTextTest, MarkupFromDataIsShownAsWritten) {
+    const struct {
+        const char* text;
+        bool escaped;
+    } cases[] = {{"Plain words", false},
+                 {"", false},
+                 {"<b>bold</b> & <img src=x>", true},
+                 {"<a href='https://example.com'>link</a>", true}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString tip = PlainText::toolTip(text);
+        if (c.escaped) {
+            EXPECT_TRUE(tip.contains(text.toHtmlEscaped())) << c.text;
+            EXPECT_FALSE(tip.contains(QStringLiteral("<b>"))) << c.text;
+        } else {
+            EXPECT_EQ(tip, text) << c.text;
+        }
+    }
+    QLabel label;
+    PlainText::setLabel(&label, QStringLiteral("<b>Tide</b>"));
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), "<b>Tide</b>");
+}
+
+TEST(LinkOpenerTest, RefusesAnythingButWebAddresses) {
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share",
+                             "mailto:a@example.com", "relative/path"}) {
+        EXPECT_FALSE(LinkOpener::open(QUrl(QString::fromLatin1(link)))) << link;
+    }
+}
+
+} // namespace
+} // namespace vantora
