@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 
+#include "platform/ScopeExit.h"
 #include "platform/Error.h"
 #include "platform/LinkRules.h"
 #include "platform/UrlPolicy.h"
@@ -71,7 +71,7 @@ QCoro::Task<void> AppUpdater::checkForUpdates() {
         co_return;
     }
     setCanCheck(false);
-    const auto allowAgain = qScopeGuard([this] { setCanCheck(true); });
+    const ScopeExit allowAgain([this] { setCanCheck(true); });
     QString failure;
     try {
         auto request = m_http.get(m_feed);

@@ -1,9 +1,9 @@
 #include "app/RankCheckNow.h"
 
-#include <QScopeGuard>
 
 #include "app/DailyCheckSteps.h"
 #include "model/TrackedApp.h"
+#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 
 namespace vantora {
@@ -25,7 +25,7 @@ bool RankCheckNow::start(const std::shared_ptr<TrackedApp>& app) {
 
 QCoro::Task<void> RankCheckNow::run(RankCheckNow* self, QString appId, QStringList storefronts) {
     // The command lives as long as the program; the guard clears the mark however the check ends.
-    const auto done = qScopeGuard([self, appId] {
+    const ScopeExit done([self, appId] {
         self->m_running.remove(appId);
         self->notifyChanged();
         emit self->finished(appId);

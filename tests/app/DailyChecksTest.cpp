@@ -88,7 +88,6 @@ private:
     int m_count = 0;
 };
 
-} // namespace
 
 TEST_F(DailyChecksTest, OneChainWalksEveryAppAndStorefrontInOrder) {
     const auto first = makeApp("1");
@@ -164,3 +163,5 @@ TEST_F(DailyChecksTest, CheckRanksNowPressedTwiceRunsOneCheck) {
     EXPECT_FALSE(command.isChecking("1"));
     EXPECT_EQ(m_steps.log, QStringList({"ranks 1 gb", "ranks 1 us"}));
 }
+
+} // namespace

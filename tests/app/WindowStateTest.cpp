@@ -21,7 +21,6 @@ protected:
     QList<std::shared_ptr<TrackedApp>> m_apps{makeApp("1"), makeApp("2")};
 };
 
-} // namespace
 
 TEST_F(WindowStateTest, NothingStoredSelectsTheFirstAppAndKeepsTheDefaults) {
     WindowModel model;
@@ -127,3 +126,5 @@ TEST_F(WindowStateTest, ChangesAreWrittenAndSurviveAReload) {
     EXPECT_TRUE(model.exploring());
     EXPECT_FALSE(model.showInspector());
 }
+
+} // namespace
