@@ -6,18 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <qcorotask.h>
+
 #include "publish/PlanExport.h"
 
 namespace vantora {
 
 class AnalysisRun;
 class PlanScores;
+class PopularityStore;
+class RankTracker;
+class SearchTopStore;
 class TrackedApp;
 class UserDefaults;
 
 // Turns an app's analysis into its Plan document, as the Plan page shows it, and saves it.
-// Everything runs on the main thread and reads memory only; the caller loads the stored scores
-// into memory first.
+// Everything runs on the main thread; building reads memory only, so callers await
+// prepareLookups first.
 namespace PlanExporter {
 
 // The lowest candidate-pool score offered to the plan.
@@ -35,6 +40,15 @@ bool fillKeywordFieldSetting(const UserDefaults& defaults);
 
 // The keys under which the run's searches are scored, in the run's order.
 QStringList searchKeys(const AnalysisRun& run);
+
+// Brings into memory what a build of the run reads: the app's rank points, the stored
+// popularity signals and top results of the searches (by their keys, see searchKeys) in the
+// run's storefront, and the app's own rating count there, the only step that may reach the
+// network. Never fails; what cannot be read stays absent. Takes values, not the models, so the
+// app and run may go away while it waits; the stores must outlive it.
+QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList searchKeys,
+                                 RankTracker& ranks, PopularityStore& popularity,
+                                 SearchTopStore& tops);
 
 // The Plan document of the run; none when the run's listing does not read. `subtitle`, when
 // given, replaces the current subtitle in the Plan (proposals still start from the current one).
