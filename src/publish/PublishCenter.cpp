@@ -6,7 +6,6 @@
 
 #include "connect/ASCMetadataWriter.h"
 #include "connect/PublishError.h"
-#include "platform/Clock.h"
 #include "publish/DraftStore.h"
 #include "publish/PublishLogStore.h"
 
@@ -23,21 +22,6 @@ const QString logNotSaved = QStringLiteral(
 const QString draftNotSaved = QStringLiteral(
     "The draft could not be saved as published. It stays marked in memory and is saved with the "
     "next change.");
-
-PublishLogEntry notConnectedEntry(const QString& appId, const QString& appName,
-                                  PublishSource source, PublishSource confirmedIn,
-                                  const std::optional<QUuid>& draftId) {
-    PublishLogEntry entry;
-    entry.id = QUuid::createUuid();
-    entry.date = Clock::current().now();
-    entry.appId = appId;
-    entry.appName = appName;
-    entry.source = source;
-    entry.confirmedIn = confirmedIn;
-    entry.draftId = draftId;
-    entry.error = PublishError::notConnected().message();
-    return entry;
-}
 
 } // namespace
 
@@ -103,7 +87,9 @@ QCoro::Task<PublishOutcome> PublishCenter::write(QString appId, QString appName,
     PublishOutcome outcome;
     std::shared_ptr<ASCClient> connected = client();
     if (!connected) {
-        outcome.entry = notConnectedEntry(appId, appName, source, confirmedIn, draftId);
+        outcome.entry =
+            ASCMetadataWriter::startedEntry(appId, appName, source, confirmedIn, draftId);
+        outcome.entry.error = PublishError::notConnected().message();
     } else {
         auto writing = ASCMetadataWriter::write(appId, appName, changes, source, confirmedIn,
                                                 draftId, connected);

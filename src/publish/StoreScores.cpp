@@ -6,30 +6,10 @@
 #include "scoring/Difficulty.h"
 #include "scoring/PopularitySignals.h"
 #include "scoring/PopularityStore.h"
+#include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
 
 namespace vantora {
-
-namespace {
-
-// The search's difficulty while its top apps are not being judged: a score computed during
-// judging would change as the verdicts land.
-std::optional<Difficulty::Score> scoreOf(const SearchTopStore& tops, const QString& storefront,
-                                         const QString& key) {
-    const std::optional<SearchTop> top = tops.top(storefront, key);
-    const QString searchKey = SearchTopStore::searchKey(storefront, key);
-    if (!top || tops.asking().contains(searchKey)) {
-        return std::nullopt;
-    }
-    QHash<QString, double> fits;
-    const SearchTopStore::AimTable aims = tops.aims().value(searchKey);
-    for (auto it = aims.cbegin(); it != aims.cend(); ++it) {
-        fits.insert(it.key(), it.value().value);
-    }
-    return Difficulty::score(top->entries, top->names, key, fits);
-}
-
-} // namespace
 
 StoreScores::StoreScores(const RankTracker& ranks, const PopularityStore& popularity,
                          const SearchTopStore& tops)
@@ -48,7 +28,7 @@ std::optional<qint64> StoreScores::popularity(const QString& storefront,
 
 std::optional<qint64> StoreScores::difficulty(const QString& storefront,
                                               const QString& key) const {
-    const std::optional<Difficulty::Score> score = scoreOf(m_tops, storefront, key);
+    const std::optional<Difficulty::Score> score = storeDifficulty(m_tops, storefront, key);
     if (!score) {
         return std::nullopt;
     }
@@ -58,7 +38,7 @@ std::optional<qint64> StoreScores::difficulty(const QString& storefront,
 std::optional<qint64> StoreScores::chance(const QString& storefront, const QString& key,
                                           const QString& appId, std::optional<qint64> rank,
                                           double quality) const {
-    const std::optional<Difficulty::Score> score = scoreOf(m_tops, storefront, key);
+    const std::optional<Difficulty::Score> score = storeDifficulty(m_tops, storefront, key);
     const std::optional<qint64> own = m_tops.ownRatingCount(appId, storefront);
     if (!score || !own) {
         return std::nullopt;
