@@ -77,10 +77,12 @@ QCoro::Task<PublishOutcome> PublishCenter::write(QString appId, QString appName,
     }
     if (draftId) {
         m_writingDrafts.insert(*draftId);
+        notifyChanged();
     }
     const auto release = qScopeGuard([this, draftId] {
         if (draftId) {
             m_writingDrafts.remove(*draftId);
+            notifyChanged();
         }
     });
 

@@ -69,7 +69,7 @@ public:
     QCoro::Task<PublishOutcome> write(QString appId, QString appName, QList<LocaleChange> changes,
                                       PublishSource source, PublishSource confirmedIn,
                                       std::optional<QUuid> draftId);
-    // A write of this draft is under way.
+    // A write of this draft is under way; observers are told when one starts and ends.
     bool isWriting(const QUuid& draftId) const { return m_writingDrafts.contains(draftId); }
 
 private:
