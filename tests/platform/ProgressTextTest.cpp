@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include "platform/ProgressText.h"
 
 namespace vantora {
