@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -8,11 +9,13 @@
 
 #include <qcorotask.h>
 
+#include "platform/persistence/PersistentIdentifier.h"
 #include "publish/PlanExport.h"
 
 namespace vantora {
 
 class AnalysisRun;
+class ModelContext;
 class PlanScores;
 class PopularityStore;
 class RankTracker;
@@ -65,6 +68,16 @@ QString suggestedFileName(const AnalysisRun& run);
 // write fails.
 bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
                   bool fill, const QString& path);
+
+// The file export once the user has chosen where: awaits the score lookups still running (the
+// caller bounds that wait), loads the stored scores, then builds with the store scores and
+// writes. The app and the run are fetched again by id after the waits; false when either is
+// gone by then or the export fails.
+QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
+                                   PersistentIdentifier runId, bool fill, QString path,
+                                   std::function<QCoro::Task<void>()> awaitScoreLookups,
+                                   RankTracker& ranks, PopularityStore& popularity,
+                                   SearchTopStore& tops);
 
 } // namespace PlanExporter
 
