@@ -42,6 +42,10 @@ LocalePreview checkLocales(const LocaleChange& change, const Targets& targets, b
 PublishPreview preview(const QString& appId, const QString& appName,
                        const QList<LocaleChange>& changes, const Targets& targets);
 
+// A log entry of a write that begins now, with no version, locale results or error yet.
+PublishLogEntry startedEntry(const QString& appId, const QString& appName, PublishSource source,
+                             PublishSource confirmedIn, const std::optional<QUuid>& draftId);
+
 // Writes what really changes, keyword field first, then title and subtitle, one locale after
 // another. Never throws: every outcome ends up in the returned entry, which the caller logs.
 QCoro::Task<PublishLogEntry> write(QString appId, QString appName, QList<LocaleChange> changes,

@@ -79,10 +79,8 @@ QCoro::Task<std::optional<PublishError>> patch(std::shared_ptr<ASCClient> client
     co_return PublishError::from(failure);
 }
 
-QCoro::Task<PublishLogEntry> write(QString appId, QString appName, QList<LocaleChange> changes,
-                                   PublishSource source, PublishSource confirmedIn,
-                                   std::optional<QUuid> draftId, std::shared_ptr<ASCClient> client,
-                                   CancellationToken cancel) {
+PublishLogEntry startedEntry(const QString& appId, const QString& appName, PublishSource source,
+                             PublishSource confirmedIn, const std::optional<QUuid>& draftId) {
     PublishLogEntry entry;
     entry.id = QUuid::createUuid();
     entry.date = Clock::current().now();
@@ -91,6 +89,14 @@ QCoro::Task<PublishLogEntry> write(QString appId, QString appName, QList<LocaleC
     entry.source = source;
     entry.confirmedIn = confirmedIn;
     entry.draftId = draftId;
+    return entry;
+}
+
+QCoro::Task<PublishLogEntry> write(QString appId, QString appName, QList<LocaleChange> changes,
+                                   PublishSource source, PublishSource confirmedIn,
+                                   std::optional<QUuid> draftId, std::shared_ptr<ASCClient> client,
+                                   CancellationToken cancel) {
+    PublishLogEntry entry = startedEntry(appId, appName, source, confirmedIn, draftId);
 
     if (refuseMismatchedLocales(entry, changes)) {
         co_return entry;

@@ -1,5 +1,6 @@
 #include "connect/FieldDiff.h"
 
+#include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
 #include "platform/TextForms.h"
 
@@ -30,6 +31,12 @@ FieldDiff FieldDiff::fromJson(const QJsonObject& object) {
         optionalString(object, QStringLiteral("editable")),
         requireString(object, QStringLiteral("new")),
     };
+}
+
+size_t qHash(const FieldDiff& diff, size_t seed) {
+    seed = qHashMulti(seed, diff.field, diff.newValue);
+    seed = ValueHashing::combine(seed, diff.live);
+    return ValueHashing::combine(seed, diff.editable);
 }
 
 } // namespace vantora

@@ -31,4 +31,6 @@ struct FieldDiff {
     bool operator==(const FieldDiff& other) const = default;
 };
 
+size_t qHash(const FieldDiff& diff, size_t seed = 0);
+
 } // namespace vantora

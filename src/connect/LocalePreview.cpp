@@ -44,4 +44,9 @@ LocalePreview LocalePreview::fromJson(const QJsonObject& object) {
     return preview;
 }
 
+size_t qHash(const LocalePreview& preview, size_t seed) {
+    return qHashMulti(seed, preview.locale, preview.hasLocalization, preview.fields,
+                      preview.validation, preview.blockers);
+}
+
 } // namespace vantora

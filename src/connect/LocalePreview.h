@@ -34,4 +34,6 @@ struct LocalePreview {
     bool operator==(const LocalePreview& other) const = default;
 };
 
+size_t qHash(const LocalePreview& preview, size_t seed = 0);
+
 } // namespace vantora

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
 #include "platform/RecordText.h"
 
@@ -104,6 +105,22 @@ PublishLogEntry PublishLogEntry::fromJson(const QJsonObject& object) {
     }
     entry.error = optionalString(object, QStringLiteral("error"));
     return entry;
+}
+
+size_t qHash(const PublishLogEntry::FieldChange& change, size_t seed) {
+    return qHashMulti(seed, change.field, change.before, change.after);
+}
+
+size_t qHash(const PublishLogEntry::LocaleResult& result, size_t seed) {
+    seed = qHashMulti(seed, result.locale, result.fields, result.ok);
+    return ValueHashing::combine(seed, result.error);
+}
+
+size_t qHash(const PublishLogEntry& entry, size_t seed) {
+    seed = qHashMulti(seed, entry.id, entry.date, entry.appId, entry.appName, entry.version,
+                      entry.source, entry.confirmedIn, entry.locales);
+    seed = qHashMulti(seed, entry.draftId.has_value(), entry.draftId.value_or(QUuid()));
+    return ValueHashing::combine(seed, entry.error);
 }
 
 } // namespace vantora

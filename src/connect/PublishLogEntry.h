@@ -74,4 +74,8 @@ struct PublishLogEntry {
     bool operator==(const PublishLogEntry& other) const = default;
 };
 
+size_t qHash(const PublishLogEntry::FieldChange& change, size_t seed = 0);
+size_t qHash(const PublishLogEntry::LocaleResult& result, size_t seed = 0);
+size_t qHash(const PublishLogEntry& entry, size_t seed = 0);
+
 } // namespace vantora

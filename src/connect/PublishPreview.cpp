@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
 
 namespace vantora {
@@ -62,6 +63,14 @@ PublishPreview PublishPreview::fromJson(const QJsonObject& object) {
     preview.missingLocales = requireStringList(object, QStringLiteral("missingLocales"));
     preview.knownLocales = requireStringList(object, QStringLiteral("knownLocales"));
     return preview;
+}
+
+size_t qHash(const PublishPreview& preview, size_t seed) {
+    seed = qHashMulti(seed, preview.appId, preview.appName, preview.locales,
+                      preview.missingLocales, preview.knownLocales);
+    seed = ValueHashing::combine(seed, preview.version);
+    seed = ValueHashing::combine(seed, preview.versionState);
+    return ValueHashing::combine(seed, preview.versionProblem);
 }
 
 } // namespace vantora

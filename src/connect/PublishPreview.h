@@ -41,4 +41,6 @@ struct PublishPreview {
     bool operator==(const PublishPreview& other) const = default;
 };
 
+size_t qHash(const PublishPreview& preview, size_t seed = 0);
+
 } // namespace vantora

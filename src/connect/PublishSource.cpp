@@ -1,5 +1,7 @@
 #include "connect/PublishSource.h"
 
+#include <QHashFunctions>
+
 #include "platform/JsonDecode.h"
 
 namespace vantora {
@@ -22,6 +24,10 @@ PublishSource decodePublishSource(const QString& raw) {
         return *source;
     }
     throw DecodingError(QStringLiteral("Unknown publish source \"%1\".").arg(raw));
+}
+
+size_t qHash(PublishSource source, size_t seed) {
+    return ::qHash(static_cast<int>(source), seed);
 }
 
 } // namespace vantora

@@ -16,4 +16,6 @@ std::optional<PublishSource> publishSourceFromRawValue(const QString& raw);
 // The same, throwing DecodingError for any other text.
 PublishSource decodePublishSource(const QString& raw);
 
+size_t qHash(PublishSource source, size_t seed = 0);
+
 } // namespace vantora

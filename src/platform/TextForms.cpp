@@ -141,6 +141,17 @@ QString trimWhitespaceAndNewlines(const QString& text) {
     return trimmed(text, isWhitespace);
 }
 
+std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    QString result = trimWhitespaceAndNewlines(*text);
+    if (result.isEmpty()) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 QString collapseWhitespace(const QString& text) {
     QString result;
     result.reserve(text.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringView>
 
@@ -48,6 +50,8 @@ QString trimSpacesAndTabs(const QString& text);
 
 // Both ends trimmed of every white-space character, line breaks included.
 QString trimWhitespaceAndNewlines(const QString& text);
+// The same trim of an optional field, a field left blank by it becoming absent.
+std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text);
 
 // Every run of white space (line breaks included) made one space, both ends trimmed.
 QString collapseWhitespace(const QString& text);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "appstore/AppInfoStore.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "platform/Clock.h"
@@ -14,6 +15,20 @@ namespace vantora::ChangeHistory {
 namespace {
 
 using Snapshots = QList<std::shared_ptr<ListingSnapshot>>;
+
+// The App Store version an app shows now and the moment that version was released.
+struct Release {
+    QString version;
+    QDateTime releasedAt;
+};
+
+std::optional<Release> releaseOf(const AppInfoStore& infos, const QString& appId) {
+    const auto info = infos.infos().constFind(appId);
+    if (info == infos.infos().cend() || !info->version || !info->updatedAt) {
+        return std::nullopt;
+    }
+    return Release{*info->version, *info->updatedAt};
+}
 
 ListingState stateOf(const ListingSnapshot& snapshot) {
     return ListingState{snapshot.name(), snapshot.subtitle(), snapshot.keywords(),
@@ -104,7 +119,7 @@ std::optional<ListingChange> writtenChange(const PublishLogEntry& entry, const S
 } // namespace
 
 std::optional<ListingChange> latestListingChange(const TrackedApp& app, const QString& storefront,
-                                                 const std::optional<Release>& release,
+                                                 const AppInfoStore& infos,
                                                  const PublishLogStore& log) {
     if (!app.ascConnected()) {
         return std::nullopt;
@@ -116,7 +131,8 @@ std::optional<ListingChange> latestListingChange(const TrackedApp& app, const QS
     const QString locale = serving->locale();
     const Snapshots live = liveSnapshotsOf(app, locale);
 
-    const std::optional<ListingChange> seen = seenChange(live, locale, release);
+    const std::optional<ListingChange> seen =
+        seenChange(live, locale, releaseOf(infos, app.appId()));
     QList<ListingChange> written;
     for (const PublishLogEntry& entry : log.entries(app.appId())) {
         if (auto change = writtenChange(entry, live, locale)) {

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include <QDateTime>
 #include <QString>
 
 #include "plan/ListingChange.h"
 
 namespace vantora {
 
+class AppInfoStore;
 class PublishLogStore;
 class TrackedApp;
 
@@ -16,19 +16,14 @@ class TrackedApp;
 // own logged writes. Runs on the main thread, where the models and the log live.
 namespace ChangeHistory {
 
-// The App Store version an app shows now and the moment that version was released, as its
-// public facts give them.
-struct Release {
-    QString version;
-    QDateTime releasedAt;
-};
-
 // The last change of title, subtitle or keyword field in the locale that serves the storefront,
 // or none: for an app not linked to App Store Connect or without a live listing there. A change
 // the live listing shows beats a logged write of the same or an earlier day; a write counts
-// only when it differs from the live listing that stood before it.
+// only when it differs from the live listing that stood before it. The app's public facts, as
+// the info store holds them, date a change that went live with the current version; an app
+// without them there has no release day.
 std::optional<ListingChange> latestListingChange(const TrackedApp& app, const QString& storefront,
-                                                 const std::optional<Release>& release,
+                                                 const AppInfoStore& infos,
                                                  const PublishLogStore& log);
 
 } // namespace ChangeHistory

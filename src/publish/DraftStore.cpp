@@ -11,21 +11,6 @@
 
 namespace vantora {
 
-namespace {
-
-std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    QString trimmed = TextForms::trimWhitespaceAndNewlines(*text);
-    if (trimmed.isEmpty()) {
-        return std::nullopt;
-    }
-    return trimmed;
-}
-
-} // namespace
-
 DraftStore::DraftStore(const QString& folder, QObject* parent)
     : Observable(parent)
     , m_file(QDir(folder.isEmpty() ? AppPaths::applicationSupport() : folder)
@@ -55,42 +40,42 @@ std::optional<PlanDraft> DraftStore::draft(const QUuid& id) const {
     return m_drafts[index];
 }
 
-void DraftStore::add(const PlanDraft& draft) {
+bool DraftStore::add(const PlanDraft& draft) {
     draft.checkHashedFields();
     m_drafts.append(draft);
     notifyChanged();
-    save();
+    return save();
 }
 
-void DraftStore::update(const QUuid& id, const std::optional<QString>& name,
+bool DraftStore::update(const QUuid& id, const std::optional<QString>& name,
                         const std::optional<QString>& subtitle,
                         const std::optional<QString>& keywords,
                         const MetadataValidation& validation) {
     const qsizetype index = indexOf(id);
     if (index < 0 || m_drafts[index].status != PlanDraft::Status::pending) {
-        return;
+        return true;
     }
     PlanDraft edited = m_drafts[index];
-    edited.name = trimmedOrAbsent(name);
-    edited.subtitle = trimmedOrAbsent(subtitle);
-    edited.keywords = trimmedOrAbsent(keywords);
+    edited.name = TextForms::trimmedOrAbsent(name);
+    edited.subtitle = TextForms::trimmedOrAbsent(subtitle);
+    edited.keywords = TextForms::trimmedOrAbsent(keywords);
     edited.checkHashedFields();
     edited.validation = validation;
     edited.updatedAt = Clock::current().now();
     m_drafts[index] = edited;
     notifyChanged();
-    save();
+    return save();
 }
 
-void DraftStore::setStatus(const QUuid& id, PlanDraft::Status status) {
+bool DraftStore::setStatus(const QUuid& id, PlanDraft::Status status) {
     const qsizetype index = indexOf(id);
     if (index < 0) {
-        return;
+        return true;
     }
     m_drafts[index].status = status;
     m_drafts[index].updatedAt = Clock::current().now();
     notifyChanged();
-    save();
+    return save();
 }
 
 qsizetype DraftStore::indexOf(const QUuid& id) const {
@@ -102,12 +87,12 @@ qsizetype DraftStore::indexOf(const QUuid& id) const {
     return -1;
 }
 
-void DraftStore::save() {
+bool DraftStore::save() {
     QJsonArray records;
     for (const PlanDraft& draft : m_drafts) {
         records.append(draft.toJson());
     }
-    m_file.save(records);
+    return m_file.save(records);
 }
 
 } // namespace vantora

@@ -32,22 +32,26 @@ public:
     // The first draft with this id, whatever its status.
     std::optional<PlanDraft> draft(const QUuid& id) const;
 
+    // The mutators below return false when the file could not be written: the change then stays
+    // in memory and the next save writes it too.
+
     // Appends the draft and saves. Throws InvalidDraftError, adding nothing, for a draft whose
     // fields could not be read back.
-    void add(const PlanDraft& draft);
+    bool add(const PlanDraft& draft);
     // Sets the fields of a pending draft (each trimmed; blank or absent clears it) and its
     // findings, then saves; a draft that is not pending, or an unknown id, is left alone. Throws
     // InvalidDraftError, changing nothing, for a field the draft cannot keep.
-    void update(const QUuid& id, const std::optional<QString>& name,
+    bool update(const QUuid& id, const std::optional<QString>& name,
                 const std::optional<QString>& subtitle, const std::optional<QString>& keywords,
                 const MetadataValidation& validation);
-    // Sets the status of the first draft with this id, stamps it and saves.
-    void setStatus(const QUuid& id, PlanDraft::Status status);
+    // Sets the status of the first draft with this id, stamps it and saves; an unknown id changes
+    // nothing and counts as saved.
+    bool setStatus(const QUuid& id, PlanDraft::Status status);
 
 
 private:
     qsizetype indexOf(const QUuid& id) const;
-    void save();
+    bool save();
 
     RecordFile m_file;
     QList<PlanDraft> m_drafts;

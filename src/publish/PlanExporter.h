@@ -1,23 +1,31 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QString>
 #include <QStringList>
 
+#include <qcorotask.h>
+
+#include "platform/persistence/PersistentIdentifier.h"
 #include "publish/PlanExport.h"
 
 namespace vantora {
 
 class AnalysisRun;
+class ModelContext;
 class PlanScores;
+class PopularityStore;
+class RankTracker;
+class SearchTopStore;
 class TrackedApp;
 class UserDefaults;
 
 // Turns an app's analysis into its Plan document, as the Plan page shows it, and saves it.
-// Everything runs on the main thread and reads memory only; the caller loads the stored scores
-// into memory first.
+// Everything runs on the main thread; building reads memory only, so callers await
+// prepareLookups first.
 namespace PlanExporter {
 
 // The lowest candidate-pool score offered to the plan.
@@ -36,6 +44,15 @@ bool fillKeywordFieldSetting(const UserDefaults& defaults);
 // The keys under which the run's searches are scored, in the run's order.
 QStringList searchKeys(const AnalysisRun& run);
 
+// Brings into memory what a build of the run reads: the app's rank points, the stored
+// popularity signals and top results of the searches (by their keys, see searchKeys) in the
+// run's storefront, and the app's own rating count there, the only step that may reach the
+// network. Never fails; what cannot be read stays absent. Takes values, not the models, so the
+// app and run may go away while it waits; the stores must outlive it.
+QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList searchKeys,
+                                 RankTracker& ranks, PopularityStore& popularity,
+                                 SearchTopStore& tops);
+
 // The Plan document of the run; none when the run's listing does not read. `subtitle`, when
 // given, replaces the current subtitle in the Plan (proposals still start from the current one).
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
@@ -51,6 +68,16 @@ QString suggestedFileName(const AnalysisRun& run);
 // write fails.
 bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
                   bool fill, const QString& path);
+
+// The file export once the user has chosen where: awaits the score lookups still running (the
+// caller bounds that wait), loads the stored scores, then builds with the store scores and
+// writes. The app and the run are fetched again by id after the waits; false when either is
+// gone by then or the export fails.
+QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
+                                   PersistentIdentifier runId, bool fill, QString path,
+                                   std::function<QCoro::Task<void>()> awaitScoreLookups,
+                                   RankTracker& ranks, PopularityStore& popularity,
+                                   SearchTopStore& tops);
 
 } // namespace PlanExporter
 

@@ -36,14 +36,14 @@ QList<PublishLogEntry> PublishLogStore::entries(const std::optional<QString>& ap
     return found;
 }
 
-void PublishLogStore::append(const PublishLogEntry& entry) {
+bool PublishLogStore::append(const PublishLogEntry& entry) {
     m_entries.append(entry);
     notifyChanged();
     QJsonArray records;
     for (const PublishLogEntry& logged : m_entries) {
         records.append(logged.toJson());
     }
-    m_file.save(records);
+    return m_file.save(records);
 }
 
 } // namespace vantora

@@ -30,8 +30,9 @@ public:
     QList<PublishLogEntry> entries(const std::optional<QString>& appId = std::nullopt,
                                    std::optional<qsizetype> limit = std::nullopt) const;
 
-    // Appends the entry and saves the whole log.
-    void append(const PublishLogEntry& entry);
+    // Appends the entry and saves the whole log. False when the file could not be written: the
+    // entry then stays in memory and the next append writes it too.
+    bool append(const PublishLogEntry& entry);
 
 
 private:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ConnectTestSupport.h"
-#include "FakeWriteAccount.h"
+#include "support/FakeWriteAccount.h"
 #include "connect/ASCError.h"
 #include "connect/ASCMetadataWriter.h"
 #include "platform/NetworkError.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ConnectTestSupport.h"
-#include "FakeWriteAccount.h"
+#include "support/FakeWriteAccount.h"
 #include "connect/ASCMetadataWriter.h"
 
 namespace vantora::test {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "appstore/AppInfoStore.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "publish/ChangeHistory.h"
@@ -13,7 +14,6 @@ namespace vantora {
 namespace {
 
 using ChangeHistory::latestListingChange;
-using ChangeHistory::Release;
 using test::q;
 
 // Local noon of a day in March 2026 (the tests run in PST8PDT).
@@ -49,8 +49,17 @@ protected:
         log.append(entry);
     }
 
-    std::optional<ListingChange> latest(const std::optional<Release>& release = {}) {
-        return latestListingChange(*app, q("us"), release, log);
+    // The app's public facts give its current version and when it was released.
+    std::optional<ListingChange> latest(const QString& version = QString(),
+                                        const std::optional<QDateTime>& releasedAt = {}) {
+        AppInfo info;
+        info.id = app->appId();
+        if (!version.isNull()) {
+            info.version = version;
+        }
+        info.updatedAt = releasedAt;
+        infos.setInfos({{app->appId(), info}});
+        return latestListingChange(*app, q("us"), infos, log);
     }
 
     // Three days of live listings: the title changes on the 2nd, the subtitle on the 3rd.
@@ -65,6 +74,7 @@ protected:
     const ListingState s3{q("Focus Pro"), q("Deep work timer"), q("focus,timer"), q("2.1")};
     std::shared_ptr<TrackedApp> app;
     PublishLogStore log;
+    AppInfoStore infos{nullptr};
 };
 
 PublishLogEntry::FieldChange keywordsTo(const char* text) {
@@ -97,9 +107,11 @@ TEST_F(ChangeHistoryTest, TheLastLiveChangeMovesToItsReleaseDayOnlyWhenItShipped
     ListingChange released = seen;
     released.day = q("2026-03-02");
     released.isReleaseDay = true;
-    EXPECT_EQ(latest(Release{q("2.1 "), day(2)}), released);
-    EXPECT_EQ(latest(Release{q("2.1"), day(4)}), seen);
-    EXPECT_EQ(latest(Release{q("2.2"), day(2)}), seen);
+    EXPECT_EQ(latest(q("2.1 "), day(2)), released);
+    EXPECT_EQ(latest(q("2.1"), day(4)), seen);
+    EXPECT_EQ(latest(q("2.2"), day(2)), seen);
+    // Facts without a release date give no release day.
+    EXPECT_EQ(latest(q("2.1")), seen);
 }
 
 TEST_F(ChangeHistoryTest, AReleaseNeverMatchesAnEmptyVersion) {
@@ -107,7 +119,7 @@ TEST_F(ChangeHistoryTest, AReleaseNeverMatchesAnEmptyVersion) {
     noVersion.version = q("");
     capture(day(2), s2);
     capture(day(3), noVersion);
-    EXPECT_FALSE(latest(Release{q(""), day(1)})->isReleaseDay);
+    EXPECT_FALSE(latest(q(""), day(1))->isReleaseDay);
 }
 
 TEST_F(ChangeHistoryTest, AWriteAfterTheLastLiveChangeIsTheLatest) {

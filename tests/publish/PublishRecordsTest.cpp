@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "connect/PublishLogEntry.h"
@@ -158,6 +160,29 @@ TEST(PublishRecordsTest, PreviewLeavesOutUnknownVersionKeysAndReadsBack) {
     preview.versionState = q("PREPARE_FOR_SUBMISSION");
     preview.versionProblem = q("In review.");
     EXPECT_EQ(PublishPreview::fromJson(preview.toJson()), preview);
+}
+
+TEST(PublishRecordsTest, EqualRecordsAreOneInASetAndAnyFieldTellsThemApart) {
+    const PublishLogEntry entry = sampleEntry();
+    QList<PublishLogEntry> variants(5, entry);
+    variants[1].draftId = QUuid::createUuid();
+    variants[2].error = q("Refused.");
+    variants[3].locales[0].ok = false;
+    variants[4].confirmedIn = PublishSource::mcp;
+    QSet<PublishLogEntry> entries{entry};
+    for (const PublishLogEntry& variant : variants) {
+        entries.insert(variant);
+    }
+    EXPECT_EQ(entries.size(), 5);
+
+    PublishPreview preview;
+    preview.appId = q("123");
+    preview.locales = {cleanLocale({diff(MetadataField::name, std::nullopt, "Focus")})};
+    PublishPreview versioned = preview;
+    versioned.version = q("2.0");
+    PublishPreview editable = preview;
+    editable.locales[0].fields[0].editable = q("Focus");
+    EXPECT_EQ((QSet<PublishPreview>{preview, preview, versioned, editable}).size(), 3);
 }
 
 TEST(PublishRecordsTest, RequestsWithOtherIdsAreOtherReviews) {

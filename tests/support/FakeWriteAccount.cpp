@@ -1,4 +1,4 @@
-#include "FakeWriteAccount.h"
+#include "support/FakeWriteAccount.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
