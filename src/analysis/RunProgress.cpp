@@ -34,12 +34,4 @@ std::optional<int> RunProgress::stepIndex(const QString& message) {
     return std::nullopt;
 }
 
-QString progressCountSuffix(const QString& message, std::optional<int> done,
-                            std::optional<int> total) {
-    if (!done || !total || *total < 1) {
-        return message;
-    }
-    return QStringLiteral("%1 (%2 of %3)").arg(message).arg(*done).arg(*total);
-}
-
 } // namespace vantora

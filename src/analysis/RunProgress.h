@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/ProgressText.h"
+
 namespace vantora {
 
 // The checklist of a keyword analysis: each status text maps to one of eleven steps (0 to 10)
@@ -14,9 +16,5 @@ namespace RunProgress {
 std::optional<int> stepIndex(const QString& message);
 
 } // namespace RunProgress
-
-// The text followed by " (done of total)" when both counts are known and total is at least 1.
-QString progressCountSuffix(const QString& message, std::optional<int> done,
-                            std::optional<int> total);
 
 } // namespace vantora

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include <QScopeGuard>
 
 #include "connect/ASCMetadataWriter.h"
+#include "platform/ScopeExit.h"
 #include "connect/PublishError.h"
 #include "publish/DraftStore.h"
 #include "publish/PublishLogStore.h"
@@ -79,7 +79,7 @@ QCoro::Task<PublishOutcome> PublishCenter::write(QString appId, QString appName,
         m_writingDrafts.insert(*draftId);
         notifyChanged();
     }
-    const auto release = qScopeGuard([this, draftId] {
+    const ScopeExit release([this, draftId] {
         if (draftId) {
             m_writingDrafts.remove(*draftId);
             notifyChanged();
