@@ -532,9 +532,9 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     openInMemory();
     const auto app = addApp("42", "Dreamo");
     const auto run = addRun(app, {"rain"});
-    test::Latch held;
-    fakes.store.handle("GET", "/lookup", [&held](const test::ReceivedRequest&) {
-        held.wait();
+    const auto held = std::make_shared<test::Latch>();
+    fakes.store.handle("GET", "/lookup", [held](const test::ReceivedRequest&) {
+        held->wait();
         return FakeAnswer::json(200, resultsOf({dreamoRecord}));
     });
     Pending<bool> waiting;
@@ -542,7 +542,7 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     ASSERT_TRUE(waitFor([&] { return waiting.outcome.done; }));
     EXPECT_TRUE(*waiting.outcome.value);
     EXPECT_TRUE(session->scoreLookups().contains("42|us"));
-    held.countDown();
+    held->countDown();
     EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
 }
 

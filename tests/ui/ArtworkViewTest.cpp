@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -72,9 +74,10 @@ TEST_F(ArtworkViewTest, LoadsWebAddressesOnly) {
 }
 
 TEST_F(ArtworkViewTest, ALaterAddressWinsOverOneStillLoading) {
-    test::Latch release;
-    m_server.handle("GET", "/slow.png", [&release](const test::ReceivedRequest&) {
-        release.wait();
+    // The server's thread may still be leaving wait() when the test ends, so it shares the latch.
+    const auto release = std::make_shared<test::Latch>();
+    m_server.handle("GET", "/slow.png", [release](const test::ReceivedRequest&) {
+        release->wait();
         return imageAnswer(pngOf({2, 2}));
     });
     m_server.answer("GET", "/fast.png", imageAnswer(pngOf({6, 6})));
@@ -85,7 +88,7 @@ TEST_F(ArtworkViewTest, ALaterAddressWinsOverOneStillLoading) {
         EXPECT_EQ(view.image().size(), QSize(6, 6));
     }
     // The slow answer now reaches a view that is gone.
-    release.countDown();
+    release->countDown();
 }
 
 TEST_F(ArtworkViewTest, RefusesImagesThatWouldNeedTooMuchMemory) {
