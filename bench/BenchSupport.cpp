@@ -15,12 +15,14 @@ namespace {
 // A field of /proc/self/status in kB, as bytes.
 qint64 statusBytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    if (!status.open(QIODevice::ReadOnly)) {
         return 0;
+    }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
+        if (line.startsWith(field)) {
             return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() *
                    1024;
+        }
     }
     return 0;
 }
@@ -41,27 +43,32 @@ double bestSeconds(int runs, const std::function<void()>& work) {
 double programSeconds(const QString& program, const QStringList& arguments,
                       const QByteArray& input, QByteArray* output) {
     QProcess process;
-    if (!output)
+    if (!output) {
         process.setStandardOutputFile(QProcess::nullDevice());
+    }
     const auto start = std::chrono::steady_clock::now();
     process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!process.waitForStarted()) {
         return -1;
+    }
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
         return -1;
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (output)
+    if (output) {
         *output = process.readAllStandardOutput();
+    }
     return took.count();
 }
 
 qint64 peakRiseBytes(const std::function<void()>& work) {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     // "5" resets the peak resident size to the current one.
-    if (clear.open(QIODevice::WriteOnly))
+    if (clear.open(QIODevice::WriteOnly)) {
         clear.write("5");
+    }
     clear.close();
     const qint64 before = statusBytes("VmRSS:");
     work();

@@ -135,8 +135,9 @@ QCoro::Task<JSONValue> MCPServer::dispatch(QString method, JSONValue params) {
     if (method == QLatin1String("tools/list")) {
         co_return toolsList();
     }
-    if (method == QLatin1String("tools/call"))
+    if (method == QLatin1String("tools/call")) {
         co_return co_await callTool(std::move(params));
+    }
     if (method == QLatin1String("prompts/list")) {
         co_return promptsList();
     }

@@ -103,8 +103,9 @@ QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection,
                              std::shared_ptr<ReplyPromise> promise) {
     std::optional<QString> text;
     try {
-        if (handler)
+        if (handler) {
             text = co_await handler(connection, line);
+        }
     } catch (...) {
         // A handler that fails answers nothing; the connection goes on.
     }

@@ -74,8 +74,9 @@ QVariant convert(plist_t node, int depth) {
         // asserts against.
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+        if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max())) {
             throw PlistError();
+        }
         return QString::fromUtf8(text, qsizetype(length));
     }
     case PLIST_KEY: {

@@ -33,8 +33,9 @@ QCoro::Task<std::optional<QString>> answer(int, QString line) {
     if (line == QLatin1String("quiet")) {
         co_return std::nullopt;
     }
-    if (line == QLatin1String("slow"))
+    if (line == QLatin1String("slow")) {
         co_await sleepFor(0.2);
+    }
     co_return QStringLiteral("reply:") + line;
 }
 

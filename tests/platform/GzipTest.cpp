@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <QList>
+
 #include "support/DeflateBytes.h"
 #include "platform/Gzip.h"
 
