@@ -1,5 +1,6 @@
 #include "publish/StoreScores.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "appstore/SearchTopStore.h"
@@ -23,7 +24,7 @@ std::optional<qint64> StoreScores::popularity(const QString& storefront,
     if (!evidence) {
         return std::nullopt;
     }
-    return estimatePopularity(*evidence, m_tops.top(storefront, key), storefront);
+    return estimatePopularity(*evidence, m_tops.top(storefront, key), storefront.toLower());
 }
 
 std::optional<qint64> StoreScores::difficulty(const QString& storefront,
@@ -44,8 +45,8 @@ std::optional<qint64> StoreScores::chance(const QString& storefront, const QStri
         return std::nullopt;
     }
     std::optional<int> place;
-    if (rank && *rank <= std::numeric_limits<int>::max()) {
-        place = int(*rank);
+    if (rank) {
+        place = int(std::clamp<qint64>(*rank, 0, std::numeric_limits<int>::max()));
     }
     return Difficulty::chance(*score, *own, place, quality);
 }

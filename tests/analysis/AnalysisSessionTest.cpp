@@ -11,7 +11,7 @@
 #include "account/VantoraAPIClient.h"
 #include "analysis/AnalysisSession.h"
 #include "analysis/RunProgress.h"
-#include "analysis/SessionPlanScores.h"
+#include "publish/StoreScores.h"
 #include "appstore/SearchTopStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -582,7 +582,7 @@ TEST_F(AnalysisSessionTest, GlanceIsReadOncePerDayAndShared) {
 
 TEST_F(AnalysisSessionTest, PlanScoresReadTheSessionStores) {
     openInMemory();
-    const SessionPlanScores scores(*session);
+    const StoreScores scores(session->ranks(), session->popularity(), session->searchTops());
     EXPECT_TRUE(scores.topResultIds("us", "sleep sounds").isEmpty());
     test::runTask(session->glance("sleep sounds", "us"));
     EXPECT_EQ(scores.topResultIds("us", "sleep sounds"), QStringList({"42", "43", "7"}));
