@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/HeadingLabel.h"
-#include "ui/kit/InfoHint.h"
+#include "ui/kit/InfoButton.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -22,7 +22,7 @@ PageHeader::PageHeader(const QString& title, std::optional<QString> subtitle,
     titleRow->setSpacing(8);
     titleRow->addWidget(new HeadingLabel(title, TextStyle::largeTitle));
     if (info) {
-        titleRow->addWidget(new InfoHint(*info, title));
+        titleRow->addWidget(new InfoButton(*info, title));
     }
     titleRow->addStretch(1);
     text->addLayout(titleRow);

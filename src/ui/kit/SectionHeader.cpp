@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/HeadingLabel.h"
-#include "ui/kit/InfoHint.h"
+#include "ui/kit/InfoButton.h"
 
 namespace vantora {
 
@@ -16,7 +16,7 @@ SectionHeader::SectionHeader(const QString& title, std::optional<QString> info,
     row->setSpacing(8);
     row->addWidget(new HeadingLabel(title, TextStyle::headline));
     if (info) {
-        row->addWidget(new InfoHint(*info, title));
+        row->addWidget(new InfoButton(*info, title));
     }
     // Spacer items take no layout spacing beside them, so this is the whole minimum gap.
     row->addSpacing(12);

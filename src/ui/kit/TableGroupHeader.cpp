@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "ui/kit/HeadingLabel.h"
-#include "ui/kit/InfoHint.h"
+#include "ui/kit/InfoButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
 
@@ -33,7 +33,7 @@ TableGroupHeader::TableGroupHeader(const QString& title, const QString& symbol, 
         row->addWidget(number);
     }
     if (info) {
-        row->addWidget(new InfoHint(*info, title));
+        row->addWidget(new InfoButton(*info, title));
     }
     row->addStretch(1);
 }
