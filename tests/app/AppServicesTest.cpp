@@ -7,11 +7,17 @@
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
+#include "account/AccountSession.h"
+#include "assistant/AppDataSource.h"
+#include "assistant/MCPServer.h"
+#include "assistant/ToolCatalogue.h"
+#include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/RunTask.h"
 
 using namespace vantora;
 
@@ -21,7 +27,8 @@ TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     const QString defaultsFile = dir.filePath("Vantora.ini");
     const auto start = [&] {
         return std::make_unique<AppServices>(ModelContainer::open(Schema::current(), storeFile),
-                                             std::make_unique<UserDefaults>(defaultsFile));
+                                             std::make_unique<UserDefaults>(defaultsFile),
+                                             std::make_shared<MemoryStore>());
     };
     {
         const auto services = start();
@@ -76,7 +83,8 @@ public:
 TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     QTemporaryDir dir;
     AppServices services(ModelContainer::inMemory(Schema::current()),
-                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")));
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>());
     auto app = std::make_shared<TrackedApp>("9", "9", QString(), "us", QString(), QString(),
                                             QString(), std::nullopt);
     services.store().mainContext().insert(app);
@@ -89,4 +97,57 @@ TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     // Every step answers at once, so the first chain has run by now.
     EXPECT_EQ(steps.syncs, 1);
     EXPECT_EQ(steps.checked, QStringList{"9"});
+}
+
+namespace {
+
+QStringList names(const JSONValue& list, const QString& member) {
+    QStringList found;
+    for (const JSONValue& entry : list.asObject().value(member).asArray()) {
+        found.append(entry.asObject().value("name").asString());
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
+    QTemporaryDir dir;
+    auto secrets = std::make_shared<MemoryStore>();
+    const QString device = "8d5c1f7e-2b1a-4c3d-9e8f-0a1b2c3d4e5f";
+    secrets->put(device, AccountSession::deviceIdKey());
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")), secrets);
+    // The account reads the store it was given, not the keyring.
+    EXPECT_FALSE(services.account().isSignedIn());
+    EXPECT_EQ(services.account().deviceID(), device);
+    ASSERT_NE(services.dataSource().analysis(), nullptr);
+    ASSERT_NE(services.dataSource().reports(), nullptr);
+
+    // The analysis and reports tools are offered; only a window can open the publish review
+    // or show options, so those two wait for one.
+    const JSONValue tools = test::runTask(services.mcpServer().dispatch("tools/list", {}));
+    EXPECT_EQ(names(tools, "tools"),
+              (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
+                           "revenue", "competitors", "get_metadata_context", "list_drafts",
+                           "get_publish_history", "preview_subtitle", "run_find_keywords",
+                           "export_plan", "validate_metadata", "propose_plan_draft"}));
+    const JSONValue prompts = test::runTask(services.mcpServer().dispatch("prompts/list", {}));
+    EXPECT_EQ(names(prompts, "prompts"), (QStringList{"generate_metadata", "suggest_subtitle"}));
+}
+
+TEST(AppServicesTest, TheKeywordsToolReportsTheAnalysisOfTheGivenApp) {
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>());
+    auto app = std::make_shared<TrackedApp>("7", "Seven", QString(), "us", QString(), QString(),
+                                            QString(), std::nullopt);
+    services.store().mainContext().insert(app);
+    // Signed out, the run is refused through the analysis session rather than offered blind.
+    const JSONValue reply = test::runTask(services.mcpServer().dispatch(
+        "tools/call", JSONValue::object({{"name", "run_find_keywords"},
+                                         {"arguments", JSONValue::object({{"app", "7"}})}})));
+    EXPECT_TRUE(reply.asObject().value("isError").asBool());
+    EXPECT_TRUE(reply.toJson().contains("Sign in to Vantora in the app to find keywords."));
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/AppServices.h"
+#include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -14,7 +15,8 @@ namespace vantora {
 namespace {
 
 TEST(SaveFailureAlertTest, AFailedSaveIsToldOnceAsPlainTextAndCanBeRetried) {
-    AppServices services(ModelContainer::inMemory(Schema::current()));
+    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>());
     MainWindow window(services);
     window.show();
     auto* alert = window.findChild<SaveFailureAlert*>();
