@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
+#include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "ui/shell/MainWindow.h"
 

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
+#include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/shell/MainWindow.h"
