@@ -10,7 +10,6 @@
 #include "account/AccountSession.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPServer.h"
-#include "assistant/ToolCatalogue.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
@@ -20,6 +19,28 @@
 #include "support/RunTask.h"
 
 using namespace vantora;
+
+namespace {
+
+// Services over a store in memory, preferences in the folder and secrets that never reach the
+// keyring.
+std::unique_ptr<AppServices> servicesIn(const QTemporaryDir& dir,
+                                        std::shared_ptr<MemoryStore> secrets =
+                                            std::make_shared<MemoryStore>()) {
+    return std::make_unique<AppServices>(ModelContainer::inMemory(Schema::current()),
+                                         std::make_unique<UserDefaults>(
+                                             dir.filePath("Vantora.ini")),
+                                         std::move(secrets));
+}
+
+std::shared_ptr<TrackedApp> trackApp(AppServices& services, const QString& appId) {
+    auto app = std::make_shared<TrackedApp>(appId, appId, QString(), "us", QString(), QString(),
+                                            QString(), std::nullopt);
+    services.store().mainContext().insert(app);
+    return app;
+}
+
+} // namespace
 
 TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     QTemporaryDir dir;
@@ -82,13 +103,9 @@ public:
 
 TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     QTemporaryDir dir;
-    AppServices services(ModelContainer::inMemory(Schema::current()),
-                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
-                         std::make_shared<MemoryStore>());
-    auto app = std::make_shared<TrackedApp>("9", "9", QString(), "us", QString(), QString(),
-                                            QString(), std::nullopt);
-    services.store().mainContext().insert(app);
-    app->followSearches({"notes"}, "us");
+    const auto owned = servicesIn(dir);
+    AppServices& services = *owned;
+    trackApp(services, "9")->followSearches({"notes"}, "us");
     CountingSteps steps;
     WindowSession window(services, 0);
     window.runDailyChecks(steps);
@@ -116,8 +133,8 @@ TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
     auto secrets = std::make_shared<MemoryStore>();
     const QString device = "8d5c1f7e-2b1a-4c3d-9e8f-0a1b2c3d4e5f";
     secrets->put(device, AccountSession::deviceIdKey());
-    AppServices services(ModelContainer::inMemory(Schema::current()),
-                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")), secrets);
+    const auto owned = servicesIn(dir, secrets);
+    AppServices& services = *owned;
     // The account reads the store it was given, not the keyring.
     EXPECT_FALSE(services.account().isSignedIn());
     EXPECT_EQ(services.account().deviceID(), device);
@@ -136,15 +153,12 @@ TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
     EXPECT_EQ(names(prompts, "prompts"), (QStringList{"generate_metadata", "suggest_subtitle"}));
 }
 
-TEST(AppServicesTest, TheKeywordsToolReportsTheAnalysisOfTheGivenApp) {
+TEST(AppServicesTest, AnAssistantIsToldToSignInBeforeFindingKeywords) {
     QTemporaryDir dir;
-    AppServices services(ModelContainer::inMemory(Schema::current()),
-                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
-                         std::make_shared<MemoryStore>());
-    auto app = std::make_shared<TrackedApp>("7", "Seven", QString(), "us", QString(), QString(),
-                                            QString(), std::nullopt);
-    services.store().mainContext().insert(app);
-    // Signed out, the run is refused through the analysis session rather than offered blind.
+    const auto owned = servicesIn(dir);
+    AppServices& services = *owned;
+    trackApp(services, "7");
+    // The tool asks the program's own account session, which nobody signed in to.
     const JSONValue reply = test::runTask(services.mcpServer().dispatch(
         "tools/call", JSONValue::object({{"name", "run_find_keywords"},
                                          {"arguments", JSONValue::object({{"app", "7"}})}})));
