@@ -1,11 +1,24 @@
 #include "app/AppServices.h"
 
+#include "account/AccountSession.h"
+#include "account/SupabaseAuthClient.h"
+#include "account/VantoraAPIClient.h"
+#include "analysis/AnalysisSession.h"
 #include "app/AppUpdater.h"
 #include "app/ArtworkSource.h"
+#include "app/SessionAnalysisAccess.h"
+#include "app/SessionReportsAccess.h"
 #include "app/StartRequests.h"
 #include "app/WindowModels.h"
+#include "assistant/AppDataSource.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
+#include "assistant/MetadataPrompts.h"
+#include "assistant/ToolCatalogue.h"
+#include "connect/ASCCredentials.h"
+#include "model/AppSettings.h"
+#include "model/KeychainStore.h"
+#include "model/ServiceLocations.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
@@ -14,8 +27,22 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "publish/DraftStore.h"
+#include "publish/PublishLogStore.h"
+#include "reports/ASCSession.h"
 
 namespace vantora {
+
+namespace {
+
+// The user's keyring with every item the sessions read, read together once at start-up.
+std::shared_ptr<SecretStore> keyring() {
+    return std::make_shared<KeychainStore>(
+        QStringList{AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                    AccountSession::deviceIdKey(), ASCCredentials::keychainItem()});
+}
+
+} // namespace
 
 AppServices::AppServices(const QString& storeFile)
     : AppServices(ModelContainer::open(Schema::current(), storeFile)) {}
@@ -25,6 +52,11 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store)
 
 AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults)
+    : AppServices(std::move(store), std::move(defaults), nullptr) {}
+
+AppServices::AppServices(std::unique_ptr<ModelContainer> store,
+                         std::unique_ptr<UserDefaults> defaults,
+                         std::shared_ptr<SecretStore> secrets)
     : m_store(std::move(store))
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
@@ -35,10 +67,44 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_startRequests(std::make_unique<StartRequests>())
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())
+    , m_secrets(secrets ? std::move(secrets) : keyring())
+    , m_account(AccountSession::create(VantoraAPIClient(ServiceLocations::apiBaseURL()),
+                                       makeAuthClient(), m_secrets))
+    , m_analysis(std::make_unique<AnalysisSession>(
+          *m_store, m_account,
+          AnalysisSession::Services{.settings = [defaults = m_defaults.get()] {
+              return AppSettings::load(*defaults);
+          }}))
+    , m_asc(std::make_unique<ASCSession>(*m_store, m_secrets, UserDefaults(m_defaults->filePath()),
+                                         ASCSession::Options{}))
+    , m_drafts(std::make_unique<DraftStore>())
+    , m_publishLog(std::make_unique<PublishLogStore>())
+    , m_dataSource(std::make_unique<AppDataSource>(*m_store, m_analysis->ranks(),
+                                                   m_analysis->market(), *m_defaults))
+    , m_analysisAccess(std::make_unique<SessionAnalysisAccess>(*m_analysis, *m_defaults))
+    , m_reportsAccess(std::make_unique<SessionReportsAccess>(*m_asc))
     , m_mcpServer(std::make_unique<MCPServer>(version()))
-    , m_mcpHost(std::make_unique<MCPHost>(*m_mcpServer, UserDefaults(m_defaults->filePath()))) {}
+    , m_mcpHost(std::make_unique<MCPHost>(*m_mcpServer, UserDefaults(m_defaults->filePath()))) {
+    m_dataSource->setAnalysis(m_analysisAccess.get());
+    m_dataSource->setReports(m_reportsAccess.get());
+    registerAssistantTools();
+}
 
 AppServices::~AppServices() = default;
+
+void AppServices::registerAssistantTools() {
+    // The window-bound tools (the publish review, the options sheet) wait for a window to
+    // offer them; the catalogue leaves them out without those callbacks.
+    for (const QString& name : mcpToolOrder()) {
+        if (std::optional<MCPTool> tool =
+                mcpToolTable(name, {*m_dataSource, *m_drafts, *m_publishLog})) {
+            m_mcpServer->registerTool(std::move(*tool));
+        }
+    }
+    for (MCPPrompt& prompt : MetadataTools::metadataPrompts()) {
+        m_mcpServer->registerPrompt(std::move(prompt));
+    }
+}
 
 QString AppServices::defaultStoreFile() {
     return AppPaths::inApplicationSupport(QStringLiteral("Vantora.store"));

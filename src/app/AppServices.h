@@ -7,8 +7,17 @@
 
 namespace vantora {
 
+class ASCSession;
+class AccountSession;
+class AnalysisSession;
+class AppDataSource;
 class AppUpdater;
 class ArtworkSource;
+class DraftStore;
+class PublishLogStore;
+class SecretStore;
+class SessionAnalysisAccess;
+class SessionReportsAccess;
 class MCPHost;
 class MCPServer;
 class ModelContainer;
@@ -30,6 +39,10 @@ public:
     // the user's own when none are given.
     explicit AppServices(std::unique_ptr<ModelContainer> store);
     AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults);
+    // The same over the given secret store; the user's keyring, read once here, when none is
+    // given. Tests pass one in memory so that no test reaches the keyring.
+    AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
+                std::shared_ptr<SecretStore> secrets);
     ~AppServices();
 
     AppServices(const AppServices&) = delete;
@@ -49,6 +62,14 @@ public:
     StartRequests& startRequests() const { return *m_startRequests; }
     WindowModels& windowModels() const { return *m_windowModels; }
     ArtworkSource& artwork() const { return *m_artwork; }
+    AccountSession& account() const { return *m_account; }
+    AnalysisSession& analysis() const { return *m_analysis; }
+    ASCSession& asc() const { return *m_asc; }
+    DraftStore& drafts() const { return *m_drafts; }
+    PublishLogStore& publishLog() const { return *m_publishLog; }
+    AppDataSource& dataSource() const { return *m_dataSource; }
+    // Serves the assistant tools over the data source and the prompts; every tool whose
+    // sessions are given is registered.
     MCPServer& mcpServer() const { return *m_mcpServer; }
     // Built stopped; the program starts it by the user's setting once everything is in place.
     MCPHost& mcpHost() const { return *m_mcpHost; }
@@ -57,6 +78,8 @@ public:
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
 
 private:
+    void registerAssistantTools();
+
     std::unique_ptr<ModelContainer> m_store;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<MotionPreference> m_motion;
@@ -64,6 +87,15 @@ private:
     std::unique_ptr<StartRequests> m_startRequests;
     std::unique_ptr<WindowModels> m_windowModels;
     std::unique_ptr<ArtworkSource> m_artwork;
+    std::shared_ptr<SecretStore> m_secrets;
+    std::shared_ptr<AccountSession> m_account;
+    std::unique_ptr<AnalysisSession> m_analysis;
+    std::unique_ptr<ASCSession> m_asc;
+    std::unique_ptr<DraftStore> m_drafts;
+    std::unique_ptr<PublishLogStore> m_publishLog;
+    std::unique_ptr<AppDataSource> m_dataSource;
+    std::unique_ptr<SessionAnalysisAccess> m_analysisAccess;
+    std::unique_ptr<SessionReportsAccess> m_reportsAccess;
     std::unique_ptr<MCPServer> m_mcpServer;
     std::unique_ptr<MCPHost> m_mcpHost;
 };

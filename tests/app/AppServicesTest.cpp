@@ -7,13 +7,40 @@
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
+#include "account/AccountSession.h"
+#include "assistant/AppDataSource.h"
+#include "assistant/MCPServer.h"
+#include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/RunTask.h"
 
 using namespace vantora;
+
+namespace {
+
+// Services over a store in memory, preferences in the folder and secrets that never reach the
+// keyring.
+std::unique_ptr<AppServices> servicesIn(const QTemporaryDir& dir,
+                                        std::shared_ptr<MemoryStore> secrets =
+                                            std::make_shared<MemoryStore>()) {
+    return std::make_unique<AppServices>(ModelContainer::inMemory(Schema::current()),
+                                         std::make_unique<UserDefaults>(
+                                             dir.filePath("Vantora.ini")),
+                                         std::move(secrets));
+}
+
+std::shared_ptr<TrackedApp> trackApp(AppServices& services, const QString& appId) {
+    auto app = std::make_shared<TrackedApp>(appId, appId, QString(), "us", QString(), QString(),
+                                            QString(), std::nullopt);
+    services.store().mainContext().insert(app);
+    return app;
+}
+
+} // namespace
 
 TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     QTemporaryDir dir;
@@ -21,7 +48,8 @@ TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     const QString defaultsFile = dir.filePath("Vantora.ini");
     const auto start = [&] {
         return std::make_unique<AppServices>(ModelContainer::open(Schema::current(), storeFile),
-                                             std::make_unique<UserDefaults>(defaultsFile));
+                                             std::make_unique<UserDefaults>(defaultsFile),
+                                             std::make_shared<MemoryStore>());
     };
     {
         const auto services = start();
@@ -75,12 +103,9 @@ public:
 
 TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     QTemporaryDir dir;
-    AppServices services(ModelContainer::inMemory(Schema::current()),
-                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")));
-    auto app = std::make_shared<TrackedApp>("9", "9", QString(), "us", QString(), QString(),
-                                            QString(), std::nullopt);
-    services.store().mainContext().insert(app);
-    app->followSearches({"notes"}, "us");
+    const auto owned = servicesIn(dir);
+    AppServices& services = *owned;
+    trackApp(services, "9")->followSearches({"notes"}, "us");
     CountingSteps steps;
     WindowSession window(services, 0);
     window.runDailyChecks(steps);
@@ -89,4 +114,54 @@ TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     // Every step answers at once, so the first chain has run by now.
     EXPECT_EQ(steps.syncs, 1);
     EXPECT_EQ(steps.checked, QStringList{"9"});
+}
+
+namespace {
+
+QStringList names(const JSONValue& list, const QString& member) {
+    QStringList found;
+    for (const JSONValue& entry : list.asObject().value(member).asArray()) {
+        found.append(entry.asObject().value("name").asString());
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
+    QTemporaryDir dir;
+    auto secrets = std::make_shared<MemoryStore>();
+    const QString device = "8d5c1f7e-2b1a-4c3d-9e8f-0a1b2c3d4e5f";
+    secrets->put(device, AccountSession::deviceIdKey());
+    const auto owned = servicesIn(dir, secrets);
+    AppServices& services = *owned;
+    // The account reads the store it was given, not the keyring.
+    EXPECT_FALSE(services.account().isSignedIn());
+    EXPECT_EQ(services.account().deviceID(), device);
+    ASSERT_NE(services.dataSource().analysis(), nullptr);
+    ASSERT_NE(services.dataSource().reports(), nullptr);
+
+    // The analysis and reports tools are offered; only a window can open the publish review
+    // or show options, so those two wait for one.
+    const JSONValue tools = test::runTask(services.mcpServer().dispatch("tools/list", {}));
+    EXPECT_EQ(names(tools, "tools"),
+              (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
+                           "revenue", "competitors", "get_metadata_context", "list_drafts",
+                           "get_publish_history", "preview_subtitle", "run_find_keywords",
+                           "export_plan", "validate_metadata", "propose_plan_draft"}));
+    const JSONValue prompts = test::runTask(services.mcpServer().dispatch("prompts/list", {}));
+    EXPECT_EQ(names(prompts, "prompts"), (QStringList{"generate_metadata", "suggest_subtitle"}));
+}
+
+TEST(AppServicesTest, AnAssistantIsToldToSignInBeforeFindingKeywords) {
+    QTemporaryDir dir;
+    const auto owned = servicesIn(dir);
+    AppServices& services = *owned;
+    trackApp(services, "7");
+    // The tool asks the program's own account session, which nobody signed in to.
+    const JSONValue reply = test::runTask(services.mcpServer().dispatch(
+        "tools/call", JSONValue::object({{"name", "run_find_keywords"},
+                                         {"arguments", JSONValue::object({{"app", "7"}})}})));
+    EXPECT_TRUE(reply.asObject().value("isError").asBool());
+    EXPECT_TRUE(reply.toJson().contains("Sign in to Vantora in the app to find keywords."));
 }

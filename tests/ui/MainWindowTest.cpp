@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppServices.h"
+#include "model/MemoryStore.h"
 #include "model/Schema.h"
+#include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "ui/shell/MainWindow.h"
 
@@ -9,7 +11,8 @@ namespace vantora {
 namespace {
 
 TEST(MainWindowTest, OpensTitledAtItsDefaultAndMinimumSize) {
-    AppServices services(ModelContainer::inMemory(Schema::current()));
+    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>());
     MainWindow window(services);
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantora"));

@@ -4,7 +4,9 @@
 #include <QPushButton>
 
 #include "app/AppServices.h"
+#include "model/MemoryStore.h"
 #include "model/Schema.h"
+#include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/shell/MainWindow.h"
@@ -14,7 +16,8 @@ namespace vantora {
 namespace {
 
 TEST(SaveFailureAlertTest, AFailedSaveIsToldOnceAsPlainTextAndCanBeRetried) {
-    AppServices services(ModelContainer::inMemory(Schema::current()));
+    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>());
     MainWindow window(services);
     window.show();
     auto* alert = window.findChild<SaveFailureAlert*>();

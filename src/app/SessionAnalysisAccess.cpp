@@ -1,0 +1,113 @@
+#include "app/SessionAnalysisAccess.h"
+
+#include <cmath>
+
+#include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/SearchTopStore.h"
+#include "model/AnalysisRun.h"
+#include "model/AppSettings.h"
+#include "model/TrackedApp.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "publish/PlanExporter.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
+
+namespace vantora {
+
+namespace {
+
+// How long an assistant waits for the score look-ups before it answers without them.
+constexpr double scoreWaitSeconds = 30;
+
+} // namespace
+
+SessionAnalysisAccess::SessionAnalysisAccess(AnalysisSession& session, UserDefaults& defaults)
+    : m_session(session), m_defaults(defaults), m_scores(session) {}
+
+std::shared_ptr<TrackedApp> SessionAnalysisAccess::trackedApp(const QString& appId) const {
+    FetchDescriptor<TrackedApp> descriptor;
+    descriptor.filter = [appId](const TrackedApp& app) {
+        return app.appId() == appId;
+    };
+    try {
+        const auto apps = m_session.container().mainContext().fetch(descriptor);
+        return apps.isEmpty() ? nullptr : apps.first();
+    } catch (const std::exception&) {
+        // The callers treat an unreadable store like a missing app: they answer without it.
+        return nullptr;
+    }
+}
+
+QCoro::Task<void> SessionAnalysisAccess::prepareLookups(QString appId, QString storefront) {
+    const std::shared_ptr<TrackedApp> app = trackedApp(appId);
+    if (!app) {
+        co_return;
+    }
+    const std::shared_ptr<AnalysisRun> run = PlanExporter::latestRun(*app, storefront);
+    if (!run) {
+        co_return;
+    }
+    m_session.ranks().load(appId);
+    const QStringList searches = PlanExporter::searchKeys(*run);
+    const QString runStorefront = run->storefront();
+    auto popularity = m_session.popularity().loadCached(runStorefront, searches);
+    co_await std::move(popularity);
+    auto tops = m_session.searchTops().restore(runStorefront, searches);
+    co_await std::move(tops);
+    auto rating = m_session.searchTops().ensureLookup(appId, runStorefront);
+    co_await std::move(rating);
+}
+
+QCoro::Task<bool> SessionAnalysisAccess::awaitScores(QString appId, QString storefront) {
+    if (m_session.isAnalyzing(appId, storefront)) {
+        co_return false;
+    }
+    const std::shared_ptr<TrackedApp> app = trackedApp(appId);
+    if (!app) {
+        co_return false;
+    }
+    std::shared_ptr<AnalysisRun> run = PlanExporter::latestRun(*app, storefront);
+    if (!run) {
+        co_return false;
+    }
+    auto waiting = m_session.awaitScoreLookups(app, std::move(run), scoreWaitSeconds);
+    const bool stillRunning = co_await std::move(waiting);
+    co_return stillRunning;
+}
+
+std::optional<QString> SessionAnalysisAccess::runningAppId() const {
+    if (!m_session.isRunning()) {
+        return std::nullopt;
+    }
+    return m_session.runningAppKey();
+}
+
+bool SessionAnalysisAccess::isSignedIn() const {
+    return m_session.account().isSignedIn();
+}
+
+void SessionAnalysisAccess::findKeywords(const QString& appId) {
+    if (const std::shared_ptr<TrackedApp> app = trackedApp(appId)) {
+        m_session.findKeywords(app, AppSettings::load(m_defaults));
+    }
+}
+
+JSONValue SessionAnalysisAccess::analysisStatus(const QString& appId) const {
+    const bool running = m_session.isRunning() && m_session.runningAppKey() == appId;
+    JSONValue::Object status{{QStringLiteral("running"), running}};
+    if (running) {
+        status.insert(QStringLiteral("step"), m_session.message());
+        if (const std::optional<double> progress = m_session.progress()) {
+            status.insert(QStringLiteral("progress"), std::round(*progress * 100) / 100);
+        }
+    }
+    if (const auto& failure = m_session.lastFailure(); failure && failure->appId == appId) {
+        status.insert(QStringLiteral("last_error"), failure->message);
+    }
+    return JSONValue(std::move(status));
+}
+
+} // namespace vantora
