@@ -25,7 +25,9 @@ constexpr double scoreWaitSeconds = 30;
 } // namespace
 
 SessionAnalysisAccess::SessionAnalysisAccess(AnalysisSession& session, UserDefaults& defaults)
-    : m_session(session), m_defaults(defaults), m_scores(session) {}
+    : m_session(session)
+    , m_defaults(defaults)
+    , m_scores(session.ranks(), session.popularity(), session.searchTops()) {}
 
 std::shared_ptr<TrackedApp> SessionAnalysisAccess::trackedApp(const QString& appId) const {
     FetchDescriptor<TrackedApp> descriptor;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "analysis/SessionPlanScores.h"
+#include "publish/StoreScores.h"
 #include "assistant/AnalysisAccess.h"
 
 namespace vantora {
@@ -32,7 +32,7 @@ private:
 
     AnalysisSession& m_session;
     UserDefaults& m_defaults;
-    SessionPlanScores m_scores;
+    StoreScores m_scores;
 };
 
 } // namespace vantora

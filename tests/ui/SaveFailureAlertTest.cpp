@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,7 +38,9 @@ TEST(SaveFailureAlertTest, AFailedSaveIsToldOnceAsPlainTextAndCanBeRetried) {
     EXPECT_EQ(alert->box(), box);
     EXPECT_TRUE(box->text().contains(QStringLiteral("Read-only file system.")));
 
-    box->grab().save(QStringLiteral("save-failure-alert.png"));
+    // Kept beside the test program for a look, never in the folder it is run from.
+    box->grab().save(QCoreApplication::applicationDirPath() +
+                     QStringLiteral("/save-failure-alert.png"));
     QPushButton* retry = qobject_cast<QPushButton*>(box->defaultButton());
     ASSERT_TRUE(retry);
     EXPECT_EQ(retry->text(), QStringLiteral("Try Again"));
