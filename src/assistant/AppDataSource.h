@@ -21,6 +21,7 @@ class ReportsAccess;
 struct PeriodTotals;
 class CompetitorTracker;
 class ModelContainer;
+class PublishLogStore;
 class RankTracker;
 class TrackedApp;
 class UserDefaults;
@@ -69,6 +70,11 @@ public:
     // The competitors of the app's newest analysis in the storefront with their latest chart
     // positions; "available" false when there is no such analysis.
     JSONValue competitors(const QString& appId, const QString& storefront) const;
+
+    // The last change of the app's listing in the storefront's locale with the search traffic
+    // and ranks before and after it; "available" false when no change is known.
+    JSONValue listingChanges(const QString& appId, const QString& storefront,
+                             const PublishLogStore& log) const;
 
     // Search performance over the period nearest to `days`, in total and per storefront, with
     // the previous period of search; "available" false without figures.
