@@ -5,6 +5,7 @@
 #include "assistant/MCPToolError.h"
 #include "assistant/ReportsAccess.h"
 #include "model/TrackedApp.h"
+#include "plan/Coverage.h"
 #include "platform/Clock.h"
 #include "platform/DayString.h"
 #include "publish/ChangeHistory.h"
@@ -20,22 +21,6 @@ namespace {
 constexpr qint64 unrankedPlace = 201;
 // Results are read two weeks after the change.
 constexpr qint64 resultsAfterDays = 14;
-
-QString coverageText(Coverage coverage) {
-    switch (coverage) {
-    case Coverage::title:
-        return QStringLiteral("title");
-    case Coverage::subtitle:
-        return QStringLiteral("subtitle");
-    case Coverage::keywordField:
-        return QStringLiteral("keyword field");
-    case Coverage::partly:
-        return QStringLiteral("some words");
-    case Coverage::none:
-        break;
-    }
-    return QStringLiteral("not covered");
-}
 
 JSONValue stateJSON(const ListingState& state) {
     return jsonObject({{"title", state.title},
@@ -66,8 +51,8 @@ JSONValue searchJSON(const SearchMove& move) {
                         move.rankAfter.value_or(unrankedPlace))
             : JSONValue();
     return jsonObject({{"search", move.search},
-                       {"coverage_before", coverageText(move.before)},
-                       {"coverage_after", coverageText(move.after)},
+                       {"coverage_before", coverageWords(move.before)},
+                       {"coverage_after", coverageWords(move.after)},
                        {"rank_before", rank(move.rankBefore)},
                        {"rank_after", rank(move.rankAfter)},
                        {"places_gained", gained}});
