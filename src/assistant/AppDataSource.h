@@ -83,6 +83,8 @@ public:
     JSONValue revenue(const QString& appId, qint64 days) const;
     // Of 7, 28, 90 and 365 days, the first nearest to `days`.
     static PerformancePeriod nearestPeriod(qint64 days);
+    // The answer for data that cannot be given, saying why.
+    static JSONValue unavailable(const QString& reason);
     // One set of summed figures as the answers show it.
     static JSONValue funnelTotals(const PeriodTotals& totals);
 

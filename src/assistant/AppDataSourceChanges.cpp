@@ -58,10 +58,6 @@ JSONValue searchJSON(const SearchMove& move) {
                        {"places_gained", gained}});
 }
 
-JSONValue unavailable(const char* reason) {
-    return jsonObject({{"available", false}, {"reason", reason}});
-}
-
 } // namespace
 
 JSONValue AppDataSource::listingChanges(const QString& appId, const QString& storefront,
@@ -71,10 +67,10 @@ JSONValue AppDataSource::listingChanges(const QString& appId, const QString& sto
         app = resolveApp(appId);
     } catch (const MCPToolError&) {
         // An app removed while the call waited is answered like one that never was.
-        return unavailable("No such app.");
+        return unavailable(QStringLiteral("No such app."));
     }
     if (!m_analysis) {
-        return unavailable("The keyword analysis is not available.");
+        return unavailable(QStringLiteral("The keyword analysis is not available."));
     }
     m_ranks.load(appId);
     if (m_reports) {
@@ -86,10 +82,11 @@ JSONValue AppDataSource::listingChanges(const QString& appId, const QString& sto
     const std::optional<ListingChange> change =
         ChangeHistory::latestListingChange(*app, storefront, infos, log);
     if (!change) {
-        return app->ascConnected()
-                   ? unavailable("No change to the title, subtitle or keyword field seen or "
+        return unavailable(
+            app->ascConnected()
+                ? QStringLiteral("No change to the title, subtitle or keyword field seen or "
                                  "written yet in this storefront's locale.")
-                   : unavailable("Connect App Store Connect so Vantora can see listing changes.");
+                : QStringLiteral("Connect App Store Connect so Vantora can see listing changes."));
     }
     const QList<DailyMetric> metrics = m_reports ? m_reports->dailyMetrics(appId)
                                                  : QList<DailyMetric>();
