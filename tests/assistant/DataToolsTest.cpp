@@ -312,19 +312,8 @@ protected:
 
     // The tool's answer as the assistant reads it from the socket.
     JSONValue call(const QString& tool, const JSONValue& arguments, bool* isError = nullptr) {
-        const JSONValue request = JSONValue::object(
-            {{"jsonrpc", "2.0"},
-             {"id", 9},
-             {"method", "tools/call"},
-             {"params", JSONValue::object({{"name", tool}, {"arguments", arguments}})}});
-        const QByteArray line = request.toJson() + "\n";
-        const QByteArray reply = test::whileServing([line] {
-            const int fd = MCPSocket::connectSocket(MCPHost::socketPath());
-            MCPSocket::writeAll(line, fd);
-            const QByteArray received = test::readReplyLines(fd, 1);
-            ::close(fd);
-            return received;
-        });
+        const QByteArray line = test::toolCallLine(tool, arguments);
+        const QByteArray reply = test::whileServing([line] { return test::askHost(line); });
         const JSONValue result = JSONValue::fromJson(reply).asObject().value("result");
         if (isError) {
             *isError = result.asObject().value("isError").asBool();

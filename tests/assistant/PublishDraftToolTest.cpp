@@ -1,7 +1,5 @@
 #include <future>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "SocketClient.h"
@@ -9,7 +7,6 @@
 #include "assistant/ConfirmationTokens.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
-#include "assistant/MCPSocket.h"
 #include "assistant/ToolCatalogue.h"
 #include "connect/ASCClient.h"
 #include "connect/ASCCredentials.h"
@@ -46,24 +43,6 @@ struct Reply {
         return answer.asObject().value("details").asObject().value(key);
     }
 };
-
-QByteArray requestLine(const QString& tool, const JSONValue& arguments) {
-    return JSONValue::object(
-               {{"jsonrpc", "2.0"},
-                {"id", 5},
-                {"method", "tools/call"},
-                {"params", JSONValue::object({{"name", tool}, {"arguments", arguments}})}})
-               .toJson() +
-           "\n";
-}
-
-QByteArray exchange(const QByteArray& line) {
-    const int fd = MCPSocket::connectSocket(MCPHost::socketPath());
-    MCPSocket::writeAll(line, fd);
-    const QByteArray received = test::readReplyLines(fd, 1);
-    ::close(fd);
-    return received;
-}
 
 Reply parsed(const QByteArray& reply) {
     const JSONValue result = JSONValue::fromJson(reply).asObject().value("result");
@@ -115,8 +94,8 @@ protected:
     ~PublishDraftToolTest() override { release.countDown(); }
 
     Reply call(const JSONValue& arguments) {
-        const QByteArray line = requestLine("publish_draft", arguments);
-        return parsed(test::whileServing([line] { return exchange(line); }));
+        const QByteArray line = test::toolCallLine("publish_draft", arguments);
+        return parsed(test::whileServing([line] { return test::askHost(line); }));
     }
 
     void connect() {
@@ -212,13 +191,13 @@ TEST_F(PublishDraftToolTest, RefusesASecondWriteOfTheSameDraftWhileTheFirstRuns)
     connect();
     const QUuid id = QUuid::fromString(draftId);
     const QString hash = drafts.draft(id)->contentHash();
-    const QByteArray first = requestLine(
+    const QByteArray first = test::toolCallLine(
         "publish_draft",
         JSONValue::object({{"draft_id", draftId},
                            {"confirm", true},
                            {"confirmation_token", tokens.issue(id, {"en-US"}, hash).token}}));
     std::future<QByteArray> writing = std::async(std::launch::async, [first] {
-        return exchange(first);
+        return test::askHost(first);
     });
     ASSERT_TRUE(test::eventually([this] { return asked.isOpen(); }));
     ASSERT_TRUE(center.isWriting(id));
