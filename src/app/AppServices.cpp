@@ -11,6 +11,7 @@
 #include "app/StartRequests.h"
 #include "app/WindowModels.h"
 #include "assistant/AppDataSource.h"
+#include "assistant/ConfirmationTokens.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MetadataPrompts.h"
@@ -28,6 +29,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/DraftStore.h"
+#include "publish/PublishCenter.h"
 #include "publish/PublishLogStore.h"
 #include "reports/ASCSession.h"
 
@@ -79,6 +81,13 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                                          ASCSession::Options{}))
     , m_drafts(std::make_unique<DraftStore>())
     , m_publishLog(std::make_unique<PublishLogStore>())
+    , m_publishCenter(std::make_unique<PublishCenter>(
+          *m_drafts, *m_publishLog, *m_defaults,
+          [asc = m_asc.get()] { return asc->client(); },
+          [asc = m_asc.get()](QString appId) {
+              return asc->refreshListing(std::move(appId), true);
+          }))
+    , m_confirmations(std::make_unique<ConfirmationTokens>())
     , m_dataSource(std::make_unique<AppDataSource>(*m_store, m_analysis->ranks(),
                                                    m_analysis->market(), *m_defaults))
     , m_analysisAccess(std::make_unique<SessionAnalysisAccess>(*m_analysis, *m_defaults))
@@ -97,7 +106,8 @@ void AppServices::registerAssistantTools() {
     // offer them; the catalogue leaves them out without those callbacks.
     for (const QString& name : mcpToolOrder()) {
         if (std::optional<MCPTool> tool =
-                mcpToolTable(name, {*m_dataSource, *m_drafts, *m_publishLog})) {
+                mcpToolTable(name, {*m_dataSource, *m_drafts, *m_publishLog, {}, {},
+                                    m_publishCenter.get(), m_confirmations.get()})) {
             m_mcpServer->registerTool(std::move(*tool));
         }
     }

@@ -12,8 +12,10 @@ class AccountSession;
 class AnalysisSession;
 class AppDataSource;
 class AppUpdater;
+class ConfirmationTokens;
 class ArtworkSource;
 class DraftStore;
+class PublishCenter;
 class PublishLogStore;
 class SecretStore;
 class SessionAnalysisAccess;
@@ -67,6 +69,8 @@ public:
     ASCSession& asc() const { return *m_asc; }
     DraftStore& drafts() const { return *m_drafts; }
     PublishLogStore& publishLog() const { return *m_publishLog; }
+    // Where the window and the assistant publish drafts and show reviews and options.
+    PublishCenter& publishCenter() const { return *m_publishCenter; }
     AppDataSource& dataSource() const { return *m_dataSource; }
     // Serves the assistant tools over the data source and the prompts; every tool whose
     // sessions are given is registered.
@@ -93,6 +97,8 @@ private:
     std::unique_ptr<ASCSession> m_asc;
     std::unique_ptr<DraftStore> m_drafts;
     std::unique_ptr<PublishLogStore> m_publishLog;
+    std::unique_ptr<PublishCenter> m_publishCenter;
+    std::unique_ptr<ConfirmationTokens> m_confirmations;
     std::unique_ptr<AppDataSource> m_dataSource;
     std::unique_ptr<SessionAnalysisAccess> m_analysisAccess;
     std::unique_ptr<SessionReportsAccess> m_reportsAccess;

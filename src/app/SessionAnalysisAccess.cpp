@@ -112,4 +112,13 @@ JSONValue SessionAnalysisAccess::analysisStatus(const QString& appId) const {
     return JSONValue(std::move(status));
 }
 
+AppInfoStore& SessionAnalysisAccess::appInfo() const {
+    return m_session.appInfo();
+}
+
+QStringList SessionAnalysisAccess::followedSearches(const TrackedApp& app,
+                                                    const QString& storefront) const {
+    return m_session.followedSearches(app, storefront);
+}
+
 } // namespace vantora

@@ -25,6 +25,8 @@ public:
     bool isSignedIn() const override;
     void findKeywords(const QString& appId) override;
     JSONValue analysisStatus(const QString& appId) const override;
+    AppInfoStore& appInfo() const override;
+    QStringList followedSearches(const TrackedApp& app, const QString& storefront) const override;
 
 private:
     // The tracked app with that id; none when there is none or the store cannot be read.

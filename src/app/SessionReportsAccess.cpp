@@ -24,4 +24,8 @@ std::optional<FinanceReport> SessionReportsAccess::financeReport(const QString& 
     return m_session.financeReport(appId, period);
 }
 
+QList<DailyMetric> SessionReportsAccess::dailyMetrics(const QString& appId) const {
+    return m_session.performance().value(appId);
+}
+
 } // namespace vantora

@@ -17,6 +17,7 @@ public:
     void loadPerformanceFile(const QString& appId) override;
     std::optional<PerformanceReport> performanceReport(const QString& appId,
                                                        PerformancePeriod period) override;
+    QList<DailyMetric> dailyMetrics(const QString& appId) const override;
     std::optional<FinanceReport> financeReport(const QString& appId,
                                                PerformancePeriod period) override;
 

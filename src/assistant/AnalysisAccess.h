@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -10,7 +11,9 @@
 
 namespace vantora {
 
+class AppInfoStore;
 class PlanScores;
+class TrackedApp;
 
 // What the assistant's Plan answers need of the keyword analysis: the scores the Plan reads,
 // the look-ups that fill them, and the state of a run. The analysis session provides it; until
@@ -33,6 +36,10 @@ public:
     virtual void findKeywords(const QString& appId) = 0;
     // The state of the app's keyword analysis, as the keywords tool embeds it.
     virtual JSONValue analysisStatus(const QString& appId) const = 0;
+    // The public facts of apps, shared with the rest of the program.
+    virtual AppInfoStore& appInfo() const = 0;
+    // The searches followed for the app in the storefront's newest run; none without a run.
+    virtual QStringList followedSearches(const TrackedApp& app, const QString& storefront) const = 0;
 };
 
 } // namespace vantora

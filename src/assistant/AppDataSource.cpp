@@ -241,7 +241,7 @@ JSONValue AppDataSource::competitors(const QString& appId, const QString& storef
         run = analysisRun(*resolveApp(appId), storefront);
     } catch (const MCPToolError&) {
         // Either way the assistant learns the one thing it can act on.
-        return jsonObject({{"available", false}, {"reason", "No analysis in this storefront."}});
+        return unavailable(QStringLiteral("No analysis in this storefront."));
     }
     m_market.load(appId);
     const JSONValue entries = run->meta().asObject().value("competitors");

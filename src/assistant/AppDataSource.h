@@ -21,6 +21,7 @@ class ReportsAccess;
 struct PeriodTotals;
 class CompetitorTracker;
 class ModelContainer;
+class PublishLogStore;
 class RankTracker;
 class TrackedApp;
 class UserDefaults;
@@ -70,6 +71,11 @@ public:
     // positions; "available" false when there is no such analysis.
     JSONValue competitors(const QString& appId, const QString& storefront) const;
 
+    // The last change of the app's listing in the storefront's locale with the search traffic
+    // and ranks before and after it; "available" false when no change is known.
+    JSONValue listingChanges(const QString& appId, const QString& storefront,
+                             const PublishLogStore& log) const;
+
     // Search performance over the period nearest to `days`, in total and per storefront, with
     // the previous period of search; "available" false without figures.
     JSONValue performance(const QString& appId, qint64 days) const;
@@ -77,6 +83,8 @@ public:
     JSONValue revenue(const QString& appId, qint64 days) const;
     // Of 7, 28, 90 and 365 days, the first nearest to `days`.
     static PerformancePeriod nearestPeriod(qint64 days);
+    // The answer for data that cannot be given, saying why.
+    static JSONValue unavailable(const QString& reason);
     // One set of summed figures as the answers show it.
     static JSONValue funnelTotals(const PeriodTotals& totals);
 

@@ -28,11 +28,11 @@ JSONValue windowJSON(const PerformanceWindow& window) {
     return jsonObject({{"start", window.start}, {"end", window.end}});
 }
 
-JSONValue unavailable(const QString& reason) {
+} // namespace
+
+JSONValue AppDataSource::unavailable(const QString& reason) {
     return jsonObject({{"available", false}, {"reason", reason}});
 }
-
-} // namespace
 
 PerformancePeriod AppDataSource::nearestPeriod(qint64 days) {
     PerformancePeriod nearest = PerformancePeriod::week;

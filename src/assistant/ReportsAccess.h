@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
 
+#include "reports/DailyMetric.h"
 #include "reports/FinanceReport.h"
 #include "reports/PerformancePeriod.h"
 #include "reports/PerformanceReport.h"
@@ -26,6 +28,8 @@ public:
     // None when the app has no finance data.
     virtual std::optional<FinanceReport> financeReport(const QString& appId,
                                                        PerformancePeriod period) = 0;
+    // The app's daily metrics as loaded; none when it has none.
+    virtual QList<DailyMetric> dailyMetrics(const QString& appId) const = 0;
 };
 
 } // namespace vantora

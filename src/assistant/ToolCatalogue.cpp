@@ -9,6 +9,7 @@
 #include "assistant/MetadataJSON.h"
 #include "assistant/MetadataOption.h"
 #include "assistant/MetadataToolsTarget.h"
+#include "assistant/PublishDraftTool.h"
 #include "assistant/SubtitlePreview.h"
 #include "assistant/ToolArguments.h"
 #include "connect/PublishLogEntry.h"
@@ -119,6 +120,12 @@ QCoro::Task<JSONValue> performance(ToolServices services, JSONValue arguments) {
 QCoro::Task<JSONValue> revenue(ToolServices services, JSONValue arguments) {
     const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
     co_return services.data.revenue(app.id, daysArgument(arguments, 28));
+}
+
+QCoro::Task<JSONValue> changeImpact(ToolServices services, JSONValue arguments) {
+    const MCPAppSummary app = resolveApp(arguments, services.data.appSummaries());
+    const QString storefront = resolveStorefront(arguments, app);
+    co_return services.data.listingChanges(app.id, storefront, services.log);
 }
 
 QCoro::Task<JSONValue> competitors(ToolServices services, JSONValue arguments) {
@@ -589,6 +596,18 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                          {"app"}),
             revenue, services);
     }
+    // The change's searches and the app's public facts come from the keyword analysis.
+    if (services.data.analysis() && name == QLatin1String("change_impact")) {
+        return makeTool(
+            "change_impact", "Change impact", Kind::Read,
+            "The last change to the listing's title, subtitle or keyword field (seen live or "
+            "written by Vantora), and what it did: search traffic per day before and after, and "
+            "every tracked search's coverage and rank on both sides. Results are meaningful 14 "
+            "days after the change.",
+            objectSchema({{"app", appArgumentSchema()}, {"storefront", storefrontArgumentSchema()}},
+                         {"app"}),
+            changeImpact, services);
+    }
     if (name == QLatin1String("competitors")) {
         return makeTool(
             "competitors", "Competitors", Kind::Read,
@@ -640,6 +659,38 @@ std::optional<MCPTool> mcpToolTable(const QString& name, ToolServices services) 
                  {"storefront", storefrontArgumentSchema()}},
                 {}),
             validateMetadata, services);
+    }
+    if (services.publish && services.tokens && name == QLatin1String("publish_draft")) {
+        return makeTool(
+            "publish_draft", "Publish a draft", Kind::Publish,
+            QStringLiteral(
+                "Publishes a saved draft (see list_drafts) to the version being prepared in App "
+                "Store Connect. It never changes the live version, never submits for review and "
+                "never creates a version. Call it only when the user asks to publish.\n"
+                "locales may only name the draft's own locale (or be left out): a draft is made "
+                "for one locale and is never published to another, not even one in the same "
+                "language. Any other locale is refused with the reason.\n"
+                "If \"Allow publishing through MCP\" is off in Vantora (the default), it writes "
+                "nothing: it opens the review screen in Vantora and returns "
+                "awaiting_confirmation_in_app; tell the user to confirm there.\n"
+                "If it is on, the first call writes nothing and returns the diff per locale and "
+                "field (live → new), the validation and a confirmation_token valid for 5 "
+                "minutes. You MUST show that diff to the user and wait for their explicit "
+                "confirmation in the chat before calling again with confirm: true and the "
+                "confirmation_token. The token works once, only for this draft, these locales "
+                "and this exact content."),
+            objectSchema(
+                {{"draft_id",
+                  stringSchema("The draft to publish, from propose_plan_draft or list_drafts.")},
+                 {"locales", arraySchema("App Store Connect locales to write the draft to. "
+                                         "Defaults to the draft's locale.")},
+                 {"confirmation_token",
+                  stringSchema("The token from the first call, after the user confirmed the "
+                               "diff.")},
+                 {"confirm", booleanSchema("true only on the second call, after the user "
+                                           "confirmed the diff in the chat.")}},
+                {"draft_id"}),
+            publishDraftTool, services);
     }
     return std::nullopt;
 }

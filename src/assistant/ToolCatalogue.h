@@ -11,6 +11,8 @@
 namespace vantora {
 
 class AppDataSource;
+class ConfirmationTokens;
+class PublishCenter;
 class DraftStore;
 class PublishLogStore;
 struct ReviewRequest;
@@ -27,6 +29,10 @@ struct ToolServices {
     std::function<void(const ReviewRequest&)> openReview = {};
     // Shows options in the window; until it is given, present_options is not offered.
     std::function<void(const MetadataTools::OptionsPresentation&)> presentOptions = {};
+    // Where drafts are published and the assistant's confirmations are kept; until both are
+    // given, publish_draft is not offered.
+    PublishCenter* publish = nullptr;
+    ConfirmationTokens* tokens = nullptr;
 };
 
 // The tool names in the order "tools/list" gives them.

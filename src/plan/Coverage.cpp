@@ -9,6 +9,22 @@ bool isFull(Coverage coverage) {
            coverage == Coverage::keywordField;
 }
 
+QString coverageWords(Coverage coverage) {
+    switch (coverage) {
+    case Coverage::title:
+        return QStringLiteral("title");
+    case Coverage::subtitle:
+        return QStringLiteral("subtitle");
+    case Coverage::keywordField:
+        return QStringLiteral("keyword field");
+    case Coverage::partly:
+        return QStringLiteral("some words");
+    case Coverage::none:
+        break;
+    }
+    return QStringLiteral("not covered");
+}
+
 QString rawValue(Coverage coverage) {
     switch (coverage) {
     case Coverage::title:

@@ -14,6 +14,10 @@ enum class Coverage { title, subtitle, keywordField, partly, none };
 // Title, subtitle or keyword field: every content word is somewhere in the listing.
 bool isFull(Coverage coverage);
 
+// How answers and chips word it: "title", "subtitle", "keyword field", "some words" or
+// "not covered".
+QString coverageWords(Coverage coverage);
+
 // The case name: "title", "subtitle", "keywordField", "partly" or "none".
 QString rawValue(Coverage coverage);
 // No value for any other text.

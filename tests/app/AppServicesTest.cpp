@@ -141,14 +141,15 @@ TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
     ASSERT_NE(services.dataSource().analysis(), nullptr);
     ASSERT_NE(services.dataSource().reports(), nullptr);
 
-    // The analysis and reports tools are offered; only a window can open the publish review
-    // or show options, so those two wait for one.
+    // The analysis, reports and publishing tools are offered; only a window can open the
+    // subtitle review or show options, so those two wait for one.
     const JSONValue tools = test::runTask(services.mcpServer().dispatch("tools/list", {}));
     EXPECT_EQ(names(tools, "tools"),
               (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
-                           "revenue", "competitors", "get_metadata_context", "list_drafts",
-                           "get_publish_history", "preview_subtitle", "run_find_keywords",
-                           "export_plan", "validate_metadata", "propose_plan_draft"}));
+                           "revenue", "change_impact", "competitors", "get_metadata_context",
+                           "list_drafts", "get_publish_history", "preview_subtitle",
+                           "run_find_keywords", "export_plan", "validate_metadata",
+                           "propose_plan_draft", "publish_draft"}));
     const JSONValue prompts = test::runTask(services.mcpServer().dispatch("prompts/list", {}));
     EXPECT_EQ(names(prompts, "prompts"), (QStringList{"generate_metadata", "suggest_subtitle"}));
 }

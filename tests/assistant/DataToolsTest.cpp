@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SocketClient.h"
+#include "appstore/AppInfoStore.h"
 #include "assistant/AnalysisAccess.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPHost.h"
@@ -25,6 +26,7 @@
 #include "model/Schema.h"
 #include "model/ScoredKeyword.h"
 #include "model/TrackedApp.h"
+#include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -115,8 +117,14 @@ public:
         return std::nullopt;
     }
     QStringList topResultIds(const QString&, const QString&) const override { return {}; }
+    AppInfoStore& appInfo() const override { return infos; }
+    QStringList followedSearches(const TrackedApp&, const QString&) const override {
+        return {"timer", "clock"};
+    }
 
     std::function<void()> duringLookups;
+    // Without a client: tests mark the ids they ask about as in flight, so nothing is fetched.
+    mutable AppInfoStore infos{nullptr};
     std::optional<QString> running;
     bool signedIn = true;
     bool starts = true;
@@ -167,6 +175,23 @@ public:
     bool serves(const QString& appId, PerformancePeriod period) {
         asked.append(qint64(period));
         return appId == "222";
+    }
+
+    // Two days of App Store search in the US around the listing write of 1 March, and one row
+    // found elsewhere that must not count.
+    QList<DailyMetric> dailyMetrics(const QString& appId) const override {
+        if (appId != "111") {
+            return {};
+        }
+        DailyMetric before{.date = "2026-02-25", .territory = "us",
+                           .source = DiscoverySource::search, .impressions = 10,
+                           .pageViews = 4, .firstDownloads = 2};
+        DailyMetric after = before;
+        after.date = "2026-03-05";
+        after.impressions = 30;
+        DailyMetric browsing = after;
+        browsing.source = DiscoverySource::browse;
+        return {before, after, browsing};
     }
 
     QStringList loaded;
@@ -287,19 +312,8 @@ protected:
 
     // The tool's answer as the assistant reads it from the socket.
     JSONValue call(const QString& tool, const JSONValue& arguments, bool* isError = nullptr) {
-        const JSONValue request = JSONValue::object(
-            {{"jsonrpc", "2.0"},
-             {"id", 9},
-             {"method", "tools/call"},
-             {"params", JSONValue::object({{"name", tool}, {"arguments", arguments}})}});
-        const QByteArray line = request.toJson() + "\n";
-        const QByteArray reply = test::whileServing([line] {
-            const int fd = MCPSocket::connectSocket(MCPHost::socketPath());
-            MCPSocket::writeAll(line, fd);
-            const QByteArray received = test::readReplyLines(fd, 1);
-            ::close(fd);
-            return received;
-        });
+        const QByteArray line = test::toolCallLine(tool, arguments);
+        const QByteArray reply = test::whileServing([line] { return test::askHost(line); });
         const JSONValue result = JSONValue::fromJson(reply).asObject().value("result");
         if (isError) {
             *isError = result.asObject().value("isError").asBool();
@@ -339,9 +353,10 @@ TEST_F(DataToolsTest, OffersTheToolsItCanServeInCatalogueOrder) {
     }
     EXPECT_EQ(offered,
               (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
-                           "revenue", "competitors", "get_metadata_context", "list_drafts",
-                           "get_publish_history", "preview_subtitle", "run_find_keywords",
-                           "export_plan", "validate_metadata", "propose_plan_draft"}));
+                           "revenue", "change_impact", "competitors", "get_metadata_context",
+                           "list_drafts", "get_publish_history", "preview_subtitle",
+                           "run_find_keywords", "export_plan", "validate_metadata",
+                           "propose_plan_draft"}));
     EXPECT_TRUE(mcpToolTable("present_options", {data, drafts, log, {}, [](const auto&) {
                                                  }}));
     EXPECT_TRUE(mcpToolTable("apply_subtitle", {data, drafts, log, [](const auto&) {
@@ -664,6 +679,44 @@ TEST_F(DataToolsTest, AnswersCompetitorsWithTheirLatestChartPositions) {
               missing);
     EXPECT_EQ(call("competitors", JSONValue::object({{"app", "222"}, {"storefront", "gb"}})),
               missing);
+}
+
+TEST_F(DataToolsTest, AnswersTheLastListingChangeWithTrafficAndRanksAroundIt) {
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC));
+    Clock::setCurrent(&clock);
+    analysis.infos.setInFlight({"111", "222"});
+    const JSONValue answer = call("change_impact", JSONValue::object({{"app", "111"}}));
+    Clock::setCurrent(nullptr);
+    EXPECT_EQ(answer, JSONValue::fromJson(R"({
+        "available":true,
+        "change":{"day":"2026-03-01","locale":"en-US","fields":["subtitle"],
+                  "dated_by":"write_from_vantora",
+                  "before":{"title":"Timer","subtitle":"","keywords":"","version":"1.0"},
+                  "after":{"title":"Timer","subtitle":"New/er","keywords":"","version":"1.1"}},
+        "results_ready":false,"results_day":"2026-03-15",
+        "search_traffic_per_day":{
+            "before":{"conversion":0.2,"downloads":2,"first_downloads":2,"impressions":10,
+                      "proceeds":0,"product_page_views":4,"purchases":0,"redownloads":0,
+                      "trial_conversions":0,"trial_starts":0},
+            "before_days":4,
+            "after":{"conversion":0.0667,"downloads":2,"first_downloads":2,"impressions":30,
+                     "proceeds":0,"product_page_views":4,"purchases":0,"redownloads":0,
+                     "trial_conversions":0,"trial_starts":0},
+            "after_days":2},
+        "searches":[
+            {"search":"clock","coverage_before":"not covered","coverage_after":"not covered",
+             "rank_before":3,"rank_after":null,"places_gained":null},
+            {"search":"timer","coverage_before":"title","coverage_after":"title",
+             "rank_before":45,"rank_after":null,"places_gained":null}]})"))
+        << answer.toJson().toStdString();
+    EXPECT_EQ(reports.loaded, QStringList{"111"});
+
+    EXPECT_EQ(call("change_impact", JSONValue::object({{"app", "222"}})),
+              JSONValue::fromJson(R"({"available":false,
+                  "reason":"Connect App Store Connect so Vantora can see listing changes."})"));
+    // An app removed while the call waited on the main thread is answered, not thrown.
+    EXPECT_EQ(data.listingChanges("999", "us", log),
+              JSONValue::fromJson(R"({"available":false,"reason":"No such app."})"));
 }
 
 TEST_F(DataToolsTest, RefusesArgumentsThatNameNoAppOrNoStorefront) {

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include "assistant/MCPHost.h"
+#include "assistant/MCPSocket.h"
+
 namespace vantora::test {
 
 namespace {
@@ -32,6 +35,24 @@ QByteArray readReplyLines(int fd, int lines) {
 
 QByteArray readToEnd(int fd) {
     return readUntil(fd, -1);
+}
+
+QByteArray toolCallLine(const QString& tool, const JSONValue& arguments) {
+    return JSONValue::object(
+               {{"jsonrpc", "2.0"},
+                {"id", 9},
+                {"method", "tools/call"},
+                {"params", JSONValue::object({{"name", tool}, {"arguments", arguments}})}})
+               .toJson() +
+           "\n";
+}
+
+QByteArray askHost(const QByteArray& line) {
+    const int fd = MCPSocket::connectSocket(MCPHost::socketPath());
+    MCPSocket::writeAll(line, fd);
+    const QByteArray received = readReplyLines(fd, 1);
+    ::close(fd);
+    return received;
 }
 
 } // namespace vantora::test

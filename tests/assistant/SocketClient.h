@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/JSONValue.h"
+
 namespace vantora::test {
 
 // Runs blocking client work on another thread while the main thread keeps answering requests.
@@ -43,5 +45,11 @@ bool eventually(Condition condition) {
 QByteArray readReplyLines(int fd, int lines);
 // Reads until the stream ends.
 QByteArray readToEnd(int fd);
+
+// The "tools/call" request line for a tool with its arguments.
+QByteArray toolCallLine(const QString& tool, const JSONValue& arguments);
+// Sends one line to the running host's socket and returns its one reply line; blocks, so run it
+// off the main thread.
+QByteArray askHost(const QByteArray& line);
 
 } // namespace vantora::test

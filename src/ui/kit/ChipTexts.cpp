@@ -10,18 +10,7 @@ using Role = WordChipKind::Role;
 
 // The words after "Covered by your " for the covering cases.
 QString coveragePhrase(Coverage coverage) {
-    switch (coverage) {
-    case Coverage::title:
-        return QStringLiteral("title");
-    case Coverage::subtitle:
-        return QStringLiteral("subtitle");
-    case Coverage::keywordField:
-        return QStringLiteral("keyword field");
-    case Coverage::partly:
-    case Coverage::none:
-        break;
-    }
-    return {};
+    return isFull(coverage) ? coverageWords(coverage) : QString();
 }
 
 // Only some of the search's words are in the listing: no single field covers it.
