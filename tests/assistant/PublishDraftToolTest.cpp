@@ -31,7 +31,7 @@ using namespace vantora;
 
 namespace {
 
-const QDateTime T0(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kPublishStart(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
 // A tool result as the assistant reads it: the answer, or the error's message and details.
 struct Reply {
@@ -70,13 +70,13 @@ protected:
         context.setAutosaveEnabled(false);
         auto app = std::make_shared<TrackedApp>("111", "Timer", "Seller", "us", "", "", "",
                                                 std::nullopt);
-        app->setLastUsed(T0);
+        app->setLastUsed(kPublishStart);
         context.insert(app);
         const PlanDraft draft = PlanDraft::create(
             "111", "us", "en-US", "Timer", "Focus clock", std::nullopt, "why",
             PlanDraft::Origin::mcp, MetadataTools::validateFields("Timer", "Focus clock",
                                                                   std::nullopt),
-            T0);
+            kPublishStart);
         drafts.add(draft);
         draftId = draft.id.toString(QUuid::WithoutBraces);
         fakeASC.handle("GET", "/*", [this](const test::ReceivedRequest&) {
@@ -112,9 +112,10 @@ protected:
     PublishLogStore log;
     AppDataSource data;
     std::shared_ptr<ASCClient> client;
-    test::FakeHttpServer fakeASC;
+    // Declared before the server so that its threads, which may wait on them, end first.
     test::Latch asked;
     test::Latch release;
+    test::FakeHttpServer fakeASC;
     PublishCenter center;
     ConfirmationTokens tokens;
     MCPServer server;

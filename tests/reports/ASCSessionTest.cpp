@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
@@ -550,17 +553,19 @@ TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {
     row.impressions = 5;
     session->setPerformance({{"9", {row}}});
     // Every worker waits at the gate, so the build is surely running while the rows change.
-    Latch gate;
+    // A waiter the pool starts only after the test has ended must still find the gate, open.
+    const auto gate = std::make_shared<Latch>();
+    const ScopeExit openGate([gate] { gate->countDown(); });
     QThreadPool* pool = QThreadPool::globalInstance();
     for (int worker = 0; worker < pool->maxThreadCount(); ++worker) {
-        pool->start([&gate] { gate.wait(); });
+        pool->start([gate] { gate->wait(); });
     }
     auto building = session->buildReports("9", PerformancePeriod::week);
     auto second = session->buildReports("9", PerformancePeriod::week);
     EXPECT_EQ(session->buildingReports(), QSet<QString>{"9|7"});
     row.impressions = 6;
     session->setPerformance({{"9", {row}}});
-    gate.countDown();
+    gate->countDown();
     run(std::move(building));
     run(std::move(second));
     EXPECT_TRUE(session->buildingReports().isEmpty());
