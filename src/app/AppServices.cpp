@@ -102,12 +102,19 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
 AppServices::~AppServices() = default;
 
 void AppServices::registerAssistantTools() {
-    // The window-bound tools (the publish review, the options sheet) wait for a window to
-    // offer them; the catalogue leaves them out without those callbacks.
+    // The review and the options an assistant asks for become the publish center's observed
+    // state, which the window shows when it watches it.
+    PublishCenter* center = m_publishCenter.get();
+    const auto openReview = [center](const ReviewRequest& request) {
+        center->setReviewRequest(request);
+    };
+    const auto presentOptions = [center](const OptionsPresentation& presentation) {
+        center->setPresentation(presentation);
+    };
     for (const QString& name : mcpToolOrder()) {
         if (std::optional<MCPTool> tool =
-                mcpToolTable(name, {*m_dataSource, *m_drafts, *m_publishLog, {}, {},
-                                    m_publishCenter.get(), m_confirmations.get()})) {
+                mcpToolTable(name, {*m_dataSource, *m_drafts, *m_publishLog, openReview,
+                                    presentOptions, center, m_confirmations.get()})) {
             m_mcpServer->registerTool(std::move(*tool));
         }
     }

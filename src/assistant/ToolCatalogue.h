@@ -15,10 +15,8 @@ class ConfirmationTokens;
 class PublishCenter;
 class DraftStore;
 class PublishLogStore;
-struct ReviewRequest;
-namespace MetadataTools {
 struct OptionsPresentation;
-}
+struct ReviewRequest;
 
 // What the tools read and change; all outlive the server.
 struct ToolServices {
@@ -28,7 +26,7 @@ struct ToolServices {
     // Opens the window's publish review; until it is given, apply_subtitle is not offered.
     std::function<void(const ReviewRequest&)> openReview = {};
     // Shows options in the window; until it is given, present_options is not offered.
-    std::function<void(const MetadataTools::OptionsPresentation&)> presentOptions = {};
+    std::function<void(const OptionsPresentation&)> presentOptions = {};
     // Where drafts are published and the assistant's confirmations are kept; until both are
     // given, publish_draft is not offered.
     PublishCenter* publish = nullptr;

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppServices.h"
+#include "assistant/ToolCatalogue.h"
 #include "app/DailyCheckSteps.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
@@ -141,15 +142,10 @@ TEST(AppServicesTest, ServesEveryToolItsSessionsReachOverTheGivenSecrets) {
     ASSERT_NE(services.dataSource().analysis(), nullptr);
     ASSERT_NE(services.dataSource().reports(), nullptr);
 
-    // The analysis, reports and publishing tools are offered; only a window can open the
-    // subtitle review or show options, so those two wait for one.
+    // Every tool is offered: the subtitle review and the options an assistant sends become the
+    // publish center's observed state.
     const JSONValue tools = test::runTask(services.mcpServer().dispatch("tools/list", {}));
-    EXPECT_EQ(names(tools, "tools"),
-              (QStringList{"list_apps", "keywords", "get_plan", "keyword_rankings", "performance",
-                           "revenue", "change_impact", "competitors", "get_metadata_context",
-                           "list_drafts", "get_publish_history", "preview_subtitle",
-                           "run_find_keywords", "export_plan", "validate_metadata",
-                           "propose_plan_draft", "publish_draft"}));
+    EXPECT_EQ(names(tools, "tools"), mcpToolOrder());
     const JSONValue prompts = test::runTask(services.mcpServer().dispatch("prompts/list", {}));
     EXPECT_EQ(names(prompts, "prompts"), (QStringList{"generate_metadata", "suggest_subtitle"}));
 }
