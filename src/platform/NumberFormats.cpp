@@ -1,20 +1,12 @@
 #include "platform/NumberFormats.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/CNumber.h"
 
 namespace vantora {
 
 namespace {
-
-// A finite double in fixed notation with the given number of decimals, as printf writes it.
-QString fixed(double value, int decimals) {
-    // Room for every finite double written in full.
-    char buffer[400];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, written.ptr - buffer);
-}
 
 // Inserts "," between groups of three in a run of digits.
 QString grouped(const QString& digits) {
@@ -44,15 +36,15 @@ QString formatDollars(double amount) {
     const QString sign = amount < 0 ? QStringLiteral("-") : QString();
     const double magnitude = std::fabs(amount);
     if (magnitude >= 10) {
-        return sign + u'$' + grouped(fixed(std::round(magnitude), 0));
+        return sign + u'$' + grouped(CNumber::fixed(std::round(magnitude), 0));
     }
-    return sign + u'$' + fixed(magnitude, 2);
+    return sign + u'$' + CNumber::fixed(magnitude, 2);
 }
 
 QString signedPercentText(double fraction) {
     // Adding 0.0 turns a rounded -0 into +0.
     const double whole = std::isfinite(fraction) ? std::round(fraction * 100) + 0.0 : 0.0;
-    const QString number = std::isfinite(whole) ? fixed(whole, 0) : QStringLiteral("0");
+    const QString number = std::isfinite(whole) ? CNumber::fixed(whole, 0) : QStringLiteral("0");
     return (whole >= 0 ? QStringLiteral("+") : QString()) + number + u'%';
 }
 
@@ -61,7 +53,7 @@ QString formatPercent(double fraction) {
     if (percent == 0 || !std::isfinite(percent)) {
         return QStringLiteral("0%");
     }
-    return fixed(percent, percent < 10 ? 1 : 0) + u'%';
+    return CNumber::fixed(percent, percent < 10 ? 1 : 0) + u'%';
 }
 
 } // namespace vantora
