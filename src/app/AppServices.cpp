@@ -17,6 +17,7 @@
 #include "assistant/MetadataPrompts.h"
 #include "assistant/ToolCatalogue.h"
 #include "connect/ASCCredentials.h"
+#include "explore/ExploreSession.h"
 #include "model/AppSettings.h"
 #include "model/KeychainStore.h"
 #include "model/ServiceLocations.h"
@@ -87,6 +88,7 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
           [asc = m_asc.get()](QString appId) {
               return asc->refreshListing(std::move(appId), true);
           }))
+    , m_explore(std::make_unique<ExploreSession>(*m_store, m_analysis->lookupClient()))
     , m_confirmations(std::make_unique<ConfirmationTokens>())
     , m_dataSource(std::make_unique<AppDataSource>(*m_store, m_analysis->ranks(),
                                                    m_analysis->market(), *m_defaults))

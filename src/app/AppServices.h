@@ -15,6 +15,7 @@ class AppUpdater;
 class ConfirmationTokens;
 class ArtworkSource;
 class DraftStore;
+class ExploreSession;
 class PublishCenter;
 class PublishLogStore;
 class SecretStore;
@@ -71,6 +72,7 @@ public:
     PublishLogStore& publishLog() const { return *m_publishLog; }
     // Where the window and the assistant publish drafts and show reviews and options.
     PublishCenter& publishCenter() const { return *m_publishCenter; }
+    ExploreSession& explore() const { return *m_explore; }
     AppDataSource& dataSource() const { return *m_dataSource; }
     // Serves the assistant tools over the data source and the prompts; every tool whose
     // sessions are given is registered.
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<DraftStore> m_drafts;
     std::unique_ptr<PublishLogStore> m_publishLog;
     std::unique_ptr<PublishCenter> m_publishCenter;
+    std::unique_ptr<ExploreSession> m_explore;
     std::unique_ptr<ConfirmationTokens> m_confirmations;
     std::unique_ptr<AppDataSource> m_dataSource;
     std::unique_ptr<SessionAnalysisAccess> m_analysisAccess;

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CoverageChange.h"
 #include "ui/kit/FitGauge.h"

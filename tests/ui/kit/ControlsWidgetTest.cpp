@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"

@@ -6,7 +6,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/StarDistribution.h"

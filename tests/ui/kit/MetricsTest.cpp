@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MetricStrip.h"

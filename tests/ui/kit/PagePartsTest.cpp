@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
 #include "ui/kit/KitLabel.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Chip.h"

@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/ProgressChecklist.h"
 
 namespace vantora {

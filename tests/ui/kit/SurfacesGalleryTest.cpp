@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/GlassPanel.h"
 #include "ui/kit/Hairline.h"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SymbolProvider.h"

@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TableGroupHeader.h"

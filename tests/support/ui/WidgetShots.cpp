@@ -1,4 +1,4 @@
-#include "KitShots.h"
+#include "support/ui/WidgetShots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +49,7 @@ QImage renderWidget(QWidget& widget, bool dark, double dpr) {
 }
 
 void saveShots(QWidget& widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/kit-gallery");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     QDir().mkpath(folder);
     for (bool dark : {false, true}) {
         for (int dpr : {1, 2}) {
