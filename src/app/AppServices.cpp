@@ -45,6 +45,26 @@ std::shared_ptr<SecretStore> keyring() {
                     AccountSession::deviceIdKey(), ASCCredentials::keychainItem()});
 }
 
+AnalysisSession::Services analysisServices(const AppServices::Endpoints& endpoints,
+                                           std::function<AppSettings()> settings) {
+    AnalysisSession::Services services{.settings = std::move(settings)};
+    if (!endpoints.appStore.isEmpty()) {
+        services.endpoints.storeBaseUrl = endpoints.appStore;
+    }
+    if (!endpoints.searchHints.isEmpty()) {
+        services.endpoints.hintsBaseUrl = endpoints.searchHints;
+    }
+    return services;
+}
+
+ASCSession::Options connectOptions(const AppServices::Endpoints& endpoints) {
+    ASCSession::Options options;
+    if (!endpoints.appStoreConnect.isEmpty()) {
+        options.baseURL = endpoints.appStoreConnect;
+    }
+    return options;
+}
+
 } // namespace
 
 AppServices::AppServices(const QString& storeFile)
@@ -60,6 +80,11 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
 AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults,
                          std::shared_ptr<SecretStore> secrets)
+    : AppServices(std::move(store), std::move(defaults), std::move(secrets), Endpoints{}) {}
+
+AppServices::AppServices(std::unique_ptr<ModelContainer> store,
+                         std::unique_ptr<UserDefaults> defaults,
+                         std::shared_ptr<SecretStore> secrets, Endpoints endpoints)
     : m_store(std::move(store))
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
@@ -75,11 +100,11 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                                        makeAuthClient(), m_secrets))
     , m_analysis(std::make_unique<AnalysisSession>(
           *m_store, m_account,
-          AnalysisSession::Services{.settings = [defaults = m_defaults.get()] {
+          analysisServices(endpoints, [defaults = m_defaults.get()] {
               return AppSettings::load(*defaults);
-          }}))
+          })))
     , m_asc(std::make_unique<ASCSession>(*m_store, m_secrets, UserDefaults(m_defaults->filePath()),
-                                         ASCSession::Options{}))
+                                         connectOptions(endpoints)))
     , m_drafts(std::make_unique<DraftStore>())
     , m_publishLog(std::make_unique<PublishLogStore>())
     , m_publishCenter(std::make_unique<PublishCenter>(

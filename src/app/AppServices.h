@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QUrl>
+
 #include <QList>
 #include <QString>
 
@@ -46,6 +48,15 @@ public:
     // given. Tests pass one in memory so that no test reaches the keyring.
     AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
                 std::shared_ptr<SecretStore> secrets);
+    // Where the outside services live; the real ones for every address left empty. Tests
+    // point them at fakes on this machine.
+    struct Endpoints {
+        QUrl appStore;
+        QUrl searchHints;
+        QUrl appStoreConnect;
+    };
+    AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
+                std::shared_ptr<SecretStore> secrets, Endpoints endpoints);
     ~AppServices();
 
     AppServices(const AppServices&) = delete;
