@@ -2,22 +2,25 @@
 
 #include <QDialog>
 
-#include "ui/shell/PlaceholderPage.h"
+#include "ui/publish/OptionsPresenter.h"
+#include "ui/publish/PublishCard.h"
+#include "ui/publish/PublishReviewPresenter.h"
 
 // Publishing: the Plan page's publish card and the presenters of the review and options sheets.
 
 namespace vantora {
 
-QWidget* ScreenFactory::publishCard(ScreenContext, std::shared_ptr<AnalysisRun>, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Publish"), parent);
+QWidget* ScreenFactory::publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                    std::shared_ptr<TrackedApp> app, QWidget* parent) {
+    return new PublishCard(context, std::move(run), std::move(app), parent);
 }
 
-QObject* ScreenFactory::publishReviewPresenter(ScreenContext, QWidget*) {
-    return nullptr;
+QObject* ScreenFactory::publishReviewPresenter(ScreenContext context, QWidget* window) {
+    return new PublishReviewPresenter(context, window);
 }
 
-QObject* ScreenFactory::optionsPresenter(ScreenContext, QWidget*) {
-    return nullptr;
+QObject* ScreenFactory::optionsPresenter(ScreenContext context, QWidget* window) {
+    return new OptionsPresenter(context, window);
 }
 
 } // namespace vantora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+
+#include "plan/LocaleChange.h"
+#include "ui/kit/CardFrame.h"
+#include "ui/shell/ScreenContext.h"
+
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+
+namespace vantora {
+
+class AIDraftsSection;
+class AnalysisRun;
+class KitLabel;
+class MCPStatusDotView;
+class PillButton;
+class TrackedApp;
+
+// The Plan page's last card: opens the review of the Plan, connects an assistant over MCP,
+// exports the keywords and the Plan, tells how the app's last write went, and lists its
+// drafts. Holds no state of its own; everything is read again when a source changes.
+class PublishCard : public CardFrame {
+    Q_OBJECT
+
+public:
+    PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
+
+    PillButton* publishButton() const { return m_publish; }
+    PillButton* mcpButton() const { return m_mcp; }
+    QMenu* exportMenu() const { return m_exportMenu; }
+    QString lastWriteText() const;
+    AIDraftsSection* drafts() const { return m_drafts; }
+
+    void reviewAndPublish();
+    void mcpPressed();
+
+private:
+    void refresh();
+    void refreshLastWrite();
+    LocaleChange planChange() const;
+
+    ScreenContext m_context;
+    std::shared_ptr<AnalysisRun> m_run;
+    std::shared_ptr<TrackedApp> m_app;
+    PillButton* m_mcp = nullptr;
+    MCPStatusDotView* m_dot = nullptr;
+    PillButton* m_export = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    PillButton* m_publish = nullptr;
+    QWidget* m_lastWriteBox = nullptr;
+    QString m_lastWriteKey;
+    AIDraftsSection* m_drafts = nullptr;
+    QPointer<QWidget> m_settings;
+};
+
+} // namespace vantora

@@ -1,0 +1,621 @@
+#include "ui/publish/PublishReviewSheet.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "analysis/AnalysisSession.h"
+#include "connect/PublishError.h"
+#include "model/LocaleTable.h"
+#include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "plan/TextRules.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/ChipLook.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/SheetFooter.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/kit/WellFrame.h"
+#include "ui/publish/BusySpinner.h"
+#include "ui/publish/CommaWrappingText.h"
+#include "ui/publish/CreateVersionSheet.h"
+#include "ui/publish/PublishReviewModel.h"
+#include "ui/publish/ReviewLocaleCard.h"
+#include "ui/publish/ReviewTexts.h"
+
+namespace vantora {
+
+namespace {
+
+Hue sheetHue(ReviewTexts::Tone tone) {
+    switch (tone) {
+    case ReviewTexts::Tone::success:
+        return Hue::success;
+    case ReviewTexts::Tone::warning:
+        return Hue::warning;
+    case ReviewTexts::Tone::danger:
+        return Hue::danger;
+    case ReviewTexts::Tone::info:
+        break;
+    }
+    return Hue::accent;
+}
+
+void sheetClear(QWidget* box) {
+    const QList<QWidget*> children =
+        box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        child->hide();
+        child->deleteLater();
+    }
+}
+
+QWidget* sheetColumn(int spacing, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return box;
+}
+
+QString sheetStorefrontNames(const QStringList& locales) {
+    QStringList names;
+    for (const QString& locale : locales) {
+        if (const std::optional<QString> code = storefrontCodeForPublishLocale(locale)) {
+            names.append(storefrontForCode(*code).name());
+        }
+    }
+    return ReviewTexts::conjunctionList(names);
+}
+
+} // namespace
+
+PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model) {
+    m_model->setParent(this);
+    setWindowTitle(QStringLiteral("Review and Publish"));
+    setWindowModality(Qt::WindowModal);
+    resize(760, 720);
+    setAutoFillBackground(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(m_scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(22);
+
+    auto* header = sheetColumn(6, content);
+    m_title = new KitLabel(QString(), TextStyle::largeTitle, Palette::textPrimary(), header);
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    header->layout()->addWidget(m_title);
+    m_headerLine = new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), header);
+    m_headerLine->setWordWrap(true);
+    header->layout()->addWidget(m_headerLine);
+    column->addWidget(header);
+
+    if (m_model->request().source == PublishSource::mcp) {
+        column->addWidget(
+            new StatusLine(ReviewTexts::sourceNotice(m_model->fromPlan()), Hue::accent, content));
+    }
+    if (const std::optional<PlanDraft> draft = m_model->draft()) {
+        auto* summary = sheetColumn(6, content);
+        auto* origin = new KitLabel(PlanDraft::label(draft->origin), TextStyle::subheadline,
+                                    Palette::textPrimary(), summary);
+        summary->layout()->addWidget(origin);
+        if (!draft->rationale.isEmpty()) {
+            auto* why = new KitLabel(draft->rationale, TextStyle::body, Palette::textSecondary(),
+                                     summary);
+            why->setWordWrap(true);
+            summary->layout()->addWidget(why);
+        }
+        auto* saved = new KitLabel(ReviewTexts::draftSavedLine(draft->createdAt,
+                                                              QDateTime::currentDateTimeUtc(),
+                                                              draft->locale),
+                                   TextStyle::footnote, Palette::textTertiary(), summary);
+        saved->setWordWrap(true);
+        summary->layout()->addWidget(saved);
+        column->addWidget(summary);
+    }
+
+    m_modeBox = sheetColumn(10, content);
+    column->addWidget(m_modeBox);
+
+    m_editing = sheetColumn(16, content);
+    m_localeSection = sheetColumn(6, m_editing);
+    m_editing->layout()->addWidget(m_localeSection);
+    m_versionNotice = sheetColumn(6, m_editing);
+    m_editing->layout()->addWidget(m_versionNotice);
+    auto* cards = new QWidget(m_editing);
+    m_cardColumn = new QVBoxLayout(cards);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(16);
+    m_editing->layout()->addWidget(cards);
+    column->addWidget(m_editing);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
+
+    m_statusRow = new QWidget(this);
+    auto* status = new QHBoxLayout(m_statusRow);
+    status->setContentsMargins(24, 8, 24, 8);
+    status->setSpacing(6);
+    m_statusSpinner = new BusySpinner(12, m_statusRow);
+    status->addWidget(m_statusSpinner);
+    m_status = new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), m_statusRow);
+    status->addWidget(m_status, 1);
+    outer->addWidget(m_statusRow);
+
+    auto* trailing = new QWidget(this);
+    auto* buttons = new QHBoxLayout(trailing);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary, trailing);
+    m_edit = new PillButton(QStringLiteral("Edit"), PillButton::Kind::secondary, trailing);
+    m_edit->setToolTip(QStringLiteral("Change these fields again before the version is released"));
+    m_done = new PillButton(QStringLiteral("Done"), PillButton::Kind::prominent, trailing);
+    m_write = new PillButton(QString(), PillButton::Kind::prominent, trailing);
+    m_write->setToolTip(QStringLiteral(
+        "Writes each locale's fields to the version being prepared. The live version is never "
+        "changed and nothing is submitted for review."));
+    for (PillButton* button : {m_cancel, m_edit, m_done, m_write}) {
+        buttons->addWidget(button);
+    }
+    connect(m_cancel, &QAbstractButton::clicked, this, &PublishReviewSheet::reject);
+    connect(m_done, &QAbstractButton::clicked, this, &PublishReviewSheet::reject);
+    connect(m_edit, &QAbstractButton::clicked, this, [this] { m_model->editAgain(); });
+    connect(m_write, &QAbstractButton::clicked, this, [this] { m_model->write(); });
+    outer->addWidget(new SheetFooter(nullptr, trailing, this));
+
+    connect(m_model, &Observable::changed, this, &PublishReviewSheet::refresh);
+    m_model->start();
+    refresh();
+}
+
+void PublishReviewSheet::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_done->isVisible()) {
+        m_done->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PublishReviewSheet::reject() {
+    m_model->close();
+    QDialog::reject();
+}
+
+QString PublishReviewSheet::statusText() const {
+    return m_statusRow->isVisible() ? m_status->text() : QString();
+}
+
+PublishReviewSheet::Mode PublishReviewSheet::mode() const {
+    if (m_model->result()) {
+        return Mode::finished;
+    }
+    if (m_model->alreadyInVersion()) {
+        return Mode::already;
+    }
+    if (!m_model->preview() && !m_model->loadError() && !m_model->changes().isEmpty()) {
+        return Mode::reading;
+    }
+    return Mode::editing;
+}
+
+void PublishReviewSheet::refresh() {
+    const PublishReviewModel& model = *m_model;
+    const bool already = model.alreadyInVersion();
+    m_title->setText(ReviewTexts::headerTitle(already, model.fromPlan()));
+    const std::optional<PublishPreview>& preview = model.preview();
+    m_headerLine->setText(ReviewTexts::headerLine(already, preview ? preview->version : std::nullopt,
+                                                  preview ? preview->versionState : std::nullopt,
+                                                  model.appName()));
+    const Mode now = mode();
+    if (now != m_mode) {
+        m_mode = now;
+        rebuildBody(now);
+    }
+    m_editing->setVisible(now == Mode::editing);
+    if (now == Mode::editing) {
+        refreshEditing();
+    }
+    const std::optional<QString> reason = model.writeBlockReason();
+    const bool statusShown = !model.result() && !already &&
+                             (model.preview() || model.loadError()) && reason.has_value();
+    m_statusRow->setVisible(statusShown);
+    m_statusSpinner->setVisible(statusShown && model.loading());
+    m_status->setText(reason.value_or(QString()));
+    refreshFooter();
+    if (model.showCreateVersion() && !m_createVersion) {
+        showCreateVersion();
+    }
+}
+
+void PublishReviewSheet::rebuildBody(Mode mode) {
+    sheetClear(m_modeBox);
+    const PublishReviewModel& model = *m_model;
+    if (mode == Mode::finished) {
+        const PublishLogEntry& entry = *model.result();
+        const ReviewTexts::Line headline = ReviewTexts::resultHeadline(entry);
+        m_modeBox->layout()->addWidget(
+            new StatusLine(headline.text, sheetHue(headline.tone), m_modeBox));
+        for (const ReviewTexts::Line& line : ReviewTexts::localeResultLines(entry)) {
+            m_modeBox->layout()->addWidget(new StatusLine(line.text, sheetHue(line.tone), m_modeBox));
+        }
+        for (const QString& failure : model.saveFailures()) {
+            m_modeBox->layout()->addWidget(new StatusLine(failure, Hue::warning, m_modeBox));
+        }
+    } else if (mode == Mode::already) {
+        const PublishPreview& preview = *model.preview();
+        m_modeBox->layout()->addWidget(new StatusLine(
+            ReviewTexts::alreadyInVersionLine(preview.version.value_or(QString()),
+                                              preview.versionState),
+            Hue::success, m_modeBox));
+        for (const LocalePreview& locale : preview.locales) {
+            auto* card = new WellFrame(10, Palette::well(), Palette::separator(), m_modeBox);
+            auto* column = new QVBoxLayout(card);
+            column->setContentsMargins(16, 16, 16, 16);
+            column->setSpacing(10);
+            auto* header = new QHBoxLayout();
+            header->setSpacing(8);
+            auto* name = new KitLabel(ReviewTexts::localeName(locale.locale), TextStyle::headline,
+                                      Palette::textPrimary(), card);
+            header->addWidget(name);
+            header->addWidget(new Chip(
+                ChipLook::badge(locale.locale, Palette::textSecondary(), Palette::neutralWash()),
+                card));
+            header->addStretch(1);
+            column->addLayout(header);
+            for (const FieldDiff& field : locale.fields) {
+                const QString live = field.live.value_or(QString());
+                if (field.newValue == live) {
+                    continue;
+                }
+                auto* row = new QHBoxLayout();
+                row->setSpacing(12);
+                auto* label = new KitLabel(vantora::label(field.field), TextStyle::caption,
+                                           Palette::textSecondary(), card);
+                label->setPixelFont(12, QFont::DemiBold);
+                label->setFixedWidth(90);
+                row->addWidget(label, 0, Qt::AlignTop);
+                auto* values = new QVBoxLayout();
+                values->setSpacing(2);
+                if (field.field == MetadataField::keywords) {
+                    values->addWidget(new CommaWrappingText(field.newValue, TextStyle::body,
+                                                            Palette::textPrimary(), card));
+                } else {
+                    auto* value = new KitLabel(field.newValue, TextStyle::body,
+                                               Palette::textPrimary(), card);
+                    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                    value->setWordWrap(true);
+                    values->addWidget(value);
+                }
+                auto* liveLine = new QHBoxLayout();
+                liveLine->setSpacing(6);
+                liveLine->addWidget(new KitLabel(QStringLiteral("Live"), TextStyle::footnote,
+                                                 Palette::textTertiary(), card),
+                                    0, Qt::AlignTop);
+                auto* liveValue = new KitLabel(live.isEmpty() ? QStringLiteral("\u2014") : live,
+                                               TextStyle::footnote, Palette::textSecondary(), card);
+                liveValue->setWordWrap(true);
+                liveLine->addWidget(liveValue, 1);
+                values->addLayout(liveLine);
+                row->addLayout(values, 1);
+                column->addLayout(row);
+            }
+            m_modeBox->layout()->addWidget(card);
+        }
+    } else if (mode == Mode::reading) {
+        auto* row = new QWidget(m_modeBox);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(new BusySpinner(12, row));
+        line->addWidget(new KitLabel(ReviewTexts::reading(), TextStyle::body,
+                                     Palette::textSecondary(), row),
+                        1);
+        m_modeBox->layout()->addWidget(row);
+    }
+    m_modeBox->setVisible(mode != Mode::editing);
+}
+
+void PublishReviewSheet::refreshEditing() {
+    refreshLocaleSection();
+    refreshVersionNotice();
+    refreshCards();
+}
+
+void PublishReviewSheet::refreshLocaleSection() {
+    PublishReviewModel& model = *m_model;
+    m_localeSection->setVisible(model.fromPlan());
+    if (!model.fromPlan()) {
+        return;
+    }
+    const PublishLocaleGroups rows = model.localeRows();
+    AnalysisSession* session = model.session();
+    QString key;
+    for (const PublishLocaleRow& row : rows.plans) {
+        key += row.code + (model.locales().contains(row.code) ? QStringLiteral("+") : QStringLiteral("-"));
+    }
+    key += QLatin1Char('|');
+    for (const PublishLocaleRow& row : rows.fetchable) {
+        key += row.code + QLatin1Char(',');
+    }
+    key += QLatin1Char('|') + QString::number(rows.unavailable.size());
+    const std::optional<PublishPreview>& preview = model.preview();
+    if (preview && preview->version) {
+        key += preview->missingLocales.join(QLatin1Char(','));
+    }
+    const bool analysing = session && session->isRunning() && session->runningAppKey() &&
+                           *session->runningAppKey() == model.app().appId() &&
+                           session->runningStorefront() &&
+                           session->runningStorefront()->toLower() != model.app().storefront().toLower();
+    qsizetype queued = 0;
+    if (session) {
+        for (const auto& entry : session->queued()) {
+            if (entry.appId == model.app().appId()) {
+                ++queued;
+            }
+        }
+    }
+    key += analysing ? QStringLiteral("|running:") + session->runningStorefront().value_or(QString()) +
+                           QString::number(queued)
+                     : QString();
+    if (key == m_localeKey) {
+        return;
+    }
+    m_localeKey = key;
+    sheetClear(m_localeSection);
+    auto* well = new WellFrame(10, Palette::well(), Palette::separator(), m_localeSection);
+    auto* column = new QVBoxLayout(well);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(6);
+    column->addWidget(new KitLabel(QStringLiteral("Ready to publish"), TextStyle::subheadline,
+                                   Palette::textPrimary(), well));
+    const QString own = model.planLocale();
+    for (const PublishLocaleRow& row : rows.plans) {
+        auto* box = new QCheckBox(row.name + QStringLiteral(" (") + row.code + QStringLiteral(")"),
+                                  well);
+        box->setChecked(model.locales().contains(row.code));
+        box->setEnabled(row.code != own && !model.result());
+        box->setToolTip(row.note.toHtmlEscaped());
+        const QString code = row.code;
+        connect(box, &QCheckBox::toggled, this, [this, code](bool on) {
+            QSet<QString> chosen = m_model->locales();
+            if (on) {
+                chosen.insert(code);
+            } else {
+                chosen.remove(code);
+            }
+            m_model->setLocales(chosen);
+        });
+        column->addWidget(box);
+        auto* note = new KitLabel(row.note, TextStyle::footnote, Palette::textTertiary(), well);
+        note->setContentsMargins(24, 0, 0, 0);
+        column->addWidget(note);
+    }
+    if (!rows.fetchable.isEmpty() && session) {
+        auto* heading = new QHBoxLayout();
+        heading->addWidget(new KitLabel(QStringLiteral("Find keywords first"), TextStyle::subheadline,
+                                        Palette::textPrimary(), well));
+        heading->addStretch(1);
+        QStringList all;
+        for (const PublishLocaleRow& row : rows.fetchable) {
+            all.append(row.code);
+        }
+        auto* findAll = new PillButton(QStringLiteral("Find All"), PillButton::Kind::secondary, well);
+        findAll->setCompact(true);
+        connect(findAll, &QAbstractButton::clicked, this, [this, all] { confirmFetch(all); });
+        heading->addWidget(findAll);
+        column->addLayout(heading);
+        for (const PublishLocaleRow& row : rows.fetchable) {
+            auto* line = new QHBoxLayout();
+            auto* name = new KitLabel(row.name + QStringLiteral(" (") + row.code + QStringLiteral(")"),
+                                      TextStyle::body, Palette::textPrimary(), well);
+            name->setToolTip(row.note.toHtmlEscaped());
+            line->addWidget(name, 1);
+            const std::optional<QString> storefront = storefrontCodeForPublishLocale(row.code);
+            const QString appId = model.app().appId();
+            if (storefront && session->isAnalyzing(appId, *storefront)) {
+                line->addWidget(new BusySpinner(12, well));
+            } else if (storefront && session->isQueued(appId, *storefront)) {
+                line->addWidget(new KitLabel(QStringLiteral("Queued"), TextStyle::footnote,
+                                             Palette::textTertiary(), well));
+            } else {
+                auto* find = new PillButton(QStringLiteral("Find Keywords"),
+                                            PillButton::Kind::secondary, well);
+                find->setCompact(true);
+                const QString code = row.code;
+                connect(find, &QAbstractButton::clicked, this, [this, code] { confirmFetch({code}); });
+                line->addWidget(find);
+            }
+            column->addLayout(line);
+        }
+    }
+    if (!rows.unavailable.isEmpty()) {
+        QStringList names;
+        for (const PublishLocaleRow& row : rows.unavailable) {
+            names.append(row.name);
+        }
+        auto* unavailable = new KitLabel(QStringLiteral("Not available yet: ") +
+                                             names.join(QStringLiteral(", ")),
+                                         TextStyle::footnote, Palette::textTertiary(), well);
+        unavailable->setWordWrap(true);
+        column->addWidget(unavailable);
+    }
+    m_localeSection->layout()->addWidget(well);
+    if (analysing) {
+        auto* line = new QWidget(m_localeSection);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(new StatusLine(
+                           ReviewTexts::analysisLine(
+                               storefrontForCode(*session->runningStorefront()).name(), queued),
+                           QStringLiteral("hourglass"), Palette::textSecondary(), line),
+                       1);
+        auto* stop = new PillButton(QStringLiteral("Stop"), PillButton::Kind::secondary, line);
+        stop->setCompact(true);
+        connect(stop, &QAbstractButton::clicked, this, [this] {
+            if (m_model->session()) {
+                m_model->session()->cancel();
+            }
+        });
+        row->addWidget(stop);
+        m_localeSection->layout()->addWidget(line);
+    }
+    if (preview && preview->version && !preview->missingLocales.isEmpty()) {
+        auto* missing = new KitLabel(ReviewTexts::missingLocales(preview->missingLocales),
+                                     TextStyle::footnote, Palette::textTertiary(), m_localeSection);
+        missing->setWordWrap(true);
+        m_localeSection->layout()->addWidget(missing);
+    }
+}
+
+void PublishReviewSheet::confirmFetch(const QStringList& locales) {
+    auto* box = new QMessageBox(QMessageBox::Question,
+                                ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales)),
+                                ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales)),
+                                QMessageBox::Cancel, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setInformativeText(ReviewTexts::findKeywordsMessage(locales.size()));
+    QPushButton* find =
+        box->addButton(ReviewTexts::findKeywordsButton(locales.size()), QMessageBox::AcceptRole);
+    box->setDefaultButton(find);
+    const QPointer<PublishReviewSheet> self(this);
+    connect(find, &QAbstractButton::clicked, this, [this, locales] {
+        AnalysisSession* session = m_model->session();
+        if (!session) {
+            return;
+        }
+        QStringList storefronts;
+        for (const QString& locale : locales) {
+            if (const std::optional<QString> code = storefrontCodeForPublishLocale(locale)) {
+                storefronts.append(code->toLower());
+            }
+        }
+        if (const std::shared_ptr<TrackedApp> app = m_model->appPointer()) {
+            session->enqueue(app, storefronts);
+        }
+    });
+    box->open();
+}
+
+void PublishReviewSheet::refreshVersionNotice() {
+    const PublishReviewModel& model = *m_model;
+    QString key;
+    if (model.loadError()) {
+        key = QStringLiteral("error:") + *model.loadError();
+    } else if (model.preview() && model.preview()->versionProblem) {
+        key = QStringLiteral("problem:") + *model.preview()->versionProblem;
+    }
+    if (key == m_versionKey) {
+        return;
+    }
+    m_versionKey = key;
+    sheetClear(m_versionNotice);
+    if (key.isEmpty()) {
+        m_versionNotice->hide();
+        return;
+    }
+    m_versionNotice->show();
+    auto* row = new QWidget(m_versionNotice);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    if (model.loadError()) {
+        line->addWidget(new StatusLine(*model.loadError(), Hue::danger, row), 1);
+        auto* retry = new PillButton(QStringLiteral("Retry"), PillButton::Kind::secondary, row);
+        retry->setCompact(true);
+        connect(retry, &QAbstractButton::clicked, this, [this] { m_model->retry(); });
+        line->addWidget(retry, 0, Qt::AlignTop);
+    } else if (*model.preview()->versionProblem == PublishError::noEditableVersion().message()) {
+        line->addWidget(new StatusLine(QStringLiteral("There's no version being prepared to write "
+                                                      "to. Apple only takes these changes on one."),
+                                       Hue::warning, row),
+                        1);
+        auto* create = new PillButton(QStringLiteral("Create Version"), PillButton::Kind::prominent,
+                                      row);
+        create->setCompact(true);
+        connect(create, &QAbstractButton::clicked, this,
+                [this] { m_model->setShowCreateVersion(true); });
+        line->addWidget(create, 0, Qt::AlignTop);
+    } else {
+        line->addWidget(new StatusLine(*model.preview()->versionProblem, Hue::warning, row), 1);
+    }
+    m_versionNotice->layout()->addWidget(row);
+}
+
+void PublishReviewSheet::refreshCards() {
+    const PublishReviewModel& model = *m_model;
+    QStringList wanted;
+    for (const QString& locale : model.targetLocales()) {
+        if (model.fields().contains(locale)) {
+            wanted.append(locale);
+        }
+    }
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!wanted.contains(it.key())) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        ReviewLocaleCard* card = m_cards.value(wanted[i]);
+        if (!card) {
+            card = new ReviewLocaleCard(*m_model, wanted[i], m_editing);
+            m_cards.insert(wanted[i], card);
+        } else {
+            card->refresh();
+        }
+        if (m_cardColumn->indexOf(card) != i) {
+            m_cardColumn->removeWidget(card);
+            m_cardColumn->insertWidget(int(i), card);
+        }
+    }
+}
+
+void PublishReviewSheet::refreshFooter() {
+    const PublishReviewModel& model = *m_model;
+    const bool finished = model.result().has_value();
+    const bool already = !finished && model.alreadyInVersion();
+    const bool editing = !finished && !already;
+    m_cancel->setVisible(editing);
+    m_write->setVisible(editing);
+    m_edit->setVisible(already);
+    m_done->setVisible(!editing);
+    m_write->setText(model.writing() ? QStringLiteral("Writing\u2026") : model.writeTitle());
+    m_write->setEnabled(model.canWrite());
+    m_write->updateGeometry();
+}
+
+void PublishReviewSheet::showCreateVersion() {
+    PublishReviewModel* model = m_model;
+    TrackedApp& app = model->app();
+    m_createVersion = new CreateVersionSheet(
+        brandPart(app.displayName(app.storefront())), model->liveVersion(),
+        [model](QString version) { return model->createVersion(std::move(version)); }, this);
+    m_createVersion->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_createVersion, &QDialog::finished, this,
+            [this] { m_model->setShowCreateVersion(false); });
+    m_createVersion->open();
+}
+
+} // namespace vantora

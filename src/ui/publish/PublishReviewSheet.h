@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QPointer>
+
+#include "ui/publish/CreateVersionSheet.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace vantora {
+
+class BusySpinner;
+class KitLabel;
+class PillButton;
+class PublishReviewModel;
+class ReviewLocaleCard;
+
+// The window-modal sheet in which the user checks, edits and writes a review's fields, drawn
+// from its review model; it owns the model, and the write outlives both in the publish center.
+class PublishReviewSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    // Takes the model as its child.
+    explicit PublishReviewSheet(PublishReviewModel* model, QWidget* parent = nullptr);
+
+    PublishReviewModel& model() const { return *m_model; }
+    PillButton* writeButton() const { return m_write; }
+    QString statusText() const;
+    // The card of a locale while it shows, else null.
+    ReviewLocaleCard* card(const QString& locale) const { return m_cards.value(locale); }
+    CreateVersionSheet* createVersionSheet() const { return m_createVersion; }
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Mode { none, editing, reading, already, finished };
+
+    void refresh();
+    Mode mode() const;
+    void rebuildBody(Mode mode);
+    void refreshEditing();
+    void refreshLocaleSection();
+    void refreshVersionNotice();
+    void refreshCards();
+    void refreshFooter();
+    void showCreateVersion();
+    void confirmFetch(const QStringList& locales);
+
+    PublishReviewModel* m_model;
+    KitLabel* m_title = nullptr;
+    KitLabel* m_headerLine = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_modeBox = nullptr;
+    Mode m_mode = Mode::none;
+    QWidget* m_editing = nullptr;
+    QWidget* m_localeSection = nullptr;
+    QString m_localeKey;
+    QWidget* m_versionNotice = nullptr;
+    QString m_versionKey;
+    QVBoxLayout* m_cardColumn = nullptr;
+    QMap<QString, ReviewLocaleCard*> m_cards;
+    QWidget* m_statusRow = nullptr;
+    BusySpinner* m_statusSpinner = nullptr;
+    KitLabel* m_status = nullptr;
+    PillButton* m_cancel = nullptr;
+    PillButton* m_edit = nullptr;
+    PillButton* m_done = nullptr;
+    PillButton* m_write = nullptr;
+    QPointer<CreateVersionSheet> m_createVersion;
+};
+
+} // namespace vantora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+
+#include <QString>
+
+#include "plan/MetadataField.h"
+#include "ui/kit/WellFrame.h"
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace vantora {
+
+class CharacterCounter;
+class KitLabel;
+class PublishReviewModel;
+
+// One locale of the publish review: its three fields beside the live ones, with counts, the
+// words the keyword field adds and drops, the findings of the rules and their repairs. Kept
+// while the review shows the locale, so typing never loses the field's focus.
+class ReviewLocaleCard : public WellFrame {
+    Q_OBJECT
+
+public:
+    ReviewLocaleCard(PublishReviewModel& model, QString locale, QWidget* parent = nullptr);
+
+    const QString& locale() const { return m_locale; }
+    QLineEdit* editor(MetadataField field) const;
+    // Brings every part up to the review's state.
+    void refresh();
+
+private:
+    struct FieldRow {
+        KitLabel* unchanged = nullptr;
+        CharacterCounter* counter = nullptr;
+        QLineEdit* editor = nullptr;
+        QWidget* extras = nullptr;
+        QString extrasKey;
+    };
+
+    void buildFieldRow(MetadataField field, QVBoxLayout* column);
+    void refreshField(MetadataField field);
+    void refreshNotices();
+    void refreshIssues();
+    void applyKeywords(const QString& keywords);
+    void applySubtitle(const QString& subtitle);
+
+    PublishReviewModel& m_model;
+    QString m_locale;
+    KitLabel* m_nothingChanges = nullptr;
+    KitLabel* m_source = nullptr;
+    QWidget* m_notices = nullptr;
+    QString m_noticesKey;
+    std::array<FieldRow, 3> m_rows;
+    QWidget* m_issues = nullptr;
+    QString m_issuesKey;
+};
+
+} // namespace vantora

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "PublishFixture.h"
+#include "connect/PublishError.h"
+#include "ui/publish/PublishReviewModel.h"
+
+namespace vantora::test {
+namespace {
+
+using ReviewModelTest = PublishFixture;
+
+std::optional<QString> keywordsOf(const QList<LocaleChange>& changes, const QString& locale) {
+    for (const LocaleChange& change : changes) {
+        if (change.locale == locale) {
+            return change.keywords;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(ReviewModelTest, APlanReviewSelectsOnlyLocalesWithAPlanAndProposesTheirFields) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    EXPECT_EQ(model->planLocale(), "en-US");
+    // "ja" has no analysis of its storefront, so it is not preselected.
+    EXPECT_EQ(model->targetLocales(), QStringList({"en-US", "de-DE"}));
+    EXPECT_EQ(model->fieldText("de-DE", MetadataField::name), "Tidewell");
+    EXPECT_EQ(model->fieldText("de-DE", MetadataField::subtitle), "Gezeiten");
+    EXPECT_EQ(model->fieldText("de-DE", MetadataField::keywords), "ebbe,flut,meer");
+    EXPECT_EQ(model->subtitleIdeas("en-US"), QStringList({"Tide charts", "Harbor tides"}));
+
+    const QList<LocaleChange> changes = model->changes();
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].keywords, "moon,sea,harbor");
+    EXPECT_FALSE(changes[0].name) << "the live title is not proposed again";
+    EXPECT_FALSE(changes[0].subtitle);
+    EXPECT_EQ(model->writeTitle(), "Write 2 Locales to App Store Connect");
+
+    // An emptied field keeps the live value; white space at the ends changes nothing.
+    model->setFieldText("en-US", MetadataField::keywords, "  ");
+    model->setFieldText("de-DE", MetadataField::keywords, " ebbe,flut,meer \n");
+    EXPECT_EQ(keywordsOf(model->changes(), "en-US"), std::nullopt);
+    EXPECT_EQ(keywordsOf(model->changes(), "de-DE"), "ebbe,flut,meer");
+}
+
+TEST_F(ReviewModelTest, ADraftReviewShowsOnlyTheDraftLocaleWhateverTheRequestAsks) {
+    const PlanDraft draft = addDraft(QStringLiteral("tide,chart"));
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = "9";
+    request.draftId = draft.id;
+    request.locales = QStringList{"de-DE"};
+    const std::unique_ptr<PublishReviewModel> model = makeModel(request);
+    model->start();
+    EXPECT_EQ(model->targetLocales(), QStringList({"en-US"}));
+    EXPECT_EQ(model->fieldText("en-US", MetadataField::subtitle), "Tide charts");
+    EXPECT_EQ(model->fieldText("en-US", MetadataField::keywords), "tide,chart");
+}
+
+TEST_F(ReviewModelTest, OnlyTheNewestReadCountsAndWriteWaitsForAPreviewOfTheseChanges) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    QStringList previewedKeywords;
+    QObject::connect(model.get(), &Observable::changed, [&] {
+        if (model->preview()) {
+            for (const LocalePreview& locale : model->preview()->locales) {
+                for (const FieldDiff& field : locale.fields) {
+                    if (field.field == MetadataField::keywords) {
+                        previewedKeywords.append(field.newValue);
+                    }
+                }
+            }
+        }
+    });
+    model->start();
+    // A read started by Retry is overtaken by the edit that follows it: its answer must not land.
+    model->retry();
+    model->setFieldText("en-US", MetadataField::keywords, "moon,sea,bay");
+    EXPECT_FALSE(model->canWrite());
+    ASSERT_TRUE(waitForPublish([&] { return model->preview() && !model->loading(); }));
+    EXPECT_FALSE(previewedKeywords.contains("moon,sea,harbor"));
+    EXPECT_EQ(model->previewedChanges(), model->changes());
+    EXPECT_TRUE(model->canWrite());
+    EXPECT_EQ(model->writeBlockReason(), std::nullopt);
+
+    // An edit after the read: the preview on screen no longer describes what Write would send.
+    model->setFieldText("en-US", MetadataField::keywords, "moon,sea,reef");
+    EXPECT_FALSE(model->canWrite());
+    ASSERT_TRUE(waitForPublish([&] { return model->canWrite(); }));
+}
+
+TEST_F(ReviewModelTest, AFailedReadKeepsTheEarlierPreviewAndSaysWhy) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    ASSERT_TRUE(waitForPublish([&] { return model->preview() && !model->loading(); }));
+    connected = false;
+    model->retry();
+    ASSERT_TRUE(waitForPublish([&] { return model->loadError().has_value() && !model->loading(); }));
+    EXPECT_EQ(*model->loadError(), PublishError::notConnected().message());
+    EXPECT_TRUE(model->preview().has_value());
+    EXPECT_EQ(model->writeBlockReason(), "Couldn't read App Store Connect. Retry above.");
+    connected = true;
+    model->retry();
+    ASSERT_TRUE(waitForPublish([&] { return !model->loadError() && !model->loading(); }));
+}
+
+TEST_F(ReviewModelTest, WithoutAVersionBeingPreparedCreationIsOfferedOnce) {
+    account.versions({{"1", "1.0", "READY_FOR_SALE", "2026-01-01T00:00:00Z"}});
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    ASSERT_TRUE(waitForPublish([&] { return model->preview() && !model->loading(); }));
+    EXPECT_EQ(model->preview()->versionProblem, PublishError::noEditableVersion().message());
+    EXPECT_TRUE(model->showCreateVersion());
+    EXPECT_EQ(model->writeBlockReason(), "Create a version first.");
+    model->setShowCreateVersion(false);
+    model->retry();
+    ASSERT_TRUE(waitForPublish([&] { return !model->loading(); }));
+    EXPECT_FALSE(model->showCreateVersion());
+}
+
+TEST_F(ReviewModelTest, APartialWriteIsLoggedAndRefreshesTheApp) {
+    refuseGerman();
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    ASSERT_TRUE(waitForPublish([&] { return model->canWrite(); }));
+    model->write();
+    EXPECT_TRUE(model->writing());
+    ASSERT_TRUE(waitForPublish([&] { return model->result().has_value(); }));
+    EXPECT_FALSE(model->writing());
+    const PublishLogEntry& entry = *model->result();
+    EXPECT_TRUE(entry.isPartial());
+    ASSERT_EQ(log.entries("9").size(), 1);
+    EXPECT_EQ(log.entries("9").first(), entry);
+    EXPECT_EQ(refreshed, QStringList({"9"}));
+    // Nothing reads again once the outcome is on screen.
+    const qsizetype requests = server.requests().size();
+    model->setFieldText("en-US", MetadataField::keywords, "moon");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->canWrite());
+    EXPECT_EQ(server.requests().size(), requests);
+}
+
+TEST_F(ReviewModelTest, AWriteOutlivesTheReviewThatStartedIt) {
+    std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    ASSERT_TRUE(waitForPublish([&] { return model->canWrite(); }));
+    model->write();
+    model.reset();
+    ASSERT_TRUE(waitForPublish([&] { return !log.entries("9").isEmpty(); }));
+    EXPECT_FALSE(log.entries("9").first().isPartial());
+}
+
+} // namespace
+} // namespace vantora::test

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "PublishFixture.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "publish/PublishLogStore.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/publish/AIDraftsSection.h"
+#include "ui/publish/CreateVersionSheet.h"
+#include "ui/publish/DraftEditSheet.h"
+#include "ui/publish/MetadataOptionsList.h"
+#include "ui/publish/MissingAppSheet.h"
+#include "ui/publish/OptionsPresenter.h"
+#include "ui/publish/PresentedOptionsSheet.h"
+#include "ui/publish/PublishCard.h"
+#include "ui/publish/PublishReviewPresenter.h"
+#include "ui/publish/PublishReviewSheet.h"
+#include "ui/publish/ReviewLocaleCard.h"
+
+namespace vantora::test {
+namespace {
+
+QStringList screensStatusTexts(const QWidget& widget) {
+    QStringList texts;
+    for (const StatusLine* line : widget.findChildren<StatusLine*>()) {
+        if (line->isVisibleTo(&widget)) {
+            texts.append(line->text());
+        }
+    }
+    return texts;
+}
+
+using ReviewSheetTest = PublishFixture;
+
+TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
+    refuseGerman();
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest(PublishSource::mcp)).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->writeButton()->isEnabled(); }));
+    EXPECT_EQ(sheet->writeButton()->text(), "Write 2 Locales to App Store Connect");
+    ASSERT_NE(sheet->card("de-DE"), nullptr);
+    EXPECT_EQ(sheet->card("de-DE")->editor(MetadataField::keywords)->text(), "ebbe,flut,meer");
+    saveShots(*sheet, "publish-review-editing");
+
+    sheet->writeButton()->click();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->model().result().has_value(); }));
+    QApplication::processEvents();
+    const QStringList lines = screensStatusTexts(*sheet);
+    EXPECT_TRUE(lines.contains("Some locales were written and others were not. Nothing was retried."));
+    EXPECT_TRUE(lines.contains("en-US: Keyword field written."));
+    EXPECT_EQ(lines.filter(QRegularExpression("^de-DE: ")).size(), 1);
+    EXPECT_FALSE(sheet->writeButton()->isVisible());
+    EXPECT_EQ(log.entries("9").size(), 1);
+    saveShots(*sheet, "publish-review-result");
+}
+
+TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
+    const PlanDraft draft = addDraft(QStringLiteral("tide, chart"));
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = "9";
+    request.draftId = draft.id;
+    auto* sheet = new PublishReviewSheet(makeModel(request).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return !sheet->statusText().isEmpty(); }));
+    EXPECT_EQ(sheet->statusText(), "Fix the problems marked above.");
+    EXPECT_FALSE(sheet->card("en-US")->editor(MetadataField::subtitle)->isEnabled());
+    EXPECT_FALSE(sheet->writeButton()->isEnabled());
+    saveShots(*sheet, "publish-review-draft");
+}
+
+TEST_F(ReviewSheetTest, CreatingAVersionReadsAgainAndRefusalsAreShown) {
+    account.versions({{"1", "1.0", "READY_FOR_SALE", "2026-01-01T00:00:00Z"}});
+    server.answer("POST", "/v1/appStoreVersions",
+                  FakeAnswer::json(409, R"({"errors":[{"status":"409","detail":"Busy."}]})"));
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->createVersionSheet() != nullptr; }));
+    CreateVersionSheet* create = sheet->createVersionSheet();
+    EXPECT_EQ(create->createButton()->text(), "Create 1.0.1");
+    saveShots(*create, "publish-create-version");
+    create->submit();
+    ASSERT_TRUE(waitForPublish([&] { return !create->errorText().isEmpty(); }));
+    EXPECT_TRUE(create->errorText().startsWith("App Store Connect refused it: "));
+}
+
+class PresenterTest : public PublishFixture {
+protected:
+    PresenterTest() {
+        services.store().mainContext().insert(app);
+    }
+
+    AppServices services{ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>()};
+    QWidget first;
+    QWidget second;
+    WindowModel firstModel;
+    WindowModel secondModel;
+};
+
+TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
+    auto* one = new PublishReviewPresenter({services, firstModel}, &first);
+    auto* two = new PublishReviewPresenter({services, secondModel}, &second);
+    ReviewRequest request = planRequest(PublishSource::mcp);
+    request.storefront = "de";
+    services.publishCenter().setReviewRequest(request);
+    ASSERT_NE(one->sheet(), nullptr);
+    ASSERT_NE(two->sheet(), nullptr);
+    EXPECT_EQ(firstModel.selectedApp(), app);
+    EXPECT_EQ(firstModel.section(), RunTab::Plan);
+    EXPECT_EQ(app->storefront(), "de");
+
+    one->sheet()->reject();
+    EXPECT_EQ(one->sheet(), nullptr);
+    EXPECT_EQ(two->sheet(), nullptr);
+    EXPECT_FALSE(services.publishCenter().reviewRequest());
+
+    request.id = QUuid::createUuid();
+    request.appId = "404";
+    services.publishCenter().setReviewRequest(request);
+    ASSERT_NE(qobject_cast<MissingAppSheet*>(two->sheet()), nullptr);
+    two->sheet()->reject();
+    EXPECT_EQ(one->sheet(), nullptr);
+}
+
+TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDrafts) {
+    auto* one = new OptionsPresenter({services, firstModel}, &first);
+    auto* two = new OptionsPresenter({services, secondModel}, &second);
+    OptionsPresentation presentation;
+    presentation.id = QUuid::createUuid();
+    presentation.appId = "9";
+    presentation.storefront = "us";
+    presentation.locale = "en-US";
+    presentation.options = {{std::nullopt, QString("Tide charts"), QString(" harbor,bay "),
+                             "Covers the chart searches."},
+                            {QString("Tidewell Tides"), std::nullopt, QString("tide, tides"), ""}};
+    services.publishCenter().setPresentation(presentation);
+    auto* sheet = qobject_cast<PresentedOptionsSheet*>(one->sheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(two->sheet(), nullptr);
+    saveShots(*sheet, "publish-options");
+    sheet->list()->save(1);
+    EXPECT_FALSE(sheet->list()->isSaved(1)) << "an option that breaks a rule is not kept";
+    sheet->list()->save(0);
+    EXPECT_TRUE(sheet->list()->isSaved(0));
+    const QList<PlanDraft> pending = services.drafts().pending(QString("9"));
+    ASSERT_FALSE(pending.isEmpty());
+    EXPECT_EQ(pending.first().keywords, "harbor,bay");
+    EXPECT_EQ(pending.first().presentationId, presentation.id);
+    sheet->reject();
+    EXPECT_EQ(two->sheet(), nullptr);
+    EXPECT_FALSE(services.publishCenter().presentation());
+}
+
+TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachTime) {
+    PublishCard card({services, firstModel}, app->runs().first(), app);
+    card.resize(720, card.sizeHint().height());
+    EXPECT_TRUE(card.lastWriteText().isEmpty());
+    PublishLogEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.date = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    entry.appId = "9";
+    entry.version = "2.0";
+    entry.source = PublishSource::mcp;
+    entry.locales = {{"en-US", {}, true, std::nullopt}};
+    services.publishLog().append(entry);
+    EXPECT_EQ(card.lastWriteText(), "Written to version 2.0 2 hours ago through MCP: en-US.");
+    EXPECT_EQ(card.publishButton()->text(), "Connect App Store Connect");
+    card.reviewAndPublish();
+    const QUuid firstId = services.publishCenter().reviewRequest()->id;
+    card.reviewAndPublish();
+    EXPECT_NE(services.publishCenter().reviewRequest()->id, firstId);
+    EXPECT_EQ(services.publishCenter().reviewRequest()->source, PublishSource::app);
+    services.publishCenter().setReviewRequest(std::nullopt);
+    EXPECT_EQ(card.exportMenu()->actions().size(), 2);
+    card.exportMenu()->actions().first()->trigger();
+    EXPECT_TRUE(firstModel.showExporter());
+    saveShots(card, "publish-card");
+}
+
+TEST_F(PresenterTest, DraftsAreListedAndAFailedSaveIsShownWhileTheChangeStays) {
+    const PlanDraft draft = PlanDraft::create(
+        "9", QString("us"), "en-US", std::nullopt, QString("Tide charts"), QString("tide,chart"),
+        "Covers the chart searches.", PlanDraft::Origin::mcp, {},
+        QDateTime::currentDateTimeUtc().addSecs(-600));
+    services.drafts().add(draft);
+    AIDraftsSection section({services, firstModel}, app,
+                            LocaleChange{"en-US", std::nullopt, QString("Tides"),
+                                         QString("moon,sea,tide"), "en-US"});
+    section.resize(680, section.sizeHint().height());
+    EXPECT_TRUE(section.isVisibleTo(nullptr) || !section.isHidden());
+    saveShots(section, "publish-drafts");
+
+    section.review(draft);
+    EXPECT_EQ(services.publishCenter().reviewRequest()->draftId, draft.id);
+    EXPECT_EQ(services.publishCenter().reviewRequest()->locales, QStringList({"en-US"}));
+    services.publishCenter().setReviewRequest(std::nullopt);
+
+    // A folder where the file belongs makes every save fail.
+    const QString path = services.drafts().path();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    section.discard(draft.id);
+    EXPECT_FALSE(section.saveFailure().isEmpty());
+    EXPECT_EQ(services.drafts().draft(draft.id)->status, PlanDraft::Status::discarded);
+    EXPECT_TRUE(services.drafts().pending(QString("9")).isEmpty());
+    QDir(path).removeRecursively();
+}
+
+} // namespace
+} // namespace vantora::test
