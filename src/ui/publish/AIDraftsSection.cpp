@@ -18,6 +18,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/DraftEditSheet.h"
@@ -86,7 +87,9 @@ QWidget* AIDraftsSection::draftRow(const PlanDraft& draft, QWidget* parent) {
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    header->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 13, hueSolid(Hue::accent), row));
+    if (SymbolProvider::has(QStringLiteral("sparkles"))) {
+        header->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 13, hueSolid(Hue::accent), row));
+    }
     auto* origin = new KitLabel(PlanDraft::label(draft.origin), TextStyle::body,
                                 Palette::textPrimary(), row);
     origin->setPixelFont(13, QFont::Medium);

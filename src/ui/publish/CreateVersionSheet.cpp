@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/publish/VersionNumbers.h"
 
 namespace vantora {
@@ -52,6 +54,39 @@ private:
     std::function<void()> m_choose;
 };
 
+// The round mark of a choice: a ring, filled in the accent colour while chosen.
+class VersionRadio : public QWidget {
+public:
+    explicit VersionRadio(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(16, 16);
+    }
+    void setChosen(bool chosen) {
+        m_chosen = chosen;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        const QColor colour = (m_chosen ? hueSolid(Hue::accent) : Palette::textTertiary())
+                                  .resolve(palette());
+        painter.setPen(QPen(colour, 1.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ring);
+        if (m_chosen) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
+        }
+    }
+
+private:
+    bool m_chosen = false;
+};
+
 } // namespace
 
 CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Create create,
@@ -79,7 +114,10 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Cre
 
     auto* header = new QHBoxLayout();
     header->setSpacing(10);
-    header->addWidget(new SymbolGlyph(QStringLiteral("shippingbox"), 22, hueSolid(Hue::accent), this));
+    if (SymbolProvider::has(QStringLiteral("shippingbox"))) {
+        header->addWidget(
+            new SymbolGlyph(QStringLiteral("shippingbox"), 22, hueSolid(Hue::accent), this));
+    }
     header->addWidget(new KitLabel(QStringLiteral("Create a version to write to"),
                                    TextStyle::largeTitle, Palette::textPrimary(), this));
     header->addStretch(1);
@@ -100,7 +138,7 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Cre
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 12, 12, 12);
         line->setSpacing(12);
-        auto* radio = new SymbolGlyph(QStringLiteral("circle"), 14, Palette::textTertiary(), row);
+        auto* radio = new VersionRadio(row);
         radio->setObjectName(QStringLiteral("radio"));
         line->addWidget(radio);
         auto* texts = new QVBoxLayout();
@@ -131,7 +169,7 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Cre
     auto* customLine = new QHBoxLayout(customRow);
     customLine->setContentsMargins(12, 12, 12, 12);
     customLine->setSpacing(12);
-    auto* radio = new SymbolGlyph(QStringLiteral("circle"), 14, Palette::textTertiary(), customRow);
+    auto* radio = new VersionRadio(customRow);
     radio->setObjectName(QStringLiteral("radio"));
     customLine->addWidget(radio);
     auto* other = new KitLabel(QStringLiteral("Other"), TextStyle::body, Palette::textPrimary(),
@@ -241,9 +279,8 @@ void CreateVersionSheet::refresh() {
     for (QWidget* row : m_rows) {
         const bool chosen = row->property("choice").toInt() == static_cast<int>(m_choice);
         static_cast<OptionCardFrame*>(row)->setSelected(chosen);
-        if (auto* radio = row->findChild<SymbolGlyph*>(QStringLiteral("radio"))) {
-            radio->setName(chosen ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"));
-            radio->setColour(chosen ? hueSolid(Hue::accent) : Palette::textTertiary());
+        if (auto* radio = row->findChild<QWidget*>(QStringLiteral("radio"))) {
+            static_cast<VersionRadio*>(radio)->setChosen(chosen);
         }
     }
     const QString chosen = chosenVersion(m_choice, m_liveVersion, m_custom->text());

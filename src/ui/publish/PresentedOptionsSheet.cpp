@@ -13,6 +13,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/publish/MetadataOptionsList.h"
 #include "ui/publish/ReviewTexts.h"
 
@@ -34,13 +35,17 @@ PresentedOptionsSheet::PresentedOptionsSheet(PublishCenter& center,
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     auto* title = new QHBoxLayout();
     title->setSpacing(8);
-    title->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 22, hueSolid(Hue::accent), content));
+    if (SymbolProvider::has(QStringLiteral("sparkles"))) {
+        title->addWidget(
+            new SymbolGlyph(QStringLiteral("sparkles"), 22, hueSolid(Hue::accent), content));
+    }
     title->addWidget(new KitLabel(QStringLiteral("Options from your AI"), TextStyle::largeTitle,
                                   Palette::textPrimary(), content));
     title->addStretch(1);

@@ -56,7 +56,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     , m_run(std::move(run))
     , m_app(std::move(app)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(contentsMargins());
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout();

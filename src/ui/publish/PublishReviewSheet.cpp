@@ -92,6 +92,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(m_scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
@@ -137,6 +138,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_localeSection = sheetColumn(6, m_editing);
     m_editing->layout()->addWidget(m_localeSection);
     m_versionNotice = sheetColumn(6, m_editing);
+    m_versionNotice->hide();
     m_editing->layout()->addWidget(m_versionNotice);
     auto* cards = new QWidget(m_editing);
     m_cardColumn = new QVBoxLayout(cards);

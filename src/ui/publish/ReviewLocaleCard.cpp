@@ -99,6 +99,7 @@ ReviewLocaleCard::ReviewLocaleCard(PublishReviewModel& model, QString locale, QW
     auto* notices = new QVBoxLayout(m_notices);
     notices->setContentsMargins(0, 0, 0, 0);
     notices->setSpacing(6);
+    m_notices->hide();
     column->addWidget(m_notices);
 
     for (const MetadataField field : allMetadataFields) {
@@ -109,6 +110,7 @@ ReviewLocaleCard::ReviewLocaleCard(PublishReviewModel& model, QString locale, QW
     auto* issues = new QVBoxLayout(m_issues);
     issues->setContentsMargins(0, 0, 0, 0);
     issues->setSpacing(10);
+    m_issues->hide();
     column->addWidget(m_issues);
     setAccessibleName(ReviewTexts::localeName(m_locale));
     refresh();
@@ -131,7 +133,8 @@ void ReviewLocaleCard::buildFieldRow(MetadataField field, QVBoxLayout* column) {
                                  Palette::textTertiary(), this);
     header->addWidget(row.unchanged);
     header->addStretch(1);
-    row.counter = new CharacterCounter(0, characterLimit(field), this);
+    row.counter = new CharacterCounter(Graphemes::count(m_model.fieldText(m_locale, field)),
+                                       characterLimit(field), this);
     header->addWidget(row.counter);
     box->addLayout(header);
 
@@ -148,6 +151,7 @@ void ReviewLocaleCard::buildFieldRow(MetadataField field, QVBoxLayout* column) {
     auto* extras = new QVBoxLayout(row.extras);
     extras->setContentsMargins(0, 0, 0, 0);
     extras->setSpacing(6);
+    row.extras->hide();
     box->addWidget(row.extras);
     column->addLayout(box);
 }
@@ -228,7 +232,7 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
     const QString key = changed ? live + QLatin1Char('\x1f') + review.toAdd.join(QLatin1Char(',')) +
                                       QLatin1Char('\x1f') + review.toDrop.join(QLatin1Char(','))
                                 : QString();
-    if (key == row.extrasKey && row.extras->isVisible() == changed) {
+    if (key == row.extrasKey && row.extras->isHidden() != changed) {
         return;
     }
     row.extrasKey = key;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "PublishFixture.h"
 #include "app/AppServices.h"
@@ -198,12 +199,19 @@ TEST_F(PresenterTest, DraftsAreListedAndAFailedSaveIsShownWhileTheChangeStays) {
         "Covers the chart searches.", PlanDraft::Origin::mcp, {},
         QDateTime::currentDateTimeUtc().addSecs(-600));
     services.drafts().add(draft);
-    AIDraftsSection section({services, firstModel}, app,
-                            LocaleChange{"en-US", std::nullopt, QString("Tides"),
-                                         QString("moon,sea,tide"), "en-US"});
-    section.resize(680, section.sizeHint().height());
-    EXPECT_TRUE(section.isVisibleTo(nullptr) || !section.isHidden());
-    saveShots(section, "publish-drafts");
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* shown = new AIDraftsSection({services, firstModel}, app,
+                                      LocaleChange{"en-US", std::nullopt, QString("Tides"),
+                                                   QString("moon,sea,harbor"), "en-US"},
+                                      &host);
+    AIDraftsSection& section = *shown;
+    column->addWidget(shown);
+    host.resize(680, 10);
+    host.resize(680, host.heightForWidth(680) > 0 ? host.heightForWidth(680)
+                                                  : host.sizeHint().height());
+    EXPECT_FALSE(section.isHidden());
+    saveShots(host, "publish-drafts");
 
     section.review(draft);
     EXPECT_EQ(services.publishCenter().reviewRequest()->draftId, draft.id);
