@@ -22,6 +22,7 @@
 #include "ui/kit/WellFrame.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/DraftEditSheet.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
@@ -54,13 +55,7 @@ AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedA
 }
 
 void AIDraftsSection::rebuild() {
-    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        if (child != m_editSheet) {
-            child->hide();
-            child->deleteLater();
-        }
-    }
+    PublishLook::clearChildren(this);
     const QList<PlanDraft> drafts = m_context.services.drafts().pending(m_app->appId());
     if (!m_saveFailure.isEmpty()) {
         layout()->addWidget(new StatusLine(m_saveFailure, Hue::warning, this));

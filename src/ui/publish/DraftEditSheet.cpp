@@ -18,6 +18,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
@@ -124,11 +125,7 @@ void DraftEditSheet::refresh() {
     for (const MetadataField field : allMetadataFields) {
         m_counters[size_t(field)]->setCount(Graphemes::count(m_editors[size_t(field)]->text()));
     }
-    const QList<QWidget*> old = m_findings->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : old) {
-        child->hide();
-        child->deleteLater();
-    }
+    PublishLook::clearChildren(m_findings);
     for (const QString& text : findingTexts()) {
         m_findings->layout()->addWidget(new StatusLine(text, Hue::danger, m_findings));
     }

@@ -21,6 +21,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/publish/CommaWrappingText.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
@@ -82,11 +83,7 @@ MetadataValidation MetadataOptionsList::validation(qsizetype index) const {
 }
 
 void MetadataOptionsList::rebuild() {
-    const QList<QWidget*> old = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : old) {
-        child->hide();
-        child->deleteLater();
-    }
+    PublishLook::clearChildren(this);
     if (!m_failure.isEmpty()) {
         layout()->addWidget(new StatusLine(m_failure, Hue::warning, this));
     }

@@ -25,29 +25,12 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewPlans.h"
 #include "ui/publish/ReviewTexts.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
-
-namespace {
-
-Hue cardHue(ReviewTexts::Tone tone) {
-    switch (tone) {
-    case ReviewTexts::Tone::success:
-        return Hue::success;
-    case ReviewTexts::Tone::warning:
-        return Hue::warning;
-    case ReviewTexts::Tone::danger:
-        return Hue::danger;
-    case ReviewTexts::Tone::info:
-        break;
-    }
-    return Hue::accent;
-}
-
-} // namespace
 
 PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                          std::shared_ptr<TrackedApp> app, QWidget* parent)
@@ -113,13 +96,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     connect(m_publish, &QAbstractButton::clicked, this, [this] {
         if (m_context.services.asc().isConnected()) {
             reviewAndPublish();
-        } else if (!m_settings) {
-            m_settings = ScreenFactory::settingsWindow(m_context.services, nullptr);
-            m_settings->setAttribute(Qt::WA_DeleteOnClose);
-            m_settings->show();
         } else {
-            m_settings->raise();
-            m_settings->activateWindow();
+            openSettings();
         }
     });
     header->addWidget(m_publish);
@@ -203,16 +181,11 @@ void PublishCard::refreshLastWrite() {
         return;
     }
     m_lastWriteKey = key;
-    const QList<QWidget*> old =
-        m_lastWriteBox->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : old) {
-        child->hide();
-        child->deleteLater();
-    }
+    PublishLook::clearChildren(m_lastWriteBox);
     m_lastWriteBox->setVisible(line.has_value());
     if (line) {
         m_lastWriteBox->layout()->addWidget(
-            new StatusLine(line->text, cardHue(line->tone), m_lastWriteBox));
+            new StatusLine(line->text, PublishLook::hue(line->tone), m_lastWriteBox));
     }
 }
 
@@ -234,6 +207,10 @@ void PublishCard::mcpPressed() {
         m_context.services.defaults().setBoolean(QString::fromLatin1(MCPHost::enabledKey), true);
         mcp.applySetting();
     }
+    openSettings();
+}
+
+void PublishCard::openSettings() {
     if (!m_settings) {
         m_settings = ScreenFactory::settingsWindow(m_context.services, nullptr);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);

@@ -43,6 +43,7 @@ public:
 private:
     void refresh();
     void refreshLastWrite();
+    void openSettings();
     LocaleChange planChange() const;
 
     ScreenContext m_context;

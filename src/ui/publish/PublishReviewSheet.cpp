@@ -26,6 +26,7 @@
 #include "ui/publish/BusySpinner.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/CreateVersionSheet.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/ReviewLocaleCard.h"
 #include "ui/publish/ReviewTexts.h"
@@ -33,29 +34,6 @@
 namespace vantora {
 
 namespace {
-
-Hue sheetHue(ReviewTexts::Tone tone) {
-    switch (tone) {
-    case ReviewTexts::Tone::success:
-        return Hue::success;
-    case ReviewTexts::Tone::warning:
-        return Hue::warning;
-    case ReviewTexts::Tone::danger:
-        return Hue::danger;
-    case ReviewTexts::Tone::info:
-        break;
-    }
-    return Hue::accent;
-}
-
-void sheetClear(QWidget* box) {
-    const QList<QWidget*> children =
-        box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        child->hide();
-        child->deleteLater();
-    }
-}
 
 QWidget* sheetColumn(int spacing, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -246,15 +224,15 @@ void PublishReviewSheet::refresh() {
 }
 
 void PublishReviewSheet::rebuildBody(Mode mode) {
-    sheetClear(m_modeBox);
+    PublishLook::clearChildren(m_modeBox);
     const PublishReviewModel& model = *m_model;
     if (mode == Mode::finished) {
         const PublishLogEntry& entry = *model.result();
         const ReviewTexts::Line headline = ReviewTexts::resultHeadline(entry);
         m_modeBox->layout()->addWidget(
-            new StatusLine(headline.text, sheetHue(headline.tone), m_modeBox));
+            new StatusLine(headline.text, PublishLook::hue(headline.tone), m_modeBox));
         for (const ReviewTexts::Line& line : ReviewTexts::localeResultLines(entry)) {
-            m_modeBox->layout()->addWidget(new StatusLine(line.text, sheetHue(line.tone), m_modeBox));
+            m_modeBox->layout()->addWidget(new StatusLine(line.text, PublishLook::hue(line.tone), m_modeBox));
         }
         for (const QString& failure : model.saveFailures()) {
             m_modeBox->layout()->addWidget(new StatusLine(failure, Hue::warning, m_modeBox));
@@ -379,7 +357,7 @@ void PublishReviewSheet::refreshLocaleSection() {
         return;
     }
     m_localeKey = key;
-    sheetClear(m_localeSection);
+    PublishLook::clearChildren(m_localeSection);
     auto* well = new WellFrame(10, Palette::well(), Palette::separator(), m_localeSection);
     auto* column = new QVBoxLayout(well);
     column->setContentsMargins(14, 12, 14, 12);
@@ -529,7 +507,7 @@ void PublishReviewSheet::refreshVersionNotice() {
         return;
     }
     m_versionKey = key;
-    sheetClear(m_versionNotice);
+    PublishLook::clearChildren(m_versionNotice);
     if (key.isEmpty()) {
         m_versionNotice->hide();
         return;

@@ -19,21 +19,13 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/CommaWrappingText.h"
+#include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
 
 namespace {
-
-// Empties a box that is rebuilt from the review's state.
-void cardClear(QWidget* box) {
-    const QList<QWidget*> children = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        child->hide();
-        child->deleteLater();
-    }
-}
 
 QString cardFieldKey(MetadataField field) {
     return rawValue(field);
@@ -196,7 +188,7 @@ void ReviewLocaleCard::refreshNotices() {
         return;
     }
     m_noticesKey = key;
-    cardClear(m_notices);
+    PublishLook::clearChildren(m_notices);
     for (const QString& warning : warnings) {
         m_notices->layout()->addWidget(new StatusLine(warning, Hue::warning, m_notices));
     }
@@ -236,7 +228,7 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
         return;
     }
     row.extrasKey = key;
-    cardClear(row.extras);
+    PublishLook::clearChildren(row.extras);
     row.extras->setVisible(changed);
     if (!changed) {
         return;
@@ -295,7 +287,7 @@ void ReviewLocaleCard::refreshIssues() {
         return;
     }
     m_issuesKey = key;
-    cardClear(m_issues);
+    PublishLook::clearChildren(m_issues);
     const bool editable = m_model.fromPlan();
 
     const auto addRow = [&](const MetadataIssue& issue, bool isBlocking) {

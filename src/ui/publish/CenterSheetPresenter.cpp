@@ -1,0 +1,62 @@
+#include "ui/publish/CenterSheetPresenter.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include "app/AppServices.h"
+#include "publish/PublishCenter.h"
+
+namespace vantora {
+
+CenterSheetPresenter::CenterSheetPresenter(ScreenContext context, QWidget* window)
+    : QObject(window)
+    , m_context(context)
+    , m_window(window) {
+    connect(&m_context.services.publishCenter(), &Observable::changed, this,
+            &CenterSheetPresenter::centerChanged);
+}
+
+CenterSheetPresenter::~CenterSheetPresenter() {
+    closeSheet();
+}
+
+void CenterSheetPresenter::start() {
+    m_shown = currentId();
+    if (m_shown) {
+        openSheet();
+    }
+}
+
+void CenterSheetPresenter::centerChanged() {
+    const std::optional<QUuid> id = currentId();
+    if (id == m_shown) {
+        return;
+    }
+    m_shown = id;
+    closeSheet();
+    if (!id) {
+        return;
+    }
+    arrived();
+    openSheet();
+}
+
+void CenterSheetPresenter::openSheet() {
+    if (!m_window) {
+        return;
+    }
+    QDialog* sheet = makeSheet(m_window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
+}
+
+void CenterSheetPresenter::closeSheet() {
+    if (QDialog* sheet = m_sheet) {
+        m_sheet = nullptr;
+        sheet->hide();
+        sheet->deleteLater();
+    }
+}
+
+} // namespace vantora

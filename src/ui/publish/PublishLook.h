@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/kit/Hue.h"
+#include "ui/publish/ReviewTexts.h"
+
+class QWidget;
+
+namespace vantora {
+
+// Small pieces of look the publishing screens share.
+namespace PublishLook {
+
+// The hue a sentence's tone is drawn in.
+Hue hue(ReviewTexts::Tone tone);
+// Takes away every direct child widget of a box that is rebuilt from new state.
+void clearChildren(QWidget* box);
+
+} // namespace PublishLook
+
+} // namespace vantora
