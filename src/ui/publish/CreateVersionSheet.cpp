@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "connect/PublishError.h"
@@ -215,10 +216,17 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Cre
     connect(m_createButton, &QAbstractButton::clicked, this, &CreateVersionSheet::submit);
     buttons->addWidget(m_createButton);
     outer->addWidget(new SheetFooter(nullptr, trailing, this));
-    if (!next) {
-        m_custom->setFocus();
-    }
     refresh();
+    // Focus moves in the first moments after opening choose nothing; then the field takes the
+    // focus only when there is no number to offer.
+    const bool offered = next.has_value();
+    QTimer::singleShot(150, this, [this, offered] {
+        if (offered) {
+            m_custom->clearFocus();
+        } else {
+            m_custom->setFocus();
+        }
+    });
 }
 
 QString CreateVersionSheet::chosenVersion(Choice choice, const QString& liveVersion,

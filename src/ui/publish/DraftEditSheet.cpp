@@ -86,6 +86,7 @@ DraftEditSheet::DraftEditSheet(DraftStore& drafts, PlanDraft draft,
     buttons->addWidget(m_save);
     outer->addWidget(new SheetFooter(nullptr, trailing, this));
     refresh();
+    PublishLook::clearFocusSoon(this);
 }
 
 LocaleChange DraftEditSheet::change() const {

@@ -1,5 +1,6 @@
 #include "ui/publish/PublishLook.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace vantora::PublishLook {
@@ -25,6 +26,14 @@ void clearChildren(QWidget* box) {
         child->hide();
         child->deleteLater();
     }
+}
+
+void clearFocusSoon(QWidget* sheet) {
+    QTimer::singleShot(150, sheet, [sheet] {
+        if (QWidget* focused = sheet->focusWidget()) {
+            focused->clearFocus();
+        }
+    });
 }
 
 } // namespace vantora::PublishLook

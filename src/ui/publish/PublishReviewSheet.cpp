@@ -162,6 +162,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     connect(m_model, &Observable::changed, this, &PublishReviewSheet::refresh);
     m_model->start();
     refresh();
+    PublishLook::clearFocusSoon(this);
 }
 
 void PublishReviewSheet::keyPressEvent(QKeyEvent* event) {

@@ -100,6 +100,14 @@ ReviewRequest PublishFixture::planRequest(PublishSource source) const {
     return request;
 }
 
+ReviewRequest PublishFixture::draftRequest(const PlanDraft& draft) const {
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = QStringLiteral("9");
+    request.draftId = draft.id;
+    return request;
+}
+
 std::unique_ptr<PublishReviewModel> PublishFixture::makeModel(const ReviewRequest& request) {
     const PublishReviewModel::PlanSource plans =
         [](const TrackedApp&, const QString& storefront) -> std::optional<PlanExport::Plan> {

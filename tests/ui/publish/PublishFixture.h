@@ -33,6 +33,7 @@ protected:
 
     // A Plan review of en-US asking for de-DE too, or a review of the given draft.
     ReviewRequest planRequest(PublishSource source = PublishSource::app) const;
+    ReviewRequest draftRequest(const PlanDraft& draft) const;
     std::unique_ptr<PublishReviewModel> makeModel(const ReviewRequest& request);
     PlanDraft addDraft(std::optional<QString> keywords);
     // de-DE is refused by App Store Connect when written.

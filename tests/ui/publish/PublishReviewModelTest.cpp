@@ -44,11 +44,7 @@ TEST_F(ReviewModelTest, APlanReviewSelectsOnlyLocalesWithAPlanAndProposesTheirFi
 }
 
 TEST_F(ReviewModelTest, ADraftReviewShowsOnlyTheDraftLocaleWhateverTheRequestAsks) {
-    const PlanDraft draft = addDraft(QStringLiteral("tide,chart"));
-    ReviewRequest request;
-    request.id = QUuid::createUuid();
-    request.appId = "9";
-    request.draftId = draft.id;
+    ReviewRequest request = draftRequest(addDraft(QStringLiteral("tide,chart")));
     request.locales = QStringList{"de-DE"};
     const std::unique_ptr<PublishReviewModel> model = makeModel(request);
     model->start();

@@ -68,12 +68,8 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
 }
 
 TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
-    const PlanDraft draft = addDraft(QStringLiteral("tide, chart"));
-    ReviewRequest request;
-    request.id = QUuid::createUuid();
-    request.appId = "9";
-    request.draftId = draft.id;
-    auto* sheet = new PublishReviewSheet(makeModel(request).release());
+    auto* sheet = new PublishReviewSheet(
+        makeModel(draftRequest(addDraft(QStringLiteral("tide, chart")))).release());
     const std::unique_ptr<PublishReviewSheet> owner(sheet);
     sheet->show();
     ASSERT_TRUE(waitForPublish([&] { return !sheet->statusText().isEmpty(); }));
