@@ -113,6 +113,20 @@ TEST_F(ReviewModelTest, WithoutAVersionBeingPreparedCreationIsOfferedOnce) {
     EXPECT_FALSE(model->showCreateVersion());
 }
 
+TEST_F(ReviewModelTest, AVersionThatAlreadyHoldsTheValuesIsNotWrittenAgain) {
+    account.versionLocales("2", {{"en-US", "moon,sea,harbor"}, {"de-DE", "ebbe,flut,meer"}});
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    ASSERT_TRUE(waitForPublish([&] { return model->preview() && !model->loading(); }));
+    EXPECT_TRUE(model->alreadyInVersion());
+    EXPECT_EQ(model->writeTitle(), "Write 0 Locales to App Store Connect");
+    model->editAgain();
+    EXPECT_FALSE(model->alreadyInVersion());
+    EXPECT_EQ(model->writeBlockReason(),
+              "Nothing changes: App Store Connect already has these values.");
+    EXPECT_FALSE(model->canWrite());
+}
+
 TEST_F(ReviewModelTest, APartialWriteIsLoggedAndRefreshesTheApp) {
     refuseGerman();
     const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
