@@ -120,7 +120,13 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     EXPECT_EQ(firstModel.selectedApp(), app);
     EXPECT_EQ(firstModel.section(), RunTab::Plan);
     EXPECT_EQ(app->storefront(), "de");
-
+    // Without a key the review cannot read App Store Connect and says how to connect one.
+    auto* review = qobject_cast<PublishReviewSheet*>(one->sheet());
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(waitForPublish([&] { return !review->statusText().isEmpty(); }));
+    EXPECT_EQ(review->statusText(), "Couldn't read App Store Connect. Retry above.");
+    QApplication::processEvents();
+    saveShots(*review, "publish-review-not-connected");
     one->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
     EXPECT_EQ(two->sheet(), nullptr);
