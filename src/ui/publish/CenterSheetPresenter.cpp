@@ -4,7 +4,10 @@
 #include <QWidget>
 
 #include "app/AppServices.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "publish/PublishCenter.h"
+#include "ui/publish/SheetPresenting.h"
 
 namespace vantora {
 
@@ -14,6 +17,8 @@ CenterSheetPresenter::CenterSheetPresenter(ScreenContext context, QWidget* windo
     , m_window(window) {
     connect(&m_context.services.publishCenter(), &Observable::changed, this,
             &CenterSheetPresenter::centerChanged);
+    connect(&m_context.services.store().mainContext(), &ModelContext::changed, this,
+            &CenterSheetPresenter::appsChanged);
 }
 
 CenterSheetPresenter::~CenterSheetPresenter() {
@@ -41,10 +46,18 @@ void CenterSheetPresenter::centerChanged() {
     openSheet();
 }
 
+void CenterSheetPresenter::appsChanged() {
+    if (m_sheet && m_sheetHasApp && !SheetPresenting::findApp(m_context, currentAppId())) {
+        closeSheet();
+        openSheet();
+    }
+}
+
 void CenterSheetPresenter::openSheet() {
     if (!m_window) {
         return;
     }
+    m_sheetHasApp = SheetPresenting::findApp(m_context, currentAppId()) != nullptr;
     QDialog* sheet = makeSheet(m_window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;

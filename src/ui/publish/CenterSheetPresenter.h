@@ -32,6 +32,8 @@ protected:
     virtual QDialog* makeSheet(QWidget* window) = 0;
     // Runs when something new is set, before its sheet opens.
     virtual void arrived() = 0;
+    // The App Store id of the app the shown sheet is about.
+    virtual QString currentAppId() const = 0;
     // Shows what is already set when the window comes up, without moving the window; derived
     // classes call it at the end of their constructor.
     void start();
@@ -41,11 +43,14 @@ protected:
 
 private:
     void centerChanged();
+    // An app that stops being tracked while its sheet is open turns the sheet into the notice.
+    void appsChanged();
     void openSheet();
     void closeSheet();
 
     std::optional<QUuid> m_shown;
     QPointer<QDialog> m_sheet;
+    bool m_sheetHasApp = false;
 };
 
 } // namespace vantora

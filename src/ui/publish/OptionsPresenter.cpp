@@ -40,4 +40,9 @@ void OptionsPresenter::arrived() {
     }
 }
 
+QString OptionsPresenter::currentAppId() const {
+    const auto& shown = m_context.services.publishCenter().presentation();
+    return shown ? shown->appId : QString();
+}
+
 } // namespace vantora

@@ -16,6 +16,7 @@ protected:
     std::optional<QUuid> currentId() const override;
     QDialog* makeSheet(QWidget* window) override;
     void arrived() override;
+    QString currentAppId() const override;
 };
 
 } // namespace vantora

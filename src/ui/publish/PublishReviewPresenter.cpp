@@ -41,4 +41,9 @@ void PublishReviewPresenter::arrived() {
     }
 }
 
+QString PublishReviewPresenter::currentAppId() const {
+    const auto& shown = m_context.services.publishCenter().reviewRequest();
+    return shown ? shown->appId : QString();
+}
+
 } // namespace vantora

@@ -132,12 +132,18 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     EXPECT_EQ(two->sheet(), nullptr);
     EXPECT_FALSE(services.publishCenter().reviewRequest());
 
+    // The app goes while its review is open: the review turns into the notice, whose Close
+    // ends it everywhere.
     request.id = QUuid::createUuid();
-    request.appId = "404";
+    request.source = PublishSource::app;
     services.publishCenter().setReviewRequest(request);
+    ASSERT_NE(qobject_cast<PublishReviewSheet*>(two->sheet()), nullptr);
+    services.store().mainContext().remove(app);
     ASSERT_NE(qobject_cast<MissingAppSheet*>(two->sheet()), nullptr);
+    ASSERT_NE(qobject_cast<MissingAppSheet*>(one->sheet()), nullptr);
     two->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
+    EXPECT_FALSE(services.publishCenter().reviewRequest());
 }
 
 TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDrafts) {
