@@ -3,14 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include "plan/LocaleChange.h"
 #include "plan/PlanDraft.h"
 #include "ui/shell/ScreenContext.h"
-
-class QDialog;
 
 namespace vantora {
 

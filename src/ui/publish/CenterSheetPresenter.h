@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
 
 #include "ui/shell/ScreenContext.h"
 
-class QDialog;
 class QWidget;
 
 namespace vantora {
