@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "account/AccountSession.h"
 #include "ui/account/AccountAvatar.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolGlyph.h"
 #include "ui/settings/SettingsRouter.h"
 
 namespace vantora {
@@ -19,7 +19,7 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
     , m_account(account)
     , m_avatar(new AccountAvatar(26, this))
     , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
-    , m_gear(new SymbolGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this)) {
+    , m_gear(new OnboardingGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this)) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_text->setPixelFont(12, QFont::Medium);

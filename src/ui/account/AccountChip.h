@@ -9,7 +9,7 @@ namespace vantora {
 class AccountAvatar;
 class AccountSession;
 class KitLabel;
-class SymbolGlyph;
+class OnboardingGlyph;
 
 // Who is signed in, for the sidebar: the avatar and the address; a click opens the settings on
 // the Account tab.
@@ -36,7 +36,7 @@ private:
     AccountSession& m_account;
     AccountAvatar* m_avatar;
     KitLabel* m_text;
-    SymbolGlyph* m_gear;
+    OnboardingGlyph* m_gear;
     QString m_fullText;
     bool m_hovering = false;
 };

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
 #include "model/LocaleTable.h"
@@ -23,7 +24,6 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/WellFrame.h"
 
 namespace vantora {
@@ -66,7 +66,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = KitPaint::isDark(this);
         const QRectF tick(12, (height() - 18) / 2.0, 18, 18);
-        SymbolProvider::paint(painter, tick,
+        OnboardingSymbols::paint(painter, tick,
                               isChecked() ? QStringLiteral("checkmark.circle.fill")
                                           : QStringLiteral("circle"),
                               isChecked() ? hueSolid(Hue::accent).resolve(dark)

@@ -63,6 +63,8 @@ HowItWorksStep::HowItWorksStep(std::function<void()> next, QWidget* parent)
         auto* detail = new KitLabel(point.detail, TextStyle::caption, Palette::textSecondary(),
                                     list);
         detail->setWordWrap(true);
+        // Nested rows do not pass the height of wrapped lines up, so each detail claims it.
+        detail->setFixedHeight(detail->heightForWidth(460 - 34 - 14));
         texts->addWidget(detail);
         row->addLayout(texts, 1);
         rows->addLayout(row);

@@ -4,11 +4,11 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "ui/account/OnboardingRules.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -78,7 +78,7 @@ void LinkDropZone::paintEvent(QPaintEvent*) {
     painter.setFont(textStyleFont(TextStyle::caption));
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
     const double x = (width() - textWidth - 18) / 2.0;
-    SymbolProvider::paint(painter, QRectF(x, (height() - 12) / 2.0, 12, 12),
+    OnboardingSymbols::paint(painter, QRectF(x, (height() - 12) / 2.0, 12, 12),
                           QStringLiteral("link"), ink);
     painter.setPen(ink);
     painter.drawText(QRectF(x + 18, 0, textWidth + 2, height()), Qt::AlignVCenter, text);

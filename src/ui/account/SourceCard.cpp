@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "ui/account/StepIcon.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -20,6 +20,7 @@ SourceCard::SourceCard(QString symbol, const QString& title, const QString& deta
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(128);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
@@ -46,7 +47,7 @@ void SourceCard::paintEvent(QPaintEvent*) {
                                : QPen(Palette::stroke().resolve(dark), 1));
     painter.drawRoundedRect(box, 12, 12);
     const QRectF tick(width() - 16 - 18, 16 + 7, 18, 18);
-    SymbolProvider::paint(painter, tick,
+    OnboardingSymbols::paint(painter, tick,
                           isChecked() ? QStringLiteral("checkmark.circle.fill")
                                       : QStringLiteral("circle"),
                           isChecked() ? hueSolid(Hue::accent).resolve(dark)

@@ -23,6 +23,16 @@ StepHeading::StepHeading(const QString& title, const QString& detail, QWidget* p
     layout->addWidget(m_title);
     layout->addWidget(explanation);
     setMaximumWidth(460);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize StepHeading::sizeHint() const {
+    return {460, layout()->heightForWidth(460)};
+}
+
+QSize StepHeading::minimumSizeHint() const {
+    const int width = std::min(460, std::max(200, this->width()));
+    return {200, layout()->heightForWidth(width)};
 }
 
 QString StepHeading::title() const {

@@ -14,6 +14,9 @@ public:
     StepHeading(const QString& title, const QString& detail, QWidget* parent = nullptr);
 
     QString title() const;
+    // As wide as it may be, and as tall as its wrapped lines need at that width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     KitLabel* m_title;

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
-#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -33,7 +33,7 @@ void StepIcon::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box, m_radius, m_radius);
     }
     const double inset = (m_side - m_symbolSize) / 2.0;
-    SymbolProvider::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol,
+    OnboardingSymbols::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol,
                           hueSolid(Hue::accent).resolve(dark));
 }
 

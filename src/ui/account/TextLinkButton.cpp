@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "ui/kit/KitPaint.h"
-#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -47,7 +47,7 @@ void TextLinkButton::paintEvent(QPaintEvent*) {
     double x = 2;
     if (!m_symbol.isEmpty()) {
         const double side = fontMetrics().height() * 0.8;
-        SymbolProvider::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), m_symbol,
+        OnboardingSymbols::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), m_symbol,
                               ink);
         x += fontMetrics().height() + 2;
     }

@@ -131,7 +131,7 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
         TextStyle::callout, hueColor(Hue::neutral), column);
     description->setAlignment(Qt::AlignHCenter);
     description->setWordWrap(true);
-    description->setMaximumWidth(520);
+    description->setFixedWidth(520);
     layout->addWidget(description, 0, Qt::AlignHCenter);
     layout->addSpacing(28);
 

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "account/AccountSession.h"
 #include "ui/account/ErrorLine.h"
 #include "ui/account/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/VantoraMark.h"
 
 namespace vantora {
@@ -33,7 +33,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     auto* noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(12, 6, 12, 6);
     noticeRow->setSpacing(6);
-    noticeRow->addWidget(new SymbolGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
+    noticeRow->addWidget(new OnboardingGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
                                          hueColor(Hue::warning), m_notice));
     noticeRow->addWidget(new KitLabel(
         QStringLiteral("You were signed out on this Mac. Sign in again to keep using Vantora."),
@@ -60,7 +60,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     pitch->setPixelFont(14, QFont::Normal);
     pitch->setAlignment(Qt::AlignHCenter);
     pitch->setWordWrap(true);
-    pitch->setMaximumWidth(440);
+    pitch->setFixedWidth(440);
     layout->addWidget(pitch, 0, Qt::AlignHCenter);
     layout->addSpacing(30);
 

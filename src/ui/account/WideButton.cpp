@@ -5,10 +5,10 @@
 #include <QShortcut>
 #include <QTimerEvent>
 
+#include "ui/account/OnboardingSymbols.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -116,7 +116,7 @@ void WideButton::paintEvent(QPaintEvent*) {
             painter.drawArc(QRectF(-6, -6, 12, 12), 0, 270 * 16);
             painter.restore();
         } else {
-            SymbolProvider::paint(painter, mark, m_symbol, inkColour);
+            OnboardingSymbols::paint(painter, mark, m_symbol, inkColour);
         }
         x += 23;
     }

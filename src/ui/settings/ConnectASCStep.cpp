@@ -5,7 +5,6 @@
 
 #include "reports/ASCSession.h"
 #include "ui/account/StepHeading.h"
-#include "ui/account/StepIcon.h"
 #include "ui/account/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -49,8 +48,6 @@ ConnectASCStep::ConnectASCStep(ASCSession& asc, std::function<void()> connected,
     layout->setContentsMargins(40, 0, 40, 20);
     layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(new StepIcon(QStringLiteral("key"), this), 0, Qt::AlignHCenter);
-    layout->addSpacing(14);
     layout->addWidget(new StepHeading(QStringLiteral("Connect App Store Connect"),
                                       QStringLiteral("Vantora reads your live listings with a "
                                                      "team API key. The key stays in your "
