@@ -18,12 +18,16 @@
 #include "platform/ManualClock.h"
 #include "platform/SingleInstance.h"
 #include "platform/persistence/ModelContainer.h"
+#include "reports/ASCSession.h"
+#include "support/RunTask.h"
+#include "support/TestKeys.h"
 #include "support/FakeHttpServer.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
 #include "ui/account/AccountSettingsPage.h"
 #include "ui/account/BrowserWaitNotice.h"
+#include "ui/account/ChooseAppsStep.h"
 #include "ui/account/CodeStep.h"
 #include "ui/account/EmailStep.h"
 #include "ui/account/HowItWorksStep.h"
@@ -72,8 +76,9 @@ protected:
         qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
         qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
         Clock::setCurrent(&clock);
-        services = std::make_unique<AppServices>(ModelContainer::inMemory(Schema::current()),
-                                                 nullptr, std::make_shared<MemoryStore>());
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
         const qint64 expires = signInStart.toSecsSinceEpoch() + 7200;
         server.answer("POST", "/api/v1/devices",
                       FakeAnswer::json(201, QStringLiteral(R"({"accessToken":"g1","expiresAt":%1,)"
@@ -229,6 +234,32 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     const auto exchanges = server.requests("POST", "/auth/v1/token");
     ASSERT_EQ(exchanges.size(), 1);
     EXPECT_TRUE(exchanges.first().body.contains("good"));
+}
+
+TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
+    server.answer("GET", "/v1/apps",
+                  FakeAnswer::json(200, R"({"data":[)"
+                                        R"({"type":"apps","id":"11","attributes":{"name":"Pocket Budget",)"
+                                        R"("bundleId":"com.example.budget","sku":"S11","primaryLocale":"en-US"}},)"
+                                        R"({"type":"apps","id":"12","attributes":{"name":"Trail Notes",)"
+                                        R"("bundleId":"com.example.trail","sku":"S12","primaryLocale":"de-DE"}}]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_EQ(services->asc().apps().size(), 2);
+    int finished = 0;
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
+                        [&finished](QList<std::shared_ptr<TrackedApp>>) { ++finished; }, {});
+    step.resize(720, 514);
+    EXPECT_FALSE(step.trackButton()->isEnabled());
+    step.toggle("12");
+    EXPECT_EQ(step.trackButton()->text(), "Track 1 App");
+    EXPECT_EQ(step.selectButton()->text(), "Select All");
+    step.selectAllOrNone();
+    EXPECT_EQ(step.trackButton()->text(), "Track 2 Apps");
+    EXPECT_EQ(step.selectButton()->text(), "Select None");
+    test::saveShots(step, "account-step-choose-apps");
+    EXPECT_EQ(finished, 0);
 }
 
 TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
