@@ -109,7 +109,9 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     auto* scroll = new QScrollArea(m_listArea);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The well behind shows through the list.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
     auto* rowsHost = new QWidget(scroll);
     rowsHost->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(rowsHost);
@@ -118,7 +120,8 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     m_rows->addStretch();
     scroll->setWidget(rowsHost);
     areaLayout->addWidget(scroll);
-    auto* emptyBox = new QVBoxLayout();
+    auto* emptyHost = new QWidget(m_listArea);
+    auto* emptyBox = new QVBoxLayout(emptyHost);
     emptyBox->setContentsMargins(20, 20, 20, 20);
     emptyBox->setSpacing(6);
     m_empty->setAlignment(Qt::AlignHCenter);
@@ -127,7 +130,9 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     emptyBox->addWidget(m_empty);
     emptyBox->addWidget(m_retry, 0, Qt::AlignHCenter);
     emptyBox->addStretch();
-    areaLayout->addLayout(emptyBox);
+    areaLayout->addWidget(emptyHost);
+    m_emptyState = emptyHost;
+    m_scroll = scroll;
     layout->addWidget(m_listArea, 0, Qt::AlignHCenter);
 
     auto* controls = new QHBoxLayout();
@@ -260,7 +265,8 @@ void ChooseAppsStep::refresh() {
     } else {
         m_empty->setText(QStringLiteral("This App Store Connect account has no apps yet."));
     }
-    m_empty->setVisible(apps.isEmpty());
+    m_emptyState->setVisible(apps.isEmpty());
+    m_scroll->setVisible(!apps.isEmpty());
     m_retry->setVisible(apps.isEmpty() && !loading && m_asc.appsError().has_value());
     m_select->setVisible(!apps.isEmpty());
     m_select->setText(m_picks.selectTitle(apps));

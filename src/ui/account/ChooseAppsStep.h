@@ -62,6 +62,8 @@ private:
     std::optional<QString> m_error;
     QWidget* m_listArea;
     QVBoxLayout* m_rows;
+    QWidget* m_emptyState = nullptr;
+    QWidget* m_scroll = nullptr;
     KitLabel* m_empty;
     QAbstractButton* m_retry;
     QAbstractButton* m_select;

@@ -22,6 +22,8 @@ StepHeading::StepHeading(const QString& title, const QString& detail, QWidget* p
     explanation->setWordWrap(true);
     layout->addWidget(m_title);
     layout->addWidget(explanation);
+    // Nested in the steps' centred rows, wrapped lines would not pass their height up.
+    explanation->setMinimumHeight(explanation->heightForWidth(460));
     setMaximumWidth(460);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
