@@ -14,6 +14,7 @@
 #include "platform/Error.h"
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
+#include "ui/account/ClickThrough.h"
 #include "ui/account/ErrorLine.h"
 #include "ui/account/StepHeading.h"
 #include "ui/account/TextLinkButton.h"
@@ -53,11 +54,7 @@ public:
         texts->addWidget(
             new KitLabel(app.bundleId, TextStyle::footnote, Palette::textSecondary(), this));
         layout->addLayout(texts, 1);
-        for (QObject* child : children()) {
-            if (auto* widget = qobject_cast<QWidget*>(child)) {
-                widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-            }
-        }
+        passClicksToCard(this);
     }
 
 protected:

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/account/ClickThrough.h"
 #include "ui/account/OnboardingSymbols.h"
 #include "ui/account/StepIcon.h"
 #include "ui/kit/Hue.h"
@@ -30,11 +31,7 @@ SourceCard::SourceCard(QString symbol, const QString& title, const QString& deta
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addStretch();
-    for (QObject* child : children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child)) {
-            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-    }
+    passClicksToCard(this);
 }
 
 void SourceCard::paintEvent(QPaintEvent*) {

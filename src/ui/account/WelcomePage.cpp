@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/WindowModel.h"
+#include "ui/account/ClickThrough.h"
 #include "ui/account/LinkDropZone.h"
 #include "ui/account/StepIcon.h"
 #include "ui/account/TextLinkButton.h"
@@ -51,11 +52,7 @@ public:
         text->setWordWrap(true);
         layout->addWidget(text);
         layout->addStretch();
-        for (QObject* child : children()) {
-            if (auto* widget = qobject_cast<QWidget*>(child)) {
-                widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-            }
-        }
+        passClicksToCard(this);
     }
 
 protected:
