@@ -61,7 +61,7 @@ EmailStep::EmailStep(std::shared_ptr<SignInFlow> flow, QWidget* parent)
     });
     connect(m_field, &InputField::submitted, this, &EmailStep::send);
     connect(m_send, &QAbstractButton::clicked, this, &EmailStep::send);
-    m_send->bindReturn(this);
+    // Return goes through the field, which sends even an empty address so its complaint shows.
     connect(m_flow.get(), &SignInFlow::changed, this, &EmailStep::refresh);
     refresh();
 }

@@ -168,6 +168,8 @@ QWidget* SignInPanel::makeStep(Step step) {
     const auto go = [flow = m_flow](Step next) { return [flow, next] { flow->go(next); }; };
     switch (step) {
     case Step::Welcome:
+        // Whether Google is offered is the backend's call; ask each time the choice shows.
+        fireAndForget(m_services.account().checkGoogleSignIn());
         return new WelcomeStep(m_flow, m_services.account(), [this] { startGoogle(); }, this);
     case Step::Email:
         return new EmailStep(m_flow, this);

@@ -14,6 +14,7 @@
 #include "model/TrackedApp.h"
 #include "platform/InfoDictionary.h"
 #include "ui/kit/FieldLabel.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
@@ -51,20 +52,16 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* form = new QVBoxLayout();
     form->setContentsMargins(20, 20, 20, 20);
     form->setSpacing(16);
-    auto* kinds = new QHBoxLayout();
-    for (const FeedbackKind each : {FeedbackKind::Feature, FeedbackKind::Bug}) {
-        auto* button = new PillButton(FeedbackReport::title(each), PillButton::Kind::secondary,
-                                      this);
-        button->setCheckable(true);
-        connect(button, &QAbstractButton::clicked, this, [this, each] {
-            m_kind = each;
-            refresh();
-        });
-        m_kinds.append(button);
-        kinds->addWidget(button);
-    }
-    kinds->addStretch();
-    form->addLayout(kinds);
+    m_kinds = new GlassSegmented(
+        {{int(FeedbackKind::Feature), FeedbackReport::title(FeedbackKind::Feature), {}, {}, {}},
+         {int(FeedbackKind::Bug), FeedbackReport::title(FeedbackKind::Bug), {}, {}, {}}},
+        true, this);
+    m_kinds->setSelection(int(kind));
+    connect(m_kinds, &GlassSegmented::picked, this, [this](const QVariant& value) {
+        m_kind = FeedbackKind(value.toInt());
+        refresh();
+    });
+    form->addWidget(m_kinds);
     form->addWidget(m_summaryLabel);
     m_summary->setAccessibleName(QStringLiteral("Summary"));
     form->addWidget(m_summary);
@@ -175,9 +172,7 @@ void FeedbackSheet::openInMail() {
 void FeedbackSheet::refresh() {
     const bool bug = m_kind == FeedbackKind::Bug;
     setWindowTitle(FeedbackReport::title(m_kind));
-    for (qsizetype i = 0; i < m_kinds.size(); ++i) {
-        m_kinds[i]->setChecked((i == 1) == bug);
-    }
+    m_kinds->setSelection(int(m_kind));
     m_summaryLabel->setText(bug ? QStringLiteral("What went wrong")
                                 : QStringLiteral("What you'd like"));
     m_details->setPlaceholderText(bug ? QStringLiteral("The steps that lead to it, what you "

@@ -13,6 +13,7 @@ class QAbstractButton;
 namespace vantora {
 
 class AccountSession;
+class GlassSegmented;
 class InputField;
 class KitLabel;
 class PillButton;
@@ -45,7 +46,7 @@ private:
     AccountSession& m_account;
     FeedbackKind m_kind;
     MailHandler m_mail;
-    QList<QAbstractButton*> m_kinds;
+    GlassSegmented* m_kinds;
     KitLabel* m_summaryLabel;
     InputField* m_summary;
     QPlainTextEdit* m_details;
