@@ -86,7 +86,6 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* leading = new QWidget(this);
     auto* leadingRow = new QHBoxLayout(leading);
     leadingRow->setContentsMargins(0, 0, 0, 0);
-    m_copy->setSymbol(QStringLiteral("doc.on.doc"));
     m_copy->setToolTip(QStringLiteral("Copy the report instead of opening your mail app"));
     m_copiedLine->setWordWrap(true);
     leadingRow->addWidget(m_copy);

@@ -44,7 +44,6 @@ QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget
     header->addStretch();
     auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, host);
     copy->setCompact(true);
-    copy->setSymbol(QStringLiteral("doc.on.doc"));
     copy->setToolTip((QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup"))
                          .toHtmlEscaped());
     const QString snippet = block.snippet;
