@@ -85,7 +85,13 @@ void SignInFlow::setForward(bool forward) {
 }
 
 void SignInFlow::setEmail(const QString& email) {
+    if (email == m_email) {
+        return;
+    }
+    // An edited address is a new attempt: the complaint about the old one no longer applies.
+    BatchGuard batch(*this);
     setIfChanged(m_email, email);
+    setEmailError(std::nullopt);
 }
 
 void SignInFlow::setEmailError(const std::optional<QString>& message) {

@@ -1,6 +1,8 @@
 #include "app/BrowserAuthenticator.h"
 
 #include <QPointer>
+#include <QUrlQuery>
+#include <QUuid>
 
 #include "app/StartRequests.h"
 #include "platform/Error.h"
@@ -21,15 +23,20 @@ BrowserAuthenticator::~BrowserAuthenticator() {
 }
 
 void BrowserAuthenticator::received(const QUrl& url) {
-    if (m_pending && url.scheme().compare(m_scheme, Qt::CaseInsensitive) == 0) {
-        m_pending->send(url);
+    if (!m_pending || url.scheme().compare(m_scheme, Qt::CaseInsensitive) != 0) {
+        return;
     }
+    if (m_state.isEmpty() || QUrlQuery(url).queryItemValue(stateKey()) != m_state) {
+        return;
+    }
+    m_pending->send(url);
 }
 
 void BrowserAuthenticator::cancel() {
     if (m_pending) {
         m_pending->close();
     }
+    m_state.clear();
 }
 
 QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString callbackScheme) {
@@ -41,6 +48,11 @@ QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString call
     auto pending = std::make_shared<AsyncChannel<QUrl>>();
     m_pending = pending;
     m_scheme = callbackScheme;
+    m_state = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QUrlQuery query(startURL);
+    query.removeAllQueryItems(stateKey());
+    query.addQueryItem(stateKey(), m_state);
+    startURL.setQuery(query);
     if (!m_opener(startURL)) {
         m_pending.reset();
         throw Error(QStringLiteral("The browser could not be opened for signing in."));
@@ -53,6 +65,7 @@ QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString call
     }
     if (!alive.isNull() && m_pending == pending) {
         m_pending.reset();
+        m_state.clear();
     }
     co_return *callback;
 }

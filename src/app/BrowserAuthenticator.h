@@ -16,7 +16,9 @@ class StartRequests;
 
 // Browser sign-in on the desktop: the start page opens in the user's browser, and the browser's
 // return to the program's scheme arrives as a link handed to the running program by a later
-// start (the desktop entry makes the program the scheme's handler).
+// start (the desktop entry makes the program the scheme's handler). Any program may start us
+// with a link, so a callback counts only while a sign-in waits and only when it carries the
+// random state that sign-in sent out with its start page.
 class BrowserAuthenticator : public QObject, public WebAuthenticator {
     Q_OBJECT
 
@@ -29,12 +31,16 @@ public:
     QCoro::Task<QUrl> authenticate(QUrl startURL, QString callbackScheme) override;
     // The user gave up: a waiting sign-in ends with CancelledError.
     void cancel();
+    bool isWaiting() const { return m_pending != nullptr; }
+    // The query item that carries the state out to the start page and back.
+    static QString stateKey() { return QStringLiteral("state"); }
 
 private:
     void received(const QUrl& url);
 
     std::function<bool(const QUrl&)> m_opener;
     QString m_scheme;
+    QString m_state;
     // Holds the callback, or closes without one on cancel; a fresh one per sign-in.
     std::shared_ptr<AsyncChannel<QUrl>> m_pending;
 };

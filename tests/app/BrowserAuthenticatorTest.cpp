@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QUrlQuery>
+
 #include "app/BrowserAuthenticator.h"
 #include "app/StartRequests.h"
 #include "platform/Error.h"
@@ -8,22 +10,32 @@
 using namespace vantora;
 using vantora::test::runTask;
 
-TEST(BrowserAuthenticatorTest, TheHandedOverCallbackEndsTheSignIn) {
+TEST(BrowserAuthenticatorTest, OnlyTheCallbackWithItsOwnStateEndsTheSignIn) {
     StartRequests requests;
+    // Nobody waits yet: a callback now is dropped and does not end the later sign-in.
+    requests.handle({"vantora://auth/callback?code=early"});
     QList<QUrl> opened;
     BrowserAuthenticator authenticator(requests, [&](const QUrl& url) {
         opened.append(url);
-        // The browser comes back through a later start of the program.
-        QMetaObject::invokeMethod(&requests, [&requests] {
+        const QString state = QUrlQuery(url).queryItemValue("state");
+        // The browser comes back through a later start of the program; a stale or forged
+        // callback arrives first and is ignored.
+        QMetaObject::invokeMethod(&requests, [&requests, state] {
             requests.handle({"https://apps.apple.com/us/app/id1", "other://x",
-                             "vantora://auth/callback?code=42"});
+                             "vantora://auth/callback?code=forged&state=wrong",
+                             "vantora://auth/callback?code=nostate",
+                             "vantora://auth/callback?code=42&state=" + state});
         }, Qt::QueuedConnection);
         return true;
     });
     const QUrl callback =
         runTask(authenticator.authenticate(QUrl("https://auth.example.com/start"), "vantora"));
-    EXPECT_EQ(callback, QUrl("vantora://auth/callback?code=42"));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://auth.example.com/start")});
+    ASSERT_EQ(opened.size(), 1);
+    const QString state = QUrlQuery(opened.first()).queryItemValue("state");
+    EXPECT_FALSE(state.isEmpty());
+    EXPECT_EQ(opened.first().host(), "auth.example.com");
+    EXPECT_EQ(QUrlQuery(callback).queryItemValue("code"), "42");
+    EXPECT_FALSE(authenticator.isWaiting());
 }
 
 TEST(BrowserAuthenticatorTest, GivingUpOrNoBrowserEndsItWithoutACallback) {

@@ -1,31 +1,68 @@
 #include "ui/shell/ScreenFactory.h"
 
 #include <QDialog>
+#include <QPointer>
 
-#include "ui/shell/PlaceholderPage.h"
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "ui/account/AccountGate.h"
+#include "ui/account/SignInSheet.h"
+#include "ui/account/WelcomePage.h"
+#include "ui/settings/FeedbackSheet.h"
+#include "ui/settings/SettingsWindow.h"
 
 // Sign-in, the welcome page, feedback and settings.
 
 namespace vantora {
 
-QWidget* ScreenFactory::welcomePage(ScreenContext, bool, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Vantora"), parent);
+QWidget* ScreenFactory::welcomePage(ScreenContext context, bool hasApps, QWidget* parent) {
+    return new WelcomePage(context.window, hasApps, parent);
 }
 
-QWidget* ScreenFactory::accountGate(ScreenContext, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Sign In"), parent);
+QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
+    WindowModel* model = &context.window;
+    return new AccountGate(
+        context.services,
+        [model](AddAppSource source, std::optional<QString> link) {
+            model->addAppWithLink(source, std::move(link));
+        },
+        parent);
 }
 
-QDialog* ScreenFactory::signInSheet(ScreenContext, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Sign In"), parent);
+QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {
+    AccountSession& account = context.services.account();
+    if (!account.signInFlow()) {
+        account.beginSignIn(SignInFlow::Step::Welcome);
+    }
+    WindowModel* model = &context.window;
+    return new SignInSheet(
+        context.services, account.signInFlow(),
+        [model](AddAppSource source, std::optional<QString> link) {
+            model->addAppWithLink(source, std::move(link));
+        },
+        [model](std::shared_ptr<TrackedApp> app) { model->selectOnPlan(std::move(app)); },
+        parent);
 }
 
-QDialog* ScreenFactory::feedbackSheet(ScreenContext, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Feedback"), parent);
+QDialog* ScreenFactory::feedbackSheet(ScreenContext context, QWidget* parent) {
+    const FeedbackKind kind = context.window.feedback().value_or(FeedbackKind::Feature);
+    return new FeedbackSheet(context.window, context.services.account(), kind, MailHandler(),
+                             parent);
 }
 
-QWidget* ScreenFactory::settingsWindow(AppServices&, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Settings"), parent);
+QWidget* ScreenFactory::settingsWindow(AppServices& services, QWidget* parent) {
+    const QPointer<QWidget> mainWindow = parent ? parent->window() : nullptr;
+    return new SettingsWindow(
+        services,
+        [mainWindow] {
+            if (mainWindow) {
+                mainWindow->showNormal();
+                mainWindow->raise();
+                mainWindow->activateWindow();
+            }
+        },
+        parent);
 }
 
 } // namespace vantora

@@ -1,0 +1,96 @@
+#include "ui/account/AccountChip.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "ui/account/OnboardingSymbols.h"
+#include "account/AccountSession.h"
+#include "ui/account/AccountAvatar.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
+#include "ui/settings/SettingsRouter.h"
+
+namespace vantora {
+
+AccountChip::AccountChip(AccountSession& account, std::function<void()> openSettings,
+                         QWidget* parent)
+    : QAbstractButton(parent)
+    , m_account(account)
+    , m_avatar(new AccountAvatar(26, this))
+    , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
+    , m_gear(new OnboardingGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this)) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_text->setPixelFont(12, QFont::Medium);
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(8);
+    layout->addWidget(m_avatar);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_gear);
+    // The gear keeps its place while hidden, so the address does not jump on hover.
+    QSizePolicy keep = m_gear->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_gear->setSizePolicy(keep);
+    m_gear->hide();
+    for (QWidget* child : {static_cast<QWidget*>(m_avatar), static_cast<QWidget*>(m_text),
+                           static_cast<QWidget*>(m_gear)}) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    connect(this, &QAbstractButton::clicked, this, [openSettings = std::move(openSettings)] {
+        SettingsRouter::shared().setTab(SettingsTab::account);
+        if (openSettings) {
+            openSettings();
+        }
+    });
+    connect(&m_account, &AccountSession::changed, this, &AccountChip::refresh);
+    refresh();
+}
+
+QString AccountChip::shownText() const {
+    return m_fullText;
+}
+
+void AccountChip::refresh() {
+    const auto& email = m_account.email();
+    // An account without an address still shows a letter disc: the white "?".
+    m_avatar->setEmail(email.value_or(QStringLiteral("?")));
+    m_fullText = email.value_or(QStringLiteral("Your account"));
+    setAccessibleName(m_fullText);
+    const int room = std::max(20, m_text->width());
+    m_text->setText(m_text->fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room));
+}
+
+void AccountChip::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    refresh();
+}
+
+void AccountChip::enterEvent(QEnterEvent* event) {
+    m_hovering = true;
+    m_gear->show();
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AccountChip::leaveEvent(QEvent* event) {
+    m_hovering = false;
+    m_gear->hide();
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void AccountChip::paintEvent(QPaintEvent*) {
+    if (!m_hovering && !hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::controlFill().resolve(KitPaint::isDark(this)));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+} // namespace vantora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractButton>
+
+namespace vantora {
+
+class AccountAvatar;
+class AccountSession;
+class KitLabel;
+class OnboardingGlyph;
+
+// Who is signed in, for the sidebar: the avatar and the address; a click opens the settings on
+// the Account tab.
+class AccountChip : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // openSettings shows the settings window once the Account tab is asked for.
+    AccountChip(AccountSession& account, std::function<void()> openSettings,
+                QWidget* parent = nullptr);
+
+    QString shownText() const;
+    bool gearVisible() const { return m_hovering; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void refresh();
+
+    AccountSession& m_account;
+    AccountAvatar* m_avatar;
+    KitLabel* m_text;
+    OnboardingGlyph* m_gear;
+    QString m_fullText;
+    bool m_hovering = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,66 @@
+#include "ui/account/AccountGate.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_addApp(std::move(addApp))
+    , m_card(new QWidget(this)) {
+    setWindowTitle(QStringLiteral("Vantora"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->addWidget(m_card, 0, Qt::AlignCenter);
+    auto* cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto* shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setBlurRadius(30);
+    shadow->setOffset(0, 12);
+    shadow->setColor(QColor(0, 0, 0, 31));
+    m_card->setGraphicsEffect(shadow);
+    makeFlow();
+}
+
+void AccountGate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    makeFlow();
+}
+
+void AccountGate::makeFlow() {
+    if (m_flow) {
+        return;
+    }
+    AccountSession& account = m_services.account();
+    m_flow = SignInFlow::create(account.shared_from_this(), SignInFlow::Step::Welcome,
+                                account.signInEmail());
+    m_panel = new SignInPanel(m_services, m_flow, SignInPanel::Mode::screen, m_addApp,
+                              [](std::shared_ptr<TrackedApp>) {}, {}, m_card);
+    m_card->layout()->addWidget(m_panel);
+}
+
+void AccountGate::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = KitPaint::isDark(this);
+    painter.fillRect(rect(), Palette::canvas().resolve(dark));
+    QRadialGradient glow(QPointF(width() / 2.0, 0), 620);
+    const QColor wash = hueWash(Hue::accent).resolve(dark);
+    glow.setColorAt(0, wash);
+    QColor clear = wash;
+    clear.setAlpha(0);
+    glow.setColorAt(1, clear);
+    painter.fillRect(rect(), glow);
+}
+
+} // namespace vantora

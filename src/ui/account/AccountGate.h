@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "ui/account/SignInPanel.h"
+
+namespace vantora {
+
+// What a window shows while nobody is signed in: a backdrop with one card that holds the
+// sign-in panel for a flow of the gate's own, made when the gate first shows.
+class AccountGate : public QWidget {
+    Q_OBJECT
+
+public:
+    AccountGate(AppServices& services, SignInPanel::AddApp addApp, QWidget* parent = nullptr);
+
+    const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
+    SignInPanel* panel() const { return m_panel; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void makeFlow();
+
+    AppServices& m_services;
+    SignInPanel::AddApp m_addApp;
+    std::shared_ptr<SignInFlow> m_flow;
+    SignInPanel* m_panel = nullptr;
+    QWidget* m_card;
+};
+
+} // namespace vantora

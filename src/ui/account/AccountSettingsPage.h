@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include <qcorotask.h>
+
+class QMessageBox;
+
+namespace vantora {
+
+class AccountAvatar;
+class AccountSession;
+class KitLabel;
+class PillButton;
+
+// The Account tab: who is signed in on this machine, Sign Out after a confirmation, and Sign
+// In… while nobody is.
+class AccountSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // openMainWindow brings up a main window, which shows the sign-in while signed out.
+    AccountSettingsPage(AccountSession& account, std::function<void()> openMainWindow,
+                        QWidget* parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+    PillButton* signOutButton() const { return m_signOut; }
+    PillButton* signInButton() const { return m_signIn; }
+    QMessageBox* confirmation() const { return m_confirm; }
+    bool isSigningOut() const { return m_signingOut; }
+    // What the confirmation's destructive button does.
+    QCoro::Task<void> signOut();
+
+private:
+    void refresh();
+    void confirmSignOut();
+
+    AccountSession& m_account;
+    AccountAvatar* m_avatar;
+    KitLabel* m_title;
+    KitLabel* m_subtitle;
+    PillButton* m_signOut;
+    PillButton* m_signIn;
+    QWidget* m_spinner;
+    QMessageBox* m_confirm = nullptr;
+    bool m_signingOut = false;
+};
+
+} // namespace vantora

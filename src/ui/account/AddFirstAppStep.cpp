@@ -1,0 +1,86 @@
+#include "ui/account/AddFirstAppStep.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/account/LinkDropZone.h"
+#include "ui/account/SourceCard.h"
+#include "ui/account/StepHeading.h"
+#include "ui/account/WideButton.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/VantoraMark.h"
+
+namespace vantora {
+
+AddFirstAppStep::AddFirstAppStep(AddApp addApp, QWidget* parent)
+    : QWidget(parent)
+    , m_addApp(std::move(addApp))
+    , m_connectCard(new SourceCard(QStringLiteral("macwindow"),
+                                   QStringLiteral("From App Store Connect"),
+                                   QStringLiteral("Reads each app’s live title, subtitle and "
+                                                  "keyword field for every language. Nothing to "
+                                                  "type."),
+                                   this))
+    , m_linkCard(new SourceCard(QStringLiteral("link"), QStringLiteral("From an App Store link"),
+                                QStringLiteral("Paste a link, then type the short description "
+                                               "and subtitle yourself."),
+                                this))
+    , m_drop(new LinkDropZone(
+          [this](const QUrl& url) {
+              if (m_addApp) {
+                  m_addApp(AddAppSource::Link, url.toString(QUrl::FullyEncoded));
+              }
+          },
+          this))
+    , m_continue(new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 0, 40, 20);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(new VantoraMark(96, hueSolid(Hue::accent), this), 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    layout->addWidget(new StepHeading(QStringLiteral("Add your first app"),
+                                      QStringLiteral("Add an app from App Store Connect or with "
+                                                     "an App Store link."),
+                                      this),
+                      0, Qt::AlignHCenter);
+    layout->addSpacing(22);
+    auto* cards = new QWidget(this);
+    cards->setFixedWidth(600);
+    auto* cardRow = new QHBoxLayout(cards);
+    cardRow->setContentsMargins(0, 0, 0, 0);
+    cardRow->setSpacing(12);
+    cardRow->addWidget(m_connectCard);
+    cardRow->addWidget(m_linkCard);
+    layout->addWidget(cards, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    m_drop->setFixedWidth(600);
+    layout->addWidget(m_drop, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    m_continue->setFixedWidth(240);
+    m_continue->bindReturn(this);
+    layout->addWidget(m_continue, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    connect(m_connectCard, &QAbstractButton::clicked, this,
+            [this] { select(AddAppSource::Connect); });
+    connect(m_linkCard, &QAbstractButton::clicked, this, [this] { select(AddAppSource::Link); });
+    connect(m_continue, &QAbstractButton::clicked, this, [this] {
+        if (m_addApp) {
+            m_addApp(m_source, std::nullopt);
+        }
+    });
+    select(AddAppSource::Connect);
+}
+
+SourceCard* AddFirstAppStep::card(AddAppSource source) const {
+    return source == AddAppSource::Connect ? m_connectCard : m_linkCard;
+}
+
+void AddFirstAppStep::select(AddAppSource source) {
+    m_source = source;
+    m_connectCard->setChecked(source == AddAppSource::Connect);
+    m_linkCard->setChecked(source == AddAppSource::Link);
+}
+
+} // namespace vantora

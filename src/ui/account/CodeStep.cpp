@@ -1,0 +1,168 @@
+#include "ui/account/CodeStep.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/account/OnboardingSymbols.h"
+#include "account/SignInFlow.h"
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "ui/account/ErrorLine.h"
+#include "ui/account/OnboardingRules.h"
+#include "ui/account/StepIcon.h"
+#include "ui/account/TextLinkButton.h"
+#include "ui/kit/CodeField.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* motion,
+                   QWidget* parent)
+    : QWidget(parent)
+    , m_flow(std::move(flow))
+    , m_sentTo(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
+    , m_change(new TextLinkButton(QStringLiteral("Change"), hueColor(Hue::accent), this))
+    , m_statusSymbol(new OnboardingGlyph(QStringLiteral("timer"), 12, Palette::textSecondary(), this))
+    , m_status(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
+    , m_resend(new TextLinkButton(QStringLiteral("Resend code"), hueColor(Hue::accent), this, 12))
+    , m_problem(new KitLabel(QString(), TextStyle::caption, hueColor(Hue::danger), this))
+    , m_error(new ErrorLine(this)) {
+    const std::weak_ptr<SignInFlow> weak = m_flow;
+    m_field = new CodeField(
+        [weak](const QString& text) {
+            const auto flow = weak.lock();
+            return flow ? flow->updateCode(text) : text;
+        },
+        motion, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 0, 40, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(new StepIcon(QStringLiteral("envelope.open"), this), 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+    auto* title = new KitLabel(QStringLiteral("Enter the code"), TextStyle::title,
+                               Palette::textPrimary(), this);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+    auto* addressRow = new QHBoxLayout();
+    addressRow->setSpacing(6);
+    addressRow->addStretch();
+    addressRow->addWidget(m_sentTo);
+    addressRow->addWidget(m_change);
+    addressRow->addStretch();
+    layout->addLayout(addressRow);
+    layout->addSpacing(24);
+    layout->addWidget(m_field, 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+
+    auto* status = new QWidget(this);
+    status->setMinimumHeight(40);
+    auto* statusColumn = new QVBoxLayout(status);
+    statusColumn->setContentsMargins(0, 0, 0, 0);
+    statusColumn->setSpacing(8);
+    auto* statusRow = new QHBoxLayout();
+    statusRow->setSpacing(6);
+    statusRow->addStretch();
+    statusRow->addWidget(m_statusSymbol);
+    statusRow->addWidget(m_status);
+    statusRow->addWidget(m_resend);
+    statusRow->addStretch();
+    statusColumn->addLayout(statusRow);
+    m_problem->setAlignment(Qt::AlignHCenter);
+    statusColumn->addWidget(m_problem);
+    statusColumn->addWidget(m_error);
+    statusColumn->addStretch();
+    layout->addWidget(status);
+    layout->addSpacing(4);
+    auto* hint = new KitLabel(QStringLiteral("Paste the whole code with %1")
+                                  .arg(QKeySequence(QKeySequence::Paste)
+                                           .toString(QKeySequence::NativeText)),
+                              TextStyle::footnote, Palette::textTertiary(), this);
+    layout->addWidget(hint, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+
+    connect(m_change, &QAbstractButton::clicked, this, [this] { m_flow->back(); });
+    connect(m_resend, &QAbstractButton::clicked, this, &CodeStep::resend);
+    connect(m_flow.get(), &SignInFlow::changed, this, &CodeStep::refresh);
+    m_ticker.setInterval(1000);
+    connect(&m_ticker, &QTimer::timeout, this, &CodeStep::tick);
+    m_ticker.start();
+    m_shakesSeen = m_flow->shakes();
+    refresh();
+}
+
+QString CodeStep::statusText() const {
+    return m_status->isHidden() ? QString() : m_status->text();
+}
+
+QString CodeStep::problemText() const {
+    return m_problem->isHidden() ? QString() : m_problem->text();
+}
+
+void CodeStep::resend() {
+    fireAndForget(m_flow->resendCode());
+}
+
+void CodeStep::tick() {
+    refresh();
+}
+
+void CodeStep::refresh() {
+    using CodeState = SignInFlow::CodeState;
+    const SignInFlow& flow = *m_flow;
+    m_sentTo->setText(QStringLiteral("Sent to ") + SignInFlow::normalizedEmail(flow.email()));
+    m_change->setEnabled(!flow.isWorking());
+    m_field->setCode(flow.code());
+    m_field->setState(flow.codeState());
+    if (flow.shakes() != m_shakesSeen) {
+        m_shakesSeen = flow.shakes();
+        m_field->shake();
+    }
+    m_resend->setEnabled(!flow.isWorking());
+
+    bool showResend = false;
+    QString status;
+    QString symbol;
+    DynamicColor tint = Palette::textSecondary();
+    DynamicColor ink = Palette::textSecondary();
+    switch (flow.codeState()) {
+    case CodeState::Verifying:
+        status = flow.isRegistering() ? QStringLiteral("Signing in this Mac…")
+                                      : QStringLiteral("Verifying…");
+        symbol = QStringLiteral("hourglass");
+        break;
+    case CodeState::Expired:
+        status = QStringLiteral("This code has expired.");
+        symbol = QStringLiteral("clock.badge.exclamationmark");
+        tint = hueSolid(Hue::warning);
+        ink = hueColor(Hue::warning);
+        showResend = true;
+        break;
+    case CodeState::Entering:
+    case CodeState::Wrong:
+        if (const auto wait = flow.resendWait(Clock::current().now())) {
+            status = OnboardingRules::resendText(*wait);
+            symbol = QStringLiteral("timer");
+        } else {
+            showResend = true;
+        }
+        break;
+    }
+    m_status->setText(status);
+    m_status->setColour(ink);
+    m_status->setVisible(!status.isEmpty());
+    m_statusSymbol->setName(symbol);
+    m_statusSymbol->setColour(tint);
+    m_statusSymbol->setVisible(!symbol.isEmpty());
+    m_resend->setVisible(showResend);
+    const bool wrong = flow.codeState() == CodeState::Wrong;
+    m_problem->setText(wrong ? QStringLiteral("That code didn't work. Check the latest email.")
+                             : QString());
+    m_problem->setVisible(wrong);
+    m_error->setText(flow.error());
+}
+
+} // namespace vantora

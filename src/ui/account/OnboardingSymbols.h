@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include "ui/kit/DynamicColor.h"
+
+class QPainter;
+
+namespace vantora {
+
+// The symbols of the sign-in, set-up and settings screens that the kit does not draw (envelope,
+// key, timer, …), as outline drawings on the kit's 24-unit grid; any other name goes to the
+// kit's own symbols.
+namespace OnboardingSymbols {
+
+void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& colour);
+bool has(const QString& name);
+
+} // namespace OnboardingSymbols
+
+// A symbol at a fixed size in a colour token, hidden from assistive technology.
+class OnboardingGlyph : public QWidget {
+    Q_OBJECT
+
+public:
+    OnboardingGlyph(QString name, int size, DynamicColor colour, QWidget* parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString& name);
+    void setColour(DynamicColor colour);
+    QSize sizeHint() const override { return {m_size, m_size}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+    int m_size;
+    DynamicColor m_colour;
+};
+
+} // namespace vantora

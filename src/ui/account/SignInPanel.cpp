@@ -1,0 +1,241 @@
+#include "ui/account/SignInPanel.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "app/BrowserAuthenticator.h"
+#include "platform/Async.h"
+#include "platform/MotionPreference.h"
+#include "reports/ASCSession.h"
+#include "ui/account/AddFirstAppStep.h"
+#include "ui/account/BrowserWaitNotice.h"
+#include "ui/account/ChooseAppsStep.h"
+#include "ui/account/CodeStep.h"
+#include "ui/account/EmailStep.h"
+#include "ui/account/HowItWorksStep.h"
+#include "ui/account/OnboardingRules.h"
+#include "ui/account/PageDots.h"
+#include "ui/account/TextLinkButton.h"
+#include "ui/account/WelcomeStep.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/kit/Palette.h"
+#include "ui/settings/ConnectASCStep.h"
+
+namespace vantora {
+
+using Step = SignInFlow::Step;
+
+SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
+                         AddApp addApp, SelectApp selectApp, std::function<void()> close,
+                         QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_flow(std::move(flow))
+    , m_mode(mode)
+    , m_addApp(std::move(addApp))
+    , m_selectApp(std::move(selectApp))
+    , m_close(std::move(close))
+    , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
+    , m_back(new TextLinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
+    , m_skip(new TextLinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
+    , m_dots(new PageDots(OnboardingRules::pageDotCount, this)) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(24 + 22);
+    auto* barGrid = new QGridLayout(bar);
+    barGrid->setContentsMargins(28, 22, 28, 0);
+    barGrid->addWidget(m_dots, 0, 0, Qt::AlignCenter);
+    auto* barRow = new QHBoxLayout();
+    static_cast<TextLinkButton*>(m_back)->setSymbol(QStringLiteral("chevron.left"));
+    barRow->addWidget(m_back);
+    barRow->addStretch();
+    barRow->addWidget(m_skip);
+    barGrid->addLayout(barRow, 0, 0);
+    layout->addWidget(bar);
+    m_stepArea = new QVBoxLayout();
+    m_stepArea->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_stepArea, 1);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_back, [this] {
+        if (m_back->isVisible()) {
+            m_back->click();
+        }
+    });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_flow->back(); });
+    connect(m_skip, &QAbstractButton::clicked, this, [this] {
+        if (m_close) {
+            const auto close = m_close;
+            close();
+        }
+    });
+    m_skip->setVisible(mode == Mode::sheet);
+    connect(m_flow.get(), &SignInFlow::changed, this, &SignInPanel::stepChanged);
+    configureFlow();
+    stepChanged();
+}
+
+SignInPanel::~SignInPanel() {
+    if (m_browser) {
+        m_browser->cancel();
+    }
+}
+
+void SignInPanel::setBrowserOpener(std::function<bool(const QUrl&)> opener) {
+    m_opener = std::move(opener);
+}
+
+void SignInPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    configureFlow();
+}
+
+void SignInPanel::configureFlow() {
+    // Hooks hold only values: the flow outlives the panel in the hand-over, and a hook that
+    // reached back into a panel already gone would crash the sign-in's last steps.
+    const bool hasApps = !m_services.trackedApps().isEmpty();
+    m_flow->setStepAfterSignIn([hasApps] { return OnboardingRules::stepAfterSignIn(hasApps); });
+    if (m_mode == Mode::sheet) {
+        const QPointer<SignInPanel> panel(this);
+        m_flow->setFinish([panel] {
+            if (panel && panel->m_close) {
+                const auto close = panel->m_close;
+                close();
+            }
+        });
+        m_flow->setContinueAfterSignIn({});
+        return;
+    }
+    m_flow->setFinish({});
+    AccountSession* account = &m_services.account();
+    const std::weak_ptr<SignInFlow> weak = m_flow;
+    m_flow->setContinueAfterSignIn([account, weak] {
+        const auto flow = weak.lock();
+        if (!flow) {
+            return;
+        }
+        // Queued: the swap lets the gate go, and with it this flow's other owner, which must
+        // not happen while the flow's own sign-in task is still on the stack.
+        QTimer::singleShot(0, account, [account, flow] { account->setSignInFlow(flow); });
+    });
+}
+
+void SignInPanel::refreshBar() {
+    const Step step = m_flow->step();
+    const bool working = m_flow->isWorking();
+    m_dots->setCurrent(OnboardingRules::pageDot(step));
+    m_back->setVisible(OnboardingRules::showsBack(step, working));
+    m_skip->setText(OnboardingRules::skipTitle(step));
+    m_skip->setToolTip(OnboardingRules::skipHelp(step).toHtmlEscaped());
+    m_skip->setEnabled(!working);
+    setFixedSize(OnboardingRules::panelWidth(step), OnboardingRules::panelHeight);
+    if (m_notice && !m_flow->isGoogleSigningIn()) {
+        m_notice->accept();
+        m_notice->deleteLater();
+        m_notice = nullptr;
+    }
+}
+
+void SignInPanel::stepChanged() {
+    refreshBar();
+    if (m_shownStep == m_flow->step()) {
+        return;
+    }
+    m_shownStep = m_flow->step();
+    if (m_step) {
+        m_step->hide();
+        m_step->deleteLater();
+    }
+    m_step = makeStep(m_flow->step());
+    m_stepArea->addWidget(m_step);
+    m_step->show();
+}
+
+QWidget* SignInPanel::makeStep(Step step) {
+    const auto go = [flow = m_flow](Step next) { return [flow, next] { flow->go(next); }; };
+    switch (step) {
+    case Step::Welcome:
+        // Whether Google is offered is the backend's call; ask each time the choice shows.
+        fireAndForget(m_services.account().checkGoogleSignIn());
+        return new WelcomeStep(m_flow, m_services.account(), [this] { startGoogle(); }, this);
+    case Step::Email:
+        return new EmailStep(m_flow, this);
+    case Step::Code:
+        return new CodeStep(m_flow, &m_services.motion(), this);
+    case Step::HowItWorks:
+        return new HowItWorksStep(
+            [this] {
+                m_flow->go(m_services.asc().isConnected() ? Step::ChooseApps
+                                                          : Step::AppStoreConnect);
+            },
+            this);
+    case Step::AppStoreConnect:
+        return new ConnectASCStep(m_services.asc(), go(Step::ChooseApps), go(Step::AddApp), this);
+    case Step::ChooseApps:
+        return new ChooseAppsStep(
+            m_services.asc(), m_services.analysis(), m_services.artwork(),
+            [this](QList<std::shared_ptr<TrackedApp>> apps) {
+                finishWith([select = m_selectApp, apps] {
+                    if (!apps.isEmpty() && select) {
+                        select(apps.first());
+                    }
+                });
+            },
+            go(Step::AddApp), this);
+    case Step::AddApp:
+        return new AddFirstAppStep(
+            [this](AddAppSource source, std::optional<QString> link) {
+                finishWith([add = m_addApp, source, link] {
+                    if (add) {
+                        add(source, link);
+                    }
+                });
+            },
+            this);
+    }
+    return new QWidget(this);
+}
+
+void SignInPanel::finishWith(std::function<void()> after) {
+    // The sheet closes first; what follows runs on values, since closing may end the panel.
+    if (m_close) {
+        const auto close = m_close;
+        close();
+    }
+    after();
+}
+
+void SignInPanel::startGoogle() {
+    if (m_flow->isGoogleSigningIn()) {
+        return;
+    }
+    if (!m_browser) {
+        m_browser = std::make_shared<BrowserAuthenticator>(m_services.startRequests(), m_opener);
+    }
+    const std::weak_ptr<BrowserAuthenticator> browser = m_browser;
+    m_notice = new BrowserWaitNotice(
+        [browser] {
+            if (const auto waiting = browser.lock()) {
+                waiting->cancel();
+            }
+        },
+        window());
+    m_notice->open();
+    fireAndForget(m_flow->signInWithGoogle(m_browser));
+    refreshBar();
+}
+
+} // namespace vantora

@@ -1,0 +1,200 @@
+#include "ui/account/WelcomePage.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/WindowModel.h"
+#include "ui/account/ClickThrough.h"
+#include "ui/account/LinkDropZone.h"
+#include "ui/account/StepIcon.h"
+#include "ui/account/TextLinkButton.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/VantoraMark.h"
+
+namespace vantora {
+
+namespace {
+
+// One way to add an app, as a card that opens Add App on that way.
+class WelcomePathCard : public QAbstractButton {
+public:
+    WelcomePathCard(const QString& symbol, const QString& title, const QString& detail,
+                    bool recommended, QWidget* parent)
+        : QAbstractButton(parent) {
+        setAccessibleName(title);
+        setAccessibleDescription(QStringLiteral("Opens Add App"));
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(150);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(18, 18, 18, 18);
+        layout->setSpacing(10);
+        auto* top = new QHBoxLayout();
+        top->addWidget(new StepIcon(symbol, 36, 16, 9, this));
+        top->addStretch();
+        if (recommended) {
+            auto* chip = new KitLabel(QStringLiteral("Recommended"), TextStyle::footnote,
+                                      hueColor(Hue::accent), this);
+            chip->setPixelFont(11, QFont::Medium);
+            chip->setObjectName(QStringLiteral("recommendedChip"));
+            chip->setContentsMargins(8, 2, 8, 2);
+            top->addWidget(chip);
+        }
+        layout->addLayout(top);
+        layout->addWidget(new KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), this));
+        auto* text = new KitLabel(detail, TextStyle::caption, hueColor(Hue::neutral), this);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        layout->addStretch();
+        passClicksToCard(this);
+    }
+
+protected:
+    void enterEvent(QEnterEvent* event) override {
+        m_hovering = true;
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        m_hovering = false;
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = KitPaint::isDark(this);
+        const QRectF box = QRectF(rect()).adjusted(1, m_hovering ? 0 : 1, -1, m_hovering ? -2 : -1);
+        painter.setPen(QPen(Palette::separator().resolve(dark), 1));
+        painter.setBrush(Palette::surface().resolve(dark));
+        painter.drawRoundedRect(box, 14, 14);
+        if (const auto* chip = findChild<QWidget*>(QStringLiteral("recommendedChip"))) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hueWash(Hue::accent).resolve(dark));
+            painter.drawPath(KitPaint::capsule(QRectF(chip->geometry())));
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(Palette::focusRing().resolve(dark), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box, 14, 14);
+        }
+    }
+
+private:
+    bool m_hovering = false;
+};
+
+} // namespace
+
+WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_title(hasApps ? QStringLiteral("No app selected") : QStringLiteral("Add your first app"))
+    , m_addApp(new PillButton(QStringLiteral("Add App…"),
+                              hasApps ? PillButton::Kind::secondary : PillButton::Kind::prominent,
+                              this))
+    , m_explore(new TextLinkButton(QStringLiteral("Not launched yet? Explore a niche"),
+                                   hueColor(Hue::accent), this)) {
+    setWindowTitle(QStringLiteral("Vantora"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* column = new QWidget(scroll);
+    scroll->setWidget(column);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(0);
+    layout->addStretch();
+    layout->addWidget(new VantoraMark(116, hueSolid(Hue::accent), column), 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    auto* title = new KitLabel(m_title, TextStyle::title, Palette::textPrimary(), column);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    auto* description = new KitLabel(
+        QStringLiteral("Vantora maps who ranks for every search around your app, scores each "
+                       "one, and tracks your rank every day. Add an app from App Store Connect or "
+                       "with an App Store link."),
+        TextStyle::callout, hueColor(Hue::neutral), column);
+    description->setAlignment(Qt::AlignHCenter);
+    description->setWordWrap(true);
+    description->setFixedWidth(520);
+    layout->addWidget(description, 0, Qt::AlignHCenter);
+    layout->addSpacing(28);
+
+    if (!hasApps) {
+        auto* cards = new QWidget(column);
+        cards->setMaximumWidth(560);
+        cards->setMinimumWidth(520);
+        auto* cardRow = new QHBoxLayout(cards);
+        cardRow->setContentsMargins(0, 0, 0, 0);
+        cardRow->setSpacing(16);
+        m_cards = {
+            new WelcomePathCard(QStringLiteral("macwindow"),
+                                QStringLiteral("From App Store Connect"),
+                                QStringLiteral("Vantora reads each app’s live title, subtitle and "
+                                               "keyword field for every language, so there is "
+                                               "nothing to type."),
+                                true, cards),
+            new WelcomePathCard(QStringLiteral("link"), QStringLiteral("From an App Store link"),
+                                QStringLiteral("Paste a link and type the short description and "
+                                               "subtitle yourself."),
+                                false, cards),
+        };
+        for (QAbstractButton* card : m_cards) {
+            cardRow->addWidget(card, 1);
+        }
+        connect(m_cards[0], &QAbstractButton::clicked, this,
+                [this] { m_model.addApp(AddAppSource::Connect); });
+        connect(m_cards[1], &QAbstractButton::clicked, this,
+                [this] { m_model.addApp(AddAppSource::Link); });
+        layout->addWidget(cards, 0, Qt::AlignHCenter);
+        layout->addSpacing(20);
+    }
+
+    auto* addRow = new QHBoxLayout();
+    addRow->setSpacing(8);
+    addRow->addStretch();
+    m_addApp->setSymbol(QStringLiteral("plus"));
+    addRow->addWidget(m_addApp);
+    addRow->addWidget(new KitLabel(QKeySequence(QKeySequence::New).toString(
+                                       QKeySequence::NativeText),
+                                   TextStyle::caption, hueColor(Hue::neutral), column));
+    addRow->addStretch();
+    layout->addLayout(addRow);
+    connect(m_addApp, &QAbstractButton::clicked, this, [this] { m_model.addApp(std::nullopt); });
+
+    if (!hasApps) {
+        layout->addSpacing(16);
+        m_drop = new LinkDropZone(
+            [this](const QUrl& url) {
+                m_model.setPendingLink(url.toString(QUrl::FullyEncoded));
+                m_model.addApp(AddAppSource::Link);
+            },
+            column);
+        m_drop->setFixedWidth(300);
+        layout->addWidget(m_drop, 0, Qt::AlignHCenter);
+    }
+    layout->addSpacing(24);
+    static_cast<TextLinkButton*>(m_explore)->setSymbol(QStringLiteral("binoculars"));
+    layout->addWidget(m_explore, 0, Qt::AlignHCenter);
+    connect(m_explore, &QAbstractButton::clicked, this,
+            [this] { m_model.openExploration(std::nullopt); });
+    layout->addStretch();
+}
+
+QAbstractButton* WelcomePage::pathCard(int index) const {
+    return index >= 0 && index < m_cards.size() ? m_cards[index] : nullptr;
+}
+
+} // namespace vantora

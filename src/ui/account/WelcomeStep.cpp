@@ -1,0 +1,105 @@
+#include "ui/account/WelcomeStep.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/account/OnboardingSymbols.h"
+#include "account/AccountSession.h"
+#include "ui/account/ErrorLine.h"
+#include "ui/account/WideButton.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/VantoraMark.h"
+
+namespace vantora {
+
+WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
+                         std::function<void()> google, QWidget* parent)
+    : QWidget(parent)
+    , m_flow(std::move(flow))
+    , m_account(account)
+    , m_notice(new QWidget(this))
+    , m_email(new WideButton(QStringLiteral("Continue with Email"), WideButton::Kind::prominent,
+                             this))
+    , m_google(new WideButton(QStringLiteral("Continue with Google"),
+                              WideButton::Kind::outlined, this))
+    , m_error(new ErrorLine(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 0, 40, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+
+    auto* noticeRow = new QHBoxLayout(m_notice);
+    noticeRow->setContentsMargins(12, 6, 12, 6);
+    noticeRow->setSpacing(6);
+    noticeRow->addWidget(new OnboardingGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
+                                         hueColor(Hue::warning), m_notice));
+    noticeRow->addWidget(new KitLabel(
+        QStringLiteral("You were signed out on this Mac. Sign in again to keep using Vantora."),
+        TextStyle::caption, hueColor(Hue::warning), m_notice));
+    m_notice->setAutoFillBackground(false);
+    m_notice->setObjectName(QStringLiteral("signedOutNotice"));
+    m_notice->setStyleSheet(QStringLiteral("#signedOutNotice { background: rgba(255,149,0,30);"
+                                           " border-radius: 13px; }"));
+    layout->addWidget(m_notice, 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+
+    layout->addWidget(new VantoraMark(112, hueSolid(Hue::accent), this), 0, Qt::AlignHCenter);
+    layout->addSpacing(26);
+    auto* title = new KitLabel(QStringLiteral("Know which searches\nyour app can win"),
+                               TextStyle::largeTitle, Palette::textPrimary(), this);
+    title->setPixelFont(26, QFont::Bold);
+    title->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    auto* pitch = new KitLabel(QStringLiteral("Vantora maps who ranks for every search around your "
+                                              "app, scores each one, and tracks your rank every "
+                                              "day."),
+                               TextStyle::callout, Palette::textSecondary(), this);
+    pitch->setPixelFont(14, QFont::Normal);
+    pitch->setAlignment(Qt::AlignHCenter);
+    pitch->setWordWrap(true);
+    pitch->setFixedWidth(440);
+    layout->addWidget(pitch, 0, Qt::AlignHCenter);
+    layout->addSpacing(30);
+
+    m_email->setSymbol(QStringLiteral("envelope"));
+    m_email->setFixedWidth(300);
+    m_email->bindReturn(this);
+    m_google->setFixedWidth(300);
+    layout->addWidget(m_email, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addWidget(m_google, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_error);
+    layout->addStretch(2);
+
+    connect(m_email, &QAbstractButton::clicked, this, [this] {
+        m_flow->go(SignInFlow::Step::Email);
+    });
+    connect(m_google, &QAbstractButton::clicked, this, [google = std::move(google)] {
+        if (google) {
+            google();
+        }
+    });
+    connect(m_flow.get(), &SignInFlow::changed, this, &WelcomeStep::refresh);
+    connect(&m_account, &AccountSession::changed, this, &WelcomeStep::refresh);
+    refresh();
+}
+
+bool WelcomeStep::showsNotice() const {
+    return !m_notice->isHidden();
+}
+
+void WelcomeStep::refresh() {
+    m_notice->setVisible(m_account.sessionExpired());
+    m_google->setVisible(m_account.googleEnabled());
+    m_google->setBusy(m_flow->isGoogleSigningIn());
+    const bool working = m_flow->isWorking();
+    m_email->setEnabled(!working);
+    m_google->setEnabled(!working);
+    m_error->setText(m_flow->error());
+}
+
+} // namespace vantora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "ui/kit/DynamicColor.h"
+
+namespace vantora {
+
+// The full-width capsule button of the sign-in and set-up steps: the step's main action in the
+// accent fill, a quieter neutral one, or a raised one with a hairline border.
+class WideButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Kind { prominent, secondary, outlined };
+
+    WideButton(const QString& title, Kind kind, QWidget* parent = nullptr);
+
+    // A symbol before the title.
+    void setSymbol(const QString& symbol);
+    // Swaps the symbol for a small spinner while work runs; the title stays.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // Return and Enter anywhere in the scope press this button while it is enabled.
+    void bindReturn(QWidget* scope);
+
+    static DynamicColor fill(Kind kind, bool hovering, bool pressed);
+    static DynamicColor ink(Kind kind);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    Kind m_kind;
+    QString m_symbol;
+    bool m_hovering = false;
+    bool m_busy = false;
+    int m_spinTimer = 0;
+    int m_spinAngle = 0;
+};
+
+} // namespace vantora

@@ -1,0 +1,194 @@
+#include "ui/settings/FeedbackSheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "app/RunTab.h"
+#include "model/TrackedApp.h"
+#include "platform/InfoDictionary.h"
+#include "ui/kit/FieldLabel.h"
+#include "ui/kit/GlassSegmented.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/SheetFooter.h"
+
+namespace vantora {
+
+FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, FeedbackKind kind,
+                             MailHandler mail, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_account(account)
+    , m_kind(kind)
+    , m_mail(std::move(mail))
+    , m_summaryLabel(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
+    , m_summary(new InputField(QString(), {.autofocus = true}, this))
+    , m_details(new QPlainTextEdit(this))
+    , m_include(new QCheckBox(QStringLiteral("Include Vantora's version, the system and what's "
+                                             "on screen"),
+                              this))
+    , m_preview(new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary(), this))
+    , m_copy(new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, this))
+    , m_copiedLine(new KitLabel(QStringLiteral("Copied. Paste it into an email to %1.")
+                                    .arg(FeedbackReport::supportAddress()),
+                                TextStyle::caption, hueColor(Hue::success), this))
+    , m_open(new PillButton(QStringLiteral("Open in Mail…"), PillButton::Kind::prominent, this)) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(FeedbackReport::title(kind));
+    setFixedWidth(500);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* form = new QVBoxLayout();
+    form->setContentsMargins(20, 20, 20, 20);
+    form->setSpacing(16);
+    m_kinds = new GlassSegmented(
+        {{int(FeedbackKind::Feature), FeedbackReport::title(FeedbackKind::Feature), {}, {}, {}},
+         {int(FeedbackKind::Bug), FeedbackReport::title(FeedbackKind::Bug), {}, {}, {}}},
+        true, this);
+    m_kinds->setSelection(int(kind));
+    connect(m_kinds, &GlassSegmented::picked, this, [this](const QVariant& value) {
+        m_kind = FeedbackKind(value.toInt());
+        refresh();
+    });
+    form->addWidget(m_kinds);
+    form->addWidget(m_summaryLabel);
+    m_summary->setAccessibleName(QStringLiteral("Summary"));
+    form->addWidget(m_summary);
+    form->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
+    m_details->setAccessibleName(QStringLiteral("Details"));
+    m_details->setFixedHeight(120);
+    form->addWidget(m_details);
+    m_include->setChecked(true);
+    form->addWidget(m_include);
+    m_preview->setContentsMargins(20, 0, 0, 0);
+    m_preview->setWordWrap(true);
+    form->addWidget(m_preview);
+    auto* note = new KitLabel(QStringLiteral("Vantora opens an email to %1 in your mail app, so "
+                                             "you can read it before it goes and get the reply "
+                                             "there.")
+                                  .arg(FeedbackReport::supportAddress()),
+                              TextStyle::footnote, Palette::textSecondary(), this);
+    note->setWordWrap(true);
+    form->addWidget(note);
+    layout->addLayout(form);
+
+    auto* leading = new QWidget(this);
+    auto* leadingRow = new QHBoxLayout(leading);
+    leadingRow->setContentsMargins(0, 0, 0, 0);
+    m_copy->setToolTip(QStringLiteral("Copy the report instead of opening your mail app"));
+    m_copiedLine->setWordWrap(true);
+    leadingRow->addWidget(m_copy);
+    leadingRow->addWidget(m_copiedLine, 1);
+    auto* trailing = new QWidget(this);
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary, trailing);
+    trailingRow->addWidget(cancel);
+    trailingRow->addWidget(m_open);
+    layout->addWidget(new SheetFooter(leading, trailing, this));
+
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_copy, &QAbstractButton::clicked, this, &FeedbackSheet::copyReport);
+    connect(m_open, &QAbstractButton::clicked, this, &FeedbackSheet::openInMail);
+    connect(m_summary, &InputField::edited, this, &FeedbackSheet::refresh);
+    connect(m_details, &QPlainTextEdit::textChanged, this, &FeedbackSheet::refresh);
+    connect(m_include, &QCheckBox::toggled, this, &FeedbackSheet::refresh);
+    connect(this, &QDialog::finished, &m_model, [model = &m_model] {
+        model->setFeedback(std::nullopt);
+    });
+    refresh();
+}
+
+QList<std::pair<QString, QString>> FeedbackSheet::diagnostics() const {
+    QList<std::pair<QString, QString>> rows;
+    const QString build = InfoDictionary::string(QStringLiteral("CFBundleVersion"))
+                              .value_or(QStringLiteral("?"));
+    rows.append({QStringLiteral("Vantora"), AppServices::version() + QStringLiteral(" (") + build +
+                                                QLatin1Char(')')});
+    rows.append({QStringLiteral("System"), QSysInfo::prettyProductName()});
+    if (const auto& email = m_account.email()) {
+        rows.append({QStringLiteral("Account"), *email});
+    }
+    if (m_model.watching()) {
+        rows.append({QStringLiteral("Screen"), QStringLiteral("Watch")});
+    } else if (m_model.exploring()) {
+        rows.append({QStringLiteral("Screen"), QStringLiteral("Explore")});
+    } else if (const auto app = m_model.selectedApp()) {
+        rows.append({QStringLiteral("Screen"),
+                     QStringLiteral("%1 (%2), %3, %4")
+                         .arg(app->displayName(app->storefront()), app->appId(),
+                              runTabTitle(m_model.section()), app->storefront().toUpper())});
+    }
+    return rows;
+}
+
+FeedbackReport FeedbackSheet::report() const {
+    FeedbackReport report;
+    report.kind = m_kind;
+    report.summary = m_summary->text();
+    report.details = m_details->toPlainText();
+    if (m_include->isChecked()) {
+        report.diagnostics = diagnostics();
+    }
+    return report;
+}
+
+void FeedbackSheet::copyReport() {
+    const FeedbackReport current = report();
+    if (current.isBlank()) {
+        return;
+    }
+    QApplication::clipboard()->setText(current.pasteboardText(FeedbackReport::supportAddress()));
+    m_copied = true;
+    refresh();
+}
+
+void FeedbackSheet::openInMail() {
+    const FeedbackReport current = report();
+    if (current.isBlank()) {
+        return;
+    }
+    const auto url = current.mailtoURL(FeedbackReport::supportAddress());
+    if (url && m_mail.open(*url)) {
+        accept();
+        return;
+    }
+    // No mail program took it: the report goes to the clipboard and the sheet stays open.
+    copyReport();
+}
+
+void FeedbackSheet::refresh() {
+    const bool bug = m_kind == FeedbackKind::Bug;
+    setWindowTitle(FeedbackReport::title(m_kind));
+    m_kinds->setSelection(int(m_kind));
+    m_summaryLabel->setText(bug ? QStringLiteral("What went wrong")
+                                : QStringLiteral("What you'd like"));
+    m_details->setPlaceholderText(bug ? QStringLiteral("The steps that lead to it, what you "
+                                                       "expected, and what happened instead.")
+                                      : QStringLiteral("What it would help you do, and how you "
+                                                       "work around it today."));
+    QStringList values;
+    for (const auto& row : diagnostics()) {
+        values.append(row.second);
+    }
+    m_preview->setText(values.join(QStringLiteral(" · ")));
+    m_preview->setVisible(m_include->isChecked());
+    const bool blank = report().isBlank();
+    m_copy->setVisible(!m_copied);
+    m_copy->setEnabled(!blank);
+    m_copiedLine->setVisible(m_copied);
+    m_open->setEnabled(!blank);
+}
+
+} // namespace vantora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/settings/FeedbackReport.h"
+#include "ui/settings/MailHandler.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+
+class QAbstractButton;
+
+namespace vantora {
+
+class AccountSession;
+class GlassSegmented;
+class InputField;
+class KitLabel;
+class PillButton;
+
+// Writing a feature request or a bug report for the support address: opened in the mail
+// program when the desktop has one, otherwise copied so the typed text is never lost.
+class FeedbackSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    FeedbackSheet(WindowModel& model, AccountSession& account, FeedbackKind kind,
+                  MailHandler mail, QWidget* parent);
+
+    // The diagnostics as they stand: version, system, account, screen.
+    QList<std::pair<QString, QString>> diagnostics() const;
+    FeedbackReport report() const;
+    InputField* summaryField() const { return m_summary; }
+    QPlainTextEdit* detailsField() const { return m_details; }
+    PillButton* openButton() const { return m_open; }
+    PillButton* copyButton() const { return m_copy; }
+    bool isCopied() const { return m_copied; }
+    // Open in Mail…: the mail program, or the copy when there is none or it would not open.
+    void openInMail();
+    void copyReport();
+
+private:
+    void refresh();
+
+    WindowModel& m_model;
+    AccountSession& m_account;
+    FeedbackKind m_kind;
+    MailHandler m_mail;
+    GlassSegmented* m_kinds;
+    KitLabel* m_summaryLabel;
+    InputField* m_summary;
+    QPlainTextEdit* m_details;
+    QCheckBox* m_include;
+    KitLabel* m_preview;
+    PillButton* m_copy;
+    KitLabel* m_copiedLine;
+    PillButton* m_open;
+    bool m_copied = false;
+};
+
+} // namespace vantora

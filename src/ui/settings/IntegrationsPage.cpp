@@ -1,0 +1,202 @@
+#include "ui/settings/IntegrationsPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "assistant/MCPHost.h"
+#include "platform/UserDefaults.h"
+#include "publish/PublishLogStore.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/WellFrame.h"
+#include "ui/settings/IntegrationSnippets.h"
+
+namespace vantora {
+
+namespace {
+
+const QString integrationsServerKey = QStringLiteral("mcp.enabled");
+const QString integrationsPublishKey = QStringLiteral("publish.allowMCP");
+
+KitLabel* integrationsNote(const QString& text, QWidget* parent) {
+    auto* note = new KitLabel(text, TextStyle::footnote, hueColor(Hue::neutral), parent);
+    note->setWordWrap(true);
+    return note;
+}
+
+QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget* parent) {
+    auto* host = new QWidget(parent);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(6);
+    auto* header = new QHBoxLayout();
+    auto* title = new KitLabel(block.title, TextStyle::body, Palette::textPrimary(), host);
+    title->setPixelFont(13, QFont::Medium);
+    header->addWidget(title);
+    header->addStretch();
+    auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, host);
+    copy->setCompact(true);
+    copy->setToolTip((QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup"))
+                         .toHtmlEscaped());
+    const QString snippet = block.snippet;
+    QObject::connect(copy, &QAbstractButton::clicked, copy, [copy, snippet] {
+        QApplication::clipboard()->setText(snippet);
+        copy->setText(QStringLiteral("Copied"));
+    });
+    header->addWidget(copy);
+    layout->addLayout(header);
+    layout->addWidget(integrationsNote(block.note, host));
+    auto* well = new WellFrame(8, Palette::well(), Palette::separator(), host);
+    auto* wellLayout = new QVBoxLayout(well);
+    wellLayout->setContentsMargins(8, 8, 8, 8);
+    auto* text = new KitLabel(snippet, TextStyle::code, Palette::textPrimary(), well);
+    text->setPixelFont(11, QFont::Normal);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    wellLayout->addWidget(text);
+    layout->addWidget(well);
+    return host;
+}
+
+} // namespace
+
+IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, PublishLogStore& log,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_mcp(mcp)
+    , m_defaults(defaults)
+    , m_log(log)
+    , m_server(new QCheckBox(QStringLiteral("MCP server"), this))
+    , m_publishing(new QCheckBox(QStringLiteral("Allow publishing through MCP"), this))
+    , m_status(new KitLabel(QString(), TextStyle::body, Palette::textPrimary(), this))
+    , m_setups(new QWidget(this)) {
+    setMinimumHeight(560);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+
+    auto* server = new QGroupBox(QStringLiteral("MCP"), content);
+    auto* serverLayout = new QVBoxLayout(server);
+    m_server->setParent(server);
+    serverLayout->addWidget(m_server);
+    serverLayout->addWidget(integrationsNote(
+        QStringLiteral("Lets the AI you already use (Claude Code, Claude Desktop, Cursor, Codex) "
+                       "read your keywords, plans and performance, run an analysis, and send "
+                       "metadata options straight to Vantora for you to pick from. It runs inside "
+                       "Vantora, is reachable only from this Mac, and never sees your App Store "
+                       "Connect key."),
+        server));
+    m_status->setParent(server);
+    m_status->setWordWrap(true);
+    serverLayout->addWidget(m_status);
+    layout->addWidget(server);
+
+    auto* setups = new QGroupBox(QStringLiteral("Connect your AI"), content);
+    auto* setupLayout = new QVBoxLayout(setups);
+    for (const auto& block : IntegrationSnippets::blocks(IntegrationSnippets::executablePath())) {
+        setupLayout->addWidget(integrationsSetupBlock(block, setups));
+    }
+    setupLayout->addWidget(integrationsNote(
+        QStringLiteral("Vantora must be open for your AI to reach it; launching it from the AI "
+                       "opens it."),
+        setups));
+    m_setups = setups;
+    layout->addWidget(setups);
+
+    auto* publishing = new QGroupBox(QStringLiteral("Publishing"), content);
+    auto* publishingLayout = new QVBoxLayout(publishing);
+    m_publishing->setParent(publishing);
+    publishingLayout->addWidget(m_publishing);
+    publishingLayout->addWidget(integrationsNote(
+        QStringLiteral("When on, your AI can write a draft to the version you are preparing in "
+                       "App Store Connect, after showing you the diff in the chat and getting "
+                       "your confirmation. When off, publish_draft only opens the review screen "
+                       "here and nothing is written until you click Write. Either way it never "
+                       "changes the live version and never submits for review."),
+        publishing));
+    layout->addWidget(publishing);
+
+    auto* history = new QGroupBox(QStringLiteral("Publish history"), content);
+    m_history = new QVBoxLayout(history);
+    layout->addWidget(history);
+    layout->addStretch();
+
+    m_server->setChecked(m_defaults.boolean(integrationsServerKey).value_or(false));
+    m_publishing->setChecked(m_defaults.boolean(integrationsPublishKey).value_or(false));
+    connect(m_server, &QAbstractButton::toggled, this, [this](bool on) {
+        m_defaults.setBoolean(integrationsServerKey, on);
+        m_defaults.sync();
+        m_mcp.applySetting();
+        refresh();
+    });
+    connect(m_publishing, &QAbstractButton::toggled, this,
+            [this](bool on) { m_defaults.setBoolean(integrationsPublishKey, on); });
+    connect(&m_mcp, &MCPHost::changed, this, &IntegrationsPage::refresh);
+    connect(&m_log, &PublishLogStore::changed, this, &IntegrationsPage::refreshHistory);
+    refresh();
+    refreshHistory();
+}
+
+QString IntegrationsPage::statusText() const {
+    return m_status->isHidden() ? QString() : m_status->text();
+}
+
+void IntegrationsPage::refresh() {
+    QString status;
+    DynamicColor ink = Palette::textPrimary();
+    if (m_mcp.error()) {
+        status = *m_mcp.error();
+        ink = hueColor(Hue::danger);
+    } else if (!m_mcp.clients().isEmpty()) {
+        status = IntegrationSnippets::connectedLine(m_mcp.clients());
+    } else if (m_mcp.isRunning()) {
+        status = QStringLiteral("Running, waiting for your AI. Connect it with one of the setups "
+                                "below.");
+        ink = hueColor(Hue::neutral);
+    }
+    m_status->setText(status);
+    m_status->setColour(ink);
+    m_status->setVisible(!status.isEmpty());
+    m_setups->setVisible(m_server->isChecked() || m_mcp.isRunning());
+}
+
+void IntegrationsPage::refreshHistory() {
+    while (QLayoutItem* item = m_history->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<PublishLogEntry> entries = m_log.entries(std::nullopt, 50);
+    if (entries.isEmpty()) {
+        m_history->addWidget(new KitLabel(QStringLiteral("Nothing written to App Store Connect "
+                                                         "yet."),
+                                          TextStyle::caption, hueColor(Hue::neutral)));
+        return;
+    }
+    for (const PublishLogEntry& entry : entries) {
+        QString line = entry.version.isEmpty() ? entry.appName
+                                               : entry.appName + QLatin1Char(' ') + entry.version;
+        line += QStringLiteral(" · ") +
+                QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat);
+        if (entry.error) {
+            line += QStringLiteral(" · ") + *entry.error;
+        }
+        m_history->addWidget(new KitLabel(line, TextStyle::caption, Palette::textPrimary()));
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QVBoxLayout;
+
+namespace vantora {
+
+class KitLabel;
+class MCPHost;
+class PublishLogStore;
+class UserDefaults;
+
+// The Integrations tab: the local MCP server's switch and status, the set-up text for each
+// assistant, whether an assistant may publish on its own, and the latest writes to App Store
+// Connect.
+class IntegrationsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, PublishLogStore& log,
+                     QWidget* parent = nullptr);
+
+    QCheckBox* serverSwitch() const { return m_server; }
+    QString statusText() const;
+
+private:
+    void refresh();
+    void refreshHistory();
+
+    MCPHost& m_mcp;
+    UserDefaults& m_defaults;
+    PublishLogStore& m_log;
+    QCheckBox* m_server;
+    QCheckBox* m_publishing;
+    KitLabel* m_status;
+    QWidget* m_setups;
+    QVBoxLayout* m_history;
+};
+
+} // namespace vantora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QUrl>
+#include <QWidget>
+
+namespace vantora {
+
+class KitLabel;
+class PillButton;
+class OnboardingGlyph;
+
+// Where the key file is dropped or chosen; it shows whether a key is loaded or the last file
+// was turned away.
+class KeyDropZone : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Phase { idle, targeted, loaded, error };
+    // A shown error outranks a drag, and a drag outranks a loaded file.
+    static Phase phaseFor(const std::optional<QString>& fileError, bool targeted,
+                          const std::optional<QString>& fileName, bool hasKey);
+
+    KeyDropZone(std::function<void(QUrl)> dropped, std::function<void()> chooseFile,
+                QWidget* parent = nullptr);
+
+    void show(const std::optional<QString>& fileError, const std::optional<QString>& fileName,
+              bool hasKey);
+    Phase phase() const { return m_phase; }
+    QString title() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void apply();
+
+    std::function<void(QUrl)> m_dropped;
+    std::optional<QString> m_fileError;
+    std::optional<QString> m_fileName;
+    bool m_hasKey = false;
+    bool m_targeted = false;
+    Phase m_phase = Phase::idle;
+    OnboardingGlyph* m_icon;
+    KitLabel* m_title;
+    KitLabel* m_detail;
+    PillButton* m_button;
+};
+
+} // namespace vantora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace vantora {
+
+class AppServices;
+
+// The program's one settings window: Account, App Store Connect, Integrations and Analysis.
+// It shows the tab some screen asked for, when it comes up and whenever a new request arrives.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // openMainWindow brings a main window forward (Sign In… on the Account tab).
+    SettingsWindow(AppServices& services, std::function<void()> openMainWindow,
+                   QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyRequest();
+
+    QTabWidget* m_tabs;
+};
+
+} // namespace vantora

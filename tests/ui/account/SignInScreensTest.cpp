@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "app/StartRequests.h"
+#include "app/WindowModel.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "platform/UserDefaults.h"
+#include "platform/ManualClock.h"
+#include "platform/SingleInstance.h"
+#include "platform/persistence/ModelContainer.h"
+#include "reports/ASCSession.h"
+#include "support/RunTask.h"
+#include "support/TestKeys.h"
+#include "support/FakeHttpServer.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/account/AccountChip.h"
+#include "ui/account/AccountGate.h"
+#include "ui/account/AccountSettingsPage.h"
+#include "ui/account/BrowserWaitNotice.h"
+#include "ui/account/ChooseAppsStep.h"
+#include "ui/account/CodeStep.h"
+#include "ui/account/EmailStep.h"
+#include "ui/account/HowItWorksStep.h"
+#include "ui/account/LinkDropZone.h"
+#include "ui/account/SignInSheet.h"
+#include "ui/account/WelcomePage.h"
+#include "ui/account/WelcomeStep.h"
+#include "ui/account/WideButton.h"
+#include "ui/kit/CodeField.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
+#include "ui/settings/SettingsRouter.h"
+
+namespace vantora {
+namespace {
+
+using test::FakeAnswer;
+using Step = SignInFlow::Step;
+
+const QDateTime signInStart(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+
+bool signInWaitUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
+}
+
+void signInType(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+QByteArray signInSession(const char* email) {
+    return QByteArray(R"({"access_token":"a1","refresh_token":"r1","expires_in":3600,)") +
+           R"("user":{"email":")" + email + R"("}})";
+}
+
+class SignInScreensTest : public ::testing::Test {
+protected:
+    SignInScreensTest()
+        : clock(signInStart) {
+        qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
+        qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
+        Clock::setCurrent(&clock);
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        const qint64 expires = signInStart.toSecsSinceEpoch() + 7200;
+        server.answer("POST", "/api/v1/devices",
+                      FakeAnswer::json(201, QStringLiteral(R"({"accessToken":"g1","expiresAt":%1,)"
+                                                           R"("deviceSecret":"s1"})")
+                                                .arg(expires)
+                                                .toUtf8()));
+    }
+    ~SignInScreensTest() override {
+        services.reset();
+        Clock::setCurrent(nullptr);
+        qunsetenv("VantoraAPIBaseURL");
+        qunsetenv("VantoraSupabaseURL");
+    }
+
+    AccountSession& account() { return services->account(); }
+    template <typename StepView>
+    StepView* shown(SignInPanel* panel) {
+        return qobject_cast<StepView*>(panel->stepView());
+    }
+
+    ManualClock clock;
+    test::FakeHttpServer server;
+    std::unique_ptr<AppServices> services;
+};
+
+TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
+    server.answer("POST", "/auth/v1/otp", FakeAnswer::json(200, "{}"));
+    server.answer("POST", "/auth/v1/verify", FakeAnswer::json(200, signInSession("ann@example.com")));
+    QList<std::pair<AddAppSource, std::optional<QString>>> added;
+    auto* gate = new AccountGate(*services, [&added](AddAppSource source, std::optional<QString> link) {
+        added.append({source, link});
+    });
+    gate->resize(900, 700);
+    gate->show();
+    SignInPanel* panel = gate->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->skipButton()->isVisible());
+    test::saveShots(*gate, "account-gate-welcome");
+
+    shown<WelcomeStep>(panel)->emailButton()->click();
+    auto* email = shown<EmailStep>(panel);
+    ASSERT_NE(email, nullptr);
+    EXPECT_TRUE(panel->backButton()->isVisible());
+    EXPECT_FALSE(email->sendButton()->isEnabled());
+    signInType(email->field()->editor(), "  Ann@Example.com ");
+    EXPECT_TRUE(email->sendButton()->isEnabled());
+    test::saveShots(*panel, "account-step-email");
+    email->sendButton()->click();
+    ASSERT_TRUE(signInWaitUntil([&] { return shown<CodeStep>(panel) != nullptr; }));
+    EXPECT_EQ(account().signInEmail(), "ann@example.com");
+
+    // The countdown runs on the program's clock, not on wall time.
+    auto* code = shown<CodeStep>(panel);
+    EXPECT_EQ(code->statusText(), "Resend in 1:00");
+    clock.advance(1);
+    code->tick();
+    EXPECT_EQ(code->statusText(), "Resend in 0:59");
+    clock.advance(59);
+    code->tick();
+    EXPECT_TRUE(code->resendButton()->isVisibleTo(code));
+    test::saveShots(*panel, "account-step-code");
+
+    // A window that drops its gate the moment the account signs in must not take the flow's
+    // running sign-in with it.
+    QObject::connect(&account(), &AccountSession::changed, gate, [this, &gate] {
+        if (account().isSignedIn() && gate) {
+            delete gate;
+            gate = nullptr;
+        }
+    });
+    code->field()->input()->setText("Code: 123456");
+    code->field()->input()->setText("Code: 123456 ");
+    ASSERT_TRUE(signInWaitUntil([&] { return account().signInFlow() != nullptr; }));
+    EXPECT_TRUE(account().isSignedIn());
+    EXPECT_EQ(account().email(), "ann@example.com");
+    EXPECT_EQ(gate, nullptr);
+    EXPECT_EQ(server.requests("POST", "/auth/v1/verify").size(), 1);
+    // With no app tracked yet, the same flow goes on in the window's sheet.
+    EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
+
+    WindowModel model;
+    SignInSheet sheet(*services, account().signInFlow(),
+                      [&added](AddAppSource source, std::optional<QString> link) {
+                          added.append({source, link});
+                      },
+                      [](std::shared_ptr<TrackedApp>) {}, nullptr);
+    sheet.show();
+    EXPECT_EQ(sheet.panel()->skipButton()->text(), "Skip Setup");
+    test::saveShots(*sheet.panel(), "account-step-how-it-works");
+    shown<HowItWorksStep>(sheet.panel())->continueButton()->click();
+    EXPECT_EQ(account().signInFlow()->step(), Step::AppStoreConnect);
+    test::saveShots(*sheet.panel(), "account-step-connect");
+    sheet.panel()->backButton()->click();
+    EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
+    account().signInFlow()->go(Step::AddApp);
+    test::saveShots(*sheet.panel(), "account-step-add-app");
+    sheet.panel()->skipButton()->click();
+    EXPECT_EQ(account().signInFlow(), nullptr);
+    EXPECT_TRUE(added.isEmpty());
+}
+
+TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
+    server.answer("POST", "/auth/v1/token", FakeAnswer::json(200, signInSession("bo@example.com")));
+    QTemporaryDir folder;
+    SingleInstance running(folder.path());
+    ASSERT_TRUE(running.claim());
+    QObject::connect(&running, &SingleInstance::requestReceived, &services->startRequests(),
+                     &StartRequests::handle);
+    const auto handOver = [&folder](QString link) {
+        auto sending = QtConcurrent::run([path = folder.path(), link] {
+            return SingleInstance(path).handOver({link});
+        });
+        signInWaitUntil([&sending] { return sending.isFinished(); });
+        // The running copy answers before its event loop has handed the words on.
+        QDeadlineTimer settle(200);
+        while (!settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return sending.result();
+    };
+
+    AccountGate gate(*services, {});
+    gate.show();
+    SignInPanel* panel = gate.panel();
+    QList<QUrl> opened;
+    panel->setBrowserOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    auto* welcome = shown<WelcomeStep>(panel);
+
+    // Cancel in the waiting notice ends the attempt without a word.
+    welcome->googleButton()->click();
+    ASSERT_NE(panel->browserNotice(), nullptr);
+    EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
+    panel->browserNotice()->cancelButton()->click();
+    ASSERT_TRUE(signInWaitUntil([&] { return !gate.flow()->isGoogleSigningIn(); }));
+    EXPECT_EQ(gate.flow()->error(), std::nullopt);
+    EXPECT_FALSE(account().isSignedIn());
+
+    // A callback nobody asked for, or with another state, changes nothing.
+    EXPECT_TRUE(handOver("vantora://auth?code=unsolicited"));
+    welcome->googleButton()->click();
+    ASSERT_EQ(opened.size(), 2);
+    const QString state = QUrlQuery(opened.last()).queryItemValue("state");
+    EXPECT_TRUE(handOver("vantora://auth?code=forged&state=other"));
+    EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
+    EXPECT_TRUE(server.requests("POST", "/auth/v1/token").isEmpty());
+
+    EXPECT_TRUE(handOver("vantora://auth?code=good&state=" + state));
+    ASSERT_TRUE(signInWaitUntil([&] { return account().isSignedIn(); }));
+    EXPECT_EQ(account().email(), "bo@example.com");
+    const auto exchanges = server.requests("POST", "/auth/v1/token");
+    ASSERT_EQ(exchanges.size(), 1);
+    EXPECT_TRUE(exchanges.first().body.contains("good"));
+}
+
+TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
+    server.answer("GET", "/v1/apps",
+                  FakeAnswer::json(200, R"({"data":[)"
+                                        R"({"type":"apps","id":"11","attributes":{"name":"Pocket Budget",)"
+                                        R"("bundleId":"com.example.budget","sku":"S11","primaryLocale":"en-US"}},)"
+                                        R"({"type":"apps","id":"12","attributes":{"name":"Trail Notes",)"
+                                        R"("bundleId":"com.example.trail","sku":"S12","primaryLocale":"de-DE"}}]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_EQ(services->asc().apps().size(), 2);
+    int finished = 0;
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
+                        [&finished](QList<std::shared_ptr<TrackedApp>>) { ++finished; }, {});
+    step.resize(720, 514);
+    EXPECT_FALSE(step.trackButton()->isEnabled());
+    step.toggle("12");
+    EXPECT_EQ(step.trackButton()->text(), "Track 1 App");
+    EXPECT_EQ(step.selectButton()->text(), "Select All");
+    step.selectAllOrNone();
+    EXPECT_EQ(step.trackButton()->text(), "Track 2 Apps");
+    EXPECT_EQ(step.selectButton()->text(), "Select None");
+    test::saveShots(step, "account-step-choose-apps");
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
+    int opened = 0;
+    AccountChip chip(account(), [&opened] { ++opened; });
+    chip.resize(220, 38);
+    SettingsRouter::shared().setTab(std::nullopt);
+    chip.click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(SettingsRouter::shared().take(), SettingsTab::account);
+    EXPECT_EQ(chip.shownText(), "Your account");
+
+    AccountSettingsPage page(account(), {});
+    EXPECT_EQ(page.title(), "Not signed in");
+    EXPECT_EQ(page.height(), 180);
+    EXPECT_TRUE(page.signInButton()->isVisibleTo(&page));
+    test::saveShots(page, "account-settings-signed-out");
+}
+
+TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
+    WindowModel model;
+    WelcomePage first(model, false);
+    first.resize(900, 700);
+    test::saveShots(first, "account-welcome-first-run");
+    first.pathCard(1)->click();
+    EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
+    EXPECT_TRUE(model.showAddApp());
+    EXPECT_EQ(model.pendingLink(), std::nullopt);
+    model.setShowAddApp(false);
+    ASSERT_NE(first.dropZone(), nullptr);
+    EXPECT_FALSE(first.dropZone()->take({QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
+    EXPECT_FALSE(model.showAddApp());
+    EXPECT_TRUE(first.dropZone()->take(
+        {QUrl("https://example.com"), QUrl("https://apps.apple.com/us/app/id1?mt=8")}));
+    EXPECT_EQ(model.pendingLink(), "https://apps.apple.com/us/app/id1?mt=8");
+    first.exploreLink()->click();
+    EXPECT_TRUE(model.exploring());
+
+    WelcomePage later(model, true);
+    EXPECT_EQ(later.title(), "No app selected");
+    EXPECT_EQ(later.pathCard(0), nullptr);
+    EXPECT_EQ(later.dropZone(), nullptr);
+}
+
+} // namespace
+} // namespace vantora
