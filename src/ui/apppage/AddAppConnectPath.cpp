@@ -11,6 +11,7 @@
 #include "ui/apppage/AddAppConnectRow.h"
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/BusySpinner.h"
+#include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -24,7 +25,7 @@ namespace vantora {
 namespace {
 
 QWidget* connectPathBadge(const QString& symbol, int size, int box, QWidget* parent) {
-    auto* badge = new WellFrame(box / 2.0, hueWash(Hue::accent), DynamicColor(), parent);
+    auto* badge = new WellFrame(box / 2.0, hueWash(Hue::accent), DynamicColor(Qt::transparent, Qt::transparent), parent);
     badge->setFixedSize(box, box);
     auto* layout = new QVBoxLayout(badge);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +82,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
     actions->setSpacing(14);
     m_connect = new PillButton(QStringLiteral("Connect in Settings"),
                                PillButton::Kind::prominent, m_prompt);
-    m_connect->setSymbol(QStringLiteral("gearshape"));
+    setButtonSymbol(m_connect, QStringLiteral("gearshape"));
     m_connect->setCompact(true);
     connect(m_connect, &QAbstractButton::clicked, this, [openSettings] {
         if (openSettings) {

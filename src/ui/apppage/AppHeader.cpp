@@ -8,9 +8,9 @@
 
 #include "model/Storefront.h"
 #include "ui/apppage/AppPageRules.h"
+#include "ui/apppage/ElidedLabel.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/ArtworkView.h"
-#include "ui/kit/FittingLabel.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -70,9 +70,9 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    m_title = new FittingLabel(QString(), TextStyle::title, Palette::textPrimary(), 1.0, this);
+    m_title = new ElidedLabel(TextStyle::title, Palette::textPrimary(), this);
     text->addWidget(m_title);
-    m_subtitle = new FittingLabel(QString(), TextStyle::body, Palette::textSecondary(), 1.0, this);
+    m_subtitle = new ElidedLabel(TextStyle::body, Palette::textSecondary(), this);
     text->addWidget(m_subtitle);
     m_storefrontLine = new QWidget(this);
     auto* line = new QHBoxLayout(m_storefrontLine);
@@ -195,10 +195,10 @@ void AppHeader::apply() {
         m_artworkURL = m_content.artworkURL;
     }
     m_title->setPixelFont(compact ? 17 : 22, QFont::Bold);
-    PlainText::setLabel(m_title, compact ? m_content.brandName : m_content.name);
+    m_title->setFullText(compact ? m_content.brandName : m_content.name);
     m_title->setToolTip(PlainText::toolTip(m_content.name));
     m_subtitle->setVisible(m_content.subtitle.has_value());
-    PlainText::setLabel(m_subtitle, m_content.subtitle.value_or(QString()));
+    m_subtitle->setFullText(m_content.subtitle.value_or(QString()));
     m_storefrontLine->layout()->setContentsMargins(0, compact ? 2 : 4, 0, 0);
     m_flag->setText(flagEmoji(m_content.storefrontCode));
     m_flag->setAccessibleName(m_content.storefrontName);

@@ -9,7 +9,7 @@ namespace vantora {
 
 class ArtworkSource;
 class ArtworkView;
-class FittingLabel;
+class ElidedLabel;
 class KitLabel;
 class PillButton;
 
@@ -61,8 +61,8 @@ private:
     ArtworkView* m_artwork = nullptr;
     int m_artworkSize = 0;
     std::optional<QString> m_artworkURL;
-    FittingLabel* m_title;
-    FittingLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
     KitLabel* m_platform;
     KitLabel* m_flag;
     KitLabel* m_storefrontName;

@@ -12,6 +12,7 @@
 #include "platform/TextForms.h"
 #include "reports/ASCSession.h"
 #include "ui/apppage/BusySpinner.h"
+#include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/FieldLabel.h"
@@ -142,7 +143,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
     if (m_app->ascConnected()) {
         m_connection = new QWidget(content);
         auto* connectionColumn = infoSheetField(m_connection, QStringLiteral("App Store Connect"));
-        auto* well = new WellFrame(8, Palette::well(), DynamicColor(), m_connection);
+        auto* well = new WellFrame(8, Palette::well(), DynamicColor(Qt::transparent, Qt::transparent), m_connection);
         auto* wellRow = new QHBoxLayout(well);
         wellRow->setContentsMargins(12, 8, 12, 8);
         wellRow->setSpacing(8);
@@ -153,7 +154,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
         m_spinner = new BusySpinner(12, well);
         wellRow->addWidget(m_spinner);
         m_refresh = new PillButton(QStringLiteral("Refresh"), PillButton::Kind::secondary, well);
-        m_refresh->setSymbol(QStringLiteral("arrow.clockwise"));
+        setButtonSymbol(m_refresh, QStringLiteral("arrow.clockwise"));
         m_refresh->setCompact(true);
         wellRow->addWidget(m_refresh);
         connectionColumn->addWidget(well);

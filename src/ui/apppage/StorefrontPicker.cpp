@@ -84,8 +84,9 @@ QSize StorefrontPicker::sizeHint() const {
     const QFont f = pixelFont(font(), 13, QFont::Medium);
     const QFontMetricsF metrics(f);
     const double text = metrics.horizontalAdvance(labelText());
+    // A few pixels of slack: a flag drawn by a fallback font can run wider than measured.
     const double width = storefrontPickerPadding * 2 + text + storefrontPickerGap +
-                         storefrontPickerChevron;
+                         storefrontPickerChevron + 6;
     return {static_cast<int>(std::ceil(width)),
             static_cast<int>(std::ceil(metrics.height())) + 10};
 }
