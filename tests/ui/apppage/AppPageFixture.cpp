@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "connect/ASCCredentials.h"
 #include "model/AnalysisRun.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
@@ -13,7 +14,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/ConnectTestSupport.h"
 #include "support/FakeAnswer.h"
+#include "support/TestKeys.h"
 #include "support/ReceivedRequest.h"
 
 namespace vantora::test {
@@ -58,6 +61,26 @@ void AppPageFixture::answerLookups() {
         return FakeAnswer::json(200, lookupBody(id, QStringLiteral("App %1").arg(id),
                                                 QStringLiteral("Maker %1").arg(id)));
     });
+}
+
+void AppPageFixture::startConnected(const QList<std::pair<QString, QString>>& apps) {
+    QJsonArray data;
+    for (const auto& [id, name] : apps) {
+        data.append(resource(QStringLiteral("apps"), id,
+                             {{QStringLiteral("name"), name},
+                              {QStringLiteral("bundleId"), QStringLiteral("com.lumen.") + id},
+                              {QStringLiteral("primaryLocale"), QStringLiteral("en-US")}}));
+    }
+    connect.answer("GET", QStringLiteral("/v1/apps"), FakeAnswer::json(200, listBody(data)));
+    const ASCCredentials key =
+        ASCCredentials::validate(ASCKeyKind::team, QStringLiteral("issuer-1"),
+                                 QStringLiteral("KEY1"), makeEcKeyPem().trimmed());
+    auto secrets = std::make_shared<MemoryStore>();
+    secrets->put(QString::fromUtf8(key.toJson()), ASCCredentials::keychainItem());
+    services.reset();
+    services = std::make_unique<AppServices>(
+        ModelContainer::inMemory(Schema::current()), nullptr, secrets,
+        AppServices::Endpoints{store.baseUrl(), store.baseUrl(), connect.baseUrl()});
 }
 
 std::shared_ptr<TrackedApp> AppPageFixture::addTrackedApp(const QString& appId,

@@ -37,6 +37,9 @@ protected:
     // Answers every lookup with the app of the requested id, named "App <id>".
     void answerLookups();
     std::shared_ptr<TrackedApp> addTrackedApp(const QString& appId, const QString& storefront);
+    // Makes the services anew with an App Store Connect key stored, so the session starts
+    // connected; the fake account holds the given apps (id, name).
+    void startConnected(const QList<std::pair<QString, QString>>& apps);
     std::shared_ptr<AnalysisRun> addRun(const std::shared_ptr<TrackedApp>& app,
                                         const QString& storefront, const QDateTime& created);
 
