@@ -1,8 +1,10 @@
+#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppConnectPath.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "appstore/AppInfoStore.h"
@@ -90,9 +92,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
         }
     });
     actions->addWidget(m_connect);
-    auto* instead = new PillButton(QStringLiteral("Use an App Store link instead"),
-                                   PillButton::Kind::tinted, m_prompt);
-    instead->setCompact(true);
+    auto* instead = textLinkButton(QStringLiteral("Use an App Store link instead"), m_prompt);
     connect(instead, &QAbstractButton::clicked, this,
             [this] { m_request.setSource(AddAppSource::Link); });
     m_linkInstead = instead;
@@ -217,10 +217,7 @@ void AddAppConnectPath::refresh() {
         row->setArtwork(info != m_infos.infos().constEnd() ? info->artworkURL : std::nullopt);
     }
     auto* errorLayout = m_importErrorHost->layout();
-    while (QLayoutItem* item = errorLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(errorLayout);
     if (m_request.importError()) {
         errorLayout->addWidget(new StatusLine(*m_request.importError(),
                                               QStringLiteral("xmark.circle"),

@@ -7,6 +7,7 @@
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
 #include "ui/apppage/AddAppRequest.h"
+#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/BusySpinner.h"
 #include "ui/apppage/StorefrontPicker.h"
 #include "ui/kit/FactRows.h"
@@ -39,10 +40,7 @@ void linkPathShowError(QWidget* host, const std::optional<QString>& text, QStrin
         return;
     }
     shown = wanted;
-    while (QLayoutItem* item = host->layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(host->layout());
     if (text) {
         host->layout()->addWidget(
             new StatusLine(*text, QStringLiteral("xmark.circle"), hueSolid(Hue::danger), host));
@@ -243,10 +241,7 @@ void AddAppLinkPath::rebuildFacts() {
         return;
     }
     m_shownTrackId = app.trackId;
-    while (QLayoutItem* item = m_factsHost->layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(m_factsHost->layout());
     const QString seller = app.sellerName.value_or(app.artistName.value_or(QString()));
     const QString genres = app.genres ? app.genres->join(QStringLiteral(", ")) : QString();
     m_factsHost->layout()->addWidget(new FactRows({{QStringLiteral("Name"), app.trackName},

@@ -10,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FailureText.h"
-#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
@@ -178,20 +177,15 @@ QCoro::Task<void> AddAppRequest::runImport(QPointer<AddAppRequest> self, ASCApp 
     if (self.isNull()) {
         co_return;
     }
-    const ScopeExit end([self] {
-        if (!self.isNull()) {
-            self->setIfChanged(self->m_importing, false);
-            self->endIfReleased();
-        }
-    });
     if (failure || !imported) {
         self->setIfChanged(self->m_importError, failure);
-        co_return;
+    } else {
+        if (!self->m_window.isNull()) {
+            self->m_window->open(imported);
+        }
+        emit self->finished();
     }
-    if (!self->m_window.isNull()) {
-        self->m_window->open(imported);
-    }
-    emit self->finished();
+    self->endOperation(self->m_importing);
 }
 
 void AddAppRequest::watch() {
@@ -218,20 +212,15 @@ QCoro::Task<void> AddAppRequest::runWatch(QPointer<AddAppRequest> self, ITunesAp
     if (self.isNull()) {
         co_return;
     }
-    const ScopeExit end([self] {
-        if (!self.isNull()) {
-            self->setIfChanged(self->m_adding, false);
-            self->endIfReleased();
-        }
-    });
     if (!watched) {
         self->setIfChanged(self->m_error, failure);
-        co_return;
+    } else {
+        if (!self->m_window.isNull()) {
+            self->m_window->showWatched(*watched);
+        }
+        emit self->finished();
     }
-    if (!self->m_window.isNull()) {
-        self->m_window->showWatched(*watched);
-    }
-    emit self->finished();
+    self->endOperation(self->m_adding);
 }
 
 bool AddAppRequest::add() {
@@ -314,6 +303,12 @@ void AddAppRequest::release() {
         return;
     }
     m_released = true;
+    endIfReleased();
+}
+
+void AddAppRequest::endOperation(bool& running) {
+    // Reset after the success has been told, so a closing sheet does not end the request first.
+    setIfChanged(running, false);
     endIfReleased();
 }
 

@@ -98,6 +98,7 @@ private:
     static QCoro::Task<void> runImport(QPointer<AddAppRequest> self, ASCApp app);
     static QCoro::Task<void> runWatch(QPointer<AddAppRequest> self, ITunesApp app,
                                       QString storefront);
+    void endOperation(bool& running);
     void endIfReleased();
 
     AnalysisSession& m_analysis;

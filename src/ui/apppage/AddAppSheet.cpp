@@ -1,3 +1,4 @@
+#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppSheet.h"
 
 #include <QHBoxLayout>
@@ -135,10 +136,7 @@ void AddAppSheet::refresh() {
     if (progress != m_progress) {
         m_progress = progress;
         auto* layout = m_progressHost->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        emptyLayout(layout);
         if (!progress.isEmpty()) {
             layout->addWidget(progressNote(progress, m_progressHost));
         }

@@ -9,6 +9,7 @@
 #include "model/Storefront.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/ElidedLabel.h"
+#include "ui/apppage/StatusDot.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hairline.h"
@@ -21,32 +22,6 @@
 namespace vantora {
 
 namespace {
-
-// The connection mark's dot, green when linked and grey otherwise.
-class AppHeaderDot : public QWidget {
-public:
-    explicit AppHeaderDot(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(7, 7);
-    }
-    void setConnected(bool connected) {
-        m_connected = connected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush((m_connected ? Palette::success() : Palette::textTertiary())
-                             .resolve(palette()));
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_connected = false;
-};
 
 KitLabel* appHeaderLineLabel(const QString& text, DynamicColor colour, QWidget* parent) {
     auto* label = new KitLabel(text, TextStyle::caption, colour, parent);
@@ -93,7 +68,7 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     auto* markRow = new QHBoxLayout(mark);
     markRow->setContentsMargins(0, 0, 0, 0);
     markRow->setSpacing(5);
-    m_dot = new AppHeaderDot(mark);
+    m_dot = new StatusDot(Palette::success(), Palette::textTertiary(), mark);
     markRow->addWidget(m_dot);
     m_connection = appHeaderLineLabel(QString(), Palette::textSecondary(), mark);
     markRow->addWidget(m_connection);
@@ -204,7 +179,7 @@ void AppHeader::apply() {
     m_flag->setAccessibleName(m_content.storefrontName);
     PlainText::setLabel(m_storefrontName, m_content.storefrontName);
     m_storefrontName->setVisible(!compact);
-    static_cast<AppHeaderDot*>(m_dot)->setConnected(m_content.connected);
+    m_dot->setOn(m_content.connected);
     m_connection->setText(connectionTextFor(m_content.connected, compact));
 
     m_appStore->setVisible(static_cast<bool>(m_content.openAppStore));

@@ -12,6 +12,7 @@ class ArtworkView;
 class ElidedLabel;
 class KitLabel;
 class PillButton;
+class StatusDot;
 
 // The band across the top of an app's page: artwork, name, subtitle, the storefront line and
 // the App Store, App Store Connect and Get Info actions. It shows what it is given and calls
@@ -66,7 +67,7 @@ private:
     KitLabel* m_platform;
     KitLabel* m_flag;
     KitLabel* m_storefrontName;
-    QWidget* m_dot;
+    StatusDot* m_dot;
     KitLabel* m_connection;
     QWidget* m_storefrontLine;
     QWidget* m_actions;

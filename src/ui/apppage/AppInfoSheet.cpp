@@ -14,6 +14,8 @@
 #include "ui/apppage/BusySpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
+#include "ui/apppage/LayoutFilling.h"
+#include "ui/apppage/StatusDot.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/Hairline.h"
@@ -30,31 +32,6 @@
 namespace vantora {
 
 namespace {
-
-// The connection's dot: green while the account is connected, grey otherwise.
-class InfoSheetDot : public QWidget {
-public:
-    explicit InfoSheetDot(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(7, 7);
-    }
-    void setConnected(bool connected) {
-        m_connected = connected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(hueSolid(m_connected ? Hue::success : Hue::neutral).resolve(palette()));
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_connected = false;
-};
 
 KitLabel* infoSheetHint(const QString& text, QWidget* parent) {
     auto* hint = new KitLabel(text, TextStyle::footnote, Palette::textSecondary(), parent);
@@ -147,7 +124,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
         auto* wellRow = new QHBoxLayout(well);
         wellRow->setContentsMargins(12, 8, 12, 8);
         wellRow->setSpacing(8);
-        m_dot = new InfoSheetDot(well);
+        m_dot = new StatusDot(hueSolid(Hue::success), hueSolid(Hue::neutral), well);
         wellRow->addWidget(m_dot);
         m_status = new KitLabel(QString(), TextStyle::body, Palette::textPrimary(), well);
         wellRow->addWidget(m_status, 1);
@@ -225,7 +202,7 @@ void AppInfoSheet::refresh() {
     }
     const QString appId = m_app->appId();
     const bool refreshing = m_asc.refreshing().contains(appId);
-    static_cast<InfoSheetDot*>(m_dot)->setConnected(m_asc.isConnected());
+    m_dot->setOn(m_asc.isConnected());
     m_status->setText(InfoSheetTexts::listingStatus(
         live ? std::optional<QString>(live->locale()) : std::nullopt, m_app->listingSyncedAt(),
         m_asc.isConnected(), Clock::current().now()));
@@ -236,10 +213,7 @@ void AppInfoSheet::refresh() {
     if (text != m_shownError) {
         m_shownError = text;
         auto* layout = m_errorHost->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        emptyLayout(layout);
         if (!text.isEmpty()) {
             layout->addWidget(new StatusLine(text, QStringLiteral("exclamationmark.triangle"),
                                              hueSolid(Hue::warning), m_errorHost));

@@ -11,6 +11,7 @@ class ASCSession;
 class InputField;
 class KitLabel;
 class PillButton;
+class StatusDot;
 class TrackedApp;
 
 // Get Info: edits the sentence every search is judged against and, for an app added by link,
@@ -52,7 +53,7 @@ private:
     InputField* m_subtitle = nullptr;
     KitLabel* m_liveSubtitle = nullptr;
     QWidget* m_connection = nullptr;
-    QWidget* m_dot = nullptr;
+    StatusDot* m_dot = nullptr;
     KitLabel* m_status = nullptr;
     QWidget* m_spinner = nullptr;
     PillButton* m_refresh = nullptr;

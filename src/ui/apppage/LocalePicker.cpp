@@ -1,3 +1,4 @@
+#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/LocalePicker.h"
 
 #include <QHBoxLayout>
@@ -12,22 +13,6 @@
 #include "ui/kit/WellFrame.h"
 
 namespace vantora {
-
-namespace {
-
-QToolButton* localePickerLink(const QString& text, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAccessibleName(text);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::ButtonText, Palette::accent().resolve(pal));
-    button->setPalette(pal);
-    return button;
-}
-
-} // namespace
 
 LocalePicker::LocalePicker(QList<PublishLocaleRow> ready, QList<PublishLocaleRow> fetchable,
                            QList<PublishLocaleRow> unavailable, std::optional<LocaleFetch> fetch,
@@ -174,10 +159,7 @@ QWidget* LocalePicker::section(const QString& title, QWidget* count, QList<QWidg
 
 void LocalePicker::rebuild() {
     auto* body = m_body->layout();
-    while (QLayoutItem* item = body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(body);
     m_rows.clear();
     m_fetchableSection = nullptr;
     m_fetchableCount = nullptr;
@@ -198,8 +180,8 @@ void LocalePicker::rebuild() {
     m_selectAll = nullptr;
     m_clear = nullptr;
     if (m_ready.size() >= 2) {
-        m_selectAll = localePickerLink(QStringLiteral("Select All"), m_body);
-        m_clear = localePickerLink(QStringLiteral("Clear"), m_body);
+        m_selectAll = textLinkButton(QStringLiteral("Select All"), m_body);
+        m_clear = textLinkButton(QStringLiteral("Clear"), m_body);
         connect(m_selectAll, &QToolButton::clicked, this, &LocalePicker::selectAll);
         connect(m_clear, &QToolButton::clicked, this, &LocalePicker::clear);
         readyButtons = {m_selectAll, m_clear};
@@ -221,7 +203,7 @@ void LocalePicker::rebuild() {
         }
         m_fetchableCount = new KitLabel(LocalePickerRules::fetchableCountText(m_fetchable.size()),
                                         TextStyle::footnote, Palette::textTertiary(), m_body);
-        m_findAll = localePickerLink(QString(), m_body);
+        m_findAll = textLinkButton(QString(), m_body);
         m_findAll->setToolTip(QStringLiteral("Find keywords in each of these storefronts, one at "
                                              "a time, so each locale gets its own Plan"));
         connect(m_findAll, &QToolButton::clicked, this, &LocalePicker::findAll);
@@ -232,7 +214,7 @@ void LocalePicker::rebuild() {
     }
 
     if (!m_unavailable.isEmpty()) {
-        m_unavailableToggle = localePickerLink(
+        m_unavailableToggle = textLinkButton(
             QStringLiteral("Not available yet (%1)").arg(m_unavailable.size()), m_body);
         m_unavailableToggle->setCheckable(true);
         m_unavailableToggle->setToolTip(

@@ -1,3 +1,4 @@
+#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/LocaleRow.h"
 
 #include <QCheckBox>
@@ -111,10 +112,7 @@ void LocaleRow::setTick(bool ticked, bool locked, bool disabled) {
     m_check->setEnabled(!locked && !disabled);
     m_takesClicks = !locked && !disabled;
     auto* trailing = m_trailing->layout();
-    while (QLayoutItem* item = trailing->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(trailing);
     QStringList texts;
     if (locked) {
         trailing->addWidget(new Chip(ChipLook::badge(QStringLiteral("On screen"),
@@ -147,10 +145,7 @@ void LocaleRow::setFetch(std::optional<LocaleFetchState> state, bool disabled) {
     m_stateShown = true;
     m_shownState = state;
     auto* trailing = m_trailing->layout();
-    while (QLayoutItem* item = trailing->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(trailing);
     m_fetch = nullptr;
     m_trailingText.clear();
     if (!state) {

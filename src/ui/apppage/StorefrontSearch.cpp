@@ -47,6 +47,10 @@ std::optional<Storefront> StorefrontSearch::firstMatch() const {
     if (trimmedQuery().isEmpty()) {
         return std::nullopt;
     }
+    return topRow();
+}
+
+std::optional<Storefront> StorefrontSearch::topRow() const {
     const QList<SuggestedMatch> suggested = suggestedMatches();
     if (!suggested.isEmpty()) {
         return suggested.first().store;
@@ -59,18 +63,8 @@ std::optional<Storefront> StorefrontSearch::firstMatch() const {
 }
 
 std::optional<Storefront> StorefrontSearch::submitChoice() const {
-    if (auto first = firstMatch()) {
-        return first;
-    }
-    const QList<SuggestedMatch> suggested = suggestedMatches();
-    if (!suggested.isEmpty()) {
-        return suggested.first().store;
-    }
-    const QList<Storefront> all = allMatches();
-    if (!all.isEmpty()) {
-        return all.first();
-    }
-    return std::nullopt;
+    // With nothing typed there is no first match, and Return takes the top row instead.
+    return trimmedQuery().isEmpty() ? topRow() : firstMatch();
 }
 
 QString StorefrontSearch::allSectionTitle() const {

@@ -46,6 +46,9 @@ public:
     QString emptyText() const;
 
 private:
+    // The first suggested match, else the first of the table's matches.
+    std::optional<Storefront> topRow() const;
+
     QString m_query;
     QList<SuggestedStorefront> m_suggested;
 };
