@@ -173,6 +173,11 @@ void AppDetailView::refresh() {
     WindowModel& window = m_context.window;
     const AnalysisSession& analysis = services.analysis();
 
+    // Another window may have changed the period; the report screens are made anew for it.
+    const int period = appPagePeriodDays(services.defaults());
+    if (period != m_periodDays) {
+        m_periodDays = period;
+    }
     const QString storefront = m_app->storefront();
     if (storefront != m_lastStorefront) {
         m_lastStorefront = storefront;

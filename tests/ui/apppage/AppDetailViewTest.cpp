@@ -126,6 +126,28 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
     EXPECT_EQ(view.header()->subtitleText(), QStringLiteral("Lumen Labs"));
 }
 
+TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice) {
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    window.setWindowWidth(1500);
+    window.setSection(RunTab::Keywords);
+    AppDetailView& view = makePage();
+    EXPECT_TRUE(view.inspectorShown());
+    ASSERT_NE(view.inspector(), nullptr);
+
+    window.setWindowWidth(1100);
+    EXPECT_FALSE(view.inspectorShown());
+    EXPECT_TRUE(window.showInspector());
+
+    window.setWindowWidth(1500);
+    window.setSection(RunTab::Competitors);
+    EXPECT_TRUE(view.inspectorShown());
+    window.setSection(RunTab::Revenue);
+    EXPECT_FALSE(view.movingForward());
+    EXPECT_FALSE(view.inspectorShown());
+    window.setSection(RunTab::Plan);
+    EXPECT_TRUE(view.movingForward());
+}
+
 TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
     AppDetailView& view = makePage();
     view.show();
