@@ -495,13 +495,14 @@ void AppDetailView::refreshAlert() {
         m_alert->setText(*error);
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Analysis failed"), *error,
-                                  QMessageBox::Ok, this);
+    // The session's text comes from outside (server answers among it), so it is the plain
+    // text of the box and the title says what happened.
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Analysis failed"),
+                                  QString(), QMessageBox::Ok, this);
     alert->setTextFormat(Qt::PlainText);
+    alert->setText(*error);
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setText(QStringLiteral("Analysis failed"));
-    alert->setInformativeText(*error);
     m_alert = alert;
     const QString shown = *error;
     QPointer<AppDetailView> page(this);
