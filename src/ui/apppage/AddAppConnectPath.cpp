@@ -68,9 +68,11 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
     promptText->addWidget(benefit);
     auto* privacyRow = new QHBoxLayout;
     privacyRow->setSpacing(6);
-    privacyRow->addWidget(new SymbolGlyph(QStringLiteral("lock"), 10, hueSolid(Hue::neutral),
-                                          m_prompt),
-                          0, Qt::AlignTop);
+    if (canDrawSymbol(QStringLiteral("lock"))) {
+        privacyRow->addWidget(new SymbolGlyph(QStringLiteral("lock"), 10, hueSolid(Hue::neutral),
+                                              m_prompt),
+                              0, Qt::AlignTop);
+    }
     auto* privacy = new KitLabel(
         QStringLiteral("Your key stays on this Mac, in the Keychain. Vantora signs short-lived "
                        "tokens itself and talks to Apple directly. Your listings and performance "
