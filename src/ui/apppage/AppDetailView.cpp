@@ -204,6 +204,8 @@ void AppDetailView::refresh() {
         window.setFilter(QString());
     }
     m_lastSection = section;
+    // The window shows the page's title as its navigation title.
+    setWindowTitle(runTabTitle(section));
 
     const std::optional<QUuid> runID = run ? std::optional<QUuid>(run->id()) : std::nullopt;
     if (!m_hadShownRun || runID != m_shownRunID) {
