@@ -1,23 +1,43 @@
 #include "ui/shell/ScreenFactory.h"
 
 #include <QDialog>
+#include <QPointer>
 
-#include "ui/shell/PlaceholderPage.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "ui/apppage/AddAppSheet.h"
+#include "ui/apppage/AppDetailView.h"
+#include "ui/apppage/AppInfoSheet.h"
 
 // The app's page and adding apps.
 
 namespace vantora {
 
-QWidget* ScreenFactory::appPage(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("App"), parent);
+QWidget* ScreenFactory::appPage(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                QWidget* parent) {
+    return new AppDetailView(context, std::move(app), parent);
 }
 
-QDialog* ScreenFactory::addAppSheet(ScreenContext, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Add App"), parent);
+QDialog* ScreenFactory::addAppSheet(ScreenContext context, QWidget* parent) {
+    WindowModel& window = context.window;
+    AppServices& services = context.services;
+    QPointer<QWidget> owner(parent);
+    const auto openSettings = [&services, owner] {
+        QWidget* settings = ScreenFactory::settingsWindow(services, owner);
+        settings->setWindowFlag(Qt::Window);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        settings->show();
+        settings->raise();
+    };
+    return new AddAppSheet(services, window,
+                           {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
+                           openSettings, parent);
 }
 
-QDialog* ScreenFactory::appInfoSheet(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Get Info"), parent);
+QDialog* ScreenFactory::appInfoSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                     QWidget* parent) {
+    return new AppInfoSheet(std::move(app), context.services.asc(), context.services.artwork(),
+                            parent);
 }
 
 } // namespace vantora

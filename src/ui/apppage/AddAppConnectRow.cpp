@@ -1,0 +1,109 @@
+#include "ui/apppage/AddAppConnectRow.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "ui/kit/ArtworkView.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+AddAppConnectRow::AddAppConnectRow(const ASCApp& app, ArtworkSource& artwork, QWidget* parent)
+    : QWidget(parent)
+    , m_appId(app.id) {
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(app.name);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 5, 8, 5);
+    row->setSpacing(10);
+    m_icon = new ArtworkView(artwork, 32, this);
+    row->addWidget(m_icon);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(1);
+    m_name = new KitLabel(app.name, TextStyle::body, Palette::textPrimary(), this);
+    m_name->setPixelFont(13, QFont::Medium);
+    m_detail = new KitLabel(detailFor(app), TextStyle::footnote, Palette::textSecondary(), this);
+    text->addWidget(m_name);
+    text->addWidget(m_detail);
+    row->addLayout(text, 1);
+    m_added = new KitLabel(QStringLiteral("Added"), TextStyle::footnote, hueSolid(Hue::neutral),
+                           this);
+    m_added->hide();
+    row->addWidget(m_added);
+}
+
+QString AddAppConnectRow::detailFor(const ASCApp& app) {
+    return app.bundleId + QStringLiteral(" · ") + app.primaryLocale;
+}
+
+QString AddAppConnectRow::detailText() const {
+    return m_detail->text();
+}
+
+void AddAppConnectRow::setPicked(bool picked) {
+    if (m_picked == picked) {
+        return;
+    }
+    m_picked = picked;
+    setAccessibleDescription(picked ? QStringLiteral("Selected") : QString());
+    applyColours();
+    update();
+}
+
+void AddAppConnectRow::setTracked(bool tracked) {
+    m_added->setVisible(tracked);
+}
+
+bool AddAppConnectRow::tracked() const {
+    return !m_added->isHidden();
+}
+
+void AddAppConnectRow::setArtwork(const std::optional<QString>& url) {
+    if (m_artworkSet && m_artworkURL == url) {
+        return;
+    }
+    m_artworkSet = true;
+    m_artworkURL = url;
+    m_icon->setAddress(url);
+}
+
+void AddAppConnectRow::applyColours() {
+    if (m_picked) {
+        QColor soft(Qt::white);
+        soft.setAlphaF(0.8);
+        m_name->setColour(DynamicColor(Qt::white, Qt::white));
+        m_detail->setColour(DynamicColor(soft, soft));
+        m_added->setColour(DynamicColor(soft, soft));
+    } else {
+        m_name->setColour(Palette::textPrimary());
+        m_detail->setColour(Palette::textSecondary());
+        m_added->setColour(hueSolid(Hue::neutral));
+    }
+}
+
+void AddAppConnectRow::paintEvent(QPaintEvent*) {
+    if (!m_picked) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(shape, hueSolid(Hue::accent).resolve(palette()));
+}
+
+void AddAppConnectRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit pick(m_appId);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace vantora

@@ -1,0 +1,601 @@
+#include "ui/apppage/AppDetailView.h"
+
+#include <algorithm>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "plan/KeywordRow.h"
+#include "plan/TextRules.h"
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/FileWriting.h"
+#include "platform/MotionPreference.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "publish/KeywordCSV.h"
+#include "reports/ASCSession.h"
+#include "reports/PerformancePeriod.h"
+#include "ui/apppage/AppHeader.h"
+#include "ui/apppage/AppPageToolbar.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/kit/Palette.h"
+#include "ui/shell/ScreenFactory.h"
+
+namespace vantora {
+
+namespace {
+
+const QString appPagePeriodKey = QStringLiteral("performance.period");
+
+int appPagePeriodDays(const UserDefaults& defaults) {
+    const auto stored = defaults.integer(appPagePeriodKey);
+    if (stored && performancePeriodFromDays(*stored)) {
+        return static_cast<int>(*stored);
+    }
+    return 28;
+}
+
+} // namespace
+
+AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_app(std::move(app))
+    , m_starter(context.services.analysis(), context.services.defaults()) {
+    setAccessibleName(QStringLiteral("App page"));
+    m_periodDays = appPagePeriodDays(context.services.defaults());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new AppPageToolbar(this);
+    column->addWidget(m_toolbar);
+    m_header = new AppHeader(context.services.artwork(), this);
+    column->addWidget(m_header);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_contentHost = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(m_contentHost);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_contentHost, 1);
+    m_inspectorHost = new QWidget(this);
+    auto* inspectorLayout = new QVBoxLayout(m_inspectorHost);
+    inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    m_inspectorHost->hide();
+    body->addWidget(m_inspectorHost);
+    column->addLayout(body, 1);
+
+    m_toolbar->setSuggestions([this] { return suggestions(); });
+    connect(m_toolbar, &AppPageToolbar::storefrontChosen, this, [this](const QString& code) {
+        m_app->setStorefront(code.toLower());
+    });
+    connect(m_toolbar, &AppPageToolbar::periodChosen, this, [this](int days) {
+        m_context.services.defaults().setInteger(appPagePeriodKey, days);
+        m_periodDays = days;
+        // The report screens read the period when they are made: a new one shows the choice.
+        m_contentKey.clear();
+        refresh();
+    });
+    connect(m_toolbar, &AppPageToolbar::downloadReports, this, [this] {
+        fireAndForget(m_context.services.asc().syncPerformance(m_app->appId(), true));
+    });
+    connect(m_toolbar, &AppPageToolbar::runChosen, this, &AppDetailView::chooseRun);
+    connect(m_toolbar, &AppPageToolbar::deleteRun, this, &AppDetailView::askToDeleteRun);
+    connect(m_toolbar, &AppPageToolbar::addSearches, this,
+            [this] { m_context.window.setShowJudgeSearches(true); });
+    connect(m_toolbar, &AppPageToolbar::findKeywords, this,
+            [this] { m_context.window.findKeywords(m_app, m_starter); });
+    connect(m_toolbar, &AppPageToolbar::cancelAnalysis, this,
+            [this] { m_context.services.analysis().cancel(); });
+    connect(m_toolbar, &AppPageToolbar::filterEdited, this,
+            [this](const QString& text) { m_context.window.setFilter(text); });
+    connect(m_toolbar, &AppPageToolbar::inspectorToggled, this,
+            [this](bool show) { m_context.window.setShowInspector(show); });
+
+    AppServices& services = m_context.services;
+    connect(m_app.get(), &Observable::changed, this, &AppDetailView::refresh);
+    connect(&m_context.window, &Observable::changed, this, &AppDetailView::refresh);
+    connect(&services.analysis(), &Observable::changed, this, &AppDetailView::refresh);
+    connect(&services.account(), &Observable::changed, this, &AppDetailView::refresh);
+    connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
+    connect(&services.store().mainContext(), &ModelContext::changed, this,
+            &AppDetailView::refresh);
+
+    m_lastStorefront = m_app->storefront();
+    m_lastRunID = services.analysis().lastRunID();
+    if (m_app->ascConnected()) {
+        fireAndForget(services.asc().refreshListing(m_app->appId(), false));
+    }
+    refresh();
+    m_appeared = true;
+}
+
+AppDetailView::~AppDetailView() {
+    for (const QPointer<QDialog>& sheet : {m_infoSheet, m_followSheet, m_judgeSheet}) {
+        if (!sheet.isNull()) {
+            sheet->close();
+        }
+    }
+}
+
+QList<std::shared_ptr<AnalysisRun>> AppDetailView::runsHere() const {
+    return AppPageRules::runsHere(*m_app);
+}
+
+std::shared_ptr<AnalysisRun> AppDetailView::currentRun() const {
+    return AppPageRules::currentRun(runsHere(), m_selectedRunID);
+}
+
+QList<SuggestedStorefront> AppDetailView::suggestions() const {
+    QStringList codes;
+    for (const auto& run : m_app->runs()) {
+        codes.append(run->storefront());
+    }
+    ASCSession& asc = m_context.services.asc();
+    std::optional<PerformanceReport> report =
+        asc.cachedReport(m_app->appId(), PerformancePeriod::month);
+    if (!report) {
+        report = asc.lastReport(m_app->appId());
+    }
+    return AppPageRules::suggestedStorefronts(codes, report);
+}
+
+void AppDetailView::chooseRun(const QUuid& id) {
+    m_selectedRunID = id;
+    refresh();
+}
+
+void AppDetailView::refresh() {
+    if (m_refreshing || m_app->isDeleted()) {
+        return;
+    }
+    m_refreshing = true;
+    AppServices& services = m_context.services;
+    WindowModel& window = m_context.window;
+    const AnalysisSession& analysis = services.analysis();
+
+    // Another window may have changed the period; the report screens are made anew for it.
+    const int period = appPagePeriodDays(services.defaults());
+    if (period != m_periodDays) {
+        m_periodDays = period;
+    }
+    const QString storefront = m_app->storefront();
+    if (storefront != m_lastStorefront) {
+        m_lastStorefront = storefront;
+        m_selectedRunID.reset();
+    }
+    const QList<std::shared_ptr<AnalysisRun>> runs = runsHere();
+    if (analysis.lastRunID() != m_lastRunID) {
+        m_lastRunID = analysis.lastRunID();
+        if (m_lastRunID) {
+            const bool here = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+                return run->id() == *m_lastRunID;
+            });
+            if (here) {
+                m_selectedRunID = m_lastRunID;
+            }
+        }
+    }
+    const std::shared_ptr<AnalysisRun> run = AppPageRules::currentRun(runs, m_selectedRunID);
+    const bool runningHere = AppPageRules::isRunningHere(analysis, *m_app);
+    const RunTab section = window.section();
+
+    if (m_lastSection && *m_lastSection != section) {
+        m_movingForward = AppPageRules::movesForward(*m_lastSection, section);
+        window.setFilter(QString());
+    }
+    m_lastSection = section;
+    // The window shows the page's title as its navigation title.
+    setWindowTitle(runTabTitle(section));
+
+    const std::optional<QUuid> runID = run ? std::optional<QUuid>(run->id()) : std::nullopt;
+    if (!m_hadShownRun || runID != m_shownRunID) {
+        window.setCurrentRun(run);
+        if (m_hadShownRun) {
+            const WindowModel::BatchGuard batch(window);
+            window.setKeywordSelection({});
+            window.setCompetitorSelection(std::nullopt);
+            window.setFilter(QString());
+        }
+        m_hadShownRun = true;
+        m_shownRunID = runID;
+    }
+
+    const bool available = AppPageRules::inspectorAvailable(section, run != nullptr, runningHere);
+    const bool fits = AppPageRules::inspectorFits(window.contentWidth());
+    const bool wanted = available && window.showInspector() && fits;
+    m_density = AppPageRules::fittingDensity(window.contentWidth(), window.showInspector());
+
+    const qint64 version = services.asc().performanceVersion().value(m_app->appId(), 0);
+    if (version != m_builtVersion) {
+        m_builtVersion = version;
+        startReportBuild();
+    }
+
+    refreshHeader(storefront);
+    refreshToolbar(section, runs, run, runningHere, available);
+    refreshContent(section, runningHere, run);
+    refreshInspector(section, wanted, run);
+    refreshSheets(run);
+    refreshAlert();
+    m_refreshing = false;
+}
+
+void AppDetailView::startReportBuild() {
+    fireAndForget(m_context.services.asc().buildReports(m_app->appId(), PerformancePeriod::month));
+}
+
+void AppDetailView::refreshHeader(const QString& storefront) {
+    const QString display = m_app->displayName(storefront);
+    const QString brand = brandPart(display);
+    const QString subtitle = m_app->subtitle(storefront);
+    AppHeader::Content content;
+    content.artworkURL = m_app->artworkURL();
+    content.name = m_density == ToolbarDensity::regular ? display : brand;
+    content.brandName = brand;
+    content.subtitle = subtitle.isEmpty() ? m_app->seller() : subtitle;
+    content.storefrontCode = storefront;
+    content.storefrontName = storefrontForCode(storefront).name();
+    content.connected = m_app->ascConnected();
+    content.compact = m_density == ToolbarDensity::compact;
+    WindowModel* window = &m_context.window;
+    content.openAppStore = [window] {
+        if (const auto url = window->appStorePage()) {
+            LinkOpener::open(*url);
+        }
+    };
+    content.openAppStoreConnect = [window] {
+        if (const auto url = window->appStoreConnectPage()) {
+            LinkOpener::open(*url);
+        }
+    };
+    content.getInfo = [window] { window->setShowInfo(true); };
+    m_header->setContent(std::move(content));
+}
+
+void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<AnalysisRun>>& runs,
+                                   const std::shared_ptr<AnalysisRun>& run, bool runningHere,
+                                   bool available) {
+    AppServices& services = m_context.services;
+    const WindowModel& window = m_context.window;
+    const auto& states = services.asc().performanceState();
+    const auto state = states.constFind(m_app->appId());
+    AppPageToolbar::State s;
+    s.section = section;
+    s.storefront = m_app->storefront();
+    s.density = m_density;
+    s.runsHere = runs;
+    s.currentRun = run;
+    s.runningHere = runningHere;
+    s.anyRunning = services.analysis().isRunning();
+    s.signedIn = services.analysis().account().isSignedIn();
+    s.ascConnected = m_app->ascConnected();
+    s.syncing = state != states.constEnd() &&
+                state->kind == ASCSession::PerformanceState::Kind::syncing;
+    s.periodDays = m_periodDays;
+    s.inspectorAvailable = available;
+    s.showInspector = window.showInspector();
+    s.inspectorFits = AppPageRules::inspectorFits(window.contentWidth());
+    s.trailingRoom = window.trailingRoom();
+    s.filter = window.filter();
+    m_toolbar->setState(std::move(s));
+}
+
+void AppDetailView::refreshContent(RunTab section, bool runningHere,
+                                   const std::shared_ptr<AnalysisRun>& run) {
+    const bool runSection =
+        section == RunTab::Plan || section == RunTab::Keywords || section == RunTab::Competitors;
+    QString key = runTabTitle(section) + (runningHere ? QStringLiteral("|running") : QString());
+    if (section != RunTab::Rankings && !runningHere && runSection) {
+        key += run ? QStringLiteral("|run:") + run->id().toString() : QStringLiteral("|none");
+    }
+    if (section == RunTab::Performance || section == RunTab::Revenue) {
+        key += QStringLiteral("|") + QString::number(m_periodDays);
+    }
+    if (key == m_contentKey) {
+        return;
+    }
+    m_contentKey = key;
+    QWidget* next = nullptr;
+    if (section == RunTab::Rankings) {
+        next = ScreenFactory::rankingsSection(m_context, m_app, m_contentHost);
+    } else if (runningHere) {
+        next = ScreenFactory::analysisProgress(m_context, m_app, m_contentHost);
+    } else if (section == RunTab::Performance) {
+        next = ScreenFactory::performanceSection(m_context, m_app, m_contentHost);
+    } else if (section == RunTab::Revenue) {
+        next = ScreenFactory::revenueSection(m_context, m_app, m_contentHost);
+    } else if (run) {
+        next = ScreenFactory::runSection(m_context, run, m_app, m_contentHost);
+    } else {
+        next = ScreenFactory::noPlanSection(m_context, m_app, m_contentHost);
+    }
+    delete m_content;
+    m_content = next;
+    m_contentHost->layout()->addWidget(next);
+    if (!m_appeared || !isVisible()) {
+        return;
+    }
+    // The new section fades in, sliding a little from the side it comes from.
+    const bool reduced = m_context.services.motion().reduced();
+    auto* effect = new QGraphicsOpacityEffect(next);
+    effect->setOpacity(0);
+    next->setGraphicsEffect(effect);
+    auto* group = new QParallelAnimationGroup(next);
+    auto* fade = new QPropertyAnimation(effect, "opacity", group);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(reduced ? 150 : 350);
+    fade->setEasingCurve(reduced ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
+    group->addAnimation(fade);
+    if (!reduced) {
+        m_contentHost->layout()->activate();
+        const QPoint end = next->pos();
+        auto* slide = new QPropertyAnimation(next, "pos", group);
+        slide->setStartValue(end + QPoint(m_movingForward ? 8 : -8, 0));
+        slide->setEndValue(end);
+        slide->setDuration(350);
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        group->addAnimation(slide);
+    }
+    QPointer<QWidget> shown(next);
+    connect(group, &QAbstractAnimation::finished, next, [shown] {
+        if (!shown.isNull()) {
+            shown->setGraphicsEffect(nullptr);
+        }
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AppDetailView::refreshInspector(RunTab section, bool wanted,
+                                     const std::shared_ptr<AnalysisRun>& run) {
+    m_inspectorShown = wanted;
+    QString key;
+    if (wanted && run) {
+        key = runTabTitle(section) + QStringLiteral("|") + run->id().toString();
+    }
+    m_inspectorHost->setVisible(!key.isEmpty());
+    if (key == m_inspectorKey) {
+        return;
+    }
+    m_inspectorKey = key;
+    delete m_inspector;
+    m_inspector = nullptr;
+    if (key.isEmpty()) {
+        return;
+    }
+    if (section == RunTab::Keywords) {
+        m_inspector = ScreenFactory::keywordInspector(m_context, run, m_app, m_inspectorHost);
+        m_inspectorHost->setMinimumWidth(300);
+        m_inspectorHost->setMaximumWidth(560);
+        m_inspectorHost->setFixedWidth(360);
+    } else {
+        m_inspector = ScreenFactory::competitorInspector(m_context, run, m_app, m_inspectorHost);
+        m_inspectorHost->setFixedWidth(380);
+    }
+    m_inspectorHost->layout()->addWidget(m_inspector);
+}
+
+void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
+    WindowModel& window = m_context.window;
+    QPointer<WindowModel> model(&window);
+    if (window.showInfo() && m_infoSheet.isNull()) {
+        m_infoSheet = ScreenFactory::appInfoSheet(m_context, m_app, this);
+        connect(m_infoSheet, &QDialog::finished, this, [model] {
+            if (!model.isNull()) {
+                model->setShowInfo(false);
+            }
+        });
+        m_infoSheet->open();
+    }
+    if (window.showAddSearches() && m_followSheet.isNull()) {
+        m_followSheet = ScreenFactory::followSearchesSheet(m_context, m_app, this);
+        connect(m_followSheet, &QDialog::finished, this, [model] {
+            if (!model.isNull()) {
+                model->setShowAddSearches(false);
+            }
+        });
+        m_followSheet->open();
+    }
+    if (window.showJudgeSearches() && m_judgeSheet.isNull()) {
+        m_judgeSheet = run ? ScreenFactory::addSearchesSheet(m_context, run, m_app, this)
+                           : ScreenFactory::placeholderSheet(QStringLiteral("Add Searches"), this);
+        connect(m_judgeSheet, &QDialog::finished, this, [model] {
+            if (!model.isNull()) {
+                model->setShowJudgeSearches(false);
+            }
+        });
+        m_judgeSheet->open();
+    }
+    if (window.showExporter() && m_exporter.isNull()) {
+        openExporter();
+    }
+}
+
+void AppDetailView::openExporter() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Export Keywords"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("Comma-separated text (*.csv)"));
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->selectFile(proposedExportName() + QStringLiteral(".csv"));
+    m_exporter = dialog;
+    QPointer<WindowModel> model(&m_context.window);
+    QPointer<AppDetailView> page(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [page](const QString& path) {
+        if (!page.isNull()) {
+            page->exportKeywords(path);
+        }
+    });
+    connect(dialog, &QDialog::finished, this, [model] {
+        if (!model.isNull()) {
+            model->setShowExporter(false);
+        }
+    });
+    dialog->open();
+}
+
+QString AppDetailView::proposedExportName() const {
+    const auto run = currentRun();
+    return AppPageRules::exportFileName(m_app->storefront(),
+                                        run ? run->createdAt() : Clock::current().now());
+}
+
+std::optional<QString> AppDetailView::exportText() const {
+    const auto run = currentRun();
+    if (!run) {
+        return std::nullopt;
+    }
+    QList<KeywordRow> rows = KeywordRow::rows(*run);
+    std::stable_sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) {
+        return a.composite > b.composite;
+    });
+    return keywordCSV(rows, run->judge());
+}
+
+bool AppDetailView::exportKeywords(const QString& path) {
+    const std::optional<QString> text = exportText();
+    if (!text) {
+        return false;
+    }
+    if (const auto reason = writeFileAtomicallyOrReason(path, text->toUtf8())) {
+        showFailure(QStringLiteral("Could not save the keywords"),
+                    QStringLiteral("Could not save the keywords: ") + *reason);
+        return false;
+    }
+    return true;
+}
+
+void AppDetailView::refreshAlert() {
+    const std::optional<QString>& error = m_context.services.analysis().errorMessage();
+    if (!error || error == m_dismissedError) {
+        if (!error) {
+            m_dismissedError.reset();
+        }
+        return;
+    }
+    if (!m_alert.isNull()) {
+        m_alert->setText(*error);
+        return;
+    }
+    // The session's text comes from outside (server answers among it), so it is the plain
+    // text of the box and the title says what happened.
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Analysis failed"),
+                                  QString(), QMessageBox::Ok, this);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setText(*error);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_alert = alert;
+    const QString shown = *error;
+    QPointer<AppDetailView> page(this);
+    connect(alert, &QDialog::finished, this, [page, shown] {
+        // The session keeps its text; this page stops showing it until another failure.
+        if (!page.isNull()) {
+            page->m_dismissedError = shown;
+        }
+    });
+    alert->open();
+}
+
+void AppDetailView::askToDeleteRun() {
+    if (!m_deleteDialog.isNull()) {
+        return;
+    }
+    auto* dialog = new QMessageBox(this);
+    dialog->setWindowTitle(QStringLiteral("Delete this analysis?"));
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setText(QStringLiteral("Delete this analysis?"));
+    dialog->setInformativeText(QStringLiteral("The judged searches and your ticks for this "
+                                              "analysis are removed. Other analyses are kept."));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = dialog->addButton(QStringLiteral("Delete"),
+                                            QMessageBox::DestructiveRole);
+    dialog->addButton(QMessageBox::Cancel);
+    dialog->setDefaultButton(QMessageBox::Cancel);
+    m_deleteDialog = dialog;
+    QPointer<AppDetailView> page(this);
+    connect(remove, &QAbstractButton::clicked, this, [page] {
+        if (!page.isNull()) {
+            page->deleteCurrentRun();
+        }
+    });
+    dialog->open();
+}
+
+bool AppDetailView::deleteCurrentRun() {
+    const auto run = currentRun();
+    if (!run) {
+        return false;
+    }
+    m_selectedRunID.reset();
+    ModelContext& context = m_context.services.store().mainContext();
+    context.remove(run);
+    // The window's commands act on the run shown next, never on the one just deleted.
+    m_context.window.setCurrentRun(currentRun());
+    refresh();
+    try {
+        context.save();
+    } catch (const Error& error) {
+        showFailure(QStringLiteral("Could not delete the analysis"),
+                    QStringLiteral("Could not delete the analysis: ") + error.message());
+        return false;
+    }
+    return true;
+}
+
+void AppDetailView::showFailure(const QString& title, const QString& text) {
+    if (!m_failure.isNull()) {
+        m_failure->close();
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, title, QString(), QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_failure = box;
+    box->open();
+}
+
+void AppDetailView::reportDetailEnd() {
+    if (QWidget* top = window(); top != nullptr && top != this) {
+        m_context.window.setDetailEnd(mapTo(top, QPoint(width(), 0)).x());
+    }
+}
+
+void AppDetailView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    reportDetailEnd();
+}
+
+void AppDetailView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    reportDetailEnd();
+}
+
+void AppDetailView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::canvas().resolve(palette()));
+}
+
+} // namespace vantora

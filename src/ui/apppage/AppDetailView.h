@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include "app/RunTab.h"
+#include "ui/apppage/AppPageRules.h"
+#include "ui/apppage/PageAnalysisStarter.h"
+#include "ui/shell/ScreenContext.h"
+
+class QDialog;
+
+namespace vantora {
+
+class AnalysisRun;
+class AppHeader;
+class AppPageToolbar;
+class TrackedApp;
+
+// The page of one tracked app in one window: toolbar, header, the chosen section and, beside
+// Keywords and Competitors, the inspector. It decides which run it shows, presents the app's
+// sheets from the window's flags, deletes runs and exports their keywords.
+class AppDetailView : public QWidget {
+    Q_OBJECT
+
+public:
+    AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                  QWidget* parent = nullptr);
+    ~AppDetailView() override;
+
+    const std::shared_ptr<TrackedApp>& app() const { return m_app; }
+    AppPageToolbar* toolbar() const { return m_toolbar; }
+    AppHeader* header() const { return m_header; }
+    QWidget* content() const { return m_content; }
+    QWidget* inspector() const { return m_inspector; }
+    bool inspectorShown() const { return m_inspectorShown; }
+    ToolbarDensity density() const { return m_density; }
+    bool movingForward() const { return m_movingForward; }
+    std::shared_ptr<AnalysisRun> currentRun() const;
+    QList<std::shared_ptr<AnalysisRun>> runsHere() const;
+    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* deleteDialog() const { return m_deleteDialog; }
+
+    // The toolbar's choices and the dialogs' outcomes, also reached from the keyboard.
+    void chooseRun(const QUuid& id);
+    void askToDeleteRun();
+    // Deletes the shown run; false with a message shown when the store could not save it.
+    bool deleteCurrentRun();
+    // Writes the shown run's keywords to the file; false with a message shown on failure.
+    bool exportKeywords(const QString& path);
+    QString proposedExportName() const;
+    // The keyword text of the shown run, highest score first; absent without a run.
+    std::optional<QString> exportText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void refresh();
+    void refreshContent(RunTab section, bool runningHere,
+                        const std::shared_ptr<AnalysisRun>& run);
+    void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
+    void refreshHeader(const QString& storefront);
+    void refreshToolbar(RunTab section, const QList<std::shared_ptr<AnalysisRun>>& runs,
+                        const std::shared_ptr<AnalysisRun>& run, bool runningHere,
+                        bool available);
+    void refreshSheets(const std::shared_ptr<AnalysisRun>& run);
+    void refreshAlert();
+    void reportDetailEnd();
+    void startReportBuild();
+    void showFailure(const QString& title, const QString& text);
+    void openExporter();
+    QList<SuggestedStorefront> suggestions() const;
+
+    ScreenContext m_context;
+    std::shared_ptr<TrackedApp> m_app;
+    PageAnalysisStarter m_starter;
+    AppPageToolbar* m_toolbar;
+    AppHeader* m_header;
+    QWidget* m_contentHost;
+    QWidget* m_content = nullptr;
+    QWidget* m_inspector = nullptr;
+    QWidget* m_inspectorHost;
+
+    std::optional<QUuid> m_selectedRunID;
+    ToolbarDensity m_density = ToolbarDensity::regular;
+    bool m_inspectorShown = false;
+    bool m_movingForward = true;
+    bool m_refreshing = false;
+    bool m_appeared = false;
+
+    std::optional<RunTab> m_lastSection;
+    QString m_lastStorefront;
+    std::optional<QUuid> m_lastRunID;
+    std::optional<QUuid> m_shownRunID;
+    bool m_hadShownRun = false;
+    QString m_contentKey;
+    QString m_inspectorKey;
+    qint64 m_builtVersion = -1;
+    int m_periodDays = 28;
+    std::optional<QString> m_dismissedError;
+
+    QPointer<QDialog> m_infoSheet;
+    QPointer<QDialog> m_followSheet;
+    QPointer<QDialog> m_judgeSheet;
+    QPointer<QWidget> m_exporter;
+    QPointer<QMessageBox> m_alert;
+    QPointer<QMessageBox> m_deleteDialog;
+    QPointer<QMessageBox> m_failure;
+};
+
+} // namespace vantora

@@ -1,0 +1,200 @@
+#include "ui/apppage/AppHeader.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "model/Storefront.h"
+#include "ui/apppage/AppPageRules.h"
+#include "ui/apppage/ElidedLabel.h"
+#include "ui/apppage/StatusDot.h"
+#include "ui/apppage/ToolbarAction.h"
+#include "ui/kit/ArtworkView.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/PlainText.h"
+
+namespace vantora {
+
+namespace {
+
+KitLabel* appHeaderLineLabel(const QString& text, DynamicColor colour, QWidget* parent) {
+    auto* label = new KitLabel(text, TextStyle::caption, colour, parent);
+    label->setPixelFont(12, QFont::Normal);
+    return label;
+}
+
+} // namespace
+
+AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
+    : QWidget(parent)
+    , m_artworkSource(artwork) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    outer->addWidget(new Hairline(Qt::Horizontal, this));
+
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(3);
+    m_title = new ElidedLabel(TextStyle::title, Palette::textPrimary(), this);
+    text->addWidget(m_title);
+    m_subtitle = new ElidedLabel(TextStyle::body, Palette::textSecondary(), this);
+    text->addWidget(m_subtitle);
+    m_storefrontLine = new QWidget(this);
+    auto* line = new QHBoxLayout(m_storefrontLine);
+    line->setContentsMargins(0, 4, 0, 0);
+    line->setSpacing(6);
+    m_platform = appHeaderLineLabel(QStringLiteral("iOS App"), Palette::textSecondary(),
+                                    m_storefrontLine);
+    line->addWidget(m_platform);
+    line->addWidget(appHeaderLineLabel(QStringLiteral("·"), Palette::textTertiary(),
+                                       m_storefrontLine));
+    m_flag = appHeaderLineLabel(QString(), Palette::textSecondary(), m_storefrontLine);
+    line->addWidget(m_flag);
+    m_storefrontName = appHeaderLineLabel(QString(), Palette::textSecondary(), m_storefrontLine);
+    line->addWidget(m_storefrontName);
+    line->addWidget(appHeaderLineLabel(QStringLiteral("·"), Palette::textTertiary(),
+                                       m_storefrontLine));
+    auto* mark = new QWidget(m_storefrontLine);
+    auto* markRow = new QHBoxLayout(mark);
+    markRow->setContentsMargins(0, 0, 0, 0);
+    markRow->setSpacing(5);
+    m_dot = new StatusDot(Palette::success(), Palette::textTertiary(), mark);
+    markRow->addWidget(m_dot);
+    m_connection = appHeaderLineLabel(QString(), Palette::textSecondary(), mark);
+    markRow->addWidget(m_connection);
+    line->addWidget(mark);
+    line->addStretch(1);
+    text->addWidget(m_storefrontLine);
+    row->addLayout(text, 1);
+    row->addSpacing(12);
+
+    m_actions = new QWidget(this);
+    auto* actions = new QHBoxLayout(m_actions);
+    actions->setSpacing(8);
+    m_appStore = toolbarActionButton(QStringLiteral("App Store"), QStringLiteral("globe"), false,
+                                     m_actions);
+    m_appStore->setToolTip(QStringLiteral("Open the App Store page"));
+    m_connect = toolbarActionButton(QStringLiteral("App Store Connect"),
+                                    QStringLiteral("arrow.up.forward.square"), false, m_actions);
+    m_connect->setToolTip(QStringLiteral("Open in App Store Connect"));
+    m_info = toolbarActionButton(QStringLiteral("Get Info"), QStringLiteral("info.circle"), false,
+                                 m_actions);
+    m_info->setToolTip(QStringLiteral("Get Info (") +
+                       AppPageRules::shortcutText(QKeySequence(Qt::CTRL | Qt::Key_I)) +
+                       QStringLiteral(")"));
+    actions->addWidget(m_appStore);
+    actions->addWidget(m_connect);
+    actions->addWidget(m_info);
+    row->addWidget(m_actions, 0, Qt::AlignVCenter);
+
+    connect(m_appStore, &QAbstractButton::clicked, this, [this] {
+        if (m_content.openAppStore) {
+            m_content.openAppStore();
+        }
+    });
+    connect(m_connect, &QAbstractButton::clicked, this, [this] {
+        if (m_content.openAppStoreConnect) {
+            m_content.openAppStoreConnect();
+        }
+    });
+    connect(m_info, &QAbstractButton::clicked, this, [this] {
+        if (m_content.getInfo) {
+            m_content.getInfo();
+        }
+    });
+    apply();
+}
+
+QString AppHeader::connectionTextFor(bool connected, bool compact) {
+    if (!connected) {
+        return QStringLiteral("Added by link");
+    }
+    return compact ? QStringLiteral("Connected") : QStringLiteral("Connected to App Store Connect");
+}
+
+void AppHeader::setContent(Content content) {
+    m_content = std::move(content);
+    apply();
+}
+
+QString AppHeader::titleText() const {
+    return m_title->fullText();
+}
+
+QString AppHeader::subtitleText() const {
+    return m_subtitle->fullText();
+}
+
+bool AppHeader::showsSubtitle() const {
+    return !m_subtitle->isHidden();
+}
+
+QString AppHeader::connectionText() const {
+    return m_connection->text();
+}
+
+QString AppHeader::storefrontText() const {
+    return m_storefrontName->isHidden() ? QString() : m_storefrontName->text();
+}
+
+void AppHeader::apply() {
+    const bool compact = m_content.compact;
+    auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+    row->setSpacing(compact ? 12 : 16);
+    row->setContentsMargins(compact ? 24 : 32, compact ? 8 : 12, compact ? 24 : 32,
+                            compact ? 14 : 20);
+    const int artworkSize = compact ? 40 : 64;
+    if (m_artwork == nullptr || m_artworkSize != artworkSize ||
+        m_artworkURL != m_content.artworkURL) {
+        // The artwork view draws at the size it was made with, so a new form makes a new one.
+        delete m_artwork;
+        m_artwork = new ArtworkView(m_artworkSource, artworkSize, this);
+        auto* shadow = new QGraphicsDropShadowEffect(m_artwork);
+        shadow->setColor(QColor(0, 0, 0, 26));
+        shadow->setBlurRadius(3);
+        shadow->setOffset(0, 1);
+        m_artwork->setGraphicsEffect(shadow);
+        row->insertWidget(0, m_artwork, 0, Qt::AlignVCenter);
+        m_artwork->setAddress(m_content.artworkURL);
+        m_artworkSize = artworkSize;
+        m_artworkURL = m_content.artworkURL;
+    }
+    m_title->setPixelFont(compact ? 17 : 22, QFont::Bold);
+    m_title->setFullText(compact ? m_content.brandName : m_content.name);
+    m_title->setToolTip(PlainText::toolTip(m_content.name));
+    m_subtitle->setVisible(m_content.subtitle.has_value());
+    m_subtitle->setFullText(m_content.subtitle.value_or(QString()));
+    m_storefrontLine->layout()->setContentsMargins(0, compact ? 2 : 4, 0, 0);
+    m_flag->setText(flagEmoji(m_content.storefrontCode));
+    m_flag->setAccessibleName(m_content.storefrontName);
+    PlainText::setLabel(m_storefrontName, m_content.storefrontName);
+    m_storefrontName->setVisible(!compact);
+    m_dot->setOn(m_content.connected);
+    m_connection->setText(connectionTextFor(m_content.connected, compact));
+
+    m_appStore->setVisible(static_cast<bool>(m_content.openAppStore));
+    m_connect->setVisible(m_content.connected && static_cast<bool>(m_content.openAppStoreConnect));
+    setToolbarLabelIconOnly(m_appStore, QStringLiteral("globe"), compact);
+    setToolbarLabelIconOnly(m_connect, QStringLiteral("arrow.up.forward.square"), compact);
+    setToolbarLabelIconOnly(m_info, QStringLiteral("info.circle"), compact);
+    // Lifting the buttons a little lines them up with the title rather than the whole block.
+    const int lift = compact ? 8 : 6;
+    m_actions->layout()->setContentsMargins(0, 0, 0, lift * 2);
+}
+
+void AppHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::surface().resolve(palette()));
+}
+
+} // namespace vantora

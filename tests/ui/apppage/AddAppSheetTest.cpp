@@ -1,0 +1,118 @@
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QApplication>
+
+#include "AppPageFixture.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/FakeAnswer.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/apppage/AddAppConnectPath.h"
+#include "ui/apppage/AddAppLinkPath.h"
+#include "ui/apppage/AddAppSheet.h"
+#include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
+
+namespace vantora::test {
+namespace {
+
+class AddAppSheetTest : public AppPageFixture {
+protected:
+    AddAppSheet* makeSheet(AddAppSheet::Initial initial) {
+        auto* sheet = new AddAppSheet(*services, window, std::move(initial), {});
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheets.emplace_back(sheet);
+        return sheet;
+    }
+    static void pressReturn(QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+    }
+    std::vector<std::unique_ptr<AddAppSheet>> sheets;
+};
+
+TEST_F(AddAppSheetTest, ReturnInTheLinkFieldLooksUpAndNeverAdds) {
+    answerLookups();
+    AddAppSheet* sheet = makeSheet({});
+    sheet->show();
+    EXPECT_TRUE(sheet->connectPath()->isHidden());
+    AddAppLinkPath* path = sheet->linkPath();
+    EXPECT_FALSE(path->lookUpButton()->isEnabled());
+    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_TRUE(path->linkLabelTrailing().isEmpty());
+
+    sheet->request().setLink(QStringLiteral("31"));
+    pressReturn(path->linkField()->editor());
+    EXPECT_FALSE(path->lookUpButton()->isEnabled());
+    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(services->store().mainContext().fetch<TrackedApp>().isEmpty());
+    EXPECT_TRUE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(path->found()->isHidden());
+    EXPECT_FALSE(path->form()->isHidden());
+
+    // Return elsewhere in the sheet presses the enabled main button.
+    sheet->request().setOneLiner(QStringLiteral("Counts habits."));
+    pressReturn(sheet);
+    ASSERT_EQ(services->store().mainContext().fetch<TrackedApp>().size(), 1);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(window.showAddApp());
+}
+
+TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
+    store.answer("GET", QStringLiteral("/lookup"),
+                 FakeAnswer::json(200, lookupBody(12, QStringLiteral("Rival <b>Pro</b>"),
+                                                  QStringLiteral("Rival & Co"),
+                                                  {QStringLiteral("Health"),
+                                                   QStringLiteral("Lifestyle")})));
+    AddAppSheet* sheet = makeSheet({QStringLiteral("12"), std::nullopt, true});
+    sheet->show();
+    EXPECT_EQ(sheet->linkPath()->linkLabelTrailing(), QStringLiteral("From the link you dropped"));
+    ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
+    EXPECT_EQ(sheet->mainTitle(), QStringLiteral("Watch"));
+    EXPECT_TRUE(sheet->linkPath()->form()->isHidden());
+    EXPECT_EQ(sheet->linkPath()->watchNoticeText(),
+              AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), false));
+    EXPECT_TRUE(sheet->linkPath()->watchNoticeText().endsWith(
+        QStringLiteral("in the United States, and where it ranks for the searches you track.")));
+    sheet->request().setStorefront(QStringLiteral("gb"));
+    EXPECT_TRUE(sheet->linkPath()->watchNoticeText().contains(QStringLiteral("the United Kingdom")));
+    saveShots(*sheet, QStringLiteral("apppage-add-watch"));
+    EXPECT_EQ(AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), true),
+              QStringLiteral("You already watch it in the United States."));
+}
+
+TEST_F(AddAppSheetTest, WithoutAConnectionTheConnectPathOffersTheLinkInstead) {
+    AddAppSheet* sheet = makeSheet({std::nullopt, AddAppSource::Connect, false});
+    sheet->show();
+    AddAppConnectPath* path = sheet->connectPath();
+    EXPECT_FALSE(path->prompt()->isHidden());
+    EXPECT_TRUE(path->list()->isHidden());
+    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    saveShots(*sheet, QStringLiteral("apppage-add-connect-prompt"));
+    static_cast<QAbstractButton*>(path->linkInstead())->click();
+    EXPECT_EQ(sheet->request().source(), AddAppSource::Link);
+    EXPECT_FALSE(sheet->linkPath()->isHidden());
+}
+
+TEST_F(AddAppSheetTest, TheLinkPathShowsWhatTheLookupFound) {
+    store.answer("GET", QStringLiteral("/lookup"),
+                 FakeAnswer::json(200, lookupBody(44, QStringLiteral("Tally: Habit Tracker"),
+                                                  QStringLiteral("Lumen Labs"),
+                                                  {QStringLiteral("Health & Fitness"),
+                                                   QStringLiteral("Productivity")})));
+    AddAppSheet* sheet = makeSheet({QStringLiteral("https://apps.apple.com/de/app/t/id44"),
+                                    std::nullopt, false});
+    sheet->show();
+    ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
+    EXPECT_EQ(sheet->linkPath()->storefrontPicker()->selection(), QStringLiteral("de"));
+    EXPECT_TRUE(sheet->linkPath()->oneLinerField()->editorHasFocus() ||
+                QApplication::focusWidget() == sheet->linkPath()->oneLinerField()->editor());
+    saveShots(*sheet, QStringLiteral("apppage-add-link-found"));
+}
+
+} // namespace
+} // namespace vantora::test

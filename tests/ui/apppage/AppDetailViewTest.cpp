@@ -1,0 +1,164 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "AppPageFixture.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/apppage/AppDetailView.h"
+#include "ui/apppage/AppHeader.h"
+#include "ui/apppage/AppPageToolbar.h"
+#include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/PillButton.h"
+
+namespace vantora::test {
+namespace {
+
+class AppDetailViewTest : public AppPageFixture {
+protected:
+    AppDetailViewTest() {
+        app = addTrackedApp(QStringLiteral("100"), QStringLiteral("us"));
+        window.setSelectedApp(app);
+    }
+    AppDetailView& makePage() {
+        page = std::make_unique<AppDetailView>(ScreenContext{*services, window}, app);
+        page->resize(1100, 760);
+        return *page;
+    }
+    std::shared_ptr<TrackedApp> app;
+    std::unique_ptr<AppDetailView> page;
+};
+
+TEST_F(AppDetailViewTest, TheToolbarOffersWhatEachSectionNeeds) {
+    const QDateTime day(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC);
+    addRun(app, QStringLiteral("us"), day);
+    window.setWindowWidth(1500);
+    AppDetailView& view = makePage();
+    struct Case {
+        RunTab section;
+        QStringList controls;
+    };
+    const QList<Case> cases{
+        {RunTab::Plan, {"Storefront", "History", "Find Keywords"}},
+        {RunTab::Keywords,
+         {"Storefront", "History", "Add Searches", "Find Keywords", "Filter searches",
+          "Inspector"}},
+        {RunTab::Rankings, {"Storefront", "Filter searches"}},
+        {RunTab::Competitors,
+         {"Storefront", "History", "Find Keywords", "Filter competitors", "Inspector"}},
+        {RunTab::Performance, {"Storefront", "Period", "Download New Reports"}},
+        {RunTab::Revenue, {"Period", "Download New Reports"}},
+    };
+    for (const Case& c : cases) {
+        window.setSection(c.section);
+        EXPECT_EQ(view.toolbar()->visibleControls(), c.controls) << runTabTitle(c.section).toStdString();
+    }
+    // Nothing analysed in the storefront: only the picker and "Find Keywords" remain.
+    app->setStorefront(QStringLiteral("gb"));
+    window.setSection(RunTab::Keywords);
+    EXPECT_EQ(view.toolbar()->visibleControls(), (QStringList{"Storefront", "Find Keywords"}));
+    EXPECT_FALSE(view.inspectorShown());
+    EXPECT_FALSE(view.currentRun());
+}
+
+TEST_F(AppDetailViewTest, TheNewestRunIsShownUntilAnotherIsChosenAndTheWindowFollows) {
+    const QDateTime day(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC);
+    auto older = addRun(app, QStringLiteral("us"), day);
+    auto newer = addRun(app, QStringLiteral("us"), day.addDays(1));
+    addRun(app, QStringLiteral("de"), day.addDays(2));
+    AppDetailView& view = makePage();
+    EXPECT_EQ(view.currentRun(), newer);
+    EXPECT_EQ(window.currentRun(), newer);
+
+    window.setFilter(QStringLiteral("habit"));
+    view.chooseRun(older->id());
+    EXPECT_EQ(window.currentRun(), older);
+    EXPECT_TRUE(window.filter().isEmpty());
+
+    // Deleting the shown run moves the window to the next one before anything else happens.
+    ASSERT_TRUE(view.deleteCurrentRun());
+    EXPECT_TRUE(older->isDeleted());
+    EXPECT_EQ(window.currentRun(), newer);
+    ASSERT_TRUE(view.deleteCurrentRun());
+    EXPECT_EQ(window.currentRun(), nullptr);
+    EXPECT_FALSE(view.deleteCurrentRun());
+    EXPECT_FALSE(view.exportText());
+}
+
+TEST_F(AppDetailViewTest, ExportsTheShownRunAndReportsAFileThatCannotBeWritten) {
+    auto run = addRun(app, QStringLiteral("us"),
+                      QDateTime(QDate(2026, 4, 2), QTime(23, 30), Qt::UTC));
+    AppDetailView& view = makePage();
+    EXPECT_EQ(view.proposedExportName(), QStringLiteral("vantora-us-2026-04-02"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keywords.csv"));
+    ASSERT_TRUE(view.exportKeywords(path));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("keyword,score,intent"));
+
+    // A folder where the file should go cannot be replaced by it.
+    EXPECT_FALSE(view.exportKeywords(folder.path()));
+}
+
+TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
+    app->setSubtitle(QStringLiteral("Build better days"));
+    window.setShowInspector(false);
+    window.setWindowWidth(1300);
+    AppDetailView& view = makePage();
+    EXPECT_EQ(view.density(), ToolbarDensity::regular);
+    EXPECT_EQ(view.header()->titleText(), QStringLiteral("Tally: Habit Tracker"));
+    EXPECT_EQ(view.header()->subtitleText(), QStringLiteral("Build better days"));
+    EXPECT_EQ(view.header()->connectionText(), QStringLiteral("Added by link"));
+    EXPECT_TRUE(view.header()->connectButton()->isHidden());
+    saveShots(view, QStringLiteral("apppage-page-regular"));
+
+    window.setWindowWidth(1000);
+    EXPECT_EQ(view.density(), ToolbarDensity::compact);
+    EXPECT_EQ(view.header()->titleText(), QStringLiteral("Tally"));
+    EXPECT_TRUE(view.toolbar()->storefrontPicker()->compact());
+    saveShots(view, QStringLiteral("apppage-page-compact"));
+
+    app->setSubtitle(QString());
+    EXPECT_EQ(view.header()->subtitleText(), QStringLiteral("Lumen Labs"));
+}
+
+TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice) {
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    window.setWindowWidth(1500);
+    window.setSection(RunTab::Keywords);
+    AppDetailView& view = makePage();
+    EXPECT_TRUE(view.inspectorShown());
+    ASSERT_NE(view.inspector(), nullptr);
+
+    window.setWindowWidth(1100);
+    EXPECT_FALSE(view.inspectorShown());
+    EXPECT_TRUE(window.showInspector());
+
+    window.setWindowWidth(1500);
+    window.setSection(RunTab::Competitors);
+    EXPECT_TRUE(view.inspectorShown());
+    window.setSection(RunTab::Revenue);
+    EXPECT_FALSE(view.movingForward());
+    EXPECT_FALSE(view.inspectorShown());
+    window.setSection(RunTab::Plan);
+    EXPECT_TRUE(view.movingForward());
+}
+
+TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
+    AppDetailView& view = makePage();
+    view.show();
+    view.header()->infoButton()->click();
+    EXPECT_TRUE(window.showInfo());
+    QDialog* sheet = view.findChild<QDialog*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    EXPECT_FALSE(window.showInfo());
+}
+
+} // namespace
+} // namespace vantora::test

@@ -1,0 +1,69 @@
+#include "AppPageFixture.h"
+#include "model/ListingSnapshot.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/apppage/AppInfoSheet.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
+
+namespace vantora::test {
+namespace {
+
+class AppInfoSheetTest : public AppPageFixture {
+protected:
+    std::unique_ptr<AppInfoSheet> makeSheet(const std::shared_ptr<TrackedApp>& app) {
+        auto sheet = std::make_unique<AppInfoSheet>(app, services->asc(), services->artwork());
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        return sheet;
+    }
+};
+
+TEST_F(AppInfoSheetTest, SaveWritesBothTrimmedTextsOfAnAppAddedByLink) {
+    auto app = addTrackedApp(QStringLiteral("1"), QStringLiteral("us"));
+    auto sheet = makeSheet(app);
+    EXPECT_FALSE(sheet->hasConnectionBlock());
+    EXPECT_EQ(sheet->oneLinerField()->text(), QStringLiteral("Tracks daily habits."));
+    sheet->oneLinerField()->setText(QStringLiteral("  Builds habits  one day at a time.\n"));
+    sheet->subtitleField()->setText(QStringLiteral("   "));
+    saveShots(*sheet, QStringLiteral("apppage-info-link"));
+    sheet->save();
+    EXPECT_EQ(app->oneLiner(), QStringLiteral("Builds habits  one day at a time."));
+    EXPECT_EQ(app->subtitle(), QString());
+}
+
+TEST_F(AppInfoSheetTest, CancelWritesNothingAndADeletedAppTakesNoEdits) {
+    auto app = addTrackedApp(QStringLiteral("2"), QStringLiteral("us"));
+    auto sheet = makeSheet(app);
+    sheet->oneLinerField()->setText(QStringLiteral("Changed"));
+    sheet->cancelButton()->click();
+    EXPECT_EQ(app->oneLiner(), QStringLiteral("Tracks daily habits."));
+
+    auto again = makeSheet(app);
+    again->oneLinerField()->setText(QStringLiteral("Changed"));
+    services->store().mainContext().remove(app);
+    again->save();
+    EXPECT_TRUE(app->isDeleted());
+    EXPECT_EQ(app->oneLiner(), QStringLiteral("Tracks daily habits."));
+}
+
+TEST_F(AppInfoSheetTest, AConnectedAppShowsItsLiveSubtitleAndListingState) {
+    auto app = addTrackedApp(QStringLiteral("3"), QStringLiteral("us"));
+    app->setSubtitle(QStringLiteral("Typed once"));
+    app->setAscConnected(true);
+    auto sheet = makeSheet(app);
+    ASSERT_TRUE(sheet->hasConnectionBlock());
+    EXPECT_EQ(sheet->subtitleField(), nullptr);
+    EXPECT_EQ(sheet->readOnlySubtitle(), QStringLiteral("No subtitle"));
+    EXPECT_EQ(sheet->statusText(), QStringLiteral("account disconnected"));
+    EXPECT_FALSE(sheet->refreshButton()->isEnabled());
+    saveShots(*sheet, QStringLiteral("apppage-info-connected"));
+    sheet->oneLinerField()->setText(QStringLiteral("New sentence."));
+    sheet->save();
+    EXPECT_EQ(app->oneLiner(), QStringLiteral("New sentence."));
+    EXPECT_EQ(app->subtitle(), QStringLiteral("Typed once"));
+}
+
+} // namespace
+} // namespace vantora::test

@@ -1,0 +1,69 @@
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "support/ui/WidgetShots.h"
+#include "ui/apppage/StorefrontPicker.h"
+#include "ui/apppage/StorefrontRow.h"
+#include "ui/apppage/StorefrontSearchList.h"
+#include "ui/kit/InputField.h"
+
+namespace vantora {
+namespace {
+
+TEST(StorefrontPickerTest, TypingNarrowsTheListAndReturnChoosesTheHighlightedRow) {
+    StorefrontPicker picker(QStringLiteral("US"), false);
+    EXPECT_EQ(picker.accessibleName(), QStringLiteral("Storefront, United States"));
+    QString chosen;
+    QObject::connect(&picker, &StorefrontPicker::chosen,
+                     [&](const QString& code) { chosen = code; });
+    picker.setSuggestions([] {
+        return QList<SuggestedStorefront>{{QStringLiteral("us"), QStringLiteral("120 from search")}};
+    });
+    picker.toggle();
+    ASSERT_TRUE(picker.isOpen());
+    StorefrontSearchList* list = picker.list();
+    EXPECT_EQ(list->sectionTitles(),
+              (QStringList{QStringLiteral("Your storefronts"), QStringLiteral("All storefronts")}));
+    const QList<StorefrontRow*> rows = list->rows();
+    const auto selected = std::count_if(rows.begin(), rows.end(),
+                                        [](StorefrontRow* row) { return row->isSelected(); });
+    EXPECT_EQ(selected, 2);
+    test::saveShots(*list, QStringLiteral("apppage-storefronts-open"));
+
+    list->setQuery(QStringLiteral("de"));
+    EXPECT_FALSE(list->clearButton()->isHidden());
+    EXPECT_EQ(list->sectionTitles(), (QStringList{QStringLiteral("Matches")}));
+    QStringList names;
+    for (StorefrontRow* row : list->rows()) {
+        names.append(row->store().name());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Cape Verde"), QStringLiteral("Denmark"),
+                                  QStringLiteral("Germany"), QStringLiteral("Sweden")}));
+    EXPECT_TRUE(list->rows().first()->isFirstMatch());
+    test::saveShots(*list, QStringLiteral("apppage-storefronts-typed"));
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->searchField()->editor(), &press);
+    EXPECT_EQ(chosen, QStringLiteral("cv"));
+    EXPECT_FALSE(picker.isOpen() && picker.list()->isVisible());
+}
+
+TEST(StorefrontPickerTest, AQueryMatchingNothingShowsTheEmptyStateAndReturnDoesNothing) {
+    StorefrontPicker picker(QStringLiteral("us"), true);
+    QString chosen;
+    QObject::connect(&picker, &StorefrontPicker::chosen,
+                     [&](const QString& code) { chosen = code; });
+    picker.toggle();
+    StorefrontSearchList* list = picker.list();
+    list->setQuery(QStringLiteral("Turkiye"));
+    EXPECT_TRUE(list->showsEmptyState());
+    EXPECT_TRUE(list->rows().isEmpty());
+    list->submit();
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(picker.isOpen());
+}
+
+} // namespace
+} // namespace vantora
