@@ -7,7 +7,7 @@
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/SurfacePainting.h"
-#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -31,7 +31,7 @@ void WatchTile::paintEvent(QPaintEvent*) {
     fillRounded(painter, tile, cornerRadius(m_size), hueWash(Hue::accent).resolve(dark));
     const double glyph = symbolSize(m_size);
     const QRectF box((m_size - glyph) / 2, (m_size - glyph) / 2, glyph, glyph);
-    paintSymbol(painter, QStringLiteral("eye"), box, hueSolid(Hue::accent).resolve(dark));
+    SymbolProvider::paint(painter, box, QStringLiteral("eye"), hueSolid(Hue::accent).resolve(dark));
 }
 
 } // namespace vantora
