@@ -85,6 +85,13 @@ ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Explorat
 }
 
 ExplorationPage::~ExplorationPage() {
+    // Work the page's parts cancel while they go may still report to the stores it watches.
+    AnalysisSession& analysis = m_context.services.analysis();
+    for (QObject* source : std::initializer_list<QObject*>{
+             &analysis, &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo(),
+             &m_context.window, &m_context.services.explore(), m_exploration.get()}) {
+        source->disconnect(this);
+    }
     if (m_fillToken) {
         m_fillToken->cancel();
     }
@@ -95,10 +102,6 @@ QString ExplorationPage::fillIdentity() const {
     return m_exploration->id().toString(QUuid::WithoutBraces) + QLatin1Char('|') +
            flag(m_context.services.explore().isRunning()) + QLatin1Char('|') +
            flag(m_context.services.analysis().isRunning());
-}
-
-bool ExplorationPage::fillCancelled() const {
-    return m_fillToken && m_fillToken->isCancelled();
 }
 
 void ExplorationPage::restartFill() {

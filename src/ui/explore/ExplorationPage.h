@@ -46,7 +46,8 @@ public:
     // What the fill task is started for: the exploration and whether either session runs.
     QString fillIdentity() const;
     int fillsStarted() const { return m_fillsStarted; }
-    bool fillCancelled() const;
+    // The running fill's token; the page cancels it on a new identity and when it goes.
+    std::optional<CancellationToken> fillToken() const { return m_fillToken; }
     // Adds the searches of the set, in results order, to the app's followed searches.
     void followInRankings(const QSet<QString>& texts, std::shared_ptr<TrackedApp> app);
     void openRankings(std::shared_ptr<TrackedApp> app);

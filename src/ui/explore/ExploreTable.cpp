@@ -177,6 +177,12 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     connect(&context.window, &WindowModel::changed, this, &ExploreTable::pullSelectionFromWindow);
 }
 
+ExploreTable::~ExploreTable() {
+    // The view's selection is torn down with it; that is no choice of the user's to mirror.
+    m_view->selectionModel()->disconnect(this);
+    m_context.window.disconnect(this);
+}
+
 QWidget* ExploreTable::keptBar() const {
     return m_bar->content();
 }
@@ -258,12 +264,12 @@ QStringList ExploreTable::rowsFor(int row) const {
 QMenu* ExploreTable::buildMenu(const QStringList& texts) {
     auto* menu = new QMenu(this);
     const qsizetype count = texts.size();
+    // The exploration is read afresh: the rows may not show a keep made a moment ago yet.
+    const QSet<QString> kept = m_exploration->kept();
     bool anyKept = false;
     bool anyLoose = false;
-    for (const ExploreLine& line : m_model->state().lines) {
-        if (texts.contains(line.search.text)) {
-            (line.kept ? anyKept : anyLoose) = true;
-        }
+    for (const QString& text : texts) {
+        (kept.contains(text) ? anyKept : anyLoose) = true;
     }
     if (anyLoose) {
         QAction* keep = menu->addAction(ExploreTexts::keepTitle(count), menu,

@@ -40,6 +40,7 @@ public:
 
     ExploreTable(ScreenContext context, std::shared_ptr<Exploration> exploration,
                  QWidget* parent = nullptr);
+    ~ExploreTable() override;
 
     void setState(State state);
     QTableView* view() const { return m_view; }

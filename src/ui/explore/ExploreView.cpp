@@ -101,6 +101,17 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     refresh();
 }
 
+ExploreView::~ExploreView() {
+    // Pages torn down with the view may still touch the window; the view no longer listens.
+    m_context.window.disconnect(this);
+    m_context.services.explore().disconnect(this);
+    m_context.services.store().mainContext().disconnect(this);
+    AnalysisSession& analysis = m_context.services.analysis();
+    analysis.popularity().disconnect(this);
+    analysis.searchTops().disconnect(this);
+    analysis.appInfo().disconnect(this);
+}
+
 std::shared_ptr<Exploration> ExploreView::selectedExploration() const {
     const std::optional<QUuid> id = m_context.window.explorationID();
     if (!id) {

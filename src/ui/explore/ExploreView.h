@@ -30,6 +30,7 @@ public:
     static constexpr double inspectorRoom = 930;
 
     ExploreView(ScreenContext context, QWidget* parent = nullptr);
+    ~ExploreView() override;
 
     Showing showing() const { return m_showing; }
     std::shared_ptr<Exploration> selectedExploration() const;
