@@ -206,6 +206,7 @@ void ExploreChartCard::setState(const QList<ExploreLine>& lines, const QSet<QStr
     m_chart->setSelection(selection);
     m_spinner->setHidden(!status);
     m_counts->setText(status ? *status : ExploreChartMath::countsText(lines));
+    m_counts->setMinimumWidth(m_counts->fontMetrics().horizontalAdvance(m_counts->text()) + 2);
 }
 
 QString ExploreChartCard::headerText() const {

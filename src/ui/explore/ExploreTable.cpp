@@ -26,10 +26,10 @@ namespace vantora {
 namespace {
 
 // Paints the gauges and the first apps of each search; everything else is plain text.
-class ExploreTableDelegate : public QStyledItemDelegate {
+class ExploreTableDelegate : public TableCellDelegate {
 public:
     explicit ExploreTableDelegate(ExploreTableModel* model, QObject* parent)
-        : QStyledItemDelegate(parent)
+        : TableCellDelegate(36, false, parent)
         , m_model(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -42,10 +42,7 @@ public:
         const ExploreLine& line = state.lines[index.row()];
         if (column == ExploreTableModel::Column::popularity ||
             column == ExploreTableModel::Column::difficulty) {
-            QStyleOptionViewItem plain = option;
-            initStyleOption(&plain, index);
-            plain.text.clear();
-            QStyledItemDelegate::paint(painter, plain, index);
+            TableCellDelegate::paint(painter, option, index);
             const bool popularity = column == ExploreTableModel::Column::popularity;
             const ScoreGaugeSpec spec =
                 popularity ? popularityGauge(line.popularity,
@@ -59,7 +56,7 @@ public:
             return;
         }
         if (column == ExploreTableModel::Column::top) {
-            QStyledItemDelegate::paint(painter, option, index);
+            TableCellDelegate::paint(painter, option, index);
             paintTop(painter, option, line, state.topsFilling.has_value());
             return;
         }
@@ -67,11 +64,7 @@ public:
         if (column == ExploreTableModel::Column::foundIn) {
             styled.palette.setColor(QPalette::Text, Palette::textSecondary().resolve(option.palette));
         }
-        QStyledItemDelegate::paint(painter, styled, index);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 36};
+        TableCellDelegate::paint(painter, styled, index);
     }
 
 private:
@@ -132,8 +125,9 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     column->addWidget(barHolder);
 
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new ExploreTableDelegate(m_model, m_view));
     TableTuner{36, false, false}.apply(*m_view);
+    // After the tuner, whose plain cell painter this one extends with gauges and icons.
+    m_view->setItemDelegate(new ExploreTableDelegate(m_model, m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -360,6 +354,15 @@ bool ExploreTable::eventFilter(QObject* watched, QEvent* event) {
         m_empty->setGeometry(m_view->viewport()->rect());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ExploreTable::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The tuner resolves its colours for one appearance; a new one tunes afresh.
+        m_view->setPalette(palette());
+        TableTuner{36, false, false}.apply(*m_view);
+    }
 }
 
 void ExploreTable::pushSelectionToWindow() {
