@@ -32,7 +32,9 @@ KitLabel* exploreStartCentred(const QString& text, TextStyle style, int maxWidth
     auto* label = new KitLabel(text, style, Palette::textSecondary());
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setMaximumWidth(maxWidth);
+    // A wrapped label placed centred is given its one-line width; a set width lets it wrap
+    // to its full height.
+    label->setFixedWidth(maxWidth);
     return label;
 }
 
@@ -202,10 +204,7 @@ void ExploreStartView::refresh() {
     }
     auto* picker = new GlassSegmented(segments, false);
     picker->setSelection(QVariant(int(m_mode)));
-    auto* explanation = new KitLabel(modeExplanation(m_mode), TextStyle::caption, Palette::textSecondary());
-    explanation->setWordWrap(true);
-    explanation->setAlignment(Qt::AlignHCenter);
-    explanation->setMaximumWidth(480);
+    auto* explanation = exploreStartCentred(modeExplanation(m_mode), TextStyle::caption, 480);
     connect(picker, &GlassSegmented::picked, this, [this, picker, explanation](const QVariant& value) {
         m_mode = ExploreMode(value.toInt());
         picker->setSelection(value, true);

@@ -31,10 +31,13 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, int lines,
     button->setPalette(ink);
     // Short texts have nothing to unfold.
     column->addWidget(button, 0, Qt::AlignLeft);
-    const int lineCount = text.count(QLatin1Char('\n')) + 1;
-    button->setVisible(expanded || lineCount > lines || text.size() > lines * 80);
+    button->setVisible(needsToggle(text, lines));
     connect(button, &QPushButton::clicked, this,
             [onToggle = std::move(onToggle), expanded] { onToggle(!expanded); });
+}
+
+bool ExpandableText::needsToggle(const QString& text, int lines) {
+    return text.size() > 400 || text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > lines;
 }
 
 } // namespace vantora

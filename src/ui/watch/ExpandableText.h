@@ -20,6 +20,8 @@ public:
                    std::function<void(bool)> onToggle, QWidget* parent = nullptr);
 
     QAbstractButton* toggleButton() const { return m_toggle; }
+    // Long texts, or texts of more non-empty lines than shown, can be unfolded.
+    static bool needsToggle(const QString& text, int lines);
 
 private:
     KitLabel* m_text;

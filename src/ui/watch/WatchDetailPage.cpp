@@ -1,7 +1,9 @@
 #include "ui/watch/WatchDetailPage.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -14,11 +16,15 @@
 #include "appstore/CompetitorStore.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "plan/TextRules.h"
+#include "tracking/RankTracker.h"
 #include "platform/Async.h"
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/Hairline.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -34,6 +40,7 @@
 #include "ui/watch/ExpandableText.h"
 #include "ui/watch/WatchChangesList.h"
 #include "ui/watch/WatchLinks.h"
+#include "ui/watch/WatchStandings.h"
 #include "ui/watch/WatchTexts.h"
 
 namespace vantora {
@@ -71,6 +78,7 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     , m_header(new ContentSlot)
     , m_trends(new ContentSlot)
     , m_changes(new ContentSlot)
+    , m_standing(new ContentSlot)
     , m_detail(new ContentSlot) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -79,10 +87,17 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     page->addBlock(m_header);
     page->addBlock(m_trends);
     page->addBlock(m_changes);
+    page->addBlock(m_standing);
     page->addBlock(m_detail);
 
+    // Every own app's rank file is read once, so the standing can compare all of them.
+    RankTracker& ranks = context.services.analysis().ranks();
+    for (const std::shared_ptr<TrackedApp>& own : context.services.trackedApps()) {
+        ranks.load(own->appId());
+    }
     connect(&m_watch, &WatchStore::changed, this, &WatchDetailPage::refresh);
     connect(&m_store, &CompetitorStore::changed, this, &WatchDetailPage::refresh);
+    connect(&ranks, &RankTracker::changed, this, [this] { m_standing->setContent(buildStanding()); });
     refresh();
     fireAndForget(load(QPointer<WatchDetailPage>(this), &m_watch, &m_store, m_app));
 }
@@ -107,7 +122,98 @@ void WatchDetailPage::refresh() {
     m_header->setContent(buildHeader());
     m_trends->setContent(buildTrends());
     m_changes->setContent(buildChanges());
+    m_standing->setContent(buildStanding());
     m_detail->setContent(buildDetail());
+}
+
+QWidget* WatchDetailPage::buildStanding() {
+    const QList<WatchStandings::Comparison> entries = WatchStandings::comparisonApps(
+        m_app, m_context.services.trackedApps(), m_context.services.analysis().ranks(),
+        m_context.services.analysis());
+    const std::optional<WatchStandings::Comparison> entry = WatchStandings::compared(entries, m_compareWith);
+
+    QWidget* trailing = nullptr;
+    if (entries.size() >= 2) {
+        auto* menu = new QComboBox;
+        menu->setAccessibleName(QStringLiteral("Compare with"));
+        for (const WatchStandings::Comparison& candidate : entries) {
+            menu->addItem(WatchStandings::ownName(*candidate.app), candidate.app->appId());
+        }
+        menu->setCurrentIndex(std::max(0, menu->findData(entry->app->appId())));
+        connect(menu, &QComboBox::activated, this, [this, menu](int index) {
+            m_compareWith = menu->itemData(index).toString();
+            m_standing->setContent(buildStanding());
+        });
+        trailing = menu;
+    }
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const bool table = entry && entry->checked && !entry->standings.isEmpty();
+    auto* sentence = new KitLabel(WatchStandings::sentence(entry, m_app.storefront),
+                                  table ? TextStyle::body : TextStyle::caption,
+                                  table ? Palette::textPrimary() : Palette::textSecondary());
+    sentence->setWordWrap(true);
+    column->addWidget(sentence);
+    if (table) {
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(0);
+        grid->setColumnStretch(0, 1);
+        const QStringList heads{QStringLiteral("Search"), brandPart(m_app.name),
+                                WatchStandings::ownName(*entry->app)};
+        for (int index = 0; index < heads.size(); ++index) {
+            auto* head = new KitLabel(heads[index], TextStyle::footnote, Palette::textSecondary());
+            head->setAlignment(index == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            head->setMinimumWidth(index == 1 ? 110 : index == 2 ? 130 : 0);
+            grid->addWidget(head, 0, index);
+        }
+        const qsizetype shown = m_allSearches || entry->standings.size() <= 10
+                                    ? entry->standings.size()
+                                    : 10;
+        for (qsizetype index = 0; index < shown; ++index) {
+            const WatchStandings::Standing& standing = entry->standings[index];
+            const int row = int(index) * 2 + 1;
+            grid->addWidget(new Hairline(Qt::Horizontal), row, 0, 1, 3);
+            auto* search = new KitLabel(standing.search, TextStyle::caption, Palette::textPrimary());
+            search->setMinimumHeight(30);
+            grid->addWidget(search, row + 1, 0);
+            const auto place = [](std::optional<qint64> rank, qint64 change, bool faded) {
+                QString text = rank ? QStringLiteral("#") + QString::number(*rank)
+                                    : QStringLiteral("Not in top 200");
+                if (change != 0) {
+                    text += change > 0 ? QStringLiteral("  ▲") + QString::number(change)
+                                       : QStringLiteral("  ▼") + QString::number(-change);
+                }
+                auto* label = new KitLabel(text, TextStyle::caption,
+                                           faded ? Palette::textSecondary() : Palette::textPrimary());
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                return label;
+            };
+            grid->addWidget(place(standing.theirs, 0, standing.ahead()), row + 1, 1);
+            grid->addWidget(place(standing.yours, standing.yourChange, !standing.ahead()), row + 1, 2);
+        }
+        column->addLayout(grid);
+        if (entry->standings.size() > 10) {
+            auto* more = new QPushButton(m_allSearches ? QStringLiteral("Show Few")
+                                                       : QStringLiteral("Show All ") +
+                                                             QString::number(entry->standings.size()));
+            more->setFlat(true);
+            connect(more, &QPushButton::clicked, this, [this] {
+                m_allSearches = !m_allSearches;
+                m_standing->setContent(buildStanding());
+            });
+            column->addWidget(more, 0, Qt::AlignLeft);
+        }
+    }
+    return new PageSection(
+        QStringLiteral("Where it ranks for your searches"),
+        QStringLiteral("From Vantora's daily rank check of the searches your Plans track: Apple's "
+                       "first 50 results for each, and your own rank down to 200. Vantora does not "
+                       "search for keywords you don't track."),
+        watchDetailCard(content), trailing);
 }
 
 QWidget* WatchDetailPage::buildHeader() {

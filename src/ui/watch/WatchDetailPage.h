@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +36,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildTrends();
     QWidget* buildChanges();
+    QWidget* buildStanding();
     QWidget* buildDetail();
     static QCoro::Task<void> load(QPointer<WatchDetailPage> page, WatchStore* watch,
                                   CompetitorStore* store, WatchedApp app);
@@ -42,12 +45,15 @@ private:
     WatchStore& m_watch;
     CompetitorStore& m_store;
     WatchedApp m_app;
+    std::optional<QString> m_compareWith;
+    bool m_allSearches = false;
     bool m_allChanges = false;
     bool m_fullNotes = false;
     bool m_fullDescription = false;
     ContentSlot* m_header;
     ContentSlot* m_trends;
     ContentSlot* m_changes;
+    ContentSlot* m_standing;
     ContentSlot* m_detail;
 };
 

@@ -5,7 +5,9 @@
 #include <QTimeZone>
 
 #include "tracking/WatchInsight.h"
+#include "ui/watch/ExpandableText.h"
 #include "ui/watch/WatchLinks.h"
+#include "ui/watch/WatchStandings.h"
 #include "ui/watch/WatchTexts.h"
 
 namespace vantora {
@@ -206,6 +208,31 @@ TEST(WatchLinksTest, OnlyWebAddressesAndBuiltLinksFromSafeParts) {
     EXPECT_FALSE(WatchLinks::artwork(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(WatchLinks::artwork(QStringLiteral("https://x.test/") + QString(3000, QLatin1Char('a'))));
     EXPECT_TRUE(WatchLinks::artwork(QStringLiteral("https://x.test/icon.png")));
+}
+
+TEST(WatchStandingsTest, MovesAndTheSentenceWithoutAnOwnApp) {
+    const auto point = [](std::optional<qint64> rank) {
+        RankPoint p;
+        p.rank = rank;
+        return p;
+    };
+    EXPECT_EQ(WatchStandings::rankChange({point(5)}), 0);
+    EXPECT_EQ(WatchStandings::rankChange({point(std::nullopt), point(150)}), 51);
+    EXPECT_EQ(WatchStandings::rankChange({point(250), point(std::nullopt)}), 0);
+    EXPECT_EQ(WatchStandings::rankChange({point(3), point(8)}), -5);
+    EXPECT_TRUE((WatchStandings::Standing{"a", 12, 12, 0}).ahead());
+    EXPECT_FALSE((WatchStandings::Standing{"a", 12, std::nullopt, 0}).ahead());
+    EXPECT_EQ(WatchStandings::sentence(std::nullopt, QStringLiteral("us")),
+              QStringLiteral("None of your apps has a Plan for the United States. Find keywords there "
+                             "for one of them, and Vantora shows where this app ranks for those searches."));
+}
+
+TEST(ExpandableTextTest, UnfoldsLongTextsOrMoreLinesThanShown) {
+    const QString sixLines = QStringList(6, QString(60, QLatin1Char('x'))).join(QStringLiteral("\n\n"));
+    EXPECT_FALSE(ExpandableText::needsToggle(QString(400, QLatin1Char('x')), 6));
+    EXPECT_TRUE(ExpandableText::needsToggle(QString(401, QLatin1Char('x')), 6));
+    EXPECT_FALSE(ExpandableText::needsToggle(sixLines, 6));
+    EXPECT_TRUE(ExpandableText::needsToggle(sixLines + QStringLiteral("\nmore"), 6));
 }
 
 } // namespace
