@@ -146,13 +146,18 @@ void ExplorationPage::scheduleRefresh() {
     });
 }
 
-std::optional<QString> ExplorationPage::comparedAppId() const {
-    if (!m_results.rankedFor) {
+std::optional<QString> ExplorationPage::comparedAppId(const ExploreResults& results,
+                                                      const WindowModel& window) {
+    if (!results.rankedFor) {
         return std::nullopt;
     }
-    const std::shared_ptr<TrackedApp> selected = m_context.window.selectedApp();
-    return m_results.rankedFor->pickOwnApp(m_context.window.exploreCompareWith(),
-                                           selected ? std::optional(selected->appId()) : std::nullopt);
+    const std::shared_ptr<TrackedApp> selected = window.selectedApp();
+    return results.rankedFor->pickOwnApp(window.exploreCompareWith(),
+                                         selected ? std::optional(selected->appId()) : std::nullopt);
+}
+
+std::optional<QString> ExplorationPage::comparedAppId() const {
+    return comparedAppId(m_results, m_context.window);
 }
 
 std::shared_ptr<TrackedApp> ExplorationPage::comparedApp() const {

@@ -39,6 +39,9 @@ public:
     QList<ExploreLine> allLines() const;
     QList<ExploreLine> shownLines() const;
     std::optional<QString> comparedAppId() const;
+    // The own app a ranking exploration compares: the window's choice, else its selected app,
+    // else the first by name.
+    static std::optional<QString> comparedAppId(const ExploreResults& results, const WindowModel& window);
     std::shared_ptr<TrackedApp> comparedApp() const;
     std::optional<QString> comparedName() const;
     // The scoring progress the chart shows, none while nothing fills.

@@ -17,6 +17,7 @@
 #include "plan/TextRules.h"
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
+#include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Hue.h"
@@ -126,12 +127,7 @@ QStringList ExploreDetailPane::topAppIds() const {
 }
 
 std::optional<QString> ExploreDetailPane::ownAppId() const {
-    if (!m_results.rankedFor) {
-        return std::nullopt;
-    }
-    const std::shared_ptr<TrackedApp> selected = m_context.window.selectedApp();
-    return m_results.rankedFor->pickOwnApp(m_context.window.exploreCompareWith(),
-                                           selected ? std::optional(selected->appId()) : std::nullopt);
+    return ExplorationPage::comparedAppId(m_results, m_context.window);
 }
 
 QWidget* ExploreDetailPane::buildDetail() {
@@ -278,12 +274,16 @@ QWidget* ExploreDetailPane::buildTopApps() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addWidget(new AppInfoRowView(source.content(info)), 1);
-        line->addWidget(new WatchToggle(
-            m_context.services.analysis().watch(), &m_context.window,
-            WatchToggle::App{entry.id, storefront, info ? info->name : entry.name,
-                             info ? std::optional(info->seller) : std::nullopt,
-                             info ? info->artworkURL : std::nullopt, std::nullopt, std::nullopt},
-            WatchToggle::Style::inspector));
+        WatchToggle::App candidate;
+        candidate.appId = entry.id;
+        candidate.storefront = storefront;
+        candidate.name = info ? info->name : entry.name;
+        if (info) {
+            candidate.seller = info->seller;
+            candidate.artworkURL = info->artworkURL;
+        }
+        line->addWidget(new WatchToggle(m_context.services.analysis().watch(), &m_context.window,
+                                        candidate, WatchToggle::Style::inspector));
         rows << row;
     }
     return new InspectorSection(

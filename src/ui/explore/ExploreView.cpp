@@ -23,6 +23,7 @@
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/InspectorToggle.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/SectionBar.h"
 #include "ui/kit/SearchField.h"
 
 namespace vantora {
@@ -41,10 +42,7 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(20, 10, 20, 6);
-    bar->setSpacing(8);
-    bar->addStretch(1);
+    auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
     auto* cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary);
     cancel->setSymbol(QStringLiteral("xmark"));
     cancel->setToolTip(QStringLiteral("Stop the exploration"));
@@ -55,11 +53,11 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     connect(fresh, &QAbstractButton::clicked, this, [window = &context.window] { window->newExploration(); });
     m_cancel = cancel;
     m_new = fresh;
-    bar->addWidget(cancel);
-    bar->addWidget(fresh);
-    bar->addWidget(m_filterField);
-    bar->addWidget(m_inspectorToggle);
-    column->addLayout(bar);
+    bar->addItem(cancel);
+    bar->addItem(fresh);
+    bar->addItem(m_filterField);
+    bar->addItem(m_inspectorToggle);
+    column->addWidget(bar);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -254,22 +252,6 @@ void ExploreView::refreshInspector() {
         m_inspector->setContent(
             new ExploreDetailPane(m_context, search, int(selection.size()), selected, *results));
     });
-}
-
-void ExploreView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    reportDetailEnd();
-}
-
-void ExploreView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    reportDetailEnd();
-}
-
-void ExploreView::reportDetailEnd() {
-    if (isVisible()) {
-        m_context.window.setDetailEnd(double(mapTo(window(), QPoint(width(), 0)).x()));
-    }
 }
 
 } // namespace vantora

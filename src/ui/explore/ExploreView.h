@@ -42,15 +42,10 @@ public:
     const QList<ExploreLine::Sort>& sort() const { return m_sort; }
     void stop();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void refresh();
     void refreshInspector();
     void openPending();
-    void reportDetailEnd();
 
     ScreenContext m_context;
     ContentSlot* m_content;

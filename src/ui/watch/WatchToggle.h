@@ -7,6 +7,8 @@
 
 #include <qcorotask.h>
 
+#include "tracking/WatchedApp.h"
+
 namespace vantora {
 
 class MiniSpinner;
@@ -22,15 +24,8 @@ class WatchToggle : public QWidget {
 
 public:
     enum class Style { row, inspector };
-    struct App {
-        QString appId;
-        QString storefront;
-        QString name;
-        std::optional<QString> seller;
-        std::optional<QString> artworkURL;
-        std::optional<QString> storeURL;
-        std::optional<QString> ownAppId;
-    };
+    // What the control would file: the app as the caller knows it; addedAt is not read.
+    using App = WatchedApp;
 
     WatchToggle(WatchStore& watch, WindowModel* window, App app, Style style,
                 QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/SectionBar.h"
 #include "ui/watch/WatchDetailPage.h"
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchTexts.h"
@@ -38,10 +39,7 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(20, 10, 20, 6);
-    bar->setSpacing(8);
-    bar->addStretch(1);
+    auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
     auto* allApps = new PillButton(QStringLiteral("All Watched Apps"), PillButton::Kind::secondary);
     allApps->setSymbol(QStringLiteral("square.grid.2x2"));
     allApps->setToolTip(QStringLiteral("Every app you watch"));
@@ -52,11 +50,11 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
     add->setToolTip(QStringLiteral("Watch another app from its App Store link"));
     connect(add, &QAbstractButton::clicked, this,
             [window = &context.window] { WatchOverview::startWatchingAnother(*window); });
-    bar->addWidget(allApps);
-    bar->addWidget(add);
+    bar->addItem(allApps);
+    bar->addItem(add);
     m_allApps = allApps;
     m_watchAnApp = add;
-    column->addLayout(bar);
+    column->addWidget(bar);
     column->addWidget(m_content, 1);
 
     WatchStore& watch = context.services.analysis().watch();
@@ -101,24 +99,6 @@ void WatchView::showEvent(QShowEvent* event) {
     }
     ++m_checksStarted;
     fireAndForget(m_context.services.analysis().watch().check(std::nullopt, false));
-    reportDetailEnd();
-}
-
-void WatchView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    reportDetailEnd();
-}
-
-void WatchView::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    reportDetailEnd();
-}
-
-void WatchView::reportDetailEnd() {
-    if (!isVisible()) {
-        return;
-    }
-    m_context.window.setDetailEnd(double(mapTo(window(), QPoint(width(), 0)).x()));
 }
 
 } // namespace vantora

@@ -30,12 +30,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void refresh();
-    void reportDetailEnd();
 
     ScreenContext m_context;
     ContentSlot* m_content;

@@ -110,6 +110,16 @@ protected:
         }
     }
 
+    // The section in a window wide enough for its inspector.
+    std::unique_ptr<ExploreView> openSection() {
+        fake.window.setWindowWidth(1500);
+        auto view = std::make_unique<ExploreView>(fake.context());
+        view->resize(1400, 900);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
     test::ServicesOverFake fake;
 };
 
@@ -144,12 +154,9 @@ TEST_F(ExploreScreensTest, ProgressBeforeTheFirstStep) {
 }
 
 TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
-    fake.window.setWindowWidth(1500);
     const auto exploration = save(false);
-    ExploreView view(fake.context());
-    view.resize(1400, 900);
-    view.show();
-    QApplication::processEvents();
+    const auto section = openSection();
+    ExploreView& view = *section;
     QApplication::processEvents();
     ASSERT_EQ(view.showing(), ExploreView::Showing::page);
     ExplorationPage* page = view.page();
@@ -197,12 +204,9 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
 }
 
 TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
-    fake.window.setWindowWidth(1500);
     save(false);
-    ExploreView view(fake.context());
-    view.resize(1400, 900);
-    view.show();
-    QApplication::processEvents();
+    const auto section = openSection();
+    ExploreView& view = *section;
     ExplorationPage* page = view.page();
     ASSERT_TRUE(page);
     ExploreChart* chart = page->chartCard()->chart();
@@ -234,13 +238,10 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
 }
 
 TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
-    fake.window.setWindowWidth(1500);
     fake.window.setExploreCompareWith(QStringLiteral("901"));
     save(true);
-    ExploreView view(fake.context());
-    view.resize(1400, 900);
-    view.show();
-    QApplication::processEvents();
+    const auto section = openSection();
+    ExploreView& view = *section;
     ExplorationPage* page = view.page();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->comparedAppId(), QStringLiteral("901"));

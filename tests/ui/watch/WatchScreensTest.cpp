@@ -189,13 +189,13 @@ TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
 
 TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
     fill({watchScreensApp("5", "Tally", "US")});
-    WatchToggle toggle(watch(), &fake.window, WatchToggle::App{"5", "us", "Tally", {}, {}, {}, {}},
+    WatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
                        WatchToggle::Style::row);
     EXPECT_EQ(toggle.shownButton()->text(), QStringLiteral("Watching"));
     toggle.shownButton()->click();
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("5|us"));
 
-    WatchToggle other(watch(), nullptr, WatchToggle::App{"6", "GB", "Other", {}, {}, {}, {}},
+    WatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
                       WatchToggle::Style::inspector);
     EXPECT_EQ(other.shownButton()->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
@@ -203,7 +203,7 @@ TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
 
 TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
     fill({});
-    auto* toggle = new WatchToggle(watch(), &fake.window, WatchToggle::App{"7", "us", "Gone", {}, {}, {}, {}},
+    auto* toggle = new WatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
                                    WatchToggle::Style::row);
     toggle->shownButton()->click();
     EXPECT_TRUE(toggle->isAdding());
