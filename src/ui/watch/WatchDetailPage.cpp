@@ -226,11 +226,18 @@ QWidget* WatchDetailPage::buildHeader() {
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(14);
-    auto* artwork = new ArtworkView(m_context.services.artwork(), 64);
-    artwork->setAddress(WatchLinks::artwork(m_app.artworkURL ? m_app.artworkURL
-                                            : detail         ? detail->artworkUrl512
-                                                             : std::nullopt));
-    titleRow->addWidget(artwork);
+    // The icon moves from header to header, so a redraw never fetches it again.
+    const std::optional<QString> address = WatchLinks::artwork(
+        m_app.artworkURL ? m_app.artworkURL : detail ? detail->artworkUrl512 : std::nullopt);
+    if (!m_artwork) {
+        m_artwork = new ArtworkView(m_context.services.artwork(), 64);
+    }
+    if (address != m_artworkAddress || !m_artworkSet) {
+        m_artworkSet = true;
+        m_artworkAddress = address;
+        m_artwork->setAddress(address);
+    }
+    titleRow->addWidget(m_artwork);
 
     auto* block = new QVBoxLayout;
     block->setSpacing(3);

@@ -14,6 +14,7 @@ class QMenu;
 
 namespace vantora {
 
+class ArtworkView;
 class CompetitorStore;
 class ContentSlot;
 class WatchStore;
@@ -50,6 +51,9 @@ private:
     bool m_allChanges = false;
     bool m_fullNotes = false;
     bool m_fullDescription = false;
+    QPointer<ArtworkView> m_artwork;
+    std::optional<QString> m_artworkAddress;
+    bool m_artworkSet = false;
     ContentSlot* m_header;
     ContentSlot* m_trends;
     ContentSlot* m_changes;

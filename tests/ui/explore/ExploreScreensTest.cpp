@@ -177,6 +177,9 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(table->view(), &space);
     EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
+    QApplication::processEvents();
+    ASSERT_TRUE(table->keptBar());
+    test::saveShots(view, QStringLiteral("explore-kept"));
     std::unique_ptr<QMenu> menu(table->buildMenu(table->selectedInOrder()));
     QStringList titles;
     for (QAction* action : menu->actions()) {

@@ -13,6 +13,7 @@
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/WatchStore.h"
+#include "ui/kit/ArtworkView.h"
 #include "ui/kit/PillButton.h"
 #include "ui/watch/WatchCard.h"
 #include "ui/watch/WatchDetailPage.h"
@@ -171,6 +172,11 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     std::unique_ptr<QMenu> busy(page->buildMoreMenu());
     EXPECT_FALSE(busy->actions()[2]->isEnabled());
     watch().setRunning({});
+    // Redrawn twice over, the header keeps one icon on screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const QList<ArtworkView*> icons = page->findChildren<ArtworkView*>();
+    EXPECT_EQ(std::count_if(icons.begin(), icons.end(), [](ArtworkView* icon) { return icon->isVisible(); }), 1);
 }
 
 TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
