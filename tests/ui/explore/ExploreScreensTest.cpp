@@ -13,6 +13,8 @@
 #include "appstore/SearchTopStore.h"
 #include "explore/ExploreSession.h"
 #include "model/Exploration.h"
+#include "model/TrackedApp.h"
+#include "tracking/RankTracker.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
@@ -259,6 +261,35 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     QApplication::processEvents();
     EXPECT_EQ(page->shownLines().size(), 2);
     test::saveShots(view, QStringLiteral("explore-ranked"));
+}
+
+TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
+    auto own = std::make_shared<TrackedApp>("901", "Another – Cue Cards", "Me", "gb", "", "", "", std::nullopt);
+    fake.services->store().mainContext().insert(own);
+    fake.window.setExploreCompareWith(QStringLiteral("901"));
+    save(true);
+    const auto section = openSection();
+    ExplorationPage* page = section->page();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->comparedApp(), own);
+    std::unique_ptr<QMenu> menu(page->table()->buildMenu({QStringLiteral("teleprompter")}));
+    EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("Add to Another's Rankings"));
+    menu.reset();
+
+    page->followInRankings({QStringLiteral("autocue"), QStringLiteral("teleprompter"), QStringLiteral("elsewhere")}, own);
+    const QStringList followed = fake.services->analysis().followedSearches(*own, QStringLiteral("us"));
+    EXPECT_EQ(QSet<QString>(followed.begin(), followed.end()), QSet<QString>({"teleprompter", "autocue"}));
+    page->openRankings(own);
+    EXPECT_EQ(own->storefront(), QStringLiteral("us"));
+    EXPECT_EQ(fake.window.selectedApp(), own);
+    EXPECT_EQ(fake.window.section(), RunTab::Rankings);
+    // The rank check the follow started runs out before the services go.
+    RankTracker& ranks = fake.services->analysis().ranks();
+    for (int turn = 0; turn < 2000 && !ranks.checking().isEmpty(); ++turn) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
 }
 
 TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {
