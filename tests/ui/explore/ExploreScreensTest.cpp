@@ -192,6 +192,9 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     QApplication::sendEvent(table->view(), &space);
     EXPECT_TRUE(exploration->kept().isEmpty());
 
+    view.setFilter(QStringLiteral("TELE"));
+    EXPECT_EQ(page->shownLines().size(), 2);
+
     fake.window.setExploreSelection({});
     QKeyEvent lonely(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_FALSE(QApplication::sendEvent(table->view(), &lonely) && lonely.isAccepted() &&
@@ -203,6 +206,7 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     fake.window.newExploration();
     QApplication::processEvents();
     EXPECT_EQ(view.showing(), ExploreView::Showing::start);
+    EXPECT_TRUE(view.filter().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The page went with the exploration, and its fill with it.
     EXPECT_TRUE(token->isCancelled());
@@ -290,6 +294,26 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
         QTimer::singleShot(5, &pause, &QEventLoop::quit);
         pause.exec();
     }
+}
+
+TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
+    const auto exploration = save(false);
+    ExplorationPage page(fake.context(), exploration, *exploration->results());
+    const std::optional<CancellationToken> first = page.fillToken();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(page.fillsStarted(), 1);
+    ExploreSession& explore = fake.services->explore();
+    explore.start(QStringLiteral("cue cards"), QStringLiteral("us"), ExploreMode::niche);
+    ASSERT_TRUE(explore.isRunning());
+    EXPECT_TRUE(first->isCancelled());
+    EXPECT_EQ(page.fillsStarted(), 2);
+    EXPECT_TRUE(page.fillIdentity().endsWith(QStringLiteral("|true|false")));
+    for (int turn = 0; turn < 2000 && explore.isRunning(); ++turn) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    EXPECT_EQ(page.fillsStarted(), 3);
 }
 
 TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {
