@@ -38,6 +38,7 @@
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/watch/ExpandableText.h"
+#include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchChangesList.h"
 #include "ui/watch/WatchLinks.h"
 #include "ui/watch/WatchStandings.h"
@@ -123,7 +124,18 @@ void WatchDetailPage::refresh() {
     m_trends->setContent(buildTrends());
     m_changes->setContent(buildChanges());
     m_standing->setContent(buildStanding());
-    m_detail->setContent(buildDetail());
+    // The store texts and screenshots are rebuilt only when the record or its failure changes,
+    // so the screenshots are not fetched again on every change of the watch store.
+    const std::optional<ITunesAppDetail> detail = m_store.detail(m_app.appId, m_app.storefront);
+    const QString detailKey = m_app.storefront.toLower() + QLatin1Char('|') + m_app.appId;
+    const std::optional<QString> error =
+        m_store.errors().contains(detailKey) ? std::optional(m_store.errors().value(detailKey)) : std::nullopt;
+    if (!m_detailShown || detail != m_shownDetail || error != m_shownError) {
+        m_detailShown = true;
+        m_shownDetail = detail;
+        m_shownError = error;
+        m_detail->setContent(buildDetail());
+    }
 }
 
 QWidget* WatchDetailPage::buildStanding() {
@@ -372,6 +384,16 @@ QWidget* WatchDetailPage::buildDetail() {
     auto* column = new QVBoxLayout(sections);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(28);
+    QStringList shots = detail->screenshotUrls.value_or(QStringList());
+    if (shots.isEmpty()) {
+        shots = detail->ipadScreenshotUrls.value_or(QStringList());
+    }
+    if (!shots.isEmpty()) {
+        column->addWidget(new PageSection(
+            QStringLiteral("Screenshots"),
+            QStringLiteral("Its screenshots as the App Store shows them now."),
+            new ScreenshotStrip(m_context.services.artwork(), shots)));
+    }
     if (const std::optional<QString> notes = watchDetailTrimmed(detail->releaseNotes)) {
         const QString title = QStringLiteral("What's new in ") +
                               (detail->version ? QStringLiteral("version ") + *detail->version

@@ -7,6 +7,7 @@
 
 #include <qcorotask.h>
 
+#include "appstore/ITunesAppDetail.h"
 #include "tracking/WatchedApp.h"
 #include "ui/shell/ScreenContext.h"
 
@@ -59,6 +60,9 @@ private:
     ContentSlot* m_changes;
     ContentSlot* m_standing;
     ContentSlot* m_detail;
+    bool m_detailShown = false;
+    std::optional<ITunesAppDetail> m_shownDetail;
+    std::optional<QString> m_shownError;
 };
 
 } // namespace vantora

@@ -10,11 +10,14 @@
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/CompetitorStore.h"
+#include "support/FakeAnswer.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/ArtworkView.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
+#include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchCard.h"
 #include "ui/watch/WatchDetailPage.h"
 #include "ui/watch/WatchOverview.h"
@@ -191,6 +194,34 @@ TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
     });
     EXPECT_EQ(checked, QSet<QString>({QStringLiteral("2|us")}));
     EXPECT_TRUE(watch().errors().contains(QStringLiteral("2|us")));
+}
+
+TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
+    fill({watchScreensApp("2", "Tally")});
+    const QByteArray record =
+        "{\"resultCount\":1,\"results\":[{\"trackId\":2,\"trackName\":\"Tally\","
+        "\"releaseNotes\":\"  Faster counting.\\n\\nFixes.  \","
+        "\"description\":\"Counts things.\",\"screenshotUrls\":[],"
+        "\"ipadScreenshotUrls\":[\"" + fake.server.url("/shot1.png").toString().toUtf8() + "\","
+        "\"https://nowhere.invalid/2.png\"]}]}";
+    fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(1000, 1400);
+    page.show();
+    CompetitorStore& competitors = fake.services->analysis().competitors();
+    watchScreensSpinUntil([&] { return competitors.detail("2", "us").has_value(); });
+    QApplication::processEvents();
+    QStringList titles;
+    for (KitLabel* label : page.findChildren<KitLabel*>()) {
+        if (label->isVisible()) {
+            titles << label->text();
+        }
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Screenshots")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("What's new in its latest version")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Faster counting.\n\nFixes.")));
+    EXPECT_EQ(page.findChildren<ScreenshotTile*>().size(), 2);
+    test::saveShots(page, QStringLiteral("watch-page-record"));
 }
 
 TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
