@@ -84,11 +84,12 @@ ExploreProgressView::ExploreProgressView(ExploreSession& explore, QWidget* paren
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(40, 40, 40, 40);
     column->addStretch(1);
-    column->addWidget(m_checklist);
+    column->addWidget(m_checklist, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll);

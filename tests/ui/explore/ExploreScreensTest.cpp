@@ -308,6 +308,12 @@ TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
     EXPECT_TRUE(first->isCancelled());
     EXPECT_EQ(page.fillsStarted(), 2);
     EXPECT_TRUE(page.fillIdentity().endsWith(QStringLiteral("|true|false")));
+    ExploreProgressView progress(explore);
+    progress.resize(900, 600);
+    EXPECT_EQ(ExploreProgressView::progress(explore).title,
+              QStringLiteral("Exploring “cue cards” in the United States"));
+    EXPECT_EQ(ExploreProgressView::progress(explore).message, QStringLiteral("Starting…"));
+    test::saveShots(progress, QStringLiteral("explore-progress"));
     for (int turn = 0; turn < 2000 && explore.isRunning(); ++turn) {
         QEventLoop pause;
         QTimer::singleShot(5, &pause, &QEventLoop::quit);
