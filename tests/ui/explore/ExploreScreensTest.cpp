@@ -212,6 +212,23 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_TRUE(token->isCancelled());
 }
 
+TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {
+    save(false);
+    const auto section = openSection();
+    const double sidebar = fake.window.sidebarWidth();
+    const struct {
+        double content;
+        bool wanted;
+        bool shown;
+    } cases[] = {{929, true, false}, {930, true, true}, {1200, false, false}};
+    for (const auto& c : cases) {
+        fake.window.setWindowWidth(c.content + sidebar);
+        fake.window.setShowInspector(c.wanted);
+        QApplication::processEvents();
+        EXPECT_EQ(section->inspectorShown(), c.shown) << c.content;
+    }
+}
+
 TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
     save(false);
     const auto section = openSection();
