@@ -27,6 +27,10 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, Loo
     heading->setAlignment(Qt::AlignHCenter);
     heading->setWordWrap(true);
     heading->setAccessibleDescription(QStringLiteral("heading"));
+    // Centred like the message, the title too needs its width set or it wraps to a sliver.
+    const int headingWidth = std::min(380, heading->fontMetrics().horizontalAdvance(title) + 2);
+    heading->setFixedWidth(headingWidth);
+    heading->setMinimumHeight(heading->heightForWidth(headingWidth));
     column->addWidget(heading, 0, Qt::AlignHCenter);
     auto* body = new KitLabel(message, TextStyle::body, hueColor(Hue::neutral), this);
     body->setAlignment(Qt::AlignHCenter);

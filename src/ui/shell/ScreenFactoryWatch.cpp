@@ -1,19 +1,18 @@
 #include "ui/shell/ScreenFactory.h"
 
-#include <QDialog>
-
-#include "ui/shell/PlaceholderPage.h"
+#include "ui/explore/ExploreView.h"
+#include "ui/watch/WatchView.h"
 
 // Watched apps and explorations.
 
 namespace vantora {
 
-QWidget* ScreenFactory::watchPage(ScreenContext, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Watch"), parent);
+QWidget* ScreenFactory::watchPage(ScreenContext context, QWidget* parent) {
+    return new WatchView(context, parent);
 }
 
-QWidget* ScreenFactory::explorePage(ScreenContext, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Explore"), parent);
+QWidget* ScreenFactory::explorePage(ScreenContext context, QWidget* parent) {
+    return new ExploreView(context, parent);
 }
 
 } // namespace vantora

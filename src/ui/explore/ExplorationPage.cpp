@@ -1,0 +1,340 @@
+#include "ui/explore/ExplorationPage.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "explore/ExploreSession.h"
+#include "model/Exploration.h"
+#include "model/TrackedApp.h"
+#include "plan/TextRules.h"
+#include "platform/Async.h"
+#include "scoring/PopularityStore.h"
+#include "ui/explore/ExploreChartCard.h"
+#include "ui/explore/ExploreHeader.h"
+#include "ui/explore/ExploreTable.h"
+#include "ui/explore/ExploreTexts.h"
+#include "ui/explore/RankBar.h"
+#include "ui/kit/ContentSlot.h"
+
+namespace vantora {
+
+namespace {
+
+template<typename Store>
+std::optional<std::pair<int, int>> explorationPageFilling(const Store& store, const QString& storefront) {
+    const auto entry = store.filling().constFind(storefront.toLower());
+    if (entry == store.filling().cend()) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>(entry->first, entry->second);
+}
+
+QWidget* explorationPagePadded(QWidget* inner, int side, int top, int bottom) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(side, top, side, bottom);
+    layout->addWidget(inner);
+    return holder;
+}
+
+} // namespace
+
+ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Exploration> exploration,
+                                 ExploreResults results, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_exploration(std::move(exploration))
+    , m_results(std::move(results))
+    , m_sort(ExploreLine::defaultSort(m_results.rankedFor.has_value()))
+    , m_header(new ContentSlot)
+    , m_chart(new ExploreChartCard([this](const QString& search) { pick(search); }))
+    , m_rankBar(new ContentSlot)
+    , m_table(new ExploreTable(context, m_exploration)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(explorationPagePadded(m_chart, 20, 16, 12));
+    column->addWidget(explorationPagePadded(m_rankBar, 20, 0, 10));
+    column->addWidget(m_table, 1);
+    connect(m_table, &ExploreTable::sortChanged, this, &ExplorationPage::sortChanged);
+
+    AnalysisSession& analysis = context.services.analysis();
+    for (Observable* source : std::initializer_list<Observable*>{
+             &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo(), &context.window,
+             m_exploration.get()}) {
+        connect(source, &Observable::changed, this, &ExplorationPage::scheduleRefresh);
+    }
+    connect(&analysis, &AnalysisSession::changed, this, &ExplorationPage::restartFill);
+    connect(&context.services.explore(), &ExploreSession::changed, this, &ExplorationPage::restartFill);
+    refresh();
+    restartFill();
+
+    // The first line is chosen once, from the lines as the page first shows them.
+    if (context.window.exploreSelection().isEmpty()) {
+        const QList<ExploreLine> shown = shownLines();
+        if (!shown.isEmpty()) {
+            context.window.setExploreSelection({shown.first().search.text});
+        }
+    }
+}
+
+ExplorationPage::~ExplorationPage() {
+    // Work the page's parts cancel while they go may still report to the stores it watches.
+    AnalysisSession& analysis = m_context.services.analysis();
+    for (QObject* source : std::initializer_list<QObject*>{
+             &analysis, &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo(),
+             &m_context.window, &m_context.services.explore(), m_exploration.get()}) {
+        source->disconnect(this);
+    }
+    if (m_fillToken) {
+        m_fillToken->cancel();
+    }
+}
+
+QString ExplorationPage::fillIdentity() const {
+    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    return m_exploration->id().toString(QUuid::WithoutBraces) + QLatin1Char('|') +
+           flag(m_context.services.explore().isRunning()) + QLatin1Char('|') +
+           flag(m_context.services.analysis().isRunning());
+}
+
+void ExplorationPage::restartFill() {
+    const QString identity = fillIdentity();
+    if (identity == m_fillIdentity) {
+        return;
+    }
+    m_fillIdentity = identity;
+    if (m_fillToken) {
+        m_fillToken->cancel();
+    }
+    CancellationToken token;
+    m_fillToken = token;
+    ++m_fillsStarted;
+    QStringList texts;
+    for (const ExploreResults::Search& search : m_results.searches) {
+        texts << search.text;
+    }
+    fireAndForget(fill(m_context, m_exploration->storefront(), texts, !m_results.rankedFor.has_value(), token));
+}
+
+QCoro::Task<void> ExplorationPage::fill(ScreenContext context, QString storefront, QStringList texts,
+                                        bool judge, CancellationToken token) {
+    // Both stores outlive every page; the token ends their work when the page goes.
+    AnalysisSession& analysis = context.services.analysis();
+    auto popularity = analysis.popularity().fill(texts, storefront, token);
+    auto tops = analysis.searchTops().startJudgedFill(storefront, texts, judge, token);
+    co_await std::move(tops);
+    co_await std::move(popularity);
+}
+
+void ExplorationPage::scheduleRefresh() {
+    if (m_refreshQueued) {
+        return;
+    }
+    m_refreshQueued = true;
+    // Many store changes arrive together; the page is rebuilt once for them, after the handler
+    // that caused them has returned.
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    });
+}
+
+std::optional<QString> ExplorationPage::comparedAppId(const ExploreResults& results,
+                                                      const WindowModel& window) {
+    if (!results.rankedFor) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<TrackedApp> selected = window.selectedApp();
+    return results.rankedFor->pickOwnApp(window.exploreCompareWith(),
+                                         selected ? std::optional(selected->appId()) : std::nullopt);
+}
+
+std::optional<QString> ExplorationPage::comparedAppId() const {
+    return comparedAppId(m_results, m_context.window);
+}
+
+std::shared_ptr<TrackedApp> ExplorationPage::comparedApp() const {
+    const std::optional<QString> id = comparedAppId();
+    if (!id) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<TrackedApp>& app : m_context.services.trackedApps()) {
+        if (app->appId() == *id) {
+            return app;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<QString> ExplorationPage::comparedName() const {
+    if (const std::shared_ptr<TrackedApp> app = comparedApp()) {
+        return app->displayName(m_exploration->storefront());
+    }
+    const std::optional<QString> id = comparedAppId();
+    if (id && m_results.rankedFor->ownApps.contains(*id)) {
+        return m_results.rankedFor->ownApps.value(*id);
+    }
+    return std::nullopt;
+}
+
+QList<ExploreLine> ExplorationPage::allLines() const {
+    AnalysisSession& analysis = m_context.services.analysis();
+    return ExploreLine::build(m_results, m_exploration->kept(), m_exploration->storefront(),
+                              comparedAppId(), analysis.searchTops(), analysis.popularity());
+}
+
+QList<ExploreLine> ExplorationPage::shownLines() const {
+    const QList<ExploreLine> tier = ExploreLine::inTier(allLines(), m_results.rankedFor.has_value(), m_tier);
+    return ExploreLine::sorted(ExploreLine::filtered(tier, m_filter), m_sort);
+}
+
+std::optional<QString> ExplorationPage::scoringStatus() const {
+    AnalysisSession& analysis = m_context.services.analysis();
+    return ExploreTexts::scoringStatus(
+        explorationPageFilling(analysis.popularity(), m_exploration->storefront()),
+        explorationPageFilling(analysis.searchTops(), m_exploration->storefront()));
+}
+
+void ExplorationPage::setFilter(const QString& filter) {
+    if (filter != m_filter) {
+        m_filter = filter;
+        refresh();
+    }
+}
+
+void ExplorationPage::setSort(const QList<ExploreLine::Sort>& sort) {
+    if (sort != m_sort) {
+        m_sort = sort;
+        refresh();
+    }
+}
+
+void ExplorationPage::setTier(int tier) {
+    if (tier != m_tier) {
+        m_tier = tier;
+        scheduleRefresh();
+    }
+}
+
+void ExplorationPage::pick(const QString& search) {
+    m_context.window.setExploreSelection({search});
+    if (!m_context.window.showInspector()) {
+        m_context.window.setShowInspector(true);
+    }
+}
+
+void ExplorationPage::followInRankings(const QSet<QString>& texts, std::shared_ptr<TrackedApp> app) {
+    QStringList ordered;
+    for (const ExploreResults::Search& search : m_results.searches) {
+        if (texts.contains(search.text)) {
+            ordered << search.text;
+        }
+    }
+    const QStringList added =
+        m_context.services.analysis().addToRankings(ordered, app, m_exploration->storefront());
+    m_addedTo = QPair<QString, int>(app->appId(), int(added.size()));
+    scheduleRefresh();
+}
+
+void ExplorationPage::openRankings(std::shared_ptr<TrackedApp> app) {
+    app->setStorefront(m_exploration->storefront());
+    m_context.window.open(app);
+    if (m_context.window.section() != RunTab::Rankings) {
+        m_context.window.setSection(RunTab::Rankings);
+    }
+}
+
+void ExplorationPage::refresh() {
+    const QList<ExploreLine> all = allLines();
+    const bool ranked = m_results.rankedFor.has_value();
+    const QList<ExploreLine> tier = ExploreLine::inTier(all, ranked, m_tier);
+    const QList<ExploreLine> shown = ExploreLine::sorted(ExploreLine::filtered(tier, m_filter), m_sort);
+    const QString storefront = m_exploration->storefront();
+    AnalysisSession& analysis = m_context.services.analysis();
+
+    m_header->setContent(new ExploreHeader(*m_exploration, m_results, all, &m_context.services.motion()));
+    m_chart->setState(tier, m_context.window.exploreSelection(), scoringStatus());
+
+    const std::shared_ptr<TrackedApp> compared = comparedApp();
+    if (ranked) {
+        RankBar::State bar;
+        bar.lines = all;
+        bar.rankedName = m_results.rankedFor->name;
+        bar.tier = m_tier;
+        if (compared && m_addedTo && m_addedTo->first == compared->appId()) {
+            bar.addedText = QString::number(m_addedTo->second) + QStringLiteral(" added · Open ") +
+                            brandPart(compared->displayName(compared->storefront())) +
+                            QStringLiteral("'s Rankings");
+        }
+        QList<RankBar::Candidate> candidates;
+        for (auto own = m_results.rankedFor->ownApps.cbegin(); own != m_results.rankedFor->ownApps.cend(); ++own) {
+            if (own.key() != m_results.rankedFor->appId) {
+                QString name = own.value();
+                for (const std::shared_ptr<TrackedApp>& app : m_context.services.trackedApps()) {
+                    if (app->appId() == own.key()) {
+                        name = app->displayName(storefront);
+                    }
+                }
+                candidates << RankBar::Candidate{own.key(), name};
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const RankBar::Candidate& a, const RankBar::Candidate& b) {
+                             return a.name != b.name ? a.name < b.name : a.id < b.id;
+                         });
+        bar.candidates = candidates;
+        bar.comparedId = comparedAppId();
+        m_rankBar->setContent(new RankBar(
+            bar, [this](int value) { setTier(value); },
+            [this, compared] {
+                if (compared) {
+                    openRankings(compared);
+                }
+            },
+            [window = &m_context.window](const QString& id) { window->setExploreCompareWith(id); }));
+    }
+
+    ExploreTable::State state;
+    state.table = ExploreTableModel::State{shown, m_results.rankedFor, comparedName(),
+                                           explorationPageFilling(analysis.popularity(), storefront),
+                                           explorationPageFilling(analysis.searchTops(), storefront)};
+    for (const ExploreLine& line : all) {
+        if (line.kept) {
+            state.keptSearches << line.search.text;
+        }
+    }
+    if (compared) {
+        state.add = ExploreTable::Add{
+            QStringLiteral("Add to ") + brandPart(compared->displayName(storefront)) + QStringLiteral("'s Rankings"),
+            [this, compared](const QSet<QString>& texts) { followInRankings(texts, compared); }};
+    }
+    state.sort = m_sort;
+    if (!m_filter.isEmpty()) {
+        state.emptyText = QStringLiteral("No Results for “") + m_filter + QStringLiteral("”");
+    } else if (ranked) {
+        state.emptyText = QStringLiteral("No Searches\nNone of its searches pass these filters.");
+    }
+    m_table->setState(state);
+
+    QStringList topIds;
+    for (const ExploreLine& line : all) {
+        if (line.top) {
+            for (qsizetype index = 0; index < std::min<qsizetype>(5, line.top->entries.size()); ++index) {
+                topIds << line.top->entries[index].id;
+            }
+        }
+    }
+    if (topIds != m_topAppIds) {
+        m_topAppIds = topIds;
+        analysis.appInfo().request(topIds, storefront);
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include "explore/ExploreMode.h"
+#include "ui/shell/ScreenContext.h"
+
+class QAbstractButton;
+class QComboBox;
+
+namespace vantora {
+
+class ContentSlot;
+class InputField;
+
+// The form that starts a new exploration: a few words, an idea or an App Store link, the
+// storefront to explore, and for an app whether to explore its niche or its rankings.
+class ExploreStartView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int rankedForLimit = 80;
+
+    ExploreStartView(ScreenContext context, QWidget* parent = nullptr);
+
+    bool canStart() const;
+    void start();
+    // The storefront new explorations use, kept across launches.
+    QString storefront() const;
+    void setStorefront(const QString& code);
+    void setSeed(const QString& text);
+    void setMode(ExploreMode mode) { m_mode = mode; }
+    bool seedIsApp() const;
+    bool showsModes() const;
+    bool showsAnalysisWait() const;
+    QAbstractButton* startButton() const { return m_start; }
+
+    static QString modeExplanation(ExploreMode mode);
+    static QString storefrontHelp(const QString& code);
+
+private:
+    void refresh();
+
+    ScreenContext m_context;
+    ExploreMode m_mode = ExploreMode::niche;
+    InputField* m_seed;
+    QComboBox* m_storefronts;
+    QAbstractButton* m_start;
+    ContentSlot* m_modes;
+    QWidget* m_wait;
+    bool m_modesShownForApp = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,398 @@
+#include "ui/explore/ExploreTable.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/Exploration.h"
+#include "ui/explore/ExploreTexts.h"
+#include "ui/explore/KeptBar.h"
+#include "ui/kit/ContentSlot.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/ScoreGauge.h"
+#include "ui/kit/TableTuner.h"
+
+namespace vantora {
+
+namespace {
+
+// Paints the gauges and the first apps of each search; everything else is plain text.
+class ExploreTableDelegate : public TableCellDelegate {
+public:
+    explicit ExploreTableDelegate(ExploreTableModel* model, QObject* parent)
+        : TableCellDelegate(36, false, parent)
+        , m_model(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const ExploreTableModel::Column column = m_model->columnAt(index.column());
+        const auto& state = m_model->state();
+        if (index.row() >= state.lines.size()) {
+            return;
+        }
+        const ExploreLine& line = state.lines[index.row()];
+        if (column == ExploreTableModel::Column::popularity ||
+            column == ExploreTableModel::Column::difficulty) {
+            TableCellDelegate::paint(painter, option, index);
+            const bool popularity = column == ExploreTableModel::Column::popularity;
+            const ScoreGaugeSpec spec =
+                popularity ? popularityGauge(line.popularity,
+                                             !line.evidence && state.popularityFilling.has_value(), 56)
+                           : difficultyGauge(line.difficulty,
+                                             !line.difficulty && state.topsFilling.has_value(), 56);
+            const QRectF box(option.rect.left() + 8, option.rect.center().y() - 9, 100, 18);
+            painter->save();
+            ScoreGauge::paint(*painter, box, spec, option.palette, option.font);
+            painter->restore();
+            return;
+        }
+        if (column == ExploreTableModel::Column::top) {
+            TableCellDelegate::paint(painter, option, index);
+            paintTop(painter, option, line, state.topsFilling.has_value());
+            return;
+        }
+        QStyleOptionViewItem styled = option;
+        if (column == ExploreTableModel::Column::foundIn) {
+            styled.palette.setColor(QPalette::Text, Palette::textSecondary().resolve(option.palette));
+        }
+        TableCellDelegate::paint(painter, styled, index);
+    }
+
+private:
+    static void paintTop(QPainter* painter, const QStyleOptionViewItem& option,
+                         const ExploreLine& line, bool filling) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const double size = 22;
+        double x = option.rect.left() + 8;
+        const double y = option.rect.center().y() - size / 2;
+        const QColor fill = Palette::placeholder().resolve(option.palette);
+        if (!line.top) {
+            if (filling) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(fill);
+                painter->drawRoundedRect(QRectF(x, y, size * 3, size), 6, 6);
+            }
+            painter->restore();
+            return;
+        }
+        QFont initials = option.font;
+        initials.setPixelSize(10);
+        painter->setFont(initials);
+        for (qsizetype index = 0; index < std::min<qsizetype>(5, line.top->entries.size()); ++index) {
+            const QRectF icon(x, y, size, size);
+            painter->setPen(QPen(Palette::surface().resolve(option.palette), 1.5));
+            painter->setBrush(fill);
+            painter->drawRoundedRect(icon, 5, 5);
+            painter->setPen(Palette::textSecondary().resolve(option.palette));
+            painter->drawText(icon, Qt::AlignCenter, line.top->entries[index].name.left(1));
+            x += size - 6;
+        }
+        painter->restore();
+    }
+
+    ExploreTableModel* m_model;
+};
+
+} // namespace
+
+ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> exploration,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_exploration(std::move(exploration))
+    , m_view(new QTableView)
+    , m_model(new ExploreTableModel(this))
+    , m_bar(new ContentSlot)
+    , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary())) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_view, 1);
+    auto* barHolder = new QWidget;
+    auto* barMargin = new QVBoxLayout(barHolder);
+    barMargin->setContentsMargins(12, 12, 12, 12);
+    barMargin->addWidget(m_bar);
+    column->addWidget(barHolder);
+
+    m_view->setModel(m_model);
+    TableTuner{36, false, false}.apply(*m_view);
+    // After the tuner, whose plain cell painter this one extends with gauges and icons.
+    m_view->setItemDelegate(new ExploreTableDelegate(m_model, m_view));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->installEventFilter(this);
+    m_view->setAccessibleName(QStringLiteral("Searches"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setParent(m_view->viewport());
+    m_empty->hide();
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (const auto key = ExploreTableModel::sortKey(m_model->columnAt(section))) {
+            sortBy(*key);
+        }
+    });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (m_model->columnAt(index.column()) == ExploreTableModel::Column::keep) {
+            const ExploreLine& line = m_model->state().lines[index.row()];
+            setKept({line.search.text}, !line.kept);
+        }
+    });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
+        QSet<QString> rows;
+        for (const QModelIndex& row : m_view->selectionModel()->selectedRows()) {
+            rows.insert(m_model->state().lines.value(row.row()).search.text);
+        }
+        m_context.window.setExploreSelection(rows);
+        m_context.window.setShowInspector(true);
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_view->indexAt(at);
+        if (!index.isValid()) {
+            return;
+        }
+        QMenu* menu = buildMenu(rowsFor(index.row()));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_view->viewport()->mapToGlobal(at));
+    });
+    connect(&context.window, &WindowModel::changed, this, &ExploreTable::pullSelectionFromWindow);
+}
+
+ExploreTable::~ExploreTable() {
+    // The view's selection is torn down with it; that is no choice of the user's to mirror.
+    m_view->selectionModel()->disconnect(this);
+    m_context.window.disconnect(this);
+}
+
+QWidget* ExploreTable::keptBar() const {
+    return m_bar->content();
+}
+
+void ExploreTable::setState(State state) {
+    m_state = std::move(state);
+    m_syncing = true;
+    m_model->setState(m_state.table);
+    // The selection model is new after every reset; mirror it again.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ExploreTable::pushSelectionToWindow, Qt::UniqueConnection);
+    m_syncing = false;
+    pullSelectionFromWindow();
+
+    const auto& columns = m_model->columns();
+    for (int section = 0; section < columns.size(); ++section) {
+        using Column = ExploreTableModel::Column;
+        const int width = [&] {
+            switch (columns[section]) {
+            case Column::keep:
+                return 40;
+            case Column::search:
+                return 320;
+            case Column::rank:
+                return 72;
+            case Column::ownRank:
+                return 96;
+            case Column::popularity:
+            case Column::difficulty:
+                return 124;
+            case Column::top:
+                return 152;
+            case Column::foundIn:
+                return 120;
+            }
+            return 100;
+        }();
+        m_view->setColumnWidth(section, width);
+    }
+
+    if (m_state.keptSearches.isEmpty()) {
+        m_bar->setContent(nullptr);
+        m_bar->parentWidget()->hide();
+    } else {
+        std::optional<KeptBar::Add> add;
+        if (m_state.add) {
+            add = KeptBar::Add{m_state.add->title, [run = m_state.add->run, kept = m_state.keptSearches] {
+                                   run(QSet<QString>(kept.cbegin(), kept.cend()));
+                               }};
+        }
+        m_bar->setContent(new KeptBar(m_state.keptSearches, add));
+        m_bar->parentWidget()->show();
+    }
+    m_empty->setText(m_state.emptyText.value_or(QString()));
+    m_empty->setVisible(m_state.emptyText.has_value() && m_state.table.lines.isEmpty());
+    m_empty->setGeometry(m_view->viewport()->rect());
+}
+
+void ExploreTable::sortBy(ExploreLine::Key key) {
+    QList<ExploreLine::Sort> sort = m_state.sort;
+    ExploreLine::Sort first{key, false};
+    if (!sort.isEmpty() && sort.first().key == key) {
+        first.descending = !sort.first().descending;
+    }
+    sort.removeIf([key](const ExploreLine::Sort& rule) { return rule.key == key; });
+    sort.prepend(first);
+    emit sortChanged(sort);
+}
+
+QStringList ExploreTable::rowsFor(int row) const {
+    const QStringList selected = selectedInOrder();
+    const QString text = m_model->state().lines.value(row).search.text;
+    if (selected.contains(text)) {
+        return selected;
+    }
+    return {text};
+}
+
+QMenu* ExploreTable::buildMenu(const QStringList& texts) {
+    auto* menu = new QMenu(this);
+    const qsizetype count = texts.size();
+    // The exploration is read afresh: the rows may not show a keep made a moment ago yet.
+    const QSet<QString> kept = m_exploration->kept();
+    bool anyKept = false;
+    bool anyLoose = false;
+    for (const QString& text : texts) {
+        (kept.contains(text) ? anyKept : anyLoose) = true;
+    }
+    if (anyLoose) {
+        QAction* keep = menu->addAction(ExploreTexts::keepTitle(count), menu,
+                                        [this, texts] { setKept(texts, true); });
+        keep->setShortcut(Qt::Key_Space);
+        keep->setShortcutVisibleInContextMenu(true);
+    }
+    if (anyKept) {
+        QAction* stop = menu->addAction(ExploreTexts::stopKeepingTitle(count), menu,
+                                        [this, texts] { setKept(texts, false); });
+        stop->setShortcut(Qt::Key_Space);
+        stop->setShortcutVisibleInContextMenu(true);
+    }
+    menu->addSeparator();
+    QAction* copy = menu->addAction(ExploreTexts::copyTitle(count), menu, [texts] {
+        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+    });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutVisibleInContextMenu(true);
+    if (m_state.add) {
+        menu->addSeparator();
+        QString title = ExploreTexts::addTitle(m_state.add->title, count);
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        menu->addAction(title, menu, [run = m_state.add->run, texts] {
+            run(QSet<QString>(texts.cbegin(), texts.cend()));
+        });
+    }
+    return menu;
+}
+
+void ExploreTable::setKept(const QStringList& texts, bool keep) {
+    for (const QString& text : texts) {
+        QSet<QString> kept = m_exploration->kept();
+        if (kept.contains(text) == keep) {
+            continue;
+        }
+        if (keep) {
+            kept.insert(text);
+        } else {
+            kept.remove(text);
+        }
+        m_exploration->setKept(kept);
+    }
+}
+
+void ExploreTable::toggleKept(const QStringList& texts) {
+    const QSet<QString> kept = m_exploration->kept();
+    const bool anyLoose = std::any_of(texts.begin(), texts.end(),
+                                      [&kept](const QString& text) { return !kept.contains(text); });
+    setKept(texts, anyLoose);
+}
+
+QStringList ExploreTable::selectedInOrder() const {
+    QStringList texts;
+    const QSet<QString> selection = m_context.window.exploreSelection();
+    for (const ExploreLine& line : m_model->state().lines) {
+        if (selection.contains(line.search.text)) {
+            texts << line.search.text;
+        }
+    }
+    return texts;
+}
+
+void ExploreTable::copySelected() const {
+    const QStringList texts = selectedInOrder();
+    if (!texts.isEmpty()) {
+        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+    }
+}
+
+bool ExploreTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            const QStringList selected = selectedInOrder();
+            if (selected.isEmpty()) {
+                return false;
+            }
+            toggleKept(selected);
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            copySelected();
+            return true;
+        }
+    }
+    if (watched == m_view && event->type() == QEvent::Resize) {
+        m_empty->setGeometry(m_view->viewport()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExploreTable::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The tuner resolves its colours for one appearance; a new one tunes afresh.
+        m_view->setPalette(palette());
+        TableTuner{36, false, false}.apply(*m_view);
+    }
+}
+
+void ExploreTable::pushSelectionToWindow() {
+    if (m_syncing) {
+        return;
+    }
+    QSet<QString> texts;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows()) {
+        texts.insert(m_model->state().lines.value(index.row()).search.text);
+    }
+    m_syncing = true;
+    m_context.window.setExploreSelection(texts);
+    m_syncing = false;
+}
+
+void ExploreTable::pullSelectionFromWindow() {
+    if (m_syncing || !m_view->selectionModel()) {
+        return;
+    }
+    const QSet<QString> wanted = m_context.window.exploreSelection();
+    QItemSelection selection;
+    const auto& lines = m_model->state().lines;
+    for (int row = 0; row < lines.size(); ++row) {
+        if (wanted.contains(lines[row].search.text)) {
+            selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+        }
+    }
+    m_syncing = true;
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+}
+
+} // namespace vantora

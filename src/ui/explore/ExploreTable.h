@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QSet>
+#include <QTableView>
+#include <QWidget>
+
+#include "ui/explore/ExploreLine.h"
+#include "ui/explore/ExploreTableModel.h"
+#include "ui/shell/ScreenContext.h"
+
+class QLabel;
+
+namespace vantora {
+
+class ContentSlot;
+class Exploration;
+
+// The table of an exploration's searches with the kept searches bar under it. It keeps
+// searches in the exploration and mirrors its selection to the window by search text.
+class ExploreTable : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Add {
+        QString title;
+        std::function<void(const QSet<QString>&)> run;
+    };
+    struct State {
+        ExploreTableModel::State table;
+        QStringList keptSearches;
+        std::optional<Add> add;
+        QList<ExploreLine::Sort> sort;
+        // The text over an empty table; none for nothing.
+        std::optional<QString> emptyText;
+    };
+
+    ExploreTable(ScreenContext context, std::shared_ptr<Exploration> exploration,
+                 QWidget* parent = nullptr);
+    ~ExploreTable() override;
+
+    void setState(State state);
+    QTableView* view() const { return m_view; }
+    ExploreTableModel* model() const { return m_model; }
+    QWidget* keptBar() const;
+
+    // The rows a menu opened at a row acts on: the selection when the row is in it, else the row.
+    QStringList rowsFor(int row) const;
+    QMenu* buildMenu(const QStringList& texts);
+    // Keeps every text when one of them is not kept, else stops keeping them all.
+    void toggleKept(const QStringList& texts);
+    void setKept(const QStringList& texts, bool keep);
+    // The selected texts in table order.
+    QStringList selectedInOrder() const;
+    void copySelected() const;
+    void sortBy(ExploreLine::Key key);
+
+signals:
+    void sortChanged(const QList<ExploreLine::Sort>& sort);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void pushSelectionToWindow();
+    void pullSelectionFromWindow();
+
+    ScreenContext m_context;
+    std::shared_ptr<Exploration> m_exploration;
+    QTableView* m_view;
+    ExploreTableModel* m_model;
+    ContentSlot* m_bar;
+    QLabel* m_empty;
+    State m_state;
+    bool m_syncing = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QUuid>
+#include <QWidget>
+
+#include "ui/explore/ExploreLine.h"
+#include "ui/shell/ScreenContext.h"
+
+class QAbstractButton;
+class QSplitter;
+
+namespace vantora {
+
+class ContentSlot;
+class Exploration;
+class ExplorationPage;
+class InspectorToggle;
+class SearchField;
+
+// The Explore section: the progress of a running exploration, the page of the chosen one with
+// its inspector, or the form for a new one, under a bar to stop, start anew and filter.
+class ExploreView : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Showing { progress, page, start };
+    static constexpr double inspectorRoom = 930;
+
+    ExploreView(ScreenContext context, QWidget* parent = nullptr);
+    ~ExploreView() override;
+
+    Showing showing() const { return m_showing; }
+    std::shared_ptr<Exploration> selectedExploration() const;
+    ExplorationPage* page() const;
+    QWidget* inspector() const;
+    bool inspectorShown() const { return m_inspectorShown; }
+    const QString& filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    const QList<ExploreLine::Sort>& sort() const { return m_sort; }
+    void stop();
+
+private:
+    void refresh();
+    void refreshInspector();
+    void openPending();
+
+    ScreenContext m_context;
+    ContentSlot* m_content;
+    ContentSlot* m_inspector;
+    QWidget* m_inspectorColumn;
+    QAbstractButton* m_cancel;
+    QAbstractButton* m_new;
+    SearchField* m_filterField;
+    InspectorToggle* m_inspectorToggle;
+    Showing m_showing = Showing::start;
+    std::optional<QUuid> m_shownId;
+    std::optional<QUuid> m_lastSelection;
+    bool m_inspectorShown = false;
+    QString m_filter;
+    QList<ExploreLine::Sort> m_sort;
+    std::optional<QString> m_alertedError;
+    bool m_inspectorQueued = false;
+};
+
+} // namespace vantora

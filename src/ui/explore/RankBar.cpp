@@ -1,0 +1,68 @@
+#include "ui/explore/RankBar.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "plan/TextRules.h"
+#include "ui/kit/GlassSegmented.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+int RankBar::countWithin(const QList<ExploreLine>& lines, int tier) {
+    return int(std::count_if(lines.begin(), lines.end(), [tier](const ExploreLine& line) {
+        return line.search.rank && *line.search.rank <= tier;
+    }));
+}
+
+RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<void()> openRankings,
+                 std::function<void(const QString&)> compareWith, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    QList<GlassSegmented::Segment> segments;
+    for (int tier : tiers()) {
+        segments << GlassSegmented::Segment{
+            tier, QStringLiteral("Top ") + QString::number(tier), countWithin(state.lines, tier), {},
+            QStringLiteral("Searches where ") + brandPart(state.rankedName) +
+                QStringLiteral(" is in Apple's first ") + QString::number(tier) + QStringLiteral(" results")};
+    }
+    auto* picker = new GlassSegmented(segments, false);
+    picker->setSelection(state.tier);
+    connect(picker, &GlassSegmented::picked, this,
+            [pickTier = std::move(pickTier)](const QVariant& value) { pickTier(value.toInt()); });
+    row->addWidget(picker);
+    row->addStretch(1);
+    row->addSpacing(12);
+    if (state.addedText) {
+        QString text = *state.addedText;
+        auto* link = new QPushButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        QPalette ink = link->palette();
+        ink.setColor(QPalette::ButtonText, Palette::accent().resolve(palette()));
+        link->setPalette(ink);
+        connect(link, &QPushButton::clicked, this, [openRankings = std::move(openRankings)] { openRankings(); });
+        row->addWidget(link);
+    }
+    if (state.candidates.size() >= 2) {
+        auto* compare = new QComboBox;
+        compare->setAccessibleName(QStringLiteral("Compare with"));
+        compare->setToolTip(QStringLiteral("Which of your apps the column beside Rank shows"));
+        for (const Candidate& candidate : state.candidates) {
+            compare->addItem(brandPart(candidate.name), candidate.id);
+        }
+        compare->setCurrentIndex(std::max(0, compare->findData(state.comparedId.value_or(QString()))));
+        connect(compare, &QComboBox::activated, this,
+                [compare, compareWith = std::move(compareWith)](int index) {
+                    compareWith(compare->itemData(index).toString());
+                });
+        row->addWidget(compare);
+    }
+}
+
+} // namespace vantora

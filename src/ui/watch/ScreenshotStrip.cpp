@@ -1,0 +1,89 @@
+#include "ui/watch/ScreenshotStrip.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/ArtworkSource.h"
+#include "platform/Async.h"
+#include "ui/kit/ArtworkView.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/watch/WatchLinks.h"
+
+namespace vantora {
+
+ScreenshotTile::ScreenshotTile(ArtworkSource& source, const QString& address, int position,
+                               QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Screenshot ") + QString::number(position + 1));
+    setFixedSize(sizeHint());
+    if (const std::optional<QString> safe = WatchLinks::artwork(address)) {
+        fireAndForget(load(QPointer<ScreenshotTile>(this), &source, QUrl(*safe, QUrl::StrictMode)));
+    }
+}
+
+QCoro::Task<void> ScreenshotTile::load(QPointer<ScreenshotTile> tile, ArtworkSource* source, QUrl url) {
+    auto fetch = source->fetch(url);
+    const std::optional<QByteArray> bytes = co_await std::move(fetch);
+    // The page may have gone, or redrawn without this tile, while the image came.
+    if (tile.isNull() || !bytes) {
+        co_return;
+    }
+    const QImage image = ArtworkView::decode(*bytes);
+    if (image.isNull() || image.height() == 0) {
+        co_return;
+    }
+    tile->m_image = image;
+    tile->setFixedSize(tile->sizeHint());
+    tile->update();
+}
+
+QSize ScreenshotTile::sizeHint() const {
+    const double ratio = m_image.isNull() ? placeholderRatio
+                                          : double(m_image.width()) / double(m_image.height());
+    return {int(std::round(height * std::min(ratio, 4.0))), height};
+}
+
+void ScreenshotTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF shape(rect());
+    if (m_image.isNull()) {
+        fillRounded(painter, shape, 10, Palette::placeholder().resolve(palette()));
+        return;
+    }
+    QPainterPath clip;
+    clip.addRoundedRect(shape, 10, 10);
+    painter.setClipPath(clip);
+    painter.drawImage(shape, m_image);
+}
+
+ScreenshotStrip::ScreenshotStrip(ArtworkSource& source, const QStringList& addresses, QWidget* parent)
+    : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(2, 6, 2, 6);
+    line->setSpacing(12);
+    for (int position = 0; position < addresses.size(); ++position) {
+        line->addWidget(new ScreenshotTile(source, addresses[position], position));
+    }
+    line->addStretch(1);
+    scroll->setWidget(row);
+    scroll->setFixedHeight(ScreenshotTile::height + 12 + scroll->horizontalScrollBar()->sizeHint().height());
+    outer->addWidget(scroll);
+}
+
+} // namespace vantora

@@ -1,0 +1,174 @@
+#include "ui/watch/WatchCard.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "tracking/WatchInsight.h"
+#include "tracking/WatchStore.h"
+#include "ui/kit/ArtworkView.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/watch/WatchLinks.h"
+#include "ui/watch/WatchTexts.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr double watchCardRadius = 14;
+
+KitLabel* watchCardLine(TextStyle style, DynamicColor colour) {
+    auto* label = new KitLabel(QString(), style, colour);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+} // namespace
+
+WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, QWidget* parent)
+    : QWidget(parent)
+    , m_watch(watch)
+    , m_app(std::move(app))
+    , m_name(watchCardLine(TextStyle::body, Palette::textPrimary()))
+    , m_place(watchCardLine(TextStyle::footnote, Palette::textSecondary()))
+    , m_spinner(new MiniSpinner(12))
+    , m_changeSymbol(new SymbolGlyph(QStringLiteral("clock"), 11, Palette::textTertiary()))
+    , m_change(watchCardLine(TextStyle::caption, Palette::textPrimary())) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleDescription(QStringLiteral("Opens its page"));
+    m_name->setPixelFont(14, QFont::DemiBold);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new ArtworkView(artwork, 40);
+    icon->setAddress(WatchLinks::artwork(m_app.artworkURL));
+    header->addWidget(icon);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(m_name);
+    titles->addWidget(m_place);
+    header->addLayout(titles, 1);
+    header->addWidget(m_spinner);
+    column->addLayout(header);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(16);
+    for (int index = 0; index < 3; ++index) {
+        auto* figure = new QVBoxLayout;
+        figure->setSpacing(1);
+        auto* value = new KitLabel(QString(), TextStyle::callout, Palette::textPrimary());
+        value->setPixelFont(15, QFont::DemiBold);
+        auto* caption = new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary());
+        figure->addWidget(value);
+        figure->addWidget(caption);
+        figures->addLayout(figure);
+        m_values << value;
+        m_captions << caption;
+    }
+    figures->addStretch(1);
+    column->addLayout(figures);
+    column->addWidget(new Hairline(Qt::Horizontal));
+
+    auto* latest = new QHBoxLayout;
+    latest->setSpacing(6);
+    latest->addWidget(m_changeSymbol);
+    latest->addWidget(m_change, 1);
+    column->addLayout(latest);
+
+    connect(&m_watch, &WatchStore::changed, this, &WatchCard::refresh);
+    refresh();
+}
+
+void WatchCard::refresh() {
+    const QList<WatchSnapshot> history = m_watch.history(m_app.id());
+    const std::optional<WatchSnapshot> latest =
+        history.isEmpty() ? std::nullopt : std::optional(history.last());
+    m_name->setText(m_app.name);
+    m_place->setText(WatchTexts::placeLine(m_app.storefront, m_app.seller));
+    m_spinner->setVisible(m_watch.running().contains(m_app.id()));
+
+    m_values[0]->setText(WatchTexts::ratingValue(latest));
+    m_captions[0]->setText(WatchTexts::ratingCaption(latest));
+    m_values[1]->setText(
+        WatchTexts::weeklyRate(WatchSnapshot::ratingsPerWeek(history, 30)).value_or(QStringLiteral("–")));
+    m_captions[1]->setText(QStringLiteral("new ratings a week"));
+    m_values[2]->setText(WatchTexts::grossingValue(latest));
+    m_captions[2]->setText(QStringLiteral("Top Grossing"));
+
+    const std::optional<WatchInsight> change =
+        WatchTexts::latestChange(WatchInsight::derive(history));
+    m_changeSymbol->setName(
+        WatchTexts::insightSymbol(change ? std::optional(change->kind) : std::nullopt));
+    m_change->setText(WatchTexts::latestChangeText(change, QDate::currentDate()));
+    m_change->setColour(change ? Palette::textPrimary() : Palette::textSecondary());
+    setAccessibleName(texts().join(QStringLiteral(", ")));
+}
+
+QStringList WatchCard::texts() const {
+    QStringList all{m_name->text(), m_place->text()};
+    for (int index = 0; index < m_values.size(); ++index) {
+        all << m_values[index]->text() << m_captions[index]->text();
+    }
+    all << m_change->text();
+    return all;
+}
+
+bool WatchCard::spinning() const {
+    return !m_spinner->isHidden();
+}
+
+void WatchCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const bool dark = isDarkPalette(palette());
+    paintCard(painter, shape, watchCardRadius, dark, false);
+    if (m_hovering || hasFocus()) {
+        strokeRoundedInside(painter, shape, watchCardRadius, Palette::accent().resolve(dark), 1);
+    }
+}
+
+void WatchCard::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    m_hovering = true;
+    update();
+}
+
+void WatchCard::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    m_hovering = false;
+    update();
+}
+
+void WatchCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit pressed();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WatchCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        emit pressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vantora

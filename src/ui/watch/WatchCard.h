@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include "tracking/WatchedApp.h"
+
+namespace vantora {
+
+class ArtworkSource;
+class ArtworkView;
+class KitLabel;
+class MiniSpinner;
+class SymbolGlyph;
+class WatchStore;
+
+// One watched app in the Watch section's grid: which app, its rating, its weekly gain in
+// ratings, its Top Grossing place and what changed last. Pressing it emits pressed().
+class WatchCard : public QWidget {
+    Q_OBJECT
+
+public:
+    WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, QWidget* parent = nullptr);
+
+    const WatchedApp& app() const { return m_app; }
+    bool hovering() const { return m_hovering; }
+    // The texts shown, for reading back in order: name, place, three values and captions, and
+    // the latest change.
+    QStringList texts() const;
+    bool spinning() const;
+
+signals:
+    void pressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+
+    WatchStore& m_watch;
+    WatchedApp m_app;
+    bool m_hovering = false;
+    KitLabel* m_name;
+    KitLabel* m_place;
+    MiniSpinner* m_spinner;
+    QList<KitLabel*> m_values;
+    QList<KitLabel*> m_captions;
+    SymbolGlyph* m_changeSymbol;
+    KitLabel* m_change;
+};
+
+} // namespace vantora

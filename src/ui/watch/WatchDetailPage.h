@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include "appstore/ITunesAppDetail.h"
+#include "tracking/WatchedApp.h"
+#include "ui/shell/ScreenContext.h"
+
+class QMenu;
+
+namespace vantora {
+
+class ArtworkView;
+class CompetitorStore;
+class ContentSlot;
+class WatchStore;
+
+// The page of one watched app: who it is, what its last snapshot says, its trends, what
+// changed between days, and its store texts. Opening it checks the app when today's snapshot
+// is missing and loads its store record.
+class WatchDetailPage : public QWidget {
+    Q_OBJECT
+
+public:
+    WatchDetailPage(ScreenContext context, WatchedApp app, QWidget* parent = nullptr);
+
+    const WatchedApp& app() const { return m_app; }
+    // The header's "More" menu as it stands now.
+    QMenu* buildMoreMenu();
+
+private:
+    void refresh();
+    QWidget* buildHeader();
+    QWidget* buildTrends();
+    QWidget* buildChanges();
+    QWidget* buildStanding();
+    QWidget* buildDetail();
+    static QCoro::Task<void> load(QPointer<WatchDetailPage> page, WatchStore* watch,
+                                  CompetitorStore* store, WatchedApp app);
+
+    ScreenContext m_context;
+    WatchStore& m_watch;
+    CompetitorStore& m_store;
+    WatchedApp m_app;
+    std::optional<QString> m_compareWith;
+    bool m_allSearches = false;
+    bool m_allChanges = false;
+    bool m_fullNotes = false;
+    bool m_fullDescription = false;
+    QPointer<ArtworkView> m_artwork;
+    std::optional<QString> m_artworkAddress;
+    bool m_artworkSet = false;
+    ContentSlot* m_header;
+    ContentSlot* m_trends;
+    ContentSlot* m_changes;
+    ContentSlot* m_standing;
+    ContentSlot* m_detail;
+    bool m_detailShown = false;
+    std::optional<ITunesAppDetail> m_shownDetail;
+    std::optional<QString> m_shownError;
+};
+
+} // namespace vantora

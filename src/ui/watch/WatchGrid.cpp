@@ -1,0 +1,45 @@
+#include "ui/watch/WatchGrid.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QResizeEvent>
+
+namespace vantora {
+
+WatchGrid::WatchGrid(QList<QWidget*> cells, QWidget* parent)
+    : QWidget(parent)
+    , m_cells(std::move(cells))
+    , m_grid(new QGridLayout(this)) {
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(spacing);
+    m_grid->setVerticalSpacing(spacing);
+    place(1);
+}
+
+int WatchGrid::columnsFor(int width) {
+    return std::max(1, (width + spacing) / (minimumColumnWidth + spacing));
+}
+
+void WatchGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place(columnsFor(event->size().width()));
+}
+
+void WatchGrid::place(int columns) {
+    if (columns == m_columns) {
+        return;
+    }
+    for (QWidget* cell : m_cells) {
+        m_grid->removeWidget(cell);
+    }
+    for (int column = 0; column < std::max(columns, m_columns); ++column) {
+        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
+    }
+    m_columns = columns;
+    for (qsizetype index = 0; index < m_cells.size(); ++index) {
+        m_grid->addWidget(m_cells[index], int(index / columns), int(index % columns));
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QGridLayout;
+
+namespace vantora {
+
+// Cards in as many equal columns of at least the minimum width as the width allows, rows and
+// columns 16 apart.
+class WatchGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumColumnWidth = 300;
+    static constexpr int spacing = 16;
+
+    explicit WatchGrid(QList<QWidget*> cells, QWidget* parent = nullptr);
+
+    static int columnsFor(int width);
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place(int columns);
+
+    QList<QWidget*> m_cells;
+    QGridLayout* m_grid;
+    int m_columns = 0;
+};
+
+} // namespace vantora

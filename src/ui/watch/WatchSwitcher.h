@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include "tracking/WatchedApp.h"
+#include "ui/shell/ScreenContext.h"
+
+class QHBoxLayout;
+
+namespace vantora {
+
+class ContentSlot;
+class KitLabel;
+class MiniSpinner;
+class WatchStore;
+
+// The sidebar's button that names the watched app whose page is open and opens a list of
+// every watched app, to move to the overview, to one app, or to watching another.
+class WatchSwitcher : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    WatchSwitcher(ScreenContext context, QWidget* parent = nullptr);
+
+    // The app the window names, when the store has it.
+    std::optional<WatchedApp> selected() const;
+    QString labelText() const;
+    bool isPlaceholder() const;
+    bool spinning() const;
+    // The open list, while it is shown.
+    QWidget* popover() const { return m_popover; }
+    void openList();
+    void closeList();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+
+    ScreenContext m_context;
+    WatchStore& m_watch;
+    ContentSlot* m_icon;
+    KitLabel* m_name;
+    MiniSpinner* m_spinner;
+    std::optional<QString> m_iconFor;
+    QPointer<QWidget> m_popover;
+};
+
+} // namespace vantora

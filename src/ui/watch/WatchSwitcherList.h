@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractButton>
+#include <QList>
+
+#include "ui/shell/ScreenContext.h"
+
+namespace vantora {
+
+// One row of the watch switcher's list: a mark for the chosen row, an icon, a title and an
+// optional trailing text; the whole row answers to clicks.
+class WatchSwitcherRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    WatchSwitcherRow(bool selected, QWidget* icon, const QString& title, const QString& trailing,
+                     int height, QWidget* parent = nullptr);
+
+    bool isSelectedRow() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_selected;
+    int m_height;
+};
+
+// The list the watch switcher opens: "All Watched Apps", every watched app in name order, and
+// "Watch an App…". Every choice closes it through the given action.
+class WatchSwitcherList : public QWidget {
+    Q_OBJECT
+
+public:
+    WatchSwitcherList(ScreenContext context, std::function<void()> close, QWidget* parent = nullptr);
+
+    const QList<WatchSwitcherRow*>& rows() const { return m_rows; }
+
+private:
+    void showAppMenu(WatchSwitcherRow* row, const QString& key, const QPoint& at);
+
+    ScreenContext m_context;
+    std::function<void()> m_close;
+    QList<WatchSwitcherRow*> m_rows;
+};
+
+} // namespace vantora

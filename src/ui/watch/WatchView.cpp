@@ -1,0 +1,104 @@
+#include "ui/watch/WatchView.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "analysis/AnalysisSession.h"
+#include "plan/TextRules.h"
+#include "platform/Async.h"
+#include "tracking/WatchStore.h"
+#include "ui/kit/ContentSlot.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/SectionBar.h"
+#include "ui/watch/WatchDetailPage.h"
+#include "ui/watch/WatchOverview.h"
+#include "ui/watch/WatchTexts.h"
+
+namespace vantora {
+
+namespace {
+
+QStringList watchViewKeys(const QList<WatchedApp>& apps) {
+    QStringList keys;
+    for (const WatchedApp& app : apps) {
+        keys << app.id() + QLatin1Char('\n') + app.name;
+    }
+    return keys;
+}
+
+} // namespace
+
+WatchView::WatchView(ScreenContext context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_content(new ContentSlot) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
+    auto* allApps = new PillButton(QStringLiteral("All Watched Apps"), PillButton::Kind::secondary);
+    allApps->setSymbol(QStringLiteral("square.grid.2x2"));
+    allApps->setToolTip(QStringLiteral("Every app you watch"));
+    connect(allApps, &QAbstractButton::clicked, this,
+            [window = &context.window] { window->setWatchID(std::nullopt); });
+    auto* add = new PillButton(QStringLiteral("Watch an App"), PillButton::Kind::prominent);
+    add->setSymbol(QStringLiteral("plus"));
+    add->setToolTip(QStringLiteral("Watch another app from its App Store link"));
+    connect(add, &QAbstractButton::clicked, this,
+            [window = &context.window] { WatchOverview::startWatchingAnother(*window); });
+    bar->addItem(allApps);
+    bar->addItem(add);
+    m_allApps = allApps;
+    m_watchAnApp = add;
+    column->addWidget(bar);
+    column->addWidget(m_content, 1);
+
+    WatchStore& watch = context.services.analysis().watch();
+    connect(&watch, &WatchStore::changed, this, &WatchView::refresh);
+    connect(&context.window, &WindowModel::changed, this, &WatchView::refresh);
+    refresh();
+}
+
+QWidget* WatchView::content() const {
+    return m_content->content();
+}
+
+void WatchView::refresh() {
+    WatchStore& watch = m_context.services.analysis().watch();
+    const std::optional<QString> id = m_context.window.watchID();
+    const std::optional<WatchedApp> selected = id ? watch.watchedApp(*id) : std::nullopt;
+    setWindowTitle(selected ? brandPart(selected->name) : QStringLiteral("Watch"));
+    m_allApps->setVisible(selected.has_value());
+    if (selected) {
+        m_showingOverview = false;
+        if (m_shownKey != selected->id()) {
+            // A fresh page for every app, so its folds and choices start anew.
+            m_shownKey = selected->id();
+            m_content->setContent(new WatchDetailPage(m_context, *selected));
+        }
+        return;
+    }
+    const QStringList keys = watchViewKeys(watch.apps());
+    if (m_showingOverview && keys == m_overviewKeys) {
+        return;
+    }
+    m_shownKey.reset();
+    m_showingOverview = true;
+    m_overviewKeys = keys;
+    m_content->setContent(new WatchOverview(m_context));
+}
+
+void WatchView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    ++m_checksStarted;
+    fireAndForget(m_context.services.analysis().watch().check(std::nullopt, false));
+}
+
+} // namespace vantora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "support/FakeHttpServer.h"
+#include "ui/shell/ScreenContext.h"
+
+namespace vantora::test {
+
+// The program's services over an in-memory store, with every outside service pointed at a
+// fake on this machine, and one window's model: what a page needs to be built in a test.
+struct ServicesOverFake {
+    ServicesOverFake();
+    ~ServicesOverFake();
+
+    ScreenContext context() { return {*services, window}; }
+
+    FakeHttpServer server;
+    std::unique_ptr<AppServices> services;
+    WindowModel window;
+};
+
+} // namespace vantora::test

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+
+#include "analysis/AnalysisSession.h"
+#include "appstore/SearchTopStore.h"
+#include "explore/ExploreSession.h"
+#include "model/Exploration.h"
+#include "model/TrackedApp.h"
+#include "tracking/RankTracker.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "scoring/PopularityStore.h"
+#include "support/ui/ServicesOverFake.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/explore/ExplorationPage.h"
+#include "ui/explore/ExploreChartCard.h"
+#include "ui/explore/ExploreChartMath.h"
+#include "ui/explore/ExploreDetailPane.h"
+#include "ui/explore/ExploreProgressView.h"
+#include "ui/explore/ExploreStartView.h"
+#include "ui/explore/ExploreTable.h"
+#include "ui/explore/ExploreView.h"
+
+namespace vantora {
+namespace {
+
+ExploreResults::Search exploreScreensSearch(const QString& text, QStringList origins,
+                                            std::optional<qint64> rank = std::nullopt) {
+    ExploreResults::Search search;
+    search.text = text;
+    search.score = 1;
+    search.origins = std::move(origins);
+    search.rank = rank;
+    return search;
+}
+
+class ExploreScreensTest : public ::testing::Test {
+protected:
+    // A saved exploration of five searches, three of them scored, and the window on it.
+    std::shared_ptr<Exploration> save(bool ranked) {
+        ExploreResults results;
+        results.generatedAt = QDateTime::currentDateTime();
+        results.searches = {exploreScreensSearch("teleprompter", {"seed"}, 4),
+                            exploreScreensSearch("teleprompter app", {"hint:tele"}, 12),
+                            exploreScreensSearch("script reader", {"title:Script Pro"}, 60),
+                            exploreScreensSearch("video cue cards", {"desc:Cue", "desc:Prompt"}),
+                            exploreScreensSearch("autocue", {"tracked"}, 9)};
+        for (int index = 0; index < 3; ++index) {
+            results.apps << ExploreResults::App{QString::number(100 + index), "App", "Video", 10, 1, 1};
+        }
+        if (ranked) {
+            ExploreResults::RankedFor rankedFor;
+            rankedFor.appId = "100";
+            rankedFor.name = "Script Pro – Teleprompter";
+            rankedFor.checked = 5;
+            rankedFor.ownApps = {{"900", "Cue Cards"}, {"901", "Another"}};
+            results.rankedFor = rankedFor;
+            results.searches[0].ownRanks = QMap<QString, qint64>{{"901", 7}};
+        }
+        auto exploration = std::make_shared<Exploration>("teleprompter", "teleprompter", "us", results);
+        fake.services->store().mainContext().insert(exploration);
+        score("teleprompter", 70, 3);
+        score("teleprompter app", 40, 5);
+        score("script reader", 10, 1);
+        fake.window.setExplorationID(exploration->id());
+        return exploration;
+    }
+
+    void score(const QString& search, qint64 ratings, qint64 nFull) {
+        AnalysisSession& analysis = fake.services->analysis();
+        SearchTop top;
+        top.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        for (int index = 0; index < 5; ++index) {
+            top.entries << SearchTop::Entry{QString::number(200 + index), QStringLiteral("Rival %1").arg(index),
+                                            ratings * (index + 1), QStringLiteral("Video"), QString()};
+            top.names << QStringLiteral("Rival %1").arg(index);
+        }
+        analysis.searchTops().fillTopResults(top, QStringLiteral("us"), search);
+        PopularitySignals signal;
+        signal.term = search;
+        signal.minPrefix = 3;
+        signal.posMin = 0;
+        signal.posFull = 0;
+        signal.nFull = nFull;
+        signal.date = top.date;
+        analysis.popularity().record(signal, QStringLiteral("us"), search);
+    }
+
+    // Fills a page started end (cancelled with the page) before their stores go away: the
+    // stores' cache reads and the turns of the loop they resume on are let run out.
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AnalysisSession& analysis = fake.services->analysis();
+        int quiet = 0;
+        for (int turn = 0; turn < 2000 && quiet < 5; ++turn) {
+            analysis.popularity().waitForDisk();
+            analysis.searchTops().waitForDisk();
+            QEventLoop pause;
+            QTimer::singleShot(2, &pause, &QEventLoop::quit);
+            pause.exec();
+            const bool idle = analysis.popularity().filling().isEmpty() &&
+                              analysis.searchTops().filling().isEmpty();
+            quiet = idle ? quiet + 1 : 0;
+        }
+    }
+
+    // The section in a window wide enough for its inspector.
+    std::unique_ptr<ExploreView> openSection() {
+        fake.window.setWindowWidth(1500);
+        auto view = std::make_unique<ExploreView>(fake.context());
+        view->resize(1400, 900);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
+    test::ServicesOverFake fake;
+};
+
+TEST_F(ExploreScreensTest, StartFormNeedsASeedAndOffersModesForAnApp) {
+    ExploreStartView form(fake.context());
+    form.resize(1000, 700);
+    form.show();
+    EXPECT_FALSE(form.canStart());
+    EXPECT_FALSE(form.startButton()->isEnabled());
+    form.setSeed(QStringLiteral("  \n "));
+    EXPECT_FALSE(form.canStart());
+    form.setSeed(QStringLiteral("  teleprompter   app "));
+    EXPECT_TRUE(form.canStart());
+    EXPECT_FALSE(form.showsModes());
+    form.setSeed(QStringLiteral("https://apps.apple.com/us/app/tally/id1234567890"));
+    EXPECT_TRUE(form.seedIsApp());
+    EXPECT_TRUE(form.showsModes());
+    EXPECT_EQ(form.storefront(), QStringLiteral("us"));
+    test::saveShots(form, QStringLiteral("explore-start"));
+    EXPECT_EQ(ExploreStartView::storefrontHelp(QStringLiteral("gb")),
+              QStringLiteral("United Kingdom. People search differently in each country."));
+}
+
+TEST_F(ExploreScreensTest, ProgressBeforeTheFirstStep) {
+    const ProgressChecklist::Progress progress = ExploreProgressView::progress(fake.services->explore());
+    EXPECT_EQ(progress.title, QStringLiteral("Exploring “” in the United States"));
+    ASSERT_EQ(progress.steps.size(), 3);
+    for (const auto& step : progress.steps) {
+        EXPECT_EQ(step.state, ProgressChecklist::Step::State::upcoming);
+    }
+    EXPECT_EQ(progress.done, std::nullopt);
+}
+
+TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
+    const auto exploration = save(false);
+    const auto section = openSection();
+    ExploreView& view = *section;
+    QApplication::processEvents();
+    ASSERT_EQ(view.showing(), ExploreView::Showing::page);
+    ExplorationPage* page = view.page();
+    ASSERT_TRUE(page);
+    // Popularity order, missing values last; the first line is selected once.
+    QStringList texts;
+    for (const ExploreLine& line : page->shownLines()) {
+        texts << line.search.text;
+    }
+    EXPECT_EQ(texts.mid(3), QStringList({"video cue cards", "autocue"}));
+    EXPECT_EQ(fake.window.exploreSelection().size(), 1);
+    EXPECT_TRUE(view.inspector());
+    test::saveShots(view, QStringLiteral("explore-page"));
+
+    ExploreTable* table = page->table();
+    EXPECT_EQ(table->model()->columnCount(), 6);
+    fake.window.setExploreSelection({QStringLiteral("autocue"), QStringLiteral("script reader")});
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(table->view(), &space);
+    EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
+    QApplication::processEvents();
+    ASSERT_TRUE(table->keptBar());
+    test::saveShots(view, QStringLiteral("explore-kept"));
+    std::unique_ptr<QMenu> menu(table->buildMenu(table->selectedInOrder()));
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(titles, QStringList({"Stop Keeping 2 Searches", "-", "Copy 2 Searches"}));
+    menu.reset();
+    QApplication::sendEvent(table->view(), &space);
+    EXPECT_TRUE(exploration->kept().isEmpty());
+
+    view.setFilter(QStringLiteral("TELE"));
+    EXPECT_EQ(page->shownLines().size(), 2);
+
+    fake.window.setExploreSelection({});
+    QKeyEvent lonely(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_FALSE(QApplication::sendEvent(table->view(), &lonely) && lonely.isAccepted() &&
+                 !exploration->kept().isEmpty());
+
+    const std::optional<CancellationToken> token = page->fillToken();
+    ASSERT_TRUE(token);
+    EXPECT_FALSE(token->isCancelled());
+    fake.window.newExploration();
+    QApplication::processEvents();
+    EXPECT_EQ(view.showing(), ExploreView::Showing::start);
+    EXPECT_TRUE(view.filter().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The page went with the exploration, and its fill with it.
+    EXPECT_TRUE(token->isCancelled());
+}
+
+TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {
+    save(false);
+    const auto section = openSection();
+    const double sidebar = fake.window.sidebarWidth();
+    const struct {
+        double content;
+        bool wanted;
+        bool shown;
+    } cases[] = {{929, true, false}, {930, true, true}, {1200, false, false}};
+    for (const auto& c : cases) {
+        fake.window.setWindowWidth(c.content + sidebar);
+        fake.window.setShowInspector(c.wanted);
+        QApplication::processEvents();
+        EXPECT_EQ(section->inspectorShown(), c.shown) << c.content;
+    }
+}
+
+TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
+    save(false);
+    const auto section = openSection();
+    ExploreView& view = *section;
+    ExplorationPage* page = view.page();
+    ASSERT_TRUE(page);
+    ExploreChart* chart = page->chartCard()->chart();
+    const QList<ExploreLine> lines = ExploreChartMath::plotted(page->allLines());
+    ASSERT_FALSE(lines.isEmpty());
+    const ExploreLine target = lines.last();
+    const QPointF dot =
+        ExploreChartMath::dotCentre(chart->plotRect(), target.difficulty->value, *target.popularity);
+    QMouseEvent move(QEvent::MouseMove, dot + QPointF(3, 0), chart->mapToGlobal(dot + QPointF(3, 0)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    ASSERT_TRUE(chart->hovered());
+    test::saveShots(*page->chartCard(), QStringLiteral("explore-chart-hover"));
+
+    fake.window.setShowInspector(false);
+    QMouseEvent press(QEvent::MouseButtonPress, dot, chart->mapToGlobal(dot), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, dot, chart->mapToGlobal(dot), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &press);
+    QApplication::sendEvent(chart, &release);
+    EXPECT_EQ(fake.window.exploreSelection(), QSet<QString>({*chart->hovered()}));
+    EXPECT_TRUE(fake.window.showInspector());
+
+    QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), chart->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &away);
+    EXPECT_FALSE(chart->hovered());
+}
+
+TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
+    fake.window.setExploreCompareWith(QStringLiteral("901"));
+    save(true);
+    const auto section = openSection();
+    ExploreView& view = *section;
+    ExplorationPage* page = view.page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->comparedAppId(), QStringLiteral("901"));
+    EXPECT_EQ(page->comparedName(), QStringLiteral("Another"));
+    EXPECT_EQ(page->table()->model()->columnCount(), 8);
+    EXPECT_EQ(page->table()->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Another"));
+    // Rank order, unranked last.
+    EXPECT_EQ(page->shownLines().first().search.text, QStringLiteral("teleprompter"));
+    EXPECT_EQ(page->shownLines().first().ownRank, 7);
+    page->setTier(10);
+    QApplication::processEvents();
+    EXPECT_EQ(page->shownLines().size(), 2);
+    test::saveShots(view, QStringLiteral("explore-ranked"));
+}
+
+TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
+    auto own = std::make_shared<TrackedApp>("901", "Another – Cue Cards", "Me", "gb", "", "", "", std::nullopt);
+    fake.services->store().mainContext().insert(own);
+    fake.window.setExploreCompareWith(QStringLiteral("901"));
+    save(true);
+    const auto section = openSection();
+    ExplorationPage* page = section->page();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->comparedApp(), own);
+    std::unique_ptr<QMenu> menu(page->table()->buildMenu({QStringLiteral("teleprompter")}));
+    EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("Add to Another's Rankings"));
+    menu.reset();
+
+    page->followInRankings({QStringLiteral("autocue"), QStringLiteral("teleprompter"), QStringLiteral("elsewhere")}, own);
+    const QStringList followed = fake.services->analysis().followedSearches(*own, QStringLiteral("us"));
+    EXPECT_EQ(QSet<QString>(followed.begin(), followed.end()), QSet<QString>({"teleprompter", "autocue"}));
+    page->openRankings(own);
+    EXPECT_EQ(own->storefront(), QStringLiteral("us"));
+    EXPECT_EQ(fake.window.selectedApp(), own);
+    EXPECT_EQ(fake.window.section(), RunTab::Rankings);
+    // The rank check the follow started runs out before the services go.
+    RankTracker& ranks = fake.services->analysis().ranks();
+    for (int turn = 0; turn < 2000 && !ranks.checking().isEmpty(); ++turn) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
+
+TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
+    const auto exploration = save(false);
+    ExplorationPage page(fake.context(), exploration, *exploration->results());
+    const std::optional<CancellationToken> first = page.fillToken();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(page.fillsStarted(), 1);
+    ExploreSession& explore = fake.services->explore();
+    explore.start(QStringLiteral("cue cards"), QStringLiteral("us"), ExploreMode::niche);
+    ASSERT_TRUE(explore.isRunning());
+    EXPECT_TRUE(first->isCancelled());
+    EXPECT_EQ(page.fillsStarted(), 2);
+    EXPECT_TRUE(page.fillIdentity().endsWith(QStringLiteral("|true|false")));
+    ExploreProgressView progress(explore);
+    progress.resize(900, 600);
+    EXPECT_EQ(ExploreProgressView::progress(explore).title,
+              QStringLiteral("Exploring “cue cards” in the United States"));
+    EXPECT_EQ(ExploreProgressView::progress(explore).message, QStringLiteral("Starting…"));
+    test::saveShots(progress, QStringLiteral("explore-progress"));
+    for (int turn = 0; turn < 2000 && explore.isRunning(); ++turn) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    EXPECT_EQ(page.fillsStarted(), 3);
+}
+
+TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {
+    const auto exploration = save(true);
+    const ExploreResults results = *exploration->results();
+    ExploreDetailPane none(fake.context(), std::nullopt, 0, exploration, results);
+    ExploreDetailPane several(fake.context(), std::nullopt, 3, exploration, results);
+    ExploreDetailPane one(fake.context(), results.searches[0], 1, exploration, results);
+    one.resize(360, 900);
+    EXPECT_EQ(one.topAppIds().size(), 5);
+    EXPECT_EQ(one.ownAppId(), QStringLiteral("901"));
+    test::saveShots(one, QStringLiteral("explore-inspector"));
+    test::saveShots(several, QStringLiteral("explore-inspector-several"));
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+#include "analysis/AnalysisSession.h"
+#include "appstore/CompetitorStore.h"
+#include "support/FakeAnswer.h"
+#include "support/ui/ServicesOverFake.h"
+#include "support/ui/WidgetShots.h"
+#include "tracking/WatchStore.h"
+#include "ui/kit/ArtworkView.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/PillButton.h"
+#include "ui/watch/ScreenshotStrip.h"
+#include "ui/watch/WatchCard.h"
+#include "ui/watch/WatchDetailPage.h"
+#include "ui/watch/WatchOverview.h"
+#include "ui/watch/WatchSwitcher.h"
+#include "ui/watch/WatchSwitcherList.h"
+#include "ui/watch/WatchToggle.h"
+#include "ui/watch/WatchView.h"
+
+namespace vantora {
+namespace {
+
+// Turns the event loop until the condition holds; the waits end on the event itself.
+void watchScreensSpinUntil(const std::function<bool()>& done) {
+    for (int turn = 0; turn < 2000 && !done(); ++turn) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!done()) {
+            QEventLoop pause;
+            QTimer::singleShot(5, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+    }
+}
+
+WatchedApp watchScreensApp(const QString& id, const QString& name, const QString& storefront = QStringLiteral("us")) {
+    WatchedApp app;
+    app.appId = id;
+    app.storefront = storefront;
+    app.name = name;
+    app.seller = QStringLiteral("Acme Games Ltd");
+    app.addedAt = QDateTime::currentDateTime().addDays(-20);
+    return app;
+}
+
+QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
+    QList<WatchSnapshot> history;
+    const QDate last = endsToday ? QDate::currentDate() : QDate::currentDate().addDays(-1);
+    for (int day = days - 1; day >= 0; --day) {
+        WatchSnapshot snapshot;
+        snapshot.date = last.addDays(-day).toString(QStringLiteral("yyyy-MM-dd"));
+        snapshot.name = QStringLiteral("Tally");
+        snapshot.version = day > 3 ? QStringLiteral("2.3") : QStringLiteral("2.4");
+        snapshot.rating = 4.6;
+        snapshot.ratingCount = 12000 + (days - day) * 14;
+        snapshot.grossingRank = day > 6 ? 15 : 12;
+        snapshot.freeRank = 40 - (days - day);
+        snapshot.genre = QStringLiteral("Games");
+        snapshot.price = QStringLiteral("Free");
+        history << snapshot;
+    }
+    return history;
+}
+
+class WatchScreensTest : public ::testing::Test {
+protected:
+    WatchStore& watch() { return fake.services->analysis().watch(); }
+
+    void fill(const QList<WatchedApp>& apps, bool today = true) {
+        QHash<QString, QList<WatchSnapshot>> snapshots;
+        for (const WatchedApp& app : apps) {
+            snapshots.insert(app.id(), watchScreensHistory(12, today));
+        }
+        watch().setLoaded(true);
+        watch().setApps(apps);
+        watch().setSnapshots(snapshots);
+    }
+
+    // Loads a page started run to their end before the services they belong to go away.
+    void TearDown() override {
+        CompetitorStore& competitors = fake.services->analysis().competitors();
+        watchScreensSpinUntil([&] { return watch().running().isEmpty() && competitors.loading().isEmpty(); });
+    }
+
+    test::ServicesOverFake fake;
+};
+
+TEST_F(WatchScreensTest, EmptySectionInvitesToWatchAnApp) {
+    WatchView view(fake.context());
+    view.resize(1000, 700);
+    view.show();
+    EXPECT_TRUE(view.allAppsButton()->isHidden());
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Watch"));
+    test::saveShots(view, QStringLiteral("watch-empty"));
+
+    view.watchAnAppButton()->click();
+    EXPECT_TRUE(fake.window.addAppToWatch());
+    EXPECT_TRUE(fake.window.showAddApp());
+    EXPECT_EQ(fake.window.addAppSource(), AddAppSource::Link);
+}
+
+TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
+    fill({watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha – Habit Tracker"),
+          watchScreensApp("3", "zed", "gb")});
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    view.show();
+    QApplication::processEvents();
+    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(overview);
+    QStringList names;
+    for (WatchCard* card : overview->cards()) {
+        names << card->app().name;
+    }
+    EXPECT_EQ(names, QStringList({"Alpha – Habit Tracker", "beta", "zed"}));
+    EXPECT_EQ(overview->cards().first()->texts().mid(2, 6),
+              QStringList({"★ 4.6", "12,168 ratings", "+98", "new ratings a week", "#12", "Top Grossing"}));
+    test::saveShots(view, QStringLiteral("watch-overview"));
+    EXPECT_EQ(view.checksStarted(), 1);
+
+    overview->cards().first()->pressed();
+    QApplication::processEvents();
+    EXPECT_EQ(fake.window.watchID(), QStringLiteral("2|us"));
+    EXPECT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(view.allAppsButton()->isHidden());
+
+    view.allAppsButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(fake.window.watchID(), std::nullopt);
+    EXPECT_TRUE(qobject_cast<WatchOverview*>(view.content()));
+    EXPECT_EQ(view.checksStarted(), 1);
+}
+
+TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
+    fill({watchScreensApp("2", "Tally – Counter")});
+    fake.window.setWatchID(QStringLiteral("2|US").toLower());
+    bool checked = false;
+    QObject::connect(&watch(), &WatchStore::changed, &watch(),
+                     [this, &checked] { checked = checked || watch().running().contains(QStringLiteral("2|us")); });
+    WatchView view(fake.context());
+    view.resize(1100, 900);
+    view.show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<WatchDetailPage*>(view.content());
+    ASSERT_TRUE(page);
+    test::saveShots(view, QStringLiteral("watch-page"));
+    // Checked today already: opening the page asks the store for nothing.
+    EXPECT_FALSE(checked);
+
+    const auto titles = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions()) {
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return list;
+    };
+    std::unique_ptr<QMenu> menu(page->buildMoreMenu());
+    EXPECT_EQ(titles(menu.get()),
+              QStringList({"Revenue and Download Estimates on Sensor Tower", "Copy App Store Link",
+                           "Check Again Now", "-", "Stop Watching…"}));
+    EXPECT_TRUE(menu->actions()[2]->isEnabled());
+    menu->actions()[4]->trigger();
+    EXPECT_EQ(fake.window.pendingUnwatch()->id(), QStringLiteral("2|us"));
+
+    watch().setRunning({QStringLiteral("2|us")});
+    std::unique_ptr<QMenu> busy(page->buildMoreMenu());
+    EXPECT_FALSE(busy->actions()[2]->isEnabled());
+    watch().setRunning({});
+    // Redrawn twice over, the header keeps one icon on screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const QList<ArtworkView*> icons = page->findChildren<ArtworkView*>();
+    EXPECT_EQ(std::count_if(icons.begin(), icons.end(), [](ArtworkView* icon) { return icon->isVisible(); }), 1);
+}
+
+TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
+    fill({watchScreensApp("2", "Tally"), watchScreensApp("4", "Other")}, false);
+    QSet<QString> checked;
+    QObject::connect(&watch(), &WatchStore::changed, &watch(), [this, &checked] { checked.unite(watch().running()); });
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    CompetitorStore& competitors = fake.services->analysis().competitors();
+    // Both of the page's loads end (the fake answers nothing useful) before the services go.
+    watchScreensSpinUntil([&] {
+        return !checked.isEmpty() && watch().running().isEmpty() && competitors.loading().isEmpty();
+    });
+    EXPECT_EQ(checked, QSet<QString>({QStringLiteral("2|us")}));
+    EXPECT_TRUE(watch().errors().contains(QStringLiteral("2|us")));
+}
+
+TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
+    fill({watchScreensApp("2", "Tally")});
+    const QByteArray record =
+        "{\"resultCount\":1,\"results\":[{\"trackId\":2,\"trackName\":\"Tally\","
+        "\"releaseNotes\":\"  Faster counting.\\n\\nFixes.  \","
+        "\"description\":\"Counts things.\",\"screenshotUrls\":[],"
+        "\"ipadScreenshotUrls\":[\"" + fake.server.url("/shot1.png").toString().toUtf8() + "\","
+        "\"https://nowhere.invalid/2.png\"]}]}";
+    fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(1000, 1400);
+    page.show();
+    CompetitorStore& competitors = fake.services->analysis().competitors();
+    watchScreensSpinUntil([&] { return competitors.detail("2", "us").has_value(); });
+    QApplication::processEvents();
+    QStringList titles;
+    for (KitLabel* label : page.findChildren<KitLabel*>()) {
+        if (label->isVisible()) {
+            titles << label->text();
+        }
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Screenshots")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("What's new in its latest version")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Faster counting.\n\nFixes.")));
+    EXPECT_EQ(page.findChildren<ScreenshotTile*>().size(), 2);
+    test::saveShots(page, QStringLiteral("watch-page-record"));
+}
+
+TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
+    fill({watchScreensApp("5", "Tally", "US")});
+    WatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
+                       WatchToggle::Style::row);
+    EXPECT_EQ(toggle.shownButton()->text(), QStringLiteral("Watching"));
+    toggle.shownButton()->click();
+    EXPECT_EQ(fake.window.watchID(), QStringLiteral("5|us"));
+
+    WatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
+                      WatchToggle::Style::inspector);
+    EXPECT_EQ(other.shownButton()->text(), QStringLiteral("Watch"));
+    test::saveShots(other, QStringLiteral("watch-toggle"));
+}
+
+TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
+    fill({});
+    auto* toggle = new WatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
+                                   WatchToggle::Style::row);
+    toggle->shownButton()->click();
+    EXPECT_TRUE(toggle->isAdding());
+    delete toggle;
+    watchScreensSpinUntil([this] { return !watch().apps().isEmpty() && watch().running().isEmpty(); });
+    EXPECT_EQ(watch().apps().size(), 1);
+    EXPECT_TRUE(watch().running().isEmpty());
+}
+
+TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreadableFile) {
+    QFile file(watch().path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+
+    WatchSwitcher switcher(fake.context());
+    switcher.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(watch().isLoaded());
+    EXPECT_EQ(switcher.labelText(), QStringLiteral("Watch a competitor"));
+    EXPECT_TRUE(switcher.isPlaceholder());
+    switcher.openList();
+    switcher.closeList();
+    QApplication::processEvents();
+    // Whatever the store did with the bad file, nothing empty was saved in its place.
+    QFile again(watch().path());
+    if (again.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(again.readAll(), QByteArray("{ not json"));
+    }
+}
+
+TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
+    fill({watchScreensApp("1", "beta"), watchScreensApp("2", "Tally – Counter"), watchScreensApp("2", "Tally – Counter", "gb")});
+    fake.window.setWatchID(QStringLiteral("2|gb"));
+    WatchSwitcher switcher(fake.context());
+    switcher.show();
+    EXPECT_EQ(switcher.labelText(), QStringLiteral("Tally"));
+    EXPECT_EQ(switcher.toolTip(), QStringLiteral("Tally – Counter, United Kingdom. Switch to another watched app."));
+    watch().setRunning({QStringLiteral("2|us")});
+    EXPECT_FALSE(switcher.spinning());
+    watch().setRunning({QStringLiteral("2|gb")});
+    EXPECT_TRUE(switcher.spinning());
+    watch().setRunning({});
+
+    bool closed = false;
+    WatchSwitcherList list(fake.context(), [&closed] { closed = true; });
+    QStringList marked;
+    for (WatchSwitcherRow* row : list.rows()) {
+        marked << row->accessibleName() + (row->isSelectedRow() ? QStringLiteral("*") : QString());
+    }
+    EXPECT_EQ(marked, QStringList({"All Watched Apps", "beta", "Tally", "Tally*", "Watch an App…"}));
+    test::saveShots(list, QStringLiteral("watch-switcher-list"));
+    list.rows().first()->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(fake.window.watchID(), std::nullopt);
+    EXPECT_TRUE(fake.window.watching());
+}
+
+} // namespace
+} // namespace vantora
