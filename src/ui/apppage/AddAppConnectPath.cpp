@@ -12,7 +12,7 @@
 #include "reports/ASCSession.h"
 #include "ui/apppage/AddAppConnectRow.h"
 #include "ui/apppage/AddAppRequest.h"
-#include "ui/apppage/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -133,7 +133,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
     auto* loadingRow = new QHBoxLayout(m_loading);
     loadingRow->setSpacing(8);
     loadingRow->addStretch(1);
-    loadingRow->addWidget(new BusySpinner(14, m_loading));
+    loadingRow->addWidget(new MiniSpinner(14, m_loading));
     loadingRow->addWidget(new KitLabel(QStringLiteral("Loading your apps…"), TextStyle::body,
                                        Palette::textSecondary(), m_loading));
     loadingRow->addStretch(1);

@@ -8,7 +8,7 @@
 #include "platform/TextForms.h"
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/LayoutFilling.h"
-#include "ui/apppage/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/StorefrontPicker.h"
 #include "ui/kit/FactRows.h"
 #include "ui/kit/FieldLabel.h"
@@ -87,7 +87,7 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
         }
     });
     fieldRow->addWidget(m_lookUp);
-    m_spinner = new BusySpinner(14, linkBlock);
+    m_spinner = new MiniSpinner(14, linkBlock);
     fieldRow->addWidget(m_spinner);
     linkColumn->addLayout(fieldRow);
     m_errorHost = new QWidget(linkBlock);

@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/TextForms.h"
 #include "reports/ASCSession.h"
-#include "ui/apppage/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
 #include "ui/apppage/LayoutFilling.h"
@@ -128,7 +128,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
         wellRow->addWidget(m_dot);
         m_status = new KitLabel(QString(), TextStyle::body, Palette::textPrimary(), well);
         wellRow->addWidget(m_status, 1);
-        m_spinner = new BusySpinner(12, well);
+        m_spinner = new MiniSpinner(12, well);
         wellRow->addWidget(m_spinner);
         m_refresh = new PillButton(QStringLiteral("Refresh"), PillButton::Kind::secondary, well);
         setButtonSymbol(m_refresh, QStringLiteral("arrow.clockwise"));

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
-#include "ui/apppage/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
@@ -169,7 +169,7 @@ void LocaleRow::setFetch(std::optional<LocaleFetchState> state, bool disabled) {
         break;
     case LocaleFetchState::Kind::running:
         m_trailingText = LocalePickerRules::runningText(state->fraction);
-        trailing->addWidget(new BusySpinner(10, m_trailing));
+        trailing->addWidget(new MiniSpinner(10, m_trailing));
         trailing->addWidget(new KitLabel(m_trailingText, TextStyle::footnote,
                                          Palette::textSecondary(), m_trailing));
         break;

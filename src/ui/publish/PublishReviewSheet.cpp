@@ -23,7 +23,7 @@
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/WellFrame.h"
-#include "ui/publish/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/CreateVersionSheet.h"
 #include "ui/publish/PublishLook.h"
@@ -132,7 +132,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     auto* status = new QHBoxLayout(m_statusRow);
     status->setContentsMargins(24, 8, 24, 8);
     status->setSpacing(6);
-    m_statusSpinner = new BusySpinner(12, m_statusRow);
+    m_statusSpinner = new MiniSpinner(12, m_statusRow);
     status->addWidget(m_statusSpinner);
     m_status = new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), m_statusRow);
     status->addWidget(m_status, 1);
@@ -303,7 +303,7 @@ void PublishReviewSheet::rebuildBody(Mode mode) {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new BusySpinner(12, row));
+        line->addWidget(new MiniSpinner(12, row));
         line->addWidget(new KitLabel(ReviewTexts::reading(), TextStyle::body,
                                      Palette::textSecondary(), row),
                         1);
@@ -410,7 +410,7 @@ void PublishReviewSheet::refreshLocaleSection() {
             const std::optional<QString> storefront = storefrontCodeForPublishLocale(row.code);
             const QString appId = model.app().appId();
             if (storefront && session->isAnalyzing(appId, *storefront)) {
-                line->addWidget(new BusySpinner(12, well));
+                line->addWidget(new MiniSpinner(12, well));
             } else if (storefront && session->isQueued(appId, *storefront)) {
                 line->addWidget(new KitLabel(QStringLiteral("Queued"), TextStyle::footnote,
                                              Palette::textTertiary(), well));

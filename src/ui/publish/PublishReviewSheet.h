@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace vantora {
 
-class BusySpinner;
+class MiniSpinner;
 class KitLabel;
 class PillButton;
 class PublishReviewModel;
@@ -66,7 +66,7 @@ private:
     QVBoxLayout* m_cardColumn = nullptr;
     QMap<QString, ReviewLocaleCard*> m_cards;
     QWidget* m_statusRow = nullptr;
-    BusySpinner* m_statusSpinner = nullptr;
+    MiniSpinner* m_statusSpinner = nullptr;
     KitLabel* m_status = nullptr;
     PillButton* m_cancel = nullptr;
     PillButton* m_edit = nullptr;
