@@ -30,6 +30,7 @@
 #include "ui/competitors/CompetitorStanding.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorTitleWords.h"
+#include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
@@ -101,18 +102,6 @@ QWidget* detailColumn(QWidget* parent, int spacing, QVBoxLayout** layout) {
     rows->setSpacing(spacing);
     *layout = rows;
     return column;
-}
-
-void detailClear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout()) {
-            detailClear(inner);
-        }
-        delete item;
-    }
 }
 
 std::optional<QUrl> detailWebAddress(const QString& text) {
@@ -425,7 +414,7 @@ void CompetitorDetailView::renderMomentum() {
     if (!m_momentum) {
         return;
     }
-    detailClear(m_momentum);
+    clearLayout(m_momentum);
     QWidget* host = m_momentum->parentWidget();
     CompetitorTracker& market = m_context.services.analysis().market();
     const QString key = m_app->appId();
@@ -517,7 +506,7 @@ void CompetitorDetailView::renderStanding() {
     if (!m_standing) {
         return;
     }
-    detailClear(m_standing);
+    clearLayout(m_standing);
     QWidget* host = m_standing->parentWidget();
     const RankTracker& ranks = m_context.services.analysis().ranks();
     const QList<SearchStanding> standings = CompetitorStanding::standings(

@@ -85,7 +85,8 @@ QVariant CompetitorsTableModel::data(const QModelIndex& index, int role) const {
     }
     switch (column) {
     case CompetitorColumn::app:
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        // The cell's own widget shows the icon, name and genre.
+        if (role == Qt::AccessibleTextRole) {
             return row.name;
         }
         break;

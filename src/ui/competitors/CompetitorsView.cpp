@@ -24,6 +24,7 @@
 #include "ui/competitors/CompetitorsCellDelegate.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
+#include "ui/competitors/LayoutClearing.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
@@ -314,10 +315,7 @@ void CompetitorsView::rebuild() {
 
 void CompetitorsView::rebuildBottomBar() {
     auto* layout = static_cast<QHBoxLayout*>(m_bottom->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(layout);
     if (m_state->loadingMore() || !m_state->judging().isEmpty()) {
         auto* capsule = new QWidget(m_bottom);
         capsule->setObjectName(QStringLiteral("progressCapsule"));

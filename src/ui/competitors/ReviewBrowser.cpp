@@ -10,6 +10,7 @@
 #include "model/Storefront.h"
 #include "ui/competitors/BusySpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
+#include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GlassSegmented.h"
@@ -168,10 +169,7 @@ void ReviewBrowser::scheduleRebuild() {
 
 void ReviewBrowser::rebuildReadAll() {
     QLayout* layout = m_readAll->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(layout);
     const std::optional<int> pages = m_store->readingPage(m_appId, m_country, m_sort);
     if (pages) {
         layout->addWidget(new BusySpinner(10, m_readAll));
@@ -211,13 +209,7 @@ void ReviewBrowser::rebuild() {
         m_words->deleteLater();
         m_words = nullptr;
     }
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        delete item->layout();
-        delete item;
-    }
+    clearLayout(m_bodyLayout);
     m_cards.clear();
     m_grid = nullptr;
     m_summary.clear();

@@ -21,6 +21,7 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "ui/competitors/BusySpinner.h"
+#include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/kit/GlassSegmented.h"
@@ -310,10 +311,7 @@ void ScreenshotsWindow::step(int delta) {
 
 void ScreenshotsWindow::refreshControls() {
     QLayout* layout = m_toolbar->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(layout);
     auto* bar = static_cast<QHBoxLayout*>(layout);
     const auto& gallery = *m_model->gallery();
     const QStringList images = m_model->images();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "ui/competitors/CompetitorInspector.h"
 #include "ui/competitors/CompetitorsView.h"
 #include "ui/shell/PlaceholderPage.h"
 
@@ -17,8 +18,12 @@ QWidget* ScreenFactory::competitorsTab(ScreenContext context, std::shared_ptr<An
     return new CompetitorsView(context, std::move(run), std::move(app), parent);
 }
 
-QWidget* ScreenFactory::competitorInspector(ScreenContext, std::shared_ptr<AnalysisRun>, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Competitor"), parent);
+QWidget* ScreenFactory::competitorInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                            std::shared_ptr<TrackedApp> app, QWidget* parent) {
+    if (!run || !app) {
+        return new PlaceholderPage(QStringLiteral("Competitor"), parent);
+    }
+    return new CompetitorInspector(context, std::move(run), std::move(app), parent);
 }
 
 } // namespace vantora

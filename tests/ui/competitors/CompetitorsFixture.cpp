@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 
+#include "analysis/AnalysisSession.h"
+#include "appstore/CompetitorStore.h"
 #include "platform/UserDefaults.h"
 
 namespace vantora::test {
@@ -27,7 +29,11 @@ CompetitorsFixture::CompetitorsFixture() {
     run->setListingJSON(QJsonDocument(listing.toJson()).toJson(QJsonDocument::Compact));
 }
 
-CompetitorsFixture::~CompetitorsFixture() = default;
+CompetitorsFixture::~CompetitorsFixture() {
+    // Loads still under way would wake up in stores the services have already let go.
+    CompetitorStore& store = services->analysis().competitors();
+    waitUntil([&] { return store.loading().isEmpty(); });
+}
 
 QJsonObject CompetitorsFixture::appRecord(qint64 id, const QString& name, qint64 ratings) {
     QJsonObject record{{QStringLiteral("trackId"), id},

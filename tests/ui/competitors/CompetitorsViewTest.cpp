@@ -170,6 +170,7 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
         [&] { return view.bottomBar()->findChild<PillButton*>("showMore") != nullptr; }));
     auto* button = view.bottomBar()->findChild<PillButton*>("showMore");
     EXPECT_EQ(button->text(), QStringLiteral("Show 5 More Apps"));
+    QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("competitors-tab"));
     button->click();
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
