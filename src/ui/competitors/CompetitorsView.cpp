@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -46,30 +47,16 @@ DynamicColor competitorsSectionStrip() {
     return DynamicColor::rgb(250, 250, 252, 1, 35, 35, 37, 1);
 }
 
-// A widget painted in a fixed colour pair, following light and dark.
+// The strip behind a section's header line, in the colour of the palette it is drawn with.
 class CompetitorsStrip : public QWidget {
 public:
     explicit CompetitorsStrip(QWidget* parent)
-        : QWidget(parent) {
-        setAutoFillBackground(true);
-        applyStrip();
-    }
+        : QWidget(parent) {}
 
 protected:
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) {
-            applyStrip();
-        }
-    }
-
-private:
-    void applyStrip() {
-        QPalette shade = palette();
-        shade.setColor(QPalette::Window, competitorsSectionStrip().resolve(isDarkPalette(shade)));
-        if (shade != palette()) {
-            setPalette(shade);
-        }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), competitorsSectionStrip().resolve(palette()));
     }
 };
 
@@ -193,6 +180,15 @@ CompetitorsView::~CompetitorsView() = default;
 
 QWidget* CompetitorsView::shownPage() const {
     return m_stack->currentWidget();
+}
+
+void CompetitorsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The tuned table keeps the palette it was tuned under; tune it again under this one.
+        m_table->setPalette(QPalette());
+        TableTuner{kCompetitorsRowHeight, false, false}.apply(*m_table);
+    }
 }
 
 void CompetitorsView::showEvent(QShowEvent* event) {

@@ -5,7 +5,11 @@
 #include <QMutex>
 
 #include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "appstore/CompetitorStore.h"
+#include "tracking/CompetitorTracker.h"
+#include "tracking/WatchStore.h"
+#include "ui/competitors/CompetitorsTabState.h"
 #include "platform/UserDefaults.h"
 
 namespace vantora::test {
@@ -31,8 +35,17 @@ CompetitorsFixture::CompetitorsFixture() {
 
 CompetitorsFixture::~CompetitorsFixture() {
     // Loads still under way would wake up in stores the services have already let go.
-    CompetitorStore& store = services->analysis().competitors();
-    waitUntil([&] { return store.loading().isEmpty(); });
+    AnalysisSession& session = services->analysis();
+    const auto states = window.findChildren<CompetitorsTabState*>();
+    waitUntil([&] {
+        for (const CompetitorsTabState* state : states) {
+            if (state->loadingMore() || !state->judging().isEmpty()) {
+                return false;
+            }
+        }
+        return session.competitors().loading().isEmpty() && session.market().running().isEmpty() &&
+               session.appInfo().inFlight().isEmpty() && session.watch().running().isEmpty();
+    });
 }
 
 QJsonObject CompetitorsFixture::appRecord(qint64 id, const QString& name, qint64 ratings) {

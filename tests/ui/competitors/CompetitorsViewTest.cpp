@@ -164,7 +164,7 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);
     EXPECT_EQ(state.more()->first().id, QStringLiteral("100"));
-    EXPECT_EQ(view.tableModel()->sections().size(), 2);
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.tableModel()->sections().size() == 2; }));
     EXPECT_EQ(view.tableModel()->sections().at(1).rows.size(), 20);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return view.bottomBar()->findChild<PillButton*>("showMore") != nullptr; }));
