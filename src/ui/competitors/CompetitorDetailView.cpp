@@ -327,7 +327,7 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     auto* toggle = new PillButton(watched ? QStringLiteral("Watching") : QStringLiteral("Watch"),
                                   watched ? PillButton::Kind::tinted : PillButton::Kind::secondary,
                                   header);
-    toggle->setSymbol(watched ? QStringLiteral("eye.fill") : QStringLiteral("eye"));
+    toggle->setSymbol(watched ? QStringLiteral("checkmark") : QStringLiteral("eye"));
     const QString id = m_entry.id;
     const QString storefront = m_storefront;
     const QString ownId = m_app->appId();

@@ -411,7 +411,7 @@ QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
                                   watched ? PillButton::Kind::tinted : PillButton::Kind::secondary,
                                   cell);
     button->setCompact(true);
-    button->setSymbol(watched ? QStringLiteral("eye.fill") : QStringLiteral("eye"));
+    button->setSymbol(watched ? QStringLiteral("checkmark") : QStringLiteral("eye"));
     button->setAccessibleName((watched ? QStringLiteral("Stop watching %1")
                                        : QStringLiteral("Watch %1")).arg(row.name));
     const QString id = row.entry.id;

@@ -269,7 +269,6 @@ void ReviewBrowser::rebuild() {
                                                      : PillButton::Kind::secondary,
                                     filters);
     versions->setCompact(true);
-    versions->setSymbol(QStringLiteral("chevron.down"));
     versions->setToolTip(QStringLiteral("Show only the reviews of one version"));
     const QList<ReviewVersionOption> options = ReviewSummary::versionOptions(*list);
     connect(versions, &QAbstractButton::clicked, this, [this, versions, options] {

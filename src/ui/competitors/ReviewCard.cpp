@@ -208,7 +208,6 @@ ReviewDetail::ReviewDetail(const AppReview& review, QWidget* parent)
     top->addStretch(1);
     auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, header);
     copy->setCompact(true);
-    copy->setSymbol(QStringLiteral("doc.on.doc"));
     copy->setToolTip(QStringLiteral("Copy the title and text"));
     const QString text = ReviewTexts::copyText(review);
     connect(copy, &QAbstractButton::clicked, copy, [text] {

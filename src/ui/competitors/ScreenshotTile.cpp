@@ -22,6 +22,7 @@ ScreenshotTile::ScreenshotTile(ScreenshotSaver& images, QString address,
     , m_aspect(aspect)
     , m_radius(radius) {
     setAccessibleName(QStringLiteral("Screenshot"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     if (m_display) {
         load(this, &images, *m_display);

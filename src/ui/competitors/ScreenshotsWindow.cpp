@@ -351,7 +351,7 @@ void ScreenshotsWindow::refreshControls() {
         }
     };
     if (!m_model->selecting()) {
-        auto* previous = screenshotsButton(QStringLiteral("Previous"), QStringLiteral("chevron.left"),
+        auto* previous = screenshotsButton(QStringLiteral("Previous"), QString(),
                                            QStringLiteral("Previous screenshot (←)"),
                                            PillButton::Kind::secondary, m_toolbar);
         connect(previous, &QAbstractButton::clicked, this, [this] { step(-1); });
@@ -367,7 +367,7 @@ void ScreenshotsWindow::refreshControls() {
         connect(select, &QAbstractButton::clicked, this, [this] { m_model->setSelecting(true); });
         bar->addWidget(select);
         auto* saveAll = screenshotsButton(
-            QStringLiteral("Save All"), QStringLiteral("square.and.arrow.down"),
+            QStringLiteral("Save All"), QString(),
             QStringLiteral("Save all %1 screenshots at full resolution (%2)")
                 .arg(images.size())
                 .arg(QKeySequence(QStringLiteral("Ctrl+Shift+S")).toString(QKeySequence::NativeText)),
@@ -378,7 +378,7 @@ void ScreenshotsWindow::refreshControls() {
         if (gallery.storeURL) {
             const QUrl store = *gallery.storeURL;
             auto* open = screenshotsButton(QStringLiteral("Open in App Store"),
-                                           QStringLiteral("arrow.up.forward.app"),
+                                           QStringLiteral("arrow.up.forward.square"),
                                            QStringLiteral("Open in the App Store"),
                                            PillButton::Kind::secondary, m_toolbar);
             connect(open, &QAbstractButton::clicked, open, [store] { LinkOpener::open(store); });
@@ -413,6 +413,14 @@ void ScreenshotsWindow::refreshControls() {
         save->setEnabled(picks > 0);
         connect(save, &QAbstractButton::clicked, this, [this] { screenshotsRun(m_model, true); });
         spinnerOr(save);
+    }
+}
+
+void ScreenshotsWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int height = qMax(m_strip->viewport()->height() - 64, 200);
+    for (ScreenshotTile* tile : m_tiles) {
+        tile->setTileHeight(height);
     }
 }
 

@@ -82,6 +82,7 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     EXPECT_EQ(reviews->cards().first()->review().title, "Review 0 <b>&amp;</b>");
     QCoreApplication::processEvents();
     test::saveShots(page, "competitors-page");
+    test::saveShots(*reviews, "competitors-reviews");
 
     reviews->showMore();
     EXPECT_EQ(reviews->cards().size(), 7);
