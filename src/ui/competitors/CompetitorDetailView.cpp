@@ -136,7 +136,8 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     m_layout = new QVBoxLayout(m_column);
     m_layout->setContentsMargins(20, 18, 20, 24);
     m_layout->setSpacing(0);
-    m_layout->setAlignment(Qt::AlignTop);
+    // The body goes above this stretch, so a short page keeps to the top.
+    m_layout->addStretch(1);
     setWidget(m_column);
 
     AnalysisSession& session = m_context.services.analysis();
@@ -260,7 +261,7 @@ void CompetitorDetailView::render() {
             rows->addWidget(new SkeletonBlock(std::nullopt, 44, 10, &m_context.services.motion(), m_body));
         }
     }
-    m_layout->addWidget(m_body);
+    m_layout->insertWidget(m_layout->count() - 1, m_body);
 }
 
 void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& detail) {
@@ -390,7 +391,7 @@ void CompetitorDetailView::buildSections(const ITunesAppDetail& detail) {
             QStringLiteral("Description"));
     }
     add(reviewsSection(detail), QStringLiteral("What its users say"));
-    m_layout->addWidget(m_body);
+    m_layout->insertWidget(m_layout->count() - 1, m_body);
     renderMomentum();
     renderStanding();
 }

@@ -80,7 +80,10 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
     EXPECT_TRUE(reviews->summaryText().startsWith("Its last 7 reviews in the United States average"));
     EXPECT_EQ(reviews->cards().first()->review().title, "Review 0 <b>&amp;</b>");
-    QCoreApplication::processEvents();
+    // Layout requests ripple up one level per turn of the loop.
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
     test::saveShots(page, "competitors-page");
     test::saveShots(*reviews, "competitors-reviews");
 
