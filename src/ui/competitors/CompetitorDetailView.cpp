@@ -66,6 +66,18 @@ KitLabel* detailText(const QString& text, int pixels, QFont::Weight weight, Dyna
     return label;
 }
 
+// A small spinner beside a line saying what is under way.
+QWidget* detailBusyLine(const QString& text, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new BusySpinner(12, line));
+    row->addWidget(detailText(text, 12, QFont::Normal, hueColor(Hue::neutral), line));
+    row->addStretch(1);
+    return line;
+}
+
 // A button that looks like a link: accent text, no frame.
 QPushButton* detailLink(const QString& title, QWidget* parent) {
     auto* button = new QPushButton(CompetitorTexts::menuText(title), parent);
@@ -127,7 +139,8 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     , m_entry(std::move(entry))
     , m_rows(KeywordRow::rows(*m_run))
     , m_storefront(m_run->storefront().toLower())
-    , m_column(new QWidget(this)) {
+    , m_column(new QWidget(this))
+    , m_render(this, [this] { render(); }) {
     setObjectName(QStringLiteral("competitorPage"));
     setAccessibleName(QStringLiteral("Competitor"));
     setFrameShape(QFrame::NoFrame);
@@ -189,14 +202,7 @@ void CompetitorDetailView::setSaveError(const std::optional<QString>& error) {
 }
 
 void CompetitorDetailView::scheduleRender() {
-    if (m_renderPending) {
-        return;
-    }
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
+    m_render.schedule();
 }
 
 void CompetitorDetailView::render() {
@@ -239,15 +245,7 @@ void CompetitorDetailView::render() {
                                        hueSolid(Hue::warning), m_body));
     } else {
         rows->setContentsMargins(0, 8, 0, 0);
-        auto* line = new QWidget(m_body);
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(new BusySpinner(12, line));
-        row->addWidget(detailText(QStringLiteral("Loading its App Store page…"), 12, QFont::Normal,
-                                  hueColor(Hue::neutral), line));
-        row->addStretch(1);
-        rows->addWidget(line);
+        rows->addWidget(detailBusyLine(QStringLiteral("Loading its App Store page…"), m_body));
         auto* grid = new QWidget(m_body);
         auto* cells = new QGridLayout(grid);
         cells->setContentsMargins(0, 0, 0, 0);
@@ -457,15 +455,7 @@ void CompetitorDetailView::renderMomentum() {
                 12, QFont::Normal, hueColor(Hue::neutral), host));
         }
     } else if (market.running().contains(key + u'|' + m_storefront)) {
-        auto* line = new QWidget(host);
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(new BusySpinner(12, line));
-        row->addWidget(detailText(QStringLiteral("Checking Apple's top charts…"), 12, QFont::Normal,
-                                  hueColor(Hue::neutral), line));
-        row->addStretch(1);
-        m_momentum->addWidget(line);
+        m_momentum->addWidget(detailBusyLine(QStringLiteral("Checking Apple's top charts…"), host));
     } else {
         m_momentum->addWidget(detailText(
             QStringLiteral("Not checked yet. Vantora looks at Apple's charts once a day."), 12,

@@ -9,6 +9,7 @@
 #include "analysis/CompetitorEntry.h"
 #include "appstore/ITunesAppDetail.h"
 #include "plan/KeywordRow.h"
+#include "ui/competitors/CoalescedCall.h"
 #include "ui/shell/ScreenContext.h"
 
 class QVBoxLayout;
@@ -90,7 +91,7 @@ private:
     bool m_allSearches = false;
     bool m_fullNotes = false;
     bool m_fullDescription = false;
-    bool m_renderPending = false;
+    CoalescedCall m_render;
 };
 
 } // namespace vantora

@@ -99,7 +99,8 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_model(new CompetitorsTableModel(this))
     , m_table(new QTableView(this))
     , m_stack(new QStackedWidget(this))
-    , m_bottom(new QWidget(this)) {
+    , m_bottom(new QWidget(this))
+    , m_rebuild(this, [this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Competitors"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -223,14 +224,7 @@ void CompetitorsView::refresh() {
 }
 
 void CompetitorsView::scheduleRebuild() {
-    if (m_rebuildPending) {
-        return;
-    }
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
+    m_rebuild.schedule();
 }
 
 void CompetitorsView::sortBy(int column) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/competitors/CoalescedCall.h"
 #include "ui/competitors/CompetitorRow.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/shell/ScreenContext.h"
@@ -72,9 +73,9 @@ private:
     QWidget* m_empty = nullptr;
     CompetitorColumn m_sortColumn = CompetitorColumn::kind;
     bool m_sortAscending = false;
-    bool m_rebuildPending = false;
     bool m_refreshed = false;
     bool m_syncing = false;
+    CoalescedCall m_rebuild;
 };
 
 } // namespace vantora

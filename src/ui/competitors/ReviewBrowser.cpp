@@ -52,7 +52,8 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
           false, this))
     , m_readAll(new QWidget(this))
     , m_body(new QWidget(this))
-    , m_bodyLayout(new QVBoxLayout(m_body)) {
+    , m_bodyLayout(new QVBoxLayout(m_body))
+    , m_rebuild(this, [this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Reviews"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -157,14 +158,7 @@ QList<AppReview> ReviewBrowser::loaded() const {
 }
 
 void ReviewBrowser::scheduleRebuild() {
-    if (m_rebuildPending) {
-        return;
-    }
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
+    m_rebuild.schedule();
 }
 
 void ReviewBrowser::rebuildReadAll() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "appstore/CompetitorStore.h"
+#include "ui/competitors/CoalescedCall.h"
 #include "ui/competitors/ReviewFilter.h"
 
 class QGridLayout;
@@ -64,7 +65,6 @@ private:
     ReviewSort m_sort = ReviewSort::Recent;
     ReviewFilter m_filter;
     std::optional<int> m_shown;
-    bool m_rebuildPending = false;
 
     GlassSegmented* m_sorts;
     QWidget* m_readAll;
@@ -77,6 +77,7 @@ private:
     QString m_summary;
     QString m_readAllText;
     int m_columns = 0;
+    CoalescedCall m_rebuild;
 };
 
 } // namespace vantora

@@ -57,6 +57,12 @@ QString reviewCardClip(const QString& body, const QFont& font, int width, int li
 
 constexpr int kReviewCardPadding = 12;
 
+QFont reviewCardFont(QFont base, int pixels, QFont::Weight weight = QFont::Normal) {
+    base.setPixelSize(pixels);
+    base.setWeight(weight);
+    return base;
+}
+
 } // namespace
 
 ReviewCard::ReviewCard(AppReview review, int lines, QWidget* parent)
@@ -104,12 +110,9 @@ QSize ReviewCard::minimumSizeHint() const {
 
 int ReviewCard::heightForWidth(int width) const {
     const int lines = property("lines").toInt();
-    QFont meta = font();
-    meta.setPixelSize(11);
-    QFont title = font();
-    title.setPixelSize(13);
-    QFont body = font();
-    body.setPixelSize(12);
+    const QFont meta = reviewCardFont(font(), 11);
+    const QFont title = reviewCardFont(font(), 13, QFont::DemiBold);
+    const QFont body = reviewCardFont(font(), 12);
     const int inner = width - 2 * kReviewCardPadding;
     const QString clipped = reviewCardClip(m_review.body, body, inner, lines);
     const int bodyLines = clipped.isEmpty() ? 0 : int(clipped.count(u'\n')) + 1;
@@ -134,15 +137,10 @@ void ReviewCard::paintEvent(QPaintEvent*) {
 
     const QRect inner = rect().adjusted(kReviewCardPadding, kReviewCardPadding, -kReviewCardPadding,
                                         -kReviewCardPadding);
-    QFont metaFont = font();
-    metaFont.setPixelSize(11);
-    QFont starFont = font();
-    starFont.setPixelSize(10);
-    QFont titleFont = font();
-    titleFont.setPixelSize(13);
-    titleFont.setWeight(QFont::DemiBold);
-    QFont bodyFont = font();
-    bodyFont.setPixelSize(12);
+    const QFont metaFont = reviewCardFont(font(), 11);
+    const QFont starFont = reviewCardFont(font(), 10);
+    const QFont titleFont = reviewCardFont(font(), 13, QFont::DemiBold);
+    const QFont bodyFont = reviewCardFont(font(), 12);
 
     const int metaHeight = QFontMetrics(metaFont).height();
     painter.setFont(starFont);

@@ -35,42 +35,35 @@ namespace vantora {
 
 namespace {
 
-// The desktop's file panels, opened without a nested event loop.
-QCoro::Task<std::optional<QString>> screenshotsAskFile(QString proposed, QString message) {
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(QApplication::activeWindow(), message,
-                        QDir::home().filePath(proposed), QStringLiteral("PNG images (*.png)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("png"));
+// The desktop's file panels, opened without a nested event loop; the path chosen, or none.
+QCoro::Task<std::optional<QString>> screenshotsAsk(QPointer<QFileDialog> dialog) {
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog) {
         co_return std::nullopt;
     }
-    const QStringList files = dialog->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();
-    if (result != QDialog::Accepted || files.isEmpty()) {
+    if (result != QDialog::Accepted || chosen.isEmpty()) {
         co_return std::nullopt;
     }
-    co_return files.first();
+    co_return chosen.first();
+}
+
+QCoro::Task<std::optional<QString>> screenshotsAskFile(QString proposed, QString message) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), message,
+                                   QDir::home().filePath(proposed), QStringLiteral("PNG images (*.png)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    return screenshotsAsk(dialog);
 }
 
 QCoro::Task<std::optional<QString>> screenshotsAskFolder(QString message) {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), message, QDir::homePath());
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), message, QDir::homePath());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog) {
-        co_return std::nullopt;
-    }
-    const QStringList folders = dialog->selectedFiles();
-    dialog->deleteLater();
-    if (result != QDialog::Accepted || folders.isEmpty()) {
-        co_return std::nullopt;
-    }
-    co_return folders.first();
+    return screenshotsAsk(dialog);
 }
 
 ScreenshotPanels screenshotsDesktopPanels() {
@@ -143,7 +136,8 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_model(&model)
     , m_toolbar(new QWidget(this))
     , m_strip(new QScrollArea(this))
-    , m_empty(new QLabel(this)) {
+    , m_empty(new QLabel(this))
+    , m_rebuild(this, [this] { rebuild(); }) {
     setObjectName(QStringLiteral("screenshots"));
     setWindowTitle(QStringLiteral("Screenshots"));
     resize(defaultWidth, defaultHeight);
@@ -182,15 +176,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
         m_model->setCurrent(nearest->address());
         setProperty("following", false);
     });
-    connect(m_model, &Observable::changed, this, [this] {
-        if (!property("pending").toBool()) {
-            setProperty("pending", true);
-            QTimer::singleShot(0, this, [this] {
-                setProperty("pending", false);
-                rebuild();
-            });
-        }
-    });
+    connect(m_model, &Observable::changed, this, [this] { m_rebuild.schedule(); });
     rebuild();
 }
 

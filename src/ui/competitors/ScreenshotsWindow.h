@@ -4,6 +4,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "ui/competitors/CoalescedCall.h"
+
 class QLabel;
 class QScrollArea;
 
@@ -58,6 +60,7 @@ private:
     QStringList m_shown;
     QUuid m_lastToken;
     bool m_alertOpen = false;
+    CoalescedCall m_rebuild;
 };
 
 } // namespace vantora

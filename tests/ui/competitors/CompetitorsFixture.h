@@ -24,6 +24,10 @@ namespace vantora::test {
 // The program's services over an empty store and a fake App Store on 127.0.0.1, a window
 // model, the tracked app 1 and one run of it in the storefront "us".
 class CompetitorsFixture : public ::testing::Test {
+public:
+    // Runs queued events until the condition holds or the wait gives up.
+    static bool waitUntil(const std::function<bool()>& condition);
+
 protected:
     CompetitorsFixture();
     ~CompetitorsFixture() override;
@@ -35,9 +39,6 @@ protected:
     void storeCompetitors(const QJsonArray& competitors, const QStringList& seeds);
     // Answers every search with these apps and every lookup with the apps it asks for.
     void serveApps(const QList<QJsonObject>& apps);
-    // Runs queued events until the condition holds or the wait gives up.
-    static bool waitUntil(const std::function<bool()>& condition);
-
     FakeHttpServer server;
     std::unique_ptr<AppServices> services;
     WindowModel window;

@@ -179,17 +179,30 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
 }
 
 TEST_F(CompetitorsViewTest, AnotherRunsStateNeverShows) {
-    serveApps({appRecord(100, "Other")});
-    CompetitorsTabState& first = CompetitorsTabState::forRun(window, run->id());
-    QPointer<CompetitorsTabState> guard(&first);
-    first.startLoadingMore(services->analysis(), run);
+    // The first run's search is answered first; the second run, which knows app 100 already,
+    // must end up with the second answer only.
+    QJsonArray apps{appRecord(100, "Known"), appRecord(101, "Other")};
+    auto first = test::FakeAnswer::json(200, results(apps));
+    first.delayMs = 50;
+    auto second = first;
+    second.delayMs = 400;
+    server.answerInTurn("GET", "/search", {first, second});
+    CompetitorsTabState& before = CompetitorsTabState::forRun(window, run->id());
+    QPointer<CompetitorsTabState> guard(&before);
+    before.startLoadingMore(services->analysis(), run);
+
     auto other = std::make_shared<AnalysisRun>();
     other->setId(QUuid::createUuid());
-    other->setMetaJSON("{}");
-    CompetitorsTabState& second = CompetitorsTabState::forRun(window, other->id());
+    other->setStorefront("us");
+    other->setMetaJSON(R"({"seeds":["photo editor"],"competitors":[{"app_id":"100","name":"Known"}]})");
+    CompetitorsTabState& after = CompetitorsTabState::forRun(window, other->id());
     EXPECT_TRUE(guard.isNull());
-    EXPECT_FALSE(second.more());
-    EXPECT_EQ(&CompetitorsTabState::forRun(window, other->id()), &second);
+    EXPECT_FALSE(after.more());
+    after.startLoadingMore(services->analysis(), other);
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return after.more().has_value(); }));
+    ASSERT_EQ(after.more()->size(), 1);
+    EXPECT_EQ(after.more()->first().id, QStringLiteral("101"));
+    EXPECT_EQ(&CompetitorsTabState::forRun(window, other->id()), &after);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CompetitorsFixture.h"
+
 #include "support/FakeHttpServer.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/competitors/ScreenshotTile.h"
@@ -18,14 +20,7 @@ namespace vantora {
 namespace {
 
 bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::CompetitorsFixture::waitUntil(condition);
 }
 
 QByteArray screenshotsPng(const QColor& colour) {
