@@ -30,6 +30,7 @@
 #include "ui/competitors/CompetitorStanding.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorTitleWords.h"
+#include "ui/competitors/CompetitorWatching.h"
 #include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ScreenshotTile.h"
@@ -156,6 +157,7 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     AnalysisSession& session = m_context.services.analysis();
     connect(&session.competitors(), &Observable::changed, this, &CompetitorDetailView::scheduleRender);
     connect(&session.appInfo(), &Observable::changed, this, &CompetitorDetailView::scheduleRender);
+    connect(&session.watch(), &Observable::changed, this, &CompetitorDetailView::scheduleRender);
     connect(&session.market(), &Observable::changed, this, &CompetitorDetailView::renderMomentum);
     connect(&session.ranks(), &Observable::changed, this, &CompetitorDetailView::renderStanding);
     connect(&session, &Observable::changed, this, &CompetitorDetailView::renderStanding);
@@ -287,8 +289,11 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
         }
     }
     const QString line = parts.join(QStringLiteral(" · "));
+    WatchStore& watch = m_context.services.analysis().watch();
+    const std::optional<WatchedApp> watched =
+        watch.watchedApp(CompetitorTexts::watchKey(m_entry.id, m_storefront));
     const QString signature = name + u'\n' + line + u'\n' + artwork.value_or(QString()) + u'\n' +
-                              store.value_or(QString());
+                              store.value_or(QString()) + (watched ? u'+' : u'-');
     if (m_header && m_header->property("signature").toString() == signature) {
         return;
     }
@@ -320,9 +325,6 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     }
     row->addWidget(column, 1);
 
-    WatchStore& watch = m_context.services.analysis().watch();
-    const std::optional<WatchedApp> watched =
-        watch.watchedApp(CompetitorTexts::watchKey(m_entry.id, m_storefront));
     auto* toggle = new PillButton(watched ? QStringLiteral("Watching") : QStringLiteral("Watch"),
                                   watched ? PillButton::Kind::tinted : PillButton::Kind::secondary,
                                   header);
@@ -330,15 +332,14 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     const QString id = m_entry.id;
     const QString storefront = m_storefront;
     const QString ownId = m_app->appId();
-    QPointer<AnalysisSession> session = &m_context.services.analysis();
-    connect(toggle, &QAbstractButton::clicked, this,
-            [this, watched, session, id, storefront, name, seller, artwork, store, ownId] {
-                if (watched) {
-                    m_context.window.setPendingUnwatch(*watched);
-                } else if (session) {
-                    session->watch().add(id, storefront, name, seller, artwork, store, ownId);
-                }
-            });
+    const CompetitorWatching watching{id, storefront, name, seller, artwork, store, ownId};
+    connect(toggle, &QAbstractButton::clicked, this, [this, watched, watching] {
+        if (watched) {
+            m_context.window.setPendingUnwatch(*watched);
+        } else {
+            watching.start(m_context.services.analysis());
+        }
+    });
     row->addWidget(toggle, 0, Qt::AlignVCenter);
     if (m_header) {
         m_layout->replaceWidget(m_header, header);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include <QImage>
+
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -10,13 +14,23 @@ class CompetitorsCellDelegate : public TableCellDelegate {
     Q_OBJECT
 
 public:
-    explicit CompetitorsCellDelegate(int rowHeight, QObject* parent = nullptr);
+    // icon gives the image of an icon address once it has arrived, a null image until then.
+    using IconLookup = std::function<QImage(const QString& address)>;
+
+    CompetitorsCellDelegate(int rowHeight, IconLookup icon, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // The icon, the name and, under it, the genre.
+    void paintName(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const;
+
+    IconLookup m_icon;
 };
 
 } // namespace vantora

@@ -85,9 +85,14 @@ QVariant CompetitorsTableModel::data(const QModelIndex& index, int role) const {
     }
     switch (column) {
     case CompetitorColumn::app:
-        // The cell's own widget shows the icon, name and genre.
-        if (role == Qt::AccessibleTextRole) {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
             return row.name;
+        }
+        if (role == DetailRole) {
+            return row.detail;
+        }
+        if (role == ArtworkRole) {
+            return row.artwork.value_or(QString());
         }
         break;
     case CompetitorColumn::kind: {

@@ -15,7 +15,7 @@ class CompetitorsTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, HeaderRole, CountRole };
+    enum Role { IdRole = Qt::UserRole + 1, HeaderRole, CountRole, DetailRole, ArtworkRole };
     static constexpr int columnTotal = 5;
 
     struct Section {

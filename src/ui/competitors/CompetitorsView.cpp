@@ -14,6 +14,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
+#include "app/ArtworkSource.h"
 #include "app/WindowModel.h"
 #include "appstore/AppInfoStore.h"
 #include "model/AnalysisRun.h"
@@ -22,6 +23,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/competitors/BusySpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
+#include "ui/competitors/CompetitorWatching.h"
 #include "ui/competitors/CompetitorsCellDelegate.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
@@ -70,23 +72,6 @@ QCoro::Task<void> competitorsCheckCharts(QPointer<AnalysisSession> session, QStr
     co_await std::move(checking);
 }
 
-QCoro::Task<void> competitorsWatchApp(QPointer<AnalysisSession> session, QString appId,
-                                      QString storefront, QString name,
-                                      std::optional<QString> seller,
-                                      std::optional<QString> artwork,
-                                      std::optional<QString> storeURL, QString ownAppId) {
-    if (!session) {
-        co_return;
-    }
-    try {
-        auto adding = session->watch().add(appId, storefront, name, seller, artwork, storeURL,
-                                           ownAppId);
-        co_await std::move(adding);
-    } catch (...) {
-        // The watch list keeps its own failures; the row's control shows what it holds.
-    }
-}
-
 } // namespace
 
 CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
@@ -108,7 +93,8 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
 
     m_table->setModel(m_model);
     TableTuner{kCompetitorsRowHeight, false, false}.apply(*m_table);
-    m_table->setItemDelegate(new CompetitorsCellDelegate(kCompetitorsRowHeight, m_table));
+    m_table->setItemDelegate(new CompetitorsCellDelegate(
+        kCompetitorsRowHeight, [this](const QString& address) { return icon(address); }, m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -173,7 +159,15 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     connect(&session.appInfo(), &Observable::changed, this, &CompetitorsView::scheduleRebuild);
     connect(&session.watch(), &Observable::changed, this, &CompetitorsView::scheduleRebuild);
     connect(m_state, &Observable::changed, this, &CompetitorsView::scheduleRebuild);
-    connect(&m_context.window, &Observable::changed, this, &CompetitorsView::scheduleRebuild);
+    // The window changes often (its width, its other selections): only a new search text
+    // changes the rows; a new selection only moves the highlight.
+    connect(&m_context.window, &Observable::changed, this, [this] {
+        if (m_context.window.filter() != m_shownFilter) {
+            scheduleRebuild();
+        } else {
+            syncTableSelection();
+        }
+    });
     rebuild();
 }
 
@@ -250,6 +244,7 @@ void CompetitorsView::rebuild() {
     }
     const auto& infos = m_context.services.analysis().appInfo().infos();
     const QString filter = m_context.window.filter();
+    m_shownFilter = filter;
     const QList<CompetitorRow> confirmed = competitorRows(
         CompetitorEntry::entries(*m_run), infos, filter, m_sortColumn, m_sortAscending);
     const QList<CompetitorRow> others =
@@ -272,7 +267,6 @@ void CompetitorsView::rebuild() {
                                                   index.data(CompetitorsTableModel::CountRole).toLongLong()));
             m_table->setRowHeight(line, 30);
         } else if (const CompetitorRow* row = m_model->rowAt(line)) {
-            m_table->setIndexWidget(m_model->index(line, int(CompetitorColumn::app)), nameCell(*row));
             m_table->setIndexWidget(m_model->index(line, int(CompetitorColumn::watch)), watchCell(*row));
         }
     }
@@ -369,27 +363,31 @@ QWidget* CompetitorsView::sectionHeader(const QString& title, qsizetype count) {
     return strip;
 }
 
-QWidget* CompetitorsView::nameCell(const CompetitorRow& row) {
-    auto* cell = new QWidget(m_table);
-    cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(10);
-    auto* icon = new ArtworkView(m_context.services.artwork(), 26, cell);
-    icon->setAddress(row.artwork);
-    layout->addWidget(icon);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(0);
-    auto* name = new KitLabel(row.name, TextStyle::body, Palette::textPrimary(), cell);
-    name->setPixelFont(13, QFont::Normal);
-    texts->addWidget(name);
-    if (!row.detail.isEmpty()) {
-        auto* detail = new KitLabel(row.detail, TextStyle::caption, hueColor(Hue::neutral), cell);
-        detail->setPixelFont(11, QFont::Normal);
-        texts->addWidget(detail);
+QImage CompetitorsView::icon(const QString& address) {
+    if (address.isEmpty()) {
+        return {};
     }
-    layout->addLayout(texts, 1);
-    return cell;
+    const auto found = m_icons.constFind(address);
+    if (found != m_icons.constEnd()) {
+        return *found;
+    }
+    // One fetch per address for the life of the view, however often the table is drawn.
+    m_icons.insert(address, QImage());
+    if (const std::optional<QUrl> url = ArtworkSource::addressOf(address)) {
+        fetchIcon(this, &m_context.services.artwork(), address, *url);
+    }
+    return {};
+}
+
+QCoro::Task<void> CompetitorsView::fetchIcon(QPointer<CompetitorsView> view, ArtworkSource* source,
+                                             QString address, QUrl url) {
+    auto fetching = source->fetch(url);
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!view || !bytes) {
+        co_return;
+    }
+    view->m_icons.insert(address, ArtworkView::decode(*bytes));
+    view->m_table->viewport()->update();
 }
 
 QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
@@ -495,8 +493,9 @@ void CompetitorsView::watch(const QString& id) {
         seller = facts->seller;
         storeURL = facts->storeURL;
     }
-    competitorsWatchApp(&session, id, m_run->storefront(), row->name, seller, row->artwork,
-                        storeURL, m_app->appId());
+    CompetitorWatching{id, m_run->storefront(), row->name, seller, row->artwork, storeURL,
+                       m_app->appId()}
+        .start(session);
 }
 
 void CompetitorsView::copyName(const QString& id) {

@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include <QHash>
+#include <QImage>
 #include <QPointer>
+#include <QUrl>
+
+#include <qcorotask.h>
 #include <QWidget>
 
 #include "ui/competitors/CoalescedCall.h"
@@ -17,6 +22,7 @@ class QTableView;
 namespace vantora {
 
 class AnalysisRun;
+class ArtworkSource;
 class CompetitorsTableModel;
 class TrackedApp;
 
@@ -56,7 +62,9 @@ private:
     void refresh();
     void syncTableSelection();
     void sortBy(int column);
-    QWidget* nameCell(const CompetitorRow& row);
+    QImage icon(const QString& address);
+    static QCoro::Task<void> fetchIcon(QPointer<CompetitorsView> view, ArtworkSource* source,
+                                       QString address, QUrl url);
     QWidget* watchCell(const CompetitorRow& row);
     QWidget* sectionHeader(const QString& title, qsizetype count);
     // The row of an app among the stored and the loaded other apps, unfiltered.
@@ -75,6 +83,8 @@ private:
     bool m_sortAscending = false;
     bool m_refreshed = false;
     bool m_syncing = false;
+    QHash<QString, QImage> m_icons;
+    QString m_shownFilter;
     CoalescedCall m_rebuild;
 };
 
