@@ -150,6 +150,7 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     });
 
     m_stack->addWidget(m_table);
+    m_stack->installEventFilter(this);
     layout->addWidget(m_stack, 1);
     auto* bottomLayout = new QHBoxLayout(m_bottom);
     bottomLayout->setContentsMargins(12, 12, 12, 12);
@@ -177,13 +178,14 @@ QWidget* CompetitorsView::shownPage() const {
     return m_stack->currentWidget();
 }
 
-void CompetitorsView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        // The tuned table keeps the palette it was tuned under; tune it again under this one.
+bool CompetitorsView::eventFilter(QObject* watched, QEvent* event) {
+    // The tuned table keeps the palette it was tuned under: once the table's parent has taken
+    // on a new one, let the table inherit it and tune it again.
+    if (watched == m_stack && event->type() == QEvent::PaletteChange) {
         m_table->setPalette(QPalette());
         TableTuner{kCompetitorsRowHeight, false, false}.apply(*m_table);
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompetitorsView::showEvent(QShowEvent* event) {
