@@ -131,6 +131,18 @@ ScreenshotsWindow* ScreenshotsWindow::open(AppServices& services) {
     return window;
 }
 
+bool ScreenshotsWindow::isInFront() {
+    return qobject_cast<ScreenshotsWindow*>(QApplication::activeWindow()) != nullptr;
+}
+
+void ScreenshotsWindow::saveSelected(AppServices& services) {
+    screenshotsRun(&sharedModel(services), true);
+}
+
+void ScreenshotsWindow::saveAll(AppServices& services) {
+    screenshotsRun(&sharedModel(services), false);
+}
+
 ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_model(&model)

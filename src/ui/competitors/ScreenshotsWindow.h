@@ -33,6 +33,11 @@ public:
     static ScreenshotViewerModel& sharedModel(AppServices& services);
     // Shows the one window over the shared model, making it when it is not open.
     static ScreenshotsWindow* open(AppServices& services);
+    // What the File menu's two screenshot commands ask: whether this window is the one in
+    // front, and then to save the picks or every screenshot of the shown device.
+    static bool isInFront();
+    static void saveSelected(AppServices& services);
+    static void saveAll(AppServices& services);
 
     ScreenshotViewerModel& model() const { return *m_model; }
     QList<ScreenshotTile*> tiles() const { return m_tiles; }
