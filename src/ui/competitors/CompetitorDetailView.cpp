@@ -342,7 +342,7 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     });
     row->addWidget(toggle, 0, Qt::AlignVCenter);
     if (m_header) {
-        m_layout->replaceWidget(m_header, header);
+        delete m_layout->replaceWidget(m_header, header);
         m_header->deleteLater();
     } else {
         m_layout->insertWidget(0, header);
