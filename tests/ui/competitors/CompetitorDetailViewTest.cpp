@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include "CompetitorsFixture.h"
 #include "analysis/AnalysisSession.h"
@@ -10,6 +12,8 @@
 #include "ui/competitors/CompetitorInspector.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/PillButton.h"
 
 namespace vantora {
@@ -132,6 +136,42 @@ TEST_F(CompetitorDetailViewTest, AFailedReviewReadOffersItAgain) {
     ASSERT_TRUE(waitUntil([&] { return reviews->readAllText() == "Load All Reviews"; }));
     EXPECT_FALSE(store.hasAllReviews("12", "us", CompetitorStore::ReviewSort::Recent));
     EXPECT_EQ(reviews->cards().size(), 3);
+}
+
+QCoro::Task<std::optional<QString>> detailTestPath(std::optional<QString> path) {
+    co_return path;
+}
+
+TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown) {
+    serveDetail(QString());
+    // The program's viewer model, made here first so the save panel answers without a person.
+    QTemporaryDir folder;
+    ScreenshotPanels panels;
+    const QString target = folder.filePath("one.png");
+    panels.saveFile = [target](QString, QString) { return detailTestPath(target); };
+    auto* model = new ScreenshotViewerModel(panels, &services->analysis());
+    model->saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
+    ASSERT_EQ(&ScreenshotsWindow::sharedModel(*services), model);
+
+    CompetitorDetailView page({*services, window}, run, app, entry());
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    page.openScreenshots(1);
+    ASSERT_TRUE(model->gallery());
+    EXPECT_EQ(model->gallery()->appName, "Beta & Co");
+    EXPECT_EQ(model->gallery()->storeURL, QUrl("https://apps.example.test/app/id12"));
+    ASSERT_TRUE(model->target());
+    EXPECT_EQ(model->target()->url, server.url("/shots/3x4bb.png").toString());
+    // The page opened the one window; asking again finds it rather than making another.
+    std::unique_ptr<ScreenshotsWindow> opened(ScreenshotsWindow::open(*services));
+    EXPECT_EQ(&opened->model(), model);
+    EXPECT_EQ(ScreenshotsWindow::open(*services), opened.get());
+
+    page.saveScreenshot(0);
+    ASSERT_TRUE(waitUntil([&] { return page.saveError().has_value(); }));
+    EXPECT_EQ(*page.saveError(), "The App Store did not send the screenshot. Check the connection "
+                                 "and try again.");
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(CompetitorDetailViewTest, TheInspectorFollowsTheWindowsSelection) {
