@@ -50,6 +50,7 @@
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
@@ -318,7 +319,7 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
         const QUrl address = ExternalLink::fromText(*store);
         if (!address.isEmpty()) {
             auto* link = detailLink(QStringLiteral("Open in App Store ↗"), column);
-            link->setToolTip(address.toDisplayString());
+            link->setToolTip(PlainText::toolTip(address.toDisplayString()));
             connect(link, &QPushButton::clicked, link, [address] { LinkOpener::open(address); });
             texts->addWidget(link);
         }

@@ -258,7 +258,8 @@ void ReviewBrowser::rebuild() {
     auto* flow = new FlowLayout(8, 8, filters);
     const QString versionLabel = m_filter.version ? QStringLiteral("Version ") + *m_filter.version
                                                   : QStringLiteral("All Versions");
-    auto* versions = new PillButton(CompetitorTexts::menuText(versionLabel),
+    // The pill draws its title as it is; only menu items read "&" as a shortcut mark.
+    auto* versions = new PillButton(versionLabel,
                                     m_filter.version ? PillButton::Kind::tinted
                                                      : PillButton::Kind::secondary,
                                     filters);
