@@ -253,6 +253,7 @@ void ScreenshotsWindow::rebuild() {
             row->addWidget(tile, 0, Qt::AlignVCenter);
             m_tiles.append(tile);
         }
+        row->addStretch(1);
         m_strip->setWidget(m_row);
         if (deviceChanged && !(m_model->target() && m_model->target()->token != m_lastToken)) {
             m_model->setSelected({});
