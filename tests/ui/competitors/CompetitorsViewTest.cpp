@@ -157,6 +157,10 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
         apps.append(appRecord(id, QStringLiteral("Other %1").arg(id), 1000 - id));
     }
     serveApps(apps);
+    // A verdict from an earlier visit comes back with the app and is not asked for again.
+    QJsonObject meta = QJsonDocument::fromJson(run->metaJSON()).object();
+    meta.insert("kinds", QJsonObject{{"100", 0.8}});
+    run->setMetaJSON(QJsonDocument(meta).toJson(QJsonDocument::Compact));
     CompetitorsView view({*services, window}, run, app);
     view.resize(760, 900);
     view.show();
@@ -165,6 +169,8 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);
     EXPECT_EQ(state.more()->first().id, QStringLiteral("100"));
+    EXPECT_EQ(state.more()->first().sameKind, 0.8);
+    EXPECT_FALSE(state.more()->at(1).sameKind);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.tableModel()->sections().size() == 2; }));
     EXPECT_EQ(view.tableModel()->sections().at(1).rows.size(), 20);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
