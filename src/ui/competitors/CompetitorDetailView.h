@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <qcorotask.h>
+
 #include "analysis/CompetitorEntry.h"
 #include "appstore/ITunesAppDetail.h"
 #include "plan/KeywordRow.h"

@@ -194,6 +194,10 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
 
 ScreenshotsWindow::~ScreenshotsWindow() = default;
 
+ScreenshotViewerModel& ScreenshotsWindow::model() const {
+    return *m_model;
+}
+
 void ScreenshotsWindow::rebuild() {
     if (!m_model) {
         return;

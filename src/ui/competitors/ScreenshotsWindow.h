@@ -39,7 +39,7 @@ public:
     static void saveSelected(AppServices& services);
     static void saveAll(AppServices& services);
 
-    ScreenshotViewerModel& model() const { return *m_model; }
+    ScreenshotViewerModel& model() const;
     QList<ScreenshotTile*> tiles() const { return m_tiles; }
     // Moves the middle of the strip one screenshot back or on; stops at the ends.
     void step(int delta);
