@@ -186,14 +186,14 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
 }
 
 TEST_F(CompetitorsViewTest, AnotherRunsStateNeverShows) {
-    // The first run's search is answered first; the second run, which knows app 100 already,
-    // must end up with the second answer only.
-    QJsonArray apps{appRecord(100, "Known"), appRecord(101, "Other")};
-    auto first = test::FakeAnswer::json(200, results(apps));
-    first.delayMs = 50;
-    auto second = first;
-    second.delayMs = 400;
-    server.answerInTurn("GET", "/search", {first, second});
+    // The first run's searches are answered first; the second run, which knows app 100
+    // already, must end up with its own answer only.
+    const QByteArray body = results({appRecord(100, "Known"), appRecord(101, "Other")});
+    server.handle("GET", "/search", [body](const test::ReceivedRequest& request) {
+        auto answer = test::FakeAnswer::json(200, body);
+        answer.delayMs = request.queryValue("term") == "later search" ? 400 : 50;
+        return answer;
+    });
     CompetitorsTabState& before = CompetitorsTabState::forRun(window, run->id());
     QPointer<CompetitorsTabState> guard(&before);
     before.startLoadingMore(services->analysis(), run);
@@ -201,7 +201,7 @@ TEST_F(CompetitorsViewTest, AnotherRunsStateNeverShows) {
     auto other = std::make_shared<AnalysisRun>();
     other->setId(QUuid::createUuid());
     other->setStorefront("us");
-    other->setMetaJSON(R"({"seeds":["photo editor"],"competitors":[{"app_id":"100","name":"Known"}]})");
+    other->setMetaJSON(R"({"seeds":["later search"],"competitors":[{"app_id":"100","name":"Known"}]})");
     CompetitorsTabState& after = CompetitorsTabState::forRun(window, other->id());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(after.more());
