@@ -71,6 +71,10 @@ public:
     // One page (1 to 10) of an app's customer reviews; never throws.
     QCoro::Task<QList<AppReview>> reviews(QString id, QString country, int page,
                                                   ReviewSort sort);
+    // The same page, or none when the feed did not answer it, so a caller can tell a failed
+    // read from the end of the feed.
+    QCoro::Task<std::optional<QList<AppReview>>> reviewPage(QString id, QString country,
+                                                            int page, ReviewSort sort);
     // Apps of many ids through the day-long "appinfo" cache; never throws.
     QCoro::Task<QHash<QString, ITunesApp>> lookupMany(QStringList ids, QString country);
     // One store search through the "serp" cache and the search limiter.

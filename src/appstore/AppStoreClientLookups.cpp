@@ -116,6 +116,13 @@ QCoro::Task<QStringList> AppStoreClient::topChart(bool free, QString country,
 
 QCoro::Task<QList<AppReview>> AppStoreClient::reviews(QString id, QString country, int page,
                                                       ReviewSort sort) {
+    auto reading = reviewPage(std::move(id), std::move(country), page, sort);
+    std::optional<QList<AppReview>> found = co_await std::move(reading);
+    co_return found.value_or(QList<AppReview>());
+}
+
+QCoro::Task<std::optional<QList<AppReview>>>
+AppStoreClient::reviewPage(QString id, QString country, int page, ReviewSort sort) {
     if (page < 1 || page > 10 || !isAppId(id) || !isStorefrontCode(country)) {
         co_return QList<AppReview>();
     }
@@ -125,11 +132,11 @@ QCoro::Task<QList<AppReview>> AppStoreClient::reviews(QString id, QString countr
         const HttpResponse response =
             co_await get(urlWithQuery(m_endpoints.storeBaseUrl, path, {}), {});
         if (response.status != 200) {
-            co_return QList<AppReview>();
+            co_return std::nullopt;
         }
         co_return parseReviewFeed(response.body);
     } catch (const Error&) {
-        co_return QList<AppReview>();
+        co_return std::nullopt;
     }
 }
 

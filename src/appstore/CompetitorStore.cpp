@@ -77,8 +77,16 @@ QCoro::Task<void> CompetitorStore::loadDetail(QString appId, QString storefront)
     });
 
     const QString country = storefront.toLower();
+    const QString pageKey = listKey(appId, storefront, ReviewSort::Recent);
+    const bool readsPage = !m_reviews.contains(key) && !m_readingFirst.contains(pageKey);
+    if (readsPage) {
+        m_readingFirst.insert(pageKey);
+    }
     auto record = m_client->detail(appId, country);
-    auto firstPage = m_client->reviews(appId, country, 1, ReviewSort::Recent);
+    std::optional<QCoro::Task<std::optional<QList<AppReview>>>> firstPage;
+    if (readsPage) {
+        firstPage.emplace(m_client->reviewPage(appId, country, 1, ReviewSort::Recent));
+    }
     try {
         ITunesAppDetail loaded = co_await std::move(record);
         m_details.insert(key, std::move(loaded));
@@ -87,19 +95,50 @@ QCoro::Task<void> CompetitorStore::loadDetail(QString appId, QString storefront)
         m_errors.insert(key, failureText(std::current_exception()));
     }
     notifyChanged();
-    QList<AppReview> page = co_await std::move(firstPage);
-    m_reviews.insert(key, std::move(page));
-    notifyChanged();
+    if (!firstPage) {
+        co_return;
+    }
+    std::optional<QList<AppReview>> page = co_await std::move(*firstPage);
+    keepFirstPage(key, pageKey, ReviewSort::Recent, std::move(page));
 }
 
 QCoro::Task<void> CompetitorStore::loadHelpful(QString appId, QString storefront) {
+    auto reading = loadFirstPage(std::move(appId), std::move(storefront), ReviewSort::Helpful);
+    co_await std::move(reading);
+}
+
+QCoro::Task<void> CompetitorStore::loadFirstPage(QString appId, QString storefront,
+                                                 ReviewSort sort) {
     const QString key = appKey(appId, storefront);
-    if (m_helpfulReviews.contains(key)) {
+    const QString pageKey = listKey(appId, storefront, sort);
+    const auto& held = sort == ReviewSort::Helpful ? m_helpfulReviews : m_reviews;
+    if (held.contains(key) || m_readingFirst.contains(pageKey)) {
         co_return;
     }
-    QList<AppReview> page =
-        co_await m_client->reviews(appId, storefront.toLower(), 1, ReviewSort::Helpful);
-    m_helpfulReviews.insert(key, std::move(page));
+    m_readingFirst.insert(pageKey);
+    m_failedFirst.remove(pageKey);
+    notifyChanged();
+    auto reading = m_client->reviewPage(appId, storefront.toLower(), 1, sort);
+    std::optional<QList<AppReview>> page = co_await std::move(reading);
+    keepFirstPage(key, pageKey, sort, std::move(page));
+}
+
+bool CompetitorStore::firstPageFailed(const QString& appId, const QString& storefront,
+                                      ReviewSort sort) const {
+    return m_failedFirst.contains(listKey(appId, storefront, sort));
+}
+
+void CompetitorStore::keepFirstPage(const QString& key, const QString& pageKey, ReviewSort sort,
+                                    std::optional<QList<AppReview>> page) {
+    m_readingFirst.remove(pageKey);
+    if (page) {
+        auto& held = sort == ReviewSort::Helpful ? m_helpfulReviews : m_reviews;
+        held.insert(key, std::move(*page));
+        m_failedFirst.remove(pageKey);
+    } else {
+        // An unanswered page is not an app without reviews: keep nothing, so it is read again.
+        m_failedFirst.insert(pageKey);
+    }
     notifyChanged();
 }
 
@@ -115,14 +154,18 @@ QCoro::Task<void> CompetitorStore::loadAllReviews(QString appId, QString storefr
     QSet<QString> seen;
     QList<AppReview> gathered;
     for (int page = 1; page <= kLastPage; ++page) {
-        const QList<AppReview> reviews = co_await m_client->reviews(appId, country, page, sort);
+        auto reading = m_client->reviewPage(appId, country, page, sort);
+        const std::optional<QList<AppReview>> answered = co_await std::move(reading);
         m_readingPages.insert(key, page);
         notifyChanged();
-        if (token.isCancelled()) {
+        // A cancelled read, or a page the feed did not answer, would leave a list that only
+        // looks whole: keep nothing, so Load All is offered again.
+        if (token.isCancelled() || !answered) {
             m_readingPages.remove(key);
             notifyChanged();
             co_return;
         }
+        const QList<AppReview>& reviews = *answered;
         if (reviews.isEmpty()) {
             break;
         }

@@ -61,13 +61,20 @@ public:
     QCoro::Task<void> loadDetail(QString appId, QString storefront);
     // Loads the first page of most helpful reviews, once.
     QCoro::Task<void> loadHelpful(QString appId, QString storefront);
+    // Reads the first page of a sort again when it is not held and not being read.
+    QCoro::Task<void> loadFirstPage(QString appId, QString storefront, ReviewSort sort);
+    // Whether the last read of that first page failed; a failed page is never kept as empty.
+    bool firstPageFailed(const QString& appId, const QString& storefront, ReviewSort sort) const;
     // Reads feed pages 1 to 10 of one sort in turn until one comes back empty, keeping each
-    // review once. A cancelled read keeps nothing.
+    // review once. A cancelled read, or one whose page fails, keeps nothing.
     QCoro::Task<void> loadAllReviews(QString appId, QString storefront, ReviewSort sort,
                                      CancellationToken token = {});
 
 
 private:
+    void keepFirstPage(const QString& key, const QString& pageKey, ReviewSort sort,
+                       std::optional<QList<AppReview>> page);
+
     AppStoreClient* m_client;
     QHash<QString, ITunesAppDetail> m_details;
     QHash<QString, QList<AppReview>> m_reviews;
@@ -76,6 +83,9 @@ private:
     QHash<QString, QList<AppReview>> m_allReviews;
     QHash<QString, QList<AppReview>> m_helpfulReviews;
     QHash<QString, int> m_readingPages;
+    // List keys of first pages being read and of those whose last read failed.
+    QSet<QString> m_readingFirst;
+    QSet<QString> m_failedFirst;
 };
 
 } // namespace vantora

@@ -94,22 +94,35 @@ TEST_F(CompetitorStoreTest, AFailedLookupKeepsItsTextAndTheFirstPageUntilARetryS
     runTask(store.loadDetail("42", "us"));
     EXPECT_TRUE(store.detail("42", "us"));
     EXPECT_TRUE(store.errors().isEmpty());
-    EXPECT_EQ(requestsTo("/us/rss/"), 2);
+    EXPECT_EQ(requestsTo("/us/rss/"), 1);
 }
 
-TEST_F(CompetitorStoreTest, FailedFirstPagesAreEmptyListsNotMissingOnes) {
+TEST_F(CompetitorStoreTest, FailedFirstPagesAreKeptAsFailuresAndReadAgain) {
     server.answer("GET", "/lookup", FakeAnswer::json(200, appsBody({42})));
     server.answer("GET", pagePath(1, "mostrecent"), FakeAnswer::json(500, "{}"));
     server.answer("GET", pagePath(1, "mosthelpful"), FakeAnswer::json(500, "{}"));
     runTask(store.loadDetail("42", "us"));
-    EXPECT_EQ(store.reviewList("42", "us", Sort::Recent), QList<AppReview>());
-    EXPECT_EQ(store.reviewList("42", "us", Sort::Helpful), std::nullopt);
-
+    EXPECT_EQ(store.reviewList("42", "us", Sort::Recent), std::nullopt);
+    EXPECT_TRUE(store.firstPageFailed("42", "us", Sort::Recent));
     runTask(store.loadHelpful("42", "US"));
-    EXPECT_EQ(store.reviewList("42", "us", Sort::Helpful), QList<AppReview>());
+    EXPECT_EQ(store.reviewList("42", "us", Sort::Helpful), std::nullopt);
+    EXPECT_TRUE(store.firstPageFailed("42", "us", Sort::Helpful));
+
+    server.answer("GET", pagePath(1, "mostrecent"), FakeAnswer::json(200, feedOf({"r1"})));
+    runTask(store.loadFirstPage("42", "us", Sort::Recent));
+    EXPECT_EQ(idsOf(store.reviewList("42", "us", Sort::Recent)), QStringList({"r1"}));
+    EXPECT_FALSE(store.firstPageFailed("42", "us", Sort::Recent));
+    server.answer("GET", pagePath(1, "mosthelpful"), FakeAnswer::json(200, feedOf({})));
     runTask(store.loadHelpful("42", "us"));
-    runTask(store.loadDetail("42", "us"));
-    EXPECT_EQ(requestsTo("/us/rss/"), 2);
+    EXPECT_EQ(store.reviewList("42", "us", Sort::Helpful), QList<AppReview>());
+}
+
+TEST_F(CompetitorStoreTest, AFullReadWhosePageFailsKeepsNothing) {
+    server.answer("GET", pagePath(1, "mostrecent"), FakeAnswer::json(200, feedOf({"r1"})));
+    server.answer("GET", pagePath(2, "mostrecent"), FakeAnswer::json(503, "{}"));
+    runTask(store.loadAllReviews("42", "us", Sort::Recent));
+    EXPECT_FALSE(store.hasAllReviews("42", "us", Sort::Recent));
+    EXPECT_FALSE(store.readingPage("42", "us", Sort::Recent));
 }
 
 TEST_F(CompetitorStoreTest, AFullReadStopsAtAnEmptyPageOrThePageTen) {

@@ -1,0 +1,241 @@
+#include "ui/competitors/ReviewCard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/competitors/ReviewTexts.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+
+namespace vantora {
+
+namespace {
+
+DynamicColor reviewCardStarColour(qint64 rating) {
+    return rating < 4 ? hueSolid(Hue::warning) : hueSolid(Hue::accent);
+}
+
+KitLabel* reviewCardLabel(const QString& text, int pixels, QFont::Weight weight,
+                          DynamicColor colour, QWidget* parent) {
+    auto* label = new KitLabel(text, TextStyle::body, colour, parent);
+    label->setPixelFont(pixels, weight);
+    return label;
+}
+
+// The body cut to a number of lines, with an ellipsis when more was left out.
+QString reviewCardClip(const QString& body, const QFont& font, int width, int lines) {
+    const QFontMetrics metrics(font);
+    QString shown;
+    QString rest = body.simplified();
+    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
+        if (line == lines - 1) {
+            shown += metrics.elidedText(rest, Qt::ElideRight, width);
+            rest.clear();
+            break;
+        }
+        int cut = rest.size();
+        while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width) {
+            const qsizetype space = rest.lastIndexOf(u' ', cut - 1);
+            cut = space > 0 ? int(space) : cut - 1;
+        }
+        if (cut <= 0) {
+            cut = 1;
+        }
+        shown += rest.left(cut).trimmed() + u'\n';
+        rest = rest.mid(cut).trimmed();
+    }
+    return shown.trimmed();
+}
+
+constexpr int kReviewCardPadding = 12;
+
+QFont reviewCardFont(QFont base, int pixels, QFont::Weight weight = QFont::Normal) {
+    base.setPixelSize(pixels);
+    base.setWeight(weight);
+    return base;
+}
+
+} // namespace
+
+ReviewCard::ReviewCard(AppReview review, int lines, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_review(std::move(review)) {
+    setToolTip(QStringLiteral("Read the whole review"));
+    setAccessibleName(QStringLiteral("%1 stars. %2").arg(m_review.rating).arg(m_review.title));
+    setAccessibleDescription(QStringLiteral("Opens the whole review"));
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("lines", lines);
+    connect(this, &QAbstractButton::clicked, this, &ReviewCard::openDetail);
+}
+
+void ReviewCard::openDetail() {
+    if (m_detail) {
+        return;
+    }
+    auto* popup = new ReviewDetail(m_review, this);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setAttribute(Qt::WA_NoMouseReplay);
+    popup->adjustSize();
+    QPoint place = mapToGlobal(QPoint(width() + 6, 0));
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (place.x() + popup->width() > room.right()) {
+            place.setX(mapToGlobal(QPoint(0, 0)).x() - popup->width() - 6);
+        }
+        place.setY(qBound(room.top(), place.y(), qMax(room.top(), room.bottom() - popup->height())));
+    }
+    popup->move(place);
+    m_detail = popup;
+    connect(popup, &QObject::destroyed, this, [this] { update(); });
+    popup->show();
+    update();
+}
+
+QSize ReviewCard::sizeHint() const {
+    return {300, heightForWidth(300)};
+}
+
+QSize ReviewCard::minimumSizeHint() const {
+    return {200, heightForWidth(200)};
+}
+
+int ReviewCard::heightForWidth(int width) const {
+    const int lines = property("lines").toInt();
+    const QFont meta = reviewCardFont(font(), 11);
+    const QFont title = reviewCardFont(font(), 13, QFont::DemiBold);
+    const QFont body = reviewCardFont(font(), 12);
+    const int inner = width - 2 * kReviewCardPadding;
+    const QString clipped = reviewCardClip(m_review.body, body, inner, lines);
+    const int bodyLines = clipped.isEmpty() ? 0 : int(clipped.count(u'\n')) + 1;
+    return 2 * kReviewCardPadding + QFontMetrics(meta).height() + 4 + QFontMetrics(title).height() +
+           (bodyLines > 0 ? 4 + bodyLines * (QFontMetrics(body).height() + 2) : 0);
+}
+
+void ReviewCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDarkPalette(palette());
+    const bool lit = m_hovering || m_detail || hasFocus();
+    const double border = lit ? 1.0 : 0.5;
+    const QRectF card = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 10, 10);
+    painter.fillPath(shape, Palette::surface().resolve(dark));
+    const QColor edge = lit ? DynamicColor::rgb(0, 122, 255, 0.35, 10, 132, 255, 0.35).resolve(dark)
+                            : DynamicColor::rgb(229, 229, 234, 1, 56, 56, 58, 1).resolve(dark);
+    painter.setPen(QPen(edge, border));
+    painter.drawPath(shape);
+
+    const QRect inner = rect().adjusted(kReviewCardPadding, kReviewCardPadding, -kReviewCardPadding,
+                                        -kReviewCardPadding);
+    const QFont metaFont = reviewCardFont(font(), 11);
+    const QFont starFont = reviewCardFont(font(), 10);
+    const QFont titleFont = reviewCardFont(font(), 13, QFont::DemiBold);
+    const QFont bodyFont = reviewCardFont(font(), 12);
+
+    const int metaHeight = QFontMetrics(metaFont).height();
+    painter.setFont(starFont);
+    painter.setPen(reviewCardStarColour(m_review.rating).resolve(dark));
+    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), metaHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, ReviewTexts::stars(m_review.rating));
+    painter.setFont(metaFont);
+    painter.setPen(hueSolid(Hue::neutral).resolve(dark));
+    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), metaHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, ReviewTexts::cardMeta(m_review));
+
+    int y = inner.top() + metaHeight + 4;
+    painter.setFont(titleFont);
+    painter.setPen(Palette::textPrimary().resolve(dark));
+    const QFontMetrics titleMetrics(titleFont);
+    painter.drawText(QRect(inner.left(), y, inner.width(), titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(m_review.title, Qt::ElideRight, inner.width()));
+    y += titleMetrics.height() + 4;
+    painter.setFont(bodyFont);
+    painter.setPen(hueColor(Hue::neutral).resolve(dark));
+    const QString clipped =
+        reviewCardClip(m_review.body, bodyFont, inner.width(), property("lines").toInt());
+    const int lineHeight = QFontMetrics(bodyFont).height() + 2;
+    for (const QString& line : clipped.split(u'\n')) {
+        painter.drawText(QRect(inner.left(), y, inner.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+void ReviewCard::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    m_hovering = true;
+    update();
+}
+
+void ReviewCard::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    m_hovering = false;
+    update();
+}
+
+ReviewDetail::ReviewDetail(const AppReview& review, QWidget* parent)
+    : QWidget(parent) {
+    setFixedWidth(440);
+    setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("Review"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* rows = new QVBoxLayout(header);
+    rows->setContentsMargins(18, 18, 18, 12);
+    rows->setSpacing(6);
+    auto* top = new QHBoxLayout();
+    top->setSpacing(8);
+    auto* stars = reviewCardLabel(ReviewTexts::stars(review.rating), 12, QFont::Normal,
+                                  reviewCardStarColour(review.rating), header);
+    stars->setAccessibleName(QStringLiteral("%1 stars").arg(review.rating));
+    top->addWidget(stars);
+    top->addStretch(1);
+    auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, header);
+    copy->setCompact(true);
+    copy->setToolTip(QStringLiteral("Copy the title and text"));
+    const QString text = ReviewTexts::copyText(review);
+    connect(copy, &QAbstractButton::clicked, copy, [text] {
+        QApplication::clipboard()->setText(text);
+    });
+    top->addWidget(copy);
+    rows->addLayout(top);
+    auto* title = reviewCardLabel(review.title, 15, QFont::DemiBold, Palette::textPrimary(), header);
+    title->setWordWrap(true);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    rows->addWidget(title);
+    const QString meta = ReviewTexts::detailMeta(review);
+    if (!meta.isEmpty()) {
+        rows->addWidget(reviewCardLabel(meta, 11, QFont::Normal, hueSolid(Hue::neutral), header));
+    }
+    column->addWidget(header);
+    column->addWidget(new Hairline(Qt::Horizontal, this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = reviewCardLabel(review.body, 13, QFont::Normal, Palette::textPrimary(), scroll);
+    body->setWordWrap(true);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->setContentsMargins(18, 18, 18, 18);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(body);
+    scroll->setFixedHeight(qMin(420, body->heightForWidth(440) + 2));
+    column->addWidget(scroll);
+}
+
+} // namespace vantora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QPointer>
+#include <QUrl>
+
+#include <qcorotask.h>
+
+namespace vantora {
+
+class ScreenshotSaver;
+
+// One screenshot at a fixed height: the image once it arrives, a rounded placeholder of the
+// device's shape until then, and in selection mode a badge and an accent border when picked.
+class ScreenshotTile : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // display is the image to load (none: keep the placeholder); aspect is the placeholder's
+    // width to height; radius rounds the corners.
+    ScreenshotTile(ScreenshotSaver& images, QString address, std::optional<QUrl> display,
+                   int height, double aspect, double radius, QWidget* parent = nullptr);
+
+    const QString& address() const { return m_address; }
+    const std::optional<QUrl>& display() const { return m_display; }
+    void setSelection(bool selecting, bool selected);
+    bool selecting() const { return m_selecting; }
+    bool isPicked() const { return m_selected; }
+    bool loaded() const { return !m_image.isNull(); }
+    bool failed() const { return m_failed; }
+    void setTileHeight(int height);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // The image arrived or will not.
+    void settled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QCoro::Task<void> load(QPointer<ScreenshotTile> tile, ScreenshotSaver* images, QUrl url);
+
+    QString m_address;
+    std::optional<QUrl> m_display;
+    int m_height;
+    double m_aspect;
+    double m_radius;
+    QImage m_image;
+    bool m_failed = false;
+    bool m_selecting = false;
+    bool m_selected = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,189 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include "CompetitorsFixture.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/CompetitorStore.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/competitors/CompetitorDetailView.h"
+#include "ui/competitors/CompetitorInspector.h"
+#include "ui/competitors/ReviewBrowser.h"
+#include "ui/competitors/ReviewCard.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/PillButton.h"
+
+namespace vantora {
+namespace {
+
+QJsonObject feedEntry(const QString& id, int rating, const QString& title, const QString& version) {
+    return {{"id", QJsonObject{{"label", id}}},
+            {"im:rating", QJsonObject{{"label", QString::number(rating)}}},
+            {"title", QJsonObject{{"label", title}}},
+            {"content", QJsonObject{{"label", "Body of " + title + ". It keeps going for a while "
+                                                                  "so the card has to cut it."}}},
+            {"im:version", QJsonObject{{"label", version}}},
+            {"author", QJsonObject{{"name", QJsonObject{{"label", "Ann"}}}}}};
+}
+
+QByteArray feed(int count, int firstRating = 5) {
+    QJsonArray entries;
+    for (int index = 0; index < count; ++index) {
+        entries.append(feedEntry(QStringLiteral("r%1").arg(index), index == 0 ? firstRating : 4,
+                                 QStringLiteral("Review %1 <b>&amp;</b>").arg(index),
+                                 index % 2 ? "2.0" : "2.1"));
+    }
+    return QJsonDocument(QJsonObject{{"feed", QJsonObject{{"entry", entries}}}}).toJson();
+}
+
+class CompetitorDetailViewTest : public test::CompetitorsFixture {
+protected:
+    CompetitorDetailViewTest() {
+        storeCompetitors({QJsonObject{{"app_id", "12"}, {"name", "Beta"}, {"same_kind", 0.93},
+                                      {"hits", 2}, {"ratings", 12345}}},
+                         {"photo editor", "collage maker"});
+    }
+
+    void serveDetail(const QString& notes) {
+        QJsonObject record = appRecord(12, "Beta & Co", 12345);
+        record.insert("averageUserRating", 4.62);
+        record.insert("formattedPrice", "Free");
+        record.insert("version", "3.2");
+        record.insert("releaseNotes", notes);
+        record.insert("description", "Edits photos.\nMakes collages.");
+        record.insert("languageCodesISO2A", QJsonArray{"EN", "DE"});
+        record.insert("screenshotUrls", QJsonArray{server.url("/shots/1x2bb.png").toString(),
+                                                   server.url("/shots/3x4bb.png").toString()});
+        server.answer("GET", "/lookup", test::FakeAnswer::json(200, results({record})));
+    }
+
+    CompetitorEntry entry() const { return CompetitorEntry::entries(*run).first(); }
+};
+
+TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
+    serveDetail("  Faster export.  ");
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, feed(7, 1)));
+    CompetitorDetailView page({*services, window}, run, app, entry());
+    page.resize(520, 1400);
+    page.show();
+    EXPECT_EQ(page.state(), "loading");
+    EXPECT_EQ(page.headerName(), "Beta");
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    EXPECT_EQ(page.headerName(), "Beta & Co");
+    EXPECT_EQ(page.headerDetail(), "Maker of Beta & Co · Productivity");
+    EXPECT_EQ(page.sectionTitles(),
+              (QStringList{"On the App Store", "Momentum", "Why it is a competitor",
+                           "Where it ranks against you", "Its title", "Screenshots",
+                           "What's new in version 3.2", "Description", "What its users say"}));
+    ReviewBrowser* reviews = page.reviews();
+    ASSERT_NE(reviews, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
+    EXPECT_TRUE(reviews->summaryText().startsWith("Its last 7 reviews in the United States average"));
+    EXPECT_EQ(reviews->cards().first()->review().title, "Review 0 <b>&amp;</b>");
+    // Layout requests ripple up one level per turn of the loop.
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    test::saveShots(page, "competitors-page");
+    test::saveShots(*reviews, "competitors-reviews");
+
+    reviews->showMore();
+    EXPECT_EQ(reviews->cards().size(), 7);
+    reviews->toggleStar(1);
+    ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 1; }));
+    ReviewFilter none = reviews->filter();
+    none.version = "9.9";
+    reviews->setFilter(none);
+    ASSERT_TRUE(waitUntil([&] { return reviews->cards().isEmpty(); }));
+    EXPECT_EQ(reviews->statusText(),
+              "No 1★ reviews of version 9.9 among the 7 loaded. Load All reads up to 500.");
+}
+
+TEST_F(CompetitorDetailViewTest, AFailedLookupShowsItsTextAndNoSections) {
+    server.answer("GET", "/lookup", test::FakeAnswer::json(200, results({})));
+    CompetitorDetailView page({*services, window}, run, app, entry());
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "failed"; }));
+    EXPECT_TRUE(page.sectionTitles().isEmpty());
+    EXPECT_EQ(page.headerDetail(), "");
+}
+
+TEST_F(CompetitorDetailViewTest, AFailedReviewReadOffersItAgain) {
+    serveDetail(QString());
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(500, "{}"));
+    CompetitorDetailView page({*services, window}, run, app, entry());
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    EXPECT_FALSE(page.sectionTitles().contains("What's new in version 3.2"));
+    ReviewBrowser* reviews = page.reviews();
+    ASSERT_TRUE(waitUntil([&] { return reviews->statusText() == "Apple's review feed did not answer."; }));
+
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, feed(3)));
+    server.answer("GET", "/us/rss/customerreviews/page=2/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(503, "{}"));
+    CompetitorStore& store = services->analysis().competitors();
+    store.loadFirstPage("12", "us", CompetitorStore::ReviewSort::Recent);
+    ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 3; }));
+    // A full read cut short by a failed page keeps nothing and offers itself again.
+    reviews->loadAll();
+    ASSERT_TRUE(waitUntil([&] { return !store.readingPage("12", "us", CompetitorStore::ReviewSort::Recent); }));
+    ASSERT_TRUE(waitUntil([&] { return reviews->readAllText() == "Load All Reviews"; }));
+    EXPECT_FALSE(store.hasAllReviews("12", "us", CompetitorStore::ReviewSort::Recent));
+    EXPECT_EQ(reviews->cards().size(), 3);
+}
+
+QCoro::Task<std::optional<QString>> detailTestPath(std::optional<QString> path) {
+    co_return path;
+}
+
+TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown) {
+    serveDetail(QString());
+    // The program's viewer model, made here first so the save panel answers without a person.
+    QTemporaryDir folder;
+    ScreenshotPanels panels;
+    const QString target = folder.filePath("one.png");
+    panels.saveFile = [target](QString, QString) { return detailTestPath(target); };
+    auto* model = new ScreenshotViewerModel(panels, &services->analysis());
+    model->saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
+    ASSERT_EQ(&ScreenshotsWindow::sharedModel(*services), model);
+
+    CompetitorDetailView page({*services, window}, run, app, entry());
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    page.openScreenshots(1);
+    ASSERT_TRUE(model->gallery());
+    EXPECT_EQ(model->gallery()->appName, "Beta & Co");
+    EXPECT_EQ(model->gallery()->storeURL, QUrl("https://apps.example.test/app/id12"));
+    ASSERT_TRUE(model->target());
+    EXPECT_EQ(model->target()->url, server.url("/shots/3x4bb.png").toString());
+    // The page opened the one window; asking again finds it rather than making another.
+    std::unique_ptr<ScreenshotsWindow> opened(ScreenshotsWindow::open(*services));
+    EXPECT_EQ(&opened->model(), model);
+    EXPECT_EQ(ScreenshotsWindow::open(*services), opened.get());
+
+    page.saveScreenshot(0);
+    ASSERT_TRUE(waitUntil([&] { return page.saveError().has_value(); }));
+    EXPECT_EQ(*page.saveError(), "The App Store did not send the screenshot. Check the connection "
+                                 "and try again.");
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(CompetitorDetailViewTest, TheInspectorFollowsTheWindowsSelection) {
+    serveDetail(QString());
+    CompetitorInspector inspector({*services, window}, run, app);
+    EXPECT_EQ(inspector.page(), nullptr);
+    window.setCompetitorSelection(QStringLiteral("12"));
+    ASSERT_NE(inspector.page(), nullptr);
+    EXPECT_EQ(inspector.page()->entry().name, "Beta");
+    window.setCompetitorSelection(QStringLiteral("999"));
+    EXPECT_EQ(inspector.page(), nullptr);
+}
+
+} // namespace
+} // namespace vantora

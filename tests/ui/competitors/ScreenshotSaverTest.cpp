@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/FakeHttpServer.h"
+#include "support/RunTask.h"
+#include "ui/competitors/ScreenshotSaver.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+
+namespace vantora {
+namespace {
+
+QCoro::Task<std::optional<QString>> answerPath(std::optional<QString> path) {
+    co_return path;
+}
+
+// Panels that answer with fixed paths and remember what they were asked.
+struct ScriptedPanels {
+    std::optional<QString> file;
+    std::optional<QString> folder;
+    QStringList asked;
+    QStringList revealed;
+
+    ScreenshotPanels panels() {
+        ScreenshotPanels result;
+        result.saveFile = [this](QString proposed, QString) {
+            asked.append(QStringLiteral("file:") + proposed);
+            return answerPath(file);
+        };
+        result.chooseFolder = [this](QString message) {
+            asked.append(QStringLiteral("folder:") + message);
+            return answerPath(folder);
+        };
+        result.reveal = [this](QString path) { revealed.append(path); };
+        return result;
+    }
+};
+
+class ScreenshotSaverTest : public ::testing::Test {
+protected:
+    ScreenshotSaverTest()
+        : saver(script.panels()) {
+        saver.http().allowPlainHttpToLoopbackFor(server.baseUrl());
+        server.answer("GET", "/shots/4000x0w.png", test::FakeAnswer::text(200, "PNGDATA"));
+        script.folder = dir.path();
+    }
+
+    QString shot(const QString& name) const { return server.url("/" + name + "/1x2bb.png").toString(); }
+
+    QTemporaryDir dir;
+    test::FakeHttpServer server;
+    ScriptedPanels script;
+    ScreenshotSaver saver;
+};
+
+TEST(ScreenshotSaverRules, NamesAndAddresses) {
+    EXPECT_EQ(ScreenshotSaver::safeName(QStringLiteral("Notes: Daily / Pro?")),
+              QStringLiteral("Notes Daily Pro"));
+    EXPECT_EQ(ScreenshotSaver::safeName(QStringLiteral("A\tB\nC\x7f" "D")), QStringLiteral("A B C D"));
+    EXPECT_EQ(ScreenshotSaver::fileName(QStringLiteral("/:*"), ScreenshotDevice::iPhone, 0),
+              QStringLiteral(" iPhone 01.png"));
+    EXPECT_EQ(ScreenshotSaver::fileName(QStringLiteral("Acme"), ScreenshotDevice::iPad, 9),
+              QStringLiteral("Acme iPad 10.png"));
+    EXPECT_EQ(ScreenshotSaver::fileName(QStringLiteral("Acme"), ScreenshotDevice::iPad, 99),
+              QStringLiteral("Acme iPad 100.png"));
+
+    struct Case {
+        QString address;
+        std::optional<QString> full;
+        std::optional<QString> thumb;
+    };
+    const QList<Case> cases = {
+        {"https://x.test/a/392x696bb.png", "https://x.test/a/4000x0w.png",
+         "https://x.test/a/600x0w.png"},
+        {"https://x.test/a/392x696bb.jpg", "https://x.test/a/4000x0w.png",
+         "https://x.test/a/600x0w.jpg"},
+        {"https://x.test/a/Screen1.png", "https://x.test/a/Screen1.png",
+         "https://x.test/a/Screen1.png"},
+        {"https://x.test/a/392x696bb", "https://x.test/a/4000x0w.png",
+         "https://x.test/a/392x696bb"},
+        {"no url at all", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto full = ScreenshotSaver::fullResolutionURL(c.address);
+        const auto thumb = ScreenshotSaver::thumbnailURL(c.address, 600);
+        EXPECT_EQ(full ? std::optional(full->toString()) : std::nullopt, c.full) << c.address.toStdString();
+        EXPECT_EQ(thumb ? std::optional(thumb->toString()) : std::nullopt, c.thumb) << c.address.toStdString();
+    }
+}
+
+TEST_F(ScreenshotSaverTest, OneScreenshotGoesToTheChosenFile) {
+    script.file = dir.filePath(QStringLiteral("one.png"));
+    test::runTask(saver.saveItems({{2, shot("shots")}}, QStringLiteral("Acme"),
+                                  ScreenshotDevice::iPhone));
+    EXPECT_EQ(script.asked, QStringList{QStringLiteral("file:Acme iPhone 03.png")});
+    QFile file(*script.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("PNGDATA"));
+    EXPECT_TRUE(script.revealed.isEmpty());
+}
+
+TEST_F(ScreenshotSaverTest, SeveralGoIntoANewFolderNeverAnExistingOne) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Acme Screenshots")));
+    QFile taken(dir.filePath(QStringLiteral("Acme Screenshots 2")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+
+    test::runTask(saver.saveAddresses({shot("shots"), shot("shots")}, QStringLiteral("Acme"),
+                                      ScreenshotDevice::iPhone));
+    EXPECT_EQ(script.asked,
+              QStringList{QStringLiteral("folder:Choose where to save 2 iPhone screenshots of "
+                                         "Acme. Vantora puts them in a new folder there.")});
+    const QString folder = dir.filePath(QStringLiteral("Acme Screenshots 3"));
+    EXPECT_EQ(script.revealed, QStringList{folder});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Acme iPhone 01.png"), QStringLiteral("Acme iPhone 02.png")}));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Acme Screenshots"))).isEmpty());
+}
+
+TEST_F(ScreenshotSaverTest, DismissedPanelsSaveNothing) {
+    script.file.reset();
+    script.folder.reset();
+    test::runTask(saver.saveItems({{0, shot("shots")}}, QStringLiteral("Acme"), ScreenshotDevice::iPhone));
+    test::runTask(saver.saveAddresses({shot("shots"), shot("shots")}, QStringLiteral("Acme"),
+                                      ScreenshotDevice::iPhone));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ScreenshotSaverTest, RefusesWhatTheStoreDidNotSendOverTheWeb) {
+    server.answer("GET", "/missing/4000x0w.png", test::FakeAnswer::text(404, "no"));
+    server.answer("GET", "/empty/4000x0w.png", test::FakeAnswer::text(200, ""));
+    const QString local = dir.filePath(QStringLiteral("secret.txt"));
+    QFile secret(local);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("private");
+    secret.close();
+    const QStringList refused = {shot("missing"), shot("empty"),
+                                 QUrl::fromLocalFile(local).toString(),
+                                 QStringLiteral("data:image/png;base64,AAAA"),
+                                 QStringLiteral("qrc:/icons/app.png")};
+    for (const QString& address : refused) {
+        try {
+            test::runTask(saver.download(address));
+            ADD_FAILURE() << "downloaded " << address.toStdString();
+        } catch (const ScreenshotDownloadError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The App Store did not send the screenshot. "
+                                                      "Check the connection and try again."));
+        }
+    }
+}
+
+TEST_F(ScreenshotSaverTest, AStalledOrOversizedImageFailsTheSave) {
+    server.answer("GET", "/big/4000x0w.png",
+                  test::FakeAnswer::text(200, QByteArray(ScreenshotSaver::maxImageBytes + 1, 'x')));
+    EXPECT_THROW(test::runTask(saver.download(shot("big"))), Error);
+
+    server.answer("GET", "/slow/4000x0w.png", [] {
+        auto answer = test::FakeAnswer::text(200, "late");
+        answer.delayMs = 5000;
+        return answer;
+    }());
+    saver.http().setDefaultDeadline(0.2);
+    EXPECT_THROW(test::runTask(saver.download(shot("slow"))), Error);
+}
+
+TEST_F(ScreenshotSaverTest, AFailedDownloadStopsTheFolderSaveAndRevealsNothing) {
+    server.answer("GET", "/missing/4000x0w.png", test::FakeAnswer::text(500, "no"));
+    try {
+        test::runTask(saver.saveAddresses({shot("shots"), shot("missing"), shot("shots")},
+                                          QStringLiteral("Acme"), ScreenshotDevice::iPad));
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const ScreenshotDownloadError&) {
+    }
+    EXPECT_TRUE(script.revealed.isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Acme Screenshots"))).exists());
+}
+
+class ScreenshotViewerModelTest : public ScreenshotSaverTest {
+protected:
+    ScreenshotViewerModelTest()
+        : model(script.panels()) {
+        model.saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
+        gallery.appName = QStringLiteral("Acme");
+        gallery.iPhone = {shot("shots"), shot("shots") + "?2", shot("shots") + "?3"};
+        gallery.iPad = {shot("shots") + "?pad"};
+    }
+
+    ScreenshotViewerModel model;
+    ScreenshotViewerModel::Gallery gallery;
+};
+
+TEST_F(ScreenshotViewerModelTest, ShowTargetsTheScreenshotAndEndsSelecting) {
+    model.setSelecting(true);
+    model.toggle(gallery.iPhone.at(0));
+    model.show(gallery, ScreenshotDevice::iPad, 0);
+    EXPECT_EQ(model.device(), ScreenshotDevice::iPad);
+    EXPECT_FALSE(model.selecting());
+    EXPECT_TRUE(model.selected().isEmpty());
+    ASSERT_TRUE(model.target());
+    const QUuid first = model.target()->token;
+    model.show(gallery, ScreenshotDevice::iPad, 0);
+    EXPECT_NE(model.target()->token, first);
+    model.show(gallery, ScreenshotDevice::iPhone, 3);
+    EXPECT_FALSE(model.target());
+    EXPECT_EQ(model.images(), gallery.iPhone);
+}
+
+TEST_F(ScreenshotViewerModelTest, SavingTheSelectionNumbersByPositionAndEndsSelecting) {
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    model.setSelecting(true);
+    model.toggle(gallery.iPhone.at(0));
+    model.toggle(gallery.iPhone.at(2));
+    test::runTask(model.saveSelected());
+    const QDir folder(dir.filePath(QStringLiteral("Acme Screenshots")));
+    EXPECT_EQ(folder.entryList(QDir::Files),
+              (QStringList{QStringLiteral("Acme iPhone 01.png"), QStringLiteral("Acme iPhone 03.png")}));
+    EXPECT_FALSE(model.selecting());
+    EXPECT_FALSE(model.saving());
+    EXPECT_FALSE(model.saveError());
+}
+
+TEST_F(ScreenshotViewerModelTest, AFailedSaveKeepsThePicksAndTellsWhy) {
+    gallery.iPhone = {shot("nothing"), shot("nothing") + "?2"};
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    model.setSelecting(true);
+    model.toggle(gallery.iPhone.at(0));
+    model.toggle(gallery.iPhone.at(1));
+    test::runTask(model.saveSelected());
+    EXPECT_TRUE(model.selecting());
+    EXPECT_EQ(model.selected().size(), 2);
+    EXPECT_EQ(model.saveError(), QStringLiteral("The App Store did not send the screenshot. "
+                                                "Check the connection and try again."));
+}
+
+TEST_F(ScreenshotViewerModelTest, OneSaveAtATime) {
+    server.answer("GET", "/slow/4000x0w.png", [] {
+        auto answer = test::FakeAnswer::text(200, "late");
+        answer.delayMs = 300;
+        return answer;
+    }());
+    script.file = dir.filePath(QStringLiteral("a.png"));
+    gallery.iPhone = {shot("slow")};
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    auto first = model.saveOne(gallery.iPhone.at(0));
+    EXPECT_TRUE(model.saving());
+    test::runTask(model.saveAll());
+    EXPECT_TRUE(model.saving());
+    test::runTask(std::move(first));
+    EXPECT_FALSE(model.saving());
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+} // namespace
+} // namespace vantora
