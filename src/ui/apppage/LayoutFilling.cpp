@@ -11,9 +11,9 @@ namespace vantora {
 namespace {
 
 // Draws its text in the accent colour of the appearance it is shown in, dimmed while disabled.
-class TextLinkButton : public QToolButton {
+class AccentTextButton : public QToolButton {
 public:
-    explicit TextLinkButton(QWidget* parent)
+    explicit AccentTextButton(QWidget* parent)
         : QToolButton(parent) {}
 
     QSize sizeHint() const override {
@@ -50,7 +50,7 @@ void emptyLayout(QLayout* layout) {
 }
 
 QToolButton* textLinkButton(const QString& text, QWidget* parent) {
-    auto* button = new TextLinkButton(parent);
+    auto* button = new AccentTextButton(parent);
     button->setText(text);
     button->setAccessibleName(text);
     button->setAutoRaise(true);

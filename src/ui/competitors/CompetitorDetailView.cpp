@@ -24,7 +24,7 @@
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
 #include "tracking/WatchStore.h"
-#include "ui/competitors/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/CompetitorFacts.h"
 #include "ui/competitors/CompetitorMomentum.h"
 #include "ui/competitors/CompetitorStanding.h"
@@ -74,7 +74,7 @@ QWidget* detailBusyLine(const QString& text, QWidget* parent) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new BusySpinner(12, line));
+    row->addWidget(new MiniSpinner(12, line));
     row->addWidget(detailText(text, 12, QFont::Normal, hueColor(Hue::neutral), line));
     row->addStretch(1);
     return line;

@@ -21,7 +21,7 @@
 #include "model/TrackedApp.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/WatchStore.h"
-#include "ui/competitors/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorWatching.h"
 #include "ui/competitors/CompetitorsCellDelegate.h"
@@ -308,7 +308,7 @@ void CompetitorsView::rebuildBottomBar() {
         auto* row = new QHBoxLayout(capsule);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(8);
-        row->addWidget(new BusySpinner(12, capsule));
+        row->addWidget(new MiniSpinner(12, capsule));
         auto* text = new KitLabel(
             CompetitorTexts::progressText(m_state->loadingMore(), m_state->judging().size()),
             TextStyle::footnote, hueColor(Hue::neutral), capsule);

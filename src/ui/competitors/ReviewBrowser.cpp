@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
-#include "ui/competitors/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
@@ -166,7 +166,7 @@ void ReviewBrowser::rebuildReadAll() {
     clearLayout(layout);
     const std::optional<int> pages = m_store->readingPage(m_appId, m_country, m_sort);
     if (pages) {
-        layout->addWidget(new BusySpinner(10, m_readAll));
+        layout->addWidget(new MiniSpinner(10, m_readAll));
         m_readAllText = QStringLiteral("Reading page %1 of up to %2…")
                             .arg(qMin(*pages + 1, kReviewPages))
                             .arg(kReviewPages);
@@ -228,7 +228,7 @@ void ReviewBrowser::rebuild() {
             line->addWidget(retry);
         } else {
             m_status = QStringLiteral("Reading reviews…");
-            line->addWidget(new BusySpinner(10, row));
+            line->addWidget(new MiniSpinner(10, row));
             line->addWidget(reviewBrowserNote(m_status, 12, row));
         }
         line->addStretch(1);

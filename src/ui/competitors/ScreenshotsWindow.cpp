@@ -20,7 +20,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
-#include "ui/competitors/BusySpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
@@ -348,7 +348,7 @@ void ScreenshotsWindow::refreshControls() {
     const auto spinnerOr = [&](PillButton* button) {
         if (m_model->saving()) {
             delete button;
-            bar->addWidget(new BusySpinner(14, m_toolbar));
+            bar->addWidget(new MiniSpinner(14, m_toolbar));
         } else {
             bar->addWidget(button);
         }

@@ -18,17 +18,17 @@
 
 namespace vantora {
 
-ScreenshotTile::ScreenshotTile(ArtworkSource& source, const QString& address, int position,
+StripScreenshot::StripScreenshot(ArtworkSource& source, const QString& address, int position,
                                QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(QStringLiteral("Screenshot ") + QString::number(position + 1));
     setFixedSize(sizeHint());
     if (const std::optional<QString> safe = WatchLinks::artwork(address)) {
-        fireAndForget(load(QPointer<ScreenshotTile>(this), &source, QUrl(*safe, QUrl::StrictMode)));
+        fireAndForget(load(QPointer<StripScreenshot>(this), &source, QUrl(*safe, QUrl::StrictMode)));
     }
 }
 
-QCoro::Task<void> ScreenshotTile::load(QPointer<ScreenshotTile> tile, ArtworkSource* source, QUrl url) {
+QCoro::Task<void> StripScreenshot::load(QPointer<StripScreenshot> tile, ArtworkSource* source, QUrl url) {
     auto fetch = source->fetch(url);
     const std::optional<QByteArray> bytes = co_await std::move(fetch);
     // The page may have gone, or redrawn without this tile, while the image came.
@@ -44,13 +44,13 @@ QCoro::Task<void> ScreenshotTile::load(QPointer<ScreenshotTile> tile, ArtworkSou
     tile->update();
 }
 
-QSize ScreenshotTile::sizeHint() const {
+QSize StripScreenshot::sizeHint() const {
     const double ratio = m_image.isNull() ? placeholderRatio
                                           : double(m_image.width()) / double(m_image.height());
     return {int(std::round(height * std::min(ratio, 4.0))), height};
 }
 
-void ScreenshotTile::paintEvent(QPaintEvent*) {
+void StripScreenshot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -78,11 +78,11 @@ ScreenshotStrip::ScreenshotStrip(ArtworkSource& source, const QStringList& addre
     line->setContentsMargins(2, 6, 2, 6);
     line->setSpacing(12);
     for (int position = 0; position < addresses.size(); ++position) {
-        line->addWidget(new ScreenshotTile(source, addresses[position], position));
+        line->addWidget(new StripScreenshot(source, addresses[position], position));
     }
     line->addStretch(1);
     scroll->setWidget(row);
-    scroll->setFixedHeight(ScreenshotTile::height + 12 + scroll->horizontalScrollBar()->sizeHint().height());
+    scroll->setFixedHeight(StripScreenshot::height + 12 + scroll->horizontalScrollBar()->sizeHint().height());
     outer->addWidget(scroll);
 }
 

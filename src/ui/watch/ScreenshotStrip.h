@@ -14,14 +14,14 @@ class ArtworkSource;
 
 // One store screenshot, 400 high, as wide as the image's shape; a rounded placeholder until
 // (and unless) the image arrives.
-class ScreenshotTile : public QWidget {
+class StripScreenshot : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int height = 400;
     static constexpr double placeholderRatio = 0.46;
 
-    ScreenshotTile(ArtworkSource& source, const QString& address, int position,
+    StripScreenshot(ArtworkSource& source, const QString& address, int position,
                    QWidget* parent = nullptr);
 
     bool loaded() const { return !m_image.isNull(); }
@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QCoro::Task<void> load(QPointer<ScreenshotTile> tile, ArtworkSource* source, QUrl url);
+    static QCoro::Task<void> load(QPointer<StripScreenshot> tile, ArtworkSource* source, QUrl url);
 
     QImage m_image;
 };

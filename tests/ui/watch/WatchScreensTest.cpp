@@ -220,7 +220,7 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Screenshots")));
     EXPECT_TRUE(titles.contains(QStringLiteral("What's new in its latest version")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Faster counting.\n\nFixes.")));
-    EXPECT_EQ(page.findChildren<ScreenshotTile*>().size(), 2);
+    EXPECT_EQ(page.findChildren<StripScreenshot*>().size(), 2);
     test::saveShots(page, QStringLiteral("watch-page-record"));
 }
 
