@@ -64,8 +64,16 @@ void RankPosition::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF slot(0, 0, 16, height());
     if (m_checked && m_rank && *m_rank <= 3) {
-        paintSymbol(painter, QStringLiteral("rosette"), QRectF(2, height() / 2.0 - 5.5, 11, 11),
-                    positionMedal(*m_rank).resolve(palette()));
+        const QRectF medal(3, height() / 2.0 - 5.5, 11, 11);
+        const QColor colour = positionMedal(*m_rank).resolve(palette());
+        if (isKnownSymbol(QStringLiteral("rosette"))) {
+            paintSymbol(painter, QStringLiteral("rosette"), medal, colour);
+        } else {
+            // A plain medal where the symbol set has no rosette.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(medal.adjusted(1.5, 1.5, -1.5, -1.5));
+        }
     } else if (m_checked && m_rank) {
         painter.setFont(pixelFont(font(), 12, QFont::DemiBold));
         painter.setPen(Palette::textSecondary().resolve(palette()));

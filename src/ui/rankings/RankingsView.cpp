@@ -146,7 +146,10 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     tableLayout->setStackingMode(QStackedLayout::StackAll);
     m_table = new QTableView;
     m_table->setModel(m_model);
-    TableTuner{rankingsRowHeight, false, false}.apply(*m_table);
+    // Tuned as an alternating table, which leaves the base colour to the palette, so the table
+    // follows a switch between light and dark; the rows themselves do not alternate.
+    TableTuner{rankingsRowHeight, true, false}.apply(*m_table);
+    m_table->setAlternatingRowColors(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -525,10 +528,10 @@ void RankingsView::requestRemove(const QStringList& searches) {
     if (m_removeDialog) {
         m_removeDialog->close();
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, RankingsTexts::removeTitle(searches),
-                                RankingsTexts::removeMessage(int(searches.size())),
-                                QMessageBox::Cancel, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove from Rankings"),
+                                RankingsTexts::removeTitle(searches), QMessageBox::Cancel, this);
     box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(RankingsTexts::removeMessage(int(searches.size())));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);

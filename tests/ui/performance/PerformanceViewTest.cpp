@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTableView>
+#include <QTimer>
 
 #include "PerformanceFixtures.h"
 #include "app/AppServices.h"
@@ -96,8 +97,12 @@ TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
         ASSERT_NE(loading, nullptr);
     }
     test::runTask(asc().buildReports(app->appId(), PerformancePeriod::quarter));
-    while (asc().buildingReports().contains(ASCSession::reportKey(app->appId(), PerformancePeriod::quarter))) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (int i = 0; i < 250 && asc().buildingReports().contains(
+                                   ASCSession::reportKey(app->appId(), PerformancePeriod::quarter));
+         ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     settle();
     EXPECT_FALSE(view->building());
