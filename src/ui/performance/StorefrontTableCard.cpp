@@ -8,6 +8,7 @@
 #include "model/Storefront.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/performance/AlternateRowTint.h"
 #include "ui/performance/BarCellDelegate.h"
 #include "ui/performance/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
@@ -64,6 +65,7 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     m_table->setModel(m_model);
     TableTuner{StorefrontRows::rowHeight, true, false}.apply(*m_table);
     m_table->setItemDelegate(new BarCellDelegate(StorefrontRows::rowHeight, false, m_table));
+    AlternateRowTint::install(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

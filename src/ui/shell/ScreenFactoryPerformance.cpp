@@ -7,6 +7,7 @@
 #include "app/WindowModel.h"
 #include "model/TrackedApp.h"
 #include "ui/performance/PerformanceView.h"
+#include "ui/performance/RevenueView.h"
 #include "ui/rankings/RankingsView.h"
 #include "ui/shell/PlaceholderPage.h"
 
@@ -53,8 +54,10 @@ QWidget* ScreenFactory::performanceSection(ScreenContext context, std::shared_pt
                                &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::revenueSection(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Revenue"), parent);
+QWidget* ScreenFactory::revenueSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                       QWidget* parent) {
+    return new RevenueView(context.services.asc(), context.services.defaults(), app,
+                           factorySettingsOpener(context, parent), &context.services.motion(), parent);
 }
 
 QWidget* ScreenFactory::trackingSection(ScreenContext, std::shared_ptr<AnalysisRun>, std::shared_ptr<TrackedApp>, QWidget* parent) {
