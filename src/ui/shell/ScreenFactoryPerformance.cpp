@@ -5,11 +5,15 @@
 #include "app/AppServices.h"
 #include "app/RunTab.h"
 #include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
+#include "plan/ListingState.h"
 #include "ui/performance/PerformanceView.h"
 #include "ui/performance/RevenueView.h"
+#include "ui/performance/TrackingSection.h"
+#include "ui/rankings/AddSearchesSheet.h"
 #include "ui/rankings/RankingsView.h"
-#include "ui/shell/PlaceholderPage.h"
 
 // Performance, revenue and rank tracking.
 
@@ -60,12 +64,29 @@ QWidget* ScreenFactory::revenueSection(ScreenContext context, std::shared_ptr<Tr
                            factorySettingsOpener(context, parent), &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::trackingSection(ScreenContext, std::shared_ptr<AnalysisRun>, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Tracking"), parent);
+QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                        std::shared_ptr<TrackedApp> app, QWidget* parent) {
+    // The live listing of the run's storefront; without one, the app's name and subtitle with
+    // an empty keyword field. The Plan page hands over its planned listing through
+    // TrackingSection::setListings; until then the plan reads as the live listing.
+    ListingState live;
+    if (const auto snapshot = app->liveSnapshot(run->storefront())) {
+        live = {snapshot->name(), snapshot->subtitle(), snapshot->keywords(), snapshot->versionString()};
+    } else {
+        live.title = app->name();
+        live.subtitle = app->subtitle();
+    }
+    return new TrackingSection(context.services.analysis(), context.services.asc(),
+                               context.services.publishCenter(), app, run, live, live,
+                               TrackingSection::Part::both, parent);
 }
 
-QDialog* ScreenFactory::followSearchesSheet(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Add Searches"), parent);
+QDialog* ScreenFactory::followSearchesSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                            QWidget* parent) {
+    auto* sheet = new AddSearchesSheet(context.services.analysis(), app, app->storefront(), parent);
+    WindowModel* window = &context.window;
+    QObject::connect(sheet, &QDialog::finished, sheet, [window] { window->setShowAddSearches(false); });
+    return sheet;
 }
 
 } // namespace vantora
