@@ -32,6 +32,7 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/performance/SmallSpinner.h"
 #include "ui/performance/Sparkline.h"
+#include "ui/performance/CoalescedRefresh.h"
 
 namespace vantora {
 
@@ -73,10 +74,11 @@ PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
     , m_actions(std::move(actions))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
+    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Performance"));
-    connect(&m_session, &Observable::changed, this, &PerformanceView::scheduleRefresh);
-    connect(m_app.get(), &Observable::changed, this, &PerformanceView::scheduleRefresh);
+    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
     // The session decides whether a download is due; asking again while it syncs does nothing.
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();
@@ -122,27 +124,16 @@ void PerformanceView::setScope(PerformanceScope scope) {
         return;
     }
     m_scope = scope;
-    scheduleRefresh();
+    m_refresher->request();
 }
 
 void PerformanceView::periodChanged() {
-    scheduleRefresh();
+    m_refresher->request();
 }
 
 void PerformanceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    scheduleRefresh();
-}
-
-void PerformanceView::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refresher->request();
 }
 
 void PerformanceView::startBuild() {
@@ -241,14 +232,7 @@ void PerformanceView::refresh() {
 }
 
 void PerformanceView::replaceContent(QWidget* content) {
-    if (m_content) {
-        // The old content may be the sender of the click that got us here.
-        m_content->hide();
-        m_layout->removeWidget(m_content);
-        m_content->deleteLater();
-    }
-    m_content = content;
-    m_layout->addWidget(content);
+    swapContent(*m_layout, m_content, content);
 }
 
 QWidget* PerformanceView::makeHeaderAccessory() {

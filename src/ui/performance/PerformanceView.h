@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class CoalescedRefresh;
+
 class ASCSession;
 class GlassSegmented;
 class MotionPreference;
@@ -65,7 +67,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void refresh();
     void startBuild();
     QString signature() const;
@@ -86,7 +87,7 @@ private:
     std::optional<PerformancePageData> m_data;
     QString m_buildKey;
     QString m_shownSignature;
-    bool m_refreshQueued = false;
+    CoalescedRefresh* m_refresher = nullptr;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
 };

@@ -36,6 +36,7 @@
 #include "ui/performance/ShortDayText.h"
 #include "ui/performance/SideBySide.h"
 #include "ui/performance/SmallSpinner.h"
+#include "ui/performance/CoalescedRefresh.h"
 
 namespace vantora {
 
@@ -76,10 +77,11 @@ RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::share
     , m_openSettings(std::move(openSettings))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
+    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Revenue"));
-    connect(&m_session, &Observable::changed, this, &RevenueView::scheduleRefresh);
-    connect(m_app.get(), &Observable::changed, this, &RevenueView::scheduleRefresh);
+    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();
 }
@@ -89,33 +91,16 @@ PerformancePeriod RevenueView::period() const {
 }
 
 void RevenueView::periodChanged() {
-    scheduleRefresh();
+    m_refresher->request();
 }
 
 void RevenueView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    scheduleRefresh();
-}
-
-void RevenueView::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refresher->request();
 }
 
 void RevenueView::replaceContent(QWidget* content) {
-    if (m_content) {
-        m_content->hide();
-        m_layout->removeWidget(m_content);
-        m_content->deleteLater();
-    }
-    m_content = content;
-    m_layout->addWidget(content);
+    swapContent(*m_layout, m_content, content);
 }
 
 void RevenueView::refresh() {
@@ -311,14 +296,14 @@ QWidget* RevenueView::makeTerritories(const FinanceReport& report) {
         const auto picked = TerritoryColumn(std::clamp(section, 0, 2));
         m_territoryAscending = picked == m_territoryColumn ? !m_territoryAscending : true;
         m_territoryColumn = picked;
-        scheduleRefresh();
+        m_refresher->request();
     });
     LinkButton* toggle = nullptr;
     if (const auto title = RevenueTexts::showAllTitle(int(rows.size()), m_showAllTerritories)) {
         toggle = new LinkButton(*title);
         connect(toggle, &QAbstractButton::clicked, this, [this] {
             m_showAllTerritories = !m_showAllTerritories;
-            scheduleRefresh();
+            m_refresher->request();
         });
     }
     return new PageSection(

@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class CoalescedRefresh;
+
 class ASCSession;
 class MotionPreference;
 class TrackedApp;
@@ -38,7 +40,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void refresh();
     QWidget* makeReport(const FinanceReport& report);
     QWidget* makeTerritories(const FinanceReport& report);
@@ -52,7 +53,7 @@ private:
     const MotionPreference* m_motion;
     Screen m_screen = Screen::noSales;
     QString m_signature;
-    bool m_refreshQueued = false;
+    CoalescedRefresh* m_refresher = nullptr;
     TerritoryColumn m_territoryColumn = TerritoryColumn::proceeds;
     bool m_territoryAscending = false;
     bool m_showAllTerritories = false;

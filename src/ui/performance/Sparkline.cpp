@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+
+#include "ui/performance/FadingLine.h"
 
 namespace vantora {
 
@@ -65,29 +65,7 @@ void Sparkline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(inset, inset);
-    const QColor colour = m_colour.resolve(palette());
-    QPainterPath path(line.first());
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        path.lineTo(line[i]);
-    }
-    const double base = double(height()) - 2 * inset;
-    QPainterPath area = path;
-    area.lineTo(line.last().x(), base);
-    area.lineTo(line.first().x(), base);
-    area.closeSubpath();
-    QLinearGradient fade(0, 0, 0, base);
-    QColor top = colour;
-    top.setAlphaF(0.22f);
-    QColor bottom = colour;
-    bottom.setAlphaF(0);
-    fade.setColorAt(0, top);
-    fade.setColorAt(1, bottom);
-    painter.fillPath(area, fade);
-    QPen pen(colour, 1.5);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawPath(path);
+    paintFadingLine(painter, line, m_colour.resolve(palette()), double(height()) - 2 * inset, true);
 }
 
 } // namespace vantora

@@ -20,6 +20,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
+#include "ui/performance/CoalescedRefresh.h"
 
 namespace vantora {
 
@@ -36,11 +37,12 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_planned(std::move(planned))
     , m_part(part)
     , m_layout(new QVBoxLayout(this)) {
+    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     for (Observable* source : std::initializer_list<Observable*>{
              &m_analysis, &m_analysis.ranks(), &m_analysis.appInfo(), &m_asc, &m_publishing.log(),
              m_app.get()}) {
-        connect(source, &Observable::changed, this, &TrackingSection::scheduleRefresh);
+        connect(source, &Observable::changed, m_refresher, &CoalescedRefresh::request);
     }
     const QString appId = m_app->appId();
     m_analysis.ranks().load(appId);
@@ -56,7 +58,7 @@ QString TrackingSection::storefront() const {
 void TrackingSection::setListings(const ListingState& live, const ListingState& planned) {
     m_live = live;
     m_planned = planned;
-    scheduleRefresh();
+    m_refresher->request();
 }
 
 QList<TrackingLine> TrackingSection::lines() const {
@@ -95,26 +97,10 @@ ChangeResultsSheet* TrackingSection::openResults() {
     return sheet;
 }
 
-void TrackingSection::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
-}
-
 void TrackingSection::refresh() {
-    if (m_content) {
-        m_content->hide();
-        m_layout->removeWidget(m_content);
-        m_content->deleteLater();
-        m_results = nullptr;
-    }
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
+    m_results = nullptr;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     if (m_part != Part::headline) {
@@ -152,7 +138,7 @@ void TrackingSection::refresh() {
         }
         column->addWidget(new MetricCardRow(cards));
     }
-    m_layout->addWidget(m_content);
+    swapContent(*m_layout, m_content, content);
 }
 
 } // namespace vantora

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class CoalescedRefresh;
+
 class ASCSession;
 class AnalysisRun;
 class AnalysisSession;
@@ -42,7 +44,6 @@ public:
     ChangeResultsSheet* openResults();
 
 private:
-    void scheduleRefresh();
     void refresh();
     QString storefront() const;
 
@@ -54,7 +55,7 @@ private:
     ListingState m_live;
     ListingState m_planned;
     Part m_part;
-    bool m_refreshQueued = false;
+    CoalescedRefresh* m_refresher = nullptr;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
     PillButton* m_results = nullptr;

@@ -1,11 +1,10 @@
 #include "ui/rankings/RankSparkline.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "platform/DayString.h"
 #include "ui/kit/Hue.h"
+#include "ui/performance/FadingLine.h"
 #include "ui/rankings/RankTexts.h"
 
 namespace vantora {
@@ -60,30 +59,7 @@ void RankSparkline::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(inset, inset);
     const QColor colour = hueSolid(RankTexts::sparklineHue(m_points)).resolve(palette());
-    QPainterPath path(line.first());
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        path.lineTo(line[i]);
-    }
-    if (m_showsArea) {
-        const double base = double(height()) - 2 * inset;
-        QPainterPath area = path;
-        area.lineTo(line.last().x(), base);
-        area.lineTo(line.first().x(), base);
-        area.closeSubpath();
-        QLinearGradient fade(0, 0, 0, base);
-        QColor top = colour;
-        top.setAlphaF(0.22f);
-        QColor bottom = colour;
-        bottom.setAlphaF(0);
-        fade.setColorAt(0, top);
-        fade.setColorAt(1, bottom);
-        painter.fillPath(area, fade);
-    }
-    QPen pen(colour, 1.5);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawPath(path);
+    paintFadingLine(painter, line, colour, double(height()) - 2 * inset, m_showsArea);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawEllipse(line.last(), 2.2, 2.2);

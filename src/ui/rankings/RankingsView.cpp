@@ -40,6 +40,7 @@
 #include "ui/rankings/RankTrend.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/SearchGlanceView.h"
+#include "ui/performance/CoalescedRefresh.h"
 
 namespace vantora {
 
@@ -96,6 +97,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     , m_artwork(artwork)
     , m_motion(motion)
     , m_model(new RankingsTableModel(this)) {
+    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
     setAccessibleName(QStringLiteral("Rankings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -230,7 +232,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     for (Observable* source : std::initializer_list<Observable*>{
              &m_session, &m_session.ranks(), &m_session.searchTops(), &m_session.popularity(),
              &m_session.appInfo(), m_app.get(), &m_window}) {
-        connect(source, &Observable::changed, this, &RankingsView::scheduleRefresh);
+        connect(source, &Observable::changed, m_refresher, &CoalescedRefresh::request);
     }
     m_dayTimer.setSingleShot(true);
     connect(&m_dayTimer, &QTimer::timeout, this, [this] {
@@ -281,17 +283,6 @@ qint64 RankingsView::msecsToNextDay(const QDateTime& now) {
 
 void RankingsView::armDayTimer() {
     m_dayTimer.start(int(std::min<qint64>(msecsToNextDay(Clock::current().now()), 24 * 3600 * 1000 + 1000)));
-}
-
-void RankingsView::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
 }
 
 void RankingsView::runViewTasks() {
@@ -545,7 +536,7 @@ void RankingsView::removeConfirmed(const QStringList& searches) {
         m_selection.remove(search);
     }
     m_session.removeSearches(searches, m_app, storefront());
-    scheduleRefresh();
+    m_refresher->request();
 }
 
 } // namespace vantora

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace vantora {
 
+class CoalescedRefresh;
+
 class AnalysisSession;
 class ArtworkSource;
 class KitLabel;
@@ -66,7 +68,6 @@ public:
     static qint64 msecsToNextDay(const QDateTime& now);
 
 private:
-    void scheduleRefresh();
     void refresh();
     void runViewTasks();
     void fillTable();
@@ -91,7 +92,7 @@ private:
     QString m_fillKey;
     QStringList m_requestedIds;
     QString m_lastStorefront;
-    bool m_refreshQueued = false;
+    CoalescedRefresh* m_refresher = nullptr;
     bool m_filling = false;
 
     KitLabel* m_count;
