@@ -15,6 +15,7 @@
 #include "reports/ASCSession.h"
 #include "support/RunTask.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
 #include "ui/performance/LinkButton.h"
 #include "ui/performance/PerformanceView.h"
@@ -192,6 +193,17 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     settle();
     EXPECT_FALSE(diagnosis.isWide());
     ASSERT_NE(diagnosis.planButton(), nullptr);
+}
+
+TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {
+    auto* view = new ReportsPreparingView(asc(), app, QStringLiteral("analytics reports"), std::nullopt);
+    view->show();
+    view->checkButton()->click();
+    // The sync belongs to the session; the view going away mid-way must not be touched after.
+    delete view;
+    settle();
+    EXPECT_NE(asc().performanceState().value(app->appId()).kind,
+              ASCSession::PerformanceState::Kind::syncing);
 }
 
 TEST_F(PerformanceViewTest, PreparingTextsAndFailure) {

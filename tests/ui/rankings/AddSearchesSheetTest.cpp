@@ -10,6 +10,9 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
+#include "ui/rankings/KeywordErrorAlert.h"
+
+#include <QMessageBox>
 
 namespace vantora {
 namespace {
@@ -59,6 +62,18 @@ TEST(AddSearchesSheetTest, AddsOnlyNewSearchesAndCloses) {
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(app->rankings().value(QStringLiteral("gb")).searches(),
               (QStringList{QStringLiteral("sleep log"), QStringLiteral("mood diary"), QStringLiteral("focus timer")}));
+}
+
+TEST(KeywordErrorAlertTest, ShowsTheErrorAndClearsItWhenClosed) {
+    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>());
+    QWidget host;
+    KeywordErrorAlert alert(services.analysis(), &host);
+    EXPECT_EQ(alert.alert(), nullptr);
+    services.analysis().setKeywordError(QStringLiteral("Could not add the searches: disk full"));
+    ASSERT_NE(alert.alert(), nullptr);
+    EXPECT_EQ(alert.alert()->informativeText(), QStringLiteral("Could not add the searches: disk full"));
+    alert.alert()->done(0);
+    EXPECT_FALSE(services.analysis().keywordError().has_value());
 }
 
 } // namespace
