@@ -252,8 +252,6 @@ QWidget* RevenueView::makeReport(const FinanceReport& report) {
     }
     if (!report.products.isEmpty()) {
         page->addBlock(makePlans(report));
-        // Laid out here rather than in a section, whose layout would not ask the strip its
-        // height for the width it gets.
         auto* activity = new QWidget;
         auto* activityColumn = new QVBoxLayout(activity);
         activityColumn->setContentsMargins(0, 0, 0, 0);
@@ -262,7 +260,11 @@ QWidget* RevenueView::makeReport(const FinanceReport& report) {
             QStringLiteral("Subscription activity"),
             QStringLiteral("Subscription events %1, from Apple's subscription event report.")
                 .arg(RevenueTexts::periodPhrase(report, shown))));
-        activityColumn->addWidget(new MetricStrip(RevenueTexts::activity(report), MetricStrip::Size::regular));
+        auto* strip = new MetricStrip(RevenueTexts::activity(report), MetricStrip::Size::regular);
+        // The page sizes its last block before the strip has settled its arrangement; a row of
+        // figures is the least it needs.
+        strip->setMinimumHeight(strip->sizeHint().height());
+        activityColumn->addWidget(strip);
         page->addBlock(activity);
     }
     return page;

@@ -20,6 +20,7 @@
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/RevenueTexts.h"
 #include "ui/performance/RevenueView.h"
+#include "ui/kit/MetricStrip.h"
 
 namespace vantora {
 namespace {
@@ -137,6 +138,9 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
         QApplication::processEvents();
     }
     ASSERT_EQ(view.screen(), RevenueView::Screen::report);
+    for (auto* strip : view.findChildren<MetricStrip*>()) {
+        EXPECT_GT(strip->height(), 0);
+    }
     test::saveShots(view, QStringLiteral("performance-revenue"));
 }
 
