@@ -29,6 +29,11 @@ void swapContent(QLayout& layout, QWidget*& current, QWidget* next) {
     }
     current = next;
     layout.addWidget(next);
+    // Shown now rather than at the next turn of the event loop, so a look right after a refresh
+    // sees it.
+    if (layout.parentWidget() && layout.parentWidget()->isVisible()) {
+        next->show();
+    }
 }
 
 } // namespace vantora

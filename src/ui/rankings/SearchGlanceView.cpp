@@ -20,6 +20,7 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/performance/CoalescedRefresh.h"
 #include "ui/performance/LinkButton.h"
 #include "ui/performance/SmallSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
@@ -100,6 +101,7 @@ SearchGlanceView::SearchGlanceView(AnalysisSession& session, ArtworkSource* artw
     headerColumn->addWidget(title);
     m_subtitle = new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary());
     headerColumn->addWidget(m_subtitle);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(header);
     column->addWidget(new Hairline);
     m_body = new QVBoxLayout;
@@ -162,23 +164,19 @@ QStringList SearchGlanceView::menuTitles(const ITunesApp& app) const {
 
 void SearchGlanceView::rebuild() {
     m_subtitle->setText(subtitleText());
-    if (m_bodyContent) {
-        m_bodyContent->hide();
-        m_body->removeWidget(m_bodyContent);
-        m_bodyContent->deleteLater();
-    }
+    QWidget* next = nullptr;
     if (m_failure) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->addWidget(new StatusLine(*m_failure, Hue::warning));
         layout->addStretch(1);
-        m_bodyContent = box;
+        next = box;
     } else if (!m_apps) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(new SmallSpinner(16), 0, Qt::AlignCenter);
-        m_bodyContent = box;
+        next = box;
     } else {
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
@@ -208,9 +206,9 @@ void SearchGlanceView::rebuild() {
         }
         rows->addStretch(1);
         scroll->setWidget(list);
-        m_bodyContent = scroll;
+        next = scroll;
     }
-    m_body->addWidget(m_bodyContent);
+    swapContent(*m_body, m_bodyContent, next);
 }
 
 QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {

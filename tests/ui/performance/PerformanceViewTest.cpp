@@ -120,6 +120,7 @@ TEST_F(PerformanceViewTest, AStorefrontWithoutARowOffersAllStorefronts) {
     EXPECT_TRUE(view->pageData()->cards.isEmpty());
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
     EXPECT_NE(view->content()->findChild<StorefrontTableCard*>(), nullptr);
+    test::saveShots(*view, QStringLiteral("performance-no-row"));
     view->setScope(PerformanceScope::all);
     settle();
     EXPECT_EQ(view->pageData()->cards.size(), 4);

@@ -170,6 +170,7 @@ TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
     waitUntil([&open] { return open.apps() || open.failure(); });
     ASSERT_TRUE(open.apps().has_value()) << open.failure().value_or(QString()).toStdString();
     EXPECT_EQ(open.subtitleText(), QStringLiteral("2 apps in the United States \u00b7 you're #1"));
+    test::saveShots(open, QStringLiteral("rankings-glance"));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/search")).size(), 1);
 }
 
