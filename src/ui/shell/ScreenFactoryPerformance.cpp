@@ -2,30 +2,91 @@
 
 #include <QDialog>
 
-#include "ui/shell/PlaceholderPage.h"
+#include "app/AppServices.h"
+#include "app/RunTab.h"
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
+#include "model/TrackedApp.h"
+#include "plan/ListingState.h"
+#include "ui/performance/PerformanceView.h"
+#include "ui/performance/RevenueView.h"
+#include "ui/performance/TrackingSection.h"
+#include "ui/rankings/AddSearchesSheet.h"
+#include "ui/rankings/RankingsView.h"
 
 // Performance, revenue and rank tracking.
 
 namespace vantora {
 
-QWidget* ScreenFactory::rankingsSection(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Rankings"), parent);
+namespace {
+
+// Makes the code the app's storefront and shows its plan.
+std::function<void(const QString&)> factoryPlanOpener(ScreenContext context,
+                                                      std::shared_ptr<TrackedApp> app) {
+    WindowModel* window = &context.window;
+    return [window, app](const QString& code) {
+        app->setStorefront(code);
+        if (window->section() != RunTab::Plan) {
+            window->setSection(RunTab::Plan);
+        }
+    };
 }
 
-QWidget* ScreenFactory::performanceSection(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Performance"), parent);
+std::function<void()> factorySettingsOpener(ScreenContext context, QWidget* parent) {
+    AppServices* services = &context.services;
+    return [services, parent] {
+        QWidget* settings = ScreenFactory::settingsWindow(*services, parent ? parent->window() : nullptr);
+        settings->setWindowFlag(Qt::Window);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        settings->show();
+    };
 }
 
-QWidget* ScreenFactory::revenueSection(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Revenue"), parent);
+} // namespace
+
+QWidget* ScreenFactory::rankingsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                        QWidget* parent) {
+    return new RankingsView(context.services.analysis(), context.window, app,
+                            &context.services.artwork(), &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::trackingSection(ScreenContext, std::shared_ptr<AnalysisRun>, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return new PlaceholderPage(QStringLiteral("Tracking"), parent);
+QWidget* ScreenFactory::performanceSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                           QWidget* parent) {
+    return new PerformanceView(context.services.asc(), context.services.defaults(), app,
+                               {factoryPlanOpener(context, app), factorySettingsOpener(context, parent)},
+                               &context.services.motion(), parent);
 }
 
-QDialog* ScreenFactory::followSearchesSheet(ScreenContext, std::shared_ptr<TrackedApp>, QWidget* parent) {
-    return placeholderSheet(QStringLiteral("Add Searches"), parent);
+QWidget* ScreenFactory::revenueSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                       QWidget* parent) {
+    return new RevenueView(context.services.asc(), context.services.defaults(), app,
+                           factorySettingsOpener(context, parent), &context.services.motion(), parent);
+}
+
+QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                        std::shared_ptr<TrackedApp> app, QWidget* parent) {
+    // The live listing of the run's storefront; without one, the app's name and subtitle with
+    // an empty keyword field. The Plan page hands over its planned listing through
+    // TrackingSection::setListings; until then the plan reads as the live listing.
+    ListingState live;
+    if (const auto snapshot = app->liveSnapshot(run->storefront())) {
+        live = {snapshot->name(), snapshot->subtitle(), snapshot->keywords(), snapshot->versionString()};
+    } else {
+        live.title = app->name();
+        live.subtitle = app->subtitle();
+    }
+    return new TrackingSection(context.services.analysis(), context.services.asc(),
+                               context.services.publishCenter(), app, run, live, live,
+                               TrackingSection::Part::both, parent);
+}
+
+QDialog* ScreenFactory::followSearchesSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                            QWidget* parent) {
+    auto* sheet = new AddSearchesSheet(context.services.analysis(), app, app->storefront(), parent);
+    WindowModel* window = &context.window;
+    QObject::connect(sheet, &QDialog::finished, sheet, [window] { window->setShowAddSearches(false); });
+    return sheet;
 }
 
 } // namespace vantora

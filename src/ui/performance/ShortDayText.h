@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace vantora {
+
+// A "yyyy-MM-dd" day as its short month-and-day label ("Mar 5" in English), in the order the
+// locale writes dates. The day is read as a calendar day, never through a time zone, so a user
+// west of UTC sees the same day the text names. Text that is not a valid day comes back as is.
+QString shortDayText(const QString& day);
+QString shortDayText(const QString& day, const QLocale& locale);
+
+} // namespace vantora

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+
+#include "reports/PerformanceReport.h"
+#include "ui/kit/CardFrame.h"
+#include "ui/performance/StorefrontRows.h"
+
+class QTableView;
+
+namespace vantora {
+
+class LinkButton;
+class StorefrontTableModel;
+
+// How the user left the storefront table: kept by the page, so a new report keeps them.
+struct StorefrontTableState {
+    StorefrontColumn column = StorefrontColumn::downloads;
+    bool ascending = false;
+    bool showAll = false;
+};
+
+// The "Storefronts" card: one row per storefront with search traffic, sortable by each column,
+// the first twelve or all of them, a double-click or the context menu opening that storefront's
+// plan.
+class StorefrontTableCard : public CardFrame {
+    Q_OBJECT
+
+public:
+    StorefrontTableCard(const PerformanceReport& report, QString current,
+                        std::function<void(const QString&)> onPlanStore, StorefrontTableState& state,
+                        QWidget* parent = nullptr);
+
+    QTableView* table() const { return m_table; }
+    LinkButton* showAllButton() const { return m_showAll; }
+    // "Open Plan" for the current storefront, "Open Plan for Germany" for another; none for a
+    // code that is not a known storefront.
+    static std::optional<QString> planItemTitle(const QString& code, const QString& current);
+    // Calls onPlanStore for a known storefront; false for any other code.
+    bool openPlan(const QString& code) const;
+
+private:
+    void refresh();
+    void sortBy(int column);
+    void showMenu(const QPoint& position);
+
+    QList<StorefrontRow> m_rows;
+    QString m_current;
+    std::function<void(const QString&)> m_onPlanStore;
+    StorefrontTableState& m_state;
+    StorefrontTableModel* m_model;
+    QTableView* m_table;
+    LinkButton* m_showAll = nullptr;
+};
+
+} // namespace vantora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/kit/Hue.h"
+
+namespace vantora {
+
+// What a chance chip shows: the app's own top-10 place, or the band of its chance, or
+// nothing known (a placeholder while it is looked up, else a dash).
+struct ChanceLook {
+    enum class Kind { place, band, loading, none };
+    Kind kind = Kind::none;
+    QString title;
+    QString symbol;
+    Hue hue = Hue::neutral;
+    // The place chips of the first three places are solid; the others wash their hue.
+    bool solid = false;
+    QString help;
+
+    // A place below 1 is no place.
+    static ChanceLook of(std::optional<int> chance, std::optional<int> place, bool loading);
+};
+
+// How likely the app is to reach the top 10 for a search, or where it already stands there.
+class ChanceLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    ChanceLabel(std::optional<int> chance, std::optional<int> place, bool loading,
+                QWidget* parent = nullptr);
+
+    const ChanceLook& look() const { return m_look; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ChanceLook m_look;
+};
+
+} // namespace vantora

@@ -1,0 +1,83 @@
+#include "ui/rankings/RankLine.h"
+
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "scoring/StoreDifficulty.h"
+#include "tracking/RankTracker.h"
+#include "ui/performance/ShortDayText.h"
+#include "ui/rankings/RankTexts.h"
+
+namespace vantora {
+
+RankLine RankLine::make(const RankingList::Entry& entry, const QString& appId,
+                        const QString& storefront, const RankSources& sources) {
+    RankLine line;
+    line.entry = entry;
+    line.history = sources.ranks.history(appId, storefront, entry.search);
+    const std::optional<SearchTop> top = sources.tops.top(storefront, entry.search);
+    line.evidence = sources.popularity.signalsFor(storefront, entry.search);
+    if (line.evidence) {
+        line.popularity = estimatePopularity(*line.evidence, top, storefront);
+    }
+    line.difficulty = storeDifficulty(sources.tops, storefront, entry.search);
+    line.readingSuggestions = !line.evidence && sources.popularity.filling().contains(storefront);
+    line.lookingUpTop = !line.difficulty && sources.tops.filling().contains(storefront);
+    if (top) {
+        const qsizetype count = std::min<qsizetype>(5, top->entries.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const SearchTop::Entry& app = top->entries[i];
+            const auto info = sources.infos.infos().constFind(app.id);
+            if (info != sources.infos.infos().constEnd()) {
+                line.topApps.append({app.id, info->name, info->artworkURL});
+            } else {
+                line.topApps.append({app.id, app.name, std::nullopt});
+            }
+        }
+    }
+    return line;
+}
+
+std::optional<qint64> RankLine::latestRank() const {
+    return history.isEmpty() ? std::nullopt : RankTexts::place(history.last().rank);
+}
+
+qint64 RankLine::rankOrder() const {
+    if (history.isEmpty()) {
+        return 1000;
+    }
+    return RankTexts::plotted(history.last().rank);
+}
+
+int RankLine::popularityOrder() const {
+    return popularity.value_or(-1);
+}
+
+int RankLine::difficultyOrder() const {
+    return difficulty ? difficulty->value : 101;
+}
+
+qint64 RankLine::weekChange() const {
+    return RankTexts::weekChange(history);
+}
+
+QString RankLine::rankHelp() const {
+    if (history.isEmpty()) {
+        return QStringLiteral("Rank not checked yet");
+    }
+    const RankPoint& last = history.last();
+    if (const std::optional<qint64> rank = RankTexts::place(last.rank)) {
+        return QStringLiteral("You rank #%1 for this search in Apple's results, checked %2.")
+            .arg(*rank)
+            .arg(last.date);
+    }
+    return QStringLiteral("Not in Apple's first 200 results, checked %1.").arg(last.date);
+}
+
+QString RankLine::searchHelp() const {
+    return (entry.addedByUser ? QStringLiteral("You added it on %1")
+                              : QStringLiteral("Vantora found you ranking for it on %1"))
+        .arg(shortDayText(entry.since));
+}
+
+} // namespace vantora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "model/RankingList.h"
+#include "scoring/Difficulty.h"
+#include "scoring/PopularitySignals.h"
+#include "tracking/RankPoint.h"
+#include "ui/kit/TopAppsStack.h"
+
+namespace vantora {
+
+class AppInfoStore;
+class PopularityStore;
+class RankTracker;
+class SearchTopStore;
+
+// The sources a Rankings row is read from, all living on the interface thread.
+struct RankSources {
+    const RankTracker& ranks;
+    const SearchTopStore& tops;
+    const PopularityStore& popularity;
+    const AppInfoStore& infos;
+};
+
+// One followed search of the Rankings table, built afresh from the stores on each refresh.
+struct RankLine {
+    RankingList::Entry entry;
+    QList<RankPoint> history;
+    std::optional<PopularitySignals> evidence;
+    std::optional<int> popularity;
+    std::optional<Difficulty::Score> difficulty;
+    QList<TopAppsStack::App> topApps;
+    bool readingSuggestions = false;
+    bool lookingUpTop = false;
+
+    static RankLine make(const RankingList::Entry& entry, const QString& appId,
+                         const QString& storefront, const RankSources& sources);
+
+    // Ranks 1 to 200 first, then the searches outside the first 200 (201), then those never
+    // checked (1000).
+    qint64 rankOrder() const;
+    int popularityOrder() const;
+    int difficultyOrder() const;
+    qint64 weekChange() const;
+    std::optional<qint64> latestRank() const;
+    // The tooltips of the rank cell and of the search cell.
+    QString rankHelp() const;
+    QString searchHelp() const;
+};
+
+} // namespace vantora

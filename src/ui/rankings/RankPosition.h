@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include <QWidget>
+
+namespace vantora {
+
+class RankDelta;
+
+// The rank cell: a medal for the first three places or "#", the number (or "200+" or a dash),
+// and the change of places beside it.
+class RankPosition : public QWidget {
+    Q_OBJECT
+
+public:
+    RankPosition(std::optional<qint64> rank, bool checked, qint64 change,
+                 QWidget* parent = nullptr);
+
+    QString numberText() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int numberWidth() const;
+
+    std::optional<qint64> m_rank;
+    bool m_checked;
+    RankDelta* m_delta;
+};
+
+} // namespace vantora

@@ -1,0 +1,54 @@
+#include "ui/rankings/RankTrend.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/rankings/RankDelta.h"
+#include "ui/rankings/RankSparkline.h"
+#include "ui/rankings/RankTexts.h"
+
+namespace vantora {
+
+namespace {
+
+// The flat rule that stands in for a sparkline without enough points.
+class RankTrendRule : public QWidget {
+public:
+    RankTrendRule() { setFixedSize(72, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 9.5, 72, 1), Palette::separator().resolve(palette()));
+    }
+};
+
+} // namespace
+
+RankTrend::RankTrend(const QList<RankPoint>& history, QWidget* parent)
+    : QWidget(parent) {
+    const QList<RankPoint> week = RankTexts::week(history);
+    const bool drawable = RankTexts::trendDrawable(week);
+    const qint64 change = drawable ? RankTexts::weekChange(history) : 0;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (drawable) {
+        row->addWidget(new RankSparkline(week, 72, 20, RankTexts::weekDays(history), false));
+    } else {
+        row->addWidget(new RankTrendRule);
+    }
+    if (change == 0) {
+        auto* none = new KitLabel(QStringLiteral("\u00b10"), TextStyle::caption, Palette::textTertiary());
+        none->setAccessibleName(QStringLiteral("no change"));
+        row->addWidget(none);
+    } else {
+        row->addWidget(new RankDelta(change, false));
+    }
+    row->addStretch(1);
+    setToolTip(RankTexts::trendHelp(history).toHtmlEscaped());
+}
+
+} // namespace vantora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankingsTexts.h"
+
+namespace vantora {
+
+// The shown lines of the Rankings table; the cells other than the search are widgets the view
+// places over them.
+class RankingsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int searchRole = Qt::UserRole + 1;
+
+    explicit RankingsTableModel(QObject* parent = nullptr);
+
+    void setLines(QList<RankLine> lines);
+    const QList<RankLine>& lines() const { return m_lines; }
+    static RankColumn columnAt(int column);
+    static int columnOf(RankColumn column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<RankLine> m_lines;
+};
+
+} // namespace vantora

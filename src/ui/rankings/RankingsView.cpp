@@ -1,0 +1,542 @@
+#include "ui/rankings/RankingsView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "analysis/AnalysisSession.h"
+#include "app/WindowModel.h"
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "model/TrackedApp.h"
+#include "platform/Async.h"
+#include "platform/Clock.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
+#include "ui/kit/EmptyStateView.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/ScoreGauge.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TableTuner.h"
+#include "ui/kit/TopAppsStack.h"
+#include "ui/performance/CenteredState.h"
+#include "ui/rankings/RankPosition.h"
+#include "ui/rankings/RankTrend.h"
+#include "ui/rankings/RankingsTableModel.h"
+#include "ui/rankings/SearchGlanceView.h"
+#include "ui/performance/CoalescedRefresh.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int rankingsRowHeight = 36;
+
+// The header bar's inset fill with a hairline along its foot.
+class RankingsHeaderBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::well().resolve(palette()));
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), Palette::separator().resolve(palette()));
+    }
+};
+
+// The top-apps cell: the stacked icons as one button that opens the glance.
+class RankingsTopButton : public QPushButton {
+public:
+    explicit RankingsTopButton(TopAppsStack* stack) {
+        setFlat(true);
+        setToolTip(QStringLiteral("See the apps Apple shows first for it"));
+        setAccessibleName(QStringLiteral("See the apps Apple shows first for it"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 0, 4, 0);
+        stack->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(stack);
+        row->addStretch(1);
+    }
+};
+
+QWidget* rankingsCell(QWidget* content) {
+    auto* cell = new QWidget;
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(content, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    row->addStretch(1);
+    return cell;
+}
+
+} // namespace
+
+RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
+                           std::shared_ptr<TrackedApp> app, ArtworkSource* artwork,
+                           const MotionPreference* motion, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_window(window)
+    , m_app(std::move(app))
+    , m_artwork(artwork)
+    , m_motion(motion)
+    , m_model(new RankingsTableModel(this)) {
+    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    setAccessibleName(QStringLiteral("Rankings"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new RankingsHeaderBar;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 16, 9);
+    headerRow->setSpacing(10);
+    m_count = new KitLabel(QString(), TextStyle::caption, Palette::textSecondary());
+    headerRow->addWidget(m_count);
+    headerRow->addWidget(new InfoButton(RankingsTexts::info(), QStringLiteral("Rankings")));
+    headerRow->addStretch(1);
+    headerRow->addSpacing(12);
+    m_progress = new QProgressBar;
+    m_progress->setFixedWidth(80);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(6);
+    headerRow->addWidget(m_progress);
+    m_status = new KitLabel(QString(), TextStyle::caption, Palette::textSecondary());
+    headerRow->addWidget(m_status);
+    m_failure = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14, hueSolid(Hue::warning));
+    headerRow->addWidget(m_failure);
+    m_check = new PillButton(QStringLiteral("Check Ranks Now"), PillButton::Kind::secondary);
+    m_check->setSymbol(QStringLiteral("arrow.clockwise"));
+    m_check->setCompact(true);
+    m_check->setMotionPreference(motion);
+    connect(m_check, &QAbstractButton::clicked, this, [this] {
+        fireAndForget(m_session.checkRanksNow(m_app, storefront()));
+    });
+    headerRow->addWidget(m_check);
+    column->addWidget(header);
+
+    m_content = new QStackedLayout;
+    auto* add = new PillButton(QStringLiteral("Add Searches\u2026"), PillButton::Kind::prominent);
+    add->setSymbol(QStringLiteral("plus"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_window.setShowAddSearches(true); });
+    EmptyStateView::Look look{QStringLiteral("list.number"), hueSolid(Hue::accent), 72, false};
+    m_empty = new CenteredState(new EmptyStateView(
+        QStringLiteral("Nothing to follow yet"),
+        QStringLiteral("After each daily rank check, Vantora adds every search your app ranks for "
+                       "here. Add the searches you want to follow too."),
+        look, {add}, motion));
+    m_content->addWidget(m_empty);
+
+    m_tableBox = new QWidget;
+    auto* tableLayout = new QStackedLayout(m_tableBox);
+    tableLayout->setStackingMode(QStackedLayout::StackAll);
+    m_table = new QTableView;
+    m_table->setModel(m_model);
+    // Tuned as an alternating table, which leaves the base colour to the palette, so the table
+    // follows a switch between light and dark; the rows themselves do not alternate.
+    TableTuner{rankingsRowHeight, true, false}.apply(*m_table);
+    m_table->setAlternatingRowColors(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setAccessibleName(QStringLiteral("Followed searches"));
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(true);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int widths[] = {400, 124, 124, 84, 152, 140};
+    for (int i = 1; i < 6; ++i) {
+        columns->resizeSection(i, widths[i]);
+    }
+    connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
+        const RankColumn picked = RankingsTableModel::columnAt(section);
+        if (picked == RankColumn::topApps) {
+            return;
+        }
+        sortBy(picked, picked == m_sortColumn ? !m_sortAscending : true);
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        setGlance(index.data(RankingsTableModel::searchRole).toString());
+    });
+    connect(m_table, &QWidget::customContextMenuRequested, this, &RankingsView::showMenu);
+    auto* remove = new QAction(QStringLiteral("Remove from Rankings"), m_table);
+    remove->setShortcuts({QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)});
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this] {
+        if (!m_selection.isEmpty()) {
+            requestRemove(m_selection.values());
+        }
+    });
+    m_table->addAction(remove);
+    auto* copy = new QAction(QStringLiteral("Copy"), m_table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] {
+        const QString text = copyText();
+        if (!text.isEmpty()) {
+            QApplication::clipboard()->setText(text);
+        }
+    });
+    m_table->addAction(copy);
+    auto* open = new QAction(QStringLiteral("Show Top Apps"), m_table);
+    open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    open->setShortcutContext(Qt::WidgetShortcut);
+    connect(open, &QAction::triggered, this, [this] {
+        if (m_selection.size() == 1) {
+            setGlance(*m_selection.begin());
+        }
+    });
+    m_table->addAction(open);
+    tableLayout->addWidget(m_table);
+    m_noResults = new QLabel;
+    m_noResults->setTextFormat(Qt::PlainText);
+    m_noResults->setAlignment(Qt::AlignCenter);
+    m_noResults->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tableLayout->addWidget(m_noResults);
+    m_content->addWidget(m_tableBox);
+    column->addLayout(m_content, 1);
+
+    m_bottomBar = new QWidget;
+    auto* bottom = new QHBoxLayout(m_bottomBar);
+    bottom->setContentsMargins(12, 12, 12, 12);
+    auto* addBottom = new PillButton(QStringLiteral("Add Searches"), PillButton::Kind::prominent);
+    addBottom->setSymbol(QStringLiteral("plus"));
+    addBottom->setToolTip(
+        QStringLiteral("Type searches to follow. Vantora checks where you rank for them every day."));
+    connect(addBottom, &QAbstractButton::clicked, this, [this] { m_window.setShowAddSearches(true); });
+    bottom->addStretch(1);
+    bottom->addWidget(addBottom);
+    bottom->addStretch(1);
+    column->addWidget(m_bottomBar);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RankingsView::selectionChanged);
+    for (Observable* source : std::initializer_list<Observable*>{
+             &m_session, &m_session.ranks(), &m_session.searchTops(), &m_session.popularity(),
+             &m_session.appInfo(), m_app.get(), &m_window}) {
+        connect(source, &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    }
+    m_dayTimer.setSingleShot(true);
+    connect(&m_dayTimer, &QTimer::timeout, this, [this] {
+        refresh();
+        armDayTimer();
+    });
+    armDayTimer();
+    m_lastStorefront = storefront();
+    refresh();
+}
+
+SearchGlanceView* RankingsView::glanceView() const {
+    return m_glanceView.data();
+}
+
+QWidget* RankingsView::removeDialog() const {
+    return m_removeDialog.data();
+}
+
+QString RankingsView::storefront() const {
+    return m_app->storefront().toLower();
+}
+
+QList<RankLine> RankingsView::lines() const {
+    const RankingList list = m_app->rankings().value(storefront());
+    const RankSources sources{m_session.ranks(), m_session.searchTops(), m_session.popularity(),
+                              m_session.appInfo()};
+    QList<RankLine> result;
+    for (const RankingList::Entry& entry : list.entries) {
+        result.append(RankLine::make(entry, m_app->appId(), storefront(), sources));
+    }
+    return result;
+}
+
+QString RankingsView::countText() const {
+    return m_count->text();
+}
+
+QString RankingsView::statusText() const {
+    return m_status->isVisible() ? m_status->text() : QString();
+}
+
+qint64 RankingsView::msecsToNextDay(const QDateTime& now) {
+    const QDateTime local = now.toLocalTime();
+    const QDateTime midnight(local.date().addDays(1), QTime(0, 0, 1));
+    return std::max<qint64>(1000, local.msecsTo(midnight));
+}
+
+void RankingsView::armDayTimer() {
+    m_dayTimer.start(int(std::min<qint64>(msecsToNextDay(Clock::current().now()), 24 * 3600 * 1000 + 1000)));
+}
+
+void RankingsView::runViewTasks() {
+    const QString appId = m_app->appId();
+    const QString code = storefront();
+    const QString loadKey = appId + QLatin1Char('|') + code;
+    if (loadKey != m_loadedKey) {
+        m_loadedKey = loadKey;
+        m_session.ranks().load(appId);
+        m_session.updateRankings(m_app, code);
+    }
+    const QStringList searches = m_app->rankings().value(code).searches();
+    const QString fillKey = loadKey + QLatin1Char('|') + QString::number(searches.size());
+    if (fillKey != m_fillKey && !searches.isEmpty()) {
+        m_fillKey = fillKey;
+        // Both stores publish their progress, which the rows follow as they fill.
+        fireAndForget(m_session.popularity().fill(searches, code));
+        fireAndForget(m_session.searchTops().startJudgedFill(code, searches, false));
+    }
+}
+
+void RankingsView::refresh() {
+    if (storefront() != m_lastStorefront) {
+        m_lastStorefront = storefront();
+        m_selection.clear();
+        setGlance(std::nullopt);
+    }
+    runViewTasks();
+    const QString appId = m_app->appId();
+    const QString code = storefront();
+    const QString key = appId + QLatin1Char('|') + code;
+    const QList<RankLine> all = lines();
+    QStringList ids;
+    for (const RankLine& line : all) {
+        for (const TopAppsStack::App& top : line.topApps) {
+            ids.append(top.id);
+        }
+    }
+    if (ids != m_requestedIds) {
+        m_requestedIds = ids;
+        if (!ids.isEmpty()) {
+            m_session.appInfo().request(ids, code);
+        }
+    }
+    m_count->setText(RankingsTexts::countLine(all, code));
+
+    const RankTracker& ranks = m_session.ranks();
+    std::optional<std::pair<int, int>> progress;
+    if (const auto running = ranks.checking().constFind(key); running != ranks.checking().constEnd()) {
+        progress = std::make_pair(running->done, running->total);
+    }
+    const std::optional<QString> status =
+        RankingsTexts::checkStatus(progress, ranks.lastCheckedDay(appId, code), Clock::current().today());
+    m_progress->setVisible(progress.has_value());
+    if (progress) {
+        m_progress->setRange(0, std::max(progress->second, 1));
+        m_progress->setValue(progress->first);
+    }
+    m_status->setVisible(status.has_value());
+    m_status->setText(status.value_or(QString()));
+    const QString error = ranks.errors().value(key);
+    m_failure->setVisible(!error.isEmpty());
+    m_failure->setToolTip(error.toHtmlEscaped());
+    m_failure->setAccessibleName(QStringLiteral("Rank check failed: ") + error);
+    const int unchecked =
+        ranks.uncheckedToday(appId, code, m_session.followedSearches(*m_app, code));
+    m_check->setEnabled(!progress && !m_session.isRunning() && unchecked > 0);
+    m_check->setToolTip(RankingsTexts::checkHelp(unchecked).toHtmlEscaped());
+
+    const bool empty = m_app->rankings().value(code).entries.isEmpty();
+    m_content->setCurrentWidget(empty ? m_empty : m_tableBox);
+    m_bottomBar->setVisible(!empty);
+    const QString filter = m_window.filter();
+    m_shown = RankingsTexts::sorted(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
+    m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
+    m_noResults->setText(QStringLiteral("No Results for \u201c%1\u201d").arg(filter));
+    fillTable();
+}
+
+void RankingsView::fillTable() {
+    QSignalBlocker blocker(m_table->selectionModel());
+    m_model->setLines(m_shown);
+    m_table->horizontalHeader()->setSortIndicator(RankingsTableModel::columnOf(m_sortColumn),
+                                                  m_sortAscending ? Qt::AscendingOrder
+                                                                  : Qt::DescendingOrder);
+    placeCellWidgets();
+    QItemSelection selected;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (m_selection.contains(m_shown[row].entry.search)) {
+            selected.select(m_model->index(row, 0), m_model->index(row, 5));
+        }
+    }
+    m_table->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+}
+
+void RankingsView::placeCellWidgets() {
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const RankLine& line = m_shown[row];
+        m_table->setIndexWidget(
+            m_model->index(row, RankingsTableModel::columnOf(RankColumn::popularity)),
+            rankingsCell(new ScoreGauge(popularityGauge(line.popularity, line.readingSuggestions, 56))));
+        m_table->setIndexWidget(
+            m_model->index(row, RankingsTableModel::columnOf(RankColumn::difficulty)),
+            rankingsCell(new ScoreGauge(difficultyGauge(line.difficulty, line.lookingUpTop, 56))));
+        auto* position = new RankPosition(line.latestRank(), !line.history.isEmpty(), 0);
+        position->setToolTip(line.rankHelp().toHtmlEscaped());
+        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::rank)),
+                                rankingsCell(position));
+        auto* top = new RankingsTopButton(
+            new TopAppsStack(line.topApps, m_app->appId(), line.lookingUpTop));
+        const QString search = line.entry.search;
+        connect(top, &QAbstractButton::clicked, this, [this, search] { setGlance(search); });
+        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::topApps)),
+                                top);
+        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::week)),
+                                rankingsCell(new RankTrend(line.history)));
+    }
+}
+
+void RankingsView::setSelection(const QSet<QString>& searches) {
+    m_selection = searches;
+    fillTable();
+    setGlance(searches.size() == 1 ? std::optional<QString>(*searches.begin()) : std::nullopt);
+}
+
+void RankingsView::selectionChanged() {
+    QSet<QString> selected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        selected.insert(index.data(RankingsTableModel::searchRole).toString());
+    }
+    m_selection = selected;
+    setGlance(selected.size() == 1 ? std::optional<QString>(*selected.begin()) : std::nullopt);
+}
+
+void RankingsView::sortBy(RankColumn column, bool ascending) {
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    refresh();
+}
+
+void RankingsView::setGlance(const std::optional<QString>& search) {
+    if (m_glance == search && (!search || m_glanceView)) {
+        return;
+    }
+    m_glance = search;
+    if (m_glanceView) {
+        SearchGlanceView* old = m_glanceView;
+        m_glanceView = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!search) {
+        return;
+    }
+    int row = 0;
+    for (int i = 0; i < m_shown.size(); ++i) {
+        if (m_shown[i].entry.search == *search) {
+            row = i;
+        }
+    }
+    auto* view = new SearchGlanceView(m_session, m_artwork, *search, storefront(), m_app->appId(), this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    m_glanceView = view;
+    const QString shown = *search;
+    connect(view, &SearchGlanceView::closed, this, [this, shown] {
+        // A glance moved to another row in the meantime is left alone.
+        if (m_glance == shown) {
+            m_glance.reset();
+        }
+    });
+    const QRect cell = m_table->visualRect(m_model->index(row, 0));
+    view->move(m_table->viewport()->mapToGlobal(QPoint(cell.right(), cell.top())));
+    view->show();
+    view->start();
+}
+
+QString RankingsView::copyText() const {
+    QStringList searches;
+    for (const RankLine& line : m_shown) {
+        if (m_selection.contains(line.entry.search)) {
+            searches.append(line.entry.search);
+        }
+    }
+    return searches.join(QLatin1Char('\n'));
+}
+
+void RankingsView::showMenu(const QPoint& position) {
+    const QModelIndex index = m_table->indexAt(position);
+    QStringList searches;
+    if (index.isValid()) {
+        const QString clicked = index.data(RankingsTableModel::searchRole).toString();
+        if (m_selection.contains(clicked)) {
+            // The followed list's order, not the table's.
+            for (const RankingList::Entry& entry : m_app->rankings().value(storefront()).entries) {
+                if (m_selection.contains(entry.search)) {
+                    searches.append(entry.search);
+                }
+            }
+        } else {
+            searches.append(clicked);
+        }
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const int n = int(searches.size());
+    if (n == 1) {
+        const QString search = searches.first();
+        menu->addAction(QStringLiteral("Show Top Apps"), this, [this, search] {
+            setSelection({search});
+        });
+        menu->addSeparator();
+    }
+    if (n >= 1) {
+        QAction* copy = menu->addAction(RankingsTexts::copyItemTitle(n), this, [searches] {
+            QClipboard* clipboard = QApplication::clipboard();
+            clipboard->clear();
+            clipboard->setText(searches.join(QLatin1Char('\n')));
+        });
+        copy->setShortcut(QKeySequence::Copy);
+        QAction* remove = menu->addAction(RankingsTexts::removeItemTitle(n), this,
+                                          [this, searches] { requestRemove(searches); });
+        remove->setShortcut(QKeySequence::Delete);
+        menu->addSeparator();
+    }
+    menu->addAction(QStringLiteral("Add Searches\u2026"), this, [this] { m_window.setShowAddSearches(true); });
+    menu->popup(m_table->viewport()->mapToGlobal(position));
+}
+
+void RankingsView::requestRemove(const QStringList& searches) {
+    if (searches.isEmpty()) {
+        return;
+    }
+    if (m_removeDialog) {
+        m_removeDialog->close();
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove from Rankings"),
+                                RankingsTexts::removeTitle(searches), QMessageBox::Cancel, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(RankingsTexts::removeMessage(int(searches.size())));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    connect(remove, &QAbstractButton::clicked, this, [this, searches] { removeConfirmed(searches); });
+    m_removeDialog = box;
+    box->open();
+}
+
+void RankingsView::removeConfirmed(const QStringList& searches) {
+    for (const QString& search : searches) {
+        m_selection.remove(search);
+    }
+    m_session.removeSearches(searches, m_app, storefront());
+    m_refresher->request();
+}
+
+} // namespace vantora

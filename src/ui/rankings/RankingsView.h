@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankingsTexts.h"
+
+class QLabel;
+class QProgressBar;
+class QStackedLayout;
+class QTableView;
+
+namespace vantora {
+
+class CoalescedRefresh;
+
+class AnalysisSession;
+class ArtworkSource;
+class KitLabel;
+class MotionPreference;
+class PillButton;
+class RankingsTableModel;
+class SearchGlanceView;
+class SymbolGlyph;
+class TrackedApp;
+class WindowModel;
+
+// The Rankings page of an app: every followed search in the app's storefront with its rank,
+// popularity, difficulty, the apps shown first and the last week's movement; from here the user
+// checks ranks, adds and removes searches and glances at a search's results.
+class RankingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    RankingsView(AnalysisSession& session, WindowModel& window, std::shared_ptr<TrackedApp> app,
+                 ArtworkSource* artwork = nullptr, const MotionPreference* motion = nullptr,
+                 QWidget* parent = nullptr);
+
+    QString storefront() const;
+    QList<RankLine> lines() const;
+    const QList<RankLine>& shownLines() const { return m_shown; }
+    QString countText() const;
+    QString statusText() const;
+    PillButton* checkButton() const { return m_check; }
+    QTableView* table() const { return m_table; }
+    const QSet<QString>& selection() const { return m_selection; }
+    void setSelection(const QSet<QString>& searches);
+    std::optional<QString> glance() const { return m_glance; }
+    void setGlance(const std::optional<QString>& search);
+    SearchGlanceView* glanceView() const;
+    void sortBy(RankColumn column, bool ascending);
+    // Asks to stop following the searches; the confirmation removes them.
+    void requestRemove(const QStringList& searches);
+    QWidget* removeDialog() const;
+    // The selected shown searches in table order, one a line.
+    QString copyText() const;
+    // The timer that refreshes "Checked today" and the check button after midnight.
+    QTimer& dayTimer() { return m_dayTimer; }
+    // Milliseconds from `now` to a second past the next local midnight.
+    static qint64 msecsToNextDay(const QDateTime& now);
+
+private:
+    void refresh();
+    void runViewTasks();
+    void fillTable();
+    void placeCellWidgets();
+    void selectionChanged();
+    void showMenu(const QPoint& position);
+    void armDayTimer();
+    void removeConfirmed(const QStringList& searches);
+
+    AnalysisSession& m_session;
+    WindowModel& m_window;
+    std::shared_ptr<TrackedApp> m_app;
+    ArtworkSource* m_artwork;
+    const MotionPreference* m_motion;
+
+    QSet<QString> m_selection;
+    RankColumn m_sortColumn = RankColumn::rank;
+    bool m_sortAscending = true;
+    std::optional<QString> m_glance;
+    QList<RankLine> m_shown;
+    QString m_loadedKey;
+    QString m_fillKey;
+    QStringList m_requestedIds;
+    QString m_lastStorefront;
+    CoalescedRefresh* m_refresher = nullptr;
+    bool m_filling = false;
+
+    KitLabel* m_count;
+    QProgressBar* m_progress;
+    KitLabel* m_status;
+    SymbolGlyph* m_failure;
+    PillButton* m_check;
+    QStackedLayout* m_content;
+    QWidget* m_empty;
+    QWidget* m_tableBox;
+    QTableView* m_table;
+    QLabel* m_noResults;
+    RankingsTableModel* m_model;
+    QWidget* m_bottomBar;
+    QPointer<SearchGlanceView> m_glanceView;
+    QPointer<QWidget> m_removeDialog;
+    QTimer m_dayTimer;
+};
+
+} // namespace vantora

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "support/ui/WidgetShots.h"
+#include "ui/performance/ChangeResultsSheet.h"
+#include "ui/performance/ChangeResultsTexts.h"
+#include "ui/performance/TrackingSummary.h"
+
+namespace vantora {
+namespace {
+
+ChangeImpact changeImpact() {
+    ChangeImpact impact;
+    impact.change.day = QStringLiteral("2025-03-03");
+    impact.change.locale = QStringLiteral("en-US");
+    impact.change.before = {QStringLiteral("Habit"), QStringLiteral("Daily"), QStringLiteral("a"), QStringLiteral("2.0")};
+    impact.change.after = {QStringLiteral("Habit Pro"), QStringLiteral("Daily goals"), QStringLiteral("a"), QStringLiteral("2.1")};
+    impact.beforeDays = 14;
+    impact.afterDays = 14;
+    impact.before.impressions = 1400;
+    impact.before.firstDownloads = 140;
+    impact.after.impressions = 1680;
+    impact.after.firstDownloads = 140;
+    const auto move = [](const char* search, Coverage before, Coverage after, std::optional<qint64> rankBefore,
+                         std::optional<qint64> rankAfter) {
+        return SearchMove{QString::fromLatin1(search), before, after, rankBefore, rankAfter, true, true};
+    };
+    impact.searches = {
+        move("habit pro", Coverage::none, Coverage::title, std::nullopt, 12),
+        move("daily", Coverage::title, Coverage::partly, 8, 9),
+        move("tracker", Coverage::subtitle, Coverage::none, 20, 40),
+        move("goals", Coverage::title, Coverage::keywordField, 30, 26),
+        move("streak", Coverage::title, Coverage::title, 30, 28),
+        move("log", Coverage::none, Coverage::partly, 50, 10),
+    };
+    return impact;
+}
+
+TEST(ChangeResultsTextsTest, SentenceAndWindows) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(english);
+    ChangeImpact impact = changeImpact();
+    impact.change.writtenByVantora = true;
+    EXPECT_EQ(ChangeResultsTexts::sentence(impact.change, english),
+              QStringLiteral("Vantora wrote a new title and subtitle for your en-US listing to version 2.1 in "
+                             "App Store Connect on Mar 3. Results count from that day; the store shows it "
+                             "once Apple releases the version."));
+    impact.change.writtenByVantora = false;
+    impact.change.after.version.clear();
+    impact.change.after.keywords = QStringLiteral("b");
+    EXPECT_EQ(ChangeResultsTexts::sentence(impact.change, english),
+              QStringLiteral("Your update was first seen on Mar 3 with a new title, subtitle, and keyword field "
+                             "for your en-US listing."));
+    EXPECT_EQ(ChangeResultsTexts::beforeLabel(impact), QStringLiteral("Feb 17 \u2013 Mar 2"));
+    EXPECT_EQ(ChangeResultsTexts::afterLabel(impact), QStringLiteral("Mar 6 \u2013 Mar 19"));
+    impact.afterDays = 1;
+    EXPECT_EQ(ChangeResultsTexts::afterLabel(impact), QStringLiteral("Mar 6"));
+    impact.afterDays = 0;
+    impact.beforeDays = 0;
+    EXPECT_EQ(ChangeResultsTexts::afterLabel(impact), QStringLiteral("No data yet"));
+    EXPECT_EQ(ChangeResultsTexts::beforeLabel(impact), QStringLiteral("No data"));
+}
+
+TEST(ChangeResultsTextsTest, TrafficGroupsAndSpokenCoverage) {
+    ChangeImpact impact = changeImpact();
+    const QList<TrafficRow> rows = ChangeResultsTexts::traffic(impact);
+    EXPECT_EQ(rows[0].before, QStringLiteral("100"));
+    EXPECT_EQ(rows[0].change, QStringLiteral("20% more"));
+    EXPECT_EQ(rows[1].before, QStringLiteral("10.0"));
+    EXPECT_EQ(rows[1].change, QStringLiteral("no change"));
+    EXPECT_EQ(rows[2].change, QStringLiteral("down 1.7 points"));
+    EXPECT_EQ(rows[2].direction, -1);
+
+    const QList<SearchGroup> groups = ChangeResultsTexts::groups(impact);
+    EXPECT_EQ(groups[0].searches.size(), 1);
+    EXPECT_EQ(groups[1].searches.first().search, QStringLiteral("daily"));
+    EXPECT_EQ(groups[2].searches.first().search, QStringLiteral("tracker"));
+    // A fully covered search moving 4 places is listed; one moving 2 is not; partly to none is not.
+    ASSERT_EQ(groups[3].searches.size(), 1);
+    EXPECT_EQ(groups[3].searches.first().search, QStringLiteral("goals"));
+    EXPECT_EQ(ChangeResultsTexts::rankMove(impact.searches[0]), 189);
+    EXPECT_TRUE(ChangeResultsTexts::afterCoverageSpoken(Coverage::title).startsWith(QStringLiteral("after the update, ")));
+    EXPECT_FALSE(ChangeResultsTexts::afterCoverageSpoken(Coverage::none).contains(QStringLiteral("with the plan")));
+
+    impact.afterDays = 0;
+    EXPECT_FALSE(ChangeResultsTexts::traffic(impact)[0].after);
+    EXPECT_FALSE(ChangeResultsTexts::traffic(impact)[0].change);
+    impact.searches.clear();
+    EXPECT_TRUE(ChangeResultsTexts::explanation(impact).startsWith(QStringLiteral("Rank tracking started")));
+}
+
+TEST(ChangeResultsTextsTest, SheetLooksRight) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChangeResultsSheet sheet(changeImpact());
+    test::saveShots(sheet, QStringLiteral("performance-change-results"));
+}
+
+TrackingLine trackingLine(const char* search, Coverage now, Coverage plan, std::optional<std::optional<qint64>> rank) {
+    TrackingLine line;
+    line.search = QString::fromLatin1(search);
+    line.now = now;
+    line.plan = plan;
+    if (rank) {
+        line.latest = RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), line.search, *rank};
+    }
+    return line;
+}
+
+TEST(TrackingSummaryTest, CardsFollowTheNewestChecks) {
+    const QList<MetricCard::Content> none = TrackingSummary::cards({}, true);
+    EXPECT_EQ(none[0].value, MetricValue::ofTotal(QStringLiteral("0"), QStringLiteral("0")));
+    EXPECT_EQ(none[1].note, QStringLiteral("Ranks not checked yet"));
+    EXPECT_EQ(none[2].note, QStringLiteral("Not in the first 200 for any of these yet"));
+
+    const QList<TrackingLine> unranked = TrackingSummary::sorted(
+        {trackingLine("a", Coverage::none, Coverage::title, std::optional<qint64>())});
+    EXPECT_EQ(TrackingSummary::cards(unranked, false)[1].note, QStringLiteral("Not in Apple's first 200 yet"));
+    EXPECT_EQ(TrackingSummary::cards(unranked, false)[0].note, QStringLiteral("By title and subtitle. The plan covers 1"));
+
+    const QList<TrackingLine> lines = TrackingSummary::sorted({
+        trackingLine("zeta", Coverage::partly, Coverage::title, 4),
+        trackingLine("alpha", Coverage::title, Coverage::title, 4),
+        trackingLine("mid", Coverage::none, Coverage::none, 11),
+    });
+    EXPECT_EQ(lines.first().search, QStringLiteral("alpha"));
+    const QList<MetricCard::Content> cards = TrackingSummary::cards(lines, true);
+    EXPECT_EQ(cards[1].note, QStringLiteral("2 of them in the top 10"));
+    EXPECT_EQ(cards[2].value, MetricValue::plain(QStringLiteral("#4")));
+    EXPECT_EQ(cards[2].note, QStringLiteral("alpha and 1 more"));
+    EXPECT_EQ(cards[0].value, MetricValue::ofTotal(QStringLiteral("1"), QStringLiteral("3")));
+}
+
+TEST(TrackingSummaryTest, ResultsOpenFourteenDaysAfterTheChange) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TrackingSummary::resultsDay(QStringLiteral("2024-12-25")), QStringLiteral("2025-01-08"));
+    EXPECT_EQ(TrackingSummary::resultsDay(QStringLiteral("bad")), QStringLiteral("bad"));
+    ListingChange change;
+    change.day = QStringLiteral("2024-03-01");
+    EXPECT_EQ(TrackingSummary::resultsLine(change, QStringLiteral("2024-03-14")), QStringLiteral("Results on Mar 15"));
+    EXPECT_FALSE(TrackingSummary::ready(QStringLiteral("2024-03-14"), change.day));
+    EXPECT_TRUE(TrackingSummary::ready(QStringLiteral("2024-03-15"), change.day));
+    EXPECT_EQ(TrackingSummary::resultsLine(change, QStringLiteral("2024-03-15")), std::nullopt);
+    EXPECT_EQ(TrackingSummary::updateLine(change), QStringLiteral("Your update, first seen Mar 1"));
+    change.isReleaseDay = true;
+    EXPECT_EQ(TrackingSummary::updateLine(change), QStringLiteral("Your update on Mar 1"));
+}
+
+} // namespace
+} // namespace vantora

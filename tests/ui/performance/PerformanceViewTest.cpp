@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTableView>
+#include <QTimer>
+
+#include "PerformanceFixtures.h"
+#include "app/AppServices.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "reports/ASCSession.h"
+#include "support/RunTask.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/PillButton.h"
+#include "ui/performance/DiagnosisCard.h"
+#include "ui/performance/LinkButton.h"
+#include "ui/performance/PerformanceView.h"
+#include "ui/performance/PeriodPhrases.h"
+#include "ui/performance/ReportsPreparingView.h"
+#include "ui/performance/SearchChartsCard.h"
+#include "ui/performance/SideBySide.h"
+#include "ui/performance/StorefrontTableCard.h"
+
+namespace vantora {
+namespace {
+
+class PerformanceViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        services = std::make_unique<AppServices>(ModelContainer::inMemory(Schema::current()),
+                                                 nullptr, std::make_shared<MemoryStore>());
+        app = std::make_shared<TrackedApp>(QStringLiteral("123"), QStringLiteral("Habit Pro"),
+                                           QStringLiteral("Maker"), QStringLiteral("US"),
+                                           QString(), QString(), QString(), std::nullopt);
+        app->setAscConnected(true);
+    }
+
+    ASCSession& asc() { return services->asc(); }
+
+    void giveMetrics(const QStringList& storefronts, int days) {
+        asc().setPerformance({{app->appId(), test::performanceMetrics(storefronts, days)}});
+    }
+
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    std::unique_ptr<PerformanceView> makeView() {
+        auto view = std::make_unique<PerformanceView>(
+            asc(), services->defaults(), app,
+            PerformanceView::Actions{[this](const QString& code) { planned.append(code); }, {}});
+        view->resize(1200, 1400);
+        return view;
+    }
+
+    std::unique_ptr<AppServices> services;
+    std::shared_ptr<TrackedApp> app;
+    QStringList planned;
+};
+
+TEST_F(PerformanceViewTest, ChoosesItsScreenInOrder) {
+    using S = PerformanceView::Screen;
+    EXPECT_EQ(PerformanceView::choose(false, true, true, true, true, true), S::notConnected);
+    EXPECT_EQ(PerformanceView::choose(true, true, true, true, true, true), S::report);
+    EXPECT_EQ(PerformanceView::choose(true, false, false, true, true, true), S::skeleton);
+    EXPECT_EQ(PerformanceView::choose(true, false, false, false, true, true), S::preparing);
+    EXPECT_EQ(PerformanceView::choose(true, false, false, false, false, true), S::failed);
+    EXPECT_EQ(PerformanceView::choose(true, false, false, false, false, false), S::noActivity);
+}
+
+TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
+    giveMetrics({QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("fr")}, 200);
+    services->defaults().setInteger(performancePeriodKey(), 28);
+    test::runTask(asc().buildReports(app->appId(), PerformancePeriod::month));
+    auto view = makeView();
+    view->show();
+    settle();
+    ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
+    ASSERT_TRUE(view->pageData());
+    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    test::saveShots(*view, QStringLiteral("performance-page"));
+
+    services->defaults().setInteger(performancePeriodKey(), 90);
+    view->periodChanged();
+    settle();
+    // The 28-day report stays while the 90-day one is built away from this thread.
+    if (view->building()) {
+        EXPECT_EQ(view->screen(), PerformanceView::Screen::report);
+        EXPECT_EQ(view->shownReport()->period, PerformancePeriod::month);
+        auto* loading = view->content()->findChild<QWidget*>(QStringLiteral("performanceLoading"));
+        ASSERT_NE(loading, nullptr);
+    }
+    test::runTask(asc().buildReports(app->appId(), PerformancePeriod::quarter));
+    for (int i = 0; i < 250 && asc().buildingReports().contains(
+                                   ASCSession::reportKey(app->appId(), PerformancePeriod::quarter));
+         ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    settle();
+    EXPECT_FALSE(view->building());
+    EXPECT_EQ(view->shownReport()->period, PerformancePeriod::quarter);
+}
+
+TEST_F(PerformanceViewTest, AStorefrontWithoutARowOffersAllStorefronts) {
+    giveMetrics({QStringLiteral("de")}, 30);
+    test::runTask(asc().buildReports(app->appId(), PerformancePeriod::month));
+    auto view = makeView();
+    view->show();
+    settle();
+    ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
+    EXPECT_TRUE(view->pageData()->cards.isEmpty());
+    EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
+    EXPECT_NE(view->content()->findChild<StorefrontTableCard*>(), nullptr);
+    test::saveShots(*view, QStringLiteral("performance-no-row"));
+    view->setScope(PerformanceScope::all);
+    settle();
+    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
+}
+
+TEST_F(PerformanceViewTest, WaitsForAppleWithoutFigures) {
+    auto view = makeView();
+    view->show();
+    settle();
+    EXPECT_EQ(view->screen(), PerformanceView::Screen::preparing);
+    test::saveShots(*view, QStringLiteral("performance-preparing"));
+    app->setAscConnected(false);
+    settle();
+    EXPECT_EQ(view->screen(), PerformanceView::Screen::notConnected);
+}
+
+TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
+    QStringList codes;
+    const char* known[] = {"us", "de", "fr", "gb", "jp", "it", "es", "ca", "au", "br", "mx", "nl", "se"};
+    for (const char* code : known) {
+        codes.append(QString::fromLatin1(code));
+    }
+    giveMetrics(codes, 10);
+    test::runTask(asc().buildReports(app->appId(), PerformancePeriod::month));
+    PerformanceReport report = *asc().cachedReport(app->appId(), PerformancePeriod::month);
+    StorefrontPerformance unknown = report.storefronts.first();
+    unknown.territory = QStringLiteral("zz");
+    report.storefronts.append(unknown);
+    StorefrontTableState state;
+    StorefrontTableCard card(report, QStringLiteral("us"),
+                             [this](const QString& code) { planned.append(code); }, state);
+    EXPECT_EQ(card.table()->model()->rowCount(), 12);
+    ASSERT_NE(card.showAllButton(), nullptr);
+    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show All 14"));
+    card.showAllButton()->click();
+    EXPECT_EQ(card.table()->model()->rowCount(), 14);
+    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show Few"));
+    EXPECT_FALSE(card.openPlan(QStringLiteral("zz")));
+    EXPECT_TRUE(card.openPlan(QStringLiteral("de")));
+    EXPECT_EQ(planned, QStringList{QStringLiteral("de")});
+    EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("us"), QStringLiteral("us")),
+              QStringLiteral("Open Plan"));
+    EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("de"), QStringLiteral("us")),
+              QStringLiteral("Open Plan for Germany"));
+}
+
+TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
+    SearchChartsCard charts({{QStringLiteral("2025-01-01"), 5, 1, 0},
+                             {QStringLiteral("2025-01-02"), 6, 2, 0}},
+                            QStringLiteral("the United States"), false);
+    const int chrome = charts.contentsMargins().left() + charts.contentsMargins().right();
+    charts.resize(620 + chrome, 400);
+    charts.show();
+    settle();
+    EXPECT_TRUE(charts.charts()->isSideBySide());
+    charts.resize(619 + chrome, 400);
+    settle();
+    EXPECT_FALSE(charts.charts()->isSideBySide());
+
+    StorefrontPerformance focused;
+    focused.search.impressions = 1000;
+    DiagnosisCard diagnosis({FunnelDiagnosis::Kind::notRanking, QStringLiteral("Few"), QStringLiteral("d")},
+                            focused, focused, [] {});
+    const int margins = diagnosis.contentsMargins().left() + diagnosis.contentsMargins().right();
+    diagnosis.resize(760 + margins, 300);
+    diagnosis.show();
+    settle();
+    EXPECT_TRUE(diagnosis.isWide());
+    diagnosis.resize(759 + margins, 300);
+    settle();
+    EXPECT_FALSE(diagnosis.isWide());
+    ASSERT_NE(diagnosis.planButton(), nullptr);
+}
+
+TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {
+    auto* view = new ReportsPreparingView(asc(), app, QStringLiteral("analytics reports"), std::nullopt);
+    view->show();
+    view->checkButton()->click();
+    // The sync belongs to the session; the view going away mid-way must not be touched after.
+    delete view;
+    settle();
+    EXPECT_NE(asc().performanceState().value(app->appId()).kind,
+              ASCSession::PerformanceState::Kind::syncing);
+}
+
+TEST_F(PerformanceViewTest, PreparingTextsAndFailure) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDateTime now(QDate(2025, 3, 10), QTime(15, 0));
+    EXPECT_EQ(ReportsPreparingView::message(QStringLiteral("analytics reports"),
+                                            now.addSecs(-600), now, english),
+              QStringLiteral("Vantora asked Apple for this app's analytics reports today at ") +
+                  english.toString(QTime(14, 50), QLocale::ShortFormat) +
+                  QStringLiteral(". The first ones usually arrive within two days; Vantora checks "
+                                 "every few hours while it is open."));
+    EXPECT_TRUE(ReportsPreparingView::message(QStringLiteral("x"), now.addDays(-3), now, english)
+                    .contains(QStringLiteral("x on Mar 7.")));
+    EXPECT_TRUE(ReportsPreparingView::message(QStringLiteral("x"), std::nullopt, now, english)
+                    .startsWith(QStringLiteral("Apple has not delivered this app's x yet.")));
+    EXPECT_EQ(ReportsPreparingView::failureText(asc(), app->appId(), QStringLiteral("debug")),
+              QStringLiteral("debug"));
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/Clock.h"
+#include "platform/ManualClock.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "support/FakeAnswer.h"
+#include "support/FakeHttpServer.h"
+#include "support/ui/WidgetShots.h"
+#include "tracking/RankTracker.h"
+#include "ui/kit/PillButton.h"
+#include "ui/rankings/RankingsView.h"
+#include "ui/rankings/SearchGlanceView.h"
+
+namespace vantora {
+namespace {
+
+class RankingsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        server.answer("GET", QStringLiteral("/search"),
+                      test::FakeAnswer::json(200, R"({"resultCount":2,"results":[{"trackId":123,"trackName":"Habit Pro","releaseDate":"2020-01-01"},{"trackId":7,"trackName":"Other","releaseDate":"2020-01-01"}]})"));
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        window = std::make_unique<WindowModel>();
+        app = std::make_shared<TrackedApp>(QStringLiteral("123"), QStringLiteral("Habit Pro"),
+                                           QStringLiteral("Maker"), QStringLiteral("US"),
+                                           QString(), QString(), QString(), std::nullopt);
+    }
+
+    void TearDown() override { Clock::setCurrent(nullptr); }
+
+    // Runs the event loop until the condition holds, for at most about five seconds.
+    template<typename Condition>
+    static void waitUntil(Condition condition) {
+        for (int i = 0; i < 250 && !condition(); ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    void followWithPoints() {
+        app->followSearches({QStringLiteral("habit tracker"), QStringLiteral("sleep log"),
+                             QStringLiteral("mood diary")},
+                            QStringLiteral("us"));
+        const auto point = [](const char* date, const char* search, std::optional<qint64> rank) {
+            return RankPoint{QString::fromLatin1(date), QStringLiteral("us"), QString::fromLatin1(search), rank};
+        };
+        services->analysis().ranks().setPoints(
+            {{app->appId(),
+              {point("2025-03-01", "habit tracker", 9), point("2025-03-05", "habit tracker", 4),
+               point("2025-03-01", "sleep log", 60), point("2025-03-05", "sleep log", std::nullopt),
+               point("2025-03-05", "mood diary", 2)}}});
+    }
+
+    std::unique_ptr<ManualClock> clock;
+    test::FakeHttpServer server;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<WindowModel> window;
+    std::shared_ptr<TrackedApp> app;
+};
+
+TEST_F(RankingsViewTest, EmptyListOffersToAddSearches) {
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1000, 600);
+    view.show();
+    settle();
+    EXPECT_EQ(view.countText(), QStringLiteral("No searches followed in the United States"));
+    EXPECT_FALSE(window->showAddSearches());
+    for (auto* button : view.findChildren<PillButton*>()) {
+        if (button->text() == QStringLiteral("Add Searches\u2026")) {
+            button->click();
+        }
+    }
+    EXPECT_TRUE(window->showAddSearches());
+}
+
+TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    followWithPoints();
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 500);
+    view.show();
+    settle();
+    EXPECT_EQ(view.countText(), QStringLiteral("3 searches \u00b7 2 in the top 200 \u00b7 2 in the top 10"));
+    ASSERT_EQ(view.shownLines().size(), 3);
+    EXPECT_EQ(view.shownLines()[0].entry.search, QStringLiteral("mood diary"));
+    EXPECT_EQ(view.shownLines()[2].entry.search, QStringLiteral("sleep log"));
+    EXPECT_EQ(view.statusText(), QStringLiteral("Checked today"));
+    EXPECT_FALSE(view.checkButton()->isEnabled());
+    test::saveShots(view, QStringLiteral("rankings-page"));
+
+    // Past midnight the same check is yesterday's, and the searches are due again.
+    clock->setNow(QDateTime(QDate(2025, 3, 6), QTime(0, 0, 2)));
+    view.dayTimer().start(0);
+    settle();
+    EXPECT_EQ(view.statusText(), QStringLiteral("Checked Mar 5"));
+    EXPECT_TRUE(view.checkButton()->isEnabled());
+    EXPECT_EQ(RankingsView::msecsToNextDay(QDateTime(QDate(2025, 3, 5), QTime(23, 59, 0))), 61000);
+}
+
+TEST_F(RankingsViewTest, FilterSortAndRemove) {
+    followWithPoints();
+    RankingsView view(services->analysis(), *window, app);
+    view.show();
+    settle();
+    window->setFilter(QStringLiteral("LOG"));
+    settle();
+    ASSERT_EQ(view.shownLines().size(), 1);
+    window->setFilter(QString());
+    settle();
+    view.sortBy(RankColumn::search, false);
+    EXPECT_EQ(view.shownLines()[0].entry.search, QStringLiteral("sleep log"));
+
+    view.setSelection({QStringLiteral("sleep log")});
+    EXPECT_EQ(view.copyText(), QStringLiteral("sleep log"));
+    view.requestRemove({QStringLiteral("sleep log")});
+    auto* box = qobject_cast<QMessageBox*>(view.removeDialog());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Remove \u201csleep log\u201d from Rankings?"));
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+            button->click();
+        }
+    }
+    settle();
+    EXPECT_EQ(view.shownLines().size(), 2);
+    EXPECT_TRUE(view.selection().isEmpty());
+    EXPECT_TRUE(app->rankings().value(QStringLiteral("us")).removed.contains(QStringLiteral("sleep log")));
+}
+
+TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
+    SearchGlanceView closedEarly(services->analysis(), nullptr, QStringLiteral("habit tracker"),
+                                 QStringLiteral("us"), app->appId());
+    closedEarly.show();
+    closedEarly.start();
+    closedEarly.hide();
+    waitUntil([this] { return !services->analysis().glances().isEmpty(); });
+    ASSERT_FALSE(services->analysis().glances().isEmpty());
+    settle();
+    EXPECT_FALSE(closedEarly.apps().has_value());
+
+    // Opened again the same day, the glance shows the kept results without asking the store.
+    SearchGlanceView open(services->analysis(), nullptr, QStringLiteral("habit tracker"),
+                          QStringLiteral("us"), app->appId());
+    open.show();
+    open.start();
+    waitUntil([&open] { return open.apps() || open.failure(); });
+    ASSERT_TRUE(open.apps().has_value()) << open.failure().value_or(QString()).toStdString();
+    EXPECT_EQ(open.subtitleText(), QStringLiteral("2 apps in the United States \u00b7 you're #1"));
+    test::saveShots(open, QStringLiteral("rankings-glance"));
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/search")).size(), 1);
+}
+
+} // namespace
+} // namespace vantora
