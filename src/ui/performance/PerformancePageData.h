@@ -50,7 +50,7 @@ struct PerformancePageData {
     bool showsCharts = false;
     bool weekly = false;
     std::optional<FunnelDiagnosis> diagnosis;
-    QList<StorefrontRow> rows;
+    QList<StorefrontFigures> rows;
 
     static PerformancePageData build(const PerformanceReport& report, PerformanceScope scope,
                                      const QString& storefront);

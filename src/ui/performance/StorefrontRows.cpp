@@ -6,8 +6,8 @@
 
 namespace vantora {
 
-StorefrontRow StorefrontRow::of(const StorefrontPerformance& storefront) {
-    StorefrontRow row;
+StorefrontFigures StorefrontFigures::of(const StorefrontPerformance& storefront) {
+    StorefrontFigures row;
     row.s = storefront;
     row.name = storefrontForCode(storefront.territory).name();
     row.seen = storefront.search.impressions;
@@ -22,18 +22,18 @@ StorefrontRow StorefrontRow::of(const StorefrontPerformance& storefront) {
     return row;
 }
 
-QList<StorefrontRow> StorefrontRows::rows(const QList<StorefrontPerformance>& storefronts) {
-    QList<StorefrontRow> rows;
+QList<StorefrontFigures> StorefrontRows::rows(const QList<StorefrontPerformance>& storefronts) {
+    QList<StorefrontFigures> rows;
     for (const StorefrontPerformance& storefront : storefronts) {
         const qint64 downloads = storefront.search.firstDownloads + storefront.search.redownloads;
         if (storefront.search.impressions > 0 || downloads > 0) {
-            rows.append(StorefrontRow::of(storefront));
+            rows.append(StorefrontFigures::of(storefront));
         }
     }
     return rows;
 }
 
-std::optional<double> StorefrontRows::sortValue(const StorefrontRow& row, StorefrontColumn column) {
+std::optional<double> StorefrontRows::sortValue(const StorefrontFigures& row, StorefrontColumn column) {
     switch (column) {
     case StorefrontColumn::seen:
         return double(row.seen);
@@ -50,10 +50,10 @@ std::optional<double> StorefrontRows::sortValue(const StorefrontRow& row, Storef
     return std::nullopt;
 }
 
-QList<StorefrontRow> StorefrontRows::sorted(QList<StorefrontRow> rows, StorefrontColumn column,
+QList<StorefrontFigures> StorefrontRows::sorted(QList<StorefrontFigures> rows, StorefrontColumn column,
                                             bool ascending) {
     if (column == StorefrontColumn::name) {
-        std::stable_sort(rows.begin(), rows.end(), [](const StorefrontRow& a, const StorefrontRow& b) {
+        std::stable_sort(rows.begin(), rows.end(), [](const StorefrontFigures& a, const StorefrontFigures& b) {
             return QString::localeAwareCompare(a.name, b.name) < 0;
         });
         if (!ascending) {
@@ -61,7 +61,7 @@ QList<StorefrontRow> StorefrontRows::sorted(QList<StorefrontRow> rows, Storefron
         }
         return rows;
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const StorefrontRow& a, const StorefrontRow& b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const StorefrontFigures& a, const StorefrontFigures& b) {
         const std::optional<double> va = sortValue(a, column);
         const std::optional<double> vb = sortValue(b, column);
         if (va.has_value() != vb.has_value()) {
@@ -78,9 +78,9 @@ QList<StorefrontRow> StorefrontRows::sorted(QList<StorefrontRow> rows, Storefron
     return rows;
 }
 
-double StorefrontRows::scale(const QList<StorefrontRow>& rows, StorefrontColumn column) {
+double StorefrontRows::scale(const QList<StorefrontFigures>& rows, StorefrontColumn column) {
     std::optional<double> largest;
-    for (const StorefrontRow& row : rows) {
+    for (const StorefrontFigures& row : rows) {
         const std::optional<double> value = sortValue(row, column);
         if (value && (!largest || *value > *largest)) {
             largest = value;

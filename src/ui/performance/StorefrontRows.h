@@ -10,7 +10,7 @@
 namespace vantora {
 
 // One storefront of the Performance page's table with the figures its columns show.
-struct StorefrontRow {
+struct StorefrontFigures {
     StorefrontPerformance s;
     QString name;
     qint64 seen = 0;
@@ -20,8 +20,8 @@ struct StorefrontRow {
     // -1 without first downloads there.
     double searchShare = -1;
 
-    static StorefrontRow of(const StorefrontPerformance& storefront);
-    bool operator==(const StorefrontRow& other) const = default;
+    static StorefrontFigures of(const StorefrontPerformance& storefront);
+    bool operator==(const StorefrontFigures& other) const = default;
 };
 
 enum class StorefrontColumn { name, seen, downloadRate, downloads, searchShare };
@@ -32,14 +32,14 @@ struct StorefrontRows {
     static constexpr int rowHeight = 32;
 
     // Storefronts with impressions or downloads from search, in the report's order.
-    static QList<StorefrontRow> rows(const QList<StorefrontPerformance>& storefronts);
+    static QList<StorefrontFigures> rows(const QList<StorefrontPerformance>& storefronts);
     // Names by locale-aware order (descending is the exact reverse); figures with rows lacking
     // a value last either way, ties going to more downloads, then more impressions.
-    static QList<StorefrontRow> sorted(QList<StorefrontRow> rows, StorefrontColumn column,
+    static QList<StorefrontFigures> sorted(QList<StorefrontFigures> rows, StorefrontColumn column,
                                        bool ascending);
-    static std::optional<double> sortValue(const StorefrontRow& row, StorefrontColumn column);
+    static std::optional<double> sortValue(const StorefrontFigures& row, StorefrontColumn column);
     // The largest value of a column over every row, 1 when no row has one.
-    static double scale(const QList<StorefrontRow>& rows, StorefrontColumn column);
+    static double scale(const QList<StorefrontFigures>& rows, StorefrontColumn column);
     static int shownCount(int rows, bool showAll);
     static int tableHeight(int shownRows);
     // "Show All 13" / "Show Few"; none when every row fits.

@@ -113,7 +113,7 @@ void StorefrontTableCard::sortBy(int column) {
 }
 
 void StorefrontTableCard::refresh() {
-    const QList<StorefrontRow> sorted =
+    const QList<StorefrontFigures> sorted =
         StorefrontRows::sorted(m_rows, m_state.column, m_state.ascending);
     const int shown = StorefrontRows::shownCount(int(sorted.size()), m_state.showAll);
     m_model->setRows(sorted.first(shown), sorted, m_current);

@@ -47,7 +47,7 @@ private:
     void sortBy(int column);
     void showMenu(const QPoint& position);
 
-    QList<StorefrontRow> m_rows;
+    QList<StorefrontFigures> m_rows;
     QString m_current;
     std::function<void(const QString&)> m_onPlanStore;
     StorefrontTableState& m_state;

@@ -37,7 +37,7 @@ QString StorefrontTableModel::title(int column) {
     return QStringLiteral("Search share");
 }
 
-void StorefrontTableModel::setRows(QList<StorefrontRow> shown, const QList<StorefrontRow>& all,
+void StorefrontTableModel::setRows(QList<StorefrontFigures> shown, const QList<StorefrontFigures>& all,
                                    QString current) {
     beginResetModel();
     m_rows = std::move(shown);
@@ -60,7 +60,7 @@ QVariant StorefrontTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) {
         return {};
     }
-    const StorefrontRow& row = m_rows[index.row()];
+    const StorefrontFigures& row = m_rows[index.row()];
     const StorefrontColumn column = columnAt(index.column());
     const QString dash = QStringLiteral("\u2013");
     switch (role) {

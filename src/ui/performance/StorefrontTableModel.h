@@ -17,7 +17,7 @@ public:
 
     explicit StorefrontTableModel(QObject* parent = nullptr);
 
-    void setRows(QList<StorefrontRow> shown, const QList<StorefrontRow>& all, QString current);
+    void setRows(QList<StorefrontFigures> shown, const QList<StorefrontFigures>& all, QString current);
     static StorefrontColumn columnAt(int column);
     static QString title(int column);
 
@@ -27,7 +27,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<StorefrontRow> m_rows;
+    QList<StorefrontFigures> m_rows;
     QString m_current;
     double m_scales[5] = {1, 1, 1, 1, 1};
 };

@@ -181,17 +181,17 @@ TEST(StorefrontRowsTest, SortsWithRowsWithoutAValueLast) {
         textsStorefront(QStringLiteral("fr"), 200, 20, 0, 40),
         textsStorefront(QStringLiteral("jp"), 0, 0, 0, 0),
     };
-    const QList<StorefrontRow> rows = StorefrontRows::rows(storefronts);
+    const QList<StorefrontFigures> rows = StorefrontRows::rows(storefronts);
     ASSERT_EQ(rows.size(), 3);
     for (bool ascending : {true, false}) {
-        const QList<StorefrontRow> byRate =
+        const QList<StorefrontFigures> byRate =
             StorefrontRows::sorted(rows, StorefrontColumn::downloadRate, ascending);
         // us and fr share a rate of 10 %: more downloads first in both directions; de has none.
         EXPECT_EQ(byRate[0].s.territory, QStringLiteral("fr"));
         EXPECT_EQ(byRate[2].s.territory, QStringLiteral("de"));
     }
-    QList<StorefrontRow> up = StorefrontRows::sorted(rows, StorefrontColumn::name, true);
-    const QList<StorefrontRow> down = StorefrontRows::sorted(rows, StorefrontColumn::name, false);
+    QList<StorefrontFigures> up = StorefrontRows::sorted(rows, StorefrontColumn::name, true);
+    const QList<StorefrontFigures> down = StorefrontRows::sorted(rows, StorefrontColumn::name, false);
     std::reverse(up.begin(), up.end());
     EXPECT_EQ(up, down);
     EXPECT_EQ(StorefrontRows::scale(rows, StorefrontColumn::seen), 200);
