@@ -1,6 +1,9 @@
 #include "reports/PerformanceReport.h"
 
 #include <algorithm>
+#include <map>
+
+#include <QHash>
 
 #include "platform/TextForms.h"
 #include "platform/DayString.h"
@@ -13,17 +16,24 @@ using TextForms::codePointLess;
 
 const QString allKey = QStringLiteral("all");
 
-struct Totals {
-    QMap<QString, PeriodTotals> search;
-    QMap<QString, PeriodTotals> all;
-    QMap<QString, PeriodTotals> previousSearch;
-    QMap<QString, QMap<QString, SearchDay>> days;
+// One storefront's (or the total's) sums; which of them the window touched decides whether the
+// storefront is listed and has a daily series.
+struct KeyTotals {
+    PeriodTotals search;
+    PeriodTotals all;
+    PeriodTotals previousSearch;
+    QHash<QString, SearchDay> days;
+    bool inWindow = false;
 };
 
-StorefrontPerformance storefrontOf(const Totals& totals, const QString& key,
+// Keyed in code-unit order like a QMap, and node-stable so a row can reuse its storefront's
+// entry without looking it up again: reports hold years of rows, mostly grouped by storefront.
+using Totals = std::map<QString, KeyTotals>;
+
+StorefrontPerformance storefrontOf(const QString& key, const KeyTotals& totals,
                                    bool previousIsComplete) {
-    return StorefrontPerformance{key, totals.search.value(key), totals.all.value(key),
-                                 totals.previousSearch.value(key), previousIsComplete};
+    return StorefrontPerformance{key, totals.search, totals.all, totals.previousSearch,
+                                 previousIsComplete};
 }
 
 bool hasActivity(const PeriodTotals& totals) {
@@ -32,7 +42,7 @@ bool hasActivity(const PeriodTotals& totals) {
 }
 
 // One entry per calendar day from `first` to `last`; stops at a text that is no day string.
-QList<SearchDay> series(const QMap<QString, SearchDay>& figures, const QString& first,
+QList<SearchDay> series(const QHash<QString, SearchDay>& figures, const QString& first,
                         const QString& last) {
     QList<SearchDay> days;
     QString day = first;
@@ -81,29 +91,44 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
     const QString previousStart = shiftedDay(previousEnd, -(days - 1));
 
     Totals totals;
+    KeyTotals& total = totals[allKey];
+    const QString* lastTerritory = nullptr;
+    KeyTotals* territoryTotals = nullptr;
     for (const DailyMetric& row : rows) {
+        const bool inWindow = dayWithin(row.date, start, end);
         const bool isSearch = row.source == DiscoverySource::search;
-        for (const QString& key : {row.territory, allKey}) {
-            if (dayWithin(row.date, start, end)) {
-                totals.all[key].add(row);
+        if (!inWindow && !(isSearch && dayWithin(row.date, previousStart, previousEnd))) {
+            continue;
+        }
+        if (lastTerritory == nullptr || *lastTerritory != row.territory) {
+            territoryTotals = &totals[row.territory];
+            lastTerritory = &row.territory;
+        }
+        for (KeyTotals* key : {territoryTotals, &total}) {
+            if (inWindow) {
+                key->inWindow = true;
+                key->all.add(row);
                 if (isSearch) {
-                    totals.search[key].add(row);
-                    SearchDay& day = totals.days[key][row.date];
+                    key->search.add(row);
+                    SearchDay& day = key->days[row.date];
                     day.impressions += row.impressions;
                     day.downloads += row.firstDownloads + row.redownloads;
                     day.proceeds += row.proceeds;
                 }
-            } else if (isSearch && dayWithin(row.date, previousStart, previousEnd)) {
-                totals.previousSearch[key].add(row);
+            } else {
+                key->previousSearch.add(row);
+            }
+            if (territoryTotals == &total) {
+                break;
             }
         }
     }
     const bool previousIsComplete = !codePointLess(previousStart, firstDate);
 
     QList<StorefrontPerformance> storefronts;
-    for (auto entry = totals.all.cbegin(); entry != totals.all.cend(); ++entry) {
-        if (entry.key() != allKey && hasActivity(entry.value())) {
-            storefronts.append(storefrontOf(totals, entry.key(), previousIsComplete));
+    for (const auto& [key, sums] : totals) {
+        if (key != allKey && sums.inWindow && hasActivity(sums.all)) {
+            storefronts.append(storefrontOf(key, sums, previousIsComplete));
         }
     }
     std::stable_sort(storefronts.begin(), storefronts.end(),
@@ -119,13 +144,15 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
 
     const QString seriesStart = codePointLess(start, firstDate) ? firstDate : start;
     QMap<QString, QList<SearchDay>> dailySearch;
-    for (auto entry = totals.days.cbegin(); entry != totals.days.cend(); ++entry) {
-        dailySearch.insert(entry.key(), series(entry.value(), seriesStart, end));
+    for (const auto& [key, sums] : totals) {
+        if (!sums.days.isEmpty()) {
+            dailySearch.insert(key, series(sums.days, seriesStart, end));
+        }
     }
 
     return PerformanceReport{period,      PerformanceWindow{start, end, days},
                              firstDate,   end,
-                             storefronts, storefrontOf(totals, allKey, previousIsComplete),
+                             storefronts, storefrontOf(allKey, total, previousIsComplete),
                              dailySearch};
 }
 
