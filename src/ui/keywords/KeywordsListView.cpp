@@ -20,6 +20,7 @@
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
+#include "platform/ScopeExit.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
@@ -390,6 +391,12 @@ QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QSt
     if (view.isNull()) {
         co_return;
     }
+    ++view->m_fillsRunning;
+    const ScopeExit settle([view] {
+        if (!view.isNull() && --view->m_fillsRunning == 0) {
+            emit view->lookupsSettled();
+        }
+    });
     QPointer<AnalysisSession> session(&view->m_context.services.analysis());
     QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
     QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);

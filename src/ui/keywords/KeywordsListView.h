@@ -45,6 +45,9 @@ public:
 
     // Rebuilds the lines from the run and the stores now.
     void refresh();
+    // Whether a fill of the stores started by this table is still under way; a cancelled one
+    // runs until the stores reach a point where they stop.
+    bool lookingUp() const { return m_fillsRunning > 0; }
 
     // The commands, on a set of searches.
     void setTicks(const QSet<QUuid>& ids, bool ticked);
@@ -55,6 +58,9 @@ public:
     void inspect(const QSet<QUuid>& ids);
     // The row menu for a set of searches.
     QMenu* rowMenu(const QSet<QUuid>& ids);
+
+signals:
+    void lookupsSettled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +94,7 @@ private:
     QString m_lookupKey;
     QStringList m_requestedApps;
     CancellationToken m_lookups;
+    int m_fillsRunning = 0;
 };
 
 } // namespace vantora
