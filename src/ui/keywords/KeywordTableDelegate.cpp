@@ -1,5 +1,7 @@
 #include "ui/keywords/KeywordTableDelegate.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +14,7 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/plan/PlanBits.h"
 
 namespace vantora {
 
@@ -44,7 +47,7 @@ QString keywordTopAppInitial(const QString& name) {
 
 KeywordTableDelegate::KeywordTableDelegate(const KeywordTableModel& model,
                                            const KeywordTableProxy& proxy, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : TableCellDelegate(rowHeight, true, parent)
     , m_model(model)
     , m_proxy(proxy) {}
 
@@ -61,7 +64,7 @@ void KeywordTableDelegate::paintHeader(QPainter* painter, const QStyleOptionView
     const UseIn group = m_model.groupOf(sourceRow);
     const auto column = KeywordColumn(index.column());
     if (column == KeywordColumn::tick) {
-        paintSymbol(*painter, keywordGroupSymbol(group),
+        PlanBits::paintSymbol(*painter, keywordGroupSymbol(group),
                     QRectF(option.rect.center().x() - 7, option.rect.center().y() - 7, 14, 14),
                     keywordGroupTint(group).resolve(colours));
     } else if (column == KeywordColumn::search) {
@@ -84,6 +87,11 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (sourceRow < 0) {
         return;
     }
+    // The line under every row, as the program's other tables draw it.
+    const double hairline = 1.0 / std::max(1.0, painter->device()->devicePixelRatioF());
+    painter->fillRect(QRectF(option.rect.left(), option.rect.bottom() + 1 - hairline,
+                             option.rect.width(), hairline),
+                      Palette::separator().resolve(option.palette));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_model.isHeader(sourceRow)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/kit/TableTuner.h"
 
 namespace vantora {
 
@@ -9,7 +9,7 @@ class KeywordTableProxy;
 
 // Paints the keywords table's cells: group headers across the row, gauges for the figures,
 // short texts for rank, chance and trend, and the first apps as a row of initials.
-class KeywordTableDelegate : public QStyledItemDelegate {
+class KeywordTableDelegate : public TableCellDelegate {
     Q_OBJECT
 
 public:

@@ -58,7 +58,6 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     column->addWidget(m_table);
     m_table->setHorizontalHeader(new InsetHeaderView(m_table));
     m_table->setModel(m_proxy);
-    m_table->setItemDelegate(m_delegate);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSortingEnabled(true);
@@ -66,6 +65,8 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_table->verticalHeader()->hide();
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setAccessibleName(QStringLiteral("Keywords"));
+    // The tuner keeps a cell delegate of its kind, which this one is.
+    m_table->setItemDelegate(m_delegate);
     TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
     for (const KeywordColumn keywordColumn : allKeywordColumns) {
         m_table->setColumnWidth(int(keywordColumn), keywordColumnWidth(keywordColumn));
@@ -325,6 +326,11 @@ void KeywordsListView::confirmDelete() {
 }
 
 bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::PaletteChange) {
+        // The tuner resolves the table's colours once; a new appearance needs them again. It
+        // sets a palette only when the colours differ, so this settles after one round.
+        TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QSet<QUuid> selection = m_context.window.keywordSelection();

@@ -1,6 +1,7 @@
 #include "ui/plan/CopyButton.h"
 
 #include "platform/Async.h"
+#include "ui/plan/PlanBits.h"
 #include "ui/plan/ToastCenter.h"
 
 namespace vantora {
@@ -12,7 +13,7 @@ CopyButton::CopyButton(const QString& text, const QString& title, bool prominent
     , m_title(title)
     , m_iconOnly(iconOnly) {
     setCompact(true);
-    setSymbol(QStringLiteral("doc.on.doc"), iconOnly);
+    setSymbol(PlanBits::drawable(QStringLiteral("doc.on.doc")), iconOnly);
     setToolTip(help);
     setAccessibleName(title);
     connect(this, &QAbstractButton::clicked, this, &CopyButton::copyNow);
@@ -45,7 +46,8 @@ void CopyButton::setCopied(bool copied) {
     }
     m_copied = copied;
     setText(copied ? QStringLiteral("Copied") : m_title);
-    setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), m_iconOnly);
+    setSymbol(PlanBits::drawable(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc")),
+              m_iconOnly);
     setAccessibleName(copied ? QStringLiteral("Copied") : m_title);
     updateGeometry();
     update();

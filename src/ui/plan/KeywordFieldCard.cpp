@@ -135,7 +135,10 @@ bool KeywordFieldCard::eventFilter(QObject* watched, QEvent* event) {
 void KeywordFieldCard::setInputs(const Inputs& inputs) {
     const Packer::Result& pack = inputs.pack;
     const qsizetype characters = TextForms::graphemeCount(pack.field);
+    // The first count shows at once; later ones roll.
+    m_counter->setReduceMotion(!m_hasInputs);
     m_counter->setCount(characters);
+    m_counter->setReduceMotion(false);
     m_copy->setCopiedText(pack.field);
     m_copy->setEnabled(!pack.field.isEmpty());
     PlanBits::setText(m_instruction,
@@ -209,7 +212,7 @@ void KeywordFieldCard::rebuildLive() {
     row->addSpacing(8);
     auto* open = new PillButton(QStringLiteral("Open Settings"), PillButton::Kind::secondary);
     open->setCompact(true);
-    open->setSymbol(QStringLiteral("gearshape"));
+    open->setSymbol(PlanBits::drawable(QStringLiteral("gearshape")));
     connect(open, &QAbstractButton::clicked, this, [this] { m_openSettings(); });
     row->addWidget(open);
     m_live->addWidget(prompt);

@@ -69,7 +69,7 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
     column->addLayout(header);
 
     if (review.field.isEmpty()) {
-        column->addWidget(new StatusLine(
+        column->addWidget(PlanBits::statusRow(
             QStringLiteral("Your keyword field is empty in App Store Connect."),
             QStringLiteral("square.dashed"), hueColor(Hue::neutral)));
     } else {
@@ -80,14 +80,14 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
         field->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(field);
         if (review.wastedChars > 0) {
-            column->addWidget(new StatusLine(PlanTexts::unusedCharacters(review.wastedChars),
+            column->addWidget(PlanBits::statusRow(PlanTexts::unusedCharacters(review.wastedChars),
                                              QStringLiteral("exclamationmark.triangle"),
                                              hueSolid(Hue::warning)));
         }
     }
 
     if (review.toAdd.isEmpty() && review.toDrop.isEmpty()) {
-        column->addWidget(new StatusLine(QStringLiteral("Your live field already matches the plan."),
+        column->addWidget(PlanBits::statusRow(QStringLiteral("Your live field already matches the plan."),
                                          QStringLiteral("checkmark.circle"), hueSolid(Hue::success)));
     } else {
         column->addWidget(PlanBits::label(
@@ -103,7 +103,7 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
         column->addWidget(liveFieldChips(QStringLiteral("Keeps"), review.kept, WordChipKind::Role::keep));
     }
     for (const CoverageLoss& loss : inputs.losses) {
-        column->addWidget(new StatusLine(PlanTexts::lossSentence(loss.search, loss.rank, loss.missing),
+        column->addWidget(PlanBits::statusRow(PlanTexts::lossSentence(loss.search, loss.rank, loss.missing),
                                          QStringLiteral("exclamationmark.triangle"),
                                          hueSolid(Hue::warning)));
     }

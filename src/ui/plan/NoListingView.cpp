@@ -5,6 +5,7 @@
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/PillButton.h"
+#include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanStateTexts.h"
 
 namespace vantora {
@@ -13,7 +14,7 @@ NoListingView::NoListingView(const QString& storefront, std::function<void()> fi
                              QWidget* parent)
     : QWidget(parent)
     , m_find(new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent)) {
-    m_find->setSymbol(QStringLiteral("sparkles"));
+    m_find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
     connect(m_find, &QAbstractButton::clicked, this,
             [findKeywords = std::move(findKeywords)] { findKeywords(); });
     auto* column = new QVBoxLayout(this);

@@ -64,7 +64,8 @@ NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, std::function<void()> fi
     column->addWidget(m_title);
     column->addSpacing(8);
     m_explanation->setAlignment(Qt::AlignHCenter);
-    m_explanation->setMaximumWidth(480);
+    // A wrapping label centred by the layout would take a guessed width; this one is fixed.
+    m_explanation->setFixedWidth(480);
     column->addWidget(m_explanation, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     m_lower->setSpacing(0);
@@ -107,7 +108,7 @@ void NoPlanView::rebuildLower() {
     actions->addStretch(1);
     if (m_inputs.canFindKeywords) {
         auto* find = new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent);
-        find->setSymbol(QStringLiteral("sparkles"));
+        find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
         find->setEnabled(!m_inputs.isBusy);
         connect(find, &QAbstractButton::clicked, this, [this] { m_findKeywords(); });
         actions->addWidget(find);
@@ -116,7 +117,7 @@ void NoPlanView::rebuildLower() {
             QFont::Normal, hueColor(Hue::neutral)));
     } else {
         auto* signIn = new PillButton(QStringLiteral("Sign In"), PillButton::Kind::prominent);
-        signIn->setSymbol(QStringLiteral("arrow.right.to.line"));
+        signIn->setSymbol(PlanBits::drawable(QStringLiteral("arrow.right.to.line")));
         connect(signIn, &QAbstractButton::clicked, this, [this] { m_signIn(); });
         actions->addWidget(signIn);
     }
@@ -126,7 +127,7 @@ void NoPlanView::rebuildLower() {
         m_lower->addSpacing(14);
         auto* note = new QHBoxLayout;
         note->addStretch(1);
-        note->addWidget(new StatusLine(
+        note->addWidget(PlanBits::statusRow(
             QStringLiteral("Vantora finds keywords through your Vantora account."),
             QStringLiteral("person"), hueColor(Hue::neutral)));
         note->addStretch(1);

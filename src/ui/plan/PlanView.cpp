@@ -194,7 +194,7 @@ void PlanView::refreshStatus() {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     if (oneLiner.isEmpty()) {
-        row->addWidget(new StatusLine(
+        row->addWidget(PlanBits::statusRow(
             QStringLiteral("Add a short description so the AI classifier knows what the app does."),
             QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning)));
     } else {

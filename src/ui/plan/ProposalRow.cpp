@@ -45,7 +45,8 @@ ProposalRow::ProposalRow(const QString& text, const QString& covers, int limit, 
     row->addLayout(texts, 1);
 
     m_apply->setCompact(true);
-    m_apply->setSymbol(isApplied ? QStringLiteral("checkmark") : QStringLiteral("arrow.down.left"));
+    m_apply->setSymbol(PlanBits::drawable(isApplied ? QStringLiteral("checkmark")
+                                                : QStringLiteral("arrow.down.left")));
     m_apply->setToolTip(isApplied
                             ? QStringLiteral("Take it back and keep your live subtitle")
                             : QStringLiteral("Use this subtitle: the keyword field is rebuilt "
@@ -54,7 +55,8 @@ ProposalRow::ProposalRow(const QString& text, const QString& covers, int limit, 
     row->addWidget(m_apply);
 
     m_copy->setCompact(true);
-    m_copy->setSymbol(QStringLiteral("doc.on.doc"), true);
+    const QString copySymbol = PlanBits::drawable(QStringLiteral("doc.on.doc"));
+    m_copy->setSymbol(copySymbol, !copySymbol.isEmpty());
     m_copy->setToolTip(QStringLiteral("Copy this subtitle"));
     m_copy->setAccessibleName(QStringLiteral("Copy"));
     connect(m_copy, &QAbstractButton::clicked, this, [text] { copyToPasteboard(text); });

@@ -77,7 +77,10 @@ bool SubtitleCard::appliedShown(const Inputs& inputs) {
 
 void SubtitleCard::setInputs(const Inputs& inputs) {
     const QString planned = planSubtitle(inputs);
+    // The first count shows at once; later ones roll.
+    m_counter->setReduceMotion(!m_hasInputs);
     m_counter->setCount(TextForms::graphemeCount(planned));
+    m_counter->setReduceMotion(false);
     if (m_hasInputs && subtitleCardSameInputs(inputs, m_inputs)) {
         return;
     }
@@ -124,12 +127,12 @@ void SubtitleCard::rebuild() {
     m_body->addLayout(field);
 
     if (pending) {
-        m_body->addWidget(new StatusLine(PlanTexts::writtenToVersion(in.pending->version),
+        m_body->addWidget(PlanBits::statusRow(PlanTexts::writtenToVersion(in.pending->version),
                                          QStringLiteral("clock"), hueColor(Hue::neutral)));
     } else if (applied) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(new StatusLine(QStringLiteral("Applied in Vantora. Review and Publish "
+        row->addWidget(PlanBits::statusRow(QStringLiteral("Applied in Vantora. Review and Publish "
                                                      "writes it with the keyword field below."),
                                       QStringLiteral("checkmark.circle.fill"),
                                       hueSolid(Hue::accent)));
@@ -142,12 +145,12 @@ void SubtitleCard::rebuild() {
 
     if (!planned.isEmpty()) {
         const bool repeats = !in.diagnosis.repeatedWords.isEmpty();
-        m_body->addWidget(new StatusLine(
+        m_body->addWidget(PlanBits::statusRow(
             PlanTexts::subtitleVerdict(in.diagnosis, planned),
             repeats ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("checkmark.circle"),
             hueSolid(repeats ? Hue::warning : Hue::success)));
     } else if (in.isConnected) {
-        m_body->addWidget(new StatusLine(
+        m_body->addWidget(PlanBits::statusRow(
             QStringLiteral("This listing has no subtitle in App Store Connect. After the title it "
                            "is the field Apple weighs most, so one of the proposals below is "
                            "worth adding."),
@@ -155,7 +158,7 @@ void SubtitleCard::rebuild() {
     } else {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(new StatusLine(QStringLiteral("Add your subtitle so the plan can judge it."),
+        row->addWidget(PlanBits::statusRow(QStringLiteral("Add your subtitle so the plan can judge it."),
                                       QStringLiteral("info.circle"), hueSolid(Hue::accent)));
         QPushButton* add = subtitleCardLink(QStringLiteral("Add Subtitle…"));
         connect(add, &QPushButton::clicked, this, [this] { m_editInfo(); });
@@ -188,7 +191,7 @@ void SubtitleCard::buildRight(bool pending, bool applied) {
         return;
     }
     if (in.proposals.isEmpty()) {
-        right->addWidget(new StatusLine(QStringLiteral("Add these words:"),
+        right->addWidget(PlanBits::statusRow(QStringLiteral("Add these words:"),
                                         QStringLiteral("plus.circle.fill"), hueSolid(Hue::accent)));
         right->addSpacing(4);
         for (const PlanSuggestion& suggestion : in.suggestions) {

@@ -45,7 +45,7 @@ SuggestionRow::SuggestionRow(const QString& words, double fit, const QString& wh
 
     KitLabel* reason = PlanBits::label(why, 13, QFont::Normal, hueColor(Hue::neutral), true);
     // Two lines at most; the whole sentence stays in the tooltip.
-    reason->setMaximumHeight(QFontMetrics(reason->font()).lineSpacing() * 2 + 2);
+    reason->setMaximumHeight(int(QFontMetrics(reason->font()).height() * 2.6));
     reason->setToolTip(why.toHtmlEscaped());
     row->addWidget(reason, 1);
     setMinimumHeight(36);

@@ -52,7 +52,10 @@ void TitleCard::setInputs(const Inputs& inputs) {
     const bool wordsSame = m_hasInputs && sameSuggestions(inputs.suggestions, m_inputs.suggestions) &&
                            inputs.emptyText == m_inputs.emptyText;
     m_counter->setLimit(inputs.limit);
+    // The first count shows at once; later ones roll.
+    m_counter->setReduceMotion(!m_hasInputs);
     m_counter->setCount(TextForms::graphemeCount(inputs.current));
+    m_counter->setReduceMotion(false);
     if (!wellSame) {
         PlanBits::clear(m_wellSlot);
         m_wellSlot->addWidget(new FieldWell(
@@ -73,10 +76,10 @@ void TitleCard::setInputs(const Inputs& inputs) {
             }
         }
         if (fresh.isEmpty()) {
-            m_words->addWidget(new StatusLine(inputs.emptyText, QStringLiteral("checkmark.circle"),
+            m_words->addWidget(PlanBits::statusRow(inputs.emptyText, QStringLiteral("checkmark.circle"),
                                               hueSolid(Hue::success)));
         } else {
-            m_words->addWidget(new StatusLine(QStringLiteral("Add these words:"),
+            m_words->addWidget(PlanBits::statusRow(QStringLiteral("Add these words:"),
                                               QStringLiteral("plus.circle.fill"),
                                               hueSolid(Hue::accent)));
             m_words->addSpacing(4);

@@ -78,6 +78,7 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
                                                      QItemSelectionModel::Rows);
     EXPECT_EQ(window.keywordSelection(), QSet<QUuid>{rows[2].id});
     EXPECT_TRUE(window.showInspector());
+    QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("keywords-table"));
     settle(view);
 }
@@ -139,6 +140,7 @@ TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(run->selectionInitialized());
+    QCoreApplication::processEvents();
     test::saveShots(page, QStringLiteral("keywords-run-plan"));
     // Hidden, the table below starts no fill of the stores.
     page.hide();
@@ -158,6 +160,7 @@ TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {
     window.setKeywordSelection({rows[0].id});
     QCoreApplication::processEvents();
     EXPECT_EQ(pane.shownId(), rows[0].id);
+    QCoreApplication::processEvents();
     test::saveShots(pane, QStringLiteral("keywords-inspector"));
     window.setKeywordSelection({rows[0].id, rows[1].id});
     QCoreApplication::processEvents();
@@ -174,6 +177,7 @@ TEST_F(KeywordScreensTest, TheAddSheetShowsAFailureAndStaysUsable) {
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.status()->text(), QStringLiteral("1 is already in this analysis. 1 search to add."));
     EXPECT_TRUE(sheet.addButton()->isEnabled());
+    QCoreApplication::processEvents();
     test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
     // Nobody is signed in, so the judging fails at once.
     sheet.start();

@@ -49,6 +49,7 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     EXPECT_FALSE(model.plan.pack.words.isEmpty());
     EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), model.plan.pack.field);
     ASSERT_TRUE(model.review.has_value());
+    QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-page"));
 }
 
@@ -69,6 +70,7 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     EXPECT_TRUE(view.model().previewing);
     EXPECT_EQ(view.titleCard(), title);
     EXPECT_EQ(view.keywordFieldCard(), field);
+    QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-applied"));
 
     view.setApplied(std::nullopt);
@@ -108,6 +110,7 @@ TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
     ASSERT_NE(noListing, nullptr);
     EXPECT_TRUE(noListing->isVisible());
     EXPECT_TRUE(noListing->findButton()->isEnabled());
+    QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-no-listing"));
 }
 
@@ -117,11 +120,13 @@ TEST_F(PlanViewTest, TheStandInsLookRight) {
     noPlan.resize(900, 700);
     noPlan.show();
     EXPECT_EQ(noPlan.titleLabel()->text(), QStringLiteral("No plan yet for the United States"));
+    QCoreApplication::processEvents();
     test::saveShots(noPlan, QStringLiteral("plan-no-plan"));
 
     AnalysisProgressView progress(QStringLiteral("us"), services->analysis());
     progress.resize(900, 700);
     progress.show();
+    QCoreApplication::processEvents();
     test::saveShots(progress, QStringLiteral("plan-progress"));
 }
 
