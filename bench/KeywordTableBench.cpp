@@ -107,6 +107,20 @@ int main(int argc, char** argv) {
               model.setLines(std::move(lines));
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
           }));
+    QList<KeywordRow> rows;
+    print("  of which: rows scored afresh", bench::bestSeconds(9, [&] { rows = KeywordRow::rows(*run); }));
+    QList<KeywordLine> built;
+    print("  of which: lines joined with the stores", bench::bestSeconds(9, [&] {
+              built.clear();
+              for (const KeywordRow& row : rows) {
+                  built.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
+              }
+          }));
+    print("  of which: model and proxy filled, sorted", bench::bestSeconds(9, [&] {
+              model.setLines({});
+              model.setLines(built);
+              proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+          }));
     for (const KeywordColumn column : allKeywordColumns) {
         if (!keywordColumnSortable(column)) {
             continue;

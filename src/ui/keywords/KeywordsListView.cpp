@@ -103,8 +103,10 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
 
     AppServices& services = m_context.services;
     AnalysisSession& session = services.analysis();
-    connect(&services.store().mainContext(), &ModelContext::changed, this,
-            &KeywordsListView::scheduleRefresh);
+    connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
+        m_rowsStale = true;
+        scheduleRefresh();
+    });
     for (Observable* store : std::initializer_list<Observable*>{
              &session.ranks(), &session.searchTops(), &session.popularity(), &session.appInfo()}) {
         connect(store, &Observable::changed, this, &KeywordsListView::scheduleRefresh);
@@ -135,11 +137,14 @@ void KeywordsListView::refresh() {
                                session.appInfo()};
     const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
+    if (m_rowsStale) {
+        m_rows = KeywordRow::rows(*m_run);
+        m_rowsStale = false;
+    }
     QList<KeywordLine> lines;
-    lines.reserve(rows.size());
+    lines.reserve(m_rows.size());
     QStringList topIds;
-    for (const KeywordRow& row : rows) {
+    for (const KeywordRow& row : std::as_const(m_rows)) {
         lines.append(KeywordLine::build(row, appId, storefront, stores));
         for (const KeywordTopApp& top : lines.last().topApps) {
             topIds.append(top.id);

@@ -10,6 +10,7 @@
 
 #include <qcorotask.h>
 
+#include "plan/KeywordRow.h"
 #include "platform/CancellationToken.h"
 #include "ui/shell/ScreenContext.h"
 
@@ -90,6 +91,10 @@ private:
     QLabel* m_noResults;
     std::optional<QSet<QUuid>> m_pendingDelete;
     bool m_refreshQueued = false;
+    // The run's rows, scored afresh only when the stored results change; a store's news only
+    // rebuilds the lines.
+    QList<KeywordRow> m_rows;
+    bool m_rowsStale = true;
     bool m_syncingSelection = false;
     QString m_lookupKey;
     QStringList m_requestedApps;
