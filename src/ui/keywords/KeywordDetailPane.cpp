@@ -31,6 +31,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/plan/NextTurn.h"
 #include "ui/plan/PlanBits.h"
 
 namespace vantora {
@@ -93,26 +94,12 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_app(std::move(app))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
-    AnalysisSession& session = m_context.services.analysis();
-    connect(&m_context.window, &Observable::changed, this, &KeywordDetailPane::scheduleRefresh);
-    connect(&m_context.services.store().mainContext(), &ModelContext::changed, this,
-            &KeywordDetailPane::scheduleRefresh);
-    for (Observable* store : std::initializer_list<Observable*>{
-             &session.ranks(), &session.searchTops(), &session.popularity(), &session.appInfo()}) {
-        connect(store, &Observable::changed, this, &KeywordDetailPane::scheduleRefresh);
-    }
+    auto* later = new NextTurn([this] { refresh(); }, this);
+    later->follow(m_context.window);
+    later->followStores(m_context.services.analysis());
+    connect(&m_context.services.store().mainContext(), &ModelContext::changed, later,
+            &NextTurn::request);
     refresh();
-}
-
-void KeywordDetailPane::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
 }
 
 void KeywordDetailPane::refresh() {

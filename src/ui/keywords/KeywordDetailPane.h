@@ -29,7 +29,6 @@ public:
     const std::optional<QUuid>& shownId() const { return m_shownId; }
 
 private:
-    void scheduleRefresh();
     void refresh();
 
     ScreenContext m_context;
@@ -38,7 +37,6 @@ private:
     QVBoxLayout* m_column;
     QString m_shownKey;
     std::optional<QUuid> m_shownId;
-    bool m_refreshQueued = false;
 };
 
 } // namespace vantora

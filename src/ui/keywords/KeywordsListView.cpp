@@ -30,6 +30,7 @@
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/plan/NextTurn.h"
 #include "ui/plan/ToastCenter.h"
 
 namespace vantora {
@@ -102,15 +103,12 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &KeywordsListView::updateSpans);
 
     AppServices& services = m_context.services;
-    AnalysisSession& session = services.analysis();
+    m_later = new NextTurn([this] { refresh(); }, this);
     connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
         m_rowsStale = true;
-        scheduleRefresh();
+        m_later->request();
     });
-    for (Observable* store : std::initializer_list<Observable*>{
-             &session.ranks(), &session.searchTops(), &session.popularity(), &session.appInfo()}) {
-        connect(store, &Observable::changed, this, &KeywordsListView::scheduleRefresh);
-    }
+    m_later->followStores(services.analysis());
     connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);
     refresh();
     followWindow();
@@ -118,17 +116,6 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
 
 KeywordsListView::~KeywordsListView() {
     m_lookups.cancel();
-}
-
-void KeywordsListView::scheduleRefresh() {
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
 }
 
 void KeywordsListView::refresh() {

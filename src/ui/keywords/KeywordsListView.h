@@ -22,6 +22,7 @@ namespace vantora {
 
 class AnalysisRun;
 class KeywordTableDelegate;
+class NextTurn;
 class KeywordTableModel;
 class KeywordTableProxy;
 class TrackedApp;
@@ -69,7 +70,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void followWindow();
     void mirrorSelection();
     void applyWindowSelection();
@@ -90,7 +90,7 @@ private:
     KeywordTableDelegate* m_delegate;
     QLabel* m_noResults;
     std::optional<QSet<QUuid>> m_pendingDelete;
-    bool m_refreshQueued = false;
+    NextTurn* m_later;
     // The run's rows, scored afresh only when the stored results change; a store's news only
     // rebuilds the lines.
     QList<KeywordRow> m_rows;

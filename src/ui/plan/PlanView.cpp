@@ -28,6 +28,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/NoListingView.h"
+#include "ui/plan/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
@@ -84,24 +85,12 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     m_page->addBlock(m_weak);
 
     AppServices& services = m_context.services;
-    connect(&services.store().mainContext(), &ModelContext::changed, this,
-            &PlanView::scheduleRefresh);
-    connect(&services.analysis(), &Observable::changed, this, &PlanView::scheduleRefresh);
-    connect(&services.analysis().ranks(), &Observable::changed, this, &PlanView::scheduleRefresh);
-    connect(&services.asc(), &Observable::changed, this, &PlanView::scheduleRefresh);
+    auto* later = new NextTurn([this] { refresh(); }, this);
+    connect(&services.store().mainContext(), &ModelContext::changed, later, &NextTurn::request);
+    later->follow(services.analysis());
+    later->follow(services.analysis().ranks());
+    later->follow(services.asc());
     refresh();
-}
-
-void PlanView::scheduleRefresh() {
-    // Many changes in one turn of the event loop make one rebuild.
-    if (m_refreshQueued) {
-        return;
-    }
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
 }
 
 void PlanView::refresh() {

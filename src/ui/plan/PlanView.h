@@ -50,7 +50,6 @@ public:
     QWidget* noRoomSlot() const { return m_noRoom; }
 
 private:
-    void scheduleRefresh();
     void refreshHeader();
     void refreshStatus();
 
@@ -58,7 +57,6 @@ private:
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
-    bool m_refreshQueued = false;
 
     QStackedLayout* m_stack;
     Page* m_page;
