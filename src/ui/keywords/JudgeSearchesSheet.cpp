@@ -78,7 +78,7 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
     connect(m_field, &InputField::edited, this, &JudgeSearchesSheet::refresh);
     connect(m_field, &InputField::submitted, this, &JudgeSearchesSheet::start);
     connect(m_add, &QAbstractButton::clicked, this, &JudgeSearchesSheet::start);
-    connect(m_cancel, &QAbstractButton::clicked, this, &JudgeSearchesSheet::cancelAndClose);
+    connect(m_cancel, &QAbstractButton::clicked, this, &JudgeSearchesSheet::reject);
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
     auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(submit, &QShortcut::activated, this, &JudgeSearchesSheet::start);
@@ -118,12 +118,13 @@ void JudgeSearchesSheet::start() {
     fireAndForget(judge(QPointer<JudgeSearchesSheet>(this), plan.toAdd, m_run, m_app));
 }
 
-void JudgeSearchesSheet::cancelAndClose() {
-    // The session keeps what it already judged; this sheet only stops listening.
+void JudgeSearchesSheet::reject() {
+    // Cancel, Escape or closing: the session keeps what it already judged, and this sheet stops
+    // listening, so a late answer neither selects rows nor shows a problem.
     m_judging = false;
     m_progress.reset();
     ++m_generation;
-    reject();
+    QDialog::reject();
 }
 
 QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,

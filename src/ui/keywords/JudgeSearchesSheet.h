@@ -39,10 +39,10 @@ public:
 
     // Starts judging what is to be added; nothing while judging or with nothing to add.
     void start();
+    void reject() override;
 
 private:
     void refresh();
-    void cancelAndClose();
     static QCoro::Task<void> judge(QPointer<JudgeSearchesSheet> sheet, QStringList searches,
                                    std::shared_ptr<AnalysisRun> run,
                                    std::shared_ptr<TrackedApp> app);

@@ -4,35 +4,14 @@
 
 #include "model/AnalysisRun.h"
 #include "model/ListingSnapshot.h"
-#include "model/SearchChoices.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "plan/PoolExclusions.h"
 #include "platform/UserDefaults.h"
+#include "publish/PlanExporter.h"
 
 namespace vantora {
-
-namespace {
-
-QSet<QString> planModelExcluded(const TrackedApp& app, const QString& storefront,
-                                const QList<KeywordRow>& rows) {
-    QSet<QString> excluded;
-    for (const KeywordRow& row : rows) {
-        excluded.insert(row.text.toLower());
-    }
-    const auto choices = app.searchChoices();
-    const auto found = choices.constFind(storefront.toLower());
-    if (found != choices.cend()) {
-        excluded.unite(SearchChoices::normalize(found->removed));
-    }
-    return excluded;
-}
-
-} // namespace
-
-bool fillKeywordField(const UserDefaults& defaults) {
-    return defaults.boolean(QString::fromUtf16(fillKeywordFieldKey)).value_or(true);
-}
 
 std::optional<PendingSubtitle> PlanModel::pendingSubtitle(const TrackedApp& app,
                                                           const QString& storefront,
@@ -99,7 +78,8 @@ PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
     model.planTitle = app.liveName(storefront).value_or(listing->name);
 
     for (const auto& proposal :
-         SubtitleAdvisor::propose(rows, model.planTitle, model.currentSubtitle, 30, 3)) {
+         SubtitleAdvisor::propose(rows, model.planTitle, model.currentSubtitle,
+                                  PlanExporter::proposalLength, PlanExporter::proposalCount)) {
         if (proposal.text.compare(model.currentSubtitle, Qt::CaseInsensitive) != 0) {
             model.proposals.append(proposal);
         }
@@ -121,7 +101,7 @@ PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
     planned.subtitle = model.planSubtitle;
 
     QList<std::pair<QString, double>> pool;
-    for (const auto& poolEntry : run.pool(45, planModelExcluded(app, storefront, rows))) {
+    for (const auto& poolEntry : run.pool(PlanExporter::poolThreshold, poolExclusions(app, storefront, rows))) {
         pool.append({poolEntry.text, poolEntry.score});
     }
     model.live = app.liveSnapshot(storefront);
@@ -130,7 +110,7 @@ PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
         model.liveIsFallback = !own.contains(model.live->locale());
     }
     const QString liveKeywords = model.live ? model.live->keywords() : QString();
-    model.fill = fillKeywordField(defaults);
+    model.fill = PlanExporter::fillKeywordFieldSetting(defaults);
     model.plan = KeywordPlan::build(rows, planned, model.fill, pool, liveKeywords);
 
     model.liveState = {model.planTitle, model.currentSubtitle, liveKeywords, {}};

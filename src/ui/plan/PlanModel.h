@@ -71,8 +71,7 @@ struct PlanModel {
                                               const LatestRank& latestRank);
 };
 
-// The user-defaults key of the fill switch, and its reading (true when absent).
+// The user-defaults key of the fill switch.
 inline constexpr char16_t fillKeywordFieldKey[] = u"settings.fillKeywordField";
-bool fillKeywordField(const UserDefaults& defaults);
 
 } // namespace vantora
