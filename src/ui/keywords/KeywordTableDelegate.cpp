@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -54,6 +56,24 @@ KeywordTableDelegate::KeywordTableDelegate(const KeywordTableModel& model,
 QSize KeywordTableDelegate::sizeHint(const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
+}
+
+bool KeywordTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                       const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    if (KeywordColumn(index.column()) != KeywordColumn::tick ||
+        !(index.flags() & Qt::ItemIsUserCheckable)) {
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return event->type() == QEvent::MouseButtonDblClick;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) {
+        return false;
+    }
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void KeywordTableDelegate::paintHeader(QPainter* painter, const QStyleOptionViewItem& option,
@@ -109,11 +129,16 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFont body = pixelFont(option.font, 13, QFont::Normal);
     switch (column) {
     case KeywordColumn::tick: {
-        painter->restore();
-        QStyleOptionViewItem tick = option;
-        tick.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, tick, index);
-        return;
+        // The box sits centred in its narrow column.
+        QStyleOptionViewItem box = option;
+        box.state &= ~QStyle::State_Selected;
+        box.state |= line.row.selected ? QStyle::State_On : QStyle::State_Off;
+        const QSize size(16, 16);
+        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
+        break;
     }
     case KeywordColumn::search: {
         painter->setFont(pixelFont(option.font, 13, QFont::Medium));

@@ -137,7 +137,13 @@ bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value,
         !m_setTick) {
         return false;
     }
-    m_setTick(lineAt(index.row()).row.id, value.toInt() == Qt::Checked);
+    const bool ticked = value.toInt() == Qt::Checked;
+    const int line = m_entries[index.row()].line;
+    m_setTick(m_lines[line].row.id, ticked);
+    // The line shows the new tick at once; the next rebuild reads it back from the run.
+    m_lines[line].row.selected = ticked;
+    m_sortNumbers[line][size_t(KeywordColumn::tick)] = ticked ? 1 : 0;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
 

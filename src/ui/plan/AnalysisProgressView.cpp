@@ -35,7 +35,7 @@ AnalysisProgressView::AnalysisProgressView(QString storefront, AnalysisSession& 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(40, 40, 40, 40);
     column->addStretch(1);
-    column->addWidget(m_checklist);
+    column->addWidget(m_checklist, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);

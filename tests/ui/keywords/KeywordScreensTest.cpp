@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 
@@ -16,6 +17,7 @@
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDetailPane.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -80,6 +82,31 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
     EXPECT_TRUE(window.showInspector());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("keywords-table"));
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    const KeywordRow row = KeywordRow::rows(*run)[2];
+    const QModelIndex cell = view.proxy()->mapFromSource(
+        view.tableModel()->index(view.tableModel()->rowOf(row.id), int(KeywordColumn::tick)));
+    const QPoint centre = view.table()->visualRect(cell).center();
+    for (const bool expected : {true, false}) {
+        QMouseEvent down(QEvent::MouseButtonPress, centre, view.table()->viewport()->mapToGlobal(centre),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.table()->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, centre, view.table()->viewport()->mapToGlobal(centre),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.table()->viewport(), &up);
+        for (const auto& result : run->keywords()) {
+            if (result->id() == row.id) {
+                EXPECT_EQ(result->selected(), expected);
+            }
+        }
+    }
     settle(view);
 }
 
