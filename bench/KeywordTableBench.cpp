@@ -11,6 +11,9 @@
 
 #include "BenchSupport.h"
 #include "analysis/AnalysisSession.h"
+#include "appstore/SearchTop.h"
+#include "appstore/SearchTopStore.h"
+#include "plan/NameKey.h"
 #include "app/AppServices.h"
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
@@ -21,6 +24,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -73,8 +77,10 @@ std::shared_ptr<AnalysisRun> storeRun(ModelContext& context, int count) {
     return run;
 }
 
-void print(const char* what, double seconds) {
-    std::printf("%-40s %8.2f ms%s\n", what, seconds * 1000, seconds > 0.016 ? "  OVER A FRAME" : "");
+// Work on the user-interface thread must fit one frame; work on a worker thread is shown as is.
+void print(const char* what, double seconds, bool onUiThread = true) {
+    std::printf("%-40s %8.2f ms%s\n", what, seconds * 1000,
+                onUiThread && seconds > 0.016 ? "  OVER A FRAME" : "");
 }
 
 } // namespace
@@ -89,9 +95,25 @@ int main(int argc, char** argv) {
                          AppServices::Endpoints{nowhere, nowhere, nowhere});
     const auto run = storeRun(services.store().mainContext(), 1500);
     AnalysisSession& session = services.analysis();
+    KeywordDifficultyMemo memo;
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
-                               session.appInfo()};
+                               session.appInfo(), &memo};
     const QString appId = QStringLiteral("1450000001");
+    // Every search has its top ten in memory, so each line works out difficulty and chance.
+    QHash<QString, SearchTop> tops;
+    for (const auto& result : run->keywords()) {
+        SearchTop top;
+        top.date = QStringLiteral("2026-03-05");
+        for (int place = 0; place < 10; ++place) {
+            top.entries.append({QString::number(1000 + place), QStringLiteral("Habit App %1").arg(place),
+                                qint64(50000 / (place + 1)), QStringLiteral("Health"), QString()});
+            top.names.append(QStringLiteral("Habit App %1").arg(place));
+        }
+        top.resultCount = 10;
+        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), nameKey(result->text())), top);
+    }
+    session.searchTops().setTops(tops);
+    session.searchTops().setOwnRatings({{SearchTopStore::appKey(appId, QStringLiteral("us")), 1200}});
 
     KeywordTableModel model;
     KeywordTableProxy proxy;
@@ -99,6 +121,7 @@ int main(int argc, char** argv) {
     std::printf("Keywords table of a run with %lld searches, best of 9 runs each\n",
                 static_cast<long long>(run->keywords().size()));
     print("open (rows, lines, model, proxy, sort)", bench::bestSeconds(9, [&] {
+              memo = KeywordDifficultyMemo();
               QList<KeywordLine> lines;
               for (const KeywordRow& row : KeywordRow::rows(*run)) {
                   lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
@@ -120,6 +143,20 @@ int main(int argc, char** argv) {
               model.setLines({});
               model.setLines(built);
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+          }));
+    QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
+    QList<KeywordDifficultyMemo::Result> worked;
+    print("difficulties, on a worker thread", bench::bestSeconds(3, [&] {
+              worked = KeywordDifficultyMemo::workOut(jobs);
+          }),
+          false);
+    memo.store(worked);
+    print("redraw once they arrive", bench::bestSeconds(9, [&] {
+              QList<KeywordLine> lines;
+              for (const KeywordRow& row : rows) {
+                  lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
+              }
+              model.setLines(std::move(lines));
           }));
     for (const KeywordColumn column : allKeywordColumns) {
         if (!keywordColumnSortable(column)) {

@@ -13,6 +13,7 @@
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
 
 namespace vantora {
 
@@ -65,8 +66,11 @@ KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
         line.readingSuggestions = stores.popularity.filling().contains(code);
     }
 
-    const std::optional<Difficulty::Score> score = storeDifficulty(stores.tops, storefront, key);
-    line.lookingUpTop = !score && stores.tops.filling().contains(code);
+    bool known = true;
+    const std::optional<Difficulty::Score> score =
+        stores.difficulties ? stores.difficulties->difficulty(stores.tops, storefront, key, &known)
+                            : storeDifficulty(stores.tops, storefront, key);
+    line.lookingUpTop = !score && (!known || stores.tops.filling().contains(code));
     if (top && score) {
         line.difficulty = score;
         if (const std::optional<qint64> own = stores.tops.ownRatingCount(appId, storefront)) {

@@ -14,6 +14,7 @@
 namespace vantora {
 
 class AppInfoStore;
+class KeywordDifficultyMemo;
 class PopularityStore;
 class RankTracker;
 class SearchTopStore;
@@ -27,12 +28,14 @@ struct KeywordTopApp {
     bool operator==(const KeywordTopApp& other) const = default;
 };
 
-// The stores a keyword line reads its figures from; all outlive the lines.
+// The stores a keyword line reads its figures from; all outlive the lines. A memo, when given,
+// spares working out a difficulty again from unchanged top results.
 struct KeywordStores {
     const RankTracker& ranks;
     const SearchTopStore& tops;
     const PopularityStore& popularity;
     const AppInfoStore& infos;
+    KeywordDifficultyMemo* difficulties = nullptr;
 };
 
 // One search of a run joined with the figures the stores hold for it right now. Identified by

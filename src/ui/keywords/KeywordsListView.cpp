@@ -11,6 +11,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -26,6 +29,7 @@
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -45,7 +49,8 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     , m_proxy(new KeywordTableProxy(this))
     , m_table(new QTableView)
     , m_delegate(new KeywordTableDelegate(*m_model, *m_proxy, this))
-    , m_noResults(new QLabel) {
+    , m_noResults(new QLabel)
+    , m_difficulties(std::make_unique<KeywordDifficultyMemo>()) {
     m_proxy->setTable(m_model);
     const std::weak_ptr<AnalysisRun> weakRun = m_run;
     m_model->setTickSetter([weakRun](const QUuid& id, bool ticked) {
@@ -121,7 +126,7 @@ KeywordsListView::~KeywordsListView() {
 void KeywordsListView::refresh() {
     AnalysisSession& session = m_context.services.analysis();
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
-                               session.appInfo()};
+                               session.appInfo(), m_difficulties.get()};
     const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
     if (m_rowsStale) {
@@ -151,6 +156,7 @@ void KeywordsListView::refresh() {
     if (reset) {
         applyWindowSelection();
     }
+    startDifficulties();
     if (topIds != m_requestedApps) {
         m_requestedApps = topIds;
         session.appInfo().request(topIds, storefront);
@@ -158,6 +164,33 @@ void KeywordsListView::refresh() {
     if (isVisible()) {
         startLookups();
     }
+}
+
+void KeywordsListView::startDifficulties() {
+    if (m_workingOut) {
+        return;
+    }
+    QList<KeywordDifficultyMemo::Job> jobs = m_difficulties->takeWanted();
+    if (jobs.isEmpty()) {
+        return;
+    }
+    m_workingOut = true;
+    fireAndForget(workOutDifficulties(QPointer<KeywordsListView>(this), jobs));
+}
+
+QCoro::Task<void> KeywordsListView::workOutDifficulties(QPointer<KeywordsListView> view,
+                                                        QList<KeywordDifficultyMemo::Job> jobs) {
+    const std::function<QList<KeywordDifficultyMemo::Result>()> work = [jobs] {
+        return KeywordDifficultyMemo::workOut(jobs);
+    };
+    QFuture<QList<KeywordDifficultyMemo::Result>> working = QtConcurrent::run(work);
+    const QList<KeywordDifficultyMemo::Result> results = co_await working;
+    if (view.isNull()) {
+        co_return;
+    }
+    view->m_workingOut = false;
+    view->m_difficulties->store(results);
+    view->m_later->request();
 }
 
 void KeywordsListView::followWindow() {

@@ -11,6 +11,7 @@
 #include <qcorotask.h>
 
 #include "plan/KeywordRow.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
 #include "platform/CancellationToken.h"
 #include "ui/shell/ScreenContext.h"
 
@@ -75,6 +76,10 @@ private:
     void applyWindowSelection();
     void updateSpans();
     void startLookups();
+    // Works the wanted difficulties out away from this thread, one batch at a time.
+    void startDifficulties();
+    static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
+                                                 QList<KeywordDifficultyMemo::Job> jobs);
     void stopLookups();
     QSet<QUuid> targetsAt(const QPoint& point) const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
@@ -91,6 +96,8 @@ private:
     QLabel* m_noResults;
     std::optional<QSet<QUuid>> m_pendingDelete;
     NextTurn* m_later;
+    std::unique_ptr<KeywordDifficultyMemo> m_difficulties;
+    bool m_workingOut = false;
     // The run's rows, scored afresh only when the stored results change; a store's news only
     // rebuilds the lines.
     QList<KeywordRow> m_rows;

@@ -34,10 +34,17 @@ QCoro::Task<void> ToastCenter::hideLater(QPointer<ToastCenter> center, qint64 ge
     // Named first: a temporary in an awaited expression whose task throws is unsafe here.
     QCoro::Task<void> sleeping = sleepFor(seconds, token);
     co_await std::move(sleeping);
-    if (center.isNull() || center->m_generation != generation) {
-        co_return;
+    if (!center.isNull()) {
+        center->hideIfCurrent(generation);
     }
-    center->setIfChanged(center->m_message, std::optional<QString>());
+}
+
+void ToastCenter::hideIfCurrent(qint64 generation) {
+    // A later show owns the toast and its own hiding.
+    if (m_generation == generation && m_message) {
+        m_message.reset();
+        notifyChanged();
+    }
 }
 
 ToastCenter* ToastCenter::of(QWidget* widget) {

@@ -38,6 +38,7 @@ public:
     static constexpr double seconds = 1.2;
 
 private:
+    void hideIfCurrent(qint64 generation);
     static QCoro::Task<void> hideLater(QPointer<ToastCenter> center, qint64 generation,
                                        CancellationToken token);
 
