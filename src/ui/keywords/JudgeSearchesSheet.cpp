@@ -143,7 +143,7 @@ QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,
     };
     try {
         QCoro::Task<AnalysisSession::AddOutcome> adding =
-            session.addSearches(searches, run, app, report);
+            session.addSearches(searches, std::move(run), std::move(app), report);
         const AnalysisSession::AddOutcome outcome = co_await std::move(adding);
         if (sheet.isNull() || sheet->m_generation != generation) {
             co_return;

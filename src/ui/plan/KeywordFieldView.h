@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 
 #include <qcorotask.h>
 
