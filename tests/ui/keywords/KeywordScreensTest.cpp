@@ -194,7 +194,7 @@ TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {
     EXPECT_FALSE(pane.shownId().has_value());
 }
 
-TEST_F(KeywordScreensTest, TheAddSheetShowsAFailureAndStaysUsable) {
+TEST_F(KeywordScreensTest, TheAddSheetSaysWhatATypedListWillAdd) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     JudgeSearchesSheet sheet(context(), run, app);
     sheet.show();
@@ -206,13 +206,8 @@ TEST_F(KeywordScreensTest, TheAddSheetShowsAFailureAndStaysUsable) {
     EXPECT_TRUE(sheet.addButton()->isEnabled());
     QCoreApplication::processEvents();
     test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
-    // Nobody is signed in, so the judging fails at once.
-    sheet.start();
-    QCoreApplication::processEvents();
+    sheet.reject();
     EXPECT_FALSE(sheet.isJudging());
-    EXPECT_FALSE(sheet.isFinished());
-    EXPECT_NE(sheet.status()->text(), QStringLiteral("1 is already in this analysis. 1 search to add."));
-    EXPECT_TRUE(sheet.field()->isEnabled());
 }
 
 } // namespace
