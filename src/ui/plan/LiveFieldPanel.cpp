@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include "ui/kit/Chip.h"
@@ -12,6 +13,8 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
+#include "platform/TextForms.h"
+#include "ui/plan/LiveFieldMarkup.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 
@@ -73,16 +76,76 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
             QStringLiteral("Your keyword field is empty in App Store Connect."),
             QStringLiteral("square.dashed"), hueColor(Hue::neutral)));
     } else {
-        KitLabel* field = PlanBits::label(review.field, 13, QFont::Normal, Palette::textPrimary(), true);
+        // The field as App Store Connect has it, each wasted piece marked.
+        auto* text = new QWidget;
+        auto* flow = new FlowLayout(0, 4, text);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(13);
-        field->setFont(mono);
-        field->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(field);
+        for (const LiveFieldMarkup::Piece& piece :
+             LiveFieldMarkup::pieces(review.field, inputs.title, inputs.subtitle)) {
+            KitLabel* label = PlanBits::label(piece.text, 13, QFont::Normal,
+                                              piece.wasted ? hueColor(Hue::warning)
+                                                           : Palette::textPrimary());
+            label->setFont(mono);
+            if (piece.wasted) {
+                label->setContentsMargins(1, 0, 1, 0);
+                label->setAutoFillBackground(true);
+                QPalette wash = label->palette();
+                wash.setColor(QPalette::Window, hueWash(Hue::warning).resolve(palette()));
+                label->setPalette(wash);
+            }
+            flow->addWidget(label);
+        }
+        column->addWidget(text);
+        const qint64 length = TextForms::graphemeCount(review.field);
         if (review.wastedChars > 0) {
-            column->addWidget(PlanBits::statusRow(PlanTexts::unusedCharacters(review.wastedChars),
-                                             QStringLiteral("exclamationmark.triangle"),
-                                             hueSolid(Hue::warning)));
+            column->addWidget(PlanBits::statusRow(
+                QStringLiteral("%1 of %2 characters add nothing Apple does not already index.")
+                    .arg(review.wastedChars)
+                    .arg(length),
+                QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning)));
+            auto* grid = new QGridLayout;
+            grid->setContentsMargins(22, 0, 0, 0);
+            grid->setHorizontalSpacing(16);
+            grid->setVerticalSpacing(8);
+            const QList<std::pair<QString, QStringList>> rows{
+                {QStringLiteral("Already in title or subtitle"), review.inTitle},
+                {QStringLiteral("Repeated or plural"), review.repeated},
+                {QStringLiteral("Filler"), review.filler},
+            };
+            for (const auto& [heading, words] : rows) {
+                if (words.isEmpty()) {
+                    continue;
+                }
+                const int row = grid->rowCount();
+                grid->addWidget(PlanBits::label(heading, 12, QFont::Normal, hueColor(Hue::neutral)),
+                                row, 0, Qt::AlignTop);
+                auto* chips = new QWidget;
+                auto* chipFlow = new FlowLayout(6, 6, chips);
+                for (const QString& word : words) {
+                    chipFlow->addWidget(new Chip(
+                        ChipLook::word(word, WordChipKind::of(WordChipKind::Role::wasted))));
+                }
+                grid->addWidget(chips, row, 1);
+            }
+            if (review.spaceChars > 0) {
+                const int row = grid->rowCount();
+                grid->addWidget(PlanBits::label(QStringLiteral("Spaces after commas"), 12,
+                                                QFont::Normal, hueColor(Hue::neutral)),
+                                row, 0);
+                grid->addWidget(PlanBits::label(QStringLiteral("%1 character").arg(review.spaceChars) +
+                                                    (review.spaceChars == 1 ? QString()
+                                                                            : QStringLiteral("s")),
+                                                12, QFont::Normal, Palette::textPrimary()),
+                                row, 1);
+            }
+            grid->setColumnStretch(1, 1);
+            column->addLayout(grid);
+        }
+        if (100 - length >= 5) {
+            column->addWidget(PlanBits::statusRow(PlanTexts::unusedCharacters(100 - length),
+                                                  QStringLiteral("square.dashed"),
+                                                  hueColor(Hue::neutral)));
         }
     }
 

@@ -22,6 +22,9 @@ public:
         LiveFieldReview review;
         bool previewing = false;
         QList<CoverageLoss> losses;
+        // What the live field is read against: the plan title and the current subtitle.
+        QString title;
+        QString subtitle;
 
         bool operator==(const Inputs& other) const = default;
     };

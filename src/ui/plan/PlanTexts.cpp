@@ -154,8 +154,8 @@ QString lossSentence(const QString& search, qint64 rank, const QStringList& miss
            QStringLiteral(" if the search brings you downloads.");
 }
 
-QString unusedCharacters(qint64 wasted) {
-    return QStringLiteral("%1 character").arg(wasted) + planTextsPlural(wasted, QStringLiteral("s")) +
+QString unusedCharacters(qint64 unused) {
+    return QStringLiteral("%1 character").arg(unused) + planTextsPlural(unused, QStringLiteral("s")) +
            QStringLiteral(" are unused.");
 }
 

@@ -38,7 +38,7 @@ QString roomLegend(qsizetype characters);
 QString pastingSummary(qsizetype adds, qsizetype drops);
 QString lossSentence(const QString& search, qint64 rank, const QStringList& missing);
 // "12 characters are unused."
-QString unusedCharacters(qint64 wasted);
+QString unusedCharacters(qint64 unused);
 
 } // namespace PlanTexts
 

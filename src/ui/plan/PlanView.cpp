@@ -1,7 +1,6 @@
 #include "ui/plan/PlanView.h"
 
 #include <QKeySequence>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/LinkButton.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/plan/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"
@@ -151,7 +151,7 @@ void PlanView::refresh() {
     if (model.live && model.review) {
         field.live = LiveFieldPanel::Inputs{model.live->versionString(), model.liveIsFallback,
                                             model.live->locale(), *model.review, model.previewing,
-                                            model.losses};
+                                            model.losses, model.planTitle, model.currentSubtitle};
     }
     m_field->setInputs(field);
     m_weak->setItems(model.plan.weakFits);
@@ -195,16 +195,13 @@ void PlanView::refreshStatus() {
         quoted->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(quoted, 1);
     }
-    auto* edit = new QPushButton(oneLiner.isEmpty() ? QStringLiteral("Add…")
-                                                    : QStringLiteral("Edit…"));
-    edit->setFlat(true);
-    edit->setCursor(Qt::PointingHandCursor);
+    auto* edit = new LinkButton(oneLiner.isEmpty() ? QStringLiteral("Add…")
+                                                   : QStringLiteral("Edit…"));
     edit->setToolTip(QStringLiteral("Edit the short description (") +
                     QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText) +
                     QStringLiteral(")"));
-    edit->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
-    connect(edit, &QPushButton::clicked, this, [this] { editInfo(); });
-    row->addWidget(edit);
+    connect(edit, &QAbstractButton::clicked, this, [this] { editInfo(); });
+    row->addWidget(edit, 0, Qt::AlignTop);
     row->addStretch(oneLiner.isEmpty() ? 1 : 0);
     m_status->addLayout(row);
 }

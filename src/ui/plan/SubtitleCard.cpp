@@ -1,7 +1,6 @@
 #include "ui/plan/SubtitleCard.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/TextForms.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
+#include "ui/plan/LinkButton.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/ProposalRow.h"
@@ -29,14 +29,6 @@ bool subtitleCardSameInputs(const SubtitleCard::Inputs& a, const SubtitleCard::I
     return a.subtitle == b.subtitle && a.pending == b.pending && a.isConnected == b.isConnected &&
            a.applied == b.applied && sameSuggestions(a.suggestions, b.suggestions) &&
            a.diagnosis == b.diagnosis && a.proposals == b.proposals;
-}
-
-QPushButton* subtitleCardLink(const QString& title) {
-    auto* link = new QPushButton(title);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
-    return link;
 }
 
 } // namespace
@@ -136,8 +128,8 @@ void SubtitleCard::rebuild() {
                                                      "writes it with the keyword field below."),
                                       QStringLiteral("checkmark.circle.fill"),
                                       hueSolid(Hue::accent)));
-        QPushButton* undo = subtitleCardLink(QStringLiteral("Undo"));
-        connect(undo, &QPushButton::clicked, this, [this] { m_applyAction(std::nullopt); });
+        LinkButton* undo = new LinkButton(QStringLiteral("Undo"));
+        connect(undo, &QAbstractButton::clicked, this, [this] { m_applyAction(std::nullopt); });
         row->addWidget(undo);
         row->addStretch(1);
         m_body->addLayout(row);
@@ -160,8 +152,8 @@ void SubtitleCard::rebuild() {
         row->setSpacing(6);
         row->addWidget(PlanBits::statusRow(QStringLiteral("Add your subtitle so the plan can judge it."),
                                       QStringLiteral("info.circle"), hueSolid(Hue::accent)));
-        QPushButton* add = subtitleCardLink(QStringLiteral("Add Subtitle…"));
-        connect(add, &QPushButton::clicked, this, [this] { m_editInfo(); });
+        LinkButton* add = new LinkButton(QStringLiteral("Add Subtitle…"));
+        connect(add, &QAbstractButton::clicked, this, [this] { m_editInfo(); });
         row->addWidget(add);
         row->addStretch(1);
         m_body->addLayout(row);
@@ -181,8 +173,8 @@ void SubtitleCard::buildRight(bool pending, bool applied) {
                                          QFont::Normal, hueColor(Hue::neutral), true));
         if (!in.proposals.isEmpty()) {
             right->addSpacing(4);
-            QPushButton* show = subtitleCardLink(QStringLiteral("Show Other Subtitles"));
-            connect(show, &QPushButton::clicked, this, [this] {
+            LinkButton* show = new LinkButton(QStringLiteral("Show Other Subtitles"));
+            connect(show, &QAbstractButton::clicked, this, [this] {
                 m_showProposals = true;
                 rebuild();
             });
