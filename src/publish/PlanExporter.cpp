@@ -15,6 +15,7 @@
 #include "plan/KeywordPlan.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/NameKey.h"
+#include "plan/PoolExclusions.h"
 #include "plan/SubtitleAdvisor.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
@@ -48,20 +49,6 @@ QList<PlanExport::Suggestion> suggestionsOf(const QList<PlanSuggestion>& suggest
             {suggestion.text, oneDecimal(suggestion.fit), suggestion.why, suggestion.alreadyThere});
     }
     return exported;
-}
-
-QSet<QString> excludedSearches(const TrackedApp& app, const QString& storefront,
-                               const QList<KeywordRow>& rows) {
-    QSet<QString> excluded;
-    for (const KeywordRow& row : rows) {
-        excluded.insert(row.text.toLower());
-    }
-    const auto choices = app.searchChoices();
-    const auto found = choices.constFind(storefront.toLower());
-    if (found != choices.cend()) {
-        excluded.unite(SearchChoices::normalize(found->removed));
-    }
-    return excluded;
 }
 
 std::optional<PlanExport::Live> liveOf(const TrackedApp& app, const QString& storefront) {
@@ -132,7 +119,7 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     planned.subtitle = planSubtitle;
 
     QList<std::pair<QString, double>> pool;
-    for (const auto& entry : run.pool(poolThreshold, excludedSearches(app, storefront, rows))) {
+    for (const auto& entry : run.pool(poolThreshold, poolExclusions(app, storefront, rows))) {
         pool.append({entry.text, entry.score});
     }
     const auto snapshot = app.liveSnapshot(storefront);

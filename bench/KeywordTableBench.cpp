@@ -1,0 +1,190 @@
+// Times the keywords table of a run with 1,500 judged searches: opening it (rows scored afresh,
+// lines joined with the stores, model and proxy filled and sorted by fit), sorting by each
+// column both ways, and filtering as a word is typed. Each must stay within one frame (16 ms).
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "BenchSupport.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/SearchTop.h"
+#include "appstore/SearchTopStore.h"
+#include "plan/NameKey.h"
+#include "app/AppServices.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/keywords/KeywordLine.h"
+#include "ui/keywords/KeywordTableModel.h"
+#include "ui/keywords/KeywordTableProxy.h"
+
+namespace {
+
+using namespace vantora;
+
+const std::array<const char*, 24> kWords = {
+    "habit",    "tracker", "daily", "planner",  "goals",    "routine", "streak",  "mood",
+    "journal",  "sleep",   "water", "focus",    "timer",    "study",   "workout", "fitness",
+    "reminder", "budget",  "notes", "calendar", "schedule", "morning", "diary",   "coach",
+};
+
+const std::array<const char*, 5> kKinds = {"generic_category", "specific_need_or_feature",
+                                           "occasion_or_audience", "unrelated",
+                                           "competitor_or_brand"};
+
+std::shared_ptr<AnalysisRun> storeRun(ModelContext& context, int count) {
+    AnalysisResults results;
+    results.listing.appId = QStringLiteral("1450000001");
+    results.listing.country = QStringLiteral("us");
+    results.listing.name = QStringLiteral("Streakly: Habit Tracker");
+    results.weights = Weights{0.55, 0.30, 0.15};
+    results.judge = QStringLiteral("kelo:kelo-latest");
+    auto run = std::make_shared<AnalysisRun>(results);
+    context.insert(run);
+    const size_t n = kWords.size();
+    for (int index = 0; index < count; ++index) {
+        ScoredKeyword keyword;
+        keyword.id = QUuid::createUuid();
+        keyword.candidate.text = QString::fromUtf8(kWords[size_t(index) % n]) + u' ' +
+                                 QString::fromUtf8(kWords[size_t(index * 7 + 3) % n]) + u' ' +
+                                 QString::number(index);
+        keyword.candidate.source = QStringLiteral("M");
+        keyword.judgment.intent = (index % 10) / 10.0;
+        if (index % 2 == 0) {
+            keyword.judgment.serpFit = (index % 7) / 7.0;
+        }
+        keyword.judgment.realism = index % 4;
+        keyword.judgment.kind = QString::fromUtf8(kKinds[size_t(index) % kKinds.size()]);
+        keyword.serp = {SerpEntry{QStringLiteral("1"), QStringLiteral("Streaks"),
+                                  QStringLiteral("Health"), 12000},
+                        SerpEntry{QStringLiteral("2"), QStringLiteral("Habitica"),
+                                  QStringLiteral("Productivity"), 54000}};
+        auto result = std::make_shared<KeywordResult>(keyword);
+        context.insert(result);
+        run->appendKeyword(result);
+    }
+    return run;
+}
+
+// Work on the user-interface thread must fit one frame; work on a worker thread is shown as is.
+void print(const char* what, double seconds, bool onUiThread = true) {
+    std::printf("%-40s %8.2f ms%s\n", what, seconds * 1000,
+                onUiThread && seconds > 0.016 ? "  OVER A FRAME" : "");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("d.ini"))),
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{nowhere, nowhere, nowhere});
+    const auto run = storeRun(services.store().mainContext(), 1500);
+    AnalysisSession& session = services.analysis();
+    KeywordDifficultyMemo memo;
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo(), &memo};
+    const QString appId = QStringLiteral("1450000001");
+    // Every search has its top ten in memory, so each line works out difficulty and chance.
+    QHash<QString, SearchTop> tops;
+    for (const auto& result : run->keywords()) {
+        SearchTop top;
+        top.date = QStringLiteral("2026-03-05");
+        for (int place = 0; place < 10; ++place) {
+            top.entries.append({QString::number(1000 + place), QStringLiteral("Habit App %1").arg(place),
+                                qint64(50000 / (place + 1)), QStringLiteral("Health"), QString()});
+            top.names.append(QStringLiteral("Habit App %1").arg(place));
+        }
+        top.resultCount = 10;
+        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), nameKey(result->text())), top);
+    }
+    session.searchTops().setTops(tops);
+    session.searchTops().setOwnRatings({{SearchTopStore::appKey(appId, QStringLiteral("us")), 1200}});
+
+    KeywordTableModel model;
+    KeywordTableProxy proxy;
+    proxy.setTable(&model);
+    std::printf("Keywords table of a run with %lld searches, best of 9 runs each\n",
+                static_cast<long long>(run->keywords().size()));
+    print("open (rows, lines, model, proxy, sort)", bench::bestSeconds(9, [&] {
+              memo = KeywordDifficultyMemo();
+              QList<KeywordLine> lines;
+              for (const KeywordRow& row : KeywordRow::rows(*run)) {
+                  lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
+              }
+              model.setLines({});
+              model.setLines(std::move(lines));
+              proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+          }));
+    QList<KeywordRow> rows;
+    print("  of which: rows scored afresh", bench::bestSeconds(9, [&] { rows = KeywordRow::rows(*run); }));
+    QList<KeywordLine> built;
+    print("  of which: lines joined with the stores", bench::bestSeconds(9, [&] {
+              built.clear();
+              for (const KeywordRow& row : rows) {
+                  built.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
+              }
+          }));
+    print("  of which: model and proxy filled, sorted", bench::bestSeconds(9, [&] {
+              model.setLines({});
+              model.setLines(built);
+              proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+          }));
+    QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
+    QList<KeywordDifficultyMemo::Result> worked;
+    print("difficulties, on a worker thread", bench::bestSeconds(3, [&] {
+              worked = KeywordDifficultyMemo::workOut(jobs);
+          }),
+          false);
+    memo.store(worked);
+    print("redraw once they arrive", bench::bestSeconds(9, [&] {
+              QList<KeywordLine> lines;
+              for (const KeywordRow& row : rows) {
+                  lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
+              }
+              model.setLines(std::move(lines));
+          }));
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (!keywordColumnSortable(column)) {
+            continue;
+        }
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const QByteArray label = QStringLiteral("sort by %1 %2")
+                                         .arg(column == KeywordColumn::tick
+                                                  ? QStringLiteral("tick")
+                                                  : keywordColumnTitle(column))
+                                         .arg(order == Qt::AscendingOrder ? "up" : "down")
+                                         .toUtf8();
+            print(label.constData(), bench::bestSeconds(9, [&] {
+                      proxy.sort(int(column), order == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                          : Qt::AscendingOrder);
+                      proxy.sort(int(column), order);
+                  }) / 2);
+        }
+    }
+    const QString word = QStringLiteral("routine");
+    double slowest = 0;
+    for (qsizetype typed = 1; typed <= word.size(); ++typed) {
+        const QString prefix = word.left(typed);
+        slowest = std::max(slowest, bench::bestSeconds(9, [&] {
+                               proxy.setFilterText(QString());
+                               proxy.setFilterText(prefix);
+                           }) / 2);
+    }
+    print("filter, slowest keystroke of \"routine\"", slowest);
+    return 0;
+}

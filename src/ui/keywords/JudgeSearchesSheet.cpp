@@ -1,0 +1,179 @@
+#include "ui/keywords/JudgeSearchesSheet.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "plan/TextRules.h"
+#include "platform/Async.h"
+#include "platform/Error.h"
+#include "ui/keywords/AddSearchesTexts.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/SheetFooter.h"
+#include "ui/plan/PlanBits.h"
+
+namespace vantora {
+
+JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                       std::shared_ptr<TrackedApp> app, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_run(std::move(run))
+    , m_app(std::move(app))
+    , m_field(new InputField(QStringLiteral("workout log, gym tracker"),
+                             InputField::Options{QString(), true, false, true}))
+    , m_status(PlanBits::label(QString(), 11, QFont::Normal, hueColor(Hue::neutral), true))
+    , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary))
+    , m_add(new PillButton(QStringLiteral("Add Search"), PillButton::Kind::prominent))
+    , m_done(new PillButton(QStringLiteral("Done"), PillButton::Kind::prominent)) {
+    setWindowTitle(QStringLiteral("Add Searches"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(460);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(20, 20, 20, 20);
+    body->setSpacing(16);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(PlanBits::label(QStringLiteral("Add Searches"), 15, QFont::DemiBold,
+                                      Palette::textPrimary()));
+    header->addWidget(PlanBits::label(
+        addSearchesExplanation(brandPart(m_app->displayName(m_run->storefront())),
+                               m_run->storefront()),
+        12, QFont::Normal, hueColor(Hue::neutral), true));
+    body->addLayout(header);
+    auto* fieldGroup = new QVBoxLayout;
+    fieldGroup->setSpacing(6);
+    fieldGroup->addWidget(PlanBits::label(QStringLiteral("Searches"), 12, QFont::Medium,
+                                          Palette::textPrimary()));
+    m_field->setAccessibleName(QStringLiteral("Searches"));
+    fieldGroup->addWidget(m_field);
+    fieldGroup->addWidget(m_status);
+    body->addLayout(fieldGroup);
+    outer->addLayout(body);
+
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_cancel);
+    row->addWidget(m_add);
+    row->addWidget(m_done);
+    outer->addWidget(new SheetFooter(nullptr, buttons));
+
+    connect(m_field, &InputField::edited, this, &JudgeSearchesSheet::refresh);
+    connect(m_field, &InputField::submitted, this, &JudgeSearchesSheet::start);
+    connect(m_add, &QAbstractButton::clicked, this, &JudgeSearchesSheet::start);
+    connect(m_cancel, &QAbstractButton::clicked, this, &JudgeSearchesSheet::reject);
+    connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
+    auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(submit, &QShortcut::activated, this, &JudgeSearchesSheet::start);
+    refresh();
+}
+
+void JudgeSearchesSheet::refresh() {
+    const AddSearchesPlan plan = AddSearchesPlan::of(m_field->text(), *m_run);
+    m_add->setText(plan.addTitle());
+    m_add->setEnabled(!plan.toAdd.isEmpty() && !m_judging);
+    m_add->setVisible(!m_finished);
+    m_cancel->setVisible(!m_finished);
+    m_done->setVisible(m_finished);
+    m_field->setEnabled(!m_judging && !m_finished);
+    if (m_progress) {
+        m_status->setText(QStringLiteral("⏳ ") + m_progress->text());
+        static_cast<KitLabel*>(m_status)->setColour(hueColor(Hue::neutral));
+    } else if (m_problem) {
+        m_status->setText(*m_problem);
+        static_cast<KitLabel*>(m_status)->setColour(hueColor(Hue::danger));
+    } else {
+        m_status->setText(plan.hint());
+        static_cast<KitLabel*>(m_status)->setColour(hueColor(Hue::neutral));
+    }
+}
+
+void JudgeSearchesSheet::start() {
+    const AddSearchesPlan plan = AddSearchesPlan::of(m_field->text(), *m_run);
+    if (plan.toAdd.isEmpty() || m_judging || m_finished) {
+        return;
+    }
+    m_problem.reset();
+    m_progress = AddProgress{AddProgress::Step::ReadingResults, 0, int(plan.toAdd.size())};
+    m_judging = true;
+    ++m_generation;
+    refresh();
+    fireAndForget(judge(QPointer<JudgeSearchesSheet>(this), plan.toAdd, m_run, m_app));
+}
+
+void JudgeSearchesSheet::reject() {
+    // Cancel, Escape or closing: the session keeps what it already judged, and this sheet stops
+    // listening, so a late answer neither selects rows nor shows a problem.
+    m_judging = false;
+    m_progress.reset();
+    ++m_generation;
+    QDialog::reject();
+}
+
+QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,
+                                            QStringList searches,
+                                            std::shared_ptr<AnalysisRun> run,
+                                            std::shared_ptr<TrackedApp> app) {
+    AnalysisSession& session = sheet->m_context.services.analysis();
+    const quint64 generation = sheet->m_generation;
+    const std::function<void(AddProgress)> report = [sheet, generation](AddProgress progress) {
+        postToMain([sheet, generation, progress] {
+            if (!sheet.isNull() && sheet->m_judging && sheet->m_generation == generation) {
+                sheet->m_progress = progress;
+                sheet->refresh();
+            }
+        });
+    };
+    try {
+        QCoro::Task<AnalysisSession::AddOutcome> adding =
+            session.addSearches(searches, std::move(run), std::move(app), report);
+        const AnalysisSession::AddOutcome outcome = co_await std::move(adding);
+        if (sheet.isNull() || sheet->m_generation != generation) {
+            co_return;
+        }
+        if (!outcome.added.isEmpty()) {
+            sheet->m_context.window.setKeywordSelection(outcome.added);
+        }
+        sheet->m_judging = false;
+        sheet->m_progress.reset();
+        if (outcome.failed.isEmpty()) {
+            sheet->accept();
+            co_return;
+        }
+        sheet->m_problem = addSearchesProblem(outcome.added.size(), outcome.failed);
+        sheet->m_finished = true;
+        sheet->refresh();
+    } catch (const CancelledError&) {
+        if (!sheet.isNull() && sheet->m_generation == generation) {
+            sheet->m_judging = false;
+            sheet->m_progress.reset();
+            sheet->refresh();
+        }
+    } catch (const std::exception& error) {
+        if (!sheet.isNull() && sheet->m_generation == generation) {
+            sheet->m_judging = false;
+            sheet->m_progress.reset();
+            sheet->m_problem = QString::fromUtf8(error.what());
+            sheet->refresh();
+        }
+    }
+}
+
+} // namespace vantora

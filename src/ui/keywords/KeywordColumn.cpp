@@ -1,0 +1,88 @@
+#include "ui/keywords/KeywordColumn.h"
+
+#include "platform/FiniteScore.h"
+#include "ui/keywords/KeywordLine.h"
+
+namespace vantora {
+
+QString keywordColumnTitle(KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::tick:
+        return {};
+    case KeywordColumn::search:
+        return QStringLiteral("Search");
+    case KeywordColumn::fit:
+        return QStringLiteral("Fit");
+    case KeywordColumn::popularity:
+        return QStringLiteral("Popularity");
+    case KeywordColumn::difficulty:
+        return QStringLiteral("Difficulty");
+    case KeywordColumn::chance:
+        return QStringLiteral("Chance");
+    case KeywordColumn::rank:
+        return QStringLiteral("Rank");
+    case KeywordColumn::top5:
+        return QStringLiteral("Top 5");
+    case KeywordColumn::trend:
+        return QStringLiteral("Trend");
+    }
+    return {};
+}
+
+int keywordColumnWidth(KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::tick:
+        return 40;
+    case KeywordColumn::search:
+        return 220;
+    case KeywordColumn::fit:
+        return 132;
+    case KeywordColumn::popularity:
+    case KeywordColumn::difficulty:
+        return 124;
+    case KeywordColumn::chance:
+        return 110;
+    case KeywordColumn::rank:
+        return 84;
+    case KeywordColumn::top5:
+        return 152;
+    case KeywordColumn::trend:
+        return 140;
+    }
+    return 100;
+}
+
+bool keywordColumnSortable(KeywordColumn column) {
+    return column != KeywordColumn::top5;
+}
+
+double keywordSortNumber(const KeywordLine& line, KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::tick:
+        return line.row.selected ? 1 : 0;
+    case KeywordColumn::fit:
+        return finiteScore(line.row.composite);
+    case KeywordColumn::popularity:
+        return line.popularity ? double(*line.popularity) : -1;
+    case KeywordColumn::difficulty:
+        return line.difficulty ? double(line.difficulty->value) : 101;
+    case KeywordColumn::chance:
+        if (line.place && *line.place <= 10) {
+            return 200 - *line.place;
+        }
+        return line.chance ? double(*line.chance) : -1;
+    case KeywordColumn::rank:
+        if (line.history.isEmpty()) {
+            return 1000;
+        }
+        return line.lastRank() ? double(*line.lastRank()) : 201;
+    case KeywordColumn::trend:
+        return double(rankChange(line.history));
+    case KeywordColumn::search:
+    case KeywordColumn::top5:
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace vantora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QString>
+
+namespace vantora {
+
+struct KeywordLine;
+
+// The columns of the keywords table, in their order.
+enum class KeywordColumn { tick, search, fit, popularity, difficulty, chance, rank, top5, trend };
+
+inline constexpr std::array<KeywordColumn, 9> allKeywordColumns{
+    KeywordColumn::tick,       KeywordColumn::search, KeywordColumn::fit,
+    KeywordColumn::popularity, KeywordColumn::difficulty, KeywordColumn::chance,
+    KeywordColumn::rank,       KeywordColumn::top5,   KeywordColumn::trend};
+
+// The column's heading; the tick column has none.
+QString keywordColumnTitle(KeywordColumn column);
+// Its width in pixels: fixed, or the ideal one of a resizable column.
+int keywordColumnWidth(KeywordColumn column);
+bool keywordColumnSortable(KeywordColumn column);
+
+// The number a line sorts by in a numeric column. Absent figures take values that put them
+// where a reader expects: no popularity first, no difficulty last, an app already in the top
+// ten above every chance, and ranked lines before unranked before never-checked ones.
+double keywordSortNumber(const KeywordLine& line, KeywordColumn column);
+
+} // namespace vantora

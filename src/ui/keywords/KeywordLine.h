@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "plan/KeywordRow.h"
+#include "plan/UseIn.h"
+#include "scoring/Difficulty.h"
+#include "scoring/PopularitySignals.h"
+#include "tracking/RankPoint.h"
+
+namespace vantora {
+
+class AppInfoStore;
+class KeywordDifficultyMemo;
+class PopularityStore;
+class RankTracker;
+class SearchTopStore;
+
+// One of the apps shown first for a search, as a keyword line shows it.
+struct KeywordTopApp {
+    QString id;
+    QString name;
+    std::optional<QString> artworkURL;
+
+    bool operator==(const KeywordTopApp& other) const = default;
+};
+
+// The stores a keyword line reads its figures from; all outlive the lines. A memo, when given,
+// spares working out a difficulty again from unchanged top results.
+struct KeywordStores {
+    const RankTracker& ranks;
+    const SearchTopStore& tops;
+    const PopularityStore& popularity;
+    const AppInfoStore& infos;
+    KeywordDifficultyMemo* difficulties = nullptr;
+};
+
+// One search of a run joined with the figures the stores hold for it right now. Identified by
+// the row's id. A plain value rebuilt whenever a store changes, never cached between drawings.
+struct KeywordLine {
+    KeywordRow row;
+    QList<RankPoint> history;
+    std::optional<Difficulty::Score> difficulty;
+    std::optional<int> chance;
+    std::optional<int> place;
+    std::optional<PopularitySignals> suggestionSignals;
+    std::optional<int> popularity;
+    QList<KeywordTopApp> topApps;
+    bool readingSuggestions = false;
+    bool lookingUpTop = false;
+
+    // The line of a row for the app in the storefront.
+    static KeywordLine build(const KeywordRow& row, const QString& appId,
+                             const QString& storefront, const KeywordStores& stores);
+
+    // The rank of the last check, absent without checks or when it found no rank.
+    std::optional<qint64> lastRank() const;
+
+    bool operator==(const KeywordLine& other) const = default;
+};
+
+// Where a row's words belong, from its placement text.
+UseIn keywordGroup(const QString& placement);
+
+// The rank movement of the last seven days of checks: first minus last rank, a check without a
+// rank counting as 201; 0 with fewer than two checks.
+qint64 rankChange(const QList<RankPoint>& history);
+
+// The search texts the stores are asked about: rows group by group, best first within a group,
+// each as its part before " · ", trimmed and lower-cased.
+QStringList keywordLookupTerms(const QList<KeywordRow>& rows);
+
+} // namespace vantora

@@ -1,0 +1,88 @@
+#include "ui/keywords/KeywordTableProxy.h"
+
+#include "ui/keywords/KeywordTableModel.h"
+
+namespace vantora {
+
+KeywordTableProxy::KeywordTableProxy(QObject* parent)
+    : QSortFilterProxyModel(parent) {
+    setDynamicSortFilter(true);
+}
+
+void KeywordTableProxy::setTable(KeywordTableModel* table) {
+    m_table = table;
+    setSourceModel(table);
+    recount();
+    connect(table, &QAbstractItemModel::modelReset, this, [this] {
+        recount();
+        invalidateFilter();
+    });
+}
+
+void KeywordTableProxy::setFilterText(const QString& text) {
+    if (text == m_filter) {
+        return;
+    }
+    m_filter = text;
+    recount();
+    invalidateFilter();
+}
+
+void KeywordTableProxy::recount() {
+    m_counts.fill(0);
+    if (!m_table) {
+        return;
+    }
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (!m_table->isHeader(row) && lineMatches(row)) {
+            ++m_counts[size_t(m_table->groupOf(row))];
+        }
+    }
+}
+
+bool KeywordTableProxy::lineMatches(int sourceRow) const {
+    return m_filter.isEmpty() ||
+           m_table->lineAt(sourceRow).row.text.contains(m_filter, Qt::CaseInsensitive);
+}
+
+bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (!m_table) {
+        return false;
+    }
+    if (m_table->isHeader(sourceRow)) {
+        return shownCount(m_table->groupOf(sourceRow)) > 0;
+    }
+    return lineMatches(sourceRow);
+}
+
+bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // A descending sort asks lessThan(right, left); answering for the group and the header by
+    // the sort order keeps both in place either way.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    const int a = left.row();
+    const int b = right.row();
+    const UseIn groupA = m_table->groupOf(a);
+    const UseIn groupB = m_table->groupOf(b);
+    if (groupA != groupB) {
+        return descending ? groupA > groupB : groupA < groupB;
+    }
+    const bool headerA = m_table->isHeader(a);
+    const bool headerB = m_table->isHeader(b);
+    if (headerA || headerB) {
+        return descending ? headerB && !headerA : headerA && !headerB;
+    }
+    const auto column = KeywordColumn(left.column());
+    return m_table->sortNumber(a, column) < m_table->sortNumber(b, column);
+}
+
+QVariant KeywordTableProxy::data(const QModelIndex& index, int role) const {
+    if (role == Qt::UserRole && index.isValid()) {
+        const QModelIndex source = mapToSource(index);
+        if (m_table->isHeader(source.row())) {
+            return shownCount(m_table->groupOf(source.row()));
+        }
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+} // namespace vantora

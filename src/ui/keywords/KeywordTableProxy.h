@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+#include <QSortFilterProxyModel>
+
+#include "plan/UseIn.h"
+
+namespace vantora {
+
+class KeywordTableModel;
+
+// Filters the keywords table by a typed word and sorts the lines inside each group; the groups
+// keep their order and each header stays above its lines, whichever way the sort runs. A header
+// whose lines are all filtered away goes with them, and each header counts the lines it shows.
+class KeywordTableProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit KeywordTableProxy(QObject* parent = nullptr);
+
+    void setTable(KeywordTableModel* table);
+    // Kept as typed: spaces count.
+    void setFilterText(const QString& text);
+    const QString& filterText() const { return m_filter; }
+    // Lines the filter keeps in the group.
+    int shownCount(UseIn group) const { return m_counts[size_t(group)]; }
+
+    // Qt::UserRole of a header row is the number of lines it shows.
+    QVariant data(const QModelIndex& index, int role) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    bool lineMatches(int sourceRow) const;
+    void recount();
+
+    KeywordTableModel* m_table = nullptr;
+    QString m_filter;
+    std::array<int, allUseInCases.size()> m_counts{};
+};
+
+} // namespace vantora

@@ -1,0 +1,442 @@
+#include "ui/keywords/KeywordsListView.h"
+
+#include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/Async.h"
+#include "platform/ScopeExit.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
+#include "ui/keywords/KeywordActions.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/keywords/KeywordTableDelegate.h"
+#include "ui/keywords/KeywordTableModel.h"
+#include "ui/keywords/KeywordTableProxy.h"
+#include "ui/kit/TableTuner.h"
+#include "ui/plan/NextTurn.h"
+#include "ui/plan/ToastCenter.h"
+
+namespace vantora {
+
+KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                   std::shared_ptr<TrackedApp> app, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_run(std::move(run))
+    , m_app(std::move(app))
+    , m_model(new KeywordTableModel(this))
+    , m_proxy(new KeywordTableProxy(this))
+    , m_table(new QTableView)
+    , m_delegate(new KeywordTableDelegate(*m_model, *m_proxy, this))
+    , m_noResults(new QLabel)
+    , m_difficulties(std::make_unique<KeywordDifficultyMemo>()) {
+    m_proxy->setTable(m_model);
+    const std::weak_ptr<AnalysisRun> weakRun = m_run;
+    m_model->setTickSetter([weakRun](const QUuid& id, bool ticked) {
+        if (const auto run = weakRun.lock()) {
+            KeywordActions::setTicks(*run, {id}, ticked);
+        }
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_table);
+    m_table->setHorizontalHeader(new InsetHeaderView(m_table));
+    m_table->setModel(m_proxy);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setSortingEnabled(true);
+    m_table->setShowGrid(false);
+    m_table->verticalHeader()->hide();
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setAccessibleName(QStringLiteral("Keywords"));
+    // The tuner keeps a cell delegate of its kind, which this one is.
+    m_table->setItemDelegate(m_delegate);
+    TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+    for (const KeywordColumn keywordColumn : allKeywordColumns) {
+        m_table->setColumnWidth(int(keywordColumn), keywordColumnWidth(keywordColumn));
+    }
+    m_table->horizontalHeader()->setSectionResizeMode(int(KeywordColumn::tick), QHeaderView::Fixed);
+    m_table->sortByColumn(int(KeywordColumn::fit), Qt::DescendingOrder);
+    m_table->installEventFilter(this);
+
+    m_noResults->setParent(m_table->viewport());
+    m_noResults->setTextFormat(Qt::PlainText);
+    m_noResults->setAlignment(Qt::AlignCenter);
+    m_noResults->hide();
+
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) {
+                if (!keywordColumnSortable(KeywordColumn(section))) {
+                    m_table->sortByColumn(int(KeywordColumn::fit), order);
+                }
+            });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &KeywordsListView::mirrorSelection);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        if (QMenu* menu = rowMenu(targetsAt(point))) {
+            menu->popup(m_table->viewport()->mapToGlobal(point));
+        }
+    });
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        inspect(targetsAt(m_table->visualRect(index).center()));
+    });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &KeywordsListView::updateSpans);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &KeywordsListView::updateSpans);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &KeywordsListView::updateSpans);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &KeywordsListView::updateSpans);
+
+    AppServices& services = m_context.services;
+    m_later = new NextTurn([this] { refresh(); }, this);
+    connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
+        m_rowsStale = true;
+        m_later->request();
+    });
+    m_later->followStores(services.analysis());
+    connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);
+    refresh();
+    followWindow();
+}
+
+KeywordsListView::~KeywordsListView() {
+    m_lookups.cancel();
+}
+
+void KeywordsListView::refresh() {
+    AnalysisSession& session = m_context.services.analysis();
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo(), m_difficulties.get()};
+    const QString appId = m_app->appId();
+    const QString storefront = m_run->storefront();
+    if (m_rowsStale) {
+        m_rows = KeywordRow::rows(*m_run);
+        m_rowsStale = false;
+    }
+    QList<KeywordLine> lines;
+    lines.reserve(m_rows.size());
+    QStringList topIds;
+    for (const KeywordRow& row : std::as_const(m_rows)) {
+        lines.append(KeywordLine::build(row, appId, storefront, stores));
+        for (const KeywordTopApp& top : lines.last().topApps) {
+            topIds.append(top.id);
+        }
+    }
+    const QString code = storefront.toLower();
+    KeywordFillProgress progress;
+    if (session.popularity().filling().contains(code)) {
+        progress.popularity = session.popularity().filling().value(code);
+    }
+    if (session.searchTops().filling().contains(code)) {
+        progress.topResults = session.searchTops().filling().value(code);
+    }
+    m_model->setFillProgress(progress);
+    const bool reset = lines.size() != m_model->lines().size();
+    m_model->setLines(std::move(lines));
+    if (reset) {
+        applyWindowSelection();
+    }
+    startDifficulties();
+    if (topIds != m_requestedApps) {
+        m_requestedApps = topIds;
+        session.appInfo().request(topIds, storefront);
+    }
+    if (isVisible()) {
+        startLookups();
+    }
+}
+
+void KeywordsListView::startDifficulties() {
+    if (m_workingOut) {
+        return;
+    }
+    QList<KeywordDifficultyMemo::Job> jobs = m_difficulties->takeWanted();
+    if (jobs.isEmpty()) {
+        return;
+    }
+    m_workingOut = true;
+    fireAndForget(workOutDifficulties(QPointer<KeywordsListView>(this), jobs));
+}
+
+QCoro::Task<void> KeywordsListView::workOutDifficulties(QPointer<KeywordsListView> view,
+                                                        QList<KeywordDifficultyMemo::Job> jobs) {
+    const std::function<QList<KeywordDifficultyMemo::Result>()> work = [jobs] {
+        return KeywordDifficultyMemo::workOut(jobs);
+    };
+    QFuture<QList<KeywordDifficultyMemo::Result>> working = QtConcurrent::run(work);
+    const QList<KeywordDifficultyMemo::Result> results = co_await working;
+    if (view.isNull()) {
+        co_return;
+    }
+    view->m_workingOut = false;
+    view->m_difficulties->store(results);
+    view->m_later->request();
+}
+
+void KeywordsListView::followWindow() {
+    m_proxy->setFilterText(m_context.window.filter());
+    applyWindowSelection();
+    const bool empty = m_proxy->rowCount() == 0 && !m_proxy->filterText().isEmpty();
+    m_noResults->setText(QStringLiteral("No Results for “") + m_proxy->filterText() +
+                         QStringLiteral("”"));
+    m_noResults->setVisible(empty);
+    if (empty) {
+        m_noResults->setGeometry(m_table->viewport()->rect());
+    }
+}
+
+void KeywordsListView::updateSpans() {
+    m_table->clearSpans();
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        if (m_proxy->index(row, 0).data(KeywordTableModel::IsHeaderRole).toBool()) {
+            m_table->setSpan(row, int(KeywordColumn::search), 1,
+                             int(allKeywordColumns.size()) - int(KeywordColumn::search));
+        }
+    }
+}
+
+void KeywordsListView::mirrorSelection() {
+    if (m_syncingSelection) {
+        return;
+    }
+    QSet<QUuid> ids;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        const QVariant id = index.data(KeywordTableModel::IdRole);
+        if (id.isValid()) {
+            ids.insert(id.toUuid());
+        }
+    }
+    m_context.window.setKeywordSelection(ids);
+    if (!ids.isEmpty()) {
+        m_context.window.setShowInspector(true);
+    }
+}
+
+void KeywordsListView::applyWindowSelection() {
+    const QSet<QUuid> wanted = m_context.window.keywordSelection();
+    QSet<QUuid> shown;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        shown.insert(index.data(KeywordTableModel::IdRole).toUuid());
+    }
+    if (shown == wanted) {
+        return;
+    }
+    QItemSelection selection;
+    for (const QUuid& id : wanted) {
+        const int sourceRow = m_model->rowOf(id);
+        if (sourceRow < 0) {
+            continue;
+        }
+        const QModelIndex index = m_proxy->mapFromSource(m_model->index(sourceRow, 0));
+        if (index.isValid()) {
+            selection.select(index, index.siblingAtColumn(m_proxy->columnCount() - 1));
+        }
+    }
+    m_syncingSelection = true;
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    m_syncingSelection = false;
+}
+
+QSet<QUuid> KeywordsListView::targetsAt(const QPoint& point) const {
+    const QModelIndex index = m_table->indexAt(point);
+    const QVariant id = index.data(KeywordTableModel::IdRole);
+    if (!index.isValid() || !id.isValid()) {
+        return {};
+    }
+    const QSet<QUuid> selection = m_context.window.keywordSelection();
+    if (selection.contains(id.toUuid())) {
+        return selection;
+    }
+    return {id.toUuid()};
+}
+
+void KeywordsListView::setTicks(const QSet<QUuid>& ids, bool ticked) {
+    KeywordActions::setTicks(*m_run, ids, ticked);
+}
+
+void KeywordsListView::copy(const QSet<QUuid>& ids) {
+    copyToPasteboard(KeywordActions::copiedText(KeywordRow::rows(*m_run), ids));
+}
+
+void KeywordsListView::track(const QSet<QUuid>& ids) {
+    m_context.services.analysis().addToRankings(
+        KeywordActions::targetTexts(KeywordRow::rows(*m_run), ids), m_app, m_run->storefront());
+}
+
+void KeywordsListView::inspect(const QSet<QUuid>& ids) {
+    if (ids.isEmpty()) {
+        return;
+    }
+    m_context.window.setKeywordSelection(ids);
+    m_context.window.setShowInspector(true);
+}
+
+QMenu* KeywordsListView::rowMenu(const QSet<QUuid>& ids) {
+    if (ids.isEmpty()) {
+        return nullptr;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const qsizetype n = ids.size();
+    const KeywordActions::TickChoices choices = KeywordActions::tickChoices(*m_run, ids);
+    if (choices.tick) {
+        QAction* tick = menu->addAction(KeywordActions::tickLabel(n), this,
+                                        [this, ids] { setTicks(ids, true); });
+        tick->setShortcut(Qt::Key_Space);
+    }
+    if (choices.untick) {
+        QAction* untick = menu->addAction(KeywordActions::untickLabel(n), this,
+                                          [this, ids] { setTicks(ids, false); });
+        untick->setShortcut(Qt::Key_Space);
+    }
+    menu->addSeparator();
+    menu->addAction(KeywordActions::copyLabel(n), this, [this, ids] { copy(ids); })
+        ->setShortcut(QKeySequence::Copy);
+    menu->addAction(KeywordActions::trackLabel(n), this, [this, ids] { track(ids); });
+    menu->addSeparator();
+    menu->addAction(KeywordActions::deleteLabel(n), this, [this, ids] { askToDelete(ids); })
+        ->setShortcut(Qt::Key_Delete);
+    return menu;
+}
+
+void KeywordsListView::askToDelete(const QSet<QUuid>& ids) {
+    if (ids.isEmpty() || m_pendingDelete) {
+        return;
+    }
+    m_pendingDelete = ids;
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                KeywordActions::deleteTitle(KeywordRow::rows(*m_run), ids),
+                                KeywordActions::deleteMessage(ids.size(), m_run->storefront()),
+                                QMessageBox::Cancel, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        if (box->clickedButton() == remove) {
+            confirmDelete();
+        }
+        m_pendingDelete.reset();
+    });
+    box->open();
+}
+
+void KeywordsListView::confirmDelete() {
+    if (!m_pendingDelete) {
+        return;
+    }
+    const QSet<QUuid> ids = *m_pendingDelete;
+    m_context.window.setKeywordSelection(m_context.window.keywordSelection() - ids);
+    m_context.services.analysis().deleteSearches(ids, m_run, m_app);
+}
+
+bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::PaletteChange) {
+        // The tuner resolves the table's colours once; a new appearance needs them again. It
+        // sets a palette only when the colours differ, so this settles after one round.
+        TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+    }
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QSet<QUuid> selection = m_context.window.keywordSelection();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            if (selection.isEmpty()) {
+                return false;
+            }
+            KeywordActions::toggleTicks(*m_run, selection);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+            key->modifiers() == Qt::NoModifier) {
+            askToDelete(selection);
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            const QString text = KeywordActions::copiedText(KeywordRow::rows(*m_run), selection);
+            if (!text.isEmpty()) {
+                QGuiApplication::clipboard()->setText(text);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeywordsListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_context.services.analysis().ranks().load(m_app->appId());
+    startLookups();
+}
+
+void KeywordsListView::hideEvent(QHideEvent* event) {
+    stopLookups();
+    QWidget::hideEvent(event);
+}
+
+void KeywordsListView::stopLookups() {
+    m_lookups.cancel();
+    m_lookupKey.clear();
+}
+
+void KeywordsListView::startLookups() {
+    const QString key = m_app->appId() + u'|' + m_run->storefront() + u'|' +
+                        QString::number(m_model->lines().size());
+    if (key == m_lookupKey) {
+        return;
+    }
+    // A new row count restarts the fill; what the stores already hold stays.
+    m_lookups.cancel();
+    m_lookups = CancellationToken();
+    m_lookupKey = key;
+    QList<KeywordRow> rows;
+    for (const KeywordLine& line : m_model->lines()) {
+        rows.append(line.row);
+    }
+    fireAndForget(fillRun(QPointer<KeywordsListView>(this), m_app->appId(), m_run->storefront(),
+                          keywordLookupTerms(rows), m_lookups));
+}
+
+QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QString appId,
+                                            QString storefront, QStringList terms,
+                                            CancellationToken token) {
+    if (view.isNull()) {
+        co_return;
+    }
+    ++view->m_fillsRunning;
+    const ScopeExit settle([view] {
+        if (!view.isNull() && --view->m_fillsRunning == 0) {
+            emit view->lookupsSettled();
+        }
+    });
+    QPointer<AnalysisSession> session(&view->m_context.services.analysis());
+    QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
+    QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);
+    co_await std::move(lookup);
+    if (!view.isNull() && !session.isNull() && !token.isCancelled()) {
+        QCoro::Task<void> tops = session->searchTops().startJudgedFill(storefront, terms, true, token);
+        co_await std::move(tops);
+    }
+    co_await std::move(popularity);
+}
+
+} // namespace vantora

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include "plan/KeywordRow.h"
+#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "platform/CancellationToken.h"
+#include "ui/shell/ScreenContext.h"
+
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace vantora {
+
+class AnalysisRun;
+class KeywordTableDelegate;
+class NextTurn;
+class KeywordTableModel;
+class KeywordTableProxy;
+class TrackedApp;
+
+// The Keywords tab of a run: every judged search in its group with fit, popularity,
+// difficulty, chance, rank, the first apps and the trend; sorted by any column, filtered by
+// the window's filter, its selection mirrored to the window by ids. While shown it has the
+// missing figures looked up.
+class KeywordsListView : public QWidget {
+    Q_OBJECT
+
+public:
+    KeywordsListView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                     std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
+    ~KeywordsListView() override;
+
+    QTableView* table() const { return m_table; }
+    KeywordTableModel* tableModel() const { return m_model; }
+    KeywordTableProxy* proxy() const { return m_proxy; }
+    // The ids awaiting the delete question, none while it is closed.
+    const std::optional<QSet<QUuid>>& pendingDelete() const { return m_pendingDelete; }
+
+    // Rebuilds the lines from the run and the stores now.
+    void refresh();
+    // Whether a fill of the stores started by this table is still under way; a cancelled one
+    // runs until the stores reach a point where they stop.
+    bool lookingUp() const { return m_fillsRunning > 0; }
+
+    // The commands, on a set of searches.
+    void setTicks(const QSet<QUuid>& ids, bool ticked);
+    void copy(const QSet<QUuid>& ids);
+    void track(const QSet<QUuid>& ids);
+    void askToDelete(const QSet<QUuid>& ids);
+    void confirmDelete();
+    void inspect(const QSet<QUuid>& ids);
+    // The row menu for a set of searches.
+    QMenu* rowMenu(const QSet<QUuid>& ids);
+
+signals:
+    void lookupsSettled();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void followWindow();
+    void mirrorSelection();
+    void applyWindowSelection();
+    void updateSpans();
+    void startLookups();
+    // Works the wanted difficulties out away from this thread, one batch at a time.
+    void startDifficulties();
+    static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
+                                                 QList<KeywordDifficultyMemo::Job> jobs);
+    void stopLookups();
+    QSet<QUuid> targetsAt(const QPoint& point) const;
+    static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
+                                     QString storefront, QStringList terms,
+                                     CancellationToken token);
+
+    ScreenContext m_context;
+    std::shared_ptr<AnalysisRun> m_run;
+    std::shared_ptr<TrackedApp> m_app;
+    KeywordTableModel* m_model;
+    KeywordTableProxy* m_proxy;
+    QTableView* m_table;
+    KeywordTableDelegate* m_delegate;
+    QLabel* m_noResults;
+    std::optional<QSet<QUuid>> m_pendingDelete;
+    NextTurn* m_later;
+    std::unique_ptr<KeywordDifficultyMemo> m_difficulties;
+    bool m_workingOut = false;
+    // The run's rows, scored afresh only when the stored results change; a store's news only
+    // rebuilds the lines.
+    QList<KeywordRow> m_rows;
+    bool m_rowsStale = true;
+    bool m_syncingSelection = false;
+    QString m_lookupKey;
+    QStringList m_requestedApps;
+    CancellationToken m_lookups;
+    int m_fillsRunning = 0;
+};
+
+} // namespace vantora

@@ -1,0 +1,31 @@
+#include "ui/plan/CardHeader.h"
+
+#include <QHBoxLayout>
+
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/plan/PlanBits.h"
+
+namespace vantora {
+
+CardHeader::CardHeader(const QString& title, std::optional<QString> info, QWidget* trailing,
+                       QWidget* parent)
+    : QWidget(parent)
+    , m_title(PlanBits::label(title, 17, QFont::DemiBold, Palette::textPrimary())) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    row->addWidget(m_title);
+    if (info) {
+        row->addWidget(new InfoButton(*info, title));
+    }
+    row->addStretch(1);
+    row->addSpacing(12);
+    if (trailing) {
+        row->addWidget(trailing);
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,64 @@
+#include "ui/plan/CopyButton.h"
+
+#include "platform/Async.h"
+#include "ui/plan/PlanBits.h"
+#include "ui/plan/ToastCenter.h"
+
+namespace vantora {
+
+CopyButton::CopyButton(const QString& text, const QString& title, bool prominent, bool iconOnly,
+                       const QString& help, QWidget* parent)
+    : PillButton(title, prominent ? Kind::prominent : Kind::secondary, parent)
+    , m_text(text)
+    , m_title(title)
+    , m_iconOnly(iconOnly) {
+    setCompact(true);
+    setSymbol(PlanBits::drawable(QStringLiteral("doc.on.doc")), iconOnly);
+    setToolTip(help);
+    setAccessibleName(title);
+    connect(this, &QAbstractButton::clicked, this, &CopyButton::copyNow);
+}
+
+CopyButton::~CopyButton() {
+    m_token.cancel();
+}
+
+void CopyButton::hideEvent(QHideEvent* event) {
+    // A hidden button needs no reset; the next click starts afresh.
+    m_token.cancel();
+    m_token = CancellationToken();
+    setCopied(false);
+    PillButton::hideEvent(event);
+}
+
+void CopyButton::copyNow() {
+    copyToPasteboard(m_text);
+    if (ToastCenter* toasts = ToastCenter::of(this)) {
+        toasts->show(QStringLiteral("Copied"));
+    }
+    setCopied(true);
+    fireAndForget(resetLater(QPointer<CopyButton>(this), m_token));
+}
+
+void CopyButton::setCopied(bool copied) {
+    if (m_copied == copied) {
+        return;
+    }
+    m_copied = copied;
+    setText(copied ? QStringLiteral("Copied") : m_title);
+    setSymbol(PlanBits::drawable(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc")),
+              m_iconOnly);
+    setAccessibleName(copied ? QStringLiteral("Copied") : m_title);
+    updateGeometry();
+    update();
+}
+
+QCoro::Task<void> CopyButton::resetLater(QPointer<CopyButton> button, CancellationToken token) {
+    QCoro::Task<void> sleeping = sleepFor(ToastCenter::seconds, token);
+    co_await std::move(sleeping);
+    if (!button.isNull()) {
+        button->setCopied(false);
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,110 @@
+#include "ui/plan/GhostFields.h"
+
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/kit/Hue.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
+
+namespace vantora {
+
+namespace {
+
+struct GhostFieldBlock {
+    QString label;
+    int limit;
+    QList<QList<double>> rows;
+    bool highlighted;
+};
+
+const QList<GhostFieldBlock>& ghostFieldBlocks() {
+    static const QList<GhostFieldBlock> blocks{
+        {QStringLiteral("Title"), 30, {{0.45, 0.32}}, true},
+        {QStringLiteral("Subtitle"), 30, {{0.28, 0.2, 0.2}}, false},
+        {QStringLiteral("Keyword field"), 100, {{0.18, 0.12, 0.26, 0.2, 0.14}, {0.2, 0.14, 0.22, 0.16}},
+         false},
+    };
+    return blocks;
+}
+
+constexpr double ghostWidth = 292;
+constexpr double ghostBadge = 10;
+
+double ghostBlockHeight(const GhostFieldBlock& block) {
+    return 14 + 4 + 9 + block.rows.size() * 6 + (block.rows.size() - 1) * 6 + 9;
+}
+
+} // namespace
+
+GhostFields::GhostFields(QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(QString());
+}
+
+QSize GhostFields::sizeHint() const {
+    double height = 16 * 2;
+    for (const GhostFieldBlock& block : ghostFieldBlocks()) {
+        height += ghostBlockHeight(block);
+    }
+    height += 12 * (ghostFieldBlocks().size() - 1);
+    return {int(ghostWidth + ghostBadge), int(height + ghostBadge)};
+}
+
+void GhostFields::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QRectF card(0, ghostBadge, ghostWidth, height() - ghostBadge);
+    QPainterPath cardShape;
+    cardShape.addRoundedRect(card, 14, 14);
+    painter.fillPath(cardShape, Palette::surface().resolve(colours));
+    painter.setPen(QPen(Palette::stroke().resolve(colours), 1));
+    painter.drawPath(cardShape);
+
+    double y = card.top() + 16;
+    const QColor highlight = DynamicColor(QColor(204, 228, 255), QColor(10, 132, 255, 77)).resolve(colours);
+    const QColor skeleton = DynamicColor(QColor(237, 237, 240), QColor(58, 58, 60)).resolve(colours);
+    for (const GhostFieldBlock& block : ghostFieldBlocks()) {
+        const double left = card.left() + 16;
+        const double right = card.right() - 16;
+        painter.setFont(pixelFont(font(), 11, QFont::DemiBold));
+        painter.setPen(hueColor(Hue::neutral).resolve(colours));
+        painter.drawText(QRectF(left, y, right - left, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                         block.label);
+        painter.setFont(pixelFont(font(), 11, QFont::Normal));
+        painter.setPen(Palette::textTertiary().resolve(colours));
+        painter.drawText(QRectF(left, y, right - left, 14), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(block.limit));
+        y += 18;
+        const double wellHeight = 9 + block.rows.size() * 6 + (block.rows.size() - 1) * 6 + 9;
+        QPainterPath well;
+        well.addRoundedRect(QRectF(left, y, right - left, wellHeight), 7, 7);
+        painter.fillPath(well, Palette::well().resolve(colours));
+        painter.setPen(QPen(Palette::stroke().resolve(colours), 1));
+        painter.drawPath(well);
+        double barY = y + 9;
+        for (const QList<double>& row : block.rows) {
+            double x = left + 8;
+            for (const double fraction : row) {
+                QPainterPath bar;
+                bar.addRoundedRect(QRectF(x, barY, fraction * 210, 6), 3, 3);
+                painter.fillPath(bar, block.highlighted ? highlight : skeleton);
+                x += fraction * 210 + 4;
+            }
+            barY += 12;
+        }
+        y += wellHeight + 12;
+    }
+
+    const QRectF badge(card.right() - 26 + ghostBadge, card.top() - ghostBadge, 26, 26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hueSolid(Hue::accent).resolve(colours));
+    painter.drawEllipse(badge);
+    paintSymbol(painter, QStringLiteral("sparkles"), badge.adjusted(7, 7, -7, -7), Qt::white);
+}
+
+} // namespace vantora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "plan/Packer.h"
+#include "ui/kit/CardFrame.h"
+#include "ui/plan/LiveFieldPanel.h"
+
+class QCheckBox;
+class QVBoxLayout;
+
+namespace vantora {
+
+class CharacterCounter;
+class CopyButton;
+class InfoButton;
+class KeywordFieldView;
+class KitLabel;
+
+// The packed 100-character keyword field ready to paste, its counter, copy, legend and fill
+// switch, and below it the field live now. Kept on the page so the field view can light the
+// words each change adds.
+class KeywordFieldCard : public CardFrame {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        Packer::Result pack;
+        bool previewing = false;
+        std::optional<LiveFieldPanel::Inputs> live;
+        bool isConnected = false;
+        bool fill = true;
+    };
+
+    KeywordFieldCard(std::function<void(bool)> setFill, std::function<void()> openSettings,
+                     QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+    KeywordFieldView* fieldView() const { return m_field; }
+    CopyButton* copyButton() const { return m_copy; }
+    QCheckBox* fillSwitch() const { return m_fill; }
+
+    static constexpr int limit = 100;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildLegend(const Packer::Result& pack);
+    void rebuildLive();
+
+    std::function<void(bool)> m_setFill;
+    std::function<void()> m_openSettings;
+    Inputs m_inputs;
+    bool m_hasInputs = false;
+    CharacterCounter* m_counter;
+    CopyButton* m_copy;
+    InfoButton* m_info = nullptr;
+    QLayout* m_infoSlot;
+    KitLabel* m_instruction;
+    KeywordFieldView* m_field;
+    QLayout* m_legend;
+    QCheckBox* m_fill;
+    KitLabel* m_fillText;
+    QVBoxLayout* m_live;
+};
+
+} // namespace vantora

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include "platform/CancellationToken.h"
+#include "ui/plan/PackedWord.h"
+
+class QVariantAnimation;
+
+namespace vantora {
+
+// A packed keyword field as it will be pasted, word by word in monospaced type, above a meter
+// of the characters each word uses; inside a well that turns red and shakes once when the field
+// goes over its limit. Words that appear briefly light up.
+class KeywordFieldView : public QWidget {
+    Q_OBJECT
+
+public:
+    KeywordFieldView(int limit, QString emptyText, QWidget* parent = nullptr);
+    ~KeywordFieldView() override;
+
+    void setWords(const QList<PackedWord>& words);
+    const QList<PackedWord>& words() const { return m_words; }
+    void setReduceMotion(bool reduced) { m_reduceMotion = reduced; }
+    // Words lit because they were just added.
+    const QSet<QString>& recent() const { return m_recent; }
+    bool shaking() const;
+
+    // The text "Copy Keyword Field" puts on the pasteboard.
+    QString fieldText() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+    static constexpr double flashSeconds = 1.2;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Placed {
+        QRectF box;
+        int word = 0;
+    };
+    QList<Placed> layoutWords(double width, double* height) const;
+    QFont wordFont() const;
+    static QCoro::Task<void> dropRecentLater(QPointer<KeywordFieldView> view, QSet<QString> added,
+                                             CancellationToken token);
+
+    int m_limit;
+    QString m_emptyText;
+    QList<PackedWord> m_words;
+    QSet<QString> m_recent;
+    bool m_reduceMotion = false;
+    bool m_shown = false;
+    double m_shake = 1;
+    QVariantAnimation* m_shaker;
+    CancellationToken m_token;
+};
+
+} // namespace vantora

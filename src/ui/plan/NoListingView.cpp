@@ -1,0 +1,33 @@
+#include "ui/plan/NoListingView.h"
+
+#include <QVBoxLayout>
+
+#include "ui/kit/EmptyStateView.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/PillButton.h"
+#include "ui/plan/PlanBits.h"
+#include "ui/plan/PlanStateTexts.h"
+
+namespace vantora {
+
+NoListingView::NoListingView(const QString& storefront, std::function<void()> findKeywords,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_find(new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent)) {
+    m_find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
+    connect(m_find, &QAbstractButton::clicked, this,
+            [findKeywords = std::move(findKeywords)] { findKeywords(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new EmptyStateView(
+        QStringLiteral("This analysis has no listing"), PlanStateTexts::noListingMessage(storefront),
+        EmptyStateView::Look{QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning), 72,
+                             false},
+        {m_find}));
+}
+
+void NoListingView::setBusy(bool busy) {
+    m_find->setEnabled(!busy);
+}
+
+} // namespace vantora

@@ -1,0 +1,138 @@
+#include "ui/plan/NoPlanView.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/Storefront.h"
+#include "model/TrackedApp.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/plan/GhostFields.h"
+#include "ui/plan/PlanBits.h"
+#include "ui/plan/PlanStateTexts.h"
+
+namespace vantora {
+
+namespace {
+
+QPushButton* noPlanStorefrontChip(const QString& code) {
+    const Storefront storefront = storefrontForCode(code);
+    const QString flag = code.size() == 2 ? flagEmoji(code) : QString();
+    auto* chip = new QPushButton(flag + QStringLiteral("  ") + storefront.name() +
+                                 QStringLiteral("  Plan  ›"));
+    chip->setToolTip(QStringLiteral("Open the plan for ") + storefront.storefrontNameInSentence());
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid palette(mid); border-radius: 12px; padding: 4px 10px; "
+        "font-size: 12px; background: palette(base); }"));
+    return chip;
+}
+
+} // namespace
+
+NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, std::function<void()> findKeywords,
+                       std::function<void()> signIn, QWidget* parent)
+    : QWidget(parent)
+    , m_app(std::move(app))
+    , m_findKeywords(std::move(findKeywords))
+    , m_signIn(std::move(signIn))
+    , m_title(PlanBits::label(QString(), 20, QFont::Bold, Palette::textPrimary(), true))
+    , m_explanation(PlanBits::label(QString(), 13, QFont::Normal, hueColor(Hue::neutral), true))
+    , m_lower(new QVBoxLayout) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(new GhostFields, 0, Qt::AlignHCenter);
+    column->addSpacing(28);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    column->addWidget(m_title);
+    column->addSpacing(8);
+    m_explanation->setAlignment(Qt::AlignHCenter);
+    // A wrapping label centred by the layout would take a guessed width; this one is fixed.
+    m_explanation->setFixedWidth(480);
+    column->addWidget(m_explanation, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    m_lower->setSpacing(0);
+    column->addLayout(m_lower);
+    column->addStretch(1);
+    scroll->setWidget(content);
+}
+
+void NoPlanView::setInputs(const Inputs& inputs) {
+    const QString storefront = m_app->storefront();
+    PlanBits::setText(m_title, PlanStateTexts::noPlanTitle(storefront, inputs.otherStorefronts,
+                                                           !m_app->runs().isEmpty()));
+    PlanBits::setText(m_explanation,
+                      PlanStateTexts::noPlanExplanation(storefront, inputs.otherStorefronts));
+    if (m_hasInputs && inputs == m_inputs) {
+        return;
+    }
+    m_inputs = inputs;
+    m_hasInputs = true;
+    rebuildLower();
+}
+
+void NoPlanView::rebuildLower() {
+    PlanBits::clear(m_lower);
+    if (!m_inputs.otherStorefronts.isEmpty()) {
+        auto* chips = new QHBoxLayout;
+        chips->setSpacing(8);
+        chips->addStretch(1);
+        for (const QString& code : m_inputs.otherStorefronts) {
+            QPushButton* chip = noPlanStorefrontChip(code);
+            connect(chip, &QPushButton::clicked, this, [this, code] { m_app->setStorefront(code); });
+            chips->addWidget(chip);
+        }
+        chips->addStretch(1);
+        m_lower->addLayout(chips);
+        m_lower->addSpacing(16);
+    }
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    if (m_inputs.canFindKeywords) {
+        auto* find = new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent);
+        find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
+        find->setEnabled(!m_inputs.isBusy);
+        connect(find, &QAbstractButton::clicked, this, [this] { m_findKeywords(); });
+        actions->addWidget(find);
+        actions->addWidget(PlanBits::label(
+            QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText), 12,
+            QFont::Normal, hueColor(Hue::neutral)));
+    } else {
+        auto* signIn = new PillButton(QStringLiteral("Sign In"), PillButton::Kind::prominent);
+        signIn->setSymbol(PlanBits::drawable(QStringLiteral("arrow.right.to.line")));
+        connect(signIn, &QAbstractButton::clicked, this, [this] { m_signIn(); });
+        actions->addWidget(signIn);
+    }
+    actions->addStretch(1);
+    m_lower->addLayout(actions);
+    if (!m_inputs.canFindKeywords) {
+        m_lower->addSpacing(14);
+        auto* note = new QHBoxLayout;
+        note->addStretch(1);
+        note->addWidget(PlanBits::statusRow(
+            QStringLiteral("Vantora finds keywords through your Vantora account."),
+            QStringLiteral("person"), hueColor(Hue::neutral)));
+        note->addStretch(1);
+        m_lower->addLayout(note);
+    }
+}
+
+} // namespace vantora

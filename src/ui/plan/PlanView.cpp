@@ -1,0 +1,229 @@
+#include "ui/plan/PlanView.h"
+
+#include <QKeySequence>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/AppSettings.h"
+#include "model/ListingSnapshot.h"
+#include "model/TrackedApp.h"
+#include "plan/AppliedSubtitles.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "reports/ASCSession.h"
+#include "tracking/RankTracker.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Page.h"
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/LinkButton.h"
+#include "ui/plan/NoListingView.h"
+#include "ui/plan/NextTurn.h"
+#include "ui/plan/NoRoomCard.h"
+#include "ui/plan/PlanBits.h"
+#include "ui/plan/PlanTexts.h"
+#include "ui/plan/SubtitleCard.h"
+#include "ui/plan/TitleCard.h"
+#include "ui/plan/WeakFitCard.h"
+#include "ui/shell/ScreenFactory.h"
+
+namespace vantora {
+
+PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                   std::shared_ptr<TrackedApp> app, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_run(std::move(run))
+    , m_app(std::move(app))
+    , m_stack(new QStackedLayout(this))
+    , m_page(new Page(1160))
+    , m_header(new QVBoxLayout)
+    , m_status(new QVBoxLayout)
+    , m_title(new TitleCard)
+    , m_subtitle(new SubtitleCard([this](std::optional<QString> subtitle) { setApplied(subtitle); },
+                                  [this] { editInfo(); }))
+    , m_noRoom(new QWidget)
+    , m_field(new KeywordFieldCard([this](bool fill) { setFill(fill); },
+                                   [this] {
+                                       QWidget* settings = ScreenFactory::settingsWindow(
+                                           m_context.services, window());
+                                       settings->setAttribute(Qt::WA_DeleteOnClose);
+                                       settings->show();
+                                   }))
+    , m_weak(new WeakFitCard) {
+    m_stack->addWidget(m_page);
+
+    auto* headerBlock = new QWidget;
+    auto* headerColumn = new QVBoxLayout(headerBlock);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(10);
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_status->setContentsMargins(0, 0, 0, 0);
+    headerColumn->addLayout(m_header);
+    headerColumn->addLayout(m_status);
+    m_page->addBlock(headerBlock);
+    m_page->addBlock(ScreenFactory::trackingSection(m_context, m_run, m_app, nullptr));
+    m_page->addBlock(ScreenFactory::publishCard(m_context, m_run, m_app, nullptr));
+    m_title->setObjectName(QStringLiteral("title"));
+    m_page->addBlock(m_title);
+    m_page->addBlock(m_subtitle);
+    auto* noRoomColumn = new QVBoxLayout(m_noRoom);
+    noRoomColumn->setContentsMargins(0, 0, 0, 0);
+    m_page->addBlock(m_noRoom);
+    m_field->setObjectName(QStringLiteral("keyword-field"));
+    m_page->addBlock(m_field);
+    m_page->addBlock(m_weak);
+
+    AppServices& services = m_context.services;
+    auto* later = new NextTurn([this] { refresh(); }, this);
+    connect(&services.store().mainContext(), &ModelContext::changed, later, &NextTurn::request);
+    later->follow(services.analysis());
+    later->follow(services.analysis().ranks());
+    later->follow(services.asc());
+    refresh();
+}
+
+void PlanView::refresh() {
+    AnalysisSession& session = m_context.services.analysis();
+    const RankTracker& ranks = session.ranks();
+    const QString appId = m_app->appId();
+    const QString storefront = m_run->storefront();
+    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
+    m_model = PlanModel::build(
+        *m_app, *m_run, rows, m_context.services.defaults(),
+        session.followedSearches(*m_app, *m_run),
+        [&ranks, &appId, &storefront](const QString& search) -> std::optional<qint64> {
+            const QList<RankPoint> points = ranks.history(appId, storefront, search);
+            return points.isEmpty() ? std::nullopt : points.last().rank;
+        });
+
+    if (!m_model.hasListing) {
+        if (!m_noListing) {
+            m_noListing = new NoListingView(storefront, [this] { findKeywords(); });
+            m_stack->addWidget(m_noListing);
+        }
+        m_noListing->setBusy(session.isRunning());
+        m_stack->setCurrentWidget(m_noListing);
+        return;
+    }
+    m_stack->setCurrentWidget(m_page);
+    refreshHeader();
+    refreshStatus();
+
+    const PlanModel& model = m_model;
+    m_title->setInputs({model.planTitle, 30, m_app->ascConnected(),
+                        model.plan.titleSuggestions, PlanTexts::titleEmptyText(model.planTitle)});
+    m_subtitle->setInputs({model.currentSubtitle, model.pending, m_app->ascConnected(),
+                           model.applied, model.plan.subtitleSuggestions, model.diagnosis,
+                           model.proposals});
+
+    const bool noRoomShown = !model.plan.noRoomFor.isEmpty() && model.proposals.isEmpty();
+    QString noRoomKey;
+    if (noRoomShown) {
+        for (const PlanSuggestion& item : model.plan.noRoomFor) {
+            noRoomKey += item.text + u'\x1f' + item.why + u'\x1e';
+        }
+    }
+    if (noRoomKey != m_noRoomKey) {
+        m_noRoomKey = noRoomKey;
+        PlanBits::clear(m_noRoom->layout());
+        if (noRoomShown) {
+            m_noRoom->layout()->addWidget(new NoRoomCard(model.plan.noRoomFor));
+        }
+    }
+    m_noRoom->setVisible(noRoomShown);
+
+    KeywordFieldCard::Inputs field;
+    field.pack = model.plan.pack;
+    field.previewing = model.previewing;
+    field.isConnected = m_context.services.asc().isConnected();
+    field.fill = model.fill;
+    if (model.live && model.review) {
+        field.live = LiveFieldPanel::Inputs{model.live->versionString(), model.liveIsFallback,
+                                            model.live->locale(), *model.review, model.previewing,
+                                            model.losses, model.planTitle, model.currentSubtitle};
+    }
+    m_field->setInputs(field);
+    m_weak->setItems(model.plan.weakFits);
+}
+
+void PlanView::refreshHeader() {
+    const QString subtitle =
+        PlanTexts::headerSubtitle(m_model.rowCount, m_run->createdAt(), m_model.storefront);
+    const QString info =
+        PlanTexts::headerInfo(m_model.rowCount, m_model.planTitle, m_model.storefront);
+    const QString key = subtitle + u'\x1f' + info;
+    if (key == m_headerKey) {
+        return;
+    }
+    m_headerKey = key;
+    PlanBits::clear(m_header);
+    m_header->addWidget(new PageHeader(QStringLiteral("Listing plan"), subtitle, info,
+                                       ScreenFactory::trackingSection(m_context, m_run, m_app,
+                                                                      nullptr)));
+}
+
+void PlanView::refreshStatus() {
+    const QString oneLiner = m_app->oneLiner();
+    if (oneLiner == m_statusKey && m_status->count() > 0) {
+        return;
+    }
+    m_statusKey = oneLiner;
+    PlanBits::clear(m_status);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    if (oneLiner.isEmpty()) {
+        row->addWidget(PlanBits::statusRow(
+            QStringLiteral("Add a short description so the AI classifier knows what the app does."),
+            QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning)));
+    } else {
+        row->addWidget(new SymbolGlyph(QStringLiteral("quote.opening"), 11, hueSolid(Hue::neutral)));
+        row->addWidget(PlanBits::label(QStringLiteral("Judged against"), 13, QFont::Normal,
+                                       hueColor(Hue::neutral)));
+        KitLabel* quoted = PlanBits::label(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
+                                           13, QFont::Medium, Palette::textPrimary(), true);
+        quoted->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(quoted, 1);
+    }
+    auto* edit = new LinkButton(oneLiner.isEmpty() ? QStringLiteral("Add…")
+                                                   : QStringLiteral("Edit…"));
+    edit->setToolTip(QStringLiteral("Edit the short description (") +
+                    QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText) +
+                    QStringLiteral(")"));
+    connect(edit, &QAbstractButton::clicked, this, [this] { editInfo(); });
+    row->addWidget(edit, 0, Qt::AlignTop);
+    row->addStretch(oneLiner.isEmpty() ? 1 : 0);
+    m_status->addLayout(row);
+}
+
+void PlanView::setApplied(const std::optional<QString>& subtitle) {
+    setAppliedSubtitle(m_context.services.defaults(), m_app->appId(), m_run->storefront(),
+                       subtitle);
+    refresh();
+}
+
+void PlanView::setFill(bool fill) {
+    m_context.services.defaults().setBoolean(QString::fromUtf16(fillKeywordFieldKey), fill);
+    refresh();
+}
+
+void PlanView::editInfo() {
+    m_context.window.setShowInfo(true);
+}
+
+void PlanView::findKeywords() {
+    m_context.services.analysis().findKeywords(m_app,
+                                               AppSettings::load(m_context.services.defaults()));
+}
+
+} // namespace vantora

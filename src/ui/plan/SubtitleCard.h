@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "plan/PlanSuggestion.h"
+#include "plan/SubtitleAdvisor.h"
+#include "plan/SubtitleDiagnosis.h"
+#include "ui/kit/CardFrame.h"
+#include "ui/plan/PlanModel.h"
+
+class QVBoxLayout;
+
+namespace vantora {
+
+class CharacterCounter;
+class SplitColumns;
+
+// The subtitle in effect, whether live, waiting in a version or applied here, its verdict
+// against the title, and ready-made subtitles to apply. Kept on the page; only new inputs
+// rebuild its rows.
+class SubtitleCard : public CardFrame {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        QString subtitle;
+        std::optional<PendingSubtitle> pending;
+        bool isConnected = false;
+        std::optional<QString> applied;
+        QList<PlanSuggestion> suggestions;
+        SubtitleAdvisor::Diagnosis diagnosis;
+        QList<SubtitleAdvisor::Proposal> proposals;
+    };
+    // Applies a subtitle, or takes the applied one back when absent.
+    using ApplyAction = std::function<void(std::optional<QString>)>;
+
+    SubtitleCard(ApplyAction apply, std::function<void()> editInfo, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+    // The subtitle the plan is built around: applied, else pending, else current.
+    static QString planSubtitle(const Inputs& inputs);
+    static bool pendingShown(const Inputs& inputs);
+    static bool appliedShown(const Inputs& inputs);
+
+private:
+    void rebuild();
+    void buildRight(bool pending, bool applied);
+
+    ApplyAction m_applyAction;
+    std::function<void()> m_editInfo;
+    Inputs m_inputs;
+    bool m_hasInputs = false;
+    bool m_showProposals = false;
+    CharacterCounter* m_counter;
+    QVBoxLayout* m_body;
+    SplitColumns* m_columns;
+};
+
+} // namespace vantora

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "support/ui/PlanRunFixture.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordDetailPane.h"
+#include "ui/keywords/KeywordTableModel.h"
+#include "ui/keywords/KeywordTableProxy.h"
+#include "ui/keywords/KeywordsListView.h"
+#include "ui/keywords/RunView.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
+#include "ui/plan/PlanView.h"
+
+namespace vantora {
+namespace {
+
+class KeywordScreensTest : public ::testing::Test, public test::PlanRunFixture {
+protected:
+    // Hides the table, which cancels its fill, and waits for the stores to stop: they outlive
+    // the table, not the services this test tears down.
+    static void settle(KeywordsListView& view) {
+        view.hide();
+        if (!view.lookingUp()) {
+            return;
+        }
+        QEventLoop loop;
+        QObject::connect(&view, &KeywordsListView::lookupsSettled, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_FALSE(view.lookingUp());
+    }
+
+    void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &down);
+    }
+};
+
+TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    EXPECT_EQ(view.tableModel()->lines().size(), 10);
+
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    window.setKeywordSelection({rows[0].id, rows[1].id});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.table()->selectionModel()->selectedRows().size(), 2);
+
+    view.table()->setFocus();
+    press(view.table(), Qt::Key_Space);
+    for (const auto& result : run->keywords()) {
+        EXPECT_EQ(result->selected(), result->id() == rows[0].id || result->id() == rows[1].id);
+    }
+    press(view.table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), rows[0].text + u'\n' + rows[1].text);
+
+    view.table()->clearSelection();
+    EXPECT_TRUE(window.keywordSelection().isEmpty());
+    const QModelIndex line = view.proxy()->mapFromSource(
+        view.tableModel()->index(view.tableModel()->rowOf(rows[2].id), 1));
+    view.table()->selectionModel()->select(line, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    EXPECT_EQ(window.keywordSelection(), QSet<QUuid>{rows[2].id});
+    EXPECT_TRUE(window.showInspector());
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("keywords-table"));
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    const KeywordRow row = KeywordRow::rows(*run)[2];
+    const QModelIndex cell = view.proxy()->mapFromSource(
+        view.tableModel()->index(view.tableModel()->rowOf(row.id), int(KeywordColumn::tick)));
+    const QPoint centre = view.table()->visualRect(cell).center();
+    for (const bool expected : {true, false}) {
+        QMouseEvent down(QEvent::MouseButtonPress, centre, view.table()->viewport()->mapToGlobal(centre),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.table()->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, centre, view.table()->viewport()->mapToGlobal(centre),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.table()->viewport(), &up);
+        for (const auto& result : run->keywords()) {
+            if (result->id() == row.id) {
+                EXPECT_EQ(result->selected(), expected);
+            }
+        }
+    }
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    run->keywords()[0]->setSelected(true);
+    window.setKeywordSelection({rows[0].id, rows[1].id});
+    QCoreApplication::processEvents();
+
+    QMenu* menu = view.rowMenu(window.keywordSelection());
+    ASSERT_NE(menu, nullptr);
+    QStringList labels;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            labels.append(action->text());
+        }
+    }
+    const bool firstTicked = rows[0].id == run->keywords()[0]->id() ||
+                             rows[1].id == run->keywords()[0]->id();
+    if (firstTicked) {
+        EXPECT_EQ(labels, (QStringList{"Tick 2 Searches", "Untick 2 Searches", "Copy 2 Searches",
+                                       "Track 2 in Rankings", "Delete 2 Searches…"}));
+    }
+    delete menu;
+    EXPECT_EQ(view.rowMenu({}), nullptr);
+
+    view.askToDelete({rows[0].id});
+    ASSERT_TRUE(view.pendingDelete().has_value());
+    view.confirmDelete();
+    EXPECT_EQ(window.keywordSelection(), QSet<QUuid>{rows[1].id});
+    EXPECT_EQ(run->keywords().size(), 9);
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.show();
+    window.setFilter(QStringLiteral("tracker"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.proxy()->rowCount(), 3);
+    window.setFilter(QStringLiteral("nothing like it"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.proxy()->rowCount(), 0);
+    EXPECT_TRUE(view.table()->viewport()->findChild<QLabel*>()->isVisible());
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    RunView page(context(), run, app);
+    page.resize(1200, 800);
+    page.show();
+    EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(run->selectionInitialized());
+    QCoreApplication::processEvents();
+    test::saveShots(page, QStringLiteral("keywords-run-plan"));
+    // Hidden, the table below starts no fill of the stores.
+    page.hide();
+    window.setSection(RunTab::Keywords);
+    EXPECT_NE(qobject_cast<KeywordsListView*>(page.screen()), nullptr);
+    window.setSection(RunTab::Rankings);
+    EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+}
+
+TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordDetailPane pane(context(), run, app);
+    pane.resize(340, 900);
+    pane.show();
+    EXPECT_FALSE(pane.shownId().has_value());
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    window.setKeywordSelection({rows[0].id});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.shownId(), rows[0].id);
+    QCoreApplication::processEvents();
+    test::saveShots(pane, QStringLiteral("keywords-inspector"));
+    window.setKeywordSelection({rows[0].id, rows[1].id});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane.shownId().has_value());
+}
+
+TEST_F(KeywordScreensTest, TheAddSheetSaysWhatATypedListWillAdd) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    JudgeSearchesSheet sheet(context(), run, app);
+    sheet.show();
+    // Typed, as a person would, so the sheet hears of it.
+    static_cast<QPlainTextEdit*>(sheet.field()->editor())
+        ->insertPlainText(QStringLiteral("sleep log, habit tracker"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.status()->text(), QStringLiteral("1 is already in this analysis. 1 search to add."));
+    EXPECT_TRUE(sheet.addButton()->isEnabled());
+    QCoreApplication::processEvents();
+    test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
+    sheet.reject();
+    EXPECT_FALSE(sheet.isJudging());
+}
+
+} // namespace
+} // namespace vantora

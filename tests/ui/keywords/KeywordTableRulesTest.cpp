@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordLine.h"
+#include "ui/keywords/KeywordTableModel.h"
+#include "ui/keywords/KeywordTableProxy.h"
+
+namespace vantora {
+namespace {
+
+RankPoint keywordRulesPoint(const QString& date, std::optional<qint64> rank) {
+    return RankPoint{date, QStringLiteral("us"), QStringLiteral("habit"), rank};
+}
+
+KeywordLine keywordRulesLine(const QString& text, const QString& placement, double composite) {
+    KeywordLine line;
+    line.row.id = QUuid::createUuid();
+    line.row.text = text;
+    line.row.placement = placement;
+    line.row.composite = composite;
+    return line;
+}
+
+TEST(KeywordTableRulesTest, APlacementPicksItsGroupByItsExactStart) {
+    const QList<std::pair<QString, UseIn>> cases{
+        {QStringLiteral("title / subtitle candidate"), UseIn::title},
+        {QStringLiteral("Title / subtitle candidate"), UseIn::weakFit},
+        {QStringLiteral("keyword field"), UseIn::keywordField},
+        {QStringLiteral("keyword field · pair with a category word"), UseIn::keywordField},
+        {QStringLiteral("review"), UseIn::consider},
+        {QStringLiteral("reviewed"), UseIn::weakFit},
+        {QStringLiteral("low"), UseIn::weakFit},
+        {QStringLiteral("skip · competitor name"), UseIn::weakFit},
+    };
+    for (const auto& [placement, group] : cases) {
+        EXPECT_EQ(keywordGroup(placement), group) << placement.toStdString();
+    }
+}
+
+TEST(KeywordTableRulesTest, AbsentFiguresSortWhereAReaderExpectsThem) {
+    KeywordLine bare = keywordRulesLine(QStringLiteral("a"), QStringLiteral("review"), 50);
+    KeywordLine first = bare;
+    first.place = 1;
+    first.chance = 95;
+    KeywordLine tenth = bare;
+    tenth.place = 10;
+    KeywordLine eleventh = bare;
+    eleventh.place = 11;
+    eleventh.chance = 40;
+    KeywordLine ranked = bare;
+    ranked.history = {keywordRulesPoint("2026-03-01", 40), keywordRulesPoint("2026-03-02", 7)};
+    KeywordLine unranked = bare;
+    unranked.history = {keywordRulesPoint("2026-03-02", std::nullopt)};
+    KeywordLine popular = bare;
+    popular.popularity = 63;
+    popular.difficulty = Difficulty::Score{};
+    popular.difficulty->value = 22;
+
+    struct Case {
+        const KeywordLine* line;
+        KeywordColumn column;
+        double expected;
+    };
+    const QList<Case> cases{
+        {&bare, KeywordColumn::popularity, -1},  {&popular, KeywordColumn::popularity, 63},
+        {&bare, KeywordColumn::difficulty, 101}, {&popular, KeywordColumn::difficulty, 22},
+        {&first, KeywordColumn::chance, 199},    {&tenth, KeywordColumn::chance, 190},
+        {&eleventh, KeywordColumn::chance, 40},  {&bare, KeywordColumn::chance, -1},
+        {&ranked, KeywordColumn::rank, 7},       {&unranked, KeywordColumn::rank, 201},
+        {&bare, KeywordColumn::rank, 1000},      {&ranked, KeywordColumn::trend, 33},
+        {&bare, KeywordColumn::fit, 50},         {&bare, KeywordColumn::tick, 0},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(keywordSortNumber(*test.line, test.column), test.expected)
+            << keywordColumnTitle(test.column).toStdString();
+    }
+}
+
+TEST(KeywordTableRulesTest, TheTrendReadsTheLastSevenDaysOfChecks) {
+    struct Case {
+        QList<RankPoint> history;
+        qint64 change;
+    };
+    const QList<Case> cases{
+        {{}, 0},
+        {{keywordRulesPoint("2026-03-10", 5)}, 0},
+        {{keywordRulesPoint("2026-03-09", 12), keywordRulesPoint("2026-03-10", 5)}, 7},
+        {{keywordRulesPoint("2026-03-09", std::nullopt), keywordRulesPoint("2026-03-10", 1)}, 200},
+        {{keywordRulesPoint("2026-02-01", 90), keywordRulesPoint("2026-03-04", 20),
+          keywordRulesPoint("2026-03-10", 30)},
+         -10},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(rankChange(test.history), test.change);
+    }
+}
+
+TEST(KeywordTableRulesTest, LookupTermsGoGroupByGroupBestFirstWithoutTheirTails) {
+    QList<KeywordRow> rows;
+    for (const auto& [text, placement, composite] :
+         QList<std::tuple<QString, QString, double>>{
+             {"Weak One", "low", 90},
+             {"field one", "keyword field", 60},
+             {"Title Two · Extra", "title / subtitle candidate", 61},
+             {" title one\t", "title / subtitle candidate", 70},
+             {"field two", "keyword field", 65},
+         }) {
+        rows.append(keywordRulesLine(text, placement, composite).row);
+    }
+    EXPECT_EQ(keywordLookupTerms(rows),
+              (QStringList{"title one", "title two", "field two", "field one", "weak one"}));
+}
+
+class KeywordTableProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_proxy.setTable(&m_model);
+        m_model.setLines({
+            keywordRulesLine("habit tracker", "title / subtitle candidate", 80),
+            keywordRulesLine("goal app", "title / subtitle candidate", 70),
+            keywordRulesLine("streak counter", "keyword field", 65),
+            keywordRulesLine("water", "keyword field", 60),
+            keywordRulesLine("mood journal", "review", 45),
+            keywordRulesLine("habitica", "skip · competitor name", 90),
+        });
+    }
+
+    // The shown rows as "# group" headers and search texts, in order.
+    QStringList shown() const {
+        QStringList texts;
+        for (int row = 0; row < m_proxy.rowCount(); ++row) {
+            const QModelIndex index = m_proxy.index(row, int(KeywordColumn::search));
+            const bool header = index.data(KeywordTableModel::IsHeaderRole).toBool();
+            texts.append(header ? QStringLiteral("#") + index.data().toString() + QStringLiteral(" ") +
+                                      m_proxy.data(index, Qt::UserRole).toString()
+                                : index.data().toString());
+        }
+        return texts;
+    }
+
+    KeywordTableModel m_model;
+    KeywordTableProxy m_proxy;
+};
+
+TEST_F(KeywordTableProxyTest, SortingReordersLinesOnlyInsideTheirGroups) {
+    m_proxy.sort(int(KeywordColumn::search), Qt::AscendingOrder);
+    EXPECT_EQ(shown(), (QStringList{"#Title or subtitle 2", "goal app", "habit tracker",
+                                    "#Keyword field 2", "streak counter", "water",
+                                    "#Worth considering 1", "mood journal", "#Weak fit 1",
+                                    "habitica"}));
+    m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+    EXPECT_EQ(shown(), (QStringList{"#Title or subtitle 2", "habit tracker", "goal app",
+                                    "#Keyword field 2", "streak counter", "water",
+                                    "#Worth considering 1", "mood journal", "#Weak fit 1",
+                                    "habitica"}));
+}
+
+TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {
+    m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+    m_proxy.setFilterText(QStringLiteral("HABIT"));
+    EXPECT_EQ(shown(), (QStringList{"#Title or subtitle 1", "habit tracker", "#Weak fit 1",
+                                    "habitica"}));
+    m_proxy.setFilterText(QStringLiteral(" "));
+    EXPECT_EQ(shown(), (QStringList{"#Title or subtitle 2", "habit tracker", "goal app",
+                                    "#Keyword field 1", "streak counter", "#Worth considering 1",
+                                    "mood journal"}));
+    m_proxy.setFilterText(QStringLiteral("zzz"));
+    EXPECT_EQ(m_proxy.rowCount(), 0);
+    m_proxy.setFilterText(QString());
+    EXPECT_EQ(m_proxy.rowCount(), 10);
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/TrackedApp.h"
+#include "plan/AppliedSubtitles.h"
+#include "platform/UserDefaults.h"
+#include "support/ui/PlanRunFixture.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/plan/AnalysisProgressView.h"
+#include "ui/plan/CopyButton.h"
+#include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/KeywordFieldView.h"
+#include "ui/plan/NoListingView.h"
+#include "ui/plan/NoPlanView.h"
+#include "ui/plan/PlanView.h"
+#include "ui/plan/ProposalRow.h"
+#include "ui/plan/SubtitleCard.h"
+#include "ui/plan/TitleCard.h"
+#include "ui/plan/WeakFitCard.h"
+
+namespace vantora {
+namespace {
+
+class PlanViewTest : public ::testing::Test, public test::PlanRunFixture {
+protected:
+    std::shared_ptr<AnalysisRun> tickedRun() {
+        const auto run = addRun(QStringLiteral("us"), habitSearches());
+        for (const auto& result : run->keywords()) {
+            result->setSelected(result->intent() >= 0.7);
+        }
+        return run;
+    }
+};
+
+TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
+    addSnapshot(QStringLiteral("en-US"), QStringLiteral("Daily Habit Tracker"),
+                QStringLiteral("habit,habits,the,journal,water"), QStringLiteral("2.0"), true);
+    PlanView view(context(), tickedRun(), app);
+    view.resize(1100, 2200);
+    view.show();
+    const PlanModel& model = view.model();
+    ASSERT_TRUE(model.hasListing);
+    EXPECT_FALSE(model.plan.pack.words.isEmpty());
+    EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), model.plan.pack.field);
+    ASSERT_TRUE(model.review.has_value());
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("plan-page"));
+}
+
+TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
+    PlanView view(context(), tickedRun(), app);
+    view.resize(1100, 1800);
+    view.show();
+    TitleCard* title = view.titleCard();
+    KeywordFieldCard* field = view.keywordFieldCard();
+    ASSERT_FALSE(view.model().proposals.isEmpty());
+    const QString proposal = view.model().proposals.first().text;
+
+    view.setApplied(proposal);
+    EXPECT_EQ(appliedSubtitles(services->defaults())
+                  .value(appliedSubtitleKey(app->appId(), QStringLiteral("us"))),
+              proposal);
+    EXPECT_EQ(view.model().planSubtitle, proposal);
+    EXPECT_TRUE(view.model().previewing);
+    EXPECT_EQ(view.titleCard(), title);
+    EXPECT_EQ(view.keywordFieldCard(), field);
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("plan-applied"));
+
+    view.setApplied(std::nullopt);
+    EXPECT_EQ(view.model().planSubtitle, app->subtitle(QStringLiteral("us")));
+}
+
+TEST_F(PlanViewTest, TheFillSwitchIsStoredAndRepacksTheField) {
+    PlanView view(context(), tickedRun(), app);
+    view.show();
+    QCheckBox* fill = view.keywordFieldCard()->fillSwitch();
+    EXPECT_TRUE(fill->isChecked());
+    fill->click();
+    EXPECT_EQ(services->defaults().boolean(QStringLiteral("settings.fillKeywordField")), false);
+    EXPECT_TRUE(view.model().plan.pack.filled.isEmpty());
+}
+
+TEST_F(PlanViewTest, ATickMadeElsewhereReachesTheField) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    services->defaults().setBoolean(QStringLiteral("settings.fillKeywordField"), false);
+    PlanView view(context(), run, app);
+    view.show();
+    EXPECT_TRUE(view.model().plan.pack.words.isEmpty());
+    EXPECT_FALSE(view.keywordFieldCard()->copyButton()->isEnabled());
+    run->keywords()[3]->setSelected(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.model().plan.pack.words.isEmpty());
+    EXPECT_TRUE(view.keywordFieldCard()->copyButton()->isEnabled());
+}
+
+TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    run->setListingJSON(QByteArray("[]"));
+    PlanView view(context(), run, app);
+    view.resize(900, 600);
+    view.show();
+    auto* noListing = view.findChild<NoListingView*>();
+    ASSERT_NE(noListing, nullptr);
+    EXPECT_TRUE(noListing->isVisible());
+    EXPECT_TRUE(noListing->findButton()->isEnabled());
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("plan-no-listing"));
+}
+
+TEST_F(PlanViewTest, TheStandInsLookRight) {
+    NoPlanView noPlan(app, [] {}, [] {});
+    noPlan.setInputs({{QStringLiteral("de"), QStringLiteral("fr")}, true, false});
+    noPlan.resize(900, 700);
+    noPlan.show();
+    EXPECT_EQ(noPlan.titleLabel()->text(), QStringLiteral("No plan yet for the United States"));
+    QCoreApplication::processEvents();
+    test::saveShots(noPlan, QStringLiteral("plan-no-plan"));
+
+    AnalysisProgressView progress(QStringLiteral("us"), services->analysis());
+    progress.resize(900, 700);
+    progress.show();
+    QCoreApplication::processEvents();
+    test::saveShots(progress, QStringLiteral("plan-progress"));
+}
+
+} // namespace
+} // namespace vantora
