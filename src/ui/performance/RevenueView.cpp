@@ -30,7 +30,7 @@
 #include "ui/kit/TrendChart.h"
 #include "ui/performance/AlternateRowTint.h"
 #include "ui/performance/CenteredState.h"
-#include "ui/performance/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/performance/ShortDayText.h"
@@ -302,7 +302,7 @@ QWidget* RevenueView::makeTerritories(const FinanceReport& report) {
     });
     LinkButton* toggle = nullptr;
     if (const auto title = RevenueTexts::showAllTitle(int(rows.size()), m_showAllTerritories)) {
-        toggle = new LinkButton(*title);
+        toggle = new LinkButton(*title, nullptr, 12, QFont::Medium);
         connect(toggle, &QAbstractButton::clicked, this, [this] {
             m_showAllTerritories = !m_showAllTerritories;
             m_refresher->request();

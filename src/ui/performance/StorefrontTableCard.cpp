@@ -10,7 +10,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/performance/AlternateRowTint.h"
 #include "ui/performance/BarCellDelegate.h"
-#include "ui/performance/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/StorefrontTableModel.h"
 
@@ -53,7 +53,7 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     if (StorefrontRows::showAllTitle(int(m_rows.size()), false)) {
-        m_showAll = new LinkButton(QString());
+        m_showAll = new LinkButton(QString(), nullptr, 12, QFont::Medium);
         connect(m_showAll, &QAbstractButton::clicked, this, [this] {
             m_state.showAll = !m_state.showAll;
             refresh();

@@ -26,7 +26,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/KeywordFieldCard.h"
-#include "ui/plan/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/plan/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"

@@ -13,7 +13,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
-#include "ui/plan/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/ProposalRow.h"

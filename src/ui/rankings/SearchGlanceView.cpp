@@ -21,7 +21,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/performance/CoalescedRefresh.h"
-#include "ui/performance/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/performance/SmallSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
 
@@ -197,7 +197,7 @@ void SearchGlanceView::rebuild() {
             rows->addWidget(makeRow(m_apps->at(i), i + 1));
         }
         if (const auto more = SearchGlanceTexts::loadMoreTitle(int(m_apps->size()), m_shown)) {
-            auto* button = new LinkButton(*more);
+            auto* button = new LinkButton(*more, nullptr, 12, QFont::Medium);
             button->setObjectName(QStringLiteral("glanceLoadMore"));
             connect(button, &QAbstractButton::clicked, this, &SearchGlanceView::showMore);
             rows->addSpacing(12);

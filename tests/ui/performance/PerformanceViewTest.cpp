@@ -17,7 +17,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
-#include "ui/performance/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/performance/PerformanceView.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 
 namespace vantora {
 
@@ -9,7 +10,8 @@ class LinkButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit LinkButton(const QString& title, QWidget* parent = nullptr);
+    explicit LinkButton(const QString& title, QWidget* parent = nullptr, int pixelSize = 13,
+                        QFont::Weight weight = QFont::Normal);
     QSize sizeHint() const override;
 
 protected:

@@ -1,4 +1,4 @@
-#include "ui/plan/LinkButton.h"
+#include "ui/kit/LinkButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,10 +8,10 @@
 
 namespace vantora {
 
-LinkButton::LinkButton(const QString& title, QWidget* parent)
+LinkButton::LinkButton(const QString& title, QWidget* parent, int pixelSize, QFont::Weight weight)
     : QAbstractButton(parent) {
     setText(title);
-    setFont(pixelFont(font(), 13, QFont::Normal));
+    setFont(pixelFont(font(), pixelSize, weight));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
