@@ -56,6 +56,10 @@ QString TrackingSection::storefront() const {
 }
 
 void TrackingSection::setListings(const ListingState& live, const ListingState& planned) {
+    // The Plan page hands these over on every refresh; only a change redraws the cards.
+    if (live == m_live && planned == m_planned) {
+        return;
+    }
     m_live = live;
     m_planned = planned;
     m_refresher->request();

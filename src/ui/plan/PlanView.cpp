@@ -72,7 +72,9 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     headerColumn->addLayout(m_header);
     headerColumn->addLayout(m_status);
     m_page->addBlock(headerBlock);
-    m_page->addBlock(ScreenFactory::trackingSection(m_context, m_run, m_app, nullptr));
+    m_trackingHeadline = ScreenFactory::trackingSection(
+        m_context, m_run, m_app, ScreenFactory::TrackingPart::headline, nullptr);
+    m_page->addBlock(m_trackingHeadline);
     m_page->addBlock(ScreenFactory::publishCard(m_context, m_run, m_app, nullptr));
     m_title->setObjectName(QStringLiteral("title"));
     m_page->addBlock(m_title);
@@ -119,6 +121,9 @@ void PlanView::refresh() {
     m_stack->setCurrentWidget(m_page);
     refreshHeader();
     refreshStatus();
+    for (QWidget* tracking : {m_trackingUpdate.data(), m_trackingHeadline.data()}) {
+        ScreenFactory::setTrackingListings(tracking, model().liveState, model().plannedState);
+    }
 
     const PlanModel& model = m_model;
     m_title->setInputs({model.planTitle, 30, m_app->ascConnected(),
@@ -168,9 +173,11 @@ void PlanView::refreshHeader() {
     }
     m_headerKey = key;
     PlanBits::clear(m_header);
-    m_header->addWidget(new PageHeader(QStringLiteral("Listing plan"), subtitle, info,
-                                       ScreenFactory::trackingSection(m_context, m_run, m_app,
-                                                                      nullptr)));
+    m_trackingUpdate = ScreenFactory::trackingSection(m_context, m_run, m_app,
+                                                      ScreenFactory::TrackingPart::update, nullptr);
+    ScreenFactory::setTrackingListings(m_trackingUpdate, m_model.liveState, m_model.plannedState);
+    m_header->addWidget(
+        new PageHeader(QStringLiteral("Listing plan"), subtitle, info, m_trackingUpdate));
 }
 
 void PlanView::refreshStatus() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -57,6 +58,9 @@ private:
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
+    // The two forms of the tracking section, handed the listings on every refresh.
+    QPointer<QWidget> m_trackingUpdate;
+    QPointer<QWidget> m_trackingHeadline;
 
     QStackedLayout* m_stack;
     Page* m_page;

@@ -15,6 +15,7 @@ namespace vantora {
 class AnalysisRun;
 class CompetitorEntry;
 class TrackedApp;
+struct ListingState;
 
 // Builds every page, section and sheet a main window shows, so the window and the pages that
 // hold other pages name what they show without knowing how it is made. Each returns a new
@@ -52,8 +53,15 @@ public:
     // The slots of the Plan page filled by other screens.
     static QWidget* publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                 std::shared_ptr<TrackedApp> app, QWidget* parent);
+    // The tracking section in one of its two forms: the latest listing update's results (the
+    // Plan header's accessory) or the coverage of the followed searches.
+    enum class TrackingPart { update, headline };
     static QWidget* trackingSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                    std::shared_ptr<TrackedApp> app, QWidget* parent);
+                                    std::shared_ptr<TrackedApp> app, TrackingPart part,
+                                    QWidget* parent);
+    // Hands a tracking section the live listing and the one the Plan would make, as they change.
+    static void setTrackingListings(QWidget* section, const ListingState& live,
+                                    const ListingState& planned);
 
     // The inspector of an app's page.
     static QWidget* keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,

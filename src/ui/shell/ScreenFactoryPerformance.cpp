@@ -65,10 +65,11 @@ QWidget* ScreenFactory::revenueSection(ScreenContext context, std::shared_ptr<Tr
 }
 
 QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                        std::shared_ptr<TrackedApp> app, QWidget* parent) {
+                                        std::shared_ptr<TrackedApp> app, TrackingPart part,
+                                        QWidget* parent) {
     // The live listing of the run's storefront; without one, the app's name and subtitle with
     // an empty keyword field. The Plan page hands over its planned listing through
-    // TrackingSection::setListings; until then the plan reads as the live listing.
+    // setTrackingListings; until then the plan reads as the live listing.
     ListingState live;
     if (const auto snapshot = app->liveSnapshot(run->storefront())) {
         live = {snapshot->name(), snapshot->subtitle(), snapshot->keywords(), snapshot->versionString()};
@@ -78,7 +79,16 @@ QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<A
     }
     return new TrackingSection(context.services.analysis(), context.services.asc(),
                                context.services.publishCenter(), app, run, live, live,
-                               TrackingSection::Part::both, parent);
+                               part == TrackingPart::update ? TrackingSection::Part::update
+                                                            : TrackingSection::Part::headline,
+                               parent);
+}
+
+void ScreenFactory::setTrackingListings(QWidget* section, const ListingState& live,
+                                        const ListingState& planned) {
+    if (auto* tracking = qobject_cast<TrackingSection*>(section)) {
+        tracking->setListings(live, planned);
+    }
 }
 
 QDialog* ScreenFactory::followSearchesSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
