@@ -30,7 +30,6 @@
 #include "ui/competitors/CompetitorStanding.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorTitleWords.h"
-#include "ui/competitors/CompetitorWatching.h"
 #include "ui/competitors/LayoutClearing.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ScreenshotTile.h"
@@ -51,6 +50,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
+#include "ui/watch/WatchToggle.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
@@ -326,21 +326,9 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     }
     row->addWidget(column, 1);
 
-    auto* toggle = new PillButton(watched ? QStringLiteral("Watching") : QStringLiteral("Watch"),
-                                  watched ? PillButton::Kind::tinted : PillButton::Kind::secondary,
-                                  header);
-    toggle->setSymbol(watched ? QStringLiteral("checkmark") : QStringLiteral("eye"));
-    const QString id = m_entry.id;
-    const QString storefront = m_storefront;
-    const QString ownId = m_app->appId();
-    const CompetitorWatching watching{id, storefront, name, seller, artwork, store, ownId};
-    connect(toggle, &QAbstractButton::clicked, this, [this, watched, watching] {
-        if (watched) {
-            m_context.window.setPendingUnwatch(*watched);
-        } else {
-            watching.start(m_context.services.analysis());
-        }
-    });
+    WatchedApp candidate{m_entry.id, m_storefront, name, seller, artwork, store, {}, m_app->appId()};
+    auto* toggle = new WatchToggle(m_context.services.analysis().watch(), &m_context.window,
+                                   std::move(candidate), WatchToggle::Style::inspector, header);
     row->addWidget(toggle, 0, Qt::AlignVCenter);
     if (m_header) {
         delete m_layout->replaceWidget(m_header, header);

@@ -36,6 +36,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
+#include "ui/watch/WatchToggle.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -395,27 +396,18 @@ QCoro::Task<void> CompetitorsView::fetchIcon(QPointer<CompetitorsView> view, Art
 QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
     const QString storefront = m_run->storefront();
     WatchStore& watchList = m_context.services.analysis().watch();
-    const std::optional<WatchedApp> watched =
-        watchList.watchedApp(CompetitorTexts::watchKey(row.entry.id, storefront));
     auto* cell = new QWidget(m_table);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->addStretch(1);
-    auto* button = new PillButton(watched ? QStringLiteral("Watching") : QStringLiteral("Watch"),
-                                  watched ? PillButton::Kind::tinted : PillButton::Kind::secondary,
-                                  cell);
-    button->setCompact(true);
-    button->setSymbol(watched ? QStringLiteral("checkmark") : QStringLiteral("eye"));
-    button->setAccessibleName((watched ? QStringLiteral("Stop watching %1")
-                                       : QStringLiteral("Watch %1")).arg(row.name));
-    const QString id = row.entry.id;
-    connect(button, &QAbstractButton::clicked, this, [this, id, watched] {
-        if (watched) {
-            m_context.window.setPendingUnwatch(*watched);
-        } else {
-            watch(id);
-        }
-    });
+    WatchedApp candidate{row.entry.id, storefront, row.name, {}, row.artwork, {}, {}, m_app->appId()};
+    const auto& infos = m_context.services.analysis().appInfo().infos();
+    if (const auto facts = infos.constFind(row.entry.id); facts != infos.constEnd()) {
+        candidate.seller = facts->seller;
+        candidate.storeURL = facts->storeURL;
+    }
+    auto* button = new WatchToggle(watchList, &m_context.window, std::move(candidate),
+                                   WatchToggle::Style::row, cell);
     layout->addWidget(button);
     return cell;
 }
