@@ -8,6 +8,18 @@
 
 namespace vantora {
 
+QWidget* ScreenFactory::watchSwitcher(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
+QWidget* ScreenFactory::feedbackLink(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
+QWidget* ScreenFactory::accountChip(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
 QDialog* ScreenFactory::placeholderSheet(const QString& title, QWidget* parent) {
     auto* sheet = new QDialog(parent);
     sheet->setWindowTitle(title);

@@ -77,6 +77,12 @@ public:
     static QObject* publishReviewPresenter(ScreenContext context, QWidget* window);
     static QObject* optionsPresenter(ScreenContext context, QWidget* window);
 
+    // The sidebar's parts other screens build; each may be null while it does not exist yet,
+    // and the sidebar then leaves its place empty.
+    static QWidget* watchSwitcher(ScreenContext context, QWidget* parent);
+    static QWidget* feedbackLink(ScreenContext context, QWidget* parent);
+    static QWidget* accountChip(ScreenContext context, QWidget* parent);
+
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);
 
