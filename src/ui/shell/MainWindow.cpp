@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
+#include <QPainter>
+#include <QSplitterHandle>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -13,6 +15,7 @@
 #include "platform/Async.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
@@ -28,6 +31,28 @@ constexpr int sidebarIdealWidth = 236;
 constexpr int sidebarMaximumWidth = 320;
 // The sidebar column's measured width and the room beside it give the model's sidebar width.
 constexpr int sidebarColumnExtra = 16;
+
+// The line between the sidebar and the page: one point of the separator colour.
+class MainWindowDivider : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::separator().resolve(palette()));
+    }
+};
+
+class MainWindowSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override {
+        return new MainWindowDivider(orientation(), this);
+    }
+};
 
 } // namespace
 
@@ -46,7 +71,8 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     const ScreenContext context{services, m_session->model()};
     m_pages = new QStackedWidget(this);
     m_gate = ScreenFactory::accountGate(context, m_pages);
-    m_split = new QSplitter(Qt::Horizontal, m_pages);
+    m_split = new MainWindowSplitter(Qt::Horizontal, m_pages);
+    m_split->setHandleWidth(1);
     m_split->setChildrenCollapsible(true);
     m_sidebar = new SidebarView(context, m_split);
     m_sidebar->setMaximumWidth(sidebarMaximumWidth);

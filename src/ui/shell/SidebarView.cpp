@@ -274,10 +274,12 @@ void SidebarView::dropEvent(QDropEvent* event) {
 }
 
 void SidebarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The column sits on a faint wash, set apart from the page beside it.
+    painter.fillRect(rect(), Palette::neutralWash().resolve(palette()));
     if (!m_dropTargeted) {
         return;
     }
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 10, 10);
