@@ -263,14 +263,21 @@ void SidebarView::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void SidebarView::dropEvent(QDropEvent* event) {
     setDropTargeted(false);
-    const auto link = SwitcherRules::droppedAppLink(event->mimeData()->urls());
-    if (!link) {
+    if (acceptDroppedLinks(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+    } else {
         event->ignore();
-        return;
+    }
+}
+
+bool SidebarView::acceptDroppedLinks(const QList<QUrl>& urls) {
+    const auto link = SwitcherRules::droppedAppLink(urls);
+    if (!link) {
+        return false;
     }
     m_context.window.setPendingLink(link->toString(QUrl::FullyEncoded));
     m_context.window.addApp(AddAppSource::Link);
-    event->acceptProposedAction();
+    return true;
 }
 
 void SidebarView::paintEvent(QPaintEvent*) {

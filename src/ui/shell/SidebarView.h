@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include "app/RunTab.h"
@@ -35,6 +36,9 @@ public:
     QWidget* emptyState() const { return m_emptyState; }
     UpdateAvailableButton* updateButton() const;
     bool isDropTargeted() const { return m_dropTargeted; }
+
+    // Opens Add App with the first dropped App Store link; false, changing nothing, without one.
+    bool acceptDroppedLinks(const QList<QUrl>& urls);
 
     // Reads the apps and explorations again; the store's changes call it on the next turn.
     void reload();

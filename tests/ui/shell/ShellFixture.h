@@ -55,6 +55,7 @@ public:
         ExploreResults results;
         results.searches.append({QStringLiteral("white noise"), 61, {}, std::nullopt});
         auto exploration = std::make_shared<Exploration>(name, name, storefront, results);
+        exploration->setCreatedAt(QDateTime::currentDateTimeUtc());
         context().insert(exploration);
         context().save();
         return exploration;
