@@ -16,8 +16,8 @@ namespace vantora {
 
 WindowManager::WindowManager(AppServices& services, QObject* parent)
     : QObject(parent)
-    , m_services(services)
-    , m_commands(new ShellCommands(services, [this] { return keyWindow(); }, this)) {
+    , m_services(services) {
+    m_commands = new ShellCommands(services, [this] { return keyWindow(); }, this);
     connect(m_commands, &ShellCommands::newWindowRequested, this, &WindowManager::openWindow);
     connect(m_commands, &ShellCommands::settingsRequested, this, &WindowManager::showSettings);
     // Quitting closes every window; they all stay to come back at the next start.

@@ -45,11 +45,12 @@ private:
     void recordOpenWindows();
 
     AppServices& m_services;
-    ShellCommands* m_commands;
     QList<QPointer<MainWindow>> m_windows;
     QPointer<MainWindow> m_key;
     QPointer<QWidget> m_settings;
     bool m_quitting = false;
+    // Made last: its first refresh asks which window is key.
+    ShellCommands* m_commands = nullptr;
 };
 
 } // namespace vantora

@@ -2,13 +2,15 @@
 
 #include <functional>
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 
 #include "ui/shell/ScreenContext.h"
 
-class QDialog;
-class QMessageBox;
+
+
 class QWidget;
 
 namespace vantora {
