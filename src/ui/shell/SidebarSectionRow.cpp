@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QKeySequence>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -125,6 +126,11 @@ void SidebarSectionRow::setHovering(bool hovering) {
     }
 }
 
+void SidebarSectionRow::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void SidebarSectionRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -137,7 +143,7 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
     } else if (SidebarTexts::showsHoverFill(m_hovering, m_selected, !isEnabled())) {
         painter.fillPath(shape, Palette::controlFill().resolve(colours));
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
         painter.drawPath(shape);
     }

@@ -34,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -48,6 +49,8 @@ private:
     bool m_busy = false;
     bool m_hovering = false;
     bool m_hintAllowed = false;
+    // The ring shows only when the keyboard brought the focus.
+    bool m_keyboardFocus = false;
     QPointer<Spinner> m_spinner;
 };
 

@@ -282,8 +282,8 @@ bool SidebarView::acceptDroppedLinks(const QList<QUrl>& urls) {
 
 void SidebarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The column sits on a faint wash, set apart from the page beside it.
-    painter.fillRect(rect(), Palette::neutralWash().resolve(palette()));
+    // The column sits on its own well, set apart from the page beside it.
+    painter.fillRect(rect(), Palette::well().resolve(palette()));
     if (!m_dropTargeted) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/shell/SwitcherButton.h"
 
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -71,6 +72,11 @@ QSize SwitcherButton::minimumSizeHint() const {
     return {120, sizeHint().height()};
 }
 
+void SwitcherButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void SwitcherButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -86,8 +92,8 @@ void SwitcherButton::paintEvent(QPaintEvent*) {
     if (isDown()) {
         painter.fillPath(shape, Palette::controlFill().resolve(colours));
     }
-    painter.setPen(QPen(Palette::glassEdge().resolve(colours), hasFocus() ? 2 : 0.5));
-    if (hasFocus()) {
+    painter.setPen(QPen(Palette::glassEdge().resolve(colours), 0.5));
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
     }
     painter.drawPath(shape);

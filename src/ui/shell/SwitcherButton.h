@@ -29,12 +29,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QHBoxLayout* m_layout;
     QWidget* m_nameSlot;
     QPointer<QWidget> m_trailing;
     bool m_placeholder = false;
+    // The ring shows only when the keyboard brought the focus.
+    bool m_keyboardFocus = false;
 };
 
 } // namespace vantora
