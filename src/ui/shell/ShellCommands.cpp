@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include "analysis/AnalysisSession.h"
 #include "account/AccountSession.h"
@@ -79,6 +80,36 @@ QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdent
         box->setWindowModality(Qt::WindowModal);
         box->open();
     }
+}
+
+// A check the user asked for says what it found, in the window in front.
+QCoro::Task<void> shellCommandsCheckForUpdates(AppUpdater* updater, QPointer<QWidget> window) {
+    auto check = updater->checkForUpdates();
+    co_await std::move(check);
+    if (!window) {
+        co_return;
+    }
+    QString text = QStringLiteral("Vantora ") + AppServices::version() +
+                   QStringLiteral(" is the newest version.");
+    if (const auto version = updater->availableVersion()) {
+        text = QStringLiteral("Vantora ") + *version +
+               QStringLiteral(" is out. Its page says what is new and how to install it.");
+    } else if (!updater->lastError().isEmpty()) {
+        text = QStringLiteral("Could not check for updates: ") + updater->lastError();
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
+                                QString(), QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // The error and the version come from the feed: shown as text.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    if (const auto page = updater->releasePage(); page && updater->availableVersion()) {
+        QPushButton* open = box->addButton(QStringLiteral("Open Page"), QMessageBox::ActionRole);
+        const QUrl address = *page;
+        QObject::connect(open, &QPushButton::clicked, box, [address] { LinkOpener::open(address); });
+    }
+    box->open();
 }
 
 } // namespace
@@ -261,7 +292,7 @@ void ShellCommands::perform(MenuCommand command) {
     }
     switch (command) {
     case MenuCommand::CheckForUpdates:
-        fireAndForget(m_services.updater().checkForUpdates());
+        fireAndForget(shellCommandsCheckForUpdates(&m_services.updater(), keyWindow));
         return;
     case MenuCommand::FindKeywordsOrCancel:
         if (isAnalysingWindowApp(now)) {
