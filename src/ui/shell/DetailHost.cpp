@@ -19,19 +19,8 @@ DetailHost::DetailHost(ScreenContext context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&context.window, &Observable::changed, this, &DetailHost::refresh);
     connect(&context.services.store().mainContext(), &ModelContext::changed, this,
-            &DetailHost::scheduleRefresh);
+            [this] { m_later.request(); });
     refresh();
-}
-
-void DetailHost::scheduleRefresh() {
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
 }
 
 void DetailHost::refresh() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/shell/NextTurnCall.h"
 #include "ui/shell/ScreenContext.h"
 
 namespace vantora {
@@ -29,14 +30,13 @@ public:
     void refresh();
 
 private:
-    void scheduleRefresh();
 
     ScreenContext m_context;
+    NextTurnCall m_later{this, [this] { refresh(); }};
     QPointer<QWidget> m_page;
     Kind m_kind = Kind::none;
     std::weak_ptr<TrackedApp> m_app;
     bool m_hasApps = false;
-    bool m_refreshPending = false;
 };
 
 } // namespace vantora

@@ -35,7 +35,7 @@ namespace vantora {
 
 namespace {
 
-QString menuTitle(MenuName menu) {
+QString shellMenuTitle(MenuName menu) {
     switch (menu) {
     case MenuName::Application:
         return QStringLiteral("&Vantora");
@@ -188,7 +188,7 @@ void ShellCommands::populate(QMenuBar* bar) {
     QMap<MenuName, QMenu*> menus;
     for (const MenuName name : {MenuName::Application, MenuName::File, MenuName::View,
                                 MenuName::App, MenuName::Help}) {
-        menus.insert(name, bar->addMenu(menuTitle(name)));
+        menus.insert(name, bar->addMenu(shellMenuTitle(name)));
     }
     QMenu* application = menus.value(MenuName::Application);
     application->addAction(m_about);

@@ -138,7 +138,7 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     connect(&context.services.analysis(), &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.updater(), &Observable::changed, this, &SidebarView::refreshUpdate);
     connect(&context.services.store().mainContext(), &ModelContext::changed, this,
-            &SidebarView::scheduleReload);
+            [this] { m_later.request(); });
     reload();
     refreshUpdate();
 }
@@ -182,17 +182,6 @@ QWidget* SidebarView::buildEmptyState() {
     layout->addSpacing(4);
     layout->addWidget(add, 0, Qt::AlignHCenter);
     return state;
-}
-
-void SidebarView::scheduleReload() {
-    if (m_reloadPending) {
-        return;
-    }
-    m_reloadPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_reloadPending = false;
-        reload();
-    });
 }
 
 void SidebarView::reload() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
+#include "ui/shell/NextTurnCall.h"
 #include "ui/shell/ScreenContext.h"
 
 class QVBoxLayout;
@@ -53,10 +54,10 @@ private:
     QWidget* buildEmptyState();
     void refreshRows();
     void refreshUpdate();
-    void scheduleReload();
     void setDropTargeted(bool targeted);
 
     ScreenContext m_context;
+    NextTurnCall m_later{this, [this] { reload(); }};
     QVBoxLayout* m_layout;
     AppSwitcher* m_appSwitcher;
     QWidget* m_emptyState;
@@ -67,7 +68,6 @@ private:
     QPointer<UpdateAvailableButton> m_updateButton;
     int m_updateIndex = 0;
     bool m_hasApps = false;
-    bool m_reloadPending = false;
     bool m_dropTargeted = false;
 };
 
