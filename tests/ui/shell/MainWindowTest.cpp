@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "account/AccountSession.h"
+#include "account/SignInFlow.h"
 #include "app/WindowModel.h"
+#include "tracking/WatchedApp.h"
 #include "app/WindowSession.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/MainWindow.h"
@@ -150,6 +153,63 @@ TEST(MainWindowTest, TheAddAppSheetOpensWithItsLinkAndForgetsItWhenClosed) {
     ASSERT_TRUE(window.presenters().feedbackSheet());
     window.presenters().feedbackSheet()->reject();
     EXPECT_EQ(model.feedback(), std::nullopt);
+}
+
+TEST(MainWindowTest, TheSignInSheetBlursTheWindowAndClosingItEndsTheFlow) {
+    ShellFixture fixture(false);
+    MainWindow window(*fixture.services);
+    window.show();
+    AccountSession& account = fixture.services->account();
+    account.beginSignIn(SignInFlow::Step::Welcome);
+    QDialog* sheet = window.presenters().signInSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(window.isBlurred());
+    sheet->reject();
+    EXPECT_EQ(account.signInFlow(), nullptr);
+    EXPECT_FALSE(window.isBlurred());
+}
+
+TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    app->setStorefront(QStringLiteral("gb"));
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+
+    model.setConfirmFindKeywords(app);
+    QMessageBox* box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Find keywords again for the United Kingdom?"));
+    // Return chooses to find keywords; the destructive ones default to Cancel.
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Find Keywords"));
+    box->reject();
+    EXPECT_EQ(model.confirmFindKeywords(), nullptr);
+
+    model.setPendingUnwatch(WatchedApp{QStringLiteral("9"), QStringLiteral("us"),
+                                       QStringLiteral("Orbit - Habits"), {}, {}, {}, {}, {}});
+    box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Stop watching Orbit?"));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral(" 0 days of history")));
+    box->reject();
+    EXPECT_EQ(model.pendingUnwatch(), std::nullopt);
+
+    model.openExploration(exploration->id());
+    model.setPendingExplorationRemoval(exploration);
+    box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->defaultButton()->text(), QStringLiteral("Delete"));
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(model.explorationID(), std::nullopt);
+    EXPECT_TRUE(model.exploring());
+    EXPECT_TRUE(fixture.context().fetch<Exploration>().isEmpty());
 }
 
 TEST(MainWindowTest, LooksRightWithApps) {
