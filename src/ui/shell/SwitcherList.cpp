@@ -104,6 +104,14 @@ void SwitcherList::keyPressEvent(QKeyEvent* event) {
         }
         event->accept();
         return;
+    case Qt::Key_Menu:
+        // The keyboard's way to a row's menu, under the highlighted row.
+        if (const int index = highlightedIndex(); index >= 0 && onMenu) {
+            SwitcherRow* row = m_rows[index].second;
+            onMenu(*m_highlighted, row->mapToGlobal(QPoint(24, row->height())));
+        }
+        event->accept();
+        return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (highlightedIndex() >= 0 && onRemove) {
