@@ -51,6 +51,13 @@ void SidebarSectionRow::setSelected(bool selected) {
     update();
 }
 
+void SidebarSectionRow::setPillHidden(bool hidden) {
+    if (m_pillHidden != hidden) {
+        m_pillHidden = hidden;
+        update();
+    }
+}
+
 void SidebarSectionRow::setBusy(bool busy) {
     if (m_busy == busy) {
         return;
@@ -139,7 +146,9 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), sectionRowRadius, sectionRowRadius);
     if (m_selected) {
-        painter.fillPath(shape, Palette::accentWash().resolve(colours));
+        if (!m_pillHidden) {
+            painter.fillPath(shape, Palette::accentWash().resolve(colours));
+        }
     } else if (SidebarTexts::showsHoverFill(m_hovering, m_selected, !isEnabled())) {
         painter.fillPath(shape, Palette::controlFill().resolve(colours));
     }

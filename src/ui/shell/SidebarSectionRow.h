@@ -19,6 +19,8 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // While the sidebar slides the selection pill between rows it draws the pill itself.
+    void setPillHidden(bool hidden);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     // The shortcut as shown, in the desktop's own words.
@@ -47,6 +49,7 @@ private:
     QString m_shortcutText;
     bool m_selected = false;
     bool m_busy = false;
+    bool m_pillHidden = false;
     bool m_hovering = false;
     bool m_hintAllowed = false;
     // The ring shows only when the keyboard brought the focus.

@@ -12,12 +12,14 @@
 #include "app/AppUpdater.h"
 #include "app/WindowModel.h"
 #include "model/Exploration.h"
+#include "platform/MotionPreference.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/shell/AppSwitcher.h"
@@ -97,6 +99,14 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
                                          QStringLiteral("Ctrl+6"), this))
     , m_watchRow(new SidebarSectionRow(QStringLiteral("Watch"), QStringLiteral("eye"),
                                        QStringLiteral("Ctrl+7"), this)) {
+    m_pillMotion = new QVariantAnimation(this);
+    connect(m_pillMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_pillMotion, &QVariantAnimation::finished, this, [this] {
+        for (SidebarSectionRow* row : allRows()) {
+            row->setPillHidden(false);
+        }
+        update();
+    });
     setAcceptDrops(true);
     setMinimumWidth(200);
     m_layout->setContentsMargins(10, 4, 10, 10);
@@ -211,6 +221,38 @@ void SidebarView::refreshRows() {
     }
     m_exploreRow->setSelected(window.exploring());
     m_watchRow->setSelected(window.watching());
+    SidebarSectionRow* selected = nullptr;
+    for (SidebarSectionRow* row : allRows()) {
+        if (row->isSelected() && row->isVisible()) {
+            selected = row;
+        }
+    }
+    if (selected != m_pillRow) {
+        movePill(m_pillRow, selected);
+        m_pillRow = selected;
+    }
+}
+
+QList<SidebarSectionRow*> SidebarView::allRows() const {
+    QList<SidebarSectionRow*> rows;
+    for (const auto& [tab, row] : m_sectionRows) {
+        rows.append(row);
+    }
+    rows.append(m_exploreRow);
+    rows.append(m_watchRow);
+    return rows;
+}
+
+void SidebarView::movePill(SidebarSectionRow* from, SidebarSectionRow* to) {
+    if (!from || !to || !isVisible() || !from->isVisible()) {
+        return;
+    }
+    m_pillFrom = QRectF(from->geometry());
+    m_pillTo = QRectF(to->geometry());
+    for (SidebarSectionRow* row : allRows()) {
+        row->setPillHidden(true);
+    }
+    runMotion(*m_pillMotion, 0, 1, Motion::forStateChange(m_context.services.motion().reduced()));
 }
 
 void SidebarView::refreshUpdate() {
@@ -273,10 +315,18 @@ void SidebarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The column sits on its own well, set apart from the page beside it.
     painter.fillRect(rect(), Palette::well().resolve(palette()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_pillMotion->state() == QAbstractAnimation::Running) {
+        const double t = m_pillMotion->currentValue().toDouble();
+        const QRectF pill(m_pillFrom.topLeft() + (m_pillTo.topLeft() - m_pillFrom.topLeft()) * t,
+                          m_pillFrom.size() + (m_pillTo.size() - m_pillFrom.size()) * t);
+        QPainterPath path;
+        path.addRoundedRect(pill, 8, 8);
+        painter.fillPath(path, Palette::accentWash().resolve(palette()));
+    }
     if (!m_dropTargeted) {
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 10, 10);
     painter.fillPath(shape, Palette::accentWash().resolve(palette()));

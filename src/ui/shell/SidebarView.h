@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "app/RunTab.h"
@@ -55,6 +57,9 @@ private:
     void refreshRows();
     void refreshUpdate();
     void setDropTargeted(bool targeted);
+    // Slides the selection pill from the row that had it to the one that has it now.
+    void movePill(SidebarSectionRow* from, SidebarSectionRow* to);
+    QList<SidebarSectionRow*> allRows() const;
 
     ScreenContext m_context;
     NextTurnCall m_later{this, [this] { reload(); }};
@@ -69,6 +74,10 @@ private:
     int m_updateIndex = 0;
     bool m_hasApps = false;
     bool m_dropTargeted = false;
+    QPointer<SidebarSectionRow> m_pillRow;
+    QVariantAnimation* m_pillMotion;
+    QRectF m_pillFrom;
+    QRectF m_pillTo;
 };
 
 } // namespace vantora

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QVariantAnimation>
+
 #include "app/WindowModel.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/SidebarSectionRow.h"
@@ -73,6 +76,17 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     EXPECT_TRUE(sidebar.sectionRow(RunTab::Plan)->isSelected());
     EXPECT_EQ(sidebar.sectionRow(RunTab::Plan)->accessibleDescription(),
               QStringLiteral("Shortcut Ctrl+1"));
+
+    // The pill slides from Plan to Explore, drawn by the sidebar until it arrives.
+    auto* motion = sidebar.findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    QEventLoop arrival;
+    QObject::connect(motion, &QVariantAnimation::finished, &arrival, &QEventLoop::quit);
+    sidebar.exploreRow()->click();
+    ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+    arrival.exec();
+    EXPECT_TRUE(sidebar.exploreRow()->isSelected());
+    EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
 }
 
 TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
