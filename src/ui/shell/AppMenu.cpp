@@ -74,7 +74,10 @@ QMenu* AppMenu::build(ScreenContext context, const QString& appId,
         }
     });
     menu->addSeparator();
-    menu->addAction(SwitcherRules::removeTitle(SwitcherRules::shownName(*app)), menu,
+    // A name's "&" is shown as it is, never taken for a mnemonic.
+    const QString removeTitle = SwitcherRules::removeTitle(SwitcherRules::shownName(*app))
+                                    .replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu->addAction(removeTitle, menu,
                     [lookUp, window, close] {
         if (const auto found = lookUp()) {
             close();

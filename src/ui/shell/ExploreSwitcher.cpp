@@ -178,7 +178,10 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     });
     menu->addSeparator();
     QPointer<ExploreSwitcher> self(this);
-    menu->addAction(QStringLiteral("Delete “%1”…").arg(exploration->name()), menu,
+    // A name's "&" is shown as it is, never taken for a mnemonic.
+    QString name = exploration->name();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu,
                     [guard, window, id, self] {
         if (guard) {
             guard->close();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "app/WindowModel.h"
 #include "model/Exploration.h"
+#include "ui/shell/AppMenu.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/SwitcherButton.h"
@@ -57,6 +61,41 @@ TEST(SwitchersTest, TheAppListIsDrivenByTheKeyboard) {
     EXPECT_TRUE(pressKey(switcher.list(), Qt::Key_Delete));
     EXPECT_EQ(model.pendingRemoval(), first);
     EXPECT_EQ(third->appId(), QStringLiteral("3"));
+}
+
+TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("42"), QStringLiteral("Tom & Jerry: Chase"));
+    WindowModel model;
+    bool closed = false;
+    QMenu* menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"),
+                                 [&closed] { closed = true; }, nullptr);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            titles.append(action->text());
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Get Info"), QStringLiteral("Find Keywords…"),
+                                   QStringLiteral("Open in App Store"),
+                                   QStringLiteral("Copy App Store Link"),
+                                   QStringLiteral("Remove “Tom && Jerry”…")}));
+    menu->actions().at(4)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://apps.apple.com/app/id42"));
+    EXPECT_FALSE(closed);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(model.pendingRemoval(), app);
+    delete menu;
+
+    app->setAscConnected(true);
+    menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"), [] {}, nullptr);
+    bool offersConnect = false;
+    for (QAction* action : menu->actions()) {
+        offersConnect = offersConnect || action->text() == QStringLiteral("Open in App Store Connect");
+    }
+    EXPECT_TRUE(offersConnect);
+    delete menu;
 }
 
 TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {
