@@ -4,6 +4,7 @@
 #include <QGraphicsBlurEffect>
 #include <QPainter>
 #include <QSplitterHandle>
+#include <QVariantAnimation>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -15,6 +16,7 @@
 #include "platform/Async.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/shell/DetailHost.h"
@@ -97,6 +99,17 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     connect(widths, &WindowWidthReader::widthChanged, model,
             [model](int width) { model->setWindowWidth(width); });
 
+    m_blurMotion = new QVariantAnimation(this);
+    connect(m_blurMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& radius) {
+        if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_pages->graphicsEffect())) {
+            blur->setBlurRadius(radius.toDouble());
+        }
+    });
+    connect(m_blurMotion, &QVariantAnimation::finished, this, [this] {
+        if (!m_blurred) {
+            m_pages->setGraphicsEffect(nullptr);
+        }
+    });
     m_presenters = new WindowPresenters(context, this);
     new SaveFailureAlert(services.store().mainContext(), this);
     connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
@@ -127,7 +140,7 @@ QWidget* MainWindow::detail() const {
 }
 
 bool MainWindow::isBlurred() const {
-    return m_pages->graphicsEffect() != nullptr;
+    return m_blurred;
 }
 
 void MainWindow::refreshAccount() {
@@ -145,14 +158,17 @@ void MainWindow::refreshAccount() {
         delete m_options;
     }
     const bool blurred = account.signInFlow() != nullptr;
-    if (blurred != isBlurred()) {
-        if (blurred) {
+    if (blurred != m_blurred) {
+        m_blurred = blurred;
+        if (blurred && !m_pages->graphicsEffect()) {
             auto* blur = new QGraphicsBlurEffect(m_pages);
-            blur->setBlurRadius(8);
+            blur->setBlurRadius(0);
             m_pages->setGraphicsEffect(blur);
-        } else {
-            m_pages->setGraphicsEffect(nullptr);
         }
+        const double now = m_blurMotion->currentValue().isValid()
+                               ? m_blurMotion->currentValue().toDouble()
+                               : (blurred ? 0.0 : 8.0);
+        runMotion(*m_blurMotion, now, blurred ? 8.0 : 0.0, Motion::reduced());
     }
 }
 

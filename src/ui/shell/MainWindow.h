@@ -7,6 +7,7 @@
 
 class QSplitter;
 class QStackedWidget;
+class QVariantAnimation;
 
 namespace vantora {
 
@@ -71,6 +72,9 @@ private:
     WindowPresenters* m_presenters;
     QPointer<QObject> m_publishReview;
     QPointer<QObject> m_options;
+    // The blur behind the sign-in sheet fades in and out.
+    QVariantAnimation* m_blurMotion = nullptr;
+    bool m_blurred = false;
     bool m_shownOnce = false;
 };
 
