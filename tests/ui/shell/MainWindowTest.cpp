@@ -219,8 +219,8 @@ TEST(MainWindowTest, LooksRightWithApps) {
     fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
     MainWindow window(*fixture.services);
     window.resize(1100, 700);
-    window.show();
     window.session().model().setSection(RunTab::Keywords);
+    window.show();
     test::saveShots(window, QStringLiteral("shell-main-window"));
     test::saveShots(*window.sidebar(), QStringLiteral("shell-sidebar"));
 }
