@@ -1,7 +1,6 @@
 #include "ui/shell/AppSwitcher.h"
 
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -24,15 +23,10 @@
 namespace vantora {
 
 AppSwitcher::AppSwitcher(ScreenContext context, QWidget* parent)
-    : QWidget(parent)
+    : SwitcherControl(new ArtworkView(context.services.artwork(), 32),
+                      QStringLiteral("Shows every tracked app"), parent)
     , m_context(context)
-    , m_artwork(new ArtworkView(context.services.artwork(), 32))
-    , m_button(new SwitcherButton(m_artwork, this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    m_button->setAccessibleDescription(QStringLiteral("Shows every tracked app"));
-    connect(m_button, &QAbstractButton::clicked, this, &AppSwitcher::openList);
+    , m_artwork(button()->findChild<ArtworkView*>()) {
     connect(&context.window, &Observable::changed, this, &AppSwitcher::refresh);
     connect(&context.services.analysis(), &Observable::changed, this, &AppSwitcher::refresh);
     connect(&context.services.asc(), &Observable::changed, this, &AppSwitcher::refresh);
@@ -55,32 +49,19 @@ void AppSwitcher::refresh() {
     const auto app = m_context.window.selectedApp();
     if (app) {
         m_artwork->setAddress(app->artworkURL());
-        m_button->setName(SwitcherRules::shownName(*app), false);
+        button()->setName(SwitcherRules::shownName(*app), false);
     } else {
         m_artwork->setAddress(std::nullopt);
-        m_button->setName(QStringLiteral("Choose an app"), true);
+        button()->setName(QStringLiteral("Choose an app"), true);
     }
     const std::optional<QString> rawName = app ? std::optional(app->name()) : std::nullopt;
-    m_button->setToolTip(SwitcherRules::appSwitcherTooltip(rawName).toHtmlEscaped());
-    m_button->setAccessibleName(SwitcherRules::appSwitcherAccessibleName(rawName));
+    button()->setToolTip(SwitcherRules::appSwitcherTooltip(rawName).toHtmlEscaped());
+    button()->setAccessibleName(SwitcherRules::appSwitcherAccessibleName(rawName));
     const auto status = app ? statusOf(*app) : std::nullopt;
-    if (status != m_shownStatus || (status && !m_button->trailing())) {
+    if (status != m_shownStatus || (status && !button()->trailing())) {
         m_shownStatus = status;
-        m_button->setTrailing(status ? new AppStatusGlyph(*status) : nullptr);
+        button()->setTrailing(status ? new AppStatusGlyph(*status) : nullptr);
     }
-}
-
-SwitcherList* AppSwitcher::list() const {
-    return m_list;
-}
-
-void AppSwitcher::openList() {
-    if (m_list) {
-        m_list->close();
-        return;
-    }
-    m_list = buildList();
-    m_list->popUpBelow(m_button);
 }
 
 SwitcherList* AppSwitcher::buildList() {
@@ -106,11 +87,7 @@ SwitcherList* AppSwitcher::buildList() {
     QPointer<SwitcherList> guard(list);
     WindowModel* window = &m_context.window;
     AppServices* services = &m_context.services;
-    const auto close = [guard] {
-        if (guard) {
-            guard->close();
-        }
-    };
+    const auto close = closer(list);
     connect(add, &QAbstractButton::clicked, list, [close, window] {
         close();
         window->addApp(std::nullopt);

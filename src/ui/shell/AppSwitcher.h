@@ -9,6 +9,7 @@
 
 #include "app/AppStatus.h"
 #include "ui/shell/ScreenContext.h"
+#include "ui/shell/SwitcherControl.h"
 
 namespace vantora {
 
@@ -19,7 +20,7 @@ class TrackedApp;
 
 // The button at the top of the sidebar naming the window's app, with its status; it opens the
 // list of every tracked app, newest use first, to pick one, add one or reach an app's menu.
-class AppSwitcher : public QWidget {
+class AppSwitcher : public SwitcherControl {
     Q_OBJECT
 
 public:
@@ -30,23 +31,19 @@ public:
     // Redraws the label from the window's app and the sessions' state.
     void refresh();
 
-    SwitcherButton* button() const { return m_button; }
-    // The list while it is open.
-    SwitcherList* list() const;
-    void openList();
 
     // The status the sessions give the app now.
     std::optional<AppStatus> statusOf(const TrackedApp& app) const;
 
+protected:
+    SwitcherList* buildList() override;
+
 private:
-    SwitcherList* buildList();
 
     ScreenContext m_context;
     QList<std::shared_ptr<TrackedApp>> m_apps;
     ArtworkView* m_artwork;
-    SwitcherButton* m_button;
     std::optional<AppStatus> m_shownStatus;
-    QPointer<SwitcherList> m_list;
 };
 
 } // namespace vantora

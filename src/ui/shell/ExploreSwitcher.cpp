@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include "app/AppServices.h"
 #include "app/SidebarTexts.h"
@@ -31,14 +30,8 @@ QString exploreSwitcherId(const QUuid& id) {
 } // namespace
 
 ExploreSwitcher::ExploreSwitcher(ScreenContext context, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_button(new SwitcherButton(new ExploreTile(32), this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    m_button->setAccessibleDescription(QStringLiteral("Shows every saved exploration"));
-    connect(m_button, &QAbstractButton::clicked, this, &ExploreSwitcher::openList);
+    : SwitcherControl(new ExploreTile(32), QStringLiteral("Shows every saved exploration"), parent)
+    , m_context(context) {
     connect(&context.window, &Observable::changed, this, &ExploreSwitcher::refresh);
     connect(&context.services.explore(), &Observable::changed, this, &ExploreSwitcher::refresh);
     refresh();
@@ -70,31 +63,18 @@ void ExploreSwitcher::refresh() {
         chosen ? std::optional(chosen->name()) : std::nullopt;
     const SwitcherRules::ExploreLabel label = SwitcherRules::exploreLabel(
         session.isRunning(), session.runningName(), chosenName, !m_explorations.isEmpty());
-    m_button->setName(label.name, label.isPlaceholder);
+    button()->setName(label.name, label.isPlaceholder);
     if (label.isRunning != m_showsSpinner) {
         m_showsSpinner = label.isRunning;
         Spinner* spinner = label.isRunning ? new Spinner(Spinner::Size::small) : nullptr;
         if (spinner) {
             spinner->setToolTip(SidebarTexts::exploringTooltip());
         }
-        m_button->setTrailing(spinner);
+        button()->setTrailing(spinner);
     }
     const QString storefrontName = chosen ? storefrontForCode(chosen->storefront()).name() : QString();
-    m_button->setToolTip(SwitcherRules::exploreTooltip(chosenName, storefrontName).toHtmlEscaped());
-    m_button->setAccessibleName(SwitcherRules::exploreAccessibleName(chosenName));
-}
-
-SwitcherList* ExploreSwitcher::list() const {
-    return m_list;
-}
-
-void ExploreSwitcher::openList() {
-    if (m_list) {
-        m_list->close();
-        return;
-    }
-    m_list = buildList();
-    m_list->popUpBelow(m_button);
+    button()->setToolTip(SwitcherRules::exploreTooltip(chosenName, storefrontName).toHtmlEscaped());
+    button()->setAccessibleName(SwitcherRules::exploreAccessibleName(chosenName));
 }
 
 SwitcherList* ExploreSwitcher::buildList() {
@@ -125,11 +105,7 @@ SwitcherList* ExploreSwitcher::buildList() {
     list->addFooter(add);
     QPointer<SwitcherList> guard(list);
     WindowModel* window = &m_context.window;
-    const auto close = [guard] {
-        if (guard) {
-            guard->close();
-        }
-    };
+    const auto close = closer(list);
     connect(add, &QAbstractButton::clicked, list, [close, window] {
         close();
         window->newExploration();
@@ -168,12 +144,10 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     if (!exploration) {
         return menu;
     }
-    QPointer<SwitcherList> guard(list);
+    const auto close = closer(list);
     WindowModel* window = &m_context.window;
-    menu->addAction(QStringLiteral("Open"), menu, [guard, window, id] {
-        if (guard) {
-            guard->close();
-        }
+    menu->addAction(QStringLiteral("Open"), menu, [close, window, id] {
+        close();
         window->openExploration(id);
     });
     menu->addSeparator();
@@ -182,10 +156,8 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     QString name = exploration->name();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu,
-                    [guard, window, id, self] {
-        if (guard) {
-            guard->close();
-        }
+                    [close, window, id, self] {
+        close();
         if (self) {
             if (const auto found = self->find(id)) {
                 window->setPendingExplorationRemoval(found);

@@ -11,6 +11,7 @@
 class QMenu;
 
 #include "ui/shell/ScreenContext.h"
+#include "ui/shell/SwitcherControl.h"
 
 namespace vantora {
 
@@ -22,7 +23,7 @@ class SwitcherList;
 
 // The sidebar's button naming the exploration the window is on, or the one being built; it
 // opens the list of saved explorations to open one, start a new one or delete one.
-class ExploreSwitcher : public QWidget {
+class ExploreSwitcher : public SwitcherControl {
     Q_OBJECT
 
 public:
@@ -32,21 +33,18 @@ public:
     void setExplorations(const QList<std::shared_ptr<Exploration>>& explorations);
     void refresh();
 
-    SwitcherButton* button() const { return m_button; }
-    SwitcherList* list() const;
-    void openList();
+
+protected:
+    SwitcherList* buildList() override;
 
 private:
     std::shared_ptr<Exploration> current() const;
     std::shared_ptr<Exploration> find(const QUuid& id) const;
-    SwitcherList* buildList();
     QMenu* buildMenu(const QUuid& id, SwitcherList* list);
 
     ScreenContext m_context;
     QList<std::shared_ptr<Exploration>> m_explorations;
-    SwitcherButton* m_button;
     bool m_showsSpinner = false;
-    QPointer<SwitcherList> m_list;
 };
 
 } // namespace vantora
