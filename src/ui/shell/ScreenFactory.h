@@ -7,6 +7,7 @@
 #include "ui/shell/ScreenContext.h"
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace vantora {
