@@ -86,6 +86,9 @@ public:
 
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);
+    // Brings the program's settings window forward, making it when none is open; everything
+    // that opens the settings goes through here, so there is only ever one.
+    static QWidget* openSettings(AppServices& services, QWidget* parent);
 
     // A plain sheet for a screen not written yet.
     static QDialog* placeholderSheet(const QString& title, QWidget* parent);

@@ -146,15 +146,7 @@ void WindowManager::handleRequest(const QStringList& words) {
 }
 
 QWidget* WindowManager::showSettings() {
-    if (!m_settings) {
-        m_settings = ScreenFactory::settingsWindow(m_services, nullptr);
-        m_settings->setAttribute(Qt::WA_DeleteOnClose);
-        m_settings->setWindowFlag(Qt::Window);
-        m_settings->setWindowTitle(QStringLiteral("Settings"));
-    }
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
+    m_settings = ScreenFactory::openSettings(m_services, keyWindow());
     return m_settings;
 }
 

@@ -10,6 +10,7 @@
 #include "app/WindowSession.h"
 #include "platform/UserDefaults.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/shell/WindowPresenters.h"
@@ -103,6 +104,17 @@ TEST(WindowManagerTest, TheMenusOfEveryWindowShareActionsThatActOnTheKeyWindow) 
     fixture.context().remove(first);
     commands.action(MenuCommand::GetInfo)->trigger();
     EXPECT_FALSE(one->session().model().showInfo());
+}
+
+TEST(WindowManagerTest, SettingsOpenOnceForTheProgram) {
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    manager.commands().settingsAction()->trigger();
+    QWidget* settings = manager.showSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isWindow());
+    EXPECT_EQ(ScreenFactory::openSettings(*fixture.services, nullptr), settings);
 }
 
 TEST(WindowManagerTest, SignedOutTheCommandsFindNoWindow) {
