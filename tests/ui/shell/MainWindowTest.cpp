@@ -13,7 +13,6 @@
 #include "app/WindowSession.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/PlaceholderPage.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
 #include "support/ui/WidgetShots.h"
@@ -24,9 +23,9 @@ namespace {
 
 using test::ShellFixture;
 
-QString pageTitle(const MainWindow& window) {
-    const auto* page = qobject_cast<PlaceholderPage*>(window.detail());
-    return page ? page->title() : QString();
+DetailHost::Kind pageKind(const MainWindow& window) {
+    const auto* host = window.findChild<DetailHost*>();
+    return host ? host->kind() : DetailHost::Kind::none;
 }
 
 TEST(MainWindowTest, OpensTitledAtItsDefaultAndMinimumSize) {
@@ -52,7 +51,7 @@ TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomeP
     EXPECT_FALSE(window.gate()->isVisible());
     EXPECT_TRUE(window.sidebar()->isVisible());
     EXPECT_TRUE(window.sidebar()->emptyState()->isVisible());
-    EXPECT_EQ(pageTitle(window), QStringLiteral("Vantora"));
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::welcome);
     // The sidebar column's width and the room beside it make the model's sidebar width.
     EXPECT_EQ(window.session().model().sidebarWidth(), window.sidebar()->width() + 16);
     EXPECT_TRUE(window.session().model().sidebarVisible());
@@ -69,7 +68,7 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     WindowModel& model = window.session().model();
     // Nothing stored: the youngest app is shown.
     EXPECT_EQ(model.selectedApp(), first);
-    EXPECT_EQ(pageTitle(window), QStringLiteral("App"));
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::app);
     const QPointer<QWidget> page = window.detail();
     model.open(first);
     EXPECT_EQ(window.detail(), page);
@@ -78,9 +77,9 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
 
     model.setExploring(true);
     model.setWatching(true);
-    EXPECT_EQ(pageTitle(window), QStringLiteral("Watch"));
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::watch);
     model.setWatching(false);
-    EXPECT_EQ(pageTitle(window), QStringLiteral("Explore"));
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::explore);
 }
 
 TEST(MainWindowTest, AWindowOpensOnWhatItsSlotShowedLast) {
