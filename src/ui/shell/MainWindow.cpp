@@ -117,7 +117,11 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     refreshAccount();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The pages and sheets watch the window's model, so they go before the session holding it.
+    delete m_presenters;
+    delete m_pages;
+}
 
 bool MainWindow::isSignedIn() const {
     return m_services.account().isSignedIn();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -36,6 +37,14 @@ public:
             AppServices::Endpoints{server.url(QStringLiteral("/store")),
                                    server.url(QStringLiteral("/hints")),
                                    server.url(QStringLiteral("/connect"))});
+    }
+
+    // In the program the services outlive every page, and the pages' own work (score look-ups,
+    // fills) counts on it; the tests keep them to the end of the run likewise, so work a page
+    // left going never resumes into services that are gone.
+    ~ShellFixture() {
+        static auto* kept = new std::vector<std::unique_ptr<AppServices>>();
+        kept->push_back(std::move(services));
     }
 
     ModelContext& context() const { return services->store().mainContext(); }
