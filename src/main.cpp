@@ -10,8 +10,6 @@
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
 #include "app/StartRequests.h"
-#include "app/WindowModel.h"
-#include "app/WindowSession.h"
 #include "assistant/CommandLine.h"
 #include "assistant/LaunchMode.h"
 #include "assistant/MCPBridge.h"
@@ -20,7 +18,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/SingleInstance.h"
-#include "ui/shell/MainWindow.h"
+#include "ui/shell/WindowManager.h"
 
 int main(int argc, char* argv[]) {
     // The name the program was started by decides the mode, so argv is read before Qt sees it;
@@ -72,25 +70,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    vantora::MainWindow window(*services);
-    vantora::StartRequests& requests = services->startRequests();
-    // A later start brings the window forward, then its links are handled.
-    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &window,
-                     [&window, &requests](const QStringList& request) {
-                         window.showNormal();
-                         window.raise();
-                         window.activateWindow();
-                         requests.handle(request);
-                     });
-    // An App Store link handed over by a later start opens the Add App sheet with it.
-    QObject::connect(&requests, &vantora::StartRequests::appLinkReceived, &window,
-                     [&window](const QUrl& url) {
-                         window.session().model().addAppWithLink(vantora::AddAppSource::Link,
-                                                                 url.toString());
-                     });
-    window.show();
+    vantora::WindowManager windows(*services);
+    // A later start hands over its words: links go to the window in front, a bare start opens
+    // a new window.
+    QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &windows,
+                     &vantora::WindowManager::handleRequest);
+    windows.restoreWindows();
     // The first start's own link is handled like one handed over.
-    requests.handle(words.mid(1));
+    services->startRequests().handle(words.mid(1));
     vantora::fireAndForget(services->updater().checkForUpdates());
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();

@@ -1,31 +1,214 @@
 #include "ui/shell/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QGraphicsBlurEffect>
+#include <QPainter>
+#include <QSplitterHandle>
+#include <QVariantAnimation>
+#include <QSplitter>
+#include <QStackedWidget>
 
+#include "account/AccountSession.h"
 #include "app/AppServices.h"
+#include "app/SessionDailyCheckSteps.h"
+#include "app/WindowModel.h"
 #include "app/WindowSession.h"
+#include "platform/Async.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "ui/kit/Motion.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/WindowWidthReader.h"
+#include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
+#include "ui/shell/ScreenFactory.h"
+#include "ui/shell/SidebarView.h"
+#include "ui/shell/WindowPresenters.h"
 
 namespace vantora {
 
-MainWindow::MainWindow(AppServices& services, QWidget* parent)
+namespace {
+
+constexpr int sidebarIdealWidth = 236;
+constexpr int sidebarMaximumWidth = 320;
+// The sidebar column's measured width and the room beside it give the model's sidebar width.
+constexpr int sidebarColumnExtra = 16;
+
+// The line between the sidebar and the page: one point of the separator colour.
+class MainWindowDivider : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::separator().resolve(palette()));
+    }
+};
+
+class MainWindowSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override {
+        return new MainWindowDivider(orientation(), this);
+    }
+};
+
+} // namespace
+
+MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_session(new WindowSession(services, 0, this)) {
+    , m_slot(slot)
+    , m_session(new WindowSession(services, slot, this))
+    , m_steps(std::make_unique<SessionDailyCheckSteps>(services.analysis(), services.asc())) {
     setWindowTitle(QStringLiteral("Vantora"));
     setMinimumSize(980, 620);
     resize(1360, 860);
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);
     }
+    const ScreenContext context{services, m_session->model()};
+    m_pages = new QStackedWidget(this);
+    m_gate = ScreenFactory::accountGate(context, m_pages);
+    m_split = new MainWindowSplitter(Qt::Horizontal, m_pages);
+    m_split->setHandleWidth(1);
+    m_split->setChildrenCollapsible(true);
+    m_sidebar = new SidebarView(context, m_split);
+    m_sidebar->setMaximumWidth(sidebarMaximumWidth);
+    m_sidebar->installEventFilter(this);
+    m_detail = new DetailHost(context, m_split);
+    m_split->addWidget(m_sidebar);
+    m_split->addWidget(m_detail);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setCollapsible(1, false);
+    m_split->setSizes({sidebarIdealWidth, width() - sidebarIdealWidth});
+    connect(m_split, &QSplitter::splitterMoved, this, [this] {
+        m_session->model().setSidebarVisible(sidebarShown());
+    });
+    m_pages->addWidget(m_gate);
+    m_pages->addWidget(m_split);
+    setCentralWidget(m_pages);
+
+    // The window's width is read from its client area, the part the program draws.
+    auto* widths = new WindowWidthReader(m_pages);
+    WindowModel* model = &m_session->model();
+    connect(widths, &WindowWidthReader::widthChanged, model,
+            [model](int width) { model->setWindowWidth(width); });
+
+    m_blurMotion = new QVariantAnimation(this);
+    connect(m_blurMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& radius) {
+        if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_pages->graphicsEffect())) {
+            blur->setBlurRadius(radius.toDouble());
+        }
+    });
+    connect(m_blurMotion, &QVariantAnimation::finished, this, [this] {
+        if (!m_blurred) {
+            m_pages->setGraphicsEffect(nullptr);
+        }
+    });
+    m_presenters = new WindowPresenters(context, this);
     new SaveFailureAlert(services.store().mainContext(), this);
+    connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
+    m_session->runDailyChecks(*m_steps);
+    refreshAccount();
+}
+
+MainWindow::~MainWindow() {
+    // The pages and sheets watch the window's model, so they go before the session holding it.
+    delete m_presenters;
+    delete m_pages;
+}
+
+bool MainWindow::isSignedIn() const {
+    return m_services.account().isSignedIn();
+}
+
+bool MainWindow::sidebarShown() const {
+    return !m_sidebar->isHidden() && m_split->sizes().value(0) > 0;
+}
+
+void MainWindow::setSidebarShown(bool shown) {
+    m_sidebar->setVisible(shown);
+    if (shown && m_split->sizes().value(0) == 0) {
+        m_split->setSizes({sidebarIdealWidth, std::max(0, m_split->width() - sidebarIdealWidth)});
+    }
+    m_session->model().setSidebarVisible(shown);
+}
+
+QWidget* MainWindow::detail() const {
+    return m_detail->page();
+}
+
+bool MainWindow::isBlurred() const {
+    return m_blurred;
+}
+
+void MainWindow::refreshAccount() {
+    AccountSession& account = m_services.account();
+    const bool signedIn = account.isSignedIn();
+    m_pages->setCurrentWidget(signedIn ? static_cast<QWidget*>(m_split) : m_gate);
+    m_session->setSignedIn(signedIn);
+    const ScreenContext context{m_services, m_session->model()};
+    if (signedIn && !m_publishReview && !m_options) {
+        m_publishReview = ScreenFactory::publishReviewPresenter(context, this);
+        m_options = ScreenFactory::optionsPresenter(context, this);
+    } else if (!signedIn) {
+        // The presenters belong to the working window only.
+        delete m_publishReview;
+        delete m_options;
+    }
+    const bool blurred = account.signInFlow() != nullptr;
+    if (blurred != m_blurred) {
+        m_blurred = blurred;
+        if (blurred && !m_pages->graphicsEffect()) {
+            auto* blur = new QGraphicsBlurEffect(m_pages);
+            blur->setBlurRadius(0);
+            m_pages->setGraphicsEffect(blur);
+        }
+        const double now = m_blurMotion->currentValue().isValid()
+                               ? m_blurMotion->currentValue().toDouble()
+                               : (blurred ? 0.0 : 8.0);
+        runMotion(*m_blurMotion, now, blurred ? 8.0 : 0.0, Motion::reduced());
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce) {
+        return;
+    }
+    m_shownOnce = true;
+    m_session->model().setSidebarVisible(sidebarShown());
     m_session->restore();
+    // Neither tells the window anything: their failures stay with the account.
+    fireAndForget(m_services.account().checkGoogleSignIn());
+    fireAndForget(m_services.account().refreshTokenIfNeeded());
+    m_presenters->refresh();
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        emit activated(this);
+    }
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_sidebar && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                                 event->type() == QEvent::Hide)) {
+        m_session->model().setSidebarWidth(m_sidebar->width() + sidebarColumnExtra);
+        m_session->model().setSidebarVisible(sidebarShown());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_services.defaults().setData(m_session->prefix() + "/geometry", saveGeometry());
+    emit closing(this);
     QMainWindow::closeEvent(event);
 }
 

@@ -1,28 +1,81 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
+#include <QPointer>
+
+class QSplitter;
+class QStackedWidget;
+class QVariantAnimation;
 
 namespace vantora {
 
 class AppServices;
+class DetailHost;
+class SessionDailyCheckSteps;
+class SidebarView;
+class WindowPresenters;
 class WindowSession;
 
-// The program's main window; its sections are added as the screens are built. It works on the
-// services it is handed, which outlive it.
+// A main window: signed in, the sidebar beside the page the window's model chooses; signed
+// out, the account gate. Its sheets and confirmations follow the model, its shown app and modes
+// are kept under its slot and restored when it opens, and while it is open the daily checks
+// keep the data fresh. It works on the services it is handed, which outlive it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
+    // slot names the window's kept values; the first main window uses 0.
+    explicit MainWindow(AppServices& services, int slot = 0, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     WindowSession& session() const { return *m_session; }
+    int slot() const { return m_slot; }
+    bool isSignedIn() const;
+
+    bool sidebarShown() const;
+    void setSidebarShown(bool shown);
+
+    SidebarView* sidebar() const { return m_sidebar; }
+    // The page of the detail column now.
+    QWidget* detail() const;
+    // What the signed-out window shows.
+    QWidget* gate() const { return m_gate; }
+    WindowPresenters& presenters() const { return *m_presenters; }
+    // Whether the content lies blurred behind the sign-in sheet.
+    bool isBlurred() const;
+
+signals:
+    // The window is closing; the program decides whether its kept values stay.
+    void closing(vantora::MainWindow* window);
+    void activated(vantora::MainWindow* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void refreshAccount();
+
     AppServices& m_services;
+    int m_slot;
     WindowSession* m_session;
+    std::unique_ptr<SessionDailyCheckSteps> m_steps;
+    QWidget* m_gate;
+    SidebarView* m_sidebar;
+    DetailHost* m_detail;
+    QSplitter* m_split;
+    QStackedWidget* m_pages;
+    WindowPresenters* m_presenters;
+    QPointer<QObject> m_publishReview;
+    QPointer<QObject> m_options;
+    // The blur behind the sign-in sheet fades in and out.
+    QVariantAnimation* m_blurMotion = nullptr;
+    bool m_blurred = false;
+    bool m_shownOnce = false;
 };
 
 } // namespace vantora

@@ -1,5 +1,6 @@
 #include "ui/shell/ScreenFactory.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
@@ -7,6 +8,39 @@
 #include "ui/shell/PlaceholderPage.h"
 
 namespace vantora {
+
+QWidget* ScreenFactory::watchSwitcher(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
+QWidget* ScreenFactory::feedbackLink(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
+QWidget* ScreenFactory::accountChip(ScreenContext, QWidget*) {
+    return nullptr;
+}
+
+QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent) {
+    const QString name = QStringLiteral("vantora-settings-window");
+    QWidget* settings = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // A closed window waiting for deletion is not reused.
+        if (window->objectName() == name && window->isVisible()) {
+            settings = window;
+        }
+    }
+    if (!settings) {
+        settings = settingsWindow(services, parent);
+        settings->setObjectName(name);
+        settings->setWindowFlag(Qt::Window);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    settings->show();
+    settings->raise();
+    settings->activateWindow();
+    return settings;
+}
 
 QDialog* ScreenFactory::placeholderSheet(const QString& title, QWidget* parent) {
     auto* sheet = new QDialog(parent);

@@ -86,8 +86,17 @@ public:
     static QObject* publishReviewPresenter(ScreenContext context, QWidget* window);
     static QObject* optionsPresenter(ScreenContext context, QWidget* window);
 
+    // The sidebar's parts other screens build; each may be null while it does not exist yet,
+    // and the sidebar then leaves its place empty.
+    static QWidget* watchSwitcher(ScreenContext context, QWidget* parent);
+    static QWidget* feedbackLink(ScreenContext context, QWidget* parent);
+    static QWidget* accountChip(ScreenContext context, QWidget* parent);
+
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);
+    // Brings the program's settings window forward, making it when none is open; everything
+    // that opens the settings goes through here, so there is only ever one.
+    static QWidget* openSettings(AppServices& services, QWidget* parent);
 
     // A plain sheet for a screen not written yet.
     static QDialog* placeholderSheet(const QString& title, QWidget* parent);

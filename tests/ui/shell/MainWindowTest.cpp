@@ -1,23 +1,227 @@
 #include <gtest/gtest.h>
 
-#include "app/AppServices.h"
-#include "model/MemoryStore.h"
-#include "model/Schema.h"
-#include "platform/UserDefaults.h"
-#include "platform/persistence/ModelContainer.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "account/AccountSession.h"
+#include "account/SignInFlow.h"
+#include "app/WindowModel.h"
+#include "tracking/WatchedApp.h"
+#include "app/WindowSession.h"
+#include "ui/shell/DetailHost.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/SidebarView.h"
+#include "ui/shell/WindowPresenters.h"
+#include "support/ui/WidgetShots.h"
+#include "ShellFixture.h"
 
 namespace vantora {
 namespace {
 
+using test::ShellFixture;
+
+DetailHost::Kind pageKind(const MainWindow& window) {
+    const auto* host = window.findChild<DetailHost*>();
+    return host ? host->kind() : DetailHost::Kind::none;
+}
+
 TEST(MainWindowTest, OpensTitledAtItsDefaultAndMinimumSize) {
-    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr,
-                         std::make_shared<MemoryStore>());
-    MainWindow window(services);
+    ShellFixture fixture(false);
+    MainWindow window(*fixture.services);
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantora"));
     EXPECT_EQ(window.size(), QSize(1360, 860));
     EXPECT_EQ(window.minimumSize(), QSize(980, 620));
+}
+
+TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomePage) {
+    {
+        ShellFixture fixture(false);
+        MainWindow window(*fixture.services);
+        window.show();
+        EXPECT_TRUE(window.gate()->isVisible());
+        EXPECT_FALSE(window.sidebar()->isVisible());
+    }
+    ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.show();
+    EXPECT_FALSE(window.gate()->isVisible());
+    EXPECT_TRUE(window.sidebar()->isVisible());
+    EXPECT_TRUE(window.sidebar()->emptyState()->isVisible());
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::welcome);
+    // The sidebar column's width and the room beside it make the model's sidebar width.
+    EXPECT_EQ(window.session().model().sidebarWidth(), window.sidebar()->width() + 16);
+    EXPECT_TRUE(window.session().model().sidebarVisible());
+    window.setSidebarShown(false);
+    EXPECT_FALSE(window.session().model().sidebarVisible());
+}
+
+TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
+    ShellFixture fixture;
+    const auto first = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    const auto second = fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+    // Nothing stored: the youngest app is shown.
+    EXPECT_EQ(model.selectedApp(), first);
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::app);
+    const QPointer<QWidget> page = window.detail();
+    model.open(first);
+    EXPECT_EQ(window.detail(), page);
+    model.open(second);
+    EXPECT_TRUE(page.isNull());
+
+    model.setExploring(true);
+    model.setWatching(true);
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::watch);
+    model.setWatching(false);
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::explore);
+}
+
+TEST(MainWindowTest, AWindowOpensOnWhatItsSlotShowedLast) {
+    ShellFixture fixture;
+    fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    const auto second = fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    {
+        MainWindow window(*fixture.services, 3);
+        window.show();
+        window.session().model().open(second);
+        window.session().model().setSection(RunTab::Rankings);
+        window.close();
+    }
+    MainWindow again(*fixture.services, 3);
+    again.show();
+    EXPECT_EQ(again.session().model().selectedApp(), second);
+    EXPECT_EQ(again.session().model().section(), RunTab::Rankings);
+}
+
+TEST(MainWindowTest, ConfirmingARemovalDeletesTheAppAndMovesEveryWindowOn) {
+    ShellFixture fixture;
+    const auto first = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    const auto second = fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    MainWindow window(*fixture.services);
+    MainWindow other(*fixture.services, 1);
+    window.show();
+    other.show();
+    other.session().model().open(first);
+    WindowModel& model = window.session().model();
+
+    // Dismissing deletes nothing and clears the request.
+    model.setPendingRemoval(first);
+    QMessageBox* box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Remove Lumen from Vantora?"));
+    box->reject();
+    EXPECT_EQ(model.pendingRemoval(), nullptr);
+    EXPECT_EQ(fixture.services->trackedApps().size(), 2);
+
+    model.setPendingRemoval(first);
+    box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("Remove")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(model.pendingRemoval(), nullptr);
+    EXPECT_EQ(fixture.services->trackedApps(), QList{second});
+    EXPECT_EQ(model.selectedApp(), second);
+    EXPECT_EQ(other.session().model().selectedApp(), second);
+}
+
+TEST(MainWindowTest, TheAddAppSheetOpensWithItsLinkAndForgetsItWhenClosed) {
+    ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+    model.addAppWithLink(AddAppSource::Link, QStringLiteral("https://apps.apple.com/us/app/x/id5"));
+    QDialog* sheet = window.presenters().addAppSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->reject();
+    EXPECT_FALSE(model.showAddApp());
+    EXPECT_EQ(model.pendingLink(), std::nullopt);
+
+    // Feedback likewise clears its kind when its sheet closes.
+    model.setFeedback(FeedbackKind::Bug);
+    ASSERT_TRUE(window.presenters().feedbackSheet());
+    window.presenters().feedbackSheet()->reject();
+    EXPECT_EQ(model.feedback(), std::nullopt);
+}
+
+TEST(MainWindowTest, TheSignInSheetBlursTheWindowAndClosingItEndsTheFlow) {
+    ShellFixture fixture(false);
+    MainWindow window(*fixture.services);
+    window.show();
+    AccountSession& account = fixture.services->account();
+    account.beginSignIn(SignInFlow::Step::Welcome);
+    QDialog* sheet = window.presenters().signInSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(window.isBlurred());
+    sheet->reject();
+    EXPECT_EQ(account.signInFlow(), nullptr);
+    EXPECT_FALSE(window.isBlurred());
+}
+
+TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    app->setStorefront(QStringLiteral("gb"));
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+
+    model.setConfirmFindKeywords(app);
+    QMessageBox* box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Find keywords again for the United Kingdom?"));
+    // Return chooses to find keywords; the destructive ones default to Cancel.
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Find Keywords"));
+    box->reject();
+    EXPECT_EQ(model.confirmFindKeywords(), nullptr);
+
+    model.setPendingUnwatch(WatchedApp{QStringLiteral("9"), QStringLiteral("us"),
+                                       QStringLiteral("Orbit - Habits"), {}, {}, {}, {}, {}});
+    box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Stop watching Orbit?"));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral(" 0 days of history")));
+    box->reject();
+    EXPECT_EQ(model.pendingUnwatch(), std::nullopt);
+
+    model.openExploration(exploration->id());
+    model.setPendingExplorationRemoval(exploration);
+    box = window.presenters().confirmation();
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->defaultButton()->text(), QStringLiteral("Delete"));
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(model.explorationID(), std::nullopt);
+    EXPECT_TRUE(model.exploring());
+    EXPECT_TRUE(fixture.context().fetch<Exploration>().isEmpty());
+}
+
+TEST(MainWindowTest, LooksRightWithApps) {
+    ShellFixture fixture;
+    fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.session().model().setSection(RunTab::Keywords);
+    window.show();
+    test::saveShots(window, QStringLiteral("shell-main-window"));
+    test::saveShots(*window.sidebar(), QStringLiteral("shell-sidebar"));
 }
 
 } // namespace

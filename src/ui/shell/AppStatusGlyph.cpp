@@ -1,0 +1,40 @@
+#include "ui/shell/AppStatusGlyph.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "ui/kit/Palette.h"
+#include "ui/shell/ShellSymbols.h"
+#include "ui/shell/Spinner.h"
+
+namespace vantora {
+
+AppStatusGlyph::AppStatusGlyph(const AppStatus& status, QWidget* parent)
+    : QWidget(parent)
+    , m_status(status) {
+    // The message comes from a server: shown as text, never as markup.
+    setToolTip(m_status.tooltip().toHtmlEscaped());
+    setAccessibleName(m_status.accessibleName());
+    if (m_status.isSpinner()) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* spinner = new Spinner(
+            m_status.isSmallSpinner() ? Spinner::Size::small : Spinner::Size::mini, this);
+        spinner->setToolTip(toolTip());
+        layout->addWidget(spinner);
+    } else {
+        setFixedSize(14, 14);
+    }
+}
+
+void AppStatusGlyph::paintEvent(QPaintEvent*) {
+    if (m_status.isSpinner()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShellSymbols::paint(painter, rect(), QStringLiteral("exclamationmark.triangle.fill"),
+                        Palette::warning().resolve(palette()));
+}
+
+} // namespace vantora

@@ -1,0 +1,119 @@
+#include "ui/shell/AppSwitcher.h"
+
+#include <QMenu>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "app/TrackedAppLookup.h"
+#include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "reports/ASCSession.h"
+#include "ui/kit/ArtworkView.h"
+#include "ui/shell/AppMenu.h"
+#include "ui/shell/AppStatusGlyph.h"
+#include "ui/shell/SwitcherAddRow.h"
+#include "ui/shell/SwitcherButton.h"
+#include "ui/shell/SwitcherList.h"
+#include "ui/shell/SwitcherRow.h"
+#include "ui/shell/SwitcherRules.h"
+
+namespace vantora {
+
+AppSwitcher::AppSwitcher(ScreenContext context, QWidget* parent)
+    : SwitcherControl(new ArtworkView(context.services.artwork(), 32),
+                      QStringLiteral("Shows every tracked app"), parent)
+    , m_context(context)
+    , m_artwork(button()->findChild<ArtworkView*>()) {
+    connect(&context.window, &Observable::changed, this, &AppSwitcher::refresh);
+    connect(&context.services.analysis(), &Observable::changed, this, &AppSwitcher::refresh);
+    connect(&context.services.asc(), &Observable::changed, this, &AppSwitcher::refresh);
+    refresh();
+}
+
+void AppSwitcher::setApps(const QList<std::shared_ptr<TrackedApp>>& apps) {
+    m_apps = apps;
+    refresh();
+}
+
+std::optional<AppStatus> AppSwitcher::statusOf(const TrackedApp& app) const {
+    const AnalysisSession& analysis = m_context.services.analysis();
+    const ASCSession& asc = m_context.services.asc();
+    return SwitcherRules::appStatus(app.appId(), analysis.isRunning(), analysis.runningAppKey(),
+                                    asc.refreshErrors(), asc.refreshing());
+}
+
+void AppSwitcher::refresh() {
+    const auto app = m_context.window.selectedApp();
+    if (app) {
+        m_artwork->setAddress(app->artworkURL());
+        button()->setName(SwitcherRules::shownName(*app), false);
+    } else {
+        m_artwork->setAddress(std::nullopt);
+        button()->setName(QStringLiteral("Choose an app"), true);
+    }
+    const std::optional<QString> rawName = app ? std::optional(app->name()) : std::nullopt;
+    button()->setToolTip(SwitcherRules::appSwitcherTooltip(rawName).toHtmlEscaped());
+    button()->setAccessibleName(SwitcherRules::appSwitcherAccessibleName(rawName));
+    const auto status = app ? statusOf(*app) : std::nullopt;
+    if (status != m_shownStatus || (status && !button()->trailing())) {
+        m_shownStatus = status;
+        button()->setTrailing(status ? new AppStatusGlyph(*status) : nullptr);
+    }
+}
+
+SwitcherList* AppSwitcher::buildList() {
+    auto* list = new SwitcherList(this);
+    const auto selected = m_context.window.selectedApp();
+    for (const auto& app : m_apps) {
+        auto* artwork = new ArtworkView(m_context.services.artwork(), 22);
+        artwork->setAddress(app->artworkURL());
+        const auto status = statusOf(*app);
+        auto* row = new SwitcherRow(artwork, SwitcherRules::shownName(*app), app == selected,
+                                    status ? new AppStatusGlyph(*status) : nullptr);
+        QStringList runStorefronts;
+        for (const auto& run : app->runs()) {
+            runStorefronts.append(run->storefront());
+        }
+        row->setToolTip((app->displayName(app->storefront()) + QLatin1Char('\n') +
+                         SwitcherRules::plansSummary(runStorefronts))
+                            .toHtmlEscaped());
+        list->addRow(app->appId(), row);
+    }
+    auto* add = new SwitcherAddRow(QStringLiteral("Add App…"), QStringLiteral("Ctrl+N"));
+    list->addFooter(add);
+    QPointer<SwitcherList> guard(list);
+    WindowModel* window = &m_context.window;
+    AppServices* services = &m_context.services;
+    const auto close = closer(list);
+    connect(add, &QAbstractButton::clicked, list, [close, window] {
+        close();
+        window->addApp(std::nullopt);
+    });
+    list->onChoose = [close, window, services](const QString& appId) {
+        if (const auto app = findTrackedApp(services->store().mainContext(), appId)) {
+            window->open(app);
+        }
+        close();
+    };
+    list->onRemove = [close, window, services](const QString& appId) {
+        if (const auto app = findTrackedApp(services->store().mainContext(), appId)) {
+            close();
+            window->setPendingRemoval(app);
+        }
+    };
+    ScreenContext context = m_context;
+    list->onMenu = [context, close, guard](const QString& appId, const QPoint& at) {
+        if (guard) {
+            AppMenu::build(context, appId, close, guard)->popup(at);
+        }
+    };
+    list->setHighlighted(selected ? std::optional(selected->appId())
+                         : m_apps.isEmpty() ? std::nullopt
+                                            : std::optional(m_apps.first()->appId()));
+    return list;
+}
+
+} // namespace vantora

@@ -1,0 +1,65 @@
+#include "ui/shell/DetailHost.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+#include "app/WindowModel.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "ui/shell/ScreenFactory.h"
+
+namespace vantora {
+
+DetailHost::DetailHost(ScreenContext context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&context.window, &Observable::changed, this, &DetailHost::refresh);
+    connect(&context.services.store().mainContext(), &ModelContext::changed, this,
+            [this] { m_later.request(); });
+    refresh();
+}
+
+void DetailHost::refresh() {
+    const WindowModel& window = m_context.window;
+    const auto app = window.selectedApp();
+    Kind kind = Kind::welcome;
+    if (window.watching()) {
+        kind = Kind::watch;
+    } else if (window.exploring()) {
+        kind = Kind::explore;
+    } else if (app) {
+        kind = Kind::app;
+    }
+    const bool hasApps = kind == Kind::welcome && !m_context.services.trackedApps().isEmpty();
+    if (kind == m_kind && (kind != Kind::app || app == m_app.lock()) &&
+        (kind != Kind::welcome || hasApps == m_hasApps) && m_page) {
+        return;
+    }
+    m_kind = kind;
+    m_app = kind == Kind::app ? app : nullptr;
+    m_hasApps = hasApps;
+    delete m_page;
+    switch (kind) {
+    case Kind::watch:
+        m_page = ScreenFactory::watchPage(m_context, this);
+        break;
+    case Kind::explore:
+        m_page = ScreenFactory::explorePage(m_context, this);
+        break;
+    case Kind::app:
+        m_page = ScreenFactory::appPage(m_context, app, this);
+        break;
+    case Kind::welcome:
+    case Kind::none:
+        m_page = ScreenFactory::welcomePage(m_context, hasApps, this);
+        break;
+    }
+    layout()->addWidget(m_page);
+    m_page->show();
+}
+
+} // namespace vantora

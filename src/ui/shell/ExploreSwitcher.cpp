@@ -1,0 +1,170 @@
+#include "ui/shell/ExploreSwitcher.h"
+
+#include <QLocale>
+#include <QMenu>
+
+#include "app/AppServices.h"
+#include "app/SidebarTexts.h"
+#include "app/WindowModel.h"
+#include "explore/ExploreSession.h"
+#include "model/Exploration.h"
+#include "model/Storefront.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/shell/ExploreTile.h"
+#include "ui/shell/Spinner.h"
+#include "ui/shell/SwitcherAddRow.h"
+#include "ui/shell/SwitcherButton.h"
+#include "ui/shell/SwitcherList.h"
+#include "ui/shell/SwitcherRow.h"
+#include "ui/shell/SwitcherRules.h"
+
+namespace vantora {
+
+namespace {
+
+QString exploreSwitcherId(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+ExploreSwitcher::ExploreSwitcher(ScreenContext context, QWidget* parent)
+    : SwitcherControl(new ExploreTile(32), QStringLiteral("Shows every saved exploration"), parent)
+    , m_context(context) {
+    connect(&context.window, &Observable::changed, this, &ExploreSwitcher::refresh);
+    connect(&context.services.explore(), &Observable::changed, this, &ExploreSwitcher::refresh);
+    refresh();
+}
+
+void ExploreSwitcher::setExplorations(const QList<std::shared_ptr<Exploration>>& explorations) {
+    m_explorations = explorations;
+    refresh();
+}
+
+std::shared_ptr<Exploration> ExploreSwitcher::find(const QUuid& id) const {
+    for (const auto& exploration : m_explorations) {
+        if (exploration->id() == id) {
+            return exploration;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Exploration> ExploreSwitcher::current() const {
+    const auto id = m_context.window.explorationID();
+    return id ? find(*id) : nullptr;
+}
+
+void ExploreSwitcher::refresh() {
+    const ExploreSession& session = m_context.services.explore();
+    const auto chosen = current();
+    const std::optional<QString> chosenName =
+        chosen ? std::optional(chosen->name()) : std::nullopt;
+    const SwitcherRules::ExploreLabel label = SwitcherRules::exploreLabel(
+        session.isRunning(), session.runningName(), chosenName, !m_explorations.isEmpty());
+    button()->setName(label.name, label.isPlaceholder);
+    if (label.isRunning != m_showsSpinner) {
+        m_showsSpinner = label.isRunning;
+        Spinner* spinner = label.isRunning ? new Spinner(Spinner::Size::small) : nullptr;
+        if (spinner) {
+            spinner->setToolTip(SidebarTexts::exploringTooltip());
+        }
+        button()->setTrailing(spinner);
+    }
+    const QString storefrontName = chosen ? storefrontForCode(chosen->storefront()).name() : QString();
+    button()->setToolTip(SwitcherRules::exploreTooltip(chosenName, storefrontName).toHtmlEscaped());
+    button()->setAccessibleName(SwitcherRules::exploreAccessibleName(chosenName));
+}
+
+SwitcherList* ExploreSwitcher::buildList() {
+    auto* list = new SwitcherList(this);
+    const auto chosenId = m_context.window.explorationID();
+    const QLocale locale;
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat).contains(QLatin1String("M/d"))
+                                   ? QStringLiteral("MMM d")
+                                   : QStringLiteral("d MMM");
+    for (const auto& exploration : m_explorations) {
+        const Storefront storefront = storefrontForCode(exploration->storefront());
+        auto* flag = new KitLabel(flagEmoji(exploration->storefront()), TextStyle::body,
+                                  Palette::textPrimary());
+        flag->setFixedWidth(22);
+        flag->setAccessibleName(storefront.name());
+        auto* date = new KitLabel(locale.toString(exploration->createdAt().toLocalTime().date(),
+                                                  dateFormat),
+                                  TextStyle::footnote, Palette::textTertiary());
+        auto* row = new SwitcherRow(flag, exploration->name(), chosenId == exploration->id(),
+                                    date);
+        row->setToolTip(SwitcherRules::explorationRowTooltip(exploration->name(),
+                                                             storefront.name(),
+                                                             SwitcherRules::searchCount(*exploration))
+                            .toHtmlEscaped());
+        list->addRow(exploreSwitcherId(exploration->id()), row);
+    }
+    auto* add = new SwitcherAddRow(QStringLiteral("New Exploration…"), QString());
+    list->addFooter(add);
+    QPointer<SwitcherList> guard(list);
+    WindowModel* window = &m_context.window;
+    const auto close = closer(list);
+    connect(add, &QAbstractButton::clicked, list, [close, window] {
+        close();
+        window->newExploration();
+    });
+    list->onChoose = [close, window](const QString& id) {
+        window->openExploration(QUuid(id));
+        close();
+    };
+    QPointer<ExploreSwitcher> self(this);
+    list->onRemove = [close, window, self](const QString& id) {
+        if (!self) {
+            return;
+        }
+        if (const auto exploration = self->find(QUuid(id))) {
+            close();
+            window->setPendingExplorationRemoval(exploration);
+        }
+    };
+    list->onMenu = [self, guard](const QString& id, const QPoint& at) {
+        if (self && guard) {
+            self->buildMenu(QUuid(id), guard)->popup(at);
+        }
+    };
+    if (chosenId) {
+        list->setHighlighted(exploreSwitcherId(*chosenId));
+    } else if (!m_explorations.isEmpty()) {
+        list->setHighlighted(exploreSwitcherId(m_explorations.first()->id()));
+    }
+    return list;
+}
+
+QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
+    auto* menu = new QMenu(list);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto exploration = find(id);
+    if (!exploration) {
+        return menu;
+    }
+    const auto close = closer(list);
+    WindowModel* window = &m_context.window;
+    menu->addAction(QStringLiteral("Open"), menu, [close, window, id] {
+        close();
+        window->openExploration(id);
+    });
+    menu->addSeparator();
+    QPointer<ExploreSwitcher> self(this);
+    // A name's "&" is shown as it is, never taken for a mnemonic.
+    QString name = exploration->name();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu,
+                    [close, window, id, self] {
+        close();
+        if (self) {
+            if (const auto found = self->find(id)) {
+                window->setPendingExplorationRemoval(found);
+            }
+        }
+    });
+    return menu;
+}
+
+} // namespace vantora

@@ -1,0 +1,32 @@
+#include "ui/shell/ExploreTile.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/SidebarTexts.h"
+#include "ui/kit/Palette.h"
+#include "ui/shell/ShellSymbols.h"
+
+namespace vantora {
+
+ExploreTile::ExploreTile(double size, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size) {
+    setFixedSize(qRound(size), qRound(size));
+    setAccessibleName(QString());
+}
+
+void ExploreTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = SidebarTexts::tileCornerRadius(m_size);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, m_size, m_size), radius, radius);
+    painter.fillPath(tile, Palette::accentWash().resolve(palette()));
+    const double symbol = SidebarTexts::exploreTileSymbolSize(m_size);
+    const QRectF area((m_size - symbol) / 2, (m_size - symbol) / 2, symbol, symbol);
+    ShellSymbols::paint(painter, area, QStringLiteral("magnifyingglass"),
+                        Palette::accent().resolve(palette()));
+}
+
+} // namespace vantora

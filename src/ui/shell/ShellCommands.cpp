@@ -1,0 +1,360 @@
+#include "ui/shell/ShellCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "analysis/AnalysisSession.h"
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "app/AppUpdater.h"
+#include "app/MenuActions.h"
+#include "app/RankCheckNow.h"
+#include "app/SessionDailyCheckSteps.h"
+#include "app/SessionKeywordActions.h"
+#include "app/TrackedAppLookup.h"
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/Async.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "publish/PlanExporter.h"
+#include "reports/ASCSession.h"
+#include "tracking/RankTracker.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/shell/MainWindow.h"
+
+namespace vantora {
+
+namespace {
+
+QString shellMenuTitle(MenuName menu) {
+    switch (menu) {
+    case MenuName::Application:
+        return QStringLiteral("&Vantora");
+    case MenuName::File:
+        return QStringLiteral("&File");
+    case MenuName::View:
+        return QStringLiteral("&View");
+    case MenuName::App:
+        return QStringLiteral("&App");
+    case MenuName::Help:
+        return QStringLiteral("&Help");
+    }
+    return {};
+}
+
+QCoro::Task<void> shellCommandsWaitForLookups(AnalysisSession* analysis,
+                                              std::shared_ptr<TrackedApp> app,
+                                              std::shared_ptr<AnalysisRun> run) {
+    auto waiting = analysis->awaitScoreLookups(app, run, 30);
+    co_await std::move(waiting);
+}
+
+QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdentifier appId,
+                                          PersistentIdentifier runId, QString path,
+                                          QPointer<QWidget> window) {
+    AnalysisSession& analysis = services->analysis();
+    ModelContext& context = services->store().mainContext();
+    const std::function<QCoro::Task<void>()> wait = [services, &context, appId, runId] {
+        auto app = std::dynamic_pointer_cast<TrackedApp>(context.model(appId));
+        auto run = std::dynamic_pointer_cast<AnalysisRun>(context.model(runId));
+        return shellCommandsWaitForLookups(&services->analysis(), app, run);
+    };
+    auto exporting = PlanExporter::exportWhenLoaded(
+        context, appId, runId, PlanExporter::fillKeywordFieldSetting(services->defaults()), path,
+        wait, analysis.ranks(), analysis.popularity(), analysis.searchTops());
+    const bool written = co_await std::move(exporting);
+    if (!written && window) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
+                                    QStringLiteral("The plan could not be saved."),
+                                    QMessageBox::Ok, window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    }
+}
+
+// A check the user asked for says what it found, in the window in front.
+QCoro::Task<void> shellCommandsCheckForUpdates(AppUpdater* updater, QPointer<QWidget> window) {
+    auto check = updater->checkForUpdates();
+    co_await std::move(check);
+    if (!window) {
+        co_return;
+    }
+    QString text = QStringLiteral("Vantora ") + AppServices::version() +
+                   QStringLiteral(" is the newest version.");
+    if (const auto version = updater->availableVersion()) {
+        text = QStringLiteral("Vantora ") + *version +
+               QStringLiteral(" is out. Its page says what is new and how to install it.");
+    } else if (!updater->lastError().isEmpty()) {
+        text = QStringLiteral("Could not check for updates: ") + updater->lastError();
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
+                                QString(), QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // The error and the version come from the feed: shown as text.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    if (const auto page = updater->releasePage(); page && updater->availableVersion()) {
+        QPushButton* open = box->addButton(QStringLiteral("Open Page"), QMessageBox::ActionRole);
+        const QUrl address = *page;
+        QObject::connect(open, &QPushButton::clicked, box, [address] { LinkOpener::open(address); });
+    }
+    box->open();
+}
+
+} // namespace
+
+ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()> keyWindow,
+                             QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_keyWindow(std::move(keyWindow))
+    , m_steps(std::make_unique<SessionDailyCheckSteps>(services.analysis(), services.asc()))
+    , m_rankCheck(std::make_unique<RankCheckNow>(*m_steps)) {
+    for (const MenuItem& item : menuItems({})) {
+        QAction* action = makeAction(item.title, item.shortcut);
+        const MenuCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { perform(command); });
+        m_actions.insert(command, action);
+    }
+    m_newWindow = makeAction(QStringLiteral("New Window"), QStringLiteral("Ctrl+Shift+N"));
+    connect(m_newWindow, &QAction::triggered, this, &ShellCommands::newWindowRequested);
+    m_closeWindow = makeAction(QStringLiteral("Close Window"), QStringLiteral("Ctrl+W"));
+    connect(m_closeWindow, &QAction::triggered, this, [] {
+        if (QWidget* window = QApplication::activeWindow()) {
+            window->close();
+        }
+    });
+    m_settings = makeAction(QStringLiteral("Settings…"), QStringLiteral("Ctrl+,"));
+    m_settings->setMenuRole(QAction::PreferencesRole);
+    connect(m_settings, &QAction::triggered, this, &ShellCommands::settingsRequested);
+    m_about = makeAction(QStringLiteral("About Vantora"), {});
+    connect(m_about, &QAction::triggered, this, [this] {
+        QWidget* window = m_keyWindow();
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Vantora"),
+                                    QStringLiteral("Vantora ") + AppServices::version(),
+                                    QMessageBox::Ok, window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    });
+    m_quit = makeAction(QStringLiteral("Quit Vantora"), QStringLiteral("Ctrl+Q"));
+    m_quit->setMenuRole(QAction::QuitRole);
+    connect(m_quit, &QAction::triggered, this, &ShellCommands::quitRequested);
+    m_toggleSidebar = makeAction(QStringLiteral("Hide Sidebar"), QStringLiteral("Ctrl+Alt+S"));
+    connect(m_toggleSidebar, &QAction::triggered, this, [this] {
+        if (MainWindow* window = m_keyWindow()) {
+            window->setSidebarShown(!window->sidebarShown());
+        }
+        refresh();
+    });
+    m_toggleInspector = makeAction(QStringLiteral("Hide Inspector"), QStringLiteral("Ctrl+Alt+I"));
+    connect(m_toggleInspector, &QAction::triggered, this, [this] {
+        if (MainWindow* window = m_keyWindow(); window && window->isSignedIn()) {
+            WindowModel& model = window->session().model();
+            model.setShowInspector(!model.showInspector());
+        }
+    });
+
+    connect(&services.analysis(), &Observable::changed, this, &ShellCommands::refresh);
+    connect(&services.analysis().ranks(), &Observable::changed, this, &ShellCommands::refresh);
+    connect(&services.account(), &Observable::changed, this, &ShellCommands::refresh);
+    connect(&services.updater(), &Observable::changed, this, &ShellCommands::refresh);
+    connect(m_rankCheck.get(), &Observable::changed, this, &ShellCommands::refresh);
+    refresh();
+}
+
+ShellCommands::~ShellCommands() = default;
+
+QAction* ShellCommands::makeAction(const QString& title, const QString& shortcut) {
+    auto* action = new QAction(title, this);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(QKeySequence(shortcut));
+    }
+    return action;
+}
+
+void ShellCommands::populate(QMenuBar* bar) {
+    QMap<MenuName, QMenu*> menus;
+    for (const MenuName name : {MenuName::Application, MenuName::File, MenuName::View,
+                                MenuName::App, MenuName::Help}) {
+        menus.insert(name, bar->addMenu(shellMenuTitle(name)));
+    }
+    QMenu* application = menus.value(MenuName::Application);
+    application->addAction(m_about);
+    QMenu* file = menus.value(MenuName::File);
+    file->addAction(m_newWindow);
+    QMenu* view = menus.value(MenuName::View);
+    MenuName previous = MenuName::Application;
+    for (const MenuItem& item : menuItems(context())) {
+        QMenu* menu = menus.value(item.menu);
+        if (item.menu != previous && item.menu == MenuName::File) {
+            file->addSeparator();
+        }
+        previous = item.menu;
+        menu->addAction(m_actions.value(item.command));
+        if (item.separatorAfter) {
+            menu->addSeparator();
+        }
+        if (item.command == MenuCommand::CheckForUpdates) {
+            application->addSeparator();
+            application->addAction(m_settings);
+            application->addSeparator();
+            application->addAction(m_quit);
+        }
+        if (item.command == MenuCommand::ExportPlanJson) {
+            file->addSeparator();
+            file->addAction(m_closeWindow);
+        }
+    }
+    view->addAction(m_toggleSidebar);
+    view->addAction(m_toggleInspector);
+}
+
+MenuContext ShellCommands::context() const {
+    MenuContext context;
+    const AnalysisSession& analysis = m_services.analysis();
+    MainWindow* window = m_keyWindow ? m_keyWindow() : nullptr;
+    context.signedIn = m_services.account().isSignedIn();
+    if (window && window->isSignedIn()) {
+        context.window = &window->session().model();
+    }
+    context.canCheckForUpdates = m_services.updater().canCheckForUpdates();
+    context.analysisRunning = analysis.isRunning();
+    context.runningAppKey = analysis.runningAppKey();
+    if (context.window) {
+        if (const auto app = context.window->selectedApp()) {
+            context.hasUncheckedSearches =
+                !m_rankCheck->isChecking(app->appId()) && analysis.hasUncheckedSearches(*app);
+        }
+    }
+    return context;
+}
+
+void ShellCommands::keyWindowChanged() {
+    disconnect(m_windowConnection);
+    MainWindow* window = m_keyWindow ? m_keyWindow() : nullptr;
+    if (window) {
+        m_windowConnection = connect(&window->session().model(), &Observable::changed, this,
+                                     &ShellCommands::refresh);
+    }
+    refresh();
+}
+
+void ShellCommands::refresh() {
+    const MenuContext now = context();
+    for (const MenuItem& item : menuItems(now)) {
+        QAction* action = m_actions.value(item.command);
+        action->setText(item.title);
+        action->setShortcut(QKeySequence(item.shortcut));
+        action->setEnabled(item.enabled);
+    }
+    MainWindow* window = m_keyWindow ? m_keyWindow() : nullptr;
+    m_toggleSidebar->setEnabled(window && window->isSignedIn());
+    m_toggleSidebar->setText(window && !window->sidebarShown() ? QStringLiteral("Show Sidebar")
+                                                               : QStringLiteral("Hide Sidebar"));
+    m_toggleInspector->setEnabled(now.window != nullptr);
+    m_toggleInspector->setText(now.window && !now.window->showInspector()
+                                   ? QStringLiteral("Show Inspector")
+                                   : QStringLiteral("Hide Inspector"));
+}
+
+void ShellCommands::perform(MenuCommand command) {
+    // Everything is read again now: the key window and its app may have changed since the menu
+    // was drawn.
+    const MenuContext now = context();
+    const bool enabled = [&] {
+        for (const MenuItem& item : menuItems(now)) {
+            if (item.command == command) {
+                return item.enabled;
+            }
+        }
+        return false;
+    }();
+    if (!enabled) {
+        return;
+    }
+    MainWindow* keyWindow = m_keyWindow ? m_keyWindow() : nullptr;
+    WindowModel* window = now.window ? &keyWindow->session().model() : nullptr;
+    std::shared_ptr<TrackedApp> app;
+    if (window && window->selectedApp()) {
+        app = findTrackedApp(m_services.store().mainContext(), window->selectedApp()->appId());
+    }
+    switch (command) {
+    case MenuCommand::CheckForUpdates:
+        fireAndForget(shellCommandsCheckForUpdates(&m_services.updater(), keyWindow));
+        return;
+    case MenuCommand::FindKeywordsOrCancel:
+        if (isAnalysingWindowApp(now)) {
+            m_services.analysis().cancel();
+        } else if (window && app) {
+            SessionKeywordActions actions(m_services.analysis(), m_services.defaults());
+            window->findKeywords(app, actions);
+        }
+        return;
+    case MenuCommand::CheckRanksNow:
+        m_rankCheck->start(app);
+        return;
+    case MenuCommand::DownloadNewReports:
+        if (app) {
+            fireAndForget(m_services.asc().syncPerformance(app->appId(), true));
+        }
+        return;
+    case MenuCommand::OpenInAppStore:
+        if (const auto page = window ? window->appStorePage() : std::nullopt) {
+            LinkOpener::open(*page);
+        }
+        return;
+    case MenuCommand::OpenInAppStoreConnect:
+        if (const auto page = window ? window->appStoreConnectPage() : std::nullopt) {
+            LinkOpener::open(*page);
+        }
+        return;
+    case MenuCommand::ExportPlanJson:
+        if (app && window->currentRun()) {
+            exportPlan(keyWindow);
+        }
+        return;
+    case MenuCommand::SaveSelectedScreenshots:
+    case MenuCommand::SaveAllScreenshots:
+        // No screenshots window is in front in this program yet, so both stay disabled.
+        return;
+    default:
+        break;
+    }
+    if (window && (!window->selectedApp() || app)) {
+        applyToWindow(command, *window);
+    }
+}
+
+void ShellCommands::exportPlan(MainWindow* window) {
+    WindowModel& model = window->session().model();
+    const auto app = model.selectedApp();
+    const auto run = model.currentRun();
+    auto* dialog = new QFileDialog(window, QStringLiteral("Export Plan as JSON"), QString(),
+                                   QStringLiteral("JSON (*.json)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("json"));
+    dialog->selectFile(PlanExporter::suggestedFileName(*run));
+    const PersistentIdentifier appId = app->persistentId();
+    const PersistentIdentifier runId = run->persistentId();
+    AppServices* services = &m_services;
+    QPointer<QWidget> guard(window);
+    connect(dialog, &QFileDialog::fileSelected, this, [services, appId, runId, guard](const QString& path) {
+        fireAndForget(shellCommandsExportPlan(services, appId, runId, path, guard));
+    });
+    dialog->open();
+}
+
+} // namespace vantora

@@ -1,0 +1,188 @@
+#include "ui/shell/SidebarSectionRow.h"
+
+#include <QEnterEvent>
+#include <QKeySequence>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include "app/SidebarTexts.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextStyle.h"
+#include "ui/shell/ShellSymbols.h"
+#include "ui/shell/Spinner.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int sectionRowHeight = 30;
+constexpr int sectionRowPadding = 10;
+constexpr int sectionRowSpacing = 10;
+constexpr double sectionRowRadius = 8;
+
+} // namespace
+
+SidebarSectionRow::SidebarSectionRow(const QString& title, const QString& symbol,
+                                     const QString& shortcut, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_shortcutText(shortcut.isEmpty()
+                         ? QString()
+                         : QKeySequence(shortcut).toString(QKeySequence::NativeText)) {
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(SidebarTexts::rowAccessibilityHint(m_shortcutText));
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarSectionRow::setSelected(bool selected) {
+    if (m_selected == selected) {
+        return;
+    }
+    m_selected = selected;
+    setCheckable(true);
+    setChecked(selected);
+    setCheckable(false);
+    update();
+}
+
+void SidebarSectionRow::setPillHidden(bool hidden) {
+    if (m_pillHidden != hidden) {
+        m_pillHidden = hidden;
+        update();
+    }
+}
+
+void SidebarSectionRow::setBusy(bool busy) {
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    if (busy && !m_spinner) {
+        m_spinner = new Spinner(Spinner::Size::mini, this);
+        m_spinner->move(width() - sectionRowPadding - m_spinner->width(),
+                        (sectionRowHeight - m_spinner->height()) / 2);
+        m_spinner->show();
+    } else if (!busy && m_spinner) {
+        delete m_spinner;
+    }
+    update();
+}
+
+bool SidebarSectionRow::showsHint() const {
+    return SidebarTexts::showsShortcutHint(m_shortcutText, m_hintAllowed, m_selected, m_busy);
+}
+
+QSize SidebarSectionRow::sizeHint() const {
+    QFont font = pixelFont(textStyleFont(TextStyle::body), 13, QFont::DemiBold);
+    const int title = QFontMetrics(font).horizontalAdvance(text());
+    return {sectionRowPadding * 2 + 16 + sectionRowSpacing + title + 40, sectionRowHeight};
+}
+
+QSize SidebarSectionRow::minimumSizeHint() const {
+    return {sectionRowPadding * 2 + 16, sectionRowHeight};
+}
+
+void SidebarSectionRow::enterEvent(QEnterEvent* event) {
+    setHovering(true);
+    // The delay is neither kept nor cancelled: it looks at the hover state when it ends.
+    QTimer::singleShot(hintDelayMs, this, [this] {
+        if (m_hovering && !m_hintAllowed) {
+            m_hintAllowed = true;
+            update();
+        }
+    });
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarSectionRow::leaveEvent(QEvent* event) {
+    setHovering(false);
+    m_hintAllowed = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+bool SidebarSectionRow::event(QEvent* event) {
+    // A disabled row still learns of the pointer, so its shortcut can be told all the same.
+    if (!isEnabled()) {
+        if (event->type() == QEvent::HoverEnter) {
+            enterEvent(static_cast<QEnterEvent*>(event));
+        } else if (event->type() == QEvent::HoverLeave) {
+            leaveEvent(event);
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void SidebarSectionRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+void SidebarSectionRow::setHovering(bool hovering) {
+    if (m_hovering != hovering) {
+        m_hovering = hovering;
+        update();
+    }
+}
+
+void SidebarSectionRow::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SidebarSectionRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    painter.setOpacity(SidebarTexts::rowOpacity(!isEnabled()));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), sectionRowRadius, sectionRowRadius);
+    if (m_selected) {
+        if (!m_pillHidden) {
+            painter.fillPath(shape, Palette::accentWash().resolve(colours));
+        }
+    } else if (SidebarTexts::showsHoverFill(m_hovering, m_selected, !isEnabled())) {
+        painter.fillPath(shape, Palette::controlFill().resolve(colours));
+    }
+    if (hasFocus() && m_keyboardFocus) {
+        painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
+        painter.drawPath(shape);
+    }
+    const QRectF icon(sectionRowPadding, (height() - 16) / 2.0, 16, 16);
+    ShellSymbols::paint(painter, icon.adjusted(1, 1, -1, -1), m_symbol,
+                        (m_selected ? Palette::accent() : Palette::textSecondary()).resolve(colours));
+    const QFont titleFont = pixelFont(textStyleFont(TextStyle::body), 13,
+                                      m_selected ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(titleFont);
+    painter.setPen(Palette::textPrimary().resolve(colours));
+    const int titleLeft = sectionRowPadding + 16 + sectionRowSpacing;
+    int trailing = 0;
+    const QFont hintFont = pixelFont(textStyleFont(TextStyle::body), 11, QFont::Normal);
+    if (m_busy && m_spinner) {
+        trailing = m_spinner->width() + 4;
+        m_spinner->move(width() - sectionRowPadding - m_spinner->width(),
+                        (height() - m_spinner->height()) / 2);
+    } else if (showsHint()) {
+        trailing = QFontMetrics(hintFont).horizontalAdvance(m_shortcutText) + 4;
+    }
+    const QRect titleRect(titleLeft, 0, width() - titleLeft - sectionRowPadding - trailing,
+                          height());
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, titleRect.width()));
+    if (!m_busy && showsHint()) {
+        painter.setFont(hintFont);
+        painter.setPen(Palette::textTertiary().resolve(colours));
+        painter.drawText(rect().adjusted(0, 0, -sectionRowPadding, 0),
+                         Qt::AlignVCenter | Qt::AlignRight, m_shortcutText);
+    }
+}
+
+} // namespace vantora

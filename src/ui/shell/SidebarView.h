@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QUrl>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include "app/RunTab.h"
+#include "ui/shell/NextTurnCall.h"
+#include "ui/shell/ScreenContext.h"
+
+class QVBoxLayout;
+
+namespace vantora {
+
+class AppSwitcher;
+class ExploreSwitcher;
+class SidebarSectionRow;
+class UpdateAvailableButton;
+
+// The sidebar of a main window: the app switcher with the app's sections (or an empty state
+// without apps), the exploration switcher with Explore, the watch switcher with Watch, the
+// update notice, feedback and the account. App Store links dropped on it open Add App with the
+// link. It keeps no navigation of its own: everything is the window model's.
+class SidebarView : public QWidget {
+    Q_OBJECT
+
+public:
+    SidebarView(ScreenContext context, QWidget* parent = nullptr);
+
+    AppSwitcher* appSwitcher() const { return m_appSwitcher; }
+    ExploreSwitcher* exploreSwitcher() const { return m_exploreSwitcher; }
+    // The row of a listed section, the Explore entry and the Watch entry.
+    SidebarSectionRow* sectionRow(RunTab tab) const;
+    SidebarSectionRow* exploreRow() const { return m_exploreRow; }
+    SidebarSectionRow* watchRow() const { return m_watchRow; }
+    QWidget* emptyState() const { return m_emptyState; }
+    UpdateAvailableButton* updateButton() const;
+    bool isDropTargeted() const { return m_dropTargeted; }
+
+    // Opens Add App with the first dropped App Store link; false, changing nothing, without one.
+    bool acceptDroppedLinks(const QList<QUrl>& urls);
+
+    // Reads the apps and explorations again; the store's changes call it on the next turn.
+    void reload();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QWidget* buildEmptyState();
+    void refreshRows();
+    void refreshUpdate();
+    void setDropTargeted(bool targeted);
+    // Slides the selection pill from the row that had it to the one that has it now.
+    void movePill(SidebarSectionRow* from, SidebarSectionRow* to);
+    QList<SidebarSectionRow*> allRows() const;
+
+    ScreenContext m_context;
+    NextTurnCall m_later{this, [this] { reload(); }};
+    QVBoxLayout* m_layout;
+    AppSwitcher* m_appSwitcher;
+    QWidget* m_emptyState;
+    QList<std::pair<RunTab, SidebarSectionRow*>> m_sectionRows;
+    ExploreSwitcher* m_exploreSwitcher;
+    SidebarSectionRow* m_exploreRow;
+    SidebarSectionRow* m_watchRow;
+    QPointer<UpdateAvailableButton> m_updateButton;
+    int m_updateIndex = 0;
+    bool m_hasApps = false;
+    bool m_dropTargeted = false;
+    QPointer<SidebarSectionRow> m_pillRow;
+    QVariantAnimation* m_pillMotion;
+    QRectF m_pillFrom;
+    QRectF m_pillTo;
+};
+
+} // namespace vantora

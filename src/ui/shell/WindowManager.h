@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+namespace vantora {
+
+class AppServices;
+class MainWindow;
+class ShellCommands;
+
+// The program's windows: the main windows, each with its own slot of kept values and a menu
+// bar over the shared commands, and the one settings window. It opens the windows open at the
+// last quit, new ones from the menu or from a later start, and routes what a later start hands
+// over to the window in front.
+class WindowManager : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowManager(AppServices& services, QObject* parent = nullptr);
+    ~WindowManager() override;
+
+    // Opens the windows open at the last quit, or the first one.
+    void restoreWindows();
+    // A new main window in a free slot, shown and in front.
+    MainWindow* openWindow();
+    // What a later start handed over: its links go to the window in front, brought forward;
+    // a start without any opens a new window.
+    void handleRequest(const QStringList& words);
+    // The settings window, made once and brought forward.
+    QWidget* showSettings();
+
+    QList<MainWindow*> windows() const;
+    // The main window the menu commands address: the last one activated that is still open.
+    MainWindow* keyWindow() const;
+    void setKeyWindow(MainWindow* window);
+    ShellCommands& commands() const { return *m_commands; }
+
+private:
+    MainWindow* addWindow(int slot);
+    void windowClosing(MainWindow* window);
+    void recordOpenWindows();
+
+    AppServices& m_services;
+    QList<QPointer<MainWindow>> m_windows;
+    QPointer<MainWindow> m_key;
+    QPointer<QWidget> m_settings;
+    bool m_quitting = false;
+    // Made last: its first refresh asks which window is key.
+    ShellCommands* m_commands = nullptr;
+};
+
+} // namespace vantora

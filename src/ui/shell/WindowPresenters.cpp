@@ -1,0 +1,154 @@
+#include "ui/shell/WindowPresenters.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "app/AppRemoval.h"
+#include "app/AppServices.h"
+#include "app/Confirmations.h"
+#include "app/SessionKeywordActions.h"
+#include "app/TrackedAppLookup.h"
+#include "app/WindowModel.h"
+#include "app/WindowRemovals.h"
+#include "model/Exploration.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "tracking/WatchStore.h"
+#include "ui/shell/ScreenFactory.h"
+
+namespace vantora {
+
+WindowPresenters::WindowPresenters(ScreenContext context, QWidget* window)
+    : QObject(window)
+    , m_context(context)
+    , m_window(window) {
+    connect(&context.window, &Observable::changed, this, &WindowPresenters::refresh);
+    connect(&context.services.account(), &Observable::changed, this, &WindowPresenters::refresh);
+}
+
+void WindowPresenters::refresh() {
+    refreshSheets();
+    refreshConfirmation();
+}
+
+void WindowPresenters::refreshSheets() {
+    WindowModel& model = m_context.window;
+    AccountSession& account = m_context.services.account();
+    if (account.signInFlow() && !m_signIn) {
+        m_signIn = ScreenFactory::signInSheet(m_context, m_window);
+        // Closing the sheet, however, ends the flow.
+        connect(m_signIn, &QDialog::finished, &account, [&account] { account.setSignInFlow(nullptr); });
+        m_signIn->open();
+    } else if (!account.signInFlow() && m_signIn) {
+        m_signIn->close();
+    }
+    if (model.feedback() && !m_feedback) {
+        m_feedback = ScreenFactory::feedbackSheet(m_context, m_window);
+        connect(m_feedback, &QDialog::finished, &model, [&model] { model.setFeedback(std::nullopt); });
+        m_feedback->open();
+    } else if (!model.feedback() && m_feedback) {
+        m_feedback->close();
+    }
+    if (model.showAddApp() && !m_addApp) {
+        m_addApp = ScreenFactory::addAppSheet(m_context, m_window);
+        connect(m_addApp, &QDialog::finished, &model, [&model] { model.addAppSheetClosed(); });
+        m_addApp->open();
+    } else if (!model.showAddApp() && m_addApp) {
+        m_addApp->close();
+    }
+}
+
+QMessageBox* WindowPresenters::confirm(const Confirmation& texts, std::function<void()> onConfirm,
+                                       std::function<void()> onClose) {
+    auto* box = new QMessageBox(m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(texts.destructive ? QMessageBox::Warning : QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("Vantora"));
+    // Names come from the store or the user: shown as text, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(texts.title);
+    box->setInformativeText(texts.message);
+    QPushButton* yes = box->addButton(texts.confirmTitle, texts.destructive
+                                                              ? QMessageBox::DestructiveRole
+                                                              : QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(texts.destructive ? cancel : yes);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [box, yes, onConfirm, onClose] {
+        const bool confirmed = box->clickedButton() == yes;
+        onClose();
+        if (confirmed) {
+            onConfirm();
+        }
+    });
+    box->open();
+    return box;
+}
+
+void WindowPresenters::refreshConfirmation() {
+    if (m_confirmation) {
+        return;
+    }
+    WindowModel& model = m_context.window;
+    AppServices& services = m_context.services;
+    WindowModel* window = &model;
+    AppServices* all = &services;
+    const auto done = [this] { m_confirmation = nullptr; };
+    if (const auto app = model.pendingRemoval()) {
+        const QString appId = app->appId();
+        m_confirmation = confirm(
+            Confirmation::appRemoval(app->name()),
+            [all, appId] {
+                const auto found = findTrackedApp(all->store().mainContext(), appId);
+                SessionKeywordActions actions(all->analysis(), all->defaults());
+                // A failed save is told by the store's alert, with the chance to try again.
+                removeTrackedApp(found, all->trackedApps(), all->windowModels(),
+                                 all->store().mainContext(), &actions);
+            },
+            [window, done] {
+                done();
+                window->setPendingRemoval(nullptr);
+            });
+    } else if (const auto exploration = model.pendingExplorationRemoval()) {
+        m_confirmation = confirm(
+            Confirmation::explorationDeletion(exploration->name()),
+            [all, window, exploration] {
+                deleteExploration(*window, exploration, all->store().mainContext());
+            },
+            [window, done] {
+                done();
+                window->setPendingExplorationRemoval(nullptr);
+            });
+    } else if (const auto watched = model.pendingUnwatch()) {
+        WatchStore* watch = &services.analysis().watch();
+        const WatchedApp app = *watched;
+        m_confirmation = confirm(
+            Confirmation::unwatch(app.name, watch->history(app.id()).size()),
+            [window, watch, app] { stopWatching(*window, app, *watch); },
+            [window, done] {
+                done();
+                window->setPendingUnwatch(std::nullopt);
+            });
+    } else if (const auto again = model.confirmFindKeywords()) {
+        const QString appId = again->appId();
+        m_confirmation = confirm(
+            Confirmation::findKeywordsAgain(again->storefront()),
+            [all, appId] {
+                if (const auto found = findTrackedApp(all->store().mainContext(), appId)) {
+                    SessionKeywordActions actions(all->analysis(), all->defaults());
+                    actions.findKeywords(found);
+                }
+            },
+            [window, done] {
+                done();
+                window->setConfirmFindKeywords(nullptr);
+            });
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "model/Exploration.h"
+#include "model/ExploreResults.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/FakeHttpServer.h"
+
+namespace vantora::test {
+
+// The program's services over a store in memory, preferences in a folder of their own and every
+// outside service on a fake on this machine; signed in when asked, by a kept device secret.
+class ShellFixture {
+public:
+    explicit ShellFixture(bool signedIn = true) {
+        qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
+        qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
+        if (signedIn) {
+            secrets->put(QStringLiteral("device-secret"), AccountSession::deviceSecretKey());
+        }
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()),
+            std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini"))),
+            secrets,
+            AppServices::Endpoints{server.url(QStringLiteral("/store")),
+                                   server.url(QStringLiteral("/hints")),
+                                   server.url(QStringLiteral("/connect"))});
+    }
+
+    // In the program the services outlive every page, and the pages' own work (score look-ups,
+    // fills) counts on it; the tests keep them to the end of the run likewise, so work a page
+    // left going never resumes into services that are gone.
+    ~ShellFixture() {
+        static auto* kept = new std::vector<std::unique_ptr<AppServices>>();
+        kept->push_back(std::move(services));
+    }
+
+    ModelContext& context() const { return services->store().mainContext(); }
+
+    // A tracked app used `age` minutes ago, so the lists put the youngest first.
+    std::shared_ptr<TrackedApp> addApp(const QString& appId, const QString& name, int age = 0) {
+        auto app = std::make_shared<TrackedApp>(appId, name, QStringLiteral("Telmar Works"),
+                                                QStringLiteral("us"), QString(), QString(),
+                                                QString(), std::nullopt);
+        app->setLastUsed(QDateTime::currentDateTimeUtc().addSecs(-60 * age));
+        context().insert(app);
+        context().save();
+        return app;
+    }
+
+    std::shared_ptr<Exploration> addExploration(const QString& name, const QString& storefront) {
+        ExploreResults results;
+        results.searches.append({QStringLiteral("white noise"), 61, {}, std::nullopt});
+        auto exploration = std::make_shared<Exploration>(name, name, storefront, results);
+        exploration->setCreatedAt(QDateTime::currentDateTimeUtc());
+        context().insert(exploration);
+        context().save();
+        return exploration;
+    }
+
+    QTemporaryDir folder;
+    FakeHttpServer server;
+    std::shared_ptr<MemoryStore> secrets = std::make_shared<MemoryStore>();
+    std::unique_ptr<AppServices> services;
+};
+
+} // namespace vantora::test

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QVariantAnimation>
+
+#include "app/WindowModel.h"
+#include "ui/shell/AppSwitcher.h"
+#include "ui/shell/SidebarSectionRow.h"
+#include "ui/shell/SidebarView.h"
+#include "ui/shell/SwitcherButton.h"
+#include "support/ui/WidgetShots.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+QList<SidebarSectionRow*> sectionRows(const SidebarView& sidebar) {
+    QList<SidebarSectionRow*> rows;
+    for (const RunTab tab : listedRunTabs()) {
+        rows.append(sidebar.sectionRow(tab));
+    }
+    return rows;
+}
+
+TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
+    ShellFixture fixture;
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.resize(236, 640);
+    sidebar.show();
+    EXPECT_TRUE(sidebar.emptyState()->isVisible());
+    EXPECT_FALSE(sidebar.appSwitcher()->isVisible());
+    for (SidebarSectionRow* row : sectionRows(sidebar)) {
+        EXPECT_FALSE(row->isVisible());
+    }
+    EXPECT_TRUE(sidebar.exploreRow()->isVisible());
+    EXPECT_TRUE(sidebar.watchRow()->isVisible());
+    EXPECT_EQ(sidebar.sectionRow(RunTab::Revenue), nullptr);
+    test::saveShots(sidebar, QStringLiteral("shell-sidebar-empty"));
+
+    // Adding the first app brings the switcher and the sections at the store's next turn.
+    fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    sidebar.reload();
+    EXPECT_FALSE(sidebar.emptyState()->isVisible());
+    EXPECT_TRUE(sidebar.appSwitcher()->isVisible());
+}
+
+TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.show();
+    // No app chosen: every section is shown disabled and none selected.
+    for (SidebarSectionRow* row : sectionRows(sidebar)) {
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_FALSE(row->isEnabled());
+        EXPECT_FALSE(row->isSelected());
+    }
+    EXPECT_EQ(sidebar.appSwitcher()->button()->name(), QStringLiteral("Choose an app"));
+    EXPECT_TRUE(sidebar.appSwitcher()->button()->isPlaceholder());
+
+    model.open(app);
+    sidebar.sectionRow(RunTab::Rankings)->click();
+    EXPECT_EQ(model.section(), RunTab::Rankings);
+    EXPECT_TRUE(sidebar.sectionRow(RunTab::Rankings)->isSelected());
+    sidebar.watchRow()->click();
+    EXPECT_TRUE(model.watching());
+    EXPECT_FALSE(sidebar.sectionRow(RunTab::Rankings)->isSelected());
+    EXPECT_TRUE(sidebar.watchRow()->isSelected());
+    EXPECT_FALSE(sidebar.exploreRow()->isSelected());
+    sidebar.sectionRow(RunTab::Plan)->click();
+    EXPECT_FALSE(model.watching());
+    EXPECT_TRUE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+    EXPECT_EQ(sidebar.sectionRow(RunTab::Plan)->accessibleDescription(),
+              QStringLiteral("Shortcut Ctrl+1"));
+
+    // The pill slides from Plan to Explore, drawn by the sidebar until it arrives.
+    auto* motion = sidebar.findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    QEventLoop arrival;
+    QObject::connect(motion, &QVariantAnimation::finished, &arrival, &QEventLoop::quit);
+    sidebar.exploreRow()->click();
+    ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+    arrival.exec();
+    EXPECT_TRUE(sidebar.exploreRow()->isSelected());
+    EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+}
+
+TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
+    ShellFixture fixture;
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.show();
+    const auto drop = [&sidebar](const QList<QUrl>& urls) {
+        return sidebar.acceptDroppedLinks(urls);
+    };
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("file:///home/me/apps.apple.com"))}));
+    EXPECT_FALSE(model.showAddApp());
+    EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.com/")),
+                      QUrl(QStringLiteral("https://apps.apple.com/us/app/lumen/id55"))}));
+    EXPECT_TRUE(model.showAddApp());
+    EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
+    EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/lumen/id55"));
+}
+
+} // namespace
+} // namespace vantora

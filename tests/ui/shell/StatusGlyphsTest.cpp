@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "ui/shell/AppStatusGlyph.h"
+#include "ui/shell/Spinner.h"
+#include "ui/shell/StorefrontButtonLabel.h"
+
+namespace vantora {
+namespace {
+
+TEST(StatusGlyphsTest, EachStatusShowsItsSignAndTellsItsMessageAsText) {
+    const AppStatusGlyph analysing(AppStatus{AppStatus::Kind::Analyzing, {}});
+    ASSERT_TRUE(analysing.findChild<Spinner*>());
+    EXPECT_EQ(analysing.findChild<Spinner*>()->controlSize(), Spinner::Size::small);
+    const AppStatusGlyph refreshing(AppStatus{AppStatus::Kind::Refreshing, {}});
+    EXPECT_EQ(refreshing.findChild<Spinner*>()->controlSize(), Spinner::Size::mini);
+    const AppStatusGlyph failed(AppStatus{AppStatus::Kind::RefreshFailed, QStringLiteral("<b>401</b>")});
+    EXPECT_FALSE(failed.findChild<Spinner*>());
+    EXPECT_EQ(failed.toolTip(), QStringLiteral("&lt;b&gt;401&lt;/b&gt;"));
+    EXPECT_EQ(failed.accessibleName(), QStringLiteral("Refresh failed: <b>401</b>"));
+}
+
+TEST(StatusGlyphsTest, TheStorefrontLabelIsSpokenAsOneWithOrWithoutItsName) {
+    const StorefrontButtonLabel full(QStringLiteral("de"), QStringLiteral("Germany"), false);
+    const StorefrontButtonLabel compact(QStringLiteral("de"), QStringLiteral("Germany"), true);
+    EXPECT_EQ(full.accessibleName(), QStringLiteral("Storefront: Germany"));
+    EXPECT_EQ(compact.accessibleName(), QStringLiteral("Storefront: Germany"));
+    EXPECT_LT(compact.sizeHint().width(), full.sizeHint().width());
+    // A code that is not two letters has no flag, but the name and chevron stay.
+    const StorefrontButtonLabel odd(QStringLiteral("xyz"), QStringLiteral("Nowhere"), true);
+    EXPECT_EQ(odd.sizeHint().width(), 10);
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "app/WindowModel.h"
+#include "model/Exploration.h"
+#include "ui/shell/AppMenu.h"
+#include "ui/shell/AppSwitcher.h"
+#include "ui/shell/ExploreSwitcher.h"
+#include "ui/shell/SwitcherButton.h"
+#include "ui/shell/SwitcherList.h"
+#include "support/ui/WidgetShots.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+bool pressKey(QWidget* widget, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
+TEST(SwitchersTest, TheAppListIsDrivenByTheKeyboard) {
+    ShellFixture fixture;
+    const auto first = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    const auto second = fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    const auto third = fixture.addApp(QStringLiteral("3"), QStringLiteral("Orbit"), 9);
+    WindowModel model;
+    model.open(second);
+    AppSwitcher switcher({*fixture.services, model});
+    switcher.setApps(fixture.services->trackedApps());
+    switcher.show();
+    EXPECT_EQ(switcher.button()->name(), QStringLiteral("Tally"));
+    EXPECT_EQ(switcher.button()->accessibleName(), QStringLiteral("App: Tally"));
+
+    switcher.openList();
+    SwitcherList* list = switcher.list();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->highlighted(), QStringLiteral("2"));
+    test::saveShots(*list, QStringLiteral("shell-app-list"));
+    pressKey(list, Qt::Key_Down);
+    pressKey(list, Qt::Key_Down);
+    EXPECT_EQ(list->highlighted(), QStringLiteral("3"));
+    for (int step = 0; step < 4; ++step) {
+        pressKey(list, Qt::Key_Up);
+    }
+    EXPECT_EQ(list->highlighted(), QStringLiteral("1"));
+    EXPECT_TRUE(pressKey(list, Qt::Key_Return));
+    EXPECT_EQ(model.selectedApp(), first);
+    EXPECT_FALSE(list->isVisible());
+
+    // Delete asks the window to remove the highlighted app, and closes the list.
+    QCoreApplication::processEvents();
+    switcher.openList();
+    EXPECT_TRUE(pressKey(switcher.list(), Qt::Key_Delete));
+    EXPECT_EQ(model.pendingRemoval(), first);
+    EXPECT_EQ(third->appId(), QStringLiteral("3"));
+}
+
+TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("42"), QStringLiteral("Tom & Jerry: Chase"));
+    WindowModel model;
+    bool closed = false;
+    QMenu* menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"),
+                                 [&closed] { closed = true; }, nullptr);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            titles.append(action->text());
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Get Info"), QStringLiteral("Find Keywords…"),
+                                   QStringLiteral("Open in App Store"),
+                                   QStringLiteral("Copy App Store Link"),
+                                   QStringLiteral("Remove “Tom && Jerry”…")}));
+    menu->actions().at(4)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://apps.apple.com/app/id42"));
+    EXPECT_FALSE(closed);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(model.pendingRemoval(), app);
+    delete menu;
+
+    app->setAscConnected(true);
+    menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"), [] {}, nullptr);
+    bool offersConnect = false;
+    for (QAction* action : menu->actions()) {
+        offersConnect = offersConnect || action->text() == QStringLiteral("Open in App Store Connect");
+    }
+    EXPECT_TRUE(offersConnect);
+    delete menu;
+}
+
+TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {
+    ShellFixture fixture;
+    WindowModel model;
+    ExploreSwitcher switcher({*fixture.services, model});
+    switcher.show();
+    EXPECT_EQ(switcher.button()->name(), QStringLiteral("Explore a niche"));
+    switcher.openList();
+    // An empty list consumes the arrows but lets Delete pass.
+    EXPECT_TRUE(pressKey(switcher.list(), Qt::Key_Down));
+    EXPECT_FALSE(pressKey(switcher.list(), Qt::Key_Delete));
+    switcher.list()->close();
+    QCoreApplication::processEvents();
+
+    const auto older = fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
+    const auto newer = fixture.addExploration(QStringLiteral("Habit trackers"), QStringLiteral("de"));
+    older->setCreatedAt(newer->createdAt().addDays(-2));
+    switcher.setExplorations({newer, older});
+    EXPECT_EQ(switcher.button()->name(), QStringLiteral("Choose an exploration"));
+    switcher.openList();
+    EXPECT_EQ(switcher.list()->highlighted(), newer->id().toString(QUuid::WithoutBraces));
+    test::saveShots(*switcher.list(), QStringLiteral("shell-explore-list"));
+    pressKey(switcher.list(), Qt::Key_Down);
+    pressKey(switcher.list(), Qt::Key_Return);
+    EXPECT_EQ(model.explorationID(), older->id());
+    EXPECT_TRUE(model.exploring());
+    EXPECT_EQ(switcher.button()->name(), QStringLiteral("Sleep sounds"));
+    EXPECT_FALSE(switcher.button()->isPlaceholder());
+}
+
+} // namespace
+} // namespace vantora

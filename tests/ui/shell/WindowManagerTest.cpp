@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
+#include "platform/UserDefaults.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenFactory.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/WindowManager.h"
+#include "ui/shell/WindowPresenters.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+void settleWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+TEST(WindowManagerTest, NewWindowsTakeFreeSlotsAndAClosedOneTakesItsValuesAlong) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    UserDefaults& defaults = fixture.services->defaults();
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    ASSERT_EQ(manager.windows().size(), 1);
+    EXPECT_EQ(manager.windows().first()->slot(), 0);
+
+    MainWindow* second = manager.openWindow();
+    EXPECT_EQ(second->slot(), 1);
+    EXPECT_EQ(manager.keyWindow(), second);
+    EXPECT_EQ(defaults.string(QStringLiteral("windows/open")), QStringLiteral("0,1"));
+    second->session().model().setSection(RunTab::Rankings);
+    EXPECT_TRUE(defaults.contains(QStringLiteral("window/1/section")));
+
+    second->close();
+    settleWindows();
+    EXPECT_EQ(manager.windows().size(), 1);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("window/1/section")));
+    EXPECT_EQ(defaults.string(QStringLiteral("windows/open")), QStringLiteral("0"));
+    // The last window's values stay for the next start.
+    manager.windows().first()->close();
+    settleWindows();
+    EXPECT_EQ(defaults.string(QStringLiteral("windows/open")), QStringLiteral("0"));
+    EXPECT_EQ(app->appId(), QStringLiteral("1"));
+}
+
+TEST(WindowManagerTest, ALaterStartOpensAWindowOrHandsItsLinkToTheOneInFront) {
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    manager.handleRequest({});
+    ASSERT_EQ(manager.windows().size(), 2);
+    MainWindow* front = manager.keyWindow();
+    manager.handleRequest({QStringLiteral("https://apps.apple.com/us/app/lumen/id55")});
+    EXPECT_EQ(manager.windows().size(), 2);
+    WindowModel& model = front->session().model();
+    EXPECT_TRUE(model.showAddApp());
+    EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/lumen/id55"));
+    ASSERT_TRUE(front->presenters().addAppSheet());
+    EXPECT_TRUE(front->presenters().addAppSheet()->isVisible());
+}
+
+TEST(WindowManagerTest, TheMenusOfEveryWindowShareActionsThatActOnTheKeyWindow) {
+    ShellFixture fixture;
+    const auto first = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    fixture.addApp(QStringLiteral("2"), QStringLiteral("Tally"), 5);
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    MainWindow* one = manager.windows().first();
+    MainWindow* two = manager.openWindow();
+    ShellCommands& commands = manager.commands();
+    QAction* rankings = commands.action(MenuCommand::ShowRankings);
+    EXPECT_TRUE(one->menuBar()->findChildren<QMenu*>().size() > 0);
+    const auto holds = [rankings](MainWindow* window) {
+        for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+            if (menu->actions().contains(rankings)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(holds(one));
+    EXPECT_TRUE(holds(two));
+    EXPECT_EQ(rankings->shortcut(), QKeySequence(QStringLiteral("Ctrl+3")));
+    EXPECT_TRUE(rankings->isEnabled());
+
+    manager.setKeyWindow(one);
+    rankings->trigger();
+    EXPECT_EQ(one->session().model().section(), RunTab::Rankings);
+    EXPECT_EQ(two->session().model().section(), RunTab::Plan);
+
+    // An app gone from the store since the menu was drawn is left alone.
+    one->session().model().open(first);
+    fixture.context().remove(first);
+    commands.action(MenuCommand::GetInfo)->trigger();
+    EXPECT_FALSE(one->session().model().showInfo());
+}
+
+TEST(WindowManagerTest, SettingsOpenOnceForTheProgram) {
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    manager.commands().settingsAction()->trigger();
+    QWidget* settings = manager.showSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isWindow());
+    EXPECT_EQ(ScreenFactory::openSettings(*fixture.services, nullptr), settings);
+}
+
+TEST(WindowManagerTest, SignedOutTheCommandsFindNoWindow) {
+    ShellFixture fixture(false);
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    EXPECT_EQ(manager.commands().context().window, nullptr);
+    EXPECT_FALSE(manager.commands().action(MenuCommand::AddApp)->isEnabled());
+    EXPECT_TRUE(manager.commands().action(MenuCommand::ReportBug)->isEnabled());
+}
+
+} // namespace
+} // namespace vantora
