@@ -55,10 +55,7 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     , m_noRoom(new QWidget)
     , m_field(new KeywordFieldCard([this](bool fill) { setFill(fill); },
                                    [this] {
-                                       QWidget* settings = ScreenFactory::settingsWindow(
-                                           m_context.services, window());
-                                       settings->setAttribute(Qt::WA_DeleteOnClose);
-                                       settings->show();
+                                       ScreenFactory::openSettings(m_context.services, window());
                                    }))
     , m_weak(new WeakFitCard) {
     m_stack->addWidget(m_page);

@@ -28,6 +28,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewPlans.h"
 #include "ui/publish/ReviewTexts.h"
+#include "ui/settings/SettingsRouter.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
@@ -97,7 +98,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
         if (m_context.services.asc().isConnected()) {
             reviewAndPublish();
         } else {
-            openSettings();
+            openSettings(SettingsTab::appStoreConnect);
         }
     });
     header->addWidget(m_publish);
@@ -207,18 +208,12 @@ void PublishCard::mcpPressed() {
         m_context.services.defaults().setBoolean(QString::fromLatin1(MCPHost::enabledKey), true);
         mcp.applySetting();
     }
-    openSettings();
+    openSettings(SettingsTab::integrations);
 }
 
-void PublishCard::openSettings() {
-    if (!m_settings) {
-        m_settings = ScreenFactory::settingsWindow(m_context.services, nullptr);
-        m_settings->setAttribute(Qt::WA_DeleteOnClose);
-        m_settings->show();
-    } else {
-        m_settings->raise();
-        m_settings->activateWindow();
-    }
+void PublishCard::openSettings(SettingsTab tab) {
+    SettingsRouter::shared().setTab(tab);
+    m_settings = ScreenFactory::openSettings(m_context.services, window());
 }
 
 } // namespace vantora

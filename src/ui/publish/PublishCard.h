@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+enum class SettingsTab;
+
 class AIDraftsSection;
 class AnalysisRun;
 class KitLabel;
@@ -43,7 +45,7 @@ public:
 private:
     void refresh();
     void refreshLastWrite();
-    void openSettings();
+    void openSettings(SettingsTab tab);
     LocaleChange planChange() const;
 
     ScreenContext m_context;

@@ -3,22 +3,35 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/AppServices.h"
+#include "ui/account/AccountChip.h"
+#include "ui/settings/SettingsRouter.h"
 #include "ui/shell/PlaceholderPage.h"
+#include "ui/watch/WatchSwitcher.h"
 
 namespace vantora {
 
-QWidget* ScreenFactory::watchSwitcher(ScreenContext, QWidget*) {
-    return nullptr;
+QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {
+    return new WatchSwitcher(context, parent);
 }
 
 QWidget* ScreenFactory::feedbackLink(ScreenContext, QWidget*) {
     return nullptr;
 }
 
-QWidget* ScreenFactory::accountChip(ScreenContext, QWidget*) {
-    return nullptr;
+QWidget* ScreenFactory::accountChip(ScreenContext context, QWidget* parent) {
+    AppServices* services = &context.services;
+    const QPointer<QWidget> owner(parent);
+    return new AccountChip(
+        context.services.account(),
+        [services, owner] {
+            SettingsRouter::shared().setTab(SettingsTab::account);
+            openSettings(*services, owner ? owner->window() : nullptr);
+        },
+        parent);
 }
 
 QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent) {

@@ -22,13 +22,7 @@ QDialog* ScreenFactory::addAppSheet(ScreenContext context, QWidget* parent) {
     WindowModel& window = context.window;
     AppServices& services = context.services;
     QPointer<QWidget> owner(parent);
-    const auto openSettings = [&services, owner] {
-        QWidget* settings = ScreenFactory::settingsWindow(services, owner);
-        settings->setWindowFlag(Qt::Window);
-        settings->setAttribute(Qt::WA_DeleteOnClose);
-        settings->show();
-        settings->raise();
-    };
+    const auto openSettings = [&services, owner] { ScreenFactory::openSettings(services, owner); };
     return new AddAppSheet(services, window,
                            {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
                            openSettings, parent);

@@ -36,10 +36,7 @@ std::function<void(const QString&)> factoryPlanOpener(ScreenContext context,
 std::function<void()> factorySettingsOpener(ScreenContext context, QWidget* parent) {
     AppServices* services = &context.services;
     return [services, parent] {
-        QWidget* settings = ScreenFactory::settingsWindow(*services, parent ? parent->window() : nullptr);
-        settings->setWindowFlag(Qt::Window);
-        settings->setAttribute(Qt::WA_DeleteOnClose);
-        settings->show();
+        ScreenFactory::openSettings(*services, parent ? parent->window() : nullptr);
     };
 }
 
