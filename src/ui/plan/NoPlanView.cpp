@@ -80,6 +80,9 @@ void NoPlanView::setInputs(const Inputs& inputs) {
                                                            !m_app->runs().isEmpty()));
     PlanBits::setText(m_explanation,
                       PlanStateTexts::noPlanExplanation(storefront, inputs.otherStorefronts));
+    // A centred item gets its size hint's height, which is one wrapped line short; the height
+    // for its fixed width shows every line.
+    m_explanation->setFixedHeight(m_explanation->heightForWidth(m_explanation->width()));
     if (m_hasInputs && inputs == m_inputs) {
         return;
     }
