@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -15,6 +16,8 @@ namespace vantora {
 // for toolbar buttons come from the freedesktop theme where it has a fitting one.
 class SymbolProvider {
 public:
+    // The names of our outline drawings, sorted; the line symbols paintSymbol draws come on top.
+    static QStringList drawnNames();
     // Whether we have a drawing for the name.
     static bool has(const QString& name);
     // Draws the symbol in the colour, fitted and centred in the rectangle.
