@@ -35,7 +35,17 @@ namespace {
 // Draws a cell widget in place: the table paints many rows, so its rank and icon cells are
 // stamped from throwaway widgets rather than kept as one live widget per row.
 void exploreTableStamp(QWidget& cell, QPainter* painter, const QStyleOptionViewItem& option) {
-    cell.setPalette(option.palette);
+    // Every colour is set outright: an unparented widget would otherwise take the roles the
+    // view only inherited from the application, and draw in the wrong appearance.
+    QPalette colours = option.palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colourGroup = QPalette::ColorGroup(group);
+            const auto colourRole = QPalette::ColorRole(role);
+            colours.setColor(colourGroup, colourRole, option.palette.color(colourGroup, colourRole));
+        }
+    }
+    cell.setPalette(colours);
     cell.setFont(option.font);
     const QSize size(std::max(0, option.rect.width() - 16), option.rect.height());
     cell.resize(cell.sizeHint().boundedTo(size));
@@ -44,9 +54,14 @@ void exploreTableStamp(QWidget& cell, QPainter* painter, const QStyleOptionViewI
         cell.layout()->activate();
     }
     const QPoint at(option.rect.left() + 8, option.rect.top() + (option.rect.height() - cell.height()) / 2);
-    painter->save();
-    cell.render(painter, at, QRegion(), QWidget::DrawChildren);
-    painter->restore();
+    // Drawn into its own image first: a widget painting straight into the view's painter
+    // while the view paints leaves nothing behind.
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap image(cell.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->drawPixmap(at, image);
 }
 
 // Paints the gauges, ranks and first apps of each search; everything else is plain text.

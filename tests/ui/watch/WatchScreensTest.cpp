@@ -212,7 +212,7 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
         "\"https://nowhere.invalid/2.png\"]}]}";
     fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
     WatchDetailPage page(fake.context(), watch().apps().first());
-    page.resize(1000, 1400);
+    page.resize(1000, 2100);
     page.show();
     CompetitorStore& competitors = fake.services->analysis().competitors();
     watchScreensSpinUntil([&] { return competitors.detail("2", "us").has_value(); });
