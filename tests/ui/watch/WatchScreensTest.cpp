@@ -9,6 +9,11 @@
 #include <QTimer>
 
 #include "analysis/AnalysisSession.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "tracking/RankTracker.h"
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
 #include "support/ui/ServicesOverFake.h"
@@ -21,6 +26,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
+#include "ui/rankings/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchCard.h"
@@ -248,6 +254,49 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
         }
     }
     EXPECT_EQ(viewer.target()->url, fake.server.url("/shot1.png").toString());
+}
+
+TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
+    fill({watchScreensApp("2", "Tally")});
+    auto own = std::make_shared<TrackedApp>(QStringLiteral("900"), QStringLiteral("Cue Cards"),
+                                            QStringLiteral("Me"), QStringLiteral("us"), QString(),
+                                            QString(), QString(), std::nullopt);
+    fake.services->store().mainContext().insert(own);
+    auto run = std::make_shared<AnalysisRun>();
+    run->setId(QUuid::createUuid());
+    run->setStorefront(QStringLiteral("us"));
+    run->setMetaJSON(R"({"seeds":["tally counter","click counter"]})");
+    fake.services->store().mainContext().insert(run);
+    run->setApp(own);
+    AnalysisSession& analysis = fake.services->analysis();
+    const QStringList followed = analysis.followedSearches(*own, *run);
+    ASSERT_FALSE(followed.isEmpty());
+    RankTracker& ranks = analysis.ranks();
+    RankTracker::TopsByKey tops;
+    QList<RankPoint> points;
+    // The watched app is second for the search; the own app rose from 9 to first.
+    const QString search = followed.first().toLower();
+    tops.insert(QStringLiteral("us|") + search, {QStringLiteral("1"), QStringLiteral("2")});
+    for (int day = 0; day < 2; ++day) {
+        points << RankPoint{QDate::currentDate().addDays(day - 1).toString(QStringLiteral("yyyy-MM-dd")),
+                            QStringLiteral("us"), search, day == 0 ? 9 : 1};
+    }
+    ranks.setPoints({{QStringLiteral("900"), points}});
+    ranks.setTops({{QStringLiteral("900"), tops}});
+
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(1000, 1100);
+    page.show();
+    QApplication::processEvents();
+    QStringList cells;
+    for (RankPosition* cell : page.findChildren<RankPosition*>()) {
+        if (cell->isVisible()) {
+            cells << cell->numberText();
+        }
+    }
+    cells.sort();
+    EXPECT_EQ(cells, QStringList({"1", "2"}));
+    test::saveShots(page, QStringLiteral("watch-page-standing"));
 }
 
 TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
