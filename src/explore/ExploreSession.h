@@ -56,6 +56,8 @@ public:
     const std::optional<QString>& runningName() const { return m_runningName; }
     const std::optional<QString>& runningStorefront() const { return m_runningStorefront; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // Forgets the last failure once the user has seen it.
+    void clearError() { setIfChanged(m_errorMessage, std::nullopt); }
     // The exploration the screens are to open; they set it back to absent when they do.
     const std::optional<QUuid>& pendingOpen() const { return m_pendingOpen; }
     void setPendingOpen(std::optional<QUuid> id);

@@ -174,6 +174,13 @@ TEST_F(ExploreSessionTest, AFailureOrACancellationSavesNothing) {
     waitForEnd();
     EXPECT_EQ(session->message(), "Failed");
     EXPECT_TRUE(session->errorMessage().value_or("").startsWith("Could not look up the app: "));
+    int changes = 0;
+    QObject::connect(session.get(), &ExploreSession::changed, [&changes] { ++changes; });
+    session->clearError();
+    EXPECT_EQ(session->errorMessage(), std::nullopt);
+    EXPECT_EQ(changes, 1);
+    session->clearError();
+    EXPECT_EQ(changes, 1);
 
     session->start("white noise", "us", ExploreMode::niche);
     session->cancel();

@@ -27,6 +27,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/rankings/RankPosition.h"
 #include "ui/watch/WatchToggle.h"
 
 namespace vantora {
@@ -68,10 +69,14 @@ QWidget* exploreDetailPlaceRow(const QString& name, bool isOwn, std::optional<qi
     line->setSpacing(8);
     line->addWidget(new KitLabel(name, TextStyle::body, isOwn ? hueColor(Hue::accent) : Palette::textPrimary()));
     line->addStretch(1);
+    if (place) {
+        line->addWidget(new RankPosition(place, true, 0));
+    } else {
+        line->addWidget(new KitLabel(QStringLiteral("Not in the first 200"), TextStyle::caption,
+                                     Palette::textSecondary()));
+    }
     const QString where = place ? QStringLiteral("#") + QString::number(*place)
                                 : QStringLiteral("Not in the first 200");
-    line->addWidget(new KitLabel(where, place ? TextStyle::subheadline : TextStyle::caption,
-                                 place ? Palette::textPrimary() : Palette::textSecondary()));
     row->setAccessibleName(name + QStringLiteral(", ") + where);
     return row;
 }

@@ -1,6 +1,5 @@
 #include "ui/explore/ExploreStartView.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 #include "explore/ExploreSession.h"
 #include "model/Storefront.h"
 #include "platform/UserDefaults.h"
+#include "ui/apppage/StorefrontPicker.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/GlassOrb.h"
 #include "ui/kit/GlassSegmented.h"
@@ -45,7 +45,7 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
     , m_context(context)
     , m_seed(new InputField(QStringLiteral("teleprompter, or an App Store link"),
                             InputField::Options{QStringLiteral("magnifyingglass"), false, false, true}))
-    , m_storefronts(new QComboBox)
+    , m_storefronts(new StorefrontPicker(QStringLiteral("us"), false))
     , m_modes(new ContentSlot) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -83,11 +83,6 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
     row->addStretch(1);
     m_seed->setFixedWidth(400);
     row->addWidget(m_seed);
-    for (const Storefront& storefront : storefrontTable()) {
-        m_storefronts->addItem(flagEmoji(storefront.code()) + QLatin1Char(' ') + storefront.name(),
-                               storefront.code());
-    }
-    m_storefronts->setAccessibleName(QStringLiteral("Storefront"));
     row->addWidget(m_storefronts);
     auto* start = new PillButton(QStringLiteral("Explore"), PillButton::Kind::prominent);
     start->setSymbol(QStringLiteral("binoculars"));
@@ -106,9 +101,7 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
     column->addStretch(1);
 
     setStorefront(context.services.defaults().string(exploreStartKey).value_or(QStringLiteral("us")));
-    connect(m_storefronts, &QComboBox::activated, this, [this](int index) {
-        setStorefront(m_storefronts->itemData(index).toString());
-    });
+    connect(m_storefronts, &StorefrontPicker::chosen, this, &ExploreStartView::setStorefront);
     connect(m_seed, &InputField::edited, this, &ExploreStartView::refresh);
     connect(m_seed, &InputField::submitted, this, &ExploreStartView::start);
     connect(start, &QAbstractButton::clicked, this, &ExploreStartView::start);
@@ -125,13 +118,7 @@ void ExploreStartView::setStorefront(const QString& code) {
     if (m_context.services.defaults().string(exploreStartKey) != code) {
         m_context.services.defaults().setString(exploreStartKey, code);
     }
-    int index = m_storefronts->findData(code.toLower());
-    if (index < 0) {
-        // A stored code the table lacks still shows, under the name the table makes up for it.
-        m_storefronts->addItem(storefrontForCode(code).name(), code);
-        index = m_storefronts->count() - 1;
-    }
-    m_storefronts->setCurrentIndex(index);
+    m_storefronts->setSelection(code);
     m_storefronts->setToolTip(storefrontHelp(code));
 }
 

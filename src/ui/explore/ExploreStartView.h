@@ -6,12 +6,12 @@
 #include "ui/shell/ScreenContext.h"
 
 class QAbstractButton;
-class QComboBox;
 
 namespace vantora {
 
 class ContentSlot;
 class InputField;
+class StorefrontPicker;
 
 // The form that starts a new exploration: a few words, an idea or an App Store link, the
 // storefront to explore, and for an app whether to explore its niche or its rankings.
@@ -44,7 +44,7 @@ private:
     ScreenContext m_context;
     ExploreMode m_mode = ExploreMode::niche;
     InputField* m_seed;
-    QComboBox* m_storefronts;
+    StorefrontPicker* m_storefronts;
     QAbstractButton* m_start;
     ContentSlot* m_modes;
     QWidget* m_wait;

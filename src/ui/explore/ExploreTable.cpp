@@ -4,15 +4,20 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/Exploration.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
+#include "ui/explore/ExploreIconCache.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/KeptBar.h"
 #include "ui/kit/ContentSlot.h"
@@ -20,17 +25,54 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/TopAppsStack.h"
+#include "ui/rankings/RankPosition.h"
 
 namespace vantora {
 
 namespace {
 
-// Paints the gauges and the first apps of each search; everything else is plain text.
+// Draws a cell widget in place: the table paints many rows, so its rank and icon cells are
+// stamped from throwaway widgets rather than kept as one live widget per row.
+void exploreTableStamp(QWidget& cell, QPainter* painter, const QStyleOptionViewItem& option) {
+    // Every colour is set outright: an unparented widget would otherwise take the roles the
+    // view only inherited from the application, and draw in the wrong appearance.
+    QPalette colours = option.palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colourGroup = QPalette::ColorGroup(group);
+            const auto colourRole = QPalette::ColorRole(role);
+            colours.setColor(colourGroup, colourRole, option.palette.color(colourGroup, colourRole));
+        }
+    }
+    cell.setPalette(colours);
+    cell.setFont(option.font);
+    const QSize size(std::max(0, option.rect.width() - 16), option.rect.height());
+    cell.resize(cell.sizeHint().boundedTo(size));
+    if (cell.layout()) {
+        // Never shown, the cell lays out its children only when asked.
+        cell.layout()->activate();
+    }
+    const QPoint at(option.rect.left() + 8, option.rect.top() + (option.rect.height() - cell.height()) / 2);
+    // Drawn into its own image first: a widget painting straight into the view's painter
+    // while the view paints leaves nothing behind.
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap image(cell.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->drawPixmap(at, image);
+}
+
+// Paints the gauges, ranks and first apps of each search; everything else is plain text.
 class ExploreTableDelegate : public TableCellDelegate {
 public:
-    explicit ExploreTableDelegate(ExploreTableModel* model, QObject* parent)
+    ExploreTableDelegate(ExploreTableModel* model, const AppInfoStore& infos, ExploreIconCache* icons,
+                         QObject* parent)
         : TableCellDelegate(36, false, parent)
-        , m_model(model) {}
+        , m_model(model)
+        , m_infos(infos)
+        , m_icons(icons) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -55,9 +97,23 @@ public:
             painter->restore();
             return;
         }
+        if (column == ExploreTableModel::Column::rank || column == ExploreTableModel::Column::ownRank) {
+            paintBackground(painter, option, index);
+            const bool own = column == ExploreTableModel::Column::ownRank;
+            RankPosition cell(own ? line.ownRank : line.search.rank,
+                              own ? state.comparedName.has_value() : true, 0);
+            exploreTableStamp(cell, painter, option);
+            return;
+        }
         if (column == ExploreTableModel::Column::top) {
-            TableCellDelegate::paint(painter, option, index);
-            paintTop(painter, option, line, state.topsFilling.has_value());
+            paintBackground(painter, option, index);
+            const QPointer<ExploreIconCache> icons = m_icons;
+            TopAppsStack cell(ExploreTable::topApps(line, m_infos.infos()), std::nullopt,
+                              !line.top && state.topsFilling.has_value(),
+                              [icons](const QString& address) {
+                                  return icons ? icons->icon(address) : QPixmap();
+                              });
+            exploreTableStamp(cell, painter, option);
             return;
         }
         QStyleOptionViewItem styled = option;
@@ -68,39 +124,17 @@ public:
     }
 
 private:
-    static void paintTop(QPainter* painter, const QStyleOptionViewItem& option,
-                         const ExploreLine& line, bool filling) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const double size = 22;
-        double x = option.rect.left() + 8;
-        const double y = option.rect.center().y() - size / 2;
-        const QColor fill = Palette::placeholder().resolve(option.palette);
-        if (!line.top) {
-            if (filling) {
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(fill);
-                painter->drawRoundedRect(QRectF(x, y, size * 3, size), 6, 6);
-            }
-            painter->restore();
-            return;
+    // The row's selection without the model's text, which the stamped cell replaces.
+    static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex&) {
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(option.rect, Palette::accentSelection().resolve(option.palette));
         }
-        QFont initials = option.font;
-        initials.setPixelSize(10);
-        painter->setFont(initials);
-        for (qsizetype index = 0; index < std::min<qsizetype>(5, line.top->entries.size()); ++index) {
-            const QRectF icon(x, y, size, size);
-            painter->setPen(QPen(Palette::surface().resolve(option.palette), 1.5));
-            painter->setBrush(fill);
-            painter->drawRoundedRect(icon, 5, 5);
-            painter->setPen(Palette::textSecondary().resolve(option.palette));
-            painter->drawText(icon, Qt::AlignCenter, line.top->entries[index].name.left(1));
-            x += size - 6;
-        }
-        painter->restore();
     }
 
     ExploreTableModel* m_model;
+    const AppInfoStore& m_infos;
+    QPointer<ExploreIconCache> m_icons;
 };
 
 } // namespace
@@ -127,7 +161,10 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     m_view->setModel(m_model);
     TableTuner{36, false, false}.apply(*m_view);
     // After the tuner, whose plain cell painter this one extends with gauges and icons.
-    m_view->setItemDelegate(new ExploreTableDelegate(m_model, m_view));
+    auto* icons = new ExploreIconCache(context.services.artwork(), this);
+    connect(icons, &ExploreIconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
+    m_view->setItemDelegate(
+        new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -175,6 +212,22 @@ ExploreTable::~ExploreTable() {
     // The view's selection is torn down with it; that is no choice of the user's to mirror.
     m_view->selectionModel()->disconnect(this);
     m_context.window.disconnect(this);
+}
+
+QList<TopAppsStack::App> ExploreTable::topApps(const ExploreLine& line,
+                                               const QHash<QString, AppInfo>& infos) {
+    QList<TopAppsStack::App> apps;
+    if (!line.top) {
+        return apps;
+    }
+    for (qsizetype index = 0; index < std::min<qsizetype>(5, line.top->entries.size()); ++index) {
+        const auto& entry = line.top->entries[index];
+        const auto info = infos.constFind(entry.id);
+        const bool known = info != infos.cend();
+        apps << TopAppsStack::App{entry.id, known ? info->name : entry.name,
+                                  known ? info->artworkURL : std::nullopt};
+    }
+    return apps;
 }
 
 QWidget* ExploreTable::keptBar() const {

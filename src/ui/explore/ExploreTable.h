@@ -8,8 +8,10 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "appstore/AppInfo.h"
 #include "ui/explore/ExploreLine.h"
 #include "ui/explore/ExploreTableModel.h"
+#include "ui/kit/TopAppsStack.h"
 #include "ui/shell/ScreenContext.h"
 
 class QLabel;
@@ -46,6 +48,11 @@ public:
     QTableView* view() const { return m_view; }
     ExploreTableModel* model() const { return m_model; }
     QWidget* keptBar() const;
+
+    // The first five apps of the search's top results, named and drawn as the info store knows
+    // them, else by the results' own names.
+    static QList<TopAppsStack::App> topApps(const ExploreLine& line,
+                                            const QHash<QString, AppInfo>& infos);
 
     // The rows a menu opened at a row acts on: the selection when the row is in it, else the row.
     QStringList rowsFor(int row) const;

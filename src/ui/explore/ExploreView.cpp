@@ -205,12 +205,13 @@ void ExploreView::refresh() {
     m_inspectorToggle->setVisible(!running && selected);
 
     if (explore.errorMessage() && explore.errorMessage() != m_alertedError) {
-        // The session keeps its last failure; the alert is shown once for each new one.
+        // The alert shows each new failure once; dismissing it clears the failure from the session.
         m_alertedError = explore.errorMessage();
         auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Exploration failed"),
                                       *explore.errorMessage(), QMessageBox::Ok, this);
         alert->setTextFormat(Qt::PlainText);
         alert->setAttribute(Qt::WA_DeleteOnClose);
+        connect(alert, &QMessageBox::finished, &explore, [session = &explore] { session->clearError(); });
         alert->open();
     } else if (!explore.errorMessage()) {
         m_alertedError.reset();

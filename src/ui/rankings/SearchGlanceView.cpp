@@ -24,6 +24,7 @@
 #include "ui/kit/LinkButton.h"
 #include "ui/performance/SmallSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
+#include "ui/watch/WatchToggle.h"
 
 namespace vantora {
 
@@ -241,6 +242,18 @@ QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {
                                   Palette::textSecondary()));
     layout->addLayout(texts, 1);
     layout->addSpacing(8);
+    if (!own) {
+        WatchToggle::App watched;
+        watched.appId = QString::number(app.trackId);
+        watched.storefront = m_storefront;
+        watched.name = app.trackName;
+        watched.seller = app.sellerName ? app.sellerName : app.artistName;
+        watched.artworkURL = app.artworkUrl512 ? app.artworkUrl512 : app.artworkUrl100;
+        watched.storeURL = app.trackViewUrl;
+        watched.ownAppId = m_ownAppId.isEmpty() ? std::nullopt : std::optional(m_ownAppId);
+        layout->addWidget(new WatchToggle(m_session.watch(), m_window.data(), watched, WatchToggle::Style::row),
+                          0, Qt::AlignVCenter);
+    }
     auto* more = new QToolButton;
     more->setText(QStringLiteral("\u2026"));
     more->setAutoRaise(true);

@@ -9,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include "app/WindowModel.h"
 #include "appstore/AppStoreRecords.h"
 
 class QVBoxLayout;
@@ -27,6 +28,10 @@ class SearchGlanceView : public QWidget {
 public:
     SearchGlanceView(AnalysisSession& session, ArtworkSource* artwork, QString search,
                      QString storefront, QString ownAppId, QWidget* parent = nullptr);
+
+    // The window the rows' watch controls open a watched app's page in; without one they
+    // still start and stop watching.
+    void setWindow(WindowModel* window) { m_window = window; }
 
     // Fetches once; the session answers from today's kept results without asking the store.
     void start();
@@ -56,6 +61,7 @@ private:
 
     AnalysisSession& m_session;
     ArtworkSource* m_artwork;
+    QPointer<WindowModel> m_window;
     QString m_search;
     QString m_storefront;
     QString m_ownAppId;

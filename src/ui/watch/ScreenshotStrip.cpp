@@ -20,8 +20,12 @@ namespace vantora {
 
 StripScreenshot::StripScreenshot(ArtworkSource& source, const QString& address, int position,
                                QWidget* parent)
-    : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Screenshot ") + QString::number(position + 1));
+    : QAbstractButton(parent) {
+    setAccessibleName(QStringLiteral("Screenshot ") + QString::number(position + 1) +
+                      QStringLiteral(", view at full size"));
+    setToolTip(QStringLiteral("View at full size"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
     if (const std::optional<QString> safe = WatchLinks::artwork(address)) {
         fireAndForget(load(QPointer<StripScreenshot>(this), &source, QUrl(*safe, QUrl::StrictMode)));
@@ -57,12 +61,21 @@ void StripScreenshot::paintEvent(QPaintEvent*) {
     const QRectF shape(rect());
     if (m_image.isNull()) {
         fillRounded(painter, shape, 10, Palette::placeholder().resolve(palette()));
-        return;
+    } else {
+        QPainterPath clip;
+        clip.addRoundedRect(shape, 10, 10);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawImage(shape, m_image);
+        painter.restore();
     }
-    QPainterPath clip;
-    clip.addRoundedRect(shape, 10, 10);
-    painter.setClipPath(clip);
-    painter.drawImage(shape, m_image);
+    if (hasFocus()) {
+        // Keyboard users see which screenshot Space opens.
+        QPen ring(Palette::accent().resolve(palette()), 2);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), 10, 10);
+    }
 }
 
 ScreenshotStrip::ScreenshotStrip(ArtworkSource& source, const QStringList& addresses, QWidget* parent)
@@ -78,7 +91,9 @@ ScreenshotStrip::ScreenshotStrip(ArtworkSource& source, const QStringList& addre
     line->setContentsMargins(2, 6, 2, 6);
     line->setSpacing(12);
     for (int position = 0; position < addresses.size(); ++position) {
-        line->addWidget(new StripScreenshot(source, addresses[position], position));
+        auto* shot = new StripScreenshot(source, addresses[position], position);
+        connect(shot, &QAbstractButton::clicked, this, [this, position] { emit opened(position); });
+        line->addWidget(shot);
     }
     line->addStretch(1);
     scroll->setWidget(row);

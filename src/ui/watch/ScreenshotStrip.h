@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -13,8 +14,8 @@ namespace vantora {
 class ArtworkSource;
 
 // One store screenshot, 400 high, as wide as the image's shape; a rounded placeholder until
-// (and unless) the image arrives.
-class StripScreenshot : public QWidget {
+// (and unless) the image arrives. Pressing it asks for the full-size viewer.
+class StripScreenshot : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -42,6 +43,10 @@ class ScreenshotStrip : public QWidget {
 
 public:
     ScreenshotStrip(ArtworkSource& source, const QStringList& addresses, QWidget* parent = nullptr);
+
+signals:
+    // A screenshot was pressed; position counts from 0.
+    void opened(int position);
 };
 
 } // namespace vantora

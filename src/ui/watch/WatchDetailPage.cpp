@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +23,9 @@
 #include "platform/Async.h"
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
+#include "ui/competitors/ReviewBrowser.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
@@ -29,6 +33,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Lede.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MiniSpinner.h"
@@ -37,6 +42,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/rankings/RankPosition.h"
 #include "ui/watch/ExpandableText.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchChangesList.h"
@@ -80,7 +86,8 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     , m_trends(new ContentSlot)
     , m_changes(new ContentSlot)
     , m_standing(new ContentSlot)
-    , m_detail(new ContentSlot) {
+    , m_detail(new ContentSlot)
+    , m_reviews(new ContentSlot) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new Page(1000);
@@ -90,6 +97,7 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     page->addBlock(m_changes);
     page->addBlock(m_standing);
     page->addBlock(m_detail);
+    page->addBlock(m_reviews);
 
     // Every own app's rank file is read once, so the standing can compare all of them.
     RankTracker& ranks = context.services.analysis().ranks();
@@ -135,6 +143,7 @@ void WatchDetailPage::refresh() {
         m_shownDetail = detail;
         m_shownError = error;
         m_detail->setContent(buildDetail());
+        m_reviews->setContent(buildReviews());
     }
 }
 
@@ -192,20 +201,20 @@ QWidget* WatchDetailPage::buildStanding() {
             auto* search = new KitLabel(standing.search, TextStyle::caption, Palette::textPrimary());
             search->setMinimumHeight(30);
             grid->addWidget(search, row + 1, 0);
-            const auto place = [](std::optional<qint64> rank, qint64 change, bool faded) {
-                QString text = rank ? QStringLiteral("#") + QString::number(*rank)
-                                    : QStringLiteral("Not in top 200");
-                if (change != 0) {
-                    text += change > 0 ? QStringLiteral("  ▲") + QString::number(change)
-                                       : QStringLiteral("  ▼") + QString::number(-change);
+            const auto place = [](std::optional<qint64> rank, qint64 change, double opacity) {
+                auto* cell = new RankPosition(rank, true, change);
+                // The app behind on a search is drawn fainter, so the leader stands out.
+                if (opacity < 1.0) {
+                    auto* fade = new QGraphicsOpacityEffect(cell);
+                    fade->setOpacity(opacity);
+                    cell->setGraphicsEffect(fade);
                 }
-                auto* label = new KitLabel(text, TextStyle::caption,
-                                           faded ? Palette::textSecondary() : Palette::textPrimary());
-                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                return label;
+                return cell;
             };
-            grid->addWidget(place(standing.theirs, 0, standing.ahead()), row + 1, 1);
-            grid->addWidget(place(standing.yours, standing.yourChange, !standing.ahead()), row + 1, 2);
+            grid->addWidget(place(standing.theirs, 0, standing.ahead() ? 0.55 : 1.0), row + 1, 1,
+                            Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(place(standing.yours, standing.yourChange, standing.ahead() ? 1.0 : 0.75),
+                            row + 1, 2, Qt::AlignRight | Qt::AlignVCenter);
         }
         column->addLayout(grid);
         if (entry->standings.size() > 10) {
@@ -385,14 +394,22 @@ QWidget* WatchDetailPage::buildDetail() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(28);
     QStringList shots = detail->screenshotUrls.value_or(QStringList());
-    if (shots.isEmpty()) {
+    const bool iPad = shots.isEmpty();
+    if (iPad) {
         shots = detail->ipadScreenshotUrls.value_or(QStringList());
     }
     if (!shots.isEmpty()) {
+        auto* viewAll = new LinkButton(QStringLiteral("View All"), nullptr, 12, QFont::Medium);
+        viewAll->setToolTip(QStringLiteral("Open every screenshot at full size in the Screenshots window"));
+        connect(viewAll, &QAbstractButton::clicked, this, [this, iPad] { openScreenshots(iPad, 0); });
+        auto* strip = new ScreenshotStrip(m_context.services.artwork(), shots);
+        connect(strip, &ScreenshotStrip::opened, this,
+                [this, iPad](int position) { openScreenshots(iPad, position); });
         column->addWidget(new PageSection(
             QStringLiteral("Screenshots"),
-            QStringLiteral("Its screenshots as the App Store shows them now."),
-            new ScreenshotStrip(m_context.services.artwork(), shots)));
+            QStringLiteral("Its screenshots as the App Store shows them now. Click one to see every "
+                           "screenshot at full size."),
+            strip, viewAll));
     }
     if (const std::optional<QString> notes = watchDetailTrimmed(detail->releaseNotes)) {
         const QString title = QStringLiteral("What's new in ") +
@@ -413,6 +430,38 @@ QWidget* WatchDetailPage::buildDetail() {
             new PageSection(QStringLiteral("Description"), std::nullopt, watchDetailCard(text)));
     }
     return sections;
+}
+
+QWidget* WatchDetailPage::buildReviews() {
+    const std::optional<ITunesAppDetail> detail = m_store.detail(m_app.appId, m_app.storefront);
+    if (!detail) {
+        return nullptr;
+    }
+    auto* browser = new ReviewBrowser(m_store, m_app.appId, m_app.storefront,
+                                      detail->averageUserRating, 10);
+    return new PageSection(
+        QStringLiteral("What its users say"),
+        QStringLiteral("Reviews in %1 from Apple's public review feed: 50 a page, up to 500, most "
+                       "recent or most helpful first. Apple offers no other filter, so the star, "
+                       "version and word filters work over the reviews loaded; Load All reads "
+                       "every page.")
+            .arg(storefrontForCode(m_app.storefront).storefrontNameInSentence()),
+        browser);
+}
+
+void WatchDetailPage::openScreenshots(bool iPad, int position) {
+    const std::optional<ITunesAppDetail> detail = m_store.detail(m_app.appId, m_app.storefront);
+    if (!detail) {
+        return;
+    }
+    ScreenshotViewerModel::Gallery gallery;
+    gallery.appName = detail->trackName;
+    gallery.storeURL = WatchLinks::storePage(m_app);
+    gallery.iPhone = detail->screenshotUrls.value_or(QStringList());
+    gallery.iPad = detail->ipadScreenshotUrls.value_or(QStringList());
+    ScreenshotsWindow::sharedModel(m_context.services)
+        .show(gallery, iPad ? ScreenshotDevice::iPad : ScreenshotDevice::iPhone, position);
+    ScreenshotsWindow::open(m_context.services);
 }
 
 } // namespace vantora

@@ -40,6 +40,9 @@ private:
     QWidget* buildChanges();
     QWidget* buildStanding();
     QWidget* buildDetail();
+    QWidget* buildReviews();
+    // Loads the record's screenshots into the one viewer and brings its window up.
+    void openScreenshots(bool iPad, int position);
     static QCoro::Task<void> load(QPointer<WatchDetailPage> page, WatchStore* watch,
                                   CompetitorStore* store, WatchedApp app);
 
@@ -60,6 +63,8 @@ private:
     ContentSlot* m_changes;
     ContentSlot* m_standing;
     ContentSlot* m_detail;
+    // Its own slot, so opening the notes or description keeps the reviews read and filtered.
+    ContentSlot* m_reviews;
     bool m_detailShown = false;
     std::optional<ITunesAppDetail> m_shownDetail;
     std::optional<QString> m_shownError;

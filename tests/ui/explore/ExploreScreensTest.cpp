@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
@@ -20,10 +22,15 @@
 #include "scoring/PopularityStore.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
+#include "app/ArtworkSource.h"
+#include "support/FakeAnswer.h"
+#include "support/FakeHttpServer.h"
+#include "ui/apppage/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreChartMath.h"
 #include "ui/explore/ExploreDetailPane.h"
+#include "ui/explore/ExploreIconCache.h"
 #include "ui/explore/ExploreProgressView.h"
 #include "ui/explore/ExploreStartView.h"
 #include "ui/explore/ExploreTable.h"
@@ -141,8 +148,82 @@ TEST_F(ExploreScreensTest, StartFormNeedsASeedAndOffersModesForAnApp) {
     EXPECT_TRUE(form.showsModes());
     EXPECT_EQ(form.storefront(), QStringLiteral("us"));
     test::saveShots(form, QStringLiteral("explore-start"));
+    // The storefront picked is stored and shown.
+    auto* picker = form.findChild<StorefrontPicker*>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selection(), QStringLiteral("us"));
+    emit picker->chosen(QStringLiteral("gb"));
+    EXPECT_EQ(form.storefront(), QStringLiteral("gb"));
+    EXPECT_EQ(picker->selection(), QStringLiteral("gb"));
+    EXPECT_EQ(ExploreStartView(fake.context()).storefront(), QStringLiteral("gb"));
     EXPECT_EQ(ExploreStartView::storefrontHelp(QStringLiteral("gb")),
               QStringLiteral("United Kingdom. People search differently in each country."));
+}
+
+TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
+    fake.server.answer("GET", QStringLiteral("/lookup"),
+                       test::FakeAnswer::json(200, R"({"resultCount":0,"results":[]})"));
+    const auto section = openSection();
+    ExploreSession& explore = fake.services->explore();
+    explore.start(QStringLiteral("99"), QStringLiteral("us"), ExploreMode::rankedFor);
+    QMessageBox* alert = nullptr;
+    for (int turn = 0; turn < 2000 && !alert; ++turn) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        alert = section->findChild<QMessageBox*>();
+    }
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(explore.errorMessage().has_value());
+    alert->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(explore.errorMessage(), std::nullopt);
+}
+
+TEST(ExploreTableTopApps, NamesAndIconsComeFromTheInfoStoreWhenItKnowsThem) {
+    ExploreLine line;
+    EXPECT_TRUE(ExploreTable::topApps(line, {}).isEmpty());
+    SearchTop top;
+    for (int index = 0; index < 7; ++index) {
+        top.entries << SearchTop::Entry{QString::number(index), QStringLiteral("Entry %1").arg(index), 1,
+                                        QString(), QString()};
+    }
+    line.top = top;
+    AppInfo known;
+    known.id = QStringLiteral("1");
+    known.name = QStringLiteral("Known");
+    known.artworkURL = QStringLiteral("https://example.test/1.png");
+    const QList<TopAppsStack::App> apps = ExploreTable::topApps(line, {{known.id, known}});
+    ASSERT_EQ(apps.size(), 5);
+    EXPECT_EQ(apps[0], (TopAppsStack::App{"0", "Entry 0", std::nullopt}));
+    EXPECT_EQ(apps[1], (TopAppsStack::App{"1", "Known", QStringLiteral("https://example.test/1.png")}));
+    EXPECT_EQ(apps[4].id, QStringLiteral("4"));
+}
+
+TEST(ExploreIconCacheTest, FetchesEachWebAddressOnceAndKeepsTheIcon) {
+    test::FakeHttpServer server;
+    ArtworkSource source;
+    source.allowLoopbackFor(server.baseUrl());
+    QImage red(QSize(8, 8), QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    test::FakeAnswer answer;
+    answer.body = png;
+    answer.headers.set("Content-Type", "image/png");
+    server.answer("GET", QStringLiteral("/icon.png"), answer);
+
+    ExploreIconCache cache(source);
+    EXPECT_TRUE(cache.icon(QStringLiteral("file:///etc/hosts")).isNull());
+    const QString address = server.url("/icon.png").toString();
+    EXPECT_TRUE(cache.icon(address).isNull());
+    bool arrived = false;
+    QObject::connect(&cache, &ExploreIconCache::arrived, [&arrived] { arrived = true; });
+    for (int turn = 0; turn < 2000 && !arrived; ++turn) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(cache.icon(address).size(), QSize(8, 8));
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/icon.png")).size(), 1);
 }
 
 TEST_F(ExploreScreensTest, ProgressBeforeTheFirstStep) {

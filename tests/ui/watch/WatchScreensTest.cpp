@@ -9,17 +9,29 @@
 #include <QTimer>
 
 #include "analysis/AnalysisSession.h"
+#include "model/AnalysisRun.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "tracking/RankTracker.h"
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/WatchStore.h"
+#include "ui/competitors/ReviewBrowser.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
+#include "ui/rankings/RankPosition.h"
+#include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchCard.h"
 #include "ui/watch/WatchDetailPage.h"
+#include "ui/watch/WatchLinks.h"
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
@@ -206,7 +218,7 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
         "\"https://nowhere.invalid/2.png\"]}]}";
     fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
     WatchDetailPage page(fake.context(), watch().apps().first());
-    page.resize(1000, 1400);
+    page.resize(1000, 2100);
     page.show();
     CompetitorStore& competitors = fake.services->analysis().competitors();
     watchScreensSpinUntil([&] { return competitors.detail("2", "us").has_value(); });
@@ -221,7 +233,96 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     EXPECT_TRUE(titles.contains(QStringLiteral("What's new in its latest version")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Faster counting.\n\nFixes.")));
     EXPECT_EQ(page.findChildren<StripScreenshot*>().size(), 2);
+    EXPECT_TRUE(titles.contains(QStringLiteral("What its users say")));
+    EXPECT_EQ(page.findChildren<ReviewBrowser*>().size(), 1);
     test::saveShots(page, QStringLiteral("watch-page-record"));
+
+    // Only iPad screenshots: a pressed one opens the viewer there, "View All" at the first.
+    ScreenshotViewerModel& viewer = ScreenshotsWindow::sharedModel(*fake.services);
+    const QList<StripScreenshot*> shots = page.findChildren<StripScreenshot*>();
+    EXPECT_EQ(shots[1]->accessibleName(), QStringLiteral("Screenshot 2, view at full size"));
+    shots[1]->click();
+    ASSERT_TRUE(viewer.gallery() && viewer.target());
+    EXPECT_EQ(viewer.gallery()->appName, QStringLiteral("Tally"));
+    EXPECT_EQ(viewer.gallery()->storeURL, WatchLinks::storePage(watch().apps().first()));
+    EXPECT_EQ(viewer.device(), ScreenshotDevice::iPad);
+    EXPECT_EQ(viewer.target()->url, QStringLiteral("https://nowhere.invalid/2.png"));
+    std::unique_ptr<ScreenshotsWindow> window(ScreenshotsWindow::open(*fake.services));
+    for (LinkButton* link : page.findChildren<LinkButton*>()) {
+        if (link->text() == QStringLiteral("View All")) {
+            link->click();
+        }
+    }
+    EXPECT_EQ(viewer.target()->url, fake.server.url("/shot1.png").toString());
+}
+
+TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
+    fill({watchScreensApp("2", "Tally")});
+    auto own = std::make_shared<TrackedApp>(QStringLiteral("900"), QStringLiteral("Cue Cards"),
+                                            QStringLiteral("Me"), QStringLiteral("us"), QString(),
+                                            QString(), QString(), std::nullopt);
+    fake.services->store().mainContext().insert(own);
+    auto run = std::make_shared<AnalysisRun>();
+    run->setId(QUuid::createUuid());
+    run->setStorefront(QStringLiteral("us"));
+    run->setMetaJSON(R"({"seeds":["tally counter","click counter"]})");
+    fake.services->store().mainContext().insert(run);
+    run->setApp(own);
+    AnalysisSession& analysis = fake.services->analysis();
+    const QStringList followed = analysis.followedSearches(*own, *run);
+    ASSERT_FALSE(followed.isEmpty());
+    RankTracker& ranks = analysis.ranks();
+    RankTracker::TopsByKey tops;
+    QList<RankPoint> points;
+    // The watched app is second for the search; the own app rose from 9 to first.
+    const QString search = followed.first().toLower();
+    tops.insert(QStringLiteral("us|") + search, {QStringLiteral("1"), QStringLiteral("2")});
+    for (int day = 0; day < 2; ++day) {
+        points << RankPoint{QDate::currentDate().addDays(day - 1).toString(QStringLiteral("yyyy-MM-dd")),
+                            QStringLiteral("us"), search, day == 0 ? 9 : 1};
+    }
+    ranks.setPoints({{QStringLiteral("900"), points}});
+    ranks.setTops({{QStringLiteral("900"), tops}});
+
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(1000, 1100);
+    page.show();
+    QApplication::processEvents();
+    QStringList cells;
+    for (RankPosition* cell : page.findChildren<RankPosition*>()) {
+        if (cell->isVisible()) {
+            cells << cell->numberText();
+        }
+    }
+    cells.sort();
+    EXPECT_EQ(cells, QStringList({"1", "2"}));
+    test::saveShots(page, QStringLiteral("watch-page-standing"));
+}
+
+TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
+    fill({watchScreensApp("7", "Other")});
+    fake.server.answer("GET", QStringLiteral("/search"),
+                       test::FakeAnswer::json(200, R"({"resultCount":3,"results":[)"
+                                                   R"({"trackId":123,"trackName":"Habit Pro"},)"
+                                                   R"({"trackId":7,"trackName":"Other","sellerName":"Acme"},)"
+                                                   R"({"trackId":8,"trackName":"Third","artistName":"Solo"}]})"));
+    SearchGlanceView glance(fake.services->analysis(), nullptr, QStringLiteral("habit"),
+                            QStringLiteral("us"), QStringLiteral("123"));
+    glance.setWindow(&fake.window);
+    glance.resize(420, 600);
+    glance.show();
+    glance.start();
+    watchScreensSpinUntil([&] { return glance.apps().has_value() || glance.failure().has_value(); });
+    QApplication::processEvents();
+    const QList<WatchToggle*> toggles = glance.findChildren<WatchToggle*>();
+    ASSERT_EQ(toggles.size(), 2);
+    QStringList shown;
+    for (WatchToggle* toggle : toggles) {
+        shown << toggle->key() + QLatin1Char('=') + toggle->shownButton()->text();
+    }
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"7|us=Watching", "8|us=Watch"}));
+    test::saveShots(glance, QStringLiteral("watch-glance"));
 }
 
 TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
