@@ -108,6 +108,8 @@ public:
     const QMap<int, QString>& stepLog() const { return m_stepLog; }
     std::optional<int> currentStep() const { return m_currentStep; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // The user has read the failure: every page stops showing it until the next one.
+    void dismissError() { setIfChanged(m_errorMessage, std::optional<QString>()); }
     const std::optional<QUuid>& lastRunID() const { return m_lastRunID; }
     const std::optional<Failure>& lastFailure() const { return m_lastFailure; }
     const std::optional<QString>& keywordError() const { return m_keywordError; }

@@ -1,16 +1,47 @@
 #include "app/RankCheckNow.h"
 
+#include <exception>
 
-#include "app/DailyCheckSteps.h"
+#include "analysis/AnalysisSession.h"
+#include "app/TrackedAppLookup.h"
 #include "model/TrackedApp.h"
-#include "platform/ScopeExit.h"
 #include "platform/Async.h"
+#include "platform/ScopeExit.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 
 namespace vantora {
 
-RankCheckNow::RankCheckNow(DailyCheckSteps& steps, QObject* parent)
+namespace {
+
+QCoro::Task<void> rankCheckNowBySession(AnalysisSession* analysis, QString appId,
+                                        QString storefront) {
+    // Looked up again for each storefront: an app deleted meanwhile is skipped.
+    const std::shared_ptr<TrackedApp> app =
+        findTrackedApp(analysis->container().mainContext(), appId);
+    if (!app) {
+        co_return;
+    }
+    try {
+        auto check = analysis->checkRanksNow(app, storefront);
+        co_await std::move(check);
+    } catch (const std::exception&) {
+        // The trackers keep their failures by check key and show them with the rankings.
+    }
+}
+
+} // namespace
+
+RankCheckNow::RankCheckNow(Check check, QObject* parent)
     : Observable(parent)
-    , m_steps(steps) {}
+    , m_check(std::move(check)) {}
+
+RankCheckNow::Check RankCheckNow::ofSession(AnalysisSession& analysis) {
+    AnalysisSession* session = &analysis;
+    return [session](QString appId, QString storefront) {
+        return rankCheckNowBySession(session, std::move(appId), std::move(storefront));
+    };
+}
 
 bool RankCheckNow::start(const std::shared_ptr<TrackedApp>& app) {
     if (!app || m_running.contains(app->appId())) {
@@ -31,7 +62,7 @@ QCoro::Task<void> RankCheckNow::run(RankCheckNow* self, QString appId, QStringLi
         emit self->finished(appId);
     });
     for (const QString& storefront : storefronts) {
-        auto check = self->m_steps.checkRanks(appId, storefront);
+        auto check = self->m_check(appId, storefront);
         co_await std::move(check);
     }
 }

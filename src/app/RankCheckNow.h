@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QSet>
@@ -12,7 +13,7 @@
 
 namespace vantora {
 
-class DailyCheckSteps;
+class AnalysisSession;
 class TrackedApp;
 
 // The "Check Ranks Now" command: the app's storefronts one after the other. While one check of
@@ -21,7 +22,12 @@ class RankCheckNow : public Observable {
     Q_OBJECT
 
 public:
-    explicit RankCheckNow(DailyCheckSteps& steps, QObject* parent = nullptr);
+    // Checks one storefront of the app; reports its own failures and never throws.
+    using Check = std::function<QCoro::Task<void>(QString appId, QString storefront)>;
+
+    explicit RankCheckNow(Check check, QObject* parent = nullptr);
+    // The session's own check of a storefront: today's ranks, then the competitors' snapshots.
+    static Check ofSession(AnalysisSession& analysis);
 
     bool isChecking(const QString& appId) const { return m_running.contains(appId); }
     // Starts the check and returns at once; false when one of the app is already running.
@@ -33,7 +39,7 @@ signals:
 private:
     static QCoro::Task<void> run(RankCheckNow* self, QString appId, QStringList storefronts);
 
-    DailyCheckSteps& m_steps;
+    Check m_check;
     QSet<QString> m_running;
 };
 

@@ -297,6 +297,15 @@ TEST_F(AnalysisSessionTest, AFailedRunDropsTheQueueAndIsRememberedForItsApp) {
     EXPECT_EQ(session->errorMessage(), session->lastFailure()->message);
     EXPECT_TRUE(app->runs().isEmpty());
 
+    // Closing the alert clears its text only; the failed app stays marked.
+    int changes = 0;
+    QObject::connect(session.get(), &Observable::changed, [&changes] { ++changes; });
+    session->dismissError();
+    session->dismissError();
+    EXPECT_EQ(session->errorMessage(), std::nullopt);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(session->lastFailure()->appId, "99");
+
     session->findKeywords(app, AppSettings());
     EXPECT_EQ(session->errorMessage(), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));

@@ -148,7 +148,9 @@ TEST_F(DailyChecksTest, CheckRanksNowPressedTwiceRunsOneCheck) {
     addRun(app, "us");
     addRun(app, "gb");
     m_steps.holdRanks = true;
-    RankCheckNow command(m_steps);
+    RankCheckNow command([this](QString appId, QString storefront) {
+        return m_steps.checkRanks(std::move(appId), std::move(storefront));
+    });
     QEventLoop loop;
     QObject::connect(&command, &RankCheckNow::finished, &loop, &QEventLoop::quit);
     EXPECT_TRUE(command.start(app));

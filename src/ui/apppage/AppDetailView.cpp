@@ -20,22 +20,21 @@
 #include "model/AnalysisRun.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
-#include "plan/KeywordRow.h"
 #include "plan/TextRules.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
-#include "platform/FileWriting.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
-#include "publish/KeywordCSV.h"
 #include "reports/ASCSession.h"
 #include "reports/PerformancePeriod.h"
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
+#include "ui/keywords/CSVDocument.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/rankings/KeywordErrorAlert.h"
 #include "ui/kit/Palette.h"
 #include "ui/shell/ScreenFactory.h"
 
@@ -119,6 +118,9 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.store().mainContext(), &ModelContext::changed, this,
             &AppDetailView::refresh);
+
+    // A failed change of the searches, made on any section of the page, is said over it.
+    new KeywordErrorAlert(services.analysis(), this);
 
     m_lastStorefront = m_app->storefront();
     m_lastRunID = services.analysis().lastRunID();
@@ -460,24 +462,20 @@ QString AppDetailView::proposedExportName() const {
                                         run ? run->createdAt() : Clock::current().now());
 }
 
-std::optional<QString> AppDetailView::exportText() const {
+std::optional<CSVDocument> AppDetailView::exportDocument() const {
     const auto run = currentRun();
     if (!run) {
         return std::nullopt;
     }
-    QList<KeywordRow> rows = KeywordRow::rows(*run);
-    std::stable_sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) {
-        return a.composite > b.composite;
-    });
-    return keywordCSV(rows, run->judge());
+    return CSVDocument::ofRun(*run);
 }
 
 bool AppDetailView::exportKeywords(const QString& path) {
-    const std::optional<QString> text = exportText();
-    if (!text) {
+    const std::optional<CSVDocument> document = exportDocument();
+    if (!document) {
         return false;
     }
-    if (const auto reason = writeFileAtomicallyOrReason(path, text->toUtf8())) {
+    if (const auto reason = document->write(path)) {
         showFailure(QStringLiteral("Could not save the keywords"),
                     QStringLiteral("Could not save the keywords: ") + *reason);
         return false;
@@ -487,9 +485,10 @@ bool AppDetailView::exportKeywords(const QString& path) {
 
 void AppDetailView::refreshAlert() {
     const std::optional<QString>& error = m_context.services.analysis().errorMessage();
-    if (!error || error == m_dismissedError) {
-        if (!error) {
-            m_dismissedError.reset();
+    if (!error) {
+        // Read in another window: every page's alert goes with the text.
+        if (!m_alert.isNull()) {
+            m_alert->close();
         }
         return;
     }
@@ -506,14 +505,8 @@ void AppDetailView::refreshAlert() {
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert = alert;
-    const QString shown = *error;
-    QPointer<AppDetailView> page(this);
-    connect(alert, &QDialog::finished, this, [page, shown] {
-        // The session keeps its text; this page stops showing it until another failure.
-        if (!page.isNull()) {
-            page->m_dismissedError = shown;
-        }
-    });
+    AnalysisSession* analysis = &m_context.services.analysis();
+    connect(alert, &QDialog::finished, this, [analysis] { analysis->dismissError(); });
     alert->open();
 }
 

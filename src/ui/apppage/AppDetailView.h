@@ -11,6 +11,7 @@
 #include "app/RunTab.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/PageAnalysisStarter.h"
+#include "ui/keywords/CSVDocument.h"
 #include "ui/shell/ScreenContext.h"
 
 class QDialog;
@@ -54,8 +55,8 @@ public:
     // Writes the shown run's keywords to the file; false with a message shown on failure.
     bool exportKeywords(const QString& path);
     QString proposedExportName() const;
-    // The keyword text of the shown run, highest score first; absent without a run.
-    std::optional<QString> exportText() const;
+    // The keyword file of the shown run, highest score first; absent without a run.
+    std::optional<CSVDocument> exportDocument() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,7 +106,6 @@ private:
     QString m_inspectorKey;
     qint64 m_builtVersion = -1;
     int m_periodDays = 28;
-    std::optional<QString> m_dismissedError;
 
     QPointer<QDialog> m_infoSheet;
     QPointer<QDialog> m_followSheet;

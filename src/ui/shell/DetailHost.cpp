@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/TrackedApp.h"
+#include "platform/ScopeExit.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/shell/ScreenFactory.h"
@@ -24,6 +25,9 @@ DetailHost::DetailHost(ScreenContext context, QWidget* parent)
 }
 
 void DetailHost::refresh() {
+    if (m_building) {
+        return;
+    }
     const WindowModel& window = m_context.window;
     const auto app = window.selectedApp();
     Kind kind = Kind::welcome;
@@ -43,6 +47,8 @@ void DetailHost::refresh() {
     m_app = kind == Kind::app ? app : nullptr;
     m_hasApps = hasApps;
     delete m_page;
+    const ScopeExit built([this] { m_building = false; });
+    m_building = true;
     switch (kind) {
     case Kind::watch:
         m_page = ScreenFactory::watchPage(m_context, this);

@@ -37,6 +37,8 @@ private:
     Kind m_kind = Kind::none;
     std::weak_ptr<TrackedApp> m_app;
     bool m_hasApps = false;
+    // A page being made writes back into the window's model; that change makes no second page.
+    bool m_building = false;
 };
 
 } // namespace vantora

@@ -1,7 +1,11 @@
 #include "ui/shell/MainWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPainter>
 #include <QSplitterHandle>
 #include <QVariantAnimation>
@@ -14,6 +18,7 @@
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
 #include "platform/Async.h"
+#include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "ui/kit/Motion.h"
@@ -150,7 +155,13 @@ bool MainWindow::isBlurred() const {
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
-    m_pages->setCurrentWidget(signedIn ? static_cast<QWidget*>(m_split) : m_gate);
+    QWidget* page = signedIn ? static_cast<QWidget*>(m_split) : m_gate;
+    if (m_pages->currentWidget() != page) {
+        m_pages->setCurrentWidget(page);
+        if (isVisible()) {
+            showPageChange(page);
+        }
+    }
     m_session->setSignedIn(signedIn);
     const ScreenContext context{m_services, m_session->model()};
     if (signedIn && !m_publishReview && !m_options) {
@@ -174,6 +185,25 @@ void MainWindow::refreshAccount() {
                                : (blurred ? 0.0 : 8.0);
         runMotion(*m_blurMotion, now, blurred ? 8.0 : 0.0, Motion::reduced());
     }
+}
+
+void MainWindow::showPageChange(QWidget* page) {
+    // Signing in or out fades the other content in; under reduced motion with the short ease.
+    auto* fade = new QGraphicsOpacityEffect(page);
+    fade->setOpacity(0);
+    page->setGraphicsEffect(fade);
+    auto* motion = new QVariantAnimation(page);
+    connect(motion, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& value) {
+        fade->setOpacity(std::clamp(value.toDouble(), 0.0, 1.0));
+    });
+    QPointer<QWidget> shown(page);
+    connect(motion, &QVariantAnimation::finished, page, [shown, motion] {
+        if (shown) {
+            shown->setGraphicsEffect(nullptr);
+        }
+        motion->deleteLater();
+    });
+    runMotion(*motion, 0.0, 1.0, Motion::forStateChange(m_services.motion().reduced()));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -59,6 +59,7 @@ protected:
 
 private:
     void refreshAccount();
+    void showPageChange(QWidget* page);
 
     AppServices& m_services;
     int m_slot;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "analysis/AnalysisSession.h"
 #include "account/AccountSession.h"
@@ -15,7 +16,6 @@
 #include "app/AppUpdater.h"
 #include "app/MenuActions.h"
 #include "app/RankCheckNow.h"
-#include "app/SessionDailyCheckSteps.h"
 #include "app/SessionKeywordActions.h"
 #include "app/TrackedAppLookup.h"
 #include "app/WindowModel.h"
@@ -28,6 +28,8 @@
 #include "publish/PlanExporter.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/shell/MainWindow.h"
 
@@ -119,8 +121,7 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
     : QObject(parent)
     , m_services(services)
     , m_keyWindow(std::move(keyWindow))
-    , m_steps(std::make_unique<SessionDailyCheckSteps>(services.analysis(), services.asc()))
-    , m_rankCheck(std::make_unique<RankCheckNow>(*m_steps)) {
+    , m_rankCheck(std::make_unique<RankCheckNow>(RankCheckNow::ofSession(services.analysis()))) {
     for (const MenuItem& item : menuItems({})) {
         QAction* action = makeAction(item.title, item.shortcut);
         const MenuCommand command = item.command;
@@ -166,6 +167,13 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
         }
     });
 
+    // The screenshots window has no menu bar of its own: its two save keys reach the shared
+    // actions from wherever the focus is, and act only while that window is in front.
+    for (const MenuCommand save :
+         {MenuCommand::SaveSelectedScreenshots, MenuCommand::SaveAllScreenshots}) {
+        m_actions.value(save)->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ShellCommands::refresh);
     connect(&services.analysis(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.analysis().ranks(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.account(), &Observable::changed, this, &ShellCommands::refresh);
@@ -229,6 +237,13 @@ MenuContext ShellCommands::context() const {
     if (window && window->isSignedIn()) {
         context.window = &window->session().model();
     }
+    if (ScreenshotsWindow::isInFront()) {
+        const ScreenshotViewerModel& shots = ScreenshotsWindow::sharedModel(m_services);
+        context.screenshotsInFront = true;
+        context.screenshotsSelecting = shots.selecting();
+        context.screenshotsHaveSelection = !shots.selected().isEmpty();
+        context.screenshotsSaving = shots.saving();
+    }
     context.canCheckForUpdates = m_services.updater().canCheckForUpdates();
     context.analysisRunning = analysis.isRunning();
     context.runningAppKey = analysis.runningAppKey();
@@ -253,6 +268,13 @@ void ShellCommands::keyWindowChanged() {
 
 void ShellCommands::refresh() {
     const MenuContext now = context();
+    if (now.screenshotsInFront && !m_followsScreenshots) {
+        // The viewer model is made with its window; from then on it lives as long as the
+        // services, so one connection serves.
+        m_followsScreenshots = true;
+        connect(&ScreenshotsWindow::sharedModel(m_services), &Observable::changed, this,
+                &ShellCommands::refresh);
+    }
     for (const MenuItem& item : menuItems(now)) {
         QAction* action = m_actions.value(item.command);
         action->setText(item.title);
@@ -326,8 +348,10 @@ void ShellCommands::perform(MenuCommand command) {
         }
         return;
     case MenuCommand::SaveSelectedScreenshots:
+        ScreenshotsWindow::saveSelected(m_services);
+        return;
     case MenuCommand::SaveAllScreenshots:
-        // No screenshots window is in front in this program yet, so both stay disabled.
+        ScreenshotsWindow::saveAll(m_services);
         return;
     default:
         break;

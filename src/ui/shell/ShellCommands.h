@@ -16,7 +16,6 @@ namespace vantora {
 class AppServices;
 class MainWindow;
 class RankCheckNow;
-class SessionDailyCheckSteps;
 
 // The program's menu commands, one set of actions shared by the menu bar of every main window:
 // they act on the key main window, whose app they look up again when they run, and their titles
@@ -61,7 +60,6 @@ private:
 
     AppServices& m_services;
     std::function<MainWindow*()> m_keyWindow;
-    std::unique_ptr<SessionDailyCheckSteps> m_steps;
     std::unique_ptr<RankCheckNow> m_rankCheck;
     QMap<MenuCommand, QAction*> m_actions;
     QAction* m_newWindow;
@@ -72,6 +70,7 @@ private:
     QAction* m_toggleSidebar;
     QAction* m_toggleInspector;
     QMetaObject::Connection m_windowConnection;
+    bool m_followsScreenshots = false;
 };
 
 } // namespace vantora

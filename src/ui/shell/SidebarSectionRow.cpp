@@ -1,13 +1,18 @@
 #include "ui/shell/SidebarSectionRow.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include "app/SidebarTexts.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/shell/ShellSymbols.h"
@@ -38,6 +43,19 @@ SidebarSectionRow::SidebarSectionRow(const QString& title, const QString& symbol
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_hoverMotion = new QVariantAnimation(this);
+    m_hoverMotion->setStartValue(0.0);
+    m_hoverMotion->setEndValue(0.0);
+    connect(m_hoverMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void SidebarSectionRow::setMotionPreference(const MotionPreference* motion) {
+    m_motion = motion;
+}
+
+double SidebarSectionRow::hoverLevel() const {
+    // A spring overshoots its end a little; a fill cannot be more than full.
+    return std::clamp(m_hoverMotion->currentValue().toDouble(), 0.0, 1.0);
 }
 
 void SidebarSectionRow::setSelected(bool selected) {
@@ -129,6 +147,9 @@ void SidebarSectionRow::changeEvent(QEvent* event) {
 void SidebarSectionRow::setHovering(bool hovering) {
     if (m_hovering != hovering) {
         m_hovering = hovering;
+        const bool reduced = m_motion && m_motion->reduced();
+        runMotion(*m_hoverMotion, m_hoverMotion->currentValue().toDouble(), hovering ? 1.0 : 0.0,
+                  Motion::forHover(reduced));
         update();
     }
 }
@@ -149,8 +170,12 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
         if (!m_pillHidden) {
             painter.fillPath(shape, Palette::accentWash().resolve(colours));
         }
-    } else if (SidebarTexts::showsHoverFill(m_hovering, m_selected, !isEnabled())) {
+    } else if (SidebarTexts::showsHoverFill(true, m_selected, !isEnabled()) && hoverLevel() > 0) {
+        // The fill fades with the pointer: drawn at the level the hover animation reached.
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * hoverLevel());
         painter.fillPath(shape, Palette::controlFill().resolve(colours));
+        painter.setOpacity(opacity);
     }
     if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));

@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+class QVariantAnimation;
+
 namespace vantora {
 
+class MotionPreference;
 class Spinner;
 
 // One section row of the sidebar: its symbol and title, the selection pill or a hover fill,
@@ -27,6 +30,10 @@ public:
     QString shortcutText() const { return m_shortcutText; }
     // Whether the shortcut is drawn now.
     bool showsHint() const;
+    // Under reduced motion the hover fill eases in briefly instead of springing.
+    void setMotionPreference(const MotionPreference* motion);
+    // How much of the hover fill shows now, from 0 to 1, while it comes and goes.
+    double hoverLevel() const;
 
     // How long the pointer rests before the shortcut shows.
     static constexpr int hintDelayMs = 500;
@@ -55,6 +62,8 @@ private:
     // The ring shows only when the keyboard brought the focus.
     bool m_keyboardFocus = false;
     QPointer<Spinner> m_spinner;
+    QPointer<const MotionPreference> m_motion;
+    QVariantAnimation* m_hoverMotion;
 };
 
 } // namespace vantora

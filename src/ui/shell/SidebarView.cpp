@@ -1,6 +1,10 @@
 #include "ui/shell/SidebarView.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -61,6 +65,31 @@ QWidget* sidebarHairline(QWidget* parent) {
 }
 
 // A widget with room below it, as the switchers sit 10 points above their entry.
+// Slides the update notice up from the sidebar's bottom edge while it fades in, or back down
+// while it fades out; a notice that leaves is deleted at the end.
+void sidebarSlideNotice(QWidget* notice, bool entering, const MotionToken& token) {
+    auto* fade = new QGraphicsOpacityEffect(notice);
+    fade->setOpacity(entering ? 0.0 : 1.0);
+    notice->setGraphicsEffect(fade);
+    const QPoint rest = notice->pos();
+    const int travel = notice->height();
+    auto* motion = new QVariantAnimation(notice);
+    QObject::connect(motion, &QVariantAnimation::valueChanged, notice,
+                     [notice, fade, rest, travel](const QVariant& value) {
+                         const double shown = std::clamp(value.toDouble(), 0.0, 1.0);
+                         fade->setOpacity(shown);
+                         notice->move(rest.x(), rest.y() + qRound((1.0 - shown) * travel));
+                     });
+    QObject::connect(motion, &QVariantAnimation::finished, notice, [notice, entering] {
+        if (entering) {
+            notice->setGraphicsEffect(nullptr);
+        } else {
+            notice->deleteLater();
+        }
+    });
+    runMotion(*motion, entering ? 0.0 : 1.0, entering ? 1.0 : 0.0, token);
+}
+
 QWidget* sidebarPadded(QWidget* child, int bottom, QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
@@ -130,6 +159,9 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
         m_layout->addWidget(sidebarPadded(watchSwitcher, 10, this));
     }
     m_layout->addWidget(m_watchRow);
+    for (SidebarSectionRow* row : allRows()) {
+        row->setMotionPreference(&context.services.motion());
+    }
     m_layout->addStretch(1);
     m_updateIndex = m_layout->count();
     if (QWidget* feedback = ScreenFactory::feedbackLink(context, this)) {
@@ -257,10 +289,18 @@ void SidebarView::movePill(SidebarSectionRow* from, SidebarSectionRow* to) {
 
 void SidebarView::refreshUpdate() {
     const auto version = m_context.services.updater().availableVersion();
-    if (m_updateButton && (!version || m_updateButton->version() != *version)) {
-        delete m_updateButton;
+    const MotionToken& token = Motion::forStateChange(m_context.services.motion().reduced());
+    if (m_updateNotice && (!version || !m_updateButton || m_updateButton->version() != *version)) {
+        QWidget* leaving = m_updateNotice;
+        m_updateNotice = nullptr;
+        m_updateButton = nullptr;
+        if (isVisible()) {
+            sidebarSlideNotice(leaving, false, token);
+        } else {
+            delete leaving;
+        }
     }
-    if (version && !m_updateButton) {
+    if (version && !m_updateNotice) {
         m_updateButton = new UpdateAvailableButton(*version, this);
         AppUpdater* updater = &m_context.services.updater();
         connect(m_updateButton, &QAbstractButton::clicked, this, [updater] {
@@ -269,7 +309,12 @@ void SidebarView::refreshUpdate() {
                 LinkOpener::open(*page);
             }
         });
-        m_layout->insertWidget(m_updateIndex, sidebarPadded(m_updateButton, 6, this));
+        m_updateNotice = sidebarPadded(m_updateButton, 6, this);
+        m_layout->insertWidget(m_updateIndex, m_updateNotice);
+        if (isVisible()) {
+            m_layout->activate();
+            sidebarSlideNotice(m_updateNotice, true, token);
+        }
     }
 }
 

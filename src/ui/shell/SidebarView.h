@@ -71,6 +71,8 @@ private:
     SidebarSectionRow* m_exploreRow;
     SidebarSectionRow* m_watchRow;
     QPointer<UpdateAvailableButton> m_updateButton;
+    // The notice with its padding; one that is leaving is no longer held here.
+    QPointer<QWidget> m_updateNotice;
     int m_updateIndex = 0;
     bool m_hasApps = false;
     bool m_dropTargeted = false;

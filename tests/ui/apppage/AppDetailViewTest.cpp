@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include "AppPageFixture.h"
+#include "analysis/AnalysisSession.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
@@ -13,6 +15,7 @@
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/apppage/StorefrontPicker.h"
 #include "ui/kit/PillButton.h"
+#include "ui/rankings/KeywordErrorAlert.h"
 
 namespace vantora::test {
 namespace {
@@ -85,7 +88,7 @@ TEST_F(AppDetailViewTest, TheNewestRunIsShownUntilAnotherIsChosenAndTheWindowFol
     ASSERT_TRUE(view.deleteCurrentRun());
     EXPECT_EQ(window.currentRun(), nullptr);
     EXPECT_FALSE(view.deleteCurrentRun());
-    EXPECT_FALSE(view.exportText());
+    EXPECT_FALSE(view.exportDocument());
 }
 
 TEST_F(AppDetailViewTest, ExportsTheShownRunAndReportsAFileThatCannotBeWritten) {
@@ -146,6 +149,22 @@ TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice
     EXPECT_FALSE(view.inspectorShown());
     window.setSection(RunTab::Plan);
     EXPECT_TRUE(view.movingForward());
+}
+
+TEST_F(AppDetailViewTest, AFailedChangeOfTheSearchesIsSaidOverThePageUntilClosed) {
+    AppDetailView& view = makePage();
+    view.show();
+    AnalysisSession& analysis = services->analysis();
+    analysis.setKeywordError(QStringLiteral("Could not add the searches: disk full"));
+    QMessageBox* keywords = nullptr;
+    for (QMessageBox* box : view.findChildren<QMessageBox*>()) {
+        if (box->windowTitle() == KeywordErrorAlert::title() && box->isVisible()) {
+            keywords = box;
+        }
+    }
+    ASSERT_NE(keywords, nullptr);
+    keywords->accept();
+    EXPECT_EQ(analysis.keywordError(), std::nullopt);
 }
 
 TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {

@@ -11,6 +11,7 @@
 #include "app/WindowModel.h"
 #include "tracking/WatchedApp.h"
 #include "app/WindowSession.h"
+#include "model/AnalysisRun.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarView.h"
@@ -72,8 +73,15 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     const QPointer<QWidget> page = window.detail();
     model.open(first);
     EXPECT_EQ(window.detail(), page);
+    // A page that shows a run writes it into the model as it is made; one page comes all the same.
+    auto run = std::make_shared<AnalysisRun>();
+    run->setStorefront(QStringLiteral("us"));
+    second->appendRun(run);
     model.open(second);
     EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(model.currentRun(), run);
+    EXPECT_EQ(window.detail()->parentWidget()->findChildren<QWidget*>(
+                  QString(), Qt::FindDirectChildrenOnly).size(), 1);
 
     model.setExploring(true);
     model.setWatching(true);

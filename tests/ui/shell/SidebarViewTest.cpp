@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QVariantAnimation>
 
 #include "app/WindowModel.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/Motion.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
@@ -78,7 +82,7 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
               QStringLiteral("Shortcut Ctrl+1"));
 
     // The pill slides from Plan to Explore, drawn by the sidebar until it arrives.
-    auto* motion = sidebar.findChild<QVariantAnimation*>();
+    auto* motion = sidebar.findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(motion);
     QEventLoop arrival;
     QObject::connect(motion, &QVariantAnimation::finished, &arrival, &QEventLoop::quit);
@@ -87,6 +91,31 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     arrival.exec();
     EXPECT_TRUE(sidebar.exploreRow()->isSelected());
     EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+}
+
+TEST(SidebarViewTest, TheHoverFillFadesWithThePointerUnderEitherMotion) {
+    for (const bool reduced : {false, true}) {
+        MotionPreference preference(reduced);
+        SidebarSectionRow row(QStringLiteral("Plan"), QStringLiteral("list.bullet"),
+                              QStringLiteral("Ctrl+1"));
+        row.setMotionPreference(&preference);
+        row.resize(220, 30);
+        row.show();
+        auto* fill = row.findChild<QVariantAnimation*>();
+        ASSERT_TRUE(fill);
+        QEventLoop settled;
+        QObject::connect(fill, &QVariantAnimation::finished, &settled, &QEventLoop::quit);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&row, &enter);
+        EXPECT_LT(row.hoverLevel(), 1.0) << "the fill grows in";
+        EXPECT_EQ(fill->duration(), Motion::forHover(reduced).durationMs());
+        settled.exec();
+        EXPECT_EQ(row.hoverLevel(), 1.0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&row, &leave);
+        settled.exec();
+        EXPECT_EQ(row.hoverLevel(), 0.0);
+    }
 }
 
 TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenuBar>
@@ -9,6 +11,7 @@
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
 #include "platform/UserDefaults.h"
+#include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/ShellCommands.h"
@@ -104,6 +107,28 @@ TEST(WindowManagerTest, TheMenusOfEveryWindowShareActionsThatActOnTheKeyWindow) 
     fixture.context().remove(first);
     commands.action(MenuCommand::GetInfo)->trigger();
     EXPECT_FALSE(one->session().model().showInfo());
+}
+
+TEST(WindowManagerTest, TheScreenshotSavesActOnlyWithTheScreenshotsWindowInFront) {
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    ShellCommands& commands = manager.commands();
+    QAction* saveAll = commands.action(MenuCommand::SaveAllScreenshots);
+    QAction* saveSelected = commands.action(MenuCommand::SaveSelectedScreenshots);
+    QPointer<ScreenshotsWindow> shots = ScreenshotsWindow::open(*fixture.services);
+    QApplication::setActiveWindow(shots);
+    commands.refresh();
+    EXPECT_TRUE(saveAll->isEnabled());
+    EXPECT_FALSE(saveSelected->isEnabled()) << "nothing is picked";
+    // Its keys reach the shared actions from the window that has no menu bar.
+    EXPECT_EQ(saveAll->shortcutContext(), Qt::ApplicationShortcut);
+
+    QApplication::setActiveWindow(manager.windows().first());
+    commands.refresh();
+    EXPECT_FALSE(saveAll->isEnabled());
+    shots->close();
+    settleWindows();
 }
 
 TEST(WindowManagerTest, SettingsOpenOnceForTheProgram) {
