@@ -15,9 +15,11 @@
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "platform/AppPaths.h"
+#include "platform/DesktopAppearance.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/SingleInstance.h"
+#include "ui/kit/ApplicationPalette.h"
 #include "ui/shell/WindowManager.h"
 
 int main(int argc, char* argv[]) {
@@ -51,6 +53,9 @@ int main(int argc, char* argv[]) {
         std::fputs("Vantora is already running but did not answer.\n", stderr);
         return 1;
     }
+
+    // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it.
+    QApplication::setPalette(vantora::applicationPalette(vantora::DesktopAppearance::prefersDark()));
 
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/SymbolDrawings.h"
 #include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
@@ -106,13 +107,17 @@ QPainterPath symbolPath(const QString& name, bool& filledDot) {
 
 bool isKnownSymbol(const QString& name) {
     bool dot = false;
-    return !symbolPath(name, dot).isEmpty();
+    return !symbolPath(name, dot).isEmpty() || symbolDrawings().contains(name);
 }
 
 void paintSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
     bool dot = false;
     const QPainterPath path = symbolPath(name, dot);
     if (path.isEmpty() || box.isEmpty()) {
+        // The kit's drawn symbols serve every name the line set lacks; they never come back here.
+        if (!box.isEmpty() && symbolDrawings().contains(name)) {
+            SymbolProvider::paint(painter, box, name, colour);
+        }
         return;
     }
     const double scale = std::min(box.width(), box.height()) / 16.0;

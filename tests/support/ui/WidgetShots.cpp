@@ -7,28 +7,16 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "ui/kit/ApplicationPalette.h"
+
 namespace vantora::test {
 
 QPalette lightPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(245, 245, 247));
-    palette.setColor(QPalette::WindowText, QColor(29, 29, 31));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, QColor(29, 29, 31));
-    palette.setColor(QPalette::Button, QColor(240, 240, 240));
-    palette.setColor(QPalette::ButtonText, QColor(29, 29, 31));
-    return palette;
+    return applicationPalette(false);
 }
 
 QPalette darkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(28, 28, 30));
-    palette.setColor(QPalette::WindowText, QColor(245, 245, 247));
-    palette.setColor(QPalette::Base, QColor(44, 44, 46));
-    palette.setColor(QPalette::Text, QColor(245, 245, 247));
-    palette.setColor(QPalette::Button, QColor(58, 58, 60));
-    palette.setColor(QPalette::ButtonText, QColor(245, 245, 247));
-    return palette;
+    return applicationPalette(true);
 }
 
 QImage renderWidget(QWidget& widget, bool dark, double dpr) {

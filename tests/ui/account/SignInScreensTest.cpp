@@ -22,6 +22,7 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/FakeHttpServer.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
@@ -50,11 +51,7 @@ using Step = SignInFlow::Step;
 const QDateTime signInStart(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
 
 bool signInWaitUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
+    return test::waitUntil(condition);
 }
 
 void signInType(QWidget* target, const QString& text) {

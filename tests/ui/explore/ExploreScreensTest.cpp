@@ -25,6 +25,7 @@
 #include "app/ArtworkSource.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
+#include "support/WaitUntil.h"
 #include "ui/apppage/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
@@ -167,11 +168,10 @@ TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
     ExploreSession& explore = fake.services->explore();
     explore.start(QStringLiteral("99"), QStringLiteral("us"), ExploreMode::rankedFor);
     QMessageBox* alert = nullptr;
-    for (int turn = 0; turn < 2000 && !alert; ++turn) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(test::waitUntil([&alert, &section] {
         alert = section->findChild<QMessageBox*>();
-    }
-    ASSERT_TRUE(alert);
+        return alert != nullptr;
+    }));
     ASSERT_TRUE(explore.errorMessage().has_value());
     alert->button(QMessageBox::Ok)->click();
     EXPECT_EQ(explore.errorMessage(), std::nullopt);
@@ -218,10 +218,7 @@ TEST(ExploreIconCacheTest, FetchesEachWebAddressOnceAndKeepsTheIcon) {
     EXPECT_TRUE(cache.icon(address).isNull());
     bool arrived = false;
     QObject::connect(&cache, &ExploreIconCache::arrived, [&arrived] { arrived = true; });
-    for (int turn = 0; turn < 2000 && !arrived; ++turn) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(test::waitUntil([&arrived] { return arrived; }));
     EXPECT_EQ(cache.icon(address).size(), QSize(8, 8));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/icon.png")).size(), 1);
 }
@@ -387,11 +384,7 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     EXPECT_EQ(fake.window.section(), RunTab::Rankings);
     // The rank check the follow started runs out before the services go.
     RankTracker& ranks = fake.services->analysis().ranks();
-    for (int turn = 0; turn < 2000 && !ranks.checking().isEmpty(); ++turn) {
-        QEventLoop pause;
-        QTimer::singleShot(5, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
+    EXPECT_TRUE(test::waitUntil([&ranks] { return ranks.checking().isEmpty(); }));
 }
 
 TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
@@ -412,11 +405,7 @@ TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
               QStringLiteral("Exploring “cue cards” in the United States"));
     EXPECT_EQ(ExploreProgressView::progress(explore).message, QStringLiteral("Starting…"));
     test::saveShots(progress, QStringLiteral("explore-progress"));
-    for (int turn = 0; turn < 2000 && explore.isRunning(); ++turn) {
-        QEventLoop pause;
-        QTimer::singleShot(5, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
+    ASSERT_TRUE(test::waitUntil([&explore] { return !explore.isRunning(); }));
     EXPECT_EQ(page.fillsStarted(), 3);
 }
 

@@ -21,6 +21,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
@@ -40,11 +41,7 @@ using test::FakeAnswer;
 using test::runTask;
 
 bool settingsWaitUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
+    return test::waitUntil(condition);
 }
 
 class SettingsScreensTest : public ::testing::Test {

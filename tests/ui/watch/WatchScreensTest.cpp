@@ -17,6 +17,7 @@
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
 #include "support/ui/ServicesOverFake.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/WatchStore.h"
 #include "ui/competitors/ReviewBrowser.h"
@@ -43,14 +44,7 @@ namespace {
 
 // Turns the event loop until the condition holds; the waits end on the event itself.
 void watchScreensSpinUntil(const std::function<bool()>& done) {
-    for (int turn = 0; turn < 2000 && !done(); ++turn) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!done()) {
-            QEventLoop pause;
-            QTimer::singleShot(5, &pause, &QEventLoop::quit);
-            pause.exec();
-        }
-    }
+    EXPECT_TRUE(test::waitUntil(done));
 }
 
 WatchedApp watchScreensApp(const QString& id, const QString& name, const QString& storefront = QStringLiteral("us")) {

@@ -1,0 +1,35 @@
+#include "ui/kit/ApplicationPalette.h"
+
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+QPalette applicationPalette(bool dark) {
+    const QColor window = dark ? QColor(28, 28, 30) : QColor(245, 245, 247);
+    const QColor text = dark ? QColor(245, 245, 247) : QColor(29, 29, 31);
+    const QColor base = dark ? QColor(44, 44, 46) : QColor(Qt::white);
+    const QColor button = dark ? QColor(58, 58, 60) : QColor(240, 240, 240);
+    QPalette palette(button, window);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, dark ? QColor(50, 50, 53) : QColor(247, 247, 249));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, dark ? QColor(Qt::white) : QColor(Qt::black));
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, Palette::placeholder().resolve(dark));
+    palette.setColor(QPalette::Highlight, Palette::accent().resolve(dark));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, Palette::accent().resolve(dark));
+    palette.setColor(QPalette::LinkVisited, Palette::accent().resolve(dark));
+    const QColor dimmed = Palette::textTertiary().resolve(dark);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    }
+    return palette;
+}
+
+} // namespace vantora
