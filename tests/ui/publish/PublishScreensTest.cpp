@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "PublishFixture.h"
@@ -15,11 +16,15 @@
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishLogStore.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/apppage/LocalePicker.h"
+#include "ui/apppage/LocaleRow.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/CreateVersionSheet.h"
 #include "ui/publish/DraftEditSheet.h"
+#include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/MetadataOptionsList.h"
 #include "ui/publish/MissingAppSheet.h"
 #include "ui/publish/OptionsPresenter.h"
@@ -56,6 +61,10 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     saveShots(*sheet, "publish-review-editing");
 
     sheet->writeButton()->click();
+    // The spinner stands in for the title until the outcome is in.
+    EXPECT_TRUE(sheet->writeSpinner()->isVisible());
+    EXPECT_TRUE(sheet->writeButton()->text().isEmpty());
+    EXPECT_FALSE(sheet->writeButton()->isEnabled());
     ASSERT_TRUE(waitForPublish([&] { return sheet->model().result().has_value(); }));
     QApplication::processEvents();
     const QStringList lines = screensStatusTexts(*sheet);
@@ -65,6 +74,51 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     EXPECT_FALSE(sheet->writeButton()->isVisible());
     EXPECT_EQ(log.entries("9").size(), 1);
     saveShots(*sheet, "publish-review-result");
+}
+
+LocaleRow* screensPickerRow(LocalePicker& picker, const QString& code) {
+    for (LocaleRow* row : picker.rows()) {
+        if (row->code() == code) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(ReviewSheetTest, TheLocalePickerChoosesTheLocalesAndAsksBeforeAnalysing) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->writeButton()->isEnabled(); }));
+    LocalePicker* picker = sheet->localePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selection(), QSet<QString>({"en-US", "de-DE"}));
+    LocaleRow* english = screensPickerRow(*picker, "en-US");
+    LocaleRow* german = screensPickerRow(*picker, "de-DE");
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(german, nullptr);
+    english->checkBox()->click();
+    EXPECT_TRUE(sheet->model().locales().contains("en-US")) << "the Plan's own locale stays";
+
+    german->checkBox()->click();
+    EXPECT_EQ(sheet->model().locales(), QSet<QString>({"en-US"}));
+    EXPECT_EQ(sheet->card("de-DE"), nullptr);
+    ASSERT_TRUE(waitForPublish([&] {
+        return sheet->writeButton()->isEnabled() &&
+               sheet->writeButton()->text() == "Write 1 Locale to App Store Connect";
+    }));
+
+    sheet->model().requestFetch({"fr-FR", "ja"});
+    QMessageBox* confirm = sheet->fetchConfirmation();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), "Find keywords in France and Japan?");
+    QStringList buttons;
+    for (QAbstractButton* button : confirm->buttons()) {
+        buttons.append(button->text());
+    }
+    EXPECT_TRUE(buttons.contains("Find Keywords in 2 Storefronts"));
+    confirm->reject();
+    EXPECT_FALSE(sheet->model().pendingFetch().has_value());
 }
 
 TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
