@@ -5,9 +5,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include "ui/kit/Hue.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
 
@@ -17,9 +22,11 @@ GrowingFieldEditor::GrowingFieldEditor(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    document()->setDocumentMargin(4);
+    document()->setDocumentMargin(5);
+    // The box is drawn in the kit's colours, resolved at each paint so it follows the appearance.
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fitLines();
         if (!m_settingText) {
@@ -67,6 +74,38 @@ void GrowingFieldEditor::insertFromMimeData(const QMimeData* source) {
     insertPlainText(text);
 }
 
+void GrowingFieldEditor::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = palette();
+        const QRect box = viewport()->rect();
+        fillRounded(painter, box, 6, Palette::surface().resolve(pal));
+        if (hasFocus()) {
+            strokeRoundedInside(painter, box, 6, hueSolid(Hue::accent).resolve(pal), 2);
+        } else {
+            strokeRoundedInside(painter, box, 6, Palette::separator().resolve(pal), 1);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+void GrowingFieldEditor::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void GrowingFieldEditor::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void GrowingFieldEditor::scrollContentsBy(int dx, int dy) {
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    // Scrolling moves pixels; the box must stay where it is.
+    viewport()->update();
+}
+
 void GrowingFieldEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     fitLines();
@@ -79,6 +118,8 @@ void GrowingFieldEditor::fitLines() {
         lines += std::max(1, layout != nullptr ? layout->lineCount() : 1);
     }
     const int shown = std::clamp(lines, 1, maxLines);
+    // Within three lines everything shows, so a scroll bar would only take room from the text.
+    setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (shown == m_shownLines && height() == sizeHint().height()) {
         return;
     }

@@ -58,6 +58,7 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     EXPECT_EQ(sheet->writeButton()->text(), "Write 2 Locales to App Store Connect");
     ASSERT_NE(sheet->card("de-DE"), nullptr);
     EXPECT_EQ(sheet->card("de-DE")->editor(MetadataField::keywords)->text(), "ebbe,flut,meer");
+    QApplication::processEvents();
     saveShots(*sheet, "publish-review-editing");
 
     sheet->writeButton()->click();
@@ -130,6 +131,7 @@ TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
     EXPECT_EQ(sheet->statusText(), "Fix the problems marked above.");
     EXPECT_FALSE(sheet->card("en-US")->editor(MetadataField::subtitle)->isEnabled());
     EXPECT_FALSE(sheet->writeButton()->isEnabled());
+    QApplication::processEvents();
     saveShots(*sheet, "publish-review-draft");
 }
 
