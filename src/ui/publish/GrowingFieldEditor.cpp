@@ -80,7 +80,10 @@ void GrowingFieldEditor::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = palette();
         const QRect box = viewport()->rect();
-        fillRounded(painter, box, 6, Palette::surface().resolve(pal));
+        // A field that cannot be edited loses its raised fill and keeps only its outline.
+        if (isEnabled()) {
+            fillRounded(painter, box, 6, Palette::surface().resolve(pal));
+        }
         if (hasFocus()) {
             strokeRoundedInside(painter, box, 6, hueSolid(Hue::accent).resolve(pal), 2);
         } else {

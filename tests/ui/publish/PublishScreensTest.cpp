@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "PublishFixture.h"
+#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/MemoryStore.h"
@@ -183,6 +184,17 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     EXPECT_EQ(review->statusText(), "Couldn't read App Store Connect. Retry above.");
     QApplication::processEvents();
     saveShots(*review, "publish-review-not-connected");
+    // A locale without a Plan offers its storefront's analysis, which asks first.
+    ASSERT_NE(review->localePicker(), nullptr);
+    LocaleRow* japanese = screensPickerRow(*review->localePicker(), "ja");
+    ASSERT_NE(japanese, nullptr);
+    ASSERT_NE(japanese->fetchButton(), nullptr);
+    japanese->fetchButton()->click();
+    ASSERT_NE(review->fetchConfirmation(), nullptr);
+    EXPECT_EQ(review->fetchConfirmation()->text(), "Find keywords in Japan?");
+    review->fetchConfirmation()->reject();
+    EXPECT_FALSE(review->model().pendingFetch().has_value());
+    EXPECT_TRUE(services.analysis().queued().isEmpty());
     one->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
     EXPECT_EQ(two->sheet(), nullptr);
