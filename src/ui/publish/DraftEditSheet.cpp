@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "model/ListingSnapshot.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewTexts.h"
 
@@ -57,11 +57,12 @@ DraftEditSheet::DraftEditSheet(DraftStore& drafts, PlanDraft draft,
         auto* box = new QVBoxLayout();
         box->setSpacing(4);
         box->addLayout(header);
-        auto* editor = new QLineEdit(start[index].value_or(QString()), this);
+        auto* editor = new GrowingFieldEditor(this);
+        editor->setText(start[index].value_or(QString()));
         editor->setPlaceholderText(label(field));
         editor->setAccessibleName(label(field));
         applyTextStyle(editor, field == MetadataField::keywords ? TextStyle::code : TextStyle::body);
-        connect(editor, &QLineEdit::textEdited, this, &DraftEditSheet::refresh);
+        connect(editor, &GrowingFieldEditor::edited, this, &DraftEditSheet::refresh);
         m_editors[index] = editor;
         box->addWidget(editor);
         content->addLayout(box);

@@ -8,12 +8,12 @@
 #include "plan/LocaleChange.h"
 #include "plan/PlanDraft.h"
 
-class QLineEdit;
 class QVBoxLayout;
 
 namespace vantora {
 
 class CharacterCounter;
+class GrowingFieldEditor;
 class DraftStore;
 class PillButton;
 class TrackedApp;
@@ -27,7 +27,7 @@ public:
     DraftEditSheet(DraftStore& drafts, PlanDraft draft, std::shared_ptr<TrackedApp> app,
                    QWidget* parent = nullptr);
 
-    QLineEdit* editor(MetadataField field) const { return m_editors[size_t(field)]; }
+    GrowingFieldEditor* editor(MetadataField field) const { return m_editors[size_t(field)]; }
     PillButton* saveButton() const { return m_save; }
     // The edited fields, trimmed, each absent when blank.
     LocaleChange change() const;
@@ -44,7 +44,7 @@ private:
     DraftStore& m_drafts;
     PlanDraft m_draft;
     std::shared_ptr<TrackedApp> m_app;
-    std::array<QLineEdit*, 3> m_editors{};
+    std::array<GrowingFieldEditor*, 3> m_editors{};
     std::array<CharacterCounter*, 3> m_counters{};
     QWidget* m_findings = nullptr;
     PillButton* m_save = nullptr;

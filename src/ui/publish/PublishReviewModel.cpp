@@ -545,6 +545,65 @@ QCoro::Task<void> PublishReviewModel::runWrite(QList<LocaleChange> changes, QStr
     setIfChanged(m_writing, false);
 }
 
+LocaleFetchState PublishReviewModel::fetchState(const QString& locale) const {
+    const std::optional<QString> storefront = storefrontCodeForPublishLocale(locale);
+    if (!storefront || !m_session) {
+        return LocaleFetchState::available();
+    }
+    const QString code = storefront->toLower();
+    if (m_session->isAnalyzing(m_app->appId(), code)) {
+        return LocaleFetchState::running(m_session->progress());
+    }
+    if (m_session->isQueued(m_app->appId(), code)) {
+        return LocaleFetchState::queued();
+    }
+    return LocaleFetchState::available();
+}
+
+std::optional<LocaleFetch> PublishReviewModel::pickerFetch() {
+    if (!fromPlan() || !m_session) {
+        return std::nullopt;
+    }
+    const QPointer<PublishReviewModel> self(this);
+    LocaleFetch fetch;
+    fetch.state = [self](const QString& locale) {
+        return self ? self->fetchState(locale) : LocaleFetchState::available();
+    };
+    fetch.request = [self](const QStringList& locales) {
+        if (self) {
+            self->requestFetch(locales);
+        }
+    };
+    return fetch;
+}
+
+void PublishReviewModel::requestFetch(const QStringList& locales) {
+    if (locales.isEmpty() || m_result) {
+        return;
+    }
+    setIfChanged(m_pendingFetch, std::optional<QStringList>(locales));
+}
+
+void PublishReviewModel::clearPendingFetch() {
+    setIfChanged(m_pendingFetch, std::optional<QStringList>());
+}
+
+void PublishReviewModel::confirmFetch() {
+    if (!m_pendingFetch) {
+        return;
+    }
+    QStringList storefronts;
+    for (const QString& locale : *m_pendingFetch) {
+        if (const std::optional<QString> code = storefrontCodeForPublishLocale(locale)) {
+            storefronts.append(code->toLower());
+        }
+    }
+    clearPendingFetch();
+    if (m_session && !storefronts.isEmpty()) {
+        m_session->enqueue(m_app, storefronts);
+    }
+}
+
 void PublishReviewModel::close() {
     m_readTimer.stop();
     if (m_center.reviewRequest() && m_center.reviewRequest()->id == m_request.id) {

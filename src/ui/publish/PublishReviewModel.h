@@ -24,6 +24,7 @@
 #include "platform/Observable.h"
 #include "publish/PlanExport.h"
 #include "publish/ReviewRequest.h"
+#include "ui/apppage/LocalePickerRules.h"
 
 namespace vantora {
 
@@ -107,6 +108,17 @@ public:
     // The live version's number, empty without a live listing.
     QString liveVersion() const;
 
+    // Where the analysis of the storefront that carries a locale stands.
+    LocaleFetchState fetchState(const QString& locale) const;
+    // The locale picker's analysis hooks; none for a draft review, which offers no analysis.
+    std::optional<LocaleFetch> pickerFetch();
+    // The locales whose storefronts the user asked to analyse, awaiting confirmation.
+    const std::optional<QStringList>& pendingFetch() const { return m_pendingFetch; }
+    void requestFetch(const QStringList& locales);
+    void clearPendingFetch();
+    // Queues an analysis of each pending locale's storefront, once each, and clears the request.
+    void confirmFetch();
+
     // Selects the starting locales and texts; runs once.
     void start();
     void fillFields();
@@ -150,6 +162,7 @@ private:
     bool m_showCreateVersion = false;
     bool m_offeredVersion = false;
     bool m_started = false;
+    std::optional<QStringList> m_pendingFetch;
 
     std::optional<QList<LocaleChange>> m_scheduledChanges;
     QTimer m_readTimer;

@@ -1,6 +1,5 @@
 #include "ui/publish/PublishReviewSheet.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -14,10 +13,13 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/TextRules.h"
+#include "ui/apppage/LocalePicker.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/SearchField.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
@@ -114,6 +116,17 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
 
     m_editing = sheetColumn(16, content);
     m_localeSection = sheetColumn(6, m_editing);
+    m_analysisLine = new QWidget(m_localeSection);
+    auto* analysis = new QHBoxLayout(m_analysisLine);
+    analysis->setContentsMargins(0, 0, 0, 0);
+    analysis->setSpacing(8);
+    m_analysisLine->hide();
+    m_localeSection->layout()->addWidget(m_analysisLine);
+    m_missingLocales = new KitLabel(QString(), TextStyle::footnote, Palette::textTertiary(),
+                                    m_localeSection);
+    m_missingLocales->setWordWrap(true);
+    m_missingLocales->hide();
+    m_localeSection->layout()->addWidget(m_missingLocales);
     m_editing->layout()->addWidget(m_localeSection);
     m_versionNotice = sheetColumn(6, m_editing);
     m_versionNotice->hide();
@@ -150,6 +163,12 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_write->setToolTip(QStringLiteral(
         "Writes each locale's fields to the version being prepared. The live version is never "
         "changed and nothing is submitted for review."));
+    auto* writeLabel = new QHBoxLayout(m_write);
+    writeLabel->setContentsMargins(0, 0, 0, 0);
+    m_writeSpinner = new MiniSpinner(12, m_write);
+    m_writeSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_writeSpinner->hide();
+    writeLabel->addWidget(m_writeSpinner, 0, Qt::AlignCenter);
     for (PillButton* button : {m_cancel, m_edit, m_done, m_write}) {
         buttons->addWidget(button);
     }
@@ -222,6 +241,7 @@ void PublishReviewSheet::refresh() {
     if (model.showCreateVersion() && !m_createVersion) {
         showCreateVersion();
     }
+    refreshFetchConfirmation();
 }
 
 void PublishReviewSheet::rebuildBody(Mode mode) {
@@ -324,21 +344,61 @@ void PublishReviewSheet::refreshLocaleSection() {
     if (!model.fromPlan()) {
         return;
     }
-    const PublishLocaleGroups rows = model.localeRows();
-    AnalysisSession* session = model.session();
-    QString key;
-    for (const PublishLocaleRow& row : rows.plans) {
-        key += row.code + (model.locales().contains(row.code) ? QStringLiteral("+") : QStringLiteral("-"));
-    }
-    key += QLatin1Char('|');
-    for (const PublishLocaleRow& row : rows.fetchable) {
-        key += row.code + QLatin1Char(',');
-    }
-    key += QLatin1Char('|') + QString::number(rows.unavailable.size());
+    refreshPicker();
+    refreshAnalysisLine();
     const std::optional<PublishPreview>& preview = model.preview();
-    if (preview && preview->version) {
-        key += preview->missingLocales.join(QLatin1Char(','));
+    const bool missing = preview && preview->version && !preview->missingLocales.isEmpty();
+    m_missingLocales->setVisible(missing);
+    m_missingLocales->setText(missing ? ReviewTexts::missingLocales(preview->missingLocales)
+                                      : QString());
+}
+
+void PublishReviewSheet::refreshPicker() {
+    PublishReviewModel& model = *m_model;
+    const PublishLocaleGroups rows = model.localeRows();
+    // Rows are told apart by code and note; a rebuild keeps what the user searched for.
+    QString key;
+    for (const QList<PublishLocaleRow>* group : {&rows.plans, &rows.fetchable, &rows.unavailable}) {
+        for (const PublishLocaleRow& row : *group) {
+            key += row.code + QLatin1Char('\x1f') + row.note + QLatin1Char('\x1e');
+        }
+        key += QLatin1Char('|');
     }
+    if (key != m_pickerKey || !m_picker) {
+        m_pickerKey = key;
+        QString search;
+        bool showUnavailable = false;
+        if (m_picker) {
+            search = m_pickerSearch;
+            showUnavailable = search.isEmpty() && m_picker->unavailableOpen();
+            m_picker->hide();
+            m_picker->deleteLater();
+        }
+        m_picker = new LocalePicker(rows.plans, rows.fetchable, rows.unavailable,
+                                    model.pickerFetch(), m_localeSection);
+        static_cast<QVBoxLayout*>(m_localeSection->layout())->insertWidget(0, m_picker);
+        m_picker->setSelection(model.locales());
+        if (!search.isEmpty()) {
+            m_picker->setSearch(search);
+        }
+        if (showUnavailable) {
+            m_picker->setShowUnavailable(true);
+        }
+        if (SearchField* field = m_picker->searchField()) {
+            connect(field, &SearchField::edited, this,
+                    [this](const QString& text) { m_pickerSearch = text; });
+        }
+        connect(m_picker, &LocalePicker::selectionChanged, this,
+                [this](const QSet<QString>& chosen) { m_model->setLocales(chosen); });
+    }
+    m_picker->setSelection(model.locales());
+    m_picker->setDisabled(model.result().has_value());
+    m_picker->refreshFetchStates();
+}
+
+void PublishReviewSheet::refreshAnalysisLine() {
+    const PublishReviewModel& model = *m_model;
+    const AnalysisSession* session = model.session();
     const bool analysing = session && session->isRunning() && session->runningAppKey() &&
                            *session->runningAppKey() == model.app().appId() &&
                            session->runningStorefront() &&
@@ -351,149 +411,51 @@ void PublishReviewSheet::refreshLocaleSection() {
             }
         }
     }
-    key += analysing ? QStringLiteral("|running:") + session->runningStorefront().value_or(QString()) +
-                           QString::number(queued)
-                     : QString();
-    if (key == m_localeKey) {
+    const QString text =
+        analysing ? ReviewTexts::analysisLine(storefrontForCode(*session->runningStorefront()).name(),
+                                              queued)
+                  : QString();
+    if (text == m_analysisText) {
         return;
     }
-    m_localeKey = key;
-    PublishLook::clearChildren(m_localeSection);
-    auto* well = new WellFrame(10, Palette::well(), Palette::separator(), m_localeSection);
-    auto* column = new QVBoxLayout(well);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(6);
-    column->addWidget(new KitLabel(QStringLiteral("Ready to publish"), TextStyle::subheadline,
-                                   Palette::textPrimary(), well));
-    const QString own = model.planLocale();
-    for (const PublishLocaleRow& row : rows.plans) {
-        auto* box = new QCheckBox(row.name + QStringLiteral(" (") + row.code + QStringLiteral(")"),
-                                  well);
-        box->setChecked(model.locales().contains(row.code));
-        box->setEnabled(row.code != own && !model.result());
-        box->setToolTip(row.note.toHtmlEscaped());
-        const QString code = row.code;
-        connect(box, &QCheckBox::toggled, this, [this, code](bool on) {
-            QSet<QString> chosen = m_model->locales();
-            if (on) {
-                chosen.insert(code);
-            } else {
-                chosen.remove(code);
-            }
-            m_model->setLocales(chosen);
-        });
-        column->addWidget(box);
-        auto* note = new KitLabel(row.note, TextStyle::footnote, Palette::textTertiary(), well);
-        note->setContentsMargins(24, 0, 0, 0);
-        column->addWidget(note);
+    m_analysisText = text;
+    PublishLook::clearChildren(m_analysisLine);
+    m_analysisLine->setVisible(analysing);
+    if (!analysing) {
+        return;
     }
-    if (!rows.fetchable.isEmpty() && session) {
-        auto* heading = new QHBoxLayout();
-        heading->addWidget(new KitLabel(QStringLiteral("Find keywords first"), TextStyle::subheadline,
-                                        Palette::textPrimary(), well));
-        heading->addStretch(1);
-        QStringList all;
-        for (const PublishLocaleRow& row : rows.fetchable) {
-            all.append(row.code);
-        }
-        auto* findAll = new PillButton(QStringLiteral("Find All"), PillButton::Kind::secondary, well);
-        findAll->setCompact(true);
-        connect(findAll, &QAbstractButton::clicked, this, [this, all] { confirmFetch(all); });
-        heading->addWidget(findAll);
-        column->addLayout(heading);
-        for (const PublishLocaleRow& row : rows.fetchable) {
-            auto* line = new QHBoxLayout();
-            auto* name = new KitLabel(row.name + QStringLiteral(" (") + row.code + QStringLiteral(")"),
-                                      TextStyle::body, Palette::textPrimary(), well);
-            name->setToolTip(row.note.toHtmlEscaped());
-            line->addWidget(name, 1);
-            const std::optional<QString> storefront = storefrontCodeForPublishLocale(row.code);
-            const QString appId = model.app().appId();
-            if (storefront && session->isAnalyzing(appId, *storefront)) {
-                line->addWidget(new MiniSpinner(12, well));
-            } else if (storefront && session->isQueued(appId, *storefront)) {
-                line->addWidget(new KitLabel(QStringLiteral("Queued"), TextStyle::footnote,
-                                             Palette::textTertiary(), well));
-            } else {
-                auto* find = new PillButton(QStringLiteral("Find Keywords"),
-                                            PillButton::Kind::secondary, well);
-                find->setCompact(true);
-                const QString code = row.code;
-                connect(find, &QAbstractButton::clicked, this, [this, code] { confirmFetch({code}); });
-                line->addWidget(find);
-            }
-            column->addLayout(line);
-        }
-    }
-    if (!rows.unavailable.isEmpty()) {
-        QStringList names;
-        for (const PublishLocaleRow& row : rows.unavailable) {
-            names.append(row.name);
-        }
-        auto* unavailable = new KitLabel(QStringLiteral("Not available yet: ") +
-                                             names.join(QStringLiteral(", ")),
-                                         TextStyle::footnote, Palette::textTertiary(), well);
-        unavailable->setWordWrap(true);
-        column->addWidget(unavailable);
-    }
-    m_localeSection->layout()->addWidget(well);
-    if (analysing) {
-        auto* line = new QWidget(m_localeSection);
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(new StatusLine(
-                           ReviewTexts::analysisLine(
-                               storefrontForCode(*session->runningStorefront()).name(), queued),
-                           QStringLiteral("hourglass"), Palette::textSecondary(), line),
-                       1);
-        auto* stop = new PillButton(QStringLiteral("Stop"), PillButton::Kind::secondary, line);
-        stop->setCompact(true);
-        connect(stop, &QAbstractButton::clicked, this, [this] {
-            if (m_model->session()) {
-                m_model->session()->cancel();
-            }
-        });
-        row->addWidget(stop);
-        m_localeSection->layout()->addWidget(line);
-    }
-    if (preview && preview->version && !preview->missingLocales.isEmpty()) {
-        auto* missing = new KitLabel(ReviewTexts::missingLocales(preview->missingLocales),
-                                     TextStyle::footnote, Palette::textTertiary(), m_localeSection);
-        missing->setWordWrap(true);
-        m_localeSection->layout()->addWidget(missing);
-    }
-}
-
-void PublishReviewSheet::confirmFetch(const QStringList& locales) {
-    auto* box = new QMessageBox(QMessageBox::Question,
-                                ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales)),
-                                ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales)),
-                                QMessageBox::Cancel, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    box->setInformativeText(ReviewTexts::findKeywordsMessage(locales.size()));
-    QPushButton* find =
-        box->addButton(ReviewTexts::findKeywordsButton(locales.size()), QMessageBox::AcceptRole);
-    box->setDefaultButton(find);
-    const QPointer<PublishReviewSheet> self(this);
-    connect(find, &QAbstractButton::clicked, this, [this, locales] {
-        AnalysisSession* session = m_model->session();
-        if (!session) {
-            return;
-        }
-        QStringList storefronts;
-        for (const QString& locale : locales) {
-            if (const std::optional<QString> code = storefrontCodeForPublishLocale(locale)) {
-                storefronts.append(code->toLower());
-            }
-        }
-        if (const std::shared_ptr<TrackedApp> app = m_model->appPointer()) {
-            session->enqueue(app, storefronts);
+    auto* row = static_cast<QHBoxLayout*>(m_analysisLine->layout());
+    row->addWidget(new StatusLine(text, QStringLiteral("hourglass"), Palette::textSecondary(),
+                                  m_analysisLine),
+                   1);
+    auto* stop = new LinkButton(QStringLiteral("Stop"), m_analysisLine, 12);
+    stop->setToolTip(QStringLiteral("Stop this analysis and empty the queue"));
+    connect(stop, &QAbstractButton::clicked, this, [this] {
+        if (m_model->session()) {
+            m_model->session()->cancel();
         }
     });
-    box->open();
+    row->addWidget(stop);
+}
+
+void PublishReviewSheet::refreshFetchConfirmation() {
+    const std::optional<QStringList>& pending = m_model->pendingFetch();
+    if (!pending || m_fetchBox) {
+        return;
+    }
+    const QStringList locales = *pending;
+    const QString title = ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales));
+    m_fetchBox = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::Cancel, this);
+    m_fetchBox->setAttribute(Qt::WA_DeleteOnClose);
+    m_fetchBox->setTextFormat(Qt::PlainText);
+    m_fetchBox->setWindowModality(Qt::WindowModal);
+    m_fetchBox->setInformativeText(ReviewTexts::findKeywordsMessage(locales.size()));
+    QPushButton* find = m_fetchBox->addButton(ReviewTexts::findKeywordsButton(locales.size()),
+                                              QMessageBox::AcceptRole);
+    m_fetchBox->setDefaultButton(find);
+    connect(find, &QAbstractButton::clicked, this, [this] { m_model->confirmFetch(); });
+    connect(m_fetchBox, &QDialog::finished, this, [this] { m_model->clearPendingFetch(); });
+    m_fetchBox->open();
 }
 
 void PublishReviewSheet::refreshVersionNotice() {
@@ -582,7 +544,19 @@ void PublishReviewSheet::refreshFooter() {
     m_write->setVisible(editing);
     m_edit->setVisible(already);
     m_done->setVisible(!editing);
-    m_write->setText(model.writing() ? QStringLiteral("Writing\u2026") : model.writeTitle());
+    if (model.writing()) {
+        // The spinner takes the title's place; the button keeps its width so the footer stays put.
+        if (!m_write->text().isEmpty()) {
+            m_write->setMinimumWidth(m_write->sizeHint().width());
+            m_write->setText(QString());
+        }
+        m_write->setAccessibleName(QStringLiteral("Writing\u2026"));
+    } else {
+        m_write->setMinimumWidth(0);
+        m_write->setText(model.writeTitle());
+        m_write->setAccessibleName(model.writeTitle());
+    }
+    m_writeSpinner->setVisible(model.writing());
     m_write->setEnabled(model.canWrite());
     m_write->updateGeometry();
 }

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 
+#include "ui/apppage/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
 
 class QScrollArea;
@@ -28,10 +30,15 @@ public:
 
     PublishReviewModel& model() const { return *m_model; }
     PillButton* writeButton() const { return m_write; }
+    MiniSpinner* writeSpinner() const { return m_writeSpinner; }
     QString statusText() const;
     // The card of a locale while it shows, else null.
     ReviewLocaleCard* card(const QString& locale) const { return m_cards.value(locale); }
     CreateVersionSheet* createVersionSheet() const { return m_createVersion; }
+    // The locale picker of a Plan review while it shows, else null.
+    LocalePicker* localePicker() const { return m_picker; }
+    // The confirmation before analysing further storefronts while it is open, else null.
+    QMessageBox* fetchConfirmation() const { return m_fetchBox; }
 
     void reject() override;
 
@@ -50,7 +57,9 @@ private:
     void refreshCards();
     void refreshFooter();
     void showCreateVersion();
-    void confirmFetch(const QStringList& locales);
+    void refreshPicker();
+    void refreshAnalysisLine();
+    void refreshFetchConfirmation();
 
     PublishReviewModel* m_model;
     KitLabel* m_title = nullptr;
@@ -60,7 +69,13 @@ private:
     Mode m_mode = Mode::none;
     QWidget* m_editing = nullptr;
     QWidget* m_localeSection = nullptr;
-    QString m_localeKey;
+    QPointer<LocalePicker> m_picker;
+    QString m_pickerKey;
+    QString m_pickerSearch;
+    QWidget* m_analysisLine = nullptr;
+    QString m_analysisText;
+    KitLabel* m_missingLocales = nullptr;
+    QPointer<QMessageBox> m_fetchBox;
     QWidget* m_versionNotice = nullptr;
     QString m_versionKey;
     QVBoxLayout* m_cardColumn = nullptr;
@@ -72,6 +87,7 @@ private:
     PillButton* m_edit = nullptr;
     PillButton* m_done = nullptr;
     PillButton* m_write = nullptr;
+    MiniSpinner* m_writeSpinner = nullptr;
     QPointer<CreateVersionSheet> m_createVersion;
 };
 

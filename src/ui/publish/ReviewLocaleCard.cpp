@@ -1,7 +1,6 @@
 #include "ui/publish/ReviewLocaleCard.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "model/ListingSnapshot.h"
@@ -21,6 +20,7 @@
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
+#include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
@@ -108,7 +108,7 @@ ReviewLocaleCard::ReviewLocaleCard(PublishReviewModel& model, QString locale, QW
     refresh();
 }
 
-QLineEdit* ReviewLocaleCard::editor(MetadataField field) const {
+GrowingFieldEditor* ReviewLocaleCard::editor(MetadataField field) const {
     return m_rows[static_cast<size_t>(field)].editor;
 }
 
@@ -130,11 +130,11 @@ void ReviewLocaleCard::buildFieldRow(MetadataField field, QVBoxLayout* column) {
     header->addWidget(row.counter);
     box->addLayout(header);
 
-    row.editor = new QLineEdit(this);
+    row.editor = new GrowingFieldEditor(this);
     row.editor->setAccessibleName(label(field));
     row.editor->setObjectName(m_locale + QLatin1Char('.') + cardFieldKey(field));
     applyTextStyle(row.editor, field == MetadataField::keywords ? TextStyle::code : TextStyle::body);
-    connect(row.editor, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+    connect(row.editor, &GrowingFieldEditor::edited, this, [this, field](const QString& text) {
         m_model.setFieldText(m_locale, field, text);
     });
     box->addWidget(row.editor);

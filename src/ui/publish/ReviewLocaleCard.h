@@ -7,7 +7,6 @@
 #include "plan/MetadataField.h"
 #include "ui/kit/WellFrame.h"
 
-class QLineEdit;
 class QVBoxLayout;
 
 namespace vantora {
@@ -15,6 +14,7 @@ namespace vantora {
 class CharacterCounter;
 class KitLabel;
 class PublishReviewModel;
+class GrowingFieldEditor;
 
 // One locale of the publish review: its three fields beside the live ones, with counts, the
 // words the keyword field adds and drops, the findings of the rules and their repairs. Kept
@@ -26,7 +26,7 @@ public:
     ReviewLocaleCard(PublishReviewModel& model, QString locale, QWidget* parent = nullptr);
 
     const QString& locale() const { return m_locale; }
-    QLineEdit* editor(MetadataField field) const;
+    GrowingFieldEditor* editor(MetadataField field) const;
     // Brings every part up to the review's state.
     void refresh();
 
@@ -34,7 +34,7 @@ private:
     struct FieldRow {
         KitLabel* unchanged = nullptr;
         CharacterCounter* counter = nullptr;
-        QLineEdit* editor = nullptr;
+        GrowingFieldEditor* editor = nullptr;
         QWidget* extras = nullptr;
         QString extrasKey;
     };

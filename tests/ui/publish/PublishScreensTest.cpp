@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "PublishFixture.h"
+#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/MemoryStore.h"
@@ -15,11 +17,15 @@
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishLogStore.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/apppage/LocalePicker.h"
+#include "ui/apppage/LocaleRow.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/CreateVersionSheet.h"
 #include "ui/publish/DraftEditSheet.h"
+#include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/MetadataOptionsList.h"
 #include "ui/publish/MissingAppSheet.h"
 #include "ui/publish/OptionsPresenter.h"
@@ -53,9 +59,14 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     EXPECT_EQ(sheet->writeButton()->text(), "Write 2 Locales to App Store Connect");
     ASSERT_NE(sheet->card("de-DE"), nullptr);
     EXPECT_EQ(sheet->card("de-DE")->editor(MetadataField::keywords)->text(), "ebbe,flut,meer");
+    QApplication::processEvents();
     saveShots(*sheet, "publish-review-editing");
 
     sheet->writeButton()->click();
+    // The spinner stands in for the title until the outcome is in.
+    EXPECT_TRUE(sheet->writeSpinner()->isVisible());
+    EXPECT_TRUE(sheet->writeButton()->text().isEmpty());
+    EXPECT_FALSE(sheet->writeButton()->isEnabled());
     ASSERT_TRUE(waitForPublish([&] { return sheet->model().result().has_value(); }));
     QApplication::processEvents();
     const QStringList lines = screensStatusTexts(*sheet);
@@ -67,6 +78,51 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     saveShots(*sheet, "publish-review-result");
 }
 
+LocaleRow* screensPickerRow(LocalePicker& picker, const QString& code) {
+    for (LocaleRow* row : picker.rows()) {
+        if (row->code() == code) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(ReviewSheetTest, TheLocalePickerChoosesTheLocalesAndAsksBeforeAnalysing) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->writeButton()->isEnabled(); }));
+    LocalePicker* picker = sheet->localePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selection(), QSet<QString>({"en-US", "de-DE"}));
+    LocaleRow* english = screensPickerRow(*picker, "en-US");
+    LocaleRow* german = screensPickerRow(*picker, "de-DE");
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(german, nullptr);
+    english->checkBox()->click();
+    EXPECT_TRUE(sheet->model().locales().contains("en-US")) << "the Plan's own locale stays";
+
+    german->checkBox()->click();
+    EXPECT_EQ(sheet->model().locales(), QSet<QString>({"en-US"}));
+    EXPECT_EQ(sheet->card("de-DE"), nullptr);
+    ASSERT_TRUE(waitForPublish([&] {
+        return sheet->writeButton()->isEnabled() &&
+               sheet->writeButton()->text() == "Write 1 Locale to App Store Connect";
+    }));
+
+    sheet->model().requestFetch({"fr-FR", "ja"});
+    QMessageBox* confirm = sheet->fetchConfirmation();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), "Find keywords in France and Japan?");
+    QStringList buttons;
+    for (QAbstractButton* button : confirm->buttons()) {
+        buttons.append(button->text());
+    }
+    EXPECT_TRUE(buttons.contains("Find Keywords in 2 Storefronts"));
+    confirm->reject();
+    EXPECT_FALSE(sheet->model().pendingFetch().has_value());
+}
+
 TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
     auto* sheet = new PublishReviewSheet(
         makeModel(draftRequest(addDraft(QStringLiteral("tide, chart")))).release());
@@ -76,6 +132,7 @@ TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
     EXPECT_EQ(sheet->statusText(), "Fix the problems marked above.");
     EXPECT_FALSE(sheet->card("en-US")->editor(MetadataField::subtitle)->isEnabled());
     EXPECT_FALSE(sheet->writeButton()->isEnabled());
+    QApplication::processEvents();
     saveShots(*sheet, "publish-review-draft");
 }
 
@@ -127,6 +184,17 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     EXPECT_EQ(review->statusText(), "Couldn't read App Store Connect. Retry above.");
     QApplication::processEvents();
     saveShots(*review, "publish-review-not-connected");
+    // A locale without a Plan offers its storefront's analysis, which asks first.
+    ASSERT_NE(review->localePicker(), nullptr);
+    LocaleRow* japanese = screensPickerRow(*review->localePicker(), "ja");
+    ASSERT_NE(japanese, nullptr);
+    ASSERT_NE(japanese->fetchButton(), nullptr);
+    japanese->fetchButton()->click();
+    ASSERT_NE(review->fetchConfirmation(), nullptr);
+    EXPECT_EQ(review->fetchConfirmation()->text(), "Find keywords in Japan?");
+    review->fetchConfirmation()->reject();
+    EXPECT_FALSE(review->model().pendingFetch().has_value());
+    EXPECT_TRUE(services.analysis().queued().isEmpty());
     one->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
     EXPECT_EQ(two->sheet(), nullptr);
