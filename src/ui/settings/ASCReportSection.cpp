@@ -152,6 +152,7 @@ void ASCReportSection::rebuild() {
     m_rowIds = ids;
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
         }
         delete item;

@@ -17,11 +17,13 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/MemoryStore.h"
+#include "model/TrackedApp.h"
 #include "model/Schema.h"
 #include "platform/UserDefaults.h"
 #include "publish/PublishCenter.h"
 #include "publish/PublishLogStore.h"
 #include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
@@ -192,6 +194,24 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
                               "Reads your title, subtitle and keyword field\n"
                               "Can set up performance reports");
     EXPECT_TRUE(page.reportSection()->isHidden());
+
+    // Two tracked apps whose reports were asked for: recently, and long enough ago to flow.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& [id, requested] :
+         {std::pair{QString("2"), now.addSecs(-3600)}, std::pair{QString("1"), now.addDays(-3)}}) {
+        auto app = std::make_shared<TrackedApp>(id, names[id.toInt() - 1], "Ann", "us", "", "",
+                                                "https://apps.example/" + id, std::nullopt);
+        app->setAscConnected(true);
+        app->setReportsRequestedAt(requested);
+        app->setReportsCreatedAt(requested);
+        services->store().mainContext().insert(app);
+        runTask(services->asc().setupReports(id, false));
+    }
+    EXPECT_FALSE(page.reportSection()->isHidden());
+    EXPECT_EQ(page.reportSection()->rowIds(), QStringList({"1", "2"}));
+    EXPECT_EQ(page.reportSection()->statusText("1"), "Apple is generating daily reports");
+    EXPECT_TRUE(page.reportSection()->statusText("2").startsWith("Requested "));
+    QCoreApplication::sendPostedEvents();
     test::saveShots(page, "settings-asc-connected");
 
     // Checking again against a failing server keeps what the key was known to do.
