@@ -4,8 +4,7 @@
 #include <QPainter>
 
 #include "app/WindowModel.h"
-#include "platform/MotionPreference.h"
-#include "ui/kit/Motion.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
@@ -23,20 +22,14 @@ int feedbackLinkSymbol() {
     return side;
 }
 
-QColor feedbackLinkBlend(const QColor& from, const QColor& to, double t) {
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
-
 } // namespace
 
 FeedbackLink::FeedbackLink(WindowModel& model, const MotionPreference* motion, QWidget* parent)
     : QAbstractButton(parent)
     , m_model(model)
-    , m_motion(motion)
-    , m_menu(new QMenu(this)) {
+    , m_menu(new QMenu(this))
+    , m_fade(new HoverFade([this] { update(); }, this)) {
+    m_fade->setMotionPreference(motion);
     setText(QStringLiteral("Send Feedback"));
     setToolTip(QStringLiteral("Request a feature or report a bug"));
     setAccessibleName(text());
@@ -49,7 +42,6 @@ FeedbackLink::FeedbackLink(WindowModel& model, const MotionPreference* motion, Q
         connect(action, &QAction::triggered, this, [this, kind] { m_model.setFeedback(kind); });
     }
     connect(this, &QAbstractButton::clicked, this, &FeedbackLink::showMenu);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 QSize FeedbackLink::sizeHint() const {
@@ -63,36 +55,26 @@ void FeedbackLink::showMenu() {
     m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
-void FeedbackLink::setHovering(bool hovering) {
-    if (m_hovering == hovering) {
-        return;
-    }
-    m_hovering = hovering;
-    const double from = m_fade.state() == QAbstractAnimation::Running
-                            ? m_fade.currentValue().toDouble()
-                            : (hovering ? 0.0 : 1.0);
-    runMotion(m_fade, from, hovering ? 1.0 : 0.0,
-              Motion::forHover(m_motion != nullptr && m_motion->reduced()));
+bool FeedbackLink::isHovering() const {
+    return m_fade->isHovering();
 }
 
 void FeedbackLink::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    setHovering(true);
+    m_fade->setHovering(true);
 }
 
 void FeedbackLink::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
-    setHovering(false);
+    m_fade->setHovering(false);
 }
 
 void FeedbackLink::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double t = m_fade.state() == QAbstractAnimation::Running
-                         ? m_fade.currentValue().toDouble()
-                         : (m_hovering ? 1.0 : 0.0);
-    const QColor ink = feedbackLinkBlend(Palette::textSecondary().resolve(palette()),
-                                         Palette::textPrimary().resolve(palette()), t);
+    const QColor ink =
+        HoverFade::blend(Palette::textSecondary().resolve(palette()),
+                         Palette::textPrimary().resolve(palette()), m_fade->amount());
     if (hasFocus()) {
         painter.setPen(QPen(Palette::focusRing().resolve(palette()), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QVariantAnimation>
 
 class QMenu;
 
 namespace vantora {
 
+class HoverFade;
 class MotionPreference;
 class WindowModel;
 
@@ -19,7 +19,7 @@ public:
     FeedbackLink(WindowModel& model, const MotionPreference* motion, QWidget* parent = nullptr);
 
     QMenu* menu() const { return m_menu; }
-    bool isHovering() const { return m_hovering; }
+    bool isHovering() const;
     QSize sizeHint() const override;
 
 protected:
@@ -28,14 +28,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void setHovering(bool hovering);
     void showMenu();
 
     WindowModel& m_model;
-    const MotionPreference* m_motion;
     QMenu* m_menu;
-    bool m_hovering = false;
-    QVariantAnimation m_fade;
+    HoverFade* m_fade;
 };
 
 } // namespace vantora
