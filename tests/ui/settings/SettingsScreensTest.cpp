@@ -44,6 +44,7 @@
 #include "ui/settings/PublishHistoryTexts.h"
 #include "ui/settings/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/plan/ToastCenter.h"
 
 namespace vantora {
 namespace {
@@ -260,6 +261,19 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     IntegrationsPage page(services->mcpHost(), services->defaults(), log);
     page.resize(580, 700);
     test::saveShots(page, "settings-integrations-history");
+    // Copying a setup says so on the button and in the window's toast.
+    PillButton* copy = nullptr;
+    for (PillButton* button : page.findChildren<PillButton*>()) {
+        if (button->text() == "Copy") {
+            copy = button;
+            break;
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(copy->text(), "Copied");
+    EXPECT_EQ(ToastCenter::of(&page)->message(), "Copied");
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
 
     WindowModel model;
     FeedbackLink link(model, &services->motion());
