@@ -65,9 +65,9 @@ protected:
     SettingsScreensTest() {
         server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
         server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
-        services = std::make_unique<AppServices>(ModelContainer::inMemory(Schema::current()),
-                                                 nullptr, std::make_shared<MemoryStore>(),
-                                                 AppServices::Endpoints{{}, {}, server.baseUrl()});
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
@@ -212,6 +212,10 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     EXPECT_EQ(page.reportSection()->rowIds(), QStringList({"1", "2"}));
     EXPECT_EQ(page.reportSection()->statusText("1"), "Apple is generating daily reports");
     EXPECT_TRUE(page.reportSection()->statusText("2").startsWith("Requested "));
+    // On screen, the section asks the App Store for the apps' icons, in the "us" storefront.
+    page.show();
+    ASSERT_TRUE(settingsWaitUntil([this] { return !server.requests("GET", "/lookup").isEmpty(); }));
+    EXPECT_EQ(server.requests("GET", "/lookup").first().queryValue("country"), "us");
     QCoreApplication::sendPostedEvents();
     test::saveShots(page, "settings-asc-connected");
 
