@@ -23,6 +23,7 @@
 #include "ui/account/StepTransition.h"
 #include "ui/account/TextLinkButton.h"
 #include "ui/account/WelcomeStep.h"
+#include "ui/account/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
@@ -159,6 +160,10 @@ void SignInPanel::stepChanged() {
     m_shownStep = m_flow->step();
     QWidget* leaving = m_step;
     m_step = makeStep(m_flow->step());
+    // The steps' wide buttons fade their hover look as gently as the user asked.
+    for (WideButton* button : m_step->findChildren<WideButton*>()) {
+        button->setMotionPreference(&m_services.motion());
+    }
     m_stepArea->addWidget(m_step);
     m_step->show();
     if (leaving) {
