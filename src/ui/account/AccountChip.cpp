@@ -1,11 +1,13 @@
 #include "ui/account/AccountChip.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 
 #include "ui/account/OnboardingSymbols.h"
 #include "account/AccountSession.h"
 #include "ui/account/AccountAvatar.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -19,7 +21,14 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
     , m_account(account)
     , m_avatar(new AccountAvatar(26, this))
     , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
-    , m_gear(new OnboardingGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this)) {
+    , m_gear(new OnboardingGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this))
+    , m_fade(new HoverFade(
+          [this] {
+              m_gearFade->setOpacity(m_fade->amount());
+              update();
+          },
+          this))
+    , m_gearFade(new QGraphicsOpacityEffect(m_gear)) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_text->setPixelFont(12, QFont::Medium);
@@ -30,11 +39,9 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
     layout->addWidget(m_avatar);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_gear);
-    // The gear keeps its place while hidden, so the address does not jump on hover.
-    QSizePolicy keep = m_gear->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_gear->setSizePolicy(keep);
-    m_gear->hide();
+    // The gear fades rather than hides, so it keeps its place and the address does not jump.
+    m_gearFade->setOpacity(0);
+    m_gear->setGraphicsEffect(m_gearFade);
     for (QWidget* child : {static_cast<QWidget*>(m_avatar), static_cast<QWidget*>(m_text),
                            static_cast<QWidget*>(m_gear)}) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,26 +75,28 @@ void AccountChip::resizeEvent(QResizeEvent* event) {
     refresh();
 }
 
+bool AccountChip::gearVisible() const {
+    return m_fade->isHovering();
+}
+
 void AccountChip::enterEvent(QEnterEvent* event) {
-    m_hovering = true;
-    m_gear->show();
-    update();
+    m_fade->setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void AccountChip::leaveEvent(QEvent* event) {
-    m_hovering = false;
-    m_gear->hide();
-    update();
+    m_fade->setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void AccountChip::paintEvent(QPaintEvent*) {
-    if (!m_hovering && !hasFocus()) {
+    const double shown = hasFocus() ? 1.0 : m_fade->amount();
+    if (shown <= 0) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(shown);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::controlFill().resolve(KitPaint::isDark(this)));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);

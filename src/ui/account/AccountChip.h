@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 
+class QGraphicsOpacityEffect;
+
 namespace vantora {
+
+class HoverFade;
 
 class AccountAvatar;
 class AccountSession;
@@ -22,7 +26,7 @@ public:
                 QWidget* parent = nullptr);
 
     QString shownText() const;
-    bool gearVisible() const { return m_hovering; }
+    bool gearVisible() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +42,8 @@ private:
     KitLabel* m_text;
     OnboardingGlyph* m_gear;
     QString m_fullText;
-    bool m_hovering = false;
+    HoverFade* m_fade;
+    QGraphicsOpacityEffect* m_gearFade;
 };
 
 } // namespace vantora

@@ -20,8 +20,10 @@
 #include "ui/account/HowItWorksStep.h"
 #include "ui/account/OnboardingRules.h"
 #include "ui/account/PageDots.h"
+#include "ui/account/StepTransition.h"
 #include "ui/account/TextLinkButton.h"
 #include "ui/account/WelcomeStep.h"
+#include "ui/account/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
@@ -45,7 +47,8 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
     , m_back(new TextLinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
     , m_skip(new TextLinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
-    , m_dots(new PageDots(OnboardingRules::pageDotCount, this)) {
+    , m_dots(new PageDots(OnboardingRules::pageDotCount, this))
+    , m_transition(new StepTransition(this)) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     auto* layout = new QVBoxLayout(this);
@@ -155,22 +158,34 @@ void SignInPanel::stepChanged() {
         return;
     }
     m_shownStep = m_flow->step();
-    if (m_step) {
-        m_step->hide();
-        m_step->deleteLater();
-    }
+    QWidget* leaving = m_step;
     m_step = makeStep(m_flow->step());
+    // The steps' wide buttons fade their hover look as gently as the user asked.
+    for (WideButton* button : m_step->findChildren<WideButton*>()) {
+        button->setMotionPreference(&m_services.motion());
+    }
     m_stepArea->addWidget(m_step);
     m_step->show();
+    if (leaving) {
+        m_stepArea->removeWidget(leaving);
+        m_transition->run(leaving, m_step, m_flow->forward(), m_services.motion().reduced());
+        leaving->hide();
+        leaving->deleteLater();
+    }
 }
 
 QWidget* SignInPanel::makeStep(Step step) {
-    const auto go = [flow = m_flow](Step next) { return [flow, next] { flow->go(next); }; };
+    const auto go = [flow = m_flow](Step next) {
+        return [flow, next] {
+            flow->go(next);
+        };
+    };
     switch (step) {
     case Step::Welcome:
         // Whether Google is offered is the backend's call; ask each time the choice shows.
         fireAndForget(m_services.account().checkGoogleSignIn());
-        return new WelcomeStep(m_flow, m_services.account(), [this] { startGoogle(); }, this);
+        return new WelcomeStep(
+            m_flow, m_services.account(), [this] { startGoogle(); }, &m_services.motion(), this);
     case Step::Email:
         return new EmailStep(m_flow, this);
     case Step::Code:

@@ -20,6 +20,7 @@ namespace vantora {
 class AppServices;
 class BrowserAuthenticator;
 class PageDots;
+class StepTransition;
 
 // The one container of the sign-in and set-up steps: a top bar with Back, the step dots and
 // (in a sheet) the way out, over the flow's current step. It keeps no state of its own; the
@@ -32,13 +33,13 @@ public:
     using AddApp = std::function<void(AddAppSource, std::optional<QString>)>;
     using SelectApp = std::function<void(std::shared_ptr<TrackedApp>)>;
 
-    SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
-                AddApp addApp, SelectApp selectApp, std::function<void()> close,
-                QWidget* parent = nullptr);
+    SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode, AddApp addApp,
+                SelectApp selectApp, std::function<void()> close, QWidget* parent = nullptr);
     ~SignInPanel() override;
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     QWidget* stepView() const { return m_step; }
+    StepTransition* transition() const { return m_transition; }
     QAbstractButton* backButton() const { return m_back; }
     QAbstractButton* skipButton() const { return m_skip; }
     PageDots* dots() const { return m_dots; }
@@ -72,6 +73,7 @@ private:
     PageDots* m_dots;
     QVBoxLayout* m_stepArea;
     QWidget* m_step = nullptr;
+    StepTransition* m_transition;
     std::optional<SignInFlow::Step> m_shownStep;
 };
 

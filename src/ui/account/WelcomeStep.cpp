@@ -6,24 +6,25 @@
 #include "ui/account/OnboardingSymbols.h"
 #include "account/AccountSession.h"
 #include "ui/account/ErrorLine.h"
+#include "ui/account/FloatingLogo.h"
 #include "ui/account/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/VantoraMark.h"
 
 namespace vantora {
 
 WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
-                         std::function<void()> google, QWidget* parent)
+                         std::function<void()> google, const MotionPreference* motion,
+                         QWidget* parent)
     : QWidget(parent)
     , m_flow(std::move(flow))
     , m_account(account)
     , m_notice(new QWidget(this))
-    , m_email(new WideButton(QStringLiteral("Continue with Email"), WideButton::Kind::prominent,
-                             this))
-    , m_google(new WideButton(QStringLiteral("Continue with Google"),
-                              WideButton::Kind::outlined, this))
+    , m_email(
+          new WideButton(QStringLiteral("Continue with Email"), WideButton::Kind::prominent, this))
+    , m_google(
+          new WideButton(QStringLiteral("Continue with Google"), WideButton::Kind::outlined, this))
     , m_error(new ErrorLine(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 0, 40, 0);
@@ -34,7 +35,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     noticeRow->setContentsMargins(12, 6, 12, 6);
     noticeRow->setSpacing(6);
     noticeRow->addWidget(new OnboardingGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
-                                         hueColor(Hue::warning), m_notice));
+                                             hueColor(Hue::warning), m_notice));
     noticeRow->addWidget(new KitLabel(
         QStringLiteral("You were signed out on this Mac. Sign in again to keep using Vantora."),
         TextStyle::caption, hueColor(Hue::warning), m_notice));
@@ -45,8 +46,8 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     layout->addWidget(m_notice, 0, Qt::AlignHCenter);
     layout->addSpacing(18);
 
-    layout->addWidget(new VantoraMark(112, hueSolid(Hue::accent), this), 0, Qt::AlignHCenter);
-    layout->addSpacing(26);
+    layout->addWidget(new FloatingLogo(112, motion, this), 0, Qt::AlignHCenter);
+    layout->addSpacing(13);
     auto* title = new KitLabel(QStringLiteral("Know which searches\nyour app can win"),
                                TextStyle::largeTitle, Palette::textPrimary(), this);
     title->setPixelFont(26, QFont::Bold);
@@ -75,9 +76,8 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     layout->addWidget(m_error);
     layout->addStretch(2);
 
-    connect(m_email, &QAbstractButton::clicked, this, [this] {
-        m_flow->go(SignInFlow::Step::Email);
-    });
+    connect(m_email, &QAbstractButton::clicked, this,
+            [this] { m_flow->go(SignInFlow::Step::Email); });
     connect(m_google, &QAbstractButton::clicked, this, [google = std::move(google)] {
         if (google) {
             google();

@@ -7,6 +7,8 @@
 
 namespace vantora {
 
+class MotionPreference;
+
 class AccountSession;
 class ErrorLine;
 class KitLabel;
@@ -20,7 +22,8 @@ class WelcomeStep : public QWidget {
 
 public:
     WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
-                std::function<void()> google, QWidget* parent = nullptr);
+                std::function<void()> google, const MotionPreference* motion = nullptr,
+                QWidget* parent = nullptr);
 
     WideButton* emailButton() const { return m_email; }
     WideButton* googleButton() const { return m_google; }

@@ -6,6 +6,7 @@
 #include <QTimerEvent>
 
 #include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -15,7 +16,8 @@ namespace vantora {
 
 WideButton::WideButton(const QString& title, Kind kind, QWidget* parent)
     : QAbstractButton(parent)
-    , m_kind(kind) {
+    , m_kind(kind)
+    , m_fade(new HoverFade([this] { update(); }, this)) {
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
@@ -92,7 +94,12 @@ void WideButton::paintEvent(QPaintEvent*) {
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = KitPaint::capsule(box);
-    painter.fillPath(shape, fill(m_kind, m_hovering, isDown()).resolve(dark));
+    // Pressing shows at once; the pointer's coming and going fades.
+    const QColor background =
+        isDown() ? fill(m_kind, true, true).resolve(dark)
+                 : HoverFade::blend(fill(m_kind, false, false).resolve(dark),
+                                    fill(m_kind, true, false).resolve(dark), m_fade->amount());
+    painter.fillPath(shape, background);
     if (m_kind == Kind::outlined) {
         painter.setPen(QPen(Palette::stroke().resolve(dark), 1));
         painter.drawPath(shape);
@@ -126,15 +133,17 @@ void WideButton::paintEvent(QPaintEvent*) {
                      text());
 }
 
+void WideButton::setMotionPreference(const MotionPreference* motion) {
+    m_fade->setMotionPreference(motion);
+}
+
 void WideButton::enterEvent(QEnterEvent* event) {
-    m_hovering = true;
-    update();
+    m_fade->setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void WideButton::leaveEvent(QEvent* event) {
-    m_hovering = false;
-    update();
+    m_fade->setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

@@ -6,6 +6,9 @@
 
 namespace vantora {
 
+class HoverFade;
+class MotionPreference;
+
 // The full-width capsule button of the sign-in and set-up steps: the step's main action in the
 // accent fill, a quieter neutral one, or a raised one with a hairline border.
 class WideButton : public QAbstractButton {
@@ -23,6 +26,8 @@ public:
     bool isBusy() const { return m_busy; }
     // Return and Enter anywhere in the scope press this button while it is enabled.
     void bindReturn(QWidget* scope);
+    // Hover fades follow the user's reduced-motion wish when given one.
+    void setMotionPreference(const MotionPreference* motion);
 
     static DynamicColor fill(Kind kind, bool hovering, bool pressed);
     static DynamicColor ink(Kind kind);
@@ -38,7 +43,7 @@ protected:
 private:
     Kind m_kind;
     QString m_symbol;
-    bool m_hovering = false;
+    HoverFade* m_fade;
     bool m_busy = false;
     int m_spinTimer = 0;
     int m_spinAngle = 0;

@@ -2,49 +2,73 @@
 
 #include <QWidget>
 
-#include <qcorotask.h>
-
+class QAbstractButton;
+class QGridLayout;
 class QMessageBox;
 class QVBoxLayout;
 
-class QAbstractButton;
-
 namespace vantora {
 
+class ASCReportSection;
 class ASCSession;
+class AppInfoStore;
+class ArtworkSource;
+class InfoButton;
 class KeyEntryForm;
 class KitLabel;
+class MiniSpinner;
+class PillButton;
+class TintedIconLabel;
 
-// The App Store Connect tab: the stored key, the apps it reaches and what it may do, with
-// Check Again and Disconnect; while no key is stored (or Apple refuses the stored one), the
-// form that connects one.
+// The App Store Connect tab: while no key is stored, the form that connects one; otherwise the
+// key, the apps it reaches, what it may do and how the performance reports are set up, with
+// Check again and Disconnect.
 class ASCSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ASCSettingsPage(ASCSession& asc, QWidget* parent = nullptr);
+    ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSource& artwork,
+                    QWidget* parent = nullptr);
 
     KeyEntryForm* form() const { return m_form; }
+    PillButton* checkButton() const { return m_check; }
     QAbstractButton* disconnectButton() const { return m_disconnect; }
+    PillButton* useAnotherKeyButton() const { return m_useAnother; }
     QMessageBox* confirmation() const { return m_confirm; }
+    ASCReportSection* reportSection() const { return m_reports; }
+    // The shown texts of the key rows, the apps row, the capability lines and the check row,
+    // one a line; what a reader of the page learns.
     QString summary() const;
 
 private:
     void refresh();
+    void refreshApps();
+    void refreshCapabilities();
     void confirmDisconnect();
-    QCoro::Task<void> checkAgain();
 
     ASCSession& m_asc;
-    QWidget* m_connected;
-    KitLabel* m_keyRows;
-    KitLabel* m_apps;
-    KitLabel* m_capabilities;
-    KitLabel* m_rejected;
-    QAbstractButton* m_check;
-    QAbstractButton* m_disconnect;
     KeyEntryForm* m_form;
+    QWidget* m_instructions;
+    QWidget* m_connected;
+    TintedIconLabel* m_acceptedHeader;
+    QWidget* m_rejectedHeader;
+    PillButton* m_useAnother;
+    KitLabel* m_keyValue;
+    KitLabel* m_issuerLabel;
+    KitLabel* m_issuerValue;
+    MiniSpinner* m_appsSpinner;
+    KitLabel* m_appsText;
+    QWidget* m_appsInfoSlot;
+    InfoButton* m_appsInfo = nullptr;
+    QWidget* m_capabilitySection;
+    QVBoxLayout* m_capabilityRows;
+    QString m_capabilityShown;
+    PillButton* m_check;
+    MiniSpinner* m_checkSpinner;
+    KitLabel* m_checkError;
+    QAbstractButton* m_disconnect;
+    ASCReportSection* m_reports;
     QMessageBox* m_confirm = nullptr;
-    bool m_checking = false;
 };
 
 } // namespace vantora

@@ -1,12 +1,10 @@
 #include "ui/settings/IntegrationsPage.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "assistant/MCPHost.h"
@@ -17,7 +15,9 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/WellFrame.h"
+#include "ui/plan/ToastCenter.h"
 #include "ui/settings/IntegrationSnippets.h"
+#include "ui/settings/PublishHistoryRow.h"
 
 namespace vantora {
 
@@ -44,12 +44,19 @@ QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget
     header->addStretch();
     auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, host);
     copy->setCompact(true);
-    copy->setToolTip((QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup"))
-                         .toHtmlEscaped());
+    copy->setSymbol(QStringLiteral("doc.on.doc"));
+    copy->setToolTip(
+        (QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup")).toHtmlEscaped());
     const QString snippet = block.snippet;
     QObject::connect(copy, &QAbstractButton::clicked, copy, [copy, snippet] {
-        QApplication::clipboard()->setText(snippet);
+        copyToPasteboard(snippet);
         copy->setText(QStringLiteral("Copied"));
+        copy->setSymbol(QStringLiteral("checkmark"));
+        ToastCenter::of(copy)->show(QStringLiteral("Copied"));
+        QTimer::singleShot(int(ToastCenter::seconds * 1000), copy, [copy] {
+            copy->setText(QStringLiteral("Copy"));
+            copy->setSymbol(QStringLiteral("doc.on.doc"));
+        });
     });
     header->addWidget(copy);
     layout->addLayout(header);
@@ -188,14 +195,7 @@ void IntegrationsPage::refreshHistory() {
         return;
     }
     for (const PublishLogEntry& entry : entries) {
-        QString line = entry.version.isEmpty() ? entry.appName
-                                               : entry.appName + QLatin1Char(' ') + entry.version;
-        line += QStringLiteral(" · ") +
-                QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat);
-        if (entry.error) {
-            line += QStringLiteral(" · ") + *entry.error;
-        }
-        m_history->addWidget(new KitLabel(line, TextStyle::caption, Palette::textPrimary()));
+        m_history->addWidget(new PublishHistoryRow(entry));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "ui/settings/KeyEntryForm.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -11,13 +14,42 @@
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
 #include "ui/account/ErrorLine.h"
-#include "ui/kit/FieldLabel.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyFileImport.h"
+#include "ui/settings/KeyPrivacyNote.h"
 
 namespace vantora {
+
+namespace {
+
+// A labelled row of the form: the label on the left, the control on the right.
+QHBoxLayout* keyEntryRow(const QString& label, QWidget* control, QWidget* hint, QWidget* parent) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    row->addWidget(new KitLabel(label, TextStyle::body, Palette::textPrimary(), parent), 0,
+                   Qt::AlignTop);
+    row->addStretch(1);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    column->addWidget(control, 0, Qt::AlignRight);
+    if (hint) {
+        column->addWidget(hint, 0, Qt::AlignRight);
+    }
+    row->addLayout(column);
+    return row;
+}
+
+KitLabel* keyEntryHint(const QString& text, QWidget* parent) {
+    return new KitLabel(text, TextStyle::footnote, hueSolid(Hue::neutral), parent);
+}
+
+} // namespace
 
 KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent)
     : QWidget(parent)
@@ -25,36 +57,64 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent)
     , m_drop(new KeyDropZone([this](const QUrl& url) { fireAndForget(importKeyFile(url)); },
                              [this] { chooseFile(); }, this))
     , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
-    , m_keyID(new InputField(QStringLiteral("ABC123DEFG"), {.monospaced = true}, this))
+    , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
-    , m_error(new ErrorLine(this)) {
+    , m_error(new ErrorLine(this))
+    , m_spinner(new MiniSpinner(12, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(m_drop);
-    auto* fields = new QHBoxLayout();
-    fields->setSpacing(12);
-    auto* issuerColumn = new QVBoxLayout();
-    issuerColumn->setSpacing(6);
-    issuerColumn->addWidget(new FieldLabel(QStringLiteral("Issuer ID"), std::nullopt, this));
-    m_issuer->setAccessibleName(QStringLiteral("Issuer ID"));
-    issuerColumn->addWidget(m_issuer);
-    auto* keyColumn = new QVBoxLayout();
-    keyColumn->setSpacing(6);
-    keyColumn->addWidget(new FieldLabel(QStringLiteral("Key ID"), std::nullopt, this));
+    m_drop->setFixedWidth(300);
+    layout->addLayout(keyEntryRow(QStringLiteral("Private key"), m_drop, nullptr, this));
     m_keyID->setAccessibleName(QStringLiteral("Key ID"));
-    keyColumn->addWidget(m_keyID);
-    fields->addLayout(issuerColumn, 3);
-    fields->addLayout(keyColumn, 2);
-    layout->addLayout(fields);
+    m_keyID->setFixedWidth(300);
+    layout->addLayout(keyEntryRow(QStringLiteral("Key ID"), m_keyID,
+                                  keyEntryHint(QStringLiteral("filled from the file name"), this),
+                                  this));
+    m_issuer->setAccessibleName(QStringLiteral("Issuer ID"));
+    m_issuer->setFixedWidth(300);
+    layout->addLayout(keyEntryRow(QStringLiteral("Issuer ID"), m_issuer,
+                                  keyEntryHint(QStringLiteral("shown above your team keys"), this),
+                                  this));
+    layout->addSpacing(4);
+    layout->addWidget(m_error);
     auto* actions = new QHBoxLayout();
-    actions->addWidget(m_error, 1);
-    actions->addWidget(m_connect);
+    actions->setSpacing(12);
+    actions->addWidget(new KeyPrivacyNote(this), 1);
+    actions->addSpacing(8);
+    actions->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    actions->addWidget(m_connect, 0, Qt::AlignVCenter);
     layout->addLayout(actions);
     connect(m_connect, &QAbstractButton::clicked, this, [this] { fireAndForget(connectKey()); });
     connect(m_issuer, &InputField::edited, this, &KeyEntryForm::refresh);
     connect(m_keyID, &InputField::edited, this, &KeyEntryForm::refresh);
     refresh();
+}
+
+bool KeyEntryForm::canConnect(bool hasKey, const QString& keyID, const QString& issuerID) {
+    // Only spaces and tabs count as empty here; the validation itself trims line breaks too.
+    const auto blank = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+    };
+    return hasKey && !blank(keyID) && !blank(issuerID);
+}
+
+void KeyEntryForm::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_connect->isEnabled()) {
+        fireAndForget(connectKey());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KeyEntryForm::setErrorText(std::optional<QString> text) {
+    if (m_errorText != text) {
+        m_errorText = std::move(text);
+        refresh();
+        emit errorChanged();
+    }
 }
 
 QString KeyEntryForm::errorText() const {
@@ -64,8 +124,8 @@ QString KeyEntryForm::errorText() const {
 void KeyEntryForm::chooseFile() {
     auto* dialog = new QFileDialog(window(), QStringLiteral("Choose the key file"));
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({QStringLiteral("App Store Connect keys (*.p8)"),
-                            QStringLiteral("All files (*)")});
+    dialog->setNameFilters(
+        {QStringLiteral("App Store Connect keys (*.p8)"), QStringLiteral("All files (*)")});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<KeyEntryForm> self(this);
     connect(dialog, &QFileDialog::urlSelected, this, [self](const QUrl& url) {
@@ -78,9 +138,8 @@ void KeyEntryForm::chooseFile() {
 
 QCoro::Task<void> KeyEntryForm::importKeyFile(QUrl url) {
     const QPointer<KeyEntryForm> self(this);
-    m_errorText.reset();
     m_fileError.reset();
-    refresh();
+    setErrorText(std::nullopt);
     auto importing = KeyFileImport::import(url);
     const KeyFileImport::Outcome outcome = co_await std::move(importing);
     if (!self) {
@@ -109,21 +168,37 @@ void KeyEntryForm::setWorking(bool working) {
 }
 
 QCoro::Task<void> KeyEntryForm::connectKey() {
+    if (m_working || !m_pem) {
+        co_return;
+    }
+    const QPointer<KeyEntryForm> self(this);
+    ASCSession& asc = m_asc;
+    std::optional<ASCCredentials> credentials;
+    try {
+        credentials =
+            ASCCredentials::validate(ASCKeyKind::team, m_issuer->text(), m_keyID->text(), *m_pem);
+    } catch (const std::exception& invalid) {
+        setErrorText(QString::fromUtf8(invalid.what()));
+        co_return;
+    }
+    auto connecting = connectWith(*credentials);
+    co_await std::move(connecting);
+    if (!self || !asc.isConnected()) {
+        co_return;
+    }
+    m_pem.reset();
+    m_fileName.reset();
+    refresh();
+    emit connected();
+}
+
+QCoro::Task<void> KeyEntryForm::connectWith(ASCCredentials credentials) {
     if (m_working) {
         co_return;
     }
     const QPointer<KeyEntryForm> self(this);
     ASCSession& asc = m_asc;
-    m_errorText.reset();
-    std::optional<ASCCredentials> credentials;
-    try {
-        credentials = ASCCredentials::validate(ASCKeyKind::team, m_issuer->text(),
-                                               m_keyID->text(), m_pem.value_or(QString()));
-    } catch (const std::exception& invalid) {
-        m_errorText = QString::fromUtf8(invalid.what());
-        refresh();
-        co_return;
-    }
+    setErrorText(std::nullopt);
     setWorking(true);
     const ScopeExit done([self] {
         if (self) {
@@ -132,7 +207,7 @@ QCoro::Task<void> KeyEntryForm::connectKey() {
     });
     std::optional<QString> failure;
     try {
-        auto connecting = asc.connect(*credentials);
+        auto connecting = asc.connect(std::move(credentials));
         co_await std::move(connecting);
     } catch (const CancelledError&) {
         // A newer connect or a disconnect overtook this one; it has nothing to report.
@@ -142,27 +217,17 @@ QCoro::Task<void> KeyEntryForm::connectKey() {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self) {
-        co_return;
+    if (self && failure) {
+        self->setErrorText(failure);
     }
-    if (failure) {
-        m_errorText = failure;
-        refresh();
-        co_return;
-    }
-    m_pem.reset();
-    m_fileName.reset();
-    refresh();
-    emit connected();
 }
 
 void KeyEntryForm::refresh() {
     m_drop->show(m_fileError, m_fileName, m_pem.has_value());
     m_error->setText(m_errorText);
-    m_connect->setEnabled(!m_working && m_pem.has_value() &&
-                          !m_issuer->text().trimmed().isEmpty() &&
-                          !m_keyID->text().trimmed().isEmpty());
-    m_connect->setText(m_working ? QStringLiteral("Connecting…") : QStringLiteral("Connect"));
+    m_connect->setEnabled(!m_working &&
+                          canConnect(m_pem.has_value(), m_keyID->text(), m_issuer->text()));
+    m_spinner->setVisible(m_working);
 }
 
 } // namespace vantora

@@ -10,7 +10,9 @@
 namespace vantora {
 
 class ASCSession;
+struct ASCCredentials;
 class ErrorLine;
+class MiniSpinner;
 class InputField;
 class KeyDropZone;
 class PillButton;
@@ -31,18 +33,32 @@ public:
     QString errorText() const;
     const std::optional<QString>& pem() const { return m_pem; }
 
+    MiniSpinner* spinner() const { return m_spinner; }
+
+    // A key file is loaded and both IDs hold more than spaces and tabs.
+    static bool canConnect(bool hasKey, const QString& keyID, const QString& issuerID);
+
     // Reads a dropped or chosen key file.
     QCoro::Task<void> importKeyFile(QUrl url);
+    // Validates the fields and connects the key they make.
     QCoro::Task<void> connectKey();
+    // Connects a key as it is, sharing the working flag and the failure sentence with the
+    // form; the connected page checks its stored key again with it.
+    QCoro::Task<void> connectWith(ASCCredentials credentials);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     void workingChanged(bool working);
+    void errorChanged();
     void connected();
 
 private:
     void refresh();
     void chooseFile();
     void setWorking(bool working);
+    void setErrorText(std::optional<QString> text);
 
     ASCSession& m_asc;
     KeyDropZone* m_drop;
@@ -50,6 +66,7 @@ private:
     InputField* m_keyID;
     PillButton* m_connect;
     ErrorLine* m_error;
+    MiniSpinner* m_spinner;
     std::optional<QString> m_pem;
     std::optional<QString> m_fileName;
     std::optional<QString> m_fileError;

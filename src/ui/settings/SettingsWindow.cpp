@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "publish/PublishCenter.h"
 #include "ui/account/AccountSettingsPage.h"
@@ -24,7 +25,9 @@ SettingsWindow::SettingsWindow(AppServices& services, std::function<void()> open
     layout->addWidget(m_tabs);
     m_tabs->addTab(new AccountSettingsPage(services.account(), std::move(openMainWindow)),
                    QStringLiteral("Account"));
-    m_tabs->addTab(new ASCSettingsPage(services.asc()), QStringLiteral("App Store Connect"));
+    m_tabs->addTab(
+        new ASCSettingsPage(services.asc(), services.analysis().appInfo(), services.artwork()),
+        QStringLiteral("App Store Connect"));
     m_tabs->addTab(new IntegrationsPage(services.mcpHost(), services.defaults(),
                                         services.publishCenter().log()),
                    QStringLiteral("Integrations"));

@@ -8,6 +8,7 @@
 
 #include "app/AppServices.h"
 #include "ui/account/AccountChip.h"
+#include "ui/settings/FeedbackLink.h"
 #include "ui/settings/SettingsRouter.h"
 #include "ui/shell/PlaceholderPage.h"
 #include "ui/watch/WatchSwitcher.h"
@@ -18,8 +19,8 @@ QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {
     return new WatchSwitcher(context, parent);
 }
 
-QWidget* ScreenFactory::feedbackLink(ScreenContext, QWidget*) {
-    return nullptr;
+QWidget* ScreenFactory::feedbackLink(ScreenContext context, QWidget* parent) {
+    return new FeedbackLink(context.window, &context.services.motion(), parent);
 }
 
 QWidget* ScreenFactory::accountChip(ScreenContext context, QWidget* parent) {

@@ -16,6 +16,7 @@
 #include "model/Schema.h"
 #include "platform/UserDefaults.h"
 #include "platform/ManualClock.h"
+#include "platform/MotionPreference.h"
 #include "platform/SingleInstance.h"
 #include "platform/persistence/ModelContainer.h"
 #include "reports/ASCSession.h"
@@ -34,6 +35,8 @@
 #include "ui/account/HowItWorksStep.h"
 #include "ui/account/LinkDropZone.h"
 #include "ui/account/SignInSheet.h"
+#include "ui/account/StepTransition.h"
+#include "ui/account/FloatingLogo.h"
 #include "ui/account/WelcomePage.h"
 #include "ui/account/WelcomeStep.h"
 #include "ui/account/WideButton.h"
@@ -91,7 +94,11 @@ protected:
     }
 
     AccountSession& account() { return services->account(); }
-    template <typename StepView>
+    // Waits for a step change to finish moving, so pictures show the step at rest.
+    static bool settled(SignInPanel* panel) {
+        return signInWaitUntil([panel] { return !panel->transition()->isRunning(); });
+    }
+    template<typename StepView>
     StepView* shown(SignInPanel* panel) {
         return qobject_cast<StepView*>(panel->stepView());
     }
@@ -101,13 +108,56 @@ protected:
     std::unique_ptr<AppServices> services;
 };
 
+TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced) {
+    const struct {
+        bool forward;
+        bool reduced;
+        double entering;
+        double leaving;
+    } cases[] = {
+        {true, false, 24, -24},
+        {false, false, -24, 24},
+        {true, true, 0, 0},
+        {false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepTransition::enteringOffset(c.forward, c.reduced), c.entering);
+        EXPECT_EQ(StepTransition::leavingOffset(c.forward, c.reduced), c.leaving);
+    }
+    EXPECT_DOUBLE_EQ(FloatingLogo::offsetAt(0), 3);
+    EXPECT_DOUBLE_EQ(FloatingLogo::offsetAt(0.5), -4);
+    EXPECT_DOUBLE_EQ(FloatingLogo::offsetAt(1), 3);
+
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        SignInSheet sheet(
+            *services, SignInFlow::create(account().shared_from_this(), Step::Welcome), {},
+            [](std::shared_ptr<TrackedApp>) {}, nullptr);
+        sheet.show();
+        SignInPanel* panel = sheet.panel();
+        auto* logo = panel->stepView()->findChild<FloatingLogo*>();
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->isFloating(), !reduced);
+        shown<WelcomeStep>(panel)->emailButton()->click();
+        QWidget* step = panel->stepView();
+        EXPECT_TRUE(panel->transition()->isRunning());
+        ASSERT_TRUE(settled(panel));
+        // At rest the step is back in its layout's hands, unfaded.
+        EXPECT_EQ(step->graphicsEffect(), nullptr);
+        EXPECT_EQ(step->x(), 0);
+    }
+}
+
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     server.answer("POST", "/auth/v1/otp", FakeAnswer::json(200, "{}"));
-    server.answer("POST", "/auth/v1/verify", FakeAnswer::json(200, signInSession("ann@example.com")));
+    server.answer("POST", "/auth/v1/verify",
+                  FakeAnswer::json(200, signInSession("ann@example.com")));
     QList<std::pair<AddAppSource, std::optional<QString>>> added;
-    auto* gate = new AccountGate(*services, [&added](AddAppSource source, std::optional<QString> link) {
-        added.append({source, link});
-    });
+    auto* gate =
+        new AccountGate(*services, [&added](AddAppSource source, std::optional<QString> link) {
+            added.append({source, link});
+        });
     gate->resize(900, 700);
     gate->show();
     SignInPanel* panel = gate->panel();
@@ -122,6 +172,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_FALSE(email->sendButton()->isEnabled());
     signInType(email->field()->editor(), "  Ann@Example.com ");
     EXPECT_TRUE(email->sendButton()->isEnabled());
+    ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-email");
     email->sendButton()->click();
     ASSERT_TRUE(signInWaitUntil([&] { return shown<CodeStep>(panel) != nullptr; }));
@@ -136,6 +187,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     clock.advance(59);
     code->tick();
     EXPECT_TRUE(code->resendButton()->isVisibleTo(code));
+    ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-code");
 
     // A window that drops its gate the moment the account signs in must not take the flow's
@@ -157,20 +209,24 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
 
     WindowModel model;
-    SignInSheet sheet(*services, account().signInFlow(),
-                      [&added](AddAppSource source, std::optional<QString> link) {
-                          added.append({source, link});
-                      },
-                      [](std::shared_ptr<TrackedApp>) {}, nullptr);
+    SignInSheet sheet(
+        *services, account().signInFlow(),
+        [&added](AddAppSource source, std::optional<QString> link) {
+            added.append({source, link});
+        },
+        [](std::shared_ptr<TrackedApp>) {}, nullptr);
     sheet.show();
     EXPECT_EQ(sheet.panel()->skipButton()->text(), "Skip Setup");
+    ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-how-it-works");
     shown<HowItWorksStep>(sheet.panel())->continueButton()->click();
     EXPECT_EQ(account().signInFlow()->step(), Step::AppStoreConnect);
+    ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-connect");
     sheet.panel()->backButton()->click();
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
     account().signInFlow()->go(Step::AddApp);
+    ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-add-app");
     sheet.panel()->skipButton()->click();
     EXPECT_EQ(account().signInFlow(), nullptr);
@@ -185,9 +241,8 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     QObject::connect(&running, &SingleInstance::requestReceived, &services->startRequests(),
                      &StartRequests::handle);
     const auto handOver = [&folder](QString link) {
-        auto sending = QtConcurrent::run([path = folder.path(), link] {
-            return SingleInstance(path).handOver({link});
-        });
+        auto sending = QtConcurrent::run(
+            [path = folder.path(), link] { return SingleInstance(path).handOver({link}); });
         signInWaitUntil([&sending] { return sending.isFinished(); });
         // The running copy answers before its event loop has handed the words on.
         QDeadlineTimer settle(200);
@@ -235,11 +290,13 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
 
 TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     server.answer("GET", "/v1/apps",
-                  FakeAnswer::json(200, R"({"data":[)"
-                                        R"({"type":"apps","id":"11","attributes":{"name":"Pocket Budget",)"
-                                        R"("bundleId":"com.example.budget","sku":"S11","primaryLocale":"en-US"}},)"
-                                        R"({"type":"apps","id":"12","attributes":{"name":"Trail Notes",)"
-                                        R"("bundleId":"com.example.trail","sku":"S12","primaryLocale":"de-DE"}}]})"));
+                  FakeAnswer::json(
+                      200,
+                      R"({"data":[)"
+                      R"({"type":"apps","id":"11","attributes":{"name":"Pocket Budget",)"
+                      R"("bundleId":"com.example.budget","sku":"S11","primaryLocale":"en-US"}},)"
+                      R"({"type":"apps","id":"12","attributes":{"name":"Trail Notes",)"
+                      R"("bundleId":"com.example.trail","sku":"S12","primaryLocale":"de-DE"}}]})"));
     server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
     test::runTask(services->asc().connect(ASCCredentials::validate(
         ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));

@@ -6,17 +6,24 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
+#include "app/WindowModel.h"
 #include "model/MemoryStore.h"
+#include "model/TrackedApp.h"
 #include "model/Schema.h"
 #include "platform/UserDefaults.h"
+#include "publish/PublishCenter.h"
+#include "publish/PublishLogStore.h"
 #include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
@@ -26,13 +33,19 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 #include "ui/settings/ASCSettingsPage.h"
+#include "ui/settings/ASCReportSection.h"
 #include "ui/settings/AnalysisSettingsPage.h"
+#include "ui/settings/FeedbackLink.h"
 #include "ui/settings/FeedbackSheet.h"
+#include "ui/settings/IntegrationsPage.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyEntryForm.h"
 #include "ui/settings/KeyFileImport.h"
+#include "ui/settings/PublishHistoryRow.h"
+#include "ui/settings/PublishHistoryTexts.h"
 #include "ui/settings/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/plan/ToastCenter.h"
 
 namespace vantora {
 namespace {
@@ -51,7 +64,7 @@ protected:
         server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
         services = std::make_unique<AppServices>(
             ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
-            AppServices::Endpoints{{}, {}, server.baseUrl()});
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
@@ -85,8 +98,8 @@ TEST_F(SettingsScreensTest, KeyFilesAreReadOnlyWhenSmallRegularAndText) {
         {QUrl::fromLocalFile(folder.filePath("AuthKey_PIPE.p8")), false, std::nullopt},
         {QUrl::fromLocalFile(writeFile("AuthKey_BIN.p8", key + QByteArray(3, '\0'))), false,
          std::nullopt},
-        {QUrl::fromLocalFile(writeFile("AuthKey_BIG.p8",
-                                       key + QByteArray(KeyFileImport::maximumBytes, '\n'))),
+        {QUrl::fromLocalFile(
+             writeFile("AuthKey_BIG.p8", key + QByteArray(KeyFileImport::maximumBytes, '\n'))),
          false, std::nullopt},
         {QUrl::fromLocalFile(writeFile("AuthKey_TXT.p8", "not a key")), false, std::nullopt},
         {QUrl::fromLocalFile(folder.filePath("AuthKey_MISSING.p8")), false, std::nullopt},
@@ -104,14 +117,14 @@ TEST_F(SettingsScreensTest, KeyFilesAreReadOnlyWhenSmallRegularAndText) {
         }
     }
     // A good key as read keeps its surrounding blank lines.
-    const auto padded = runTask(KeyFileImport::import(QUrl::fromLocalFile(
-        folder.filePath("AuthKey_ABC123.p8"))));
+    const auto padded =
+        runTask(KeyFileImport::import(QUrl::fromLocalFile(folder.filePath("AuthKey_ABC123.p8"))));
     EXPECT_TRUE(padded.loaded->pem.startsWith("\n  "));
 }
 
 TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     const QString key = writeFile("AuthKey_KEY1.p8", test::makeEcKeyPem().toUtf8());
-    ASCSettingsPage page(services->asc());
+    ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
     KeyEntryForm* form = page.form();
     runTask(form->importKeyFile(QUrl::fromLocalFile(key)));
     EXPECT_EQ(form->dropZone()->phase(), KeyDropZone::Phase::loaded);
@@ -128,10 +141,12 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     FakeAnswer slow = FakeAnswer::json(200, R"({"data":[]})");
     slow.delayMs = 300;
     server.answer("GET", "/v1/apps", slow);
-    runTask(form->importKeyFile(QUrl::fromLocalFile(
-        writeFile("AuthKey_KEY2.p8", test::makeEcKeyPem().toUtf8()))));
+    runTask(form->importKeyFile(
+        QUrl::fromLocalFile(writeFile("AuthKey_KEY2.p8", test::makeEcKeyPem().toUtf8()))));
     bool done = false;
-    const std::function finish = [&done] { done = true; };
+    const std::function finish = [&done] {
+        done = true;
+    };
     auto connecting = [](KeyEntryForm* f, std::function<void()> end) -> QCoro::Task<void> {
         co_await f->connectKey();
         end();
@@ -142,6 +157,131 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     ASSERT_TRUE(settingsWaitUntil([&done] { return done; }));
     EXPECT_TRUE(page.disconnectButton()->isEnabled());
     EXPECT_EQ(services->asc().credentials()->keyID, "KEY2");
+}
+
+TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
+    QString apps;
+    const QStringList names{"Alpha - Keyword tool", "Beta", "Gamma", "Delta", "Epsilon"};
+    for (int i = 0; i < names.size(); ++i) {
+        apps +=
+            QStringLiteral(R"(%1{"type":"apps","id":"%2","attributes":{"name":"%3",)"
+                           R"("bundleId":"com.example.%2","sku":"S%2","primaryLocale":"en-US"}})")
+                .arg(i == 0 ? "" : ",", QString::number(i + 1), names[i]);
+    }
+    server.answer("GET", "/v1/apps",
+                  FakeAnswer::json(200, (R"({"data":[)" + apps + "]}").toUtf8()));
+    server.answer("GET", "/v1/apps/1/appInfos",
+                  FakeAnswer::json(200, R"({"data":[{"type":"appInfos","id":"i1",)"
+                                        R"("attributes":{"state":"READY_FOR_SALE"}}]})"));
+    ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
+    page.resize(580, 600);
+    KeyEntryForm* form = page.form();
+    EXPECT_FALSE(form->connectButton()->isEnabled());
+    test::saveShots(page, "settings-asc-empty");
+    runTask(form->importKeyFile(
+        QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
+    form->issuerField()->setText("69a6de7f-0000-4000-8000-000000000001");
+    emit form->issuerField()->edited(form->issuerField()->text());
+    EXPECT_TRUE(form->connectButton()->isEnabled());
+    runTask(form->connectKey());
+    ASSERT_TRUE(services->asc().isConnected()) << form->errorText().toStdString();
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(page.summary(), "Team key ABC123XYZ\n"
+                              "69a6de7f-0000-4000-8000-000000000001\n"
+                              "5 apps: Alpha, Beta and 3 more\n"
+                              "Reads your title, subtitle and keyword field\n"
+                              "Can set up performance reports");
+    EXPECT_TRUE(page.reportSection()->isHidden());
+
+    // Two tracked apps whose reports were asked for: recently, and long enough ago to flow.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& [id, requested] :
+         {std::pair{QString("2"), now.addSecs(-3600)}, std::pair{QString("1"), now.addDays(-3)}}) {
+        auto app = std::make_shared<TrackedApp>(id, names[id.toInt() - 1], "Ann", "us", "", "",
+                                                "https://apps.example/" + id, std::nullopt);
+        app->setAscConnected(true);
+        app->setReportsRequestedAt(requested);
+        app->setReportsCreatedAt(requested);
+        services->store().mainContext().insert(app);
+        runTask(services->asc().setupReports(id, false));
+    }
+    EXPECT_FALSE(page.reportSection()->isHidden());
+    EXPECT_EQ(page.reportSection()->rowIds(), QStringList({"1", "2"}));
+    EXPECT_EQ(page.reportSection()->statusText("1"), "Apple is generating daily reports");
+    EXPECT_TRUE(page.reportSection()->statusText("2").startsWith("Requested "));
+    // On screen, the section asks the App Store for the apps' icons, in the "us" storefront.
+    page.show();
+    ASSERT_TRUE(settingsWaitUntil([this] { return !server.requests("GET", "/lookup").isEmpty(); }));
+    EXPECT_EQ(server.requests("GET", "/lookup").first().queryValue("country"), "us");
+    QCoreApplication::sendPostedEvents();
+    test::saveShots(page, "settings-asc-connected");
+
+    // Checking again against a failing server keeps what the key was known to do.
+    server.answer("GET", "/v1/apps", FakeAnswer::json(500, "{}"));
+    runTask(form->connectWith(*services->asc().credentials()));
+    EXPECT_TRUE(page.summary().contains("Can set up performance reports"));
+    EXPECT_FALSE(form->errorText().isEmpty());
+    EXPECT_TRUE(page.summary().endsWith(form->errorText()));
+
+    // Apple refuses the key: the way out replaces what the key could do.
+    server.answer("GET", "/v1/apps", FakeAnswer::json(401, "{}"));
+    runTask(services->asc().loadApps());
+    ASSERT_TRUE(services->asc().keyRejected());
+    EXPECT_TRUE(page.summary().contains("Could not list them"));
+    EXPECT_FALSE(page.summary().contains("performance reports"));
+    test::saveShots(page, "settings-asc-rejected");
+    page.useAnotherKeyButton()->click();
+    EXPECT_FALSE(services->asc().isConnected());
+    EXPECT_FALSE(form->isHidden());
+    EXPECT_EQ(form->keyIDField()->text(), "ABC123XYZ");
+}
+
+TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
+    PublishLogEntry written;
+    written.id = QUuid::createUuid();
+    written.date = QDateTime(QDate(2026, 12, 3), QTime(9, 30));
+    written.appName = "Tidewell";
+    written.version = "2.1";
+    written.source = PublishSource::mcp;
+    written.locales = {{"en-US", {{MetadataField::name, "Old", "New"}}, true, {}},
+                       {"de-DE", {}, false, QString("Subtitle too long")}};
+    PublishLogEntry failed = written;
+    failed.id = QUuid::createUuid();
+    failed.date = written.date.addDays(-1);
+    failed.version.clear();
+    failed.source = PublishSource::app;
+    failed.locales.clear();
+    failed.error = "Apple did not accept this key.";
+    PublishLogStore& log = services->publishCenter().log();
+    log.append(written);
+    log.append(failed);
+    PublishHistoryRow row(written);
+    EXPECT_EQ(row.shownText(), "Tidewell 2.1\nMCP, confirmed in Vantora\n" +
+                                   PublishHistoryTexts::when(written.date, row.locale()) +
+                                   "\nen-US: Title\nde-DE: Subtitle too long");
+    IntegrationsPage page(services->mcpHost(), services->defaults(), log);
+    page.resize(580, 700);
+    test::saveShots(page, "settings-integrations-history");
+    // Copying a setup says so on the button and in the window's toast.
+    PillButton* copy = nullptr;
+    for (PillButton* button : page.findChildren<PillButton*>()) {
+        if (button->text() == "Copy") {
+            copy = button;
+            break;
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(copy->text(), "Copied");
+    EXPECT_EQ(ToastCenter::of(&page)->message(), "Copied");
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+
+    WindowModel model;
+    FeedbackLink link(model, &services->motion());
+    ASSERT_EQ(link.menu()->actions().size(), 2);
+    link.menu()->actions()[1]->trigger();
+    EXPECT_EQ(model.feedback(), FeedbackKind::Bug);
+    test::saveShots(link, "settings-feedback-link");
 }
 
 TEST_F(SettingsScreensTest, WindowFollowsTabRequests) {
