@@ -140,6 +140,9 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
         {"person.crop.circle.badge.xmark",
          {nullptr, "<path d='M20.9 12.5A9 9 0 1 0 12.5 20.9'/><circle cx='12' cy='10' r='3'/>"
                    "<path d='M6.5 18.5a6.5 6.5 0 0 1 7.5-2.8M16.5 16.5l4 4M20.5 16.5l-4 4'/>"}},
+        // A rounded speech bubble whose tail points down and to the left.
+        {"bubble.left", {nullptr, "<path d='M6.5 4h11A3.5 3.5 0 0 1 21 7.5v6a3.5 3.5 0 0 1-3.5 3.5H11"
+                                  "l-5 4v-4h.5A3.5 3.5 0 0 1 3 13.5v-6A3.5 3.5 0 0 1 6.5 4z'/>"}},
         {"envelope", {nullptr, "<rect x='3' y='5.5' width='18' height='13' rx='2.5'/>"
                                "<path d='M3.5 7.5l8.5 6 8.5-6'/>"}},
         {"envelope.open", {nullptr, "<path d='M3 10v8.5a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V10l-9-6.5z'/>"
