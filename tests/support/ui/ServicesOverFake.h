@@ -22,4 +22,9 @@ struct ServicesOverFake {
     WindowModel window;
 };
 
+// Lets the stores' work in flight (rank checks, popularity and top-app fills, detail loads, disk
+// writes) run out, so that nothing resumes into services a test is about to destroy: the
+// program keeps them for its whole run, tests do not.
+void settleServices(AppServices& services);
+
 } // namespace vantora::test

@@ -104,21 +104,7 @@ protected:
 
     // Fills a page started end (cancelled with the page) before their stores go away: the
     // stores' cache reads and the turns of the loop they resume on are let run out.
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AnalysisSession& analysis = fake.services->analysis();
-        int quiet = 0;
-        for (int turn = 0; turn < 2000 && quiet < 5; ++turn) {
-            analysis.popularity().waitForDisk();
-            analysis.searchTops().waitForDisk();
-            QEventLoop pause;
-            QTimer::singleShot(2, &pause, &QEventLoop::quit);
-            pause.exec();
-            const bool idle = analysis.popularity().filling().isEmpty() &&
-                              analysis.searchTops().filling().isEmpty();
-            quiet = idle ? quiet + 1 : 0;
-        }
-    }
+    void TearDown() override { test::settleServices(*fake.services); }
 
     // The section in a window wide enough for its inspector.
     std::unique_ptr<ExploreView> openSection() {

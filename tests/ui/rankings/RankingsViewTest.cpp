@@ -18,6 +18,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
+#include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/PillButton.h"
@@ -42,7 +43,10 @@ protected:
                                            QString(), QString(), QString(), std::nullopt);
     }
 
-    void TearDown() override { Clock::setCurrent(nullptr); }
+    void TearDown() override {
+        test::settleServices(*services);
+        Clock::setCurrent(nullptr);
+    }
 
     // Runs the event loop until the condition holds, for at most about five seconds.
     template<typename Condition>
