@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
@@ -33,6 +34,28 @@ namespace {
 
 constexpr qint64 kLiveFieldLimit = 100;
 
+// A wasted piece of the live field on its orange wash, resolved when drawn so the wash follows
+// the appearance.
+class LiveFieldWastedPiece : public KitLabel {
+public:
+    explicit LiveFieldWastedPiece(const QString& text)
+        : KitLabel(text, TextStyle::body, hueColor(Hue::warning)) {
+        setContentsMargins(1, 0, 1, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hueWash(Hue::warning).resolve(palette()));
+            painter.drawRoundedRect(QRectF(rect()), 3, 3);
+        }
+        KitLabel::paintEvent(event);
+    }
+};
+
 // The live field as App Store Connect has it, each wasted piece marked in orange.
 QWidget* liveFieldText(const QList<LiveFieldMarkup::Piece>& pieces) {
     auto* text = new QWidget;
@@ -41,18 +64,11 @@ QWidget* liveFieldText(const QList<LiveFieldMarkup::Piece>& pieces) {
     mono.setPixelSize(13);
     QString whole;
     for (const LiveFieldMarkup::Piece& piece : pieces) {
-        KitLabel* label = PlanBits::label(piece.text, 13, QFont::Normal,
-                                          piece.wasted ? hueColor(Hue::warning)
-                                                       : Palette::textPrimary());
+        KitLabel* label = piece.wasted ? new LiveFieldWastedPiece(piece.text)
+                                       : PlanBits::label(piece.text, 13, QFont::Normal,
+                                                         Palette::textPrimary());
         label->setFont(mono);
         label->setAccessibleName(QString());
-        if (piece.wasted) {
-            label->setContentsMargins(1, 0, 1, 0);
-            label->setAutoFillBackground(true);
-            QPalette wash = label->palette();
-            wash.setColor(QPalette::Window, hueWash(Hue::warning).resolve(label->palette()));
-            label->setPalette(wash);
-        }
         flow->addWidget(label);
         whole += piece.text;
     }
