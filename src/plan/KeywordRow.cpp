@@ -6,6 +6,7 @@
 #include "model/KeywordResult.h"
 #include "model/ValueHashing.h"
 #include "plan/KeywordScoring.h"
+#include "plan/StoredKeywordReading.h"
 
 namespace vantora {
 
@@ -76,9 +77,18 @@ QList<KeywordRow> KeywordRow::rows(const AnalysisRun& run) {
         keyword.candidate.text = result->text();
         keyword.candidate.country = run.storefront();
         keyword.candidate.source = result->source();
-        keyword.candidate.origins = result->origins();
-        keyword.serp = result->serp();
-        keyword.judgment = result->judgment();
+        keyword.candidate.origins = StoredKeywordReading::origins(result->originsJSON());
+        keyword.serp = StoredKeywordReading::serp(result->serpJSON());
+        // The row carries no judge, so the owner each result would look up is not asked.
+        Judgment& judgment = keyword.judgment;
+        judgment.intent = result->intent();
+        judgment.serpFit = result->serpFit();
+        judgment.realism = result->realism();
+        judgment.realismProbabilities = StoredKeywordReading::probabilities(result->realismProbsJSON());
+        judgment.realismConfidence = result->realismConfidence();
+        judgment.kind = result->kind();
+        judgment.kindProbabilities = StoredKeywordReading::probabilities(result->kindProbsJSON());
+        judgment.kindConfidence = result->kindConfidence();
         keywords.append(std::move(keyword));
         // Two results with one id: the first one read holds the tick.
         if (!ticks.contains(result->id())) {

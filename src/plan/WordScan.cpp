@@ -16,6 +16,16 @@ Kind kindOf(QStringView cluster) {
     if (cluster == u"_") {
         return Kind::Underscore;
     }
+    // In ASCII only the digits have a numeric value and only the letters are alphabetic, which
+    // spares the character database for most listing text.
+    if (cluster.size() == 1 && cluster[0].unicode() < 0x80) {
+        const char16_t unit = cluster[0].unicode();
+        if (unit >= u'0' && unit <= u'9') {
+            return Kind::Number;
+        }
+        const bool letter = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+        return letter ? Kind::Letter : Kind::Other;
+    }
     const char32_t first = TextForms::firstCodePoint(cluster);
     if (TextForms::hasNumericValue(first)) {
         return Kind::Number;
@@ -32,23 +42,32 @@ QList<Run> runs(const QString& text) {
     // Composed form makes equal words equal texts, whichever way the outside wrote the accents.
     const QString lowered = TextForms::nfc(text.toLower());
     QList<Run> result;
+    // A run is a stretch of the lowered text, cut out once it ends.
+    qsizetype runStart = -1;
+    qsizetype runEnd = 0;
     Run current{QString(), false, true, false};
     const auto finishRun = [&] {
-        if (!current.text.isEmpty()) {
+        if (runStart >= 0) {
+            current.text = lowered.sliced(runStart, runEnd - runStart);
             result.append(current);
         }
+        runStart = -1;
         current = Run{QString(), false, true, false};
     };
     qsizetype start = 0;
     for (const qsizetype end : Graphemes::ends(lowered)) {
         const QStringView cluster = QStringView(lowered).sliced(start, end - start);
+        const qsizetype clusterStart = start;
         start = end;
         const Kind kind = kindOf(cluster);
         if (kind == Kind::Other) {
             finishRun();
             continue;
         }
-        current.text.append(cluster);
+        if (runStart < 0) {
+            runStart = clusterStart;
+        }
+        runEnd = end;
         current.hasNumber = current.hasNumber || kind == Kind::Number;
         current.allNumbers = current.allNumbers && kind == Kind::Number;
         current.hasUnderscore = current.hasUnderscore || kind == Kind::Underscore;

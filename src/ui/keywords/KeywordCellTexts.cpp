@@ -47,16 +47,6 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
     }
 }
 
-QString keywordRankText(const KeywordLine& line) {
-    if (line.history.isEmpty()) {
-        return QStringLiteral("—");
-    }
-    if (const auto rank = line.lastRank()) {
-        return QStringLiteral("#%1").arg(*rank);
-    }
-    return QStringLiteral("200+");
-}
-
 QString keywordChanceText(const KeywordLine& line) {
     if (line.place && *line.place <= 10) {
         return QStringLiteral("Top 10");

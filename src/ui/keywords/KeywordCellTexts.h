@@ -22,8 +22,7 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
                         const KeywordFillProgress& progress = {});
 // What a screen reader says for a cell.
 QString keywordCellSpoken(const KeywordLine& line, KeywordColumn column);
-// The short text a rank, chance or trend cell shows.
-QString keywordRankText(const KeywordLine& line);
+// The short texts a screen reader hears for chance and trend.
 QString keywordChanceText(const KeywordLine& line);
 QString keywordTrendText(qint64 change);
 // The tick's accessible label.

@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
+#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/keywords/KeywordCellStamp.h"
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -16,7 +19,11 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/TopAppsStack.h"
 #include "ui/plan/PlanBits.h"
+#include "ui/rankings/ChanceLabel.h"
+#include "ui/rankings/RankPosition.h"
+#include "ui/rankings/RankTrend.h"
 
 namespace vantora {
 
@@ -34,15 +41,6 @@ DynamicColor keywordGroupTint(UseIn group) {
         return hueSolid(Hue::neutral);
     }
     return hueSolid(Hue::neutral);
-}
-
-QString keywordTopAppInitial(const QString& name) {
-    for (const QChar character : name) {
-        if (character.isLetterOrNumber()) {
-            return QString(character).toUpper();
-        }
-    }
-    return QStringLiteral("?");
 }
 
 } // namespace
@@ -151,12 +149,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::fit: {
-        ScoreGaugeSpec spec;
-        spec.value = line.row.composite;
-        spec.hue = Hue::accent;
-        spec.width = 70;
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 110, cell.height()), spec,
-                          colours, body);
+        FitGauge fit(line.row.composite, 70, true);
+        stampKeywordCell(*painter, fit, cell, option);
         break;
     }
     case KeywordColumn::popularity:
@@ -169,48 +163,35 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                           difficultyGauge(line.difficulty, line.lookingUpTop, 56), colours, body);
         break;
     case KeywordColumn::chance: {
-        const bool topTen = line.place && *line.place <= 10;
-        painter->setFont(pixelFont(option.font, 13, topTen ? QFont::DemiBold : QFont::Normal));
-        painter->setPen((topTen ? hueSolid(Hue::success)
-                         : line.chance ? Palette::textPrimary()
-                                       : Palette::textTertiary())
-                            .resolve(colours));
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          line.lookingUpTop && !line.chance && !topTen ? QStringLiteral("…")
-                                                                       : keywordChanceText(line));
+        ChanceLabel chance(line.chance, line.place, line.lookingUpTop);
+        stampKeywordCell(*painter, chance, cell, option);
         break;
     }
-    case KeywordColumn::rank:
-        painter->setFont(body);
-        painter->setPen((line.lastRank() ? Palette::textPrimary() : Palette::textTertiary())
-                            .resolve(colours));
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, keywordRankText(line));
+    case KeywordColumn::rank: {
+        RankPosition rank(line.lastRank(), !line.history.isEmpty(), 0);
+        stampKeywordCell(*painter, rank, cell, option);
         break;
+    }
     case KeywordColumn::top5: {
-        double x = cell.left();
-        const double size = 24;
-        painter->setFont(pixelFont(option.font, 11, QFont::DemiBold));
+        QList<TopAppsStack::App> apps;
+        apps.reserve(line.topApps.size());
         for (const KeywordTopApp& app : line.topApps) {
-            const QRectF icon(x, cell.center().y() - size / 2, size, size);
-            QPainterPath shape;
-            shape.addRoundedRect(icon, 5.4, 5.4);
-            painter->fillPath(shape, Palette::well().resolve(colours));
-            painter->setPen(QPen(Palette::stroke().resolve(colours), 1));
-            painter->drawPath(shape);
-            painter->setPen(hueColor(Hue::neutral).resolve(colours));
-            painter->drawText(icon, Qt::AlignCenter, keywordTopAppInitial(app.name));
-            x += size - 4;
+            apps.append({app.id, app.name, app.artworkURL});
         }
+        TopAppsStack::Artwork artwork;
+        if (m_artwork) {
+            QPointer<KeywordArtworkCache> cache = m_artwork;
+            artwork = [cache](const QString& address) {
+                return cache ? cache->pixmap(address) : QPixmap();
+            };
+        }
+        TopAppsStack stack(apps, m_ownAppId, line.lookingUpTop, artwork);
+        stampKeywordCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
         break;
     }
     case KeywordColumn::trend: {
-        const qint64 change = rankChange(line.history);
-        painter->setFont(body);
-        painter->setPen((change > 0   ? hueSolid(Hue::success)
-                         : change < 0 ? hueSolid(Hue::danger)
-                                      : Palette::textTertiary())
-                            .resolve(colours));
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, keywordTrendText(change));
+        RankTrend trend(line.history);
+        stampKeywordCell(*painter, trend, cell, option);
         break;
     }
     }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include <QPointer>
+#include <QString>
+
+#include "ui/keywords/KeywordArtworkCache.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -7,8 +13,8 @@ namespace vantora {
 class KeywordTableModel;
 class KeywordTableProxy;
 
-// Paints the keywords table's cells: group headers across the row, gauges for the figures,
-// short texts for rank, chance and trend, and the first apps as a row of initials.
+// Paints the keywords table's cells: group headers across the row, gauges for the figures, the
+// rankings' chance, rank and trend views, and the icons of the apps shown first.
 class KeywordTableDelegate : public TableCellDelegate {
     Q_OBJECT
 
@@ -23,6 +29,11 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
+    // The app whose icon is outlined among the first apps.
+    void setOwnAppId(const std::optional<QString>& appId) { m_ownAppId = appId; }
+    // Where the icons of the first apps come from; without one they stay placeholders.
+    void setArtwork(KeywordArtworkCache* artwork) { m_artwork = artwork; }
+
     static constexpr int rowHeight = 36;
 
 private:
@@ -31,6 +42,8 @@ private:
 
     const KeywordTableModel& m_model;
     const KeywordTableProxy& m_proxy;
+    std::optional<QString> m_ownAppId;
+    QPointer<KeywordArtworkCache> m_artwork;
 };
 
 } // namespace vantora

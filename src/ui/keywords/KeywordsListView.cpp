@@ -30,6 +30,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/keywords/KeywordArtworkCache.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -73,6 +74,11 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_table->setAccessibleName(QStringLiteral("Keywords"));
     // The tuner keeps a cell delegate of its kind, which this one is.
     m_table->setItemDelegate(m_delegate);
+    m_delegate->setOwnAppId(m_app->appId());
+    auto* artwork = new KeywordArtworkCache(m_context.services.artwork(), this);
+    m_delegate->setArtwork(artwork);
+    connect(artwork, &KeywordArtworkCache::arrived, m_table->viewport(),
+            qOverload<>(&QWidget::update));
     TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
     for (const KeywordColumn keywordColumn : allKeywordColumns) {
         m_table->setColumnWidth(int(keywordColumn), keywordColumnWidth(keywordColumn));

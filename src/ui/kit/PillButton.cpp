@@ -57,6 +57,14 @@ void PillButton::setCompact(bool compact) {
     update();
 }
 
+void PillButton::setKind(Kind kind) {
+    if (m_kind == kind) {
+        return;
+    }
+    m_kind = kind;
+    update();
+}
+
 const DynamicColor& PillButton::fill(Kind kind, bool hovering, bool pressed) {
     switch (kind) {
     case Kind::secondary:
@@ -68,6 +76,8 @@ const DynamicColor& PillButton::fill(Kind kind, bool hovering, bool pressed) {
             return Palette::accentPressed();
         }
         return hovering ? Palette::accentHover() : hueSolid(Hue::accent);
+    case Kind::success:
+        return hueSolid(Hue::success);
     case Kind::destructive:
         break;
     }
@@ -83,6 +93,7 @@ const DynamicColor& PillButton::ink(Kind kind) {
         return accentInk;
     case Kind::prominent:
     case Kind::destructive:
+    case Kind::success:
         break;
     }
     return white();

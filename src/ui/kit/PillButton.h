@@ -16,7 +16,8 @@ class PillButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    enum class Kind { secondary, tinted, prominent, destructive };
+    // A success button is a prominent one in green, confirming what was just done.
+    enum class Kind { secondary, tinted, prominent, destructive, success };
 
     PillButton(const QString& title, Kind kind, QWidget* parent = nullptr);
 
@@ -24,6 +25,8 @@ public:
     // accessible name and becomes the tooltip).
     void setSymbol(const QString& symbol, bool iconOnly = false);
     void setCompact(bool compact);
+    void setKind(Kind kind);
+    Kind kind() const { return m_kind; }
     void setMotionPreference(const MotionPreference* motion) { m_motion = motion; }
 
     // The look, apart from any widget.

@@ -11,7 +11,8 @@ CopyButton::CopyButton(const QString& text, const QString& title, bool prominent
     : PillButton(title, prominent ? Kind::prominent : Kind::secondary, parent)
     , m_text(text)
     , m_title(title)
-    , m_iconOnly(iconOnly) {
+    , m_iconOnly(iconOnly)
+    , m_restingKind(prominent ? Kind::prominent : Kind::secondary) {
     setCompact(true);
     setSymbol(PlanBits::drawable(QStringLiteral("doc.on.doc")), iconOnly);
     setToolTip(help);
@@ -45,6 +46,7 @@ void CopyButton::setCopied(bool copied) {
         return;
     }
     m_copied = copied;
+    setKind(copied ? Kind::success : m_restingKind);
     setText(copied ? QStringLiteral("Copied") : m_title);
     setSymbol(PlanBits::drawable(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc")),
               m_iconOnly);

@@ -10,8 +10,8 @@
 
 namespace vantora {
 
-// Copies a fixed text, reads "Copied" with a check mark for 1.2 seconds after each click, and
-// has the window's toast say so.
+// Copies a fixed text, turns green and reads "Copied" with a check mark for 1.2 seconds after
+// each click, and has the window's toast say so.
 class CopyButton : public PillButton {
     Q_OBJECT
 
@@ -35,6 +35,7 @@ private:
     QString m_text;
     QString m_title;
     bool m_iconOnly;
+    Kind m_restingKind;
     bool m_copied = false;
     CancellationToken m_token;
 };

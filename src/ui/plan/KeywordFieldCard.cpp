@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Hairline.h"
@@ -136,9 +137,11 @@ void KeywordFieldCard::setInputs(const Inputs& inputs) {
     const Packer::Result& pack = inputs.pack;
     const qsizetype characters = TextForms::graphemeCount(pack.field);
     // The first count shows at once; later ones roll.
-    m_counter->setReduceMotion(!m_hasInputs);
+    const bool reduced = m_motion && m_motion->reduced();
+    m_counter->setReduceMotion(!m_hasInputs || reduced);
     m_counter->setCount(characters);
-    m_counter->setReduceMotion(false);
+    m_counter->setReduceMotion(reduced);
+    m_field->setReduceMotion(reduced);
     m_copy->setCopiedText(pack.field);
     m_copy->setEnabled(!pack.field.isEmpty());
     PlanBits::setText(m_instruction,

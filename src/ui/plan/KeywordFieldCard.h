@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class MotionPreference;
+
 class CharacterCounter;
 class CopyButton;
 class InfoButton;
@@ -46,6 +48,9 @@ public:
 
     static constexpr int limit = 100;
 
+    // Under reduced motion the counter and the field change without rolling or shaking.
+    void setMotion(const MotionPreference* motion) { m_motion = motion; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,6 +72,7 @@ private:
     QCheckBox* m_fill;
     KitLabel* m_fillText;
     QVBoxLayout* m_live;
+    const MotionPreference* m_motion = nullptr;
 };
 
 } // namespace vantora

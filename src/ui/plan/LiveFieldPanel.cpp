@@ -1,10 +1,17 @@
 #include "ui/plan/LiveFieldPanel.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include "model/Storefront.h"
+#include "platform/Clock.h"
+#include "platform/TextForms.h"
+#include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/FlowLayout.h"
@@ -12,163 +19,209 @@
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/StatusLine.h"
-#include "platform/TextForms.h"
+#include "ui/kit/SegmentedBar.h"
+#include "ui/kit/WellFrame.h"
+#include "ui/plan/LiveFieldComparison.h"
 #include "ui/plan/LiveFieldMarkup.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
+#include "ui/plan/SplitColumns.h"
+#include "ui/publish/ReviewTexts.h"
 
 namespace vantora {
 
 namespace {
 
-QWidget* liveFieldChips(const QString& heading, const QStringList& words, WordChipKind::Role role) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(PlanBits::label(heading, 12, QFont::DemiBold, hueColor(Hue::neutral)));
-    auto* chips = new QWidget;
-    auto* flow = new FlowLayout(6, 6, chips);
-    if (words.isEmpty()) {
-        flow->addWidget(PlanBits::label(QStringLiteral("nothing"), 12, QFont::Normal,
-                                        Palette::textTertiary()));
+constexpr qint64 kLiveFieldLimit = 100;
+
+// A wasted piece of the live field on its orange wash, resolved when drawn so the wash follows
+// the appearance.
+class LiveFieldWastedPiece : public KitLabel {
+public:
+    explicit LiveFieldWastedPiece(const QString& text)
+        : KitLabel(text, TextStyle::body, hueColor(Hue::warning)) {
+        setContentsMargins(1, 0, 1, 0);
     }
-    for (const QString& word : words) {
-        flow->addWidget(new Chip(ChipLook::word(word, WordChipKind::of(role))));
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hueWash(Hue::warning).resolve(palette()));
+            painter.drawRoundedRect(QRectF(rect()), 3, 3);
+        }
+        KitLabel::paintEvent(event);
     }
-    column->addWidget(chips);
-    return block;
+};
+
+// The live field as App Store Connect has it, each wasted piece marked in orange.
+QWidget* liveFieldText(const QList<LiveFieldMarkup::Piece>& pieces) {
+    auto* text = new QWidget;
+    auto* flow = new FlowLayout(0, 4, text);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(13);
+    QString whole;
+    for (const LiveFieldMarkup::Piece& piece : pieces) {
+        KitLabel* label = piece.wasted ? new LiveFieldWastedPiece(piece.text)
+                                       : PlanBits::label(piece.text, 13, QFont::Normal,
+                                                         Palette::textPrimary());
+        label->setFont(mono);
+        label->setAccessibleName(QString());
+        flow->addWidget(label);
+        whole += piece.text;
+    }
+    text->setAccessibleName(whole);
+    return text;
+}
+
+QWidget* liveFieldWastedGrid(const LiveFieldReview& review) {
+    auto* holder = new QWidget;
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(22, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    const QList<std::pair<QString, QStringList>> rows{
+        {QStringLiteral("Already in title or subtitle"), review.inTitle},
+        {QStringLiteral("Repeated or plural"), review.repeated},
+        {QStringLiteral("Filler"), review.filler},
+    };
+    for (const auto& [heading, words] : rows) {
+        if (words.isEmpty()) {
+            continue;
+        }
+        const int row = grid->rowCount();
+        grid->addWidget(PlanBits::label(heading, 12, QFont::Normal, Palette::textSecondary()), row,
+                        0, Qt::AlignTop | Qt::AlignLeft);
+        auto* chips = new QWidget;
+        auto* chipFlow = new FlowLayout(6, 6, chips);
+        for (const QString& word : words) {
+            chipFlow->addWidget(
+                new Chip(ChipLook::word(word, WordChipKind::of(WordChipKind::Role::wasted))));
+        }
+        grid->addWidget(chips, row, 1, Qt::AlignTop);
+    }
+    if (review.spaceChars > 0) {
+        const int row = grid->rowCount();
+        grid->addWidget(PlanBits::label(QStringLiteral("Spaces after commas"), 12, QFont::Normal,
+                                        Palette::textSecondary()),
+                        row, 0, Qt::AlignTop | Qt::AlignLeft);
+        grid->addWidget(PlanBits::label(QStringLiteral("%1 character").arg(review.spaceChars) +
+                                            (review.spaceChars == 1 ? QString() : QStringLiteral("s")),
+                                        12, QFont::Normal, Palette::textPrimary()),
+                        row, 1, Qt::AlignTop | Qt::AlignLeft);
+    }
+    grid->setColumnStretch(1, 1);
+    return holder;
 }
 
 } // namespace
 
+bool LiveFieldPanel::hasComparison(const Inputs& inputs) {
+    const LiveFieldReview& review = inputs.review;
+    return !review.toAdd.isEmpty() || !review.toDrop.isEmpty() || review.wastedChars != 0 ||
+           !inputs.losses.isEmpty();
+}
+
+QString LiveFieldPanel::sourceInfo(const Inputs& inputs, const QDateTime& now) {
+    QString info = QStringLiteral("Read from App Store Connect: the ") + inputs.locale +
+                   QStringLiteral(" listing");
+    if (!inputs.version.isEmpty()) {
+        info += QStringLiteral(" of version ") + inputs.version;
+    }
+    info += QStringLiteral(", ") + ReviewTexts::relativeDate(inputs.capturedAt, now) + u'.';
+    if (inputs.isFallback) {
+        info += QStringLiteral(" There is no ") + storefrontForCode(inputs.storefront).name() +
+                QStringLiteral(" localization, so this storefront shows your ") + inputs.locale +
+                QStringLiteral(" listing.");
+    }
+    return info + QStringLiteral(" Apple indexes the title, subtitle and this field together, so a "
+                                 "word repeated here adds nothing.");
+}
+
+QString LiveFieldPanel::sourceLine(const Inputs& inputs, const QDateTime& now) {
+    QStringList parts{inputs.locale};
+    if (!inputs.version.isEmpty()) {
+        parts.append(QStringLiteral("version ") + inputs.version);
+    }
+    parts.append(QStringLiteral("read ") + ReviewTexts::relativeDate(inputs.capturedAt, now));
+    return parts.join(QStringLiteral(" · "));
+}
+
 LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
     : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
     const LiveFieldReview& review = inputs.review;
+    const QDateTime now = Clock::current().now();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* columns = new SplitColumns(520);
+    outer->addWidget(columns);
+    QVBoxLayout* column = columns->left();
+    column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(PlanBits::label(QStringLiteral("Live in App Store Connect"), 13,
+    header->setSpacing(6);
+    header->addWidget(PlanBits::label(QStringLiteral("Live in App Store Connect"), 15,
                                       QFont::DemiBold, Palette::textPrimary()));
-    QString source = QStringLiteral("Read from App Store Connect: the ") + inputs.locale +
-                     QStringLiteral(" listing");
-    if (!inputs.version.isEmpty()) {
-        source += QStringLiteral(" of version ") + inputs.version;
-    }
-    source += u'.';
-    if (inputs.isFallback) {
-        source += QStringLiteral(" There is no localization of its own, so this storefront shows "
-                                 "your ") +
-                  inputs.locale + QStringLiteral(" listing.");
-    }
-    source += QStringLiteral(" Apple indexes the title, subtitle and this field together, so a "
-                             "word repeated here adds nothing.");
-    header->addWidget(new InfoButton(source, QStringLiteral("Live in App Store Connect")));
+    header->addWidget(new InfoButton(sourceInfo(inputs, now), QStringLiteral("Live in App Store Connect")));
     header->addStretch(1);
+    header->addSpacing(8);
+    const qint64 length = TextForms::graphemeCount(review.field);
+    header->addWidget(new CharacterCounter(length, kLiveFieldLimit));
     column->addLayout(header);
+    column->addWidget(PlanBits::label(sourceLine(inputs, now), 12, QFont::Normal,
+                                      Palette::textTertiary(), true));
 
-    if (review.field.isEmpty()) {
-        column->addWidget(PlanBits::statusRow(
-            QStringLiteral("Your keyword field is empty in App Store Connect."),
-            QStringLiteral("square.dashed"), hueColor(Hue::neutral)));
+    auto* well = new WellFrame(10, Palette::well(), Palette::stroke());
+    auto* inWell = new QVBoxLayout(well);
+    inWell->setContentsMargins(12, 12, 12, 12);
+    inWell->setSpacing(10);
+    const QList<LiveFieldMarkup::Piece> pieces =
+        LiveFieldMarkup::pieces(review.field, inputs.title, inputs.subtitle);
+    if (review.words.isEmpty()) {
+        inWell->addWidget(PlanBits::label(QStringLiteral("Your keyword field is empty in App Store Connect."),
+                                          13, QFont::Normal, Palette::textTertiary(), true));
     } else {
-        // The field as App Store Connect has it, each wasted piece marked.
-        auto* text = new QWidget;
-        auto* flow = new FlowLayout(0, 4, text);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(13);
-        for (const LiveFieldMarkup::Piece& piece :
-             LiveFieldMarkup::pieces(review.field, inputs.title, inputs.subtitle)) {
-            KitLabel* label = PlanBits::label(piece.text, 13, QFont::Normal,
-                                              piece.wasted ? hueColor(Hue::warning)
-                                                           : Palette::textPrimary());
-            label->setFont(mono);
-            if (piece.wasted) {
-                label->setContentsMargins(1, 0, 1, 0);
-                label->setAutoFillBackground(true);
-                QPalette wash = label->palette();
-                wash.setColor(QPalette::Window, hueWash(Hue::warning).resolve(palette()));
-                label->setPalette(wash);
-            }
-            flow->addWidget(label);
-        }
-        column->addWidget(text);
-        const qint64 length = TextForms::graphemeCount(review.field);
-        if (review.wastedChars > 0) {
+        inWell->addWidget(liveFieldText(pieces));
+    }
+    QColor unused = Palette::textTertiary().light();
+    unused.setAlphaF(0.45F);
+    QColor unusedDark = Palette::textTertiary().dark();
+    unusedDark.setAlphaF(0.45F);
+    QList<SegmentedBar::Segment> segments;
+    for (const LiveFieldMarkup::Piece& piece : pieces) {
+        segments.append({TextForms::graphemeCount(piece.text),
+                         piece.wasted ? hueSolid(Hue::warning) : DynamicColor(unused, unusedDark)});
+    }
+    inWell->addWidget(new SegmentedBar(segments, kLiveFieldLimit, 6));
+    column->addWidget(well);
+
+    const bool changes = !review.toAdd.isEmpty() || !review.toDrop.isEmpty() || review.wastedChars != 0;
+    if (changes) {
+        if (review.wastedChars >= 1) {
             column->addWidget(PlanBits::statusRow(
                 QStringLiteral("%1 of %2 characters add nothing Apple does not already index.")
                     .arg(review.wastedChars)
                     .arg(length),
                 QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning)));
-            auto* grid = new QGridLayout;
-            grid->setContentsMargins(22, 0, 0, 0);
-            grid->setHorizontalSpacing(16);
-            grid->setVerticalSpacing(8);
-            const QList<std::pair<QString, QStringList>> rows{
-                {QStringLiteral("Already in title or subtitle"), review.inTitle},
-                {QStringLiteral("Repeated or plural"), review.repeated},
-                {QStringLiteral("Filler"), review.filler},
-            };
-            for (const auto& [heading, words] : rows) {
-                if (words.isEmpty()) {
-                    continue;
-                }
-                const int row = grid->rowCount();
-                grid->addWidget(PlanBits::label(heading, 12, QFont::Normal, hueColor(Hue::neutral)),
-                                row, 0, Qt::AlignTop);
-                auto* chips = new QWidget;
-                auto* chipFlow = new FlowLayout(6, 6, chips);
-                for (const QString& word : words) {
-                    chipFlow->addWidget(new Chip(
-                        ChipLook::word(word, WordChipKind::of(WordChipKind::Role::wasted))));
-                }
-                grid->addWidget(chips, row, 1);
-            }
-            if (review.spaceChars > 0) {
-                const int row = grid->rowCount();
-                grid->addWidget(PlanBits::label(QStringLiteral("Spaces after commas"), 12,
-                                                QFont::Normal, hueColor(Hue::neutral)),
-                                row, 0);
-                grid->addWidget(PlanBits::label(QStringLiteral("%1 character").arg(review.spaceChars) +
-                                                    (review.spaceChars == 1 ? QString()
-                                                                            : QStringLiteral("s")),
-                                                12, QFont::Normal, Palette::textPrimary()),
-                                row, 1);
-            }
-            grid->setColumnStretch(1, 1);
-            column->addLayout(grid);
+            column->addWidget(liveFieldWastedGrid(review));
         }
-        if (100 - length >= 5) {
-            column->addWidget(PlanBits::statusRow(PlanTexts::unusedCharacters(100 - length),
-                                                  QStringLiteral("square.dashed"),
-                                                  hueColor(Hue::neutral)));
+        if (kLiveFieldLimit - length >= 5) {
+            column->addWidget(PlanBits::statusRow(
+                PlanTexts::unusedCharacters(std::max<qint64>(0, kLiveFieldLimit - length)),
+                QStringLiteral("square.dashed"), Palette::textSecondary()));
         }
+    } else {
+        column->addWidget(PlanBits::statusRow(QStringLiteral("Your live field already matches the plan."),
+                                              QStringLiteral("checkmark.circle"),
+                                              hueSolid(Hue::success)));
     }
 
-    if (review.toAdd.isEmpty() && review.toDrop.isEmpty()) {
-        column->addWidget(PlanBits::statusRow(QStringLiteral("Your live field already matches the plan."),
-                                         QStringLiteral("checkmark.circle"), hueSolid(Hue::success)));
-    } else {
-        column->addWidget(PlanBits::label(
-            PlanTexts::pastingSummary(review.toAdd.size(), review.toDrop.size()), 15,
-            QFont::DemiBold, Palette::textPrimary(), true));
-        if (inputs.previewing) {
-            column->addWidget(PlanBits::label(
-                QStringLiteral("Compared with the field built around the new subtitle."), 12,
-                QFont::Normal, hueColor(Hue::neutral)));
-        }
-        column->addWidget(liveFieldChips(QStringLiteral("Adds"), review.toAdd, WordChipKind::Role::add));
-        column->addWidget(liveFieldChips(QStringLiteral("Drops"), review.toDrop, WordChipKind::Role::drop));
-        column->addWidget(liveFieldChips(QStringLiteral("Keeps"), review.kept, WordChipKind::Role::keep));
-    }
-    for (const CoverageLoss& loss : inputs.losses) {
-        column->addWidget(PlanBits::statusRow(PlanTexts::lossSentence(loss.search, loss.rank, loss.missing),
-                                         QStringLiteral("exclamationmark.triangle"),
-                                         hueSolid(Hue::warning)));
+    const bool hasRight = hasComparison(inputs);
+    columns->setHasRight(hasRight);
+    if (hasRight) {
+        columns->right()->addWidget(new LiveFieldComparison(review, inputs.losses, inputs.previewing));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
+#include "ui/plan/ConjunctionList.h"
 
 namespace vantora::PlanTexts {
 
@@ -148,10 +149,45 @@ QString pastingSummary(qsizetype adds, qsizetype drops) {
 QString lossSentence(const QString& search, qint64 rank, const QStringList& missing) {
     return QStringLiteral("You rank #%1 for “").arg(rank) + search +
            QStringLiteral("”, and the plan drops ") +
-           (missing.isEmpty() ? QStringLiteral("words") : quotedWords(missing)) +
+           (missing.isEmpty() ? QStringLiteral("words") : quotedWordList(missing)) +
            QStringLiteral(" from it. Keep ") +
            (missing.size() == 1 ? QStringLiteral("that word") : QStringLiteral("those words")) +
            QStringLiteral(" if the search brings you downloads.");
+}
+
+QString quotedWordList(const QStringList& words) {
+    QStringList quoted;
+    for (const QString& word : words) {
+        quoted.append(QStringLiteral("“") + word + QStringLiteral("”"));
+    }
+    return conjunctionList(quoted);
+}
+
+std::optional<QString> lossWarning(const QList<CoverageLoss>& losses) {
+    if (losses.isEmpty()) {
+        return std::nullopt;
+    }
+    if (losses.size() == 1) {
+        const CoverageLoss& loss = losses.first();
+        return lossSentence(loss.search, loss.rank, loss.missing);
+    }
+    QStringList searches;
+    for (const CoverageLoss& loss : losses.first(std::min<qsizetype>(3, losses.size()))) {
+        searches.append(QStringLiteral("“") + loss.search + QStringLiteral("” (#%1)").arg(loss.rank));
+    }
+    const QString more = losses.size() > 3
+                             ? QStringLiteral(" and %1 more").arg(losses.size() - 3)
+                             : QString();
+    QStringList words;
+    for (const CoverageLoss& loss : losses) {
+        words.append(loss.missing);
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return QStringLiteral("The plan drops ") + quotedWordList(words) +
+           QStringLiteral(", words of %1 searches you rank for: ").arg(losses.size()) +
+           conjunctionList(searches) + more +
+           QStringLiteral(". Keep the words of the ones that bring you downloads.");
 }
 
 QString unusedCharacters(qint64 unused) {

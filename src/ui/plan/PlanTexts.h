@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "plan/CoverageLoss.h"
 #include "plan/Packer.h"
 #include "plan/SubtitleDiagnosis.h"
 
@@ -37,6 +41,12 @@ QString roomLegend(qsizetype characters);
 // The live field comparison's headline and one ranked search the plan would lose.
 QString pastingSummary(qsizetype adds, qsizetype drops);
 QString lossSentence(const QString& search, qint64 rank, const QStringList& missing);
+// The warning about ranked searches the plan would stop covering: the one search's sentence,
+// or the dropped words of all of them (each once, sorted) with the first three searches named.
+// None without losses.
+std::optional<QString> lossWarning(const QList<CoverageLoss>& losses);
+// “a”, “b”, and “c”: words quoted and joined as running text joins them.
+QString quotedWordList(const QStringList& words);
 // "12 characters are unused."
 QString unusedCharacters(qint64 unused);
 

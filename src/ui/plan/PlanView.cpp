@@ -13,6 +13,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -59,6 +60,10 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                    }))
     , m_weak(new WeakFitCard) {
     m_stack->addWidget(m_page);
+    const MotionPreference* motion = &m_context.services.motion();
+    m_title->setMotion(motion);
+    m_subtitle->setMotion(motion);
+    m_field->setMotion(motion);
 
     auto* headerBlock = new QWidget;
     auto* headerColumn = new QVBoxLayout(headerBlock);
@@ -153,7 +158,8 @@ void PlanView::refresh() {
     if (model.live && model.review) {
         field.live = LiveFieldPanel::Inputs{model.live->versionString(), model.liveIsFallback,
                                             model.live->locale(), *model.review, model.previewing,
-                                            model.losses, model.planTitle, model.currentSubtitle};
+                                            model.losses, model.planTitle, model.currentSubtitle,
+                                            model.live->capturedAt(), model.storefront};
     }
     m_field->setInputs(field);
     m_weak->setItems(model.plan.weakFits);

@@ -1,7 +1,11 @@
 #include "ui/plan/SplitColumns.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QResizeEvent>
+
+#include "ui/kit/Hairline.h"
 
 namespace vantora {
 
@@ -10,19 +14,25 @@ SplitColumns::SplitColumns(int leftWidth, QWidget* parent)
     , m_leftWidth(leftWidth)
     , m_box(new QBoxLayout(QBoxLayout::TopToBottom, this))
     , m_leftPane(new QWidget(this))
+    , m_divider(new Hairline(Qt::Vertical, this))
     , m_rightPane(new QWidget(this))
     , m_left(new QVBoxLayout(m_leftPane))
     , m_right(new QVBoxLayout(m_rightPane)) {
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_box->setSpacing(24);
+    m_box->setSpacing(gap);
     for (QVBoxLayout* column : {m_left, m_right}) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
         column->setAlignment(Qt::AlignTop);
     }
     m_box->addWidget(m_leftPane, 0);
+    m_box->addWidget(m_divider, 0);
     m_box->addWidget(m_rightPane, 1);
     arrange();
+}
+
+int SplitColumns::leftWidthAt(int width, int leftWidth) {
+    return width >= sideBySideFrom ? std::min(int(0.52 * width), leftWidth) : width;
 }
 
 void SplitColumns::setHasRight(bool hasRight) {
@@ -40,12 +50,14 @@ void SplitColumns::resizeEvent(QResizeEvent* event) {
 void SplitColumns::arrange() {
     m_rightPane->setVisible(m_hasRight);
     const bool beside = sideBySide(width(), m_hasRight);
+    m_divider->setVisible(beside);
     const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_box->direction() != direction) {
         m_box->setDirection(direction);
     }
-    if (beside) {
-        m_leftPane->setFixedWidth(m_leftWidth);
+    m_box->setSpacing(beside ? gap : stackSpacing);
+    if (width() >= sideBySideFrom) {
+        m_leftPane->setFixedWidth(leftWidthAt(width(), m_leftWidth));
     } else {
         m_leftPane->setMinimumWidth(0);
         m_leftPane->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
@@ -70,9 +71,10 @@ bool SubtitleCard::appliedShown(const Inputs& inputs) {
 void SubtitleCard::setInputs(const Inputs& inputs) {
     const QString planned = planSubtitle(inputs);
     // The first count shows at once; later ones roll.
-    m_counter->setReduceMotion(!m_hasInputs);
+    const bool reduced = m_motion && m_motion->reduced();
+    m_counter->setReduceMotion(!m_hasInputs || reduced);
     m_counter->setCount(TextForms::graphemeCount(planned));
-    m_counter->setReduceMotion(false);
+    m_counter->setReduceMotion(reduced);
     if (m_hasInputs && subtitleCardSameInputs(inputs, m_inputs)) {
         return;
     }

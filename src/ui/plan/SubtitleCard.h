@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class MotionPreference;
+
 class CharacterCounter;
 class SplitColumns;
 
@@ -46,6 +48,9 @@ public:
     static bool pendingShown(const Inputs& inputs);
     static bool appliedShown(const Inputs& inputs);
 
+    // Under reduced motion the counter and the field change without rolling or shaking.
+    void setMotion(const MotionPreference* motion) { m_motion = motion; }
+
 private:
     void rebuild();
     void buildRight(bool pending, bool applied);
@@ -58,6 +63,7 @@ private:
     CharacterCounter* m_counter;
     QVBoxLayout* m_body;
     SplitColumns* m_columns;
+    const MotionPreference* m_motion = nullptr;
 };
 
 } // namespace vantora

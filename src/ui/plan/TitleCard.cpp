@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
@@ -53,9 +54,10 @@ void TitleCard::setInputs(const Inputs& inputs) {
                            inputs.emptyText == m_inputs.emptyText;
     m_counter->setLimit(inputs.limit);
     // The first count shows at once; later ones roll.
-    m_counter->setReduceMotion(!m_hasInputs);
+    const bool reduced = m_motion && m_motion->reduced();
+    m_counter->setReduceMotion(!m_hasInputs || reduced);
     m_counter->setCount(TextForms::graphemeCount(inputs.current));
-    m_counter->setReduceMotion(false);
+    m_counter->setReduceMotion(reduced);
     if (!wellSame) {
         PlanBits::clear(m_wellSlot);
         m_wellSlot->addWidget(new FieldWell(

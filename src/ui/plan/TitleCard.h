@@ -10,6 +10,8 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class MotionPreference;
+
 class CharacterCounter;
 class FieldWell;
 class SplitColumns;
@@ -34,6 +36,9 @@ public:
     explicit TitleCard(QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
+    // Under reduced motion the counter and the field change without rolling or shaking.
+    void setMotion(const MotionPreference* motion) { m_motion = motion; }
+
 private:
     Inputs m_inputs;
     bool m_hasInputs = false;
@@ -41,6 +46,7 @@ private:
     QVBoxLayout* m_wellSlot;
     QVBoxLayout* m_words;
     SplitColumns* m_columns;
+    const MotionPreference* m_motion = nullptr;
 };
 
 } // namespace vantora

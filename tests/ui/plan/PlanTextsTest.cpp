@@ -41,6 +41,25 @@ TEST(PlanTextsTest, CountedSentencesTakeTheirPluralOnlyAwayFromOne) {
          QStringLiteral("You rank #4 for “habit app”, and the plan drops “app” from it. Keep that "
                         "word if the search brings you downloads.")},
         {conjunctionList({"Germany", "France", "Italy"}), QStringLiteral("Germany, France, and Italy")},
+        {PlanTexts::lossSentence(QStringLiteral("photo editor"), 7, {"photo", "editor"}),
+         QStringLiteral("You rank #7 for “photo editor”, and the plan drops “photo” and “editor” "
+                        "from it. Keep those words if the search brings you downloads.")},
+        {PlanTexts::lossSentence(QStringLiteral("photo editor"), 7, {}),
+         QStringLiteral("You rank #7 for “photo editor”, and the plan drops words from it. Keep "
+                        "those words if the search brings you downloads.")},
+        {*PlanTexts::lossWarning({{QStringLiteral("focus timer"), 3, {"timer"}},
+                                  {QStringLiteral("study timer"), 12, {"timer", "study"}}}),
+         QStringLiteral("The plan drops “study” and “timer”, words of 2 searches you rank for: "
+                        "“focus timer” (#3) and “study timer” (#12). Keep the words of the ones "
+                        "that bring you downloads.")},
+        {*PlanTexts::lossWarning({{"a b", 1, {"b"}},
+                                  {"c d", 2, {"d"}},
+                                  {"e f", 3, {"f"}},
+                                  {"g h", 4, {"h"}},
+                                  {"i j", 5, {"j"}}}),
+         QStringLiteral("The plan drops “b”, “d”, “f”, “h”, and “j”, words of 5 searches you rank "
+                        "for: “a b” (#1), “c d” (#2), and “e f” (#3) and 2 more. Keep the words of "
+                        "the ones that bring you downloads.")},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(test.made, test.expected);

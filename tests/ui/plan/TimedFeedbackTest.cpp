@@ -58,6 +58,7 @@ TEST_F(TimedFeedbackTest, TheCopyButtonCopiesAndResetsAfterItsOwnClick) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("habit,tracker"));
     EXPECT_TRUE(button->copied());
     EXPECT_EQ(button->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(button->kind(), PillButton::Kind::success);
     EXPECT_EQ(ToastCenter::of(button)->message(), QStringLiteral("Copied"));
     advance(0.5);
     button->click();
@@ -65,6 +66,8 @@ TEST_F(TimedFeedbackTest, TheCopyButtonCopiesAndResetsAfterItsOwnClick) {
     // The first click's reset comes 1.2 seconds after it, whatever came between.
     EXPECT_FALSE(button->copied());
     EXPECT_EQ(button->text(), QStringLiteral("Copy"));
+    // A prominent button stays prominent, back in the accent colour.
+    EXPECT_EQ(button->kind(), PillButton::Kind::prominent);
     EXPECT_EQ(ToastCenter::of(button)->message(), QStringLiteral("Copied"));
     advance(0.5);
     EXPECT_FALSE(ToastCenter::of(button)->message().has_value());

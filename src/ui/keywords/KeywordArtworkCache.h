@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+#include <qcorotask.h>
+
+namespace vantora {
+
+class ArtworkSource;
+
+// The icons of the apps a keywords table shows first, fetched once per address when a cell
+// first asks for one and kept for the table's life, so scrolling never fetches twice.
+class KeywordArtworkCache : public QObject {
+    Q_OBJECT
+
+public:
+    explicit KeywordArtworkCache(ArtworkSource& source, QObject* parent = nullptr);
+
+    // The icon at the address, or a null pixmap while it loads or when it cannot be had; the
+    // first call starts the fetch.
+    QPixmap pixmap(const QString& address);
+    // Keeps an icon as if it had arrived.
+    void store(const QString& address, const QPixmap& pixmap);
+
+    // Icons are kept at twice their drawn side, sharp on high-density screens.
+    static constexpr int side = 56;
+
+signals:
+    // An icon arrived; the cells showing it should be drawn again.
+    void arrived();
+
+private:
+    static QCoro::Task<void> load(QPointer<KeywordArtworkCache> cache, QString address);
+
+    ArtworkSource& m_source;
+    // A null pixmap marks an address asked for that has no icon (yet).
+    QHash<QString, QPixmap> m_pixmaps;
+};
+
+} // namespace vantora
