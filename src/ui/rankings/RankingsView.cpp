@@ -148,10 +148,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     tableLayout->setStackingMode(QStackedLayout::StackAll);
     m_table = new QTableView;
     m_table->setModel(m_model);
-    // Tuned as an alternating table, which leaves the base colour to the palette, so the table
-    // follows a switch between light and dark; the rows themselves do not alternate.
-    TableTuner{rankingsRowHeight, true, false}.apply(*m_table);
-    m_table->setAlternatingRowColors(false);
+    TableTuner{rankingsRowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
