@@ -83,7 +83,7 @@ std::optional<PerformanceFile> performanceFileInParallel(const QByteArray& json)
             performanceFileReadRows(holder.value(QStringLiteral("metrics")).toArray(), metrics);
             read[size_t(index)] = std::move(metrics);
         } catch (const Error&) {
-            // Left empty: the whole file is read again in one piece to report the fault.
+            // Left empty: the whole file is then read at once to report the fault.
         } catch (...) {
             // Anything else (out of memory) goes to the caller once every thread has ended.
             failures[size_t(index)] = std::current_exception();
