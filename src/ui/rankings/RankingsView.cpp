@@ -22,6 +22,7 @@
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/MotionPreference.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/EmptyStateView.h"
@@ -394,8 +395,15 @@ void RankingsView::placeCellWidgets() {
         connect(top, &QAbstractButton::clicked, this, [this, search] { setGlance(search); });
         m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::topApps)),
                                 top);
+        // A search whose week changed since it was last shown moves to its new figure.
+        const auto before = m_shownWeekChanges.constFind(line.entry.search);
+        auto* trend = new RankTrend(
+            line.history,
+            before != m_shownWeekChanges.cend() ? std::optional<qint64>(*before) : std::nullopt,
+            m_motion && m_motion->reduced());
+        m_shownWeekChanges.insert(line.entry.search, trend->change());
         m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::week)),
-                                rankingsCell(new RankTrend(line.history)));
+                                rankingsCell(trend));
     }
 }
 

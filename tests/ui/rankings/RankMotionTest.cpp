@@ -5,6 +5,7 @@
 
 #include "ui/rankings/RankBadge.h"
 #include "ui/rankings/RankDelta.h"
+#include "ui/rankings/RankTrend.h"
 
 namespace vantora {
 namespace {
@@ -61,6 +62,24 @@ TEST(RankMotionTest, ANewRankRollsItsTextInUnlessMotionIsReduced) {
         EXPECT_TRUE(badge.isChanging());
         EXPECT_EQ(badge.textRolls(), !reduced);
         ASSERT_TRUE(rankMotionSettles(badge));
+    }
+}
+
+TEST(RankMotionTest, ATrendMovesOnlyFromADifferentChangeShownBefore) {
+    const QList<RankPoint> history{{QStringLiteral("2024-03-01"), QStringLiteral("us"),
+                                    QStringLiteral("habit"), 12},
+                                   {QStringLiteral("2024-03-02"), QStringLiteral("us"),
+                                    QStringLiteral("habit"), 9}};
+    struct Case {
+        std::optional<qint64> before;
+        bool moves;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{3, false}, Case{0, false}, Case{-4, true}}) {
+        RankTrend trend(history, c.before, false);
+        EXPECT_EQ(trend.change(), 3);
+        ASSERT_TRUE(trend.delta());
+        EXPECT_EQ(trend.delta()->change(), 3);
+        EXPECT_EQ(trend.delta()->isChanging(), c.moves) << c.before.value_or(-99);
     }
 }
 
