@@ -41,22 +41,31 @@ bool hasActivity(const PeriodTotals& totals) {
            totals.proceeds != 0;
 }
 
-// One entry per calendar day from `first` to `last`; stops at a text that is no day string.
-QList<SearchDay> series(const QHash<QString, SearchDay>& figures, const QString& first,
-                        const QString& last) {
-    QList<SearchDay> days;
+// Every calendar day from `first` to `last`; stops at a text that is no day string.
+QStringList calendarDays(const QString& first, const QString& last) {
+    QStringList days;
     QString day = first;
     while (!codePointLess(last, day)) {
         const std::optional<qint64> number = dayNumber(day);
         if (!number) {
             break;
         }
-        SearchDay entry = figures.value(day);
-        entry.date = day;
-        days.append(entry);
+        days.append(day);
         day = dayString(*number + 1);
     }
     return days;
+}
+
+// One entry per day of `days`, empty where the figures have none.
+QList<SearchDay> series(const QHash<QString, SearchDay>& figures, const QStringList& days) {
+    QList<SearchDay> entries;
+    entries.reserve(days.size());
+    for (const QString& day : days) {
+        SearchDay entry = figures.value(day);
+        entry.date = day;
+        entries.append(entry);
+    }
+    return entries;
 }
 
 } // namespace
@@ -71,13 +80,21 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
     std::optional<QString> lastSeen;
     std::optional<QString> lastWithImpressions;
     QString firstDate = rows.first().date;
+    // Rows come grouped by day: a row on the same day as the one before it cannot move the
+    // first or the last day seen.
+    const QString* previousDate = nullptr;
     for (const DailyMetric& row : rows) {
-        if (!lastSeen || codePointLess(*lastSeen, row.date)) {
-            lastSeen = row.date;
-        }
+        const bool sameDay = previousDate && *previousDate == row.date;
+        previousDate = &row.date;
         if (row.impressions > 0 &&
             (!lastWithImpressions || codePointLess(*lastWithImpressions, row.date))) {
             lastWithImpressions = row.date;
+        }
+        if (sameDay) {
+            continue;
+        }
+        if (!lastSeen || codePointLess(*lastSeen, row.date)) {
+            lastSeen = row.date;
         }
         if (codePointLess(row.date, firstDate)) {
             firstDate = row.date;
@@ -94,10 +111,17 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
     KeyTotals& total = totals[allKey];
     const QString* lastTerritory = nullptr;
     KeyTotals* territoryTotals = nullptr;
+    const QString* classifiedDate = nullptr;
+    bool inWindow = false;
+    bool inPrevious = false;
     for (const DailyMetric& row : rows) {
-        const bool inWindow = dayWithin(row.date, start, end);
+        if (!classifiedDate || *classifiedDate != row.date) {
+            classifiedDate = &row.date;
+            inWindow = dayWithin(row.date, start, end);
+            inPrevious = !inWindow && dayWithin(row.date, previousStart, previousEnd);
+        }
         const bool isSearch = row.source == DiscoverySource::search;
-        if (!inWindow && !(isSearch && dayWithin(row.date, previousStart, previousEnd))) {
+        if (!inWindow && !(isSearch && inPrevious)) {
             continue;
         }
         if (lastTerritory == nullptr || *lastTerritory != row.territory) {
@@ -143,10 +167,12 @@ std::optional<PerformanceReport> PerformanceReport::build(const QList<DailyMetri
                      });
 
     const QString seriesStart = codePointLess(start, firstDate) ? firstDate : start;
+    // Every storefront's series runs over the same days, worked out once.
+    const QStringList seriesDays = calendarDays(seriesStart, end);
     QMap<QString, QList<SearchDay>> dailySearch;
     for (const auto& [key, sums] : totals) {
         if (!sums.days.isEmpty()) {
-            dailySearch.insert(key, series(sums.days, seriesStart, end));
+            dailySearch.insert(key, series(sums.days, seriesDays));
         }
     }
 

@@ -79,21 +79,32 @@ TEST(DailyMetricTest, RowsRoundTripAndDecodeStrictly) {
     extra.insert(QStringLiteral("unknown"), 1);
     EXPECT_EQ(DailyMetric::fromJson(extra), row);
 
-    const std::pair<const char*, QJsonValue> broken[] = {
-        {"pageViews", QJsonValue(QJsonValue::Undefined)},
-        {"source", q("Search")},
-        {"impressions", q("100")},
-        {"payers", 1.5},
-        {"proceeds", QJsonValue()},
+    struct Broken {
+        const char* key;
+        QJsonValue value;
+        const char* message;
     };
-    for (const auto& [key, value] : broken) {
+    const Broken broken[] = {
+        {"pageViews", QJsonValue(QJsonValue::Undefined), "Missing value for key \"pageViews\"."},
+        {"source", q("Search"), "Unknown discovery source \"Search\"."},
+        {"impressions", q("100"), "Expected a whole number for key \"impressions\" but found a string."},
+        {"payers", 1.5, "Expected a whole number for key \"payers\" but found 1.5."},
+        {"proceeds", QJsonValue(), "Missing value for key \"proceeds\"."},
+        {"date", 20240101, "Expected a string for key \"date\" but found a number."},
+    };
+    for (const Broken& c : broken) {
         QJsonObject object = json;
-        if (value.isUndefined()) {
-            object.remove(QLatin1String(key));
+        if (c.value.isUndefined()) {
+            object.remove(QLatin1String(c.key));
         } else {
-            object.insert(QLatin1String(key), value);
+            object.insert(QLatin1String(c.key), c.value);
         }
-        EXPECT_THROW(DailyMetric::fromJson(object), DecodingError) << key;
+        try {
+            DailyMetric::fromJson(object);
+            ADD_FAILURE() << c.key;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.message)) << c.key;
+        }
     }
 }
 

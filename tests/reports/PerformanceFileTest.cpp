@@ -53,5 +53,51 @@ TEST(PerformanceFileTest, AFileMissingARequiredPartIsUnreadableAsAWhole) {
     EXPECT_THROW(PerformanceFile::fromJson(QJsonDocument(badRow).toJson()), DecodingError);
 }
 
+// Large files are read in runs on several threads; they read the same and fail the same.
+TEST(PerformanceFileTest, ALargeFileReadsAsOneAndNamesItsFirstFault) {
+    PerformanceFile file = sample();
+    const DailyMetric first = file.metrics.first();
+    for (int index = 0; index < 30000; ++index) {
+        DailyMetric row = first;
+        row.territory = index % 2 ? QStringLiteral("de") : QStringLiteral("us");
+        row.impressions = index;
+        row.proceeds = index / 7.0;
+        file.metrics.append(row);
+    }
+    const QByteArray json = file.toJson();
+    ASSERT_GT(json.size(), 4 * 1024 * 1024);
+    EXPECT_EQ(PerformanceFile::fromJson(json), file);
+
+    QJsonObject whole = QJsonDocument::fromJson(json).object();
+    QJsonArray rows = whole.value("metrics").toArray();
+    QJsonObject broken = rows.at(20000).toObject();
+    broken.remove("impressions");
+    rows.replace(20000, broken);
+    broken = rows.at(25000).toObject();
+    broken.insert("payers", 0.5);
+    rows.replace(25000, broken);
+    whole.insert("metrics", rows);
+    const struct {
+        QJsonObject object;
+        const char* message;
+    } faults[] = {
+        {whole, "Missing value for key \"impressions\"."},
+        {[&] {
+             QJsonObject noDate = QJsonDocument::fromJson(json).object();
+             noDate.remove("builtAt");
+             return noDate;
+         }(),
+         "Missing value for key \"builtAt\"."},
+    };
+    for (const auto& fault : faults) {
+        try {
+            PerformanceFile::fromJson(QJsonDocument(fault.object).toJson(QJsonDocument::Compact));
+            ADD_FAILURE() << fault.message;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(fault.message));
+        }
+    }
+}
+
 } // namespace
 } // namespace vantora

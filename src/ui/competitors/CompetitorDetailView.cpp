@@ -97,16 +97,19 @@ QPushButton* detailLink(const QString& title, QWidget* parent) {
 }
 
 MetricCard* detailTile(const QString& label, const QString& value, const std::optional<QString>& note,
-                       const QString& symbol, QWidget* parent) {
+                       const QString& symbol, Hue tone, QWidget* parent) {
     MetricCard::Content content;
     content.label = label;
     content.value = MetricValue::plain(value);
     content.note = note;
+
     if (!symbol.isEmpty()) {
         content.noteSymbol = symbol;
     }
     content.style = MetricCard::Style::tile;
-    return new MetricCard(content, nullptr, nullptr, parent);
+    auto* card = new MetricCard(content, nullptr, nullptr, parent);
+    card->setNoteTint(hueColor(tone));
+    return card;
 }
 
 QWidget* detailColumn(QWidget* parent, int spacing, QVBoxLayout** layout) {
@@ -393,7 +396,7 @@ QWidget* CompetitorDetailView::factsSection(const ITunesAppDetail& detail) {
         CompetitorFacts::tiles(detail, Clock::current().now());
     for (int index = 0; index < tiles.size(); ++index) {
         const FactTile& tile = tiles.at(index);
-        cells->addWidget(detailTile(tile.label, tile.value, tile.note, QString(), grid), index / 2,
+        cells->addWidget(detailTile(tile.label, tile.value, tile.note, QString(), Hue::neutral, grid), index / 2,
                          index % 2);
     }
     return new InspectorSection(QStringLiteral("On the App Store"), std::nullopt, nullptr, grid, m_body);
@@ -435,7 +438,7 @@ void CompetitorDetailView::renderMomentum() {
             CompetitorMomentum::ratingsTile(latest, previous, history.first().date,
                                             Clock::current().today())};
         for (const ChartTile& tile : tiles) {
-            m_momentum->addWidget(detailTile(tile.label, tile.value, tile.note, tile.symbol, host));
+            m_momentum->addWidget(detailTile(tile.label, tile.value, tile.note, tile.symbol, tile.tone, host));
         }
         if (latest->overallGrossingRank) {
             m_momentum->addWidget(detailText(

@@ -83,20 +83,6 @@ void CompetitorsCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         return;
     }
     TableCellDelegate::paint(painter, option, index);
-    const bool judging = index.column() == int(CompetitorColumn::kind) &&
-                         index.data(Qt::DisplayRole).toString().isEmpty() &&
-                         !index.data(Qt::AccessibleTextRole).toString().isEmpty();
-    if (!judging) {
-        return;
-    }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen(hueColor(Hue::neutral).resolve(isDarkPalette(option.palette)), 1.5);
-    pen.setCapStyle(Qt::RoundCap);
-    painter->setPen(pen);
-    const QRectF ring(option.rect.right() - 8 - 11, option.rect.center().y() - 5.5, 11, 11);
-    painter->drawArc(ring, 90 * 16, -270 * 16);
-    painter->restore();
 }
 
 } // namespace vantora

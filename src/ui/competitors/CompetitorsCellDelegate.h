@@ -8,8 +8,7 @@
 
 namespace vantora {
 
-// The competitors table's cells: figures in the primary colour, dashes in the tertiary one,
-// and a small ring while an app's kind is being judged.
+// The competitors table's cells: figures in the primary colour, dashes in the tertiary one.
 class CompetitorsCellDelegate : public TableCellDelegate {
     Q_OBJECT
 

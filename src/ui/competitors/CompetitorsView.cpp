@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -84,7 +84,7 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_state(&CompetitorsTabState::forRun(context.window, m_run->id()))
     , m_model(new CompetitorsTableModel(this))
     , m_table(new QTableView(this))
-    , m_stack(new QStackedWidget(this))
+    , m_tableArea(new QWidget(this))
     , m_bottom(new QWidget(this))
     , m_rebuild(this, [this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Competitors"));
@@ -150,9 +150,11 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
         }
     });
 
-    m_stack->addWidget(m_table);
-    m_stack->installEventFilter(this);
-    layout->addWidget(m_stack, 1);
+    // The empty state lies over the table, whose column titles stay in view.
+    auto* tableLayers = new QStackedLayout(m_tableArea);
+    tableLayers->setStackingMode(QStackedLayout::StackAll);
+    tableLayers->addWidget(m_table);
+    layout->addWidget(m_tableArea, 1);
     auto* bottomLayout = new QHBoxLayout(m_bottom);
     bottomLayout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_bottom);
@@ -176,17 +178,7 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
 CompetitorsView::~CompetitorsView() = default;
 
 QWidget* CompetitorsView::shownPage() const {
-    return m_stack->currentWidget();
-}
-
-bool CompetitorsView::eventFilter(QObject* watched, QEvent* event) {
-    // The tuned table keeps the palette it was tuned under: once the table's parent has taken
-    // on a new one, let the table inherit it and tune it again.
-    if (watched == m_stack && event->type() == QEvent::PaletteChange) {
-        m_table->setPalette(QPalette());
-        TableTuner{kCompetitorsRowHeight, false, false}.apply(*m_table);
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_empty ? m_empty : m_table;
 }
 
 void CompetitorsView::showEvent(QShowEvent* event) {
@@ -271,6 +263,11 @@ void CompetitorsView::rebuild() {
             m_table->setRowHeight(line, 30);
         } else if (const CompetitorRow* row = m_model->rowAt(line)) {
             m_table->setIndexWidget(m_model->index(line, int(CompetitorColumn::watch)), watchCell(*row));
+            const QModelIndex kind = m_model->index(line, int(CompetitorColumn::kind));
+            if (kind.data(Qt::DisplayRole).toString().isEmpty() &&
+                m_state->judging().contains(row->entry.id)) {
+                m_table->setIndexWidget(kind, judgingCell(kind.data(Qt::AccessibleTextRole).toString()));
+            }
         }
     }
     m_syncing = false;
@@ -278,20 +275,21 @@ void CompetitorsView::rebuild() {
 
     if (confirmed.isEmpty() && others.isEmpty()) {
         delete m_empty;
+        QWidget* over = m_tableArea;
         if (!filter.isEmpty()) {
             m_empty = new InspectorEmptyState(QStringLiteral("No Results for “%1”").arg(filter),
                                               QStringLiteral("Check the spelling or try a new search."),
-                                              QStringLiteral("magnifyingglass"), m_stack);
+                                              QStringLiteral("magnifyingglass"), over);
         } else {
             m_empty = new InspectorEmptyState(
                 QStringLiteral("No competitors confirmed"),
                 QStringLiteral("None of the apps ranking for your main searches was judged to be your kind."),
-                QStringLiteral("person.2"), m_stack);
+                QStringLiteral("person.2"), over);
         }
-        m_stack->addWidget(m_empty);
-        m_stack->setCurrentWidget(m_empty);
+        auto* layers = static_cast<QStackedLayout*>(m_tableArea->layout());
+        layers->addWidget(m_empty);
+        layers->setCurrentWidget(m_empty);
     } else {
-        m_stack->setCurrentWidget(m_table);
         if (m_empty) {
             m_empty->deleteLater();
             m_empty = nullptr;
@@ -409,6 +407,19 @@ QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
     auto* button = new WatchToggle(watchList, &m_context.window, std::move(candidate),
                                    WatchToggle::Style::row, cell);
     layout->addWidget(button);
+    return cell;
+}
+
+QWidget* CompetitorsView::judgingCell(const QString& help) {
+    auto* cell = new QWidget(m_table);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->addStretch(1);
+    auto* spinner = new MiniSpinner(11, cell);
+    spinner->setObjectName(QStringLiteral("judgingSpinner"));
+    spinner->setToolTip(PlainText::toolTip(help));
+    spinner->setAccessibleName(help);
+    layout->addWidget(spinner);
     return cell;
 }
 

@@ -16,7 +16,6 @@
 #include "ui/shell/ScreenContext.h"
 
 class QMenu;
-class QStackedWidget;
 class QTableView;
 
 namespace vantora {
@@ -53,7 +52,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRebuild();
@@ -66,6 +64,8 @@ private:
     static QCoro::Task<void> fetchIcon(QPointer<CompetitorsView> view, ArtworkSource* source,
                                        QString address, QUrl url);
     QWidget* watchCell(const CompetitorRow& row);
+    // A turning spinner for an app whose kind is being judged.
+    QWidget* judgingCell(const QString& help);
     QWidget* sectionHeader(const QString& title, qsizetype count);
     // The row of an app among the stored and the loaded other apps, unfiltered.
     std::optional<CompetitorRow> findRow(const QString& id) const;
@@ -76,7 +76,7 @@ private:
     QPointer<CompetitorsTabState> m_state;
     CompetitorsTableModel* m_model;
     QTableView* m_table;
-    QStackedWidget* m_stack;
+    QWidget* m_tableArea;
     QWidget* m_bottom;
     QWidget* m_empty = nullptr;
     CompetitorColumn m_sortColumn = CompetitorColumn::kind;

@@ -1,7 +1,6 @@
 #include "ui/competitors/ReviewCard.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/plan/ToastCenter.h"
 
 namespace vantora {
 
@@ -208,8 +208,14 @@ ReviewDetail::ReviewDetail(const AppReview& review, QWidget* parent)
     copy->setCompact(true);
     copy->setToolTip(QStringLiteral("Copy the title and text"));
     const QString text = ReviewTexts::copyText(review);
-    connect(copy, &QAbstractButton::clicked, copy, [text] {
-        QApplication::clipboard()->setText(text);
+    copy->setObjectName(QStringLiteral("copyReview"));
+    // The toast belongs to the window under the popover, which is where the card lives.
+    const QPointer<QWidget> card(parent);
+    connect(copy, &QAbstractButton::clicked, copy, [copy, card, text] {
+        copyToPasteboard(text);
+        if (ToastCenter* toast = ToastCenter::of(card ? card.data() : copy)) {
+            toast->show(QStringLiteral("Copied"));
+        }
     });
     top->addWidget(copy);
     rows->addLayout(top);

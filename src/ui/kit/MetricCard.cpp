@@ -94,7 +94,8 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
         auto* noteRow = new QHBoxLayout;
         noteRow->setSpacing(6);
         if (m_content.noteSymbol) {
-            noteRow->addWidget(new SymbolGlyph(*m_content.noteSymbol, 11, Palette::textTertiary()));
+            m_noteSymbol = new SymbolGlyph(*m_content.noteSymbol, 11, Palette::textTertiary());
+            noteRow->addWidget(m_noteSymbol);
         }
         const bool strong = m_content.noteSymbol.has_value();
         auto* note = new KitLabel(*m_content.note, TextStyle::caption,
@@ -102,6 +103,7 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
         note->setPixelFont(12, strong ? QFont::Medium : QFont::Normal);
         note->setWordWrap(true);
         noteRow->addWidget(note, 1);
+        m_note = note;
         column->addLayout(noteRow);
     }
     if (accessory) {
@@ -111,6 +113,19 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     setToolTip(m_content.help.value_or(QString()).toHtmlEscaped());
     setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void MetricCard::setNoteTint(const DynamicColor& tint) {
+    if (m_noteSymbol) {
+        m_noteSymbol->setColour(tint);
+    }
+    if (m_note) {
+        m_note->setColour(tint);
+    }
+}
+
+std::optional<DynamicColor> MetricCard::noteColour() const {
+    return m_note ? std::optional(m_note->colour()) : std::nullopt;
 }
 
 bool MetricCard::valueRowStacked() const {

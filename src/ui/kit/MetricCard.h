@@ -10,6 +10,9 @@ class QBoxLayout;
 
 namespace vantora {
 
+class KitLabel;
+class SymbolGlyph;
+
 // One headline figure on a raised card or a flat tile: a caption, the value, an optional note
 // line, then optional extra views. Cards in a row take the height of the tallest.
 class MetricCard : public QWidget {
@@ -35,6 +38,10 @@ public:
     QStringList valueTexts() const;
     // Whether the trailing view stands under the value, for want of room beside it.
     bool valueRowStacked() const;
+    // Colours the note and its symbol, for a note that speaks of a rise or a fall.
+    void setNoteTint(const DynamicColor& tint);
+    // The note's colour as shown; empty without a note.
+    std::optional<DynamicColor> noteColour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +52,8 @@ private:
     QWidget* m_valueRow;
     QWidget* m_valueView = nullptr;
     QWidget* m_trailing = nullptr;
+    KitLabel* m_note = nullptr;
+    SymbolGlyph* m_noteSymbol = nullptr;
 };
 
 // Cards side by side, 16 pixels apart, all as tall as the tallest.

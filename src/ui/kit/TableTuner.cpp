@@ -1,5 +1,6 @@
 #include "ui/kit/TableTuner.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTableView>
 
@@ -8,8 +9,48 @@
 
 namespace vantora {
 
-void TableTuner::apply(QTableView& table) const {
+namespace {
+
+const char* const kTableTunerFollowerName = "tableTunerFollower";
+
+// The colours the table sets for itself, worked out again from the appearance it now has.
+void tableTunerTunePalette(QTableView& table) {
     const QPalette& palette = table.palette();
+    QPalette tuned = palette;
+    tuned.setColor(QPalette::Highlight, Qt::transparent);
+    tuned.setColor(QPalette::HighlightedText, tuned.color(QPalette::Text));
+    if (!table.alternatingRowColors()) {
+        tuned.setColor(QPalette::Base, Palette::surface().resolve(palette));
+    }
+    if (tuned != palette) {
+        table.setPalette(tuned);
+    }
+}
+
+// Colours set on the table stay put when the appearance changes, so they are set again after
+// every change of the palette the table inherits.
+class TableTunerFollower : public QObject {
+public:
+    explicit TableTunerFollower(QTableView& table)
+        : QObject(&table) {
+        setObjectName(QLatin1String(kTableTunerFollowerName));
+        table.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            if (auto* table = qobject_cast<QTableView*>(watched)) {
+                tableTunerTunePalette(*table);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TableTuner::apply(QTableView& table) const {
     if (table.showGrid()) {
         // Lines under rows are the cells' own; the view's full grid would box every cell.
         table.setShowGrid(false);
@@ -17,14 +58,10 @@ void TableTuner::apply(QTableView& table) const {
     if (table.alternatingRowColors() != alternates) {
         table.setAlternatingRowColors(alternates);
     }
-    QPalette tuned = palette;
-    tuned.setColor(QPalette::Highlight, Qt::transparent);
-    tuned.setColor(QPalette::HighlightedText, tuned.color(QPalette::Text));
-    if (!alternates) {
-        tuned.setColor(QPalette::Base, Palette::surface().resolve(palette));
-    }
-    if (tuned != palette) {
-        table.setPalette(tuned);
+    tableTunerTunePalette(table);
+    if (!table.findChild<QObject*>(QLatin1String(kTableTunerFollowerName),
+                                   Qt::FindDirectChildrenOnly)) {
+        new TableTunerFollower(table);
     }
     QHeaderView* rows = table.verticalHeader();
     if (rows->sectionResizeMode(0) != QHeaderView::Fixed || rows->defaultSectionSize() != rowHeight) {

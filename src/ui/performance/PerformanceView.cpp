@@ -26,6 +26,7 @@
 #include "ui/kit/TrendLabel.h"
 #include "ui/performance/CenteredState.h"
 #include "ui/performance/DiagnosisCard.h"
+#include "ui/performance/FadeIn.h"
 #include "ui/performance/PerformanceSkeleton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
@@ -251,6 +252,7 @@ QWidget* PerformanceView::makeHeaderAccessory() {
             TextStyle::caption, Palette::textSecondary()));
         loading->setObjectName(QStringLiteral("performanceLoading"));
         row->addWidget(loading);
+        fadeIn(loading);
     }
     const QString code = m_app->storefront().toLower();
     auto* scope = new GlassSegmented(

@@ -27,11 +27,13 @@ protected:
 
 } // namespace
 
-RankTrend::RankTrend(const QList<RankPoint>& history, QWidget* parent)
+RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
+                     bool reduceMotion, QWidget* parent)
     : QWidget(parent) {
     const QList<RankPoint> week = RankTexts::week(history);
     const bool drawable = RankTexts::trendDrawable(week);
     const qint64 change = drawable ? RankTexts::weekChange(history) : 0;
+    m_change = change;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -44,8 +46,13 @@ RankTrend::RankTrend(const QList<RankPoint>& history, QWidget* parent)
         auto* none = new KitLabel(QStringLiteral("\u00b10"), TextStyle::caption, Palette::textTertiary());
         none->setAccessibleName(QStringLiteral("no change"));
         row->addWidget(none);
+    } else if (shownBefore && *shownBefore != 0 && *shownBefore != change) {
+        m_delta = new RankDelta(*shownBefore, false);
+        m_delta->setChange(change, reduceMotion);
+        row->addWidget(m_delta);
     } else {
-        row->addWidget(new RankDelta(change, false));
+        m_delta = new RankDelta(change, false);
+        row->addWidget(m_delta);
     }
     row->addStretch(1);
     setToolTip(RankTexts::trendHelp(history).toHtmlEscaped());

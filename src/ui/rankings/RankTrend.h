@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QWidget>
 
@@ -7,13 +9,25 @@
 
 namespace vantora {
 
+class RankDelta;
+
 // The last seven days of one search: its sparkline (a flat rule without one) and the change
-// of places, with the first and last check in the tooltip.
+// of places, with the first and last check in the tooltip. Given the change shown before, a
+// different one takes over from it in motion.
 class RankTrend : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RankTrend(const QList<RankPoint>& history, QWidget* parent = nullptr);
+    explicit RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore = {},
+                       bool reduceMotion = false, QWidget* parent = nullptr);
+
+    qint64 change() const { return m_change; }
+    // The change of places, while there is one.
+    RankDelta* delta() const { return m_delta; }
+
+private:
+    qint64 m_change = 0;
+    RankDelta* m_delta = nullptr;
 };
 
 } // namespace vantora

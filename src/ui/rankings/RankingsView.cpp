@@ -22,6 +22,7 @@
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/MotionPreference.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/EmptyStateView.h"
@@ -148,10 +149,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     tableLayout->setStackingMode(QStackedLayout::StackAll);
     m_table = new QTableView;
     m_table->setModel(m_model);
-    // Tuned as an alternating table, which leaves the base colour to the palette, so the table
-    // follows a switch between light and dark; the rows themselves do not alternate.
-    TableTuner{rankingsRowHeight, true, false}.apply(*m_table);
-    m_table->setAlternatingRowColors(false);
+    TableTuner{rankingsRowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -397,8 +395,15 @@ void RankingsView::placeCellWidgets() {
         connect(top, &QAbstractButton::clicked, this, [this, search] { setGlance(search); });
         m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::topApps)),
                                 top);
+        // A search whose week changed since it was last shown moves to its new figure.
+        const auto before = m_shownWeekChanges.constFind(line.entry.search);
+        auto* trend = new RankTrend(
+            line.history,
+            before != m_shownWeekChanges.cend() ? std::optional<qint64>(*before) : std::nullopt,
+            m_motion && m_motion->reduced());
+        m_shownWeekChanges.insert(line.entry.search, trend->change());
         m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::week)),
-                                rankingsCell(new RankTrend(line.history)));
+                                rankingsCell(trend));
     }
 }
 

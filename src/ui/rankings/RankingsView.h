@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -82,6 +83,8 @@ private:
     std::shared_ptr<TrackedApp> m_app;
     ArtworkSource* m_artwork;
     const MotionPreference* m_motion;
+    // The week's change each search showed last, so a new one can take over from it.
+    QHash<QString, qint64> m_shownWeekChanges;
 
     QSet<QString> m_selection;
     RankColumn m_sortColumn = RankColumn::rank;

@@ -12,9 +12,11 @@
 #include "ui/competitors/CompetitorInspector.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/competitors/ReviewTexts.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/PillButton.h"
+#include "ui/plan/ToastCenter.h"
 
 namespace vantora {
 namespace {
@@ -130,6 +132,16 @@ TEST_F(CompetitorDetailViewTest, AFailedReviewReadOffersItAgain) {
     CompetitorStore& store = services->analysis().competitors();
     store.loadFirstPage("12", "us", CompetitorStore::ReviewSort::Recent);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 3; }));
+    // Copying from the whole review confirms it in the page's window, not in the popover.
+    ReviewCard* card = reviews->cards().first();
+    card->openDetail();
+    ASSERT_TRUE(card->detail());
+    auto* copy = card->detail()->findChild<PillButton*>(QStringLiteral("copyReview"));
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), ReviewTexts::copyText(card->review()));
+    EXPECT_EQ(ToastCenter::of(&page)->message(), std::optional<QString>("Copied"));
+    card->detail()->close();
     // A full read cut short by a failed page keeps nothing and offers itself again.
     reviews->loadAll();
     ASSERT_TRUE(waitUntil([&] { return !store.readingPage("12", "us", CompetitorStore::ReviewSort::Recent); }));

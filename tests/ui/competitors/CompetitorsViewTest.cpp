@@ -102,6 +102,10 @@ TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {
     view.show();
     window.setFilter(QStringLiteral("zzz"));
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.shownPage() != view.table(); }));
+    // The state lies over the table, whose column titles stay in view.
+    EXPECT_TRUE(view.table()->isVisible());
+    EXPECT_TRUE(view.shownPage()->isVisible());
+    EXPECT_EQ(view.shownPage()->geometry(), view.table()->geometry());
     window.setFilter(QString());
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.shownPage() == view.table(); }));
 }

@@ -8,6 +8,7 @@
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/FittingLabel.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MetricStrip.h"
 #include "ui/kit/Palette.h"
@@ -70,6 +71,22 @@ TEST(MetricsTest, ChangeValuesColourTheirEnds) {
                       std::nullopt, MetricCard::Style::tile});
     EXPECT_EQ(empty.valueTexts(), QStringList({"–"}));
     EXPECT_TRUE(empty.toolTip().isEmpty());
+}
+
+TEST(MetricsTest, ANoteTintColoursTheNoteAndLeavesACardWithoutNoteAlone) {
+    MetricCard::Content content{QStringLiteral("Top Free"), MetricValue::plain(QStringLiteral("#11")),
+                                QStringLiteral("up 4 since last week"),
+                                QStringLiteral("arrow.up.right"), std::nullopt,
+                                MetricCard::Style::tile};
+    MetricCard card(content);
+    EXPECT_EQ(card.noteColour(), Palette::textPrimary());
+    card.setNoteTint(hueColor(Hue::success));
+    EXPECT_EQ(card.noteColour(), hueColor(Hue::success));
+
+    content.note.reset();
+    MetricCard bare(content);
+    bare.setNoteTint(hueColor(Hue::warning));
+    EXPECT_FALSE(bare.noteColour());
 }
 
 TEST(MetricsTest, TrailingViewGoesUnderTheValueWhenRoomRunsOut) {

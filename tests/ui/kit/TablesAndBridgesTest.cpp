@@ -124,6 +124,26 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
     EXPECT_EQ(table.palette().color(QPalette::Base), base);
 }
 
+TEST(TablesAndBridgesTest, TunedColoursFollowASwitchOfAppearance) {
+    for (const bool alternates : {false, true}) {
+        QWidget host;
+        host.setPalette(test::lightPalette());
+        auto* table = new QTableView(&host);
+        TableTuner{28, alternates, false}.apply(*table);
+        host.setPalette(test::darkPalette());
+        const QPalette tuned = table->palette();
+        EXPECT_EQ(tuned.color(QPalette::HighlightedText), test::darkPalette().color(QPalette::Text))
+            << alternates;
+        const QColor base = alternates ? test::darkPalette().color(QPalette::Base)
+                                       : Palette::surface().resolve(true);
+        EXPECT_EQ(tuned.color(QPalette::Base), base) << alternates;
+        host.setPalette(test::lightPalette());
+        EXPECT_EQ(table->palette().color(QPalette::HighlightedText),
+                  test::lightPalette().color(QPalette::Text))
+            << alternates;
+    }
+}
+
 // Runs the event loop until the reader reports, and returns the width it told.
 int nextWidth(WindowWidthReader& reader) {
     QEventLoop loop;
