@@ -60,6 +60,8 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
         {"binoculars", {nullptr, "<circle cx='7' cy='15.5' r='4'/><circle cx='17' cy='15.5' r='4'/>"
                                  "<path d='M10 12.5h4M4.5 12.5L7 5h2.5l.5 7.5M19.5 12.5L17 5h-2.5l-.5 7.5'/>"}},
         {"person", {nullptr, "<circle cx='12' cy='8' r='4'/><path d='M4.5 20.5a7.5 7.5 0 0 1 15 0'/>"}},
+        {"person.fill", {nullptr, "<circle cx='12' cy='8' r='4' fill='C'/>"
+                                  "<path d='M4.5 20.5a7.5 7.5 0 0 1 15 0z' fill='C'/>"}},
         {"person.crop.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><circle cx='12' cy='10' r='3'/>"
                                          "<path d='M6.5 18.5a6.5 6.5 0 0 1 11 0'/>"}},
         {"person.2", {nullptr, "<circle cx='9' cy='8.5' r='3.5'/><path d='M2.5 19.5a6.5 6.5 0 0 1 13 0'/>"
@@ -101,6 +103,8 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
                                             "<path d='M12 3v11M8.5 10.5L12 14l3.5-3.5'/>"}},
         {"plus.circle.fill", {nullptr, "<circle cx='12' cy='12' r='9' fill='C'/>"
                                        "<path d='M12 8v8M8 12h8' stroke='white'/>"}},
+        {"plus.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><path d='M12 8v8M8 12h8'/>"}},
+        {"equal.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><path d='M8 10h8M8 14h8'/>"}},
         {"minus.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><path d='M8 12h8'/>"}},
         {"link", {nullptr, "<path d='M10.5 13.5a3.5 3.5 0 0 0 5 0l3-3a3.5 3.5 0 0 0-5-5l-1 1'/>"
                            "<path d='M13.5 10.5a3.5 3.5 0 0 0-5 0l-3 3a3.5 3.5 0 0 0 5 5l1-1'/>"}},

@@ -450,6 +450,7 @@ void RankingsView::setGlance(const std::optional<QString>& search) {
         }
     }
     auto* view = new SearchGlanceView(m_session, m_artwork, *search, storefront(), m_app->appId(), this);
+    view->setWindow(&m_window);
     view->setAttribute(Qt::WA_DeleteOnClose);
     m_glanceView = view;
     const QString shown = *search;
