@@ -5,7 +5,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/shell/ShellSymbols.h"
-#include "ui/shell/Spinner.h"
+#include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
 
@@ -18,8 +18,7 @@ AppStatusGlyph::AppStatusGlyph(const AppStatus& status, QWidget* parent)
     if (m_status.isSpinner()) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* spinner = new Spinner(
-            m_status.isSmallSpinner() ? Spinner::Size::small : Spinner::Size::mini, this);
+        auto* spinner = new MiniSpinner(m_status.isSmallSpinner() ? 16 : 12, this);
         spinner->setToolTip(toolTip());
         layout->addWidget(spinner);
     } else {

@@ -12,7 +12,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/shell/ExploreTile.h"
-#include "ui/shell/Spinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/shell/SwitcherAddRow.h"
 #include "ui/shell/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
@@ -66,7 +66,7 @@ void ExploreSwitcher::refresh() {
     button()->setName(label.name, label.isPlaceholder);
     if (label.isRunning != m_showsSpinner) {
         m_showsSpinner = label.isRunning;
-        Spinner* spinner = label.isRunning ? new Spinner(Spinner::Size::small) : nullptr;
+        MiniSpinner* spinner = label.isRunning ? new MiniSpinner(16) : nullptr;
         if (spinner) {
             spinner->setToolTip(SidebarTexts::exploringTooltip());
         }

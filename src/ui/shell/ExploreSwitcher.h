@@ -17,7 +17,7 @@ namespace vantora {
 
 class Exploration;
 
-class Spinner;
+class MiniSpinner;
 class SwitcherButton;
 class SwitcherList;
 

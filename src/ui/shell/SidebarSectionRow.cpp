@@ -16,7 +16,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/shell/ShellSymbols.h"
-#include "ui/shell/Spinner.h"
+#include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
 
@@ -82,7 +82,7 @@ void SidebarSectionRow::setBusy(bool busy) {
     }
     m_busy = busy;
     if (busy && !m_spinner) {
-        m_spinner = new Spinner(Spinner::Size::mini, this);
+        m_spinner = new MiniSpinner(12, this);
         m_spinner->move(width() - sectionRowPadding - m_spinner->width(),
                         (sectionRowHeight - m_spinner->height()) / 2);
         m_spinner->show();

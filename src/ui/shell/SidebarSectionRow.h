@@ -8,7 +8,7 @@ class QVariantAnimation;
 namespace vantora {
 
 class MotionPreference;
-class Spinner;
+class MiniSpinner;
 
 // One section row of the sidebar: its symbol and title, the selection pill or a hover fill,
 // and at the end a spinner while busy or, after the pointer rests on it, its shortcut.
@@ -61,7 +61,7 @@ private:
     bool m_hintAllowed = false;
     // The ring shows only when the keyboard brought the focus.
     bool m_keyboardFocus = false;
-    QPointer<Spinner> m_spinner;
+    QPointer<MiniSpinner> m_spinner;
     QPointer<const MotionPreference> m_motion;
     QVariantAnimation* m_hoverMotion;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/shell/AppStatusGlyph.h"
-#include "ui/shell/Spinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/shell/StorefrontButtonLabel.h"
 
 namespace vantora {
@@ -9,12 +9,12 @@ namespace {
 
 TEST(StatusGlyphsTest, EachStatusShowsItsSignAndTellsItsMessageAsText) {
     const AppStatusGlyph analysing(AppStatus{AppStatus::Kind::Analyzing, {}});
-    ASSERT_TRUE(analysing.findChild<Spinner*>());
-    EXPECT_EQ(analysing.findChild<Spinner*>()->controlSize(), Spinner::Size::small);
+    ASSERT_TRUE(analysing.findChild<MiniSpinner*>());
+    EXPECT_EQ(analysing.findChild<MiniSpinner*>()->sizeHint(), QSize(16, 16));
     const AppStatusGlyph refreshing(AppStatus{AppStatus::Kind::Refreshing, {}});
-    EXPECT_EQ(refreshing.findChild<Spinner*>()->controlSize(), Spinner::Size::mini);
+    EXPECT_EQ(refreshing.findChild<MiniSpinner*>()->sizeHint(), QSize(12, 12));
     const AppStatusGlyph failed(AppStatus{AppStatus::Kind::RefreshFailed, QStringLiteral("<b>401</b>")});
-    EXPECT_FALSE(failed.findChild<Spinner*>());
+    EXPECT_FALSE(failed.findChild<MiniSpinner*>());
     EXPECT_EQ(failed.toolTip(), QStringLiteral("&lt;b&gt;401&lt;/b&gt;"));
     EXPECT_EQ(failed.accessibleName(), QStringLiteral("Refresh failed: <b>401</b>"));
 }
