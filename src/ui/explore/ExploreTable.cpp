@@ -17,7 +17,7 @@
 #include "model/Exploration.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
-#include "ui/explore/ExploreIconCache.h"
+#include "ui/kit/IconCache.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/KeptBar.h"
 #include "ui/kit/ContentSlot.h"
@@ -67,7 +67,7 @@ void exploreTableStamp(QWidget& cell, QPainter* painter, const QStyleOptionViewI
 // Paints the gauges, ranks and first apps of each search; everything else is plain text.
 class ExploreTableDelegate : public TableCellDelegate {
 public:
-    ExploreTableDelegate(ExploreTableModel* model, const AppInfoStore& infos, ExploreIconCache* icons,
+    ExploreTableDelegate(ExploreTableModel* model, const AppInfoStore& infos, IconCache* icons,
                          QObject* parent)
         : TableCellDelegate(36, false, parent)
         , m_model(model)
@@ -107,11 +107,11 @@ public:
         }
         if (column == ExploreTableModel::Column::top) {
             paintBackground(painter, option, index);
-            const QPointer<ExploreIconCache> icons = m_icons;
+            const QPointer<IconCache> icons = m_icons;
             TopAppsStack cell(ExploreTable::topApps(line, m_infos.infos()), std::nullopt,
                               !line.top && state.topsFilling.has_value(),
                               [icons](const QString& address) {
-                                  return icons ? icons->icon(address) : QPixmap();
+                                  return icons ? icons->pixmap(address) : QPixmap();
                               });
             exploreTableStamp(cell, painter, option);
             return;
@@ -134,7 +134,7 @@ private:
 
     ExploreTableModel* m_model;
     const AppInfoStore& m_infos;
-    QPointer<ExploreIconCache> m_icons;
+    QPointer<IconCache> m_icons;
 };
 
 } // namespace
@@ -161,8 +161,8 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     m_view->setModel(m_model);
     TableTuner{36, false, false}.apply(*m_view);
     // After the tuner, whose plain cell painter this one extends with gauges and icons.
-    auto* icons = new ExploreIconCache(context.services.artwork(), this);
-    connect(icons, &ExploreIconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
+    auto* icons = new IconCache(context.services.artwork(), this);
+    connect(icons, &IconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
     m_view->setItemDelegate(
         new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/kit/IconCache.h"
 #include "ui/keywords/KeywordCellStamp.h"
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
@@ -180,7 +180,7 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         }
         TopAppsStack::Artwork artwork;
         if (m_artwork) {
-            QPointer<KeywordArtworkCache> cache = m_artwork;
+            QPointer<IconCache> cache = m_artwork;
             artwork = [cache](const QString& address) {
                 return cache ? cache->pixmap(address) : QPixmap();
             };

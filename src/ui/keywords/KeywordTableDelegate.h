@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/kit/IconCache.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -32,7 +32,7 @@ public:
     // The app whose icon is outlined among the first apps.
     void setOwnAppId(const std::optional<QString>& appId) { m_ownAppId = appId; }
     // Where the icons of the first apps come from; without one they stay placeholders.
-    void setArtwork(KeywordArtworkCache* artwork) { m_artwork = artwork; }
+    void setArtwork(IconCache* artwork) { m_artwork = artwork; }
 
     static constexpr int rowHeight = 36;
 
@@ -43,7 +43,7 @@ private:
     const KeywordTableModel& m_model;
     const KeywordTableProxy& m_proxy;
     std::optional<QString> m_ownAppId;
-    QPointer<KeywordArtworkCache> m_artwork;
+    QPointer<IconCache> m_artwork;
 };
 
 } // namespace vantora

@@ -30,7 +30,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
-#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/kit/IconCache.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -75,9 +75,9 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     // The tuner keeps a cell delegate of its kind, which this one is.
     m_table->setItemDelegate(m_delegate);
     m_delegate->setOwnAppId(m_app->appId());
-    auto* artwork = new KeywordArtworkCache(m_context.services.artwork(), this);
+    auto* artwork = new IconCache(m_context.services.artwork(), this);
     m_delegate->setArtwork(artwork);
-    connect(artwork, &KeywordArtworkCache::arrived, m_table->viewport(),
+    connect(artwork, &IconCache::arrived, m_table->viewport(),
             qOverload<>(&QWidget::update));
     TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
     for (const KeywordColumn keywordColumn : allKeywordColumns) {

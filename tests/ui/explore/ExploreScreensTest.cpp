@@ -31,7 +31,6 @@
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreChartMath.h"
 #include "ui/explore/ExploreDetailPane.h"
-#include "ui/explore/ExploreIconCache.h"
 #include "ui/explore/ExploreProgressView.h"
 #include "ui/explore/ExploreStartView.h"
 #include "ui/explore/ExploreTable.h"
@@ -181,32 +180,6 @@ TEST(ExploreTableTopApps, NamesAndIconsComeFromTheInfoStoreWhenItKnowsThem) {
     EXPECT_EQ(apps[0], (TopAppsStack::App{"0", "Entry 0", std::nullopt}));
     EXPECT_EQ(apps[1], (TopAppsStack::App{"1", "Known", QStringLiteral("https://example.test/1.png")}));
     EXPECT_EQ(apps[4].id, QStringLiteral("4"));
-}
-
-TEST(ExploreIconCacheTest, FetchesEachWebAddressOnceAndKeepsTheIcon) {
-    test::FakeHttpServer server;
-    ArtworkSource source;
-    source.allowLoopbackFor(server.baseUrl());
-    QImage red(QSize(8, 8), QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    test::FakeAnswer answer;
-    answer.body = png;
-    answer.headers.set("Content-Type", "image/png");
-    server.answer("GET", QStringLiteral("/icon.png"), answer);
-
-    ExploreIconCache cache(source);
-    EXPECT_TRUE(cache.icon(QStringLiteral("file:///etc/hosts")).isNull());
-    const QString address = server.url("/icon.png").toString();
-    EXPECT_TRUE(cache.icon(address).isNull());
-    bool arrived = false;
-    QObject::connect(&cache, &ExploreIconCache::arrived, [&arrived] { arrived = true; });
-    ASSERT_TRUE(test::waitUntil([&arrived] { return arrived; }));
-    EXPECT_EQ(cache.icon(address).size(), QSize(8, 8));
-    EXPECT_EQ(server.requests("GET", QStringLiteral("/icon.png")).size(), 1);
 }
 
 TEST_F(ExploreScreensTest, ProgressBeforeTheFirstStep) {

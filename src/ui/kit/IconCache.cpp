@@ -1,4 +1,4 @@
-#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/kit/IconCache.h"
 
 #include "app/ArtworkSource.h"
 #include "platform/Async.h"
@@ -6,28 +6,28 @@
 
 namespace vantora {
 
-KeywordArtworkCache::KeywordArtworkCache(ArtworkSource& source, QObject* parent)
+IconCache::IconCache(ArtworkSource& source, QObject* parent)
     : QObject(parent)
     , m_source(source) {}
 
-QPixmap KeywordArtworkCache::pixmap(const QString& address) {
+QPixmap IconCache::pixmap(const QString& address) {
     const auto found = m_pixmaps.constFind(address);
     if (found != m_pixmaps.constEnd()) {
         return *found;
     }
     m_pixmaps.insert(address, QPixmap());
     if (ArtworkSource::addressOf(address)) {
-        fireAndForget(load(QPointer<KeywordArtworkCache>(this), address));
+        fireAndForget(load(QPointer<IconCache>(this), address));
     }
     return {};
 }
 
-void KeywordArtworkCache::store(const QString& address, const QPixmap& pixmap) {
+void IconCache::store(const QString& address, const QPixmap& pixmap) {
     m_pixmaps.insert(address, pixmap);
     emit arrived();
 }
 
-QCoro::Task<void> KeywordArtworkCache::load(QPointer<KeywordArtworkCache> cache, QString address) {
+QCoro::Task<void> IconCache::load(QPointer<IconCache> cache, QString address) {
     const std::optional<QUrl> url = ArtworkSource::addressOf(address);
     auto fetch = cache->m_source.fetch(*url);
     const std::optional<QByteArray> bytes = co_await std::move(fetch);

@@ -12,13 +12,13 @@ namespace vantora {
 
 class ArtworkSource;
 
-// The icons of the apps a keywords table shows first, fetched once per address when a cell
-// first asks for one and kept for the table's life, so scrolling never fetches twice.
-class KeywordArtworkCache : public QObject {
+// The app icons a painted table shows, fetched once per address when a cell first asks for one
+// and kept for the table's life, so scrolling never fetches twice.
+class IconCache : public QObject {
     Q_OBJECT
 
 public:
-    explicit KeywordArtworkCache(ArtworkSource& source, QObject* parent = nullptr);
+    explicit IconCache(ArtworkSource& source, QObject* parent = nullptr);
 
     // The icon at the address, or a null pixmap while it loads or when it cannot be had; the
     // first call starts the fetch.
@@ -34,7 +34,7 @@ signals:
     void arrived();
 
 private:
-    static QCoro::Task<void> load(QPointer<KeywordArtworkCache> cache, QString address);
+    static QCoro::Task<void> load(QPointer<IconCache> cache, QString address);
 
     ArtworkSource& m_source;
     // A null pixmap marks an address asked for that has no icon (yet).

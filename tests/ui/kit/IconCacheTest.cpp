@@ -6,12 +6,12 @@
 
 #include "app/ArtworkSource.h"
 #include "support/FakeHttpServer.h"
-#include "ui/keywords/KeywordArtworkCache.h"
+#include "ui/kit/IconCache.h"
 
 namespace vantora {
 namespace {
 
-TEST(KeywordArtworkCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
+TEST(IconCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
     test::FakeHttpServer server;
     QImage image(QSize(512, 512), QImage::Format_ARGB32);
     image.fill(Qt::blue);
@@ -25,11 +25,11 @@ TEST(KeywordArtworkCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
     server.answer("GET", "/icon.png", answer);
     ArtworkSource source;
     source.allowLoopbackFor(server.baseUrl());
-    KeywordArtworkCache cache(source);
+    IconCache cache(source);
     const QString address = server.url("/icon.png").toString();
 
     QEventLoop loop;
-    QObject::connect(&cache, &KeywordArtworkCache::arrived, &loop, &QEventLoop::quit);
+    QObject::connect(&cache, &IconCache::arrived, &loop, &QEventLoop::quit);
     // A row of cells asks for the same icon before it arrives, and a file address never goes out.
     EXPECT_TRUE(cache.pixmap(address).isNull());
     EXPECT_TRUE(cache.pixmap(address).isNull());
@@ -37,7 +37,7 @@ TEST(KeywordArtworkCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
     loop.exec();
 
     EXPECT_EQ(cache.pixmap(address).size(),
-              QSize(KeywordArtworkCache::side, KeywordArtworkCache::side));
+              QSize(IconCache::side, IconCache::side));
     EXPECT_EQ(server.requests().size(), 1);
 }
 
