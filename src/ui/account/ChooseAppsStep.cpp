@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/ChooseAppsStep.h"
 
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = KitPaint::isDark(this);
         const QRectF tick(12, (height() - 18) / 2.0, 18, 18);
-        OnboardingSymbols::paint(painter, tick,
+        SymbolProvider::paint(painter, tick,
                               isChecked() ? QStringLiteral("checkmark.circle.fill")
                                           : QStringLiteral("circle"),
                               isChecked() ? hueSolid(Hue::accent).resolve(dark)

@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/LinkDropZone.h"
 
 #include <QDragEnterEvent>
@@ -78,7 +79,7 @@ void LinkDropZone::paintEvent(QPaintEvent*) {
     painter.setFont(textStyleFont(TextStyle::caption));
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
     const double x = (width() - textWidth - 18) / 2.0;
-    OnboardingSymbols::paint(painter, QRectF(x, (height() - 12) / 2.0, 12, 12),
+    SymbolProvider::paint(painter, QRectF(x, (height() - 12) / 2.0, 12, 12),
                           QStringLiteral("link"), ink);
     painter.setPen(ink);
     painter.drawText(QRectF(x + 18, 0, textWidth + 2, height()), Qt::AlignVCenter, text);

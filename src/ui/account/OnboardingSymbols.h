@@ -11,16 +11,6 @@ class QPainter;
 
 namespace vantora {
 
-// The symbols of the sign-in, set-up and settings screens that the kit does not draw (envelope,
-// key, timer, …), as outline drawings on the kit's 24-unit grid; any other name goes to the
-// kit's own symbols.
-namespace OnboardingSymbols {
-
-void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& colour);
-bool has(const QString& name);
-
-} // namespace OnboardingSymbols
-
 // A symbol at a fixed size in a colour token, hidden from assistive technology.
 class OnboardingGlyph : public QWidget {
     Q_OBJECT

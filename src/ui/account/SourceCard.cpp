@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/SourceCard.h"
 
 #include <QPainter>
@@ -44,7 +45,7 @@ void SourceCard::paintEvent(QPaintEvent*) {
                                : QPen(Palette::stroke().resolve(dark), 1));
     painter.drawRoundedRect(box, 12, 12);
     const QRectF tick(width() - 16 - 18, 16 + 7, 18, 18);
-    OnboardingSymbols::paint(painter, tick,
+    SymbolProvider::paint(painter, tick,
                           isChecked() ? QStringLiteral("checkmark.circle.fill")
                                       : QStringLiteral("circle"),
                           isChecked() ? hueSolid(Hue::accent).resolve(dark)

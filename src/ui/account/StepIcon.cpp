@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/StepIcon.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ void StepIcon::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box, m_radius, m_radius);
     }
     const double inset = (m_side - m_symbolSize) / 2.0;
-    OnboardingSymbols::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol,
+    SymbolProvider::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol,
                           hueSolid(Hue::accent).resolve(dark));
 }
 

@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/TextLinkButton.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ void TextLinkButton::paintEvent(QPaintEvent*) {
     double x = 2;
     if (!m_symbol.isEmpty()) {
         const double side = fontMetrics().height() * 0.8;
-        OnboardingSymbols::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), m_symbol,
+        SymbolProvider::paint(painter, QRectF(x, (height() - side) / 2.0, side, side), m_symbol,
                               ink);
         x += fontMetrics().height() + 2;
     }

@@ -1,3 +1,4 @@
+#include "ui/kit/SymbolProvider.h"
 #include "ui/account/WideButton.h"
 
 #include <QKeySequence>
@@ -123,7 +124,7 @@ void WideButton::paintEvent(QPaintEvent*) {
             painter.drawArc(QRectF(-6, -6, 12, 12), 0, 270 * 16);
             painter.restore();
         } else {
-            OnboardingSymbols::paint(painter, mark, m_symbol, inkColour);
+            SymbolProvider::paint(painter, mark, m_symbol, inkColour);
         }
         x += 23;
     }

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "ui/kit/Palette.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
@@ -32,7 +32,7 @@ void AppStatusGlyph::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ShellSymbols::paint(painter, rect(), QStringLiteral("exclamationmark.triangle.fill"),
+    SymbolProvider::paint(painter, rect(), QStringLiteral("exclamationmark.triangle.fill"),
                         Palette::warning().resolve(palette()));
 }
 

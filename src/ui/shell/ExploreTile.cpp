@@ -5,7 +5,7 @@
 
 #include "app/SidebarTexts.h"
 #include "ui/kit/Palette.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -25,7 +25,7 @@ void ExploreTile::paintEvent(QPaintEvent*) {
     painter.fillPath(tile, Palette::accentWash().resolve(palette()));
     const double symbol = SidebarTexts::exploreTileSymbolSize(m_size);
     const QRectF area((m_size - symbol) / 2, (m_size - symbol) / 2, symbol, symbol);
-    ShellSymbols::paint(painter, area, QStringLiteral("magnifyingglass"),
+    SymbolProvider::paint(painter, area, QStringLiteral("magnifyingglass"),
                         Palette::accent().resolve(palette()));
 }
 

@@ -15,7 +15,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
@@ -182,7 +182,7 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
         painter.drawPath(shape);
     }
     const QRectF icon(sectionRowPadding, (height() - 16) / 2.0, 16, 16);
-    ShellSymbols::paint(painter, icon.adjusted(1, 1, -1, -1), m_symbol,
+    SymbolProvider::paint(painter, icon.adjusted(1, 1, -1, -1), m_symbol,
                         (m_selected ? Palette::accent() : Palette::textSecondary()).resolve(colours));
     const QFont titleFont = pixelFont(textStyleFont(TextStyle::body), 13,
                                       m_selected ? QFont::DemiBold : QFont::Normal);

@@ -29,7 +29,7 @@
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/shell/UpdateAvailableButton.h"
@@ -110,7 +110,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ShellSymbols::paint(painter, rect(), QStringLiteral("macwindow"),
+        SymbolProvider::paint(painter, rect(), QStringLiteral("macwindow"),
                             Palette::textSecondary().resolve(palette()));
     }
 };

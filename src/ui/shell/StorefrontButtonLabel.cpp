@@ -6,7 +6,7 @@
 #include "model/Storefront.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -62,7 +62,7 @@ void StorefrontButtonLabel::paintEvent(QPaintEvent*) {
                          QFontMetrics(font).elidedText(m_name, Qt::ElideRight, room));
         x += std::min(room, QFontMetrics(font).horizontalAdvance(m_name)) + storefrontLabelSpacing;
     }
-    ShellSymbols::paint(painter,
+    SymbolProvider::paint(painter,
                         QRectF(x, (height() - storefrontChevron) / 2.0, storefrontChevron,
                                storefrontChevron),
                         QStringLiteral("chevron.up.chevron.down"),

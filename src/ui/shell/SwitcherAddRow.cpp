@@ -6,7 +6,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -49,7 +49,7 @@ void SwitcherAddRow::paintEvent(QPaintEvent*) {
     }
     // The plus lines up with the rows' icons: past the 14-point checkmark column and 8 of space.
     const int left = 8 + 22;
-    ShellSymbols::paint(painter, QRectF(left + 5, (height() - 12) / 2.0, 12, 12),
+    SymbolProvider::paint(painter, QRectF(left + 5, (height() - 12) / 2.0, 12, 12),
                         QStringLiteral("plus"), Palette::textPrimary().resolve(colours));
     const QFont font = pixelFont(textStyleFont(TextStyle::body), 13, QFont::Normal);
     painter.setFont(font);

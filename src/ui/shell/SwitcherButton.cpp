@@ -7,7 +7,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -109,7 +109,7 @@ void SwitcherButton::paintEvent(QPaintEvent*) {
     const QRectF chevron(width() - switcherPadding - switcherChevron - 2,
                          (height() - switcherChevron) / 2.0 - 1, switcherChevron,
                          switcherChevron);
-    ShellSymbols::paint(painter, chevron, QStringLiteral("chevron.up.chevron.down"),
+    SymbolProvider::paint(painter, chevron, QStringLiteral("chevron.up.chevron.down"),
                         Palette::textTertiary().resolve(colours));
 }
 

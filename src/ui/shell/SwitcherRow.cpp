@@ -6,7 +6,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -79,7 +79,7 @@ void SwitcherRow::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, Palette::controlFill().resolve(colours));
     }
     if (m_current) {
-        ShellSymbols::paint(painter, QRectF(8, (height() - 11) / 2.0, switcherRowCheck, 11),
+        SymbolProvider::paint(painter, QRectF(8, (height() - 11) / 2.0, switcherRowCheck, 11),
                             QStringLiteral("checkmark"), Palette::accent().resolve(colours));
     }
     const QRect slot = m_nameSlot->geometry();

@@ -6,7 +6,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/shell/ShellSymbols.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
@@ -33,7 +33,7 @@ void UpdateAvailableButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(shape, Palette::accentWash().resolve(colours));
-    ShellSymbols::paint(painter, QRectF(10, (height() - 16) / 2.0, 16, 16),
+    SymbolProvider::paint(painter, QRectF(10, (height() - 16) / 2.0, 16, 16),
                         QStringLiteral("arrow.down.circle.fill"),
                         Palette::accent().resolve(colours));
     const int left = 10 + 16 + 8;
