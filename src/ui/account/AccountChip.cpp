@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "account/AccountSession.h"
 #include "ui/account/AccountAvatar.h"
 #include "ui/kit/HoverFade.h"
@@ -21,7 +21,7 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
     , m_account(account)
     , m_avatar(new AccountAvatar(26, this))
     , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
-    , m_gear(new OnboardingGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this))
+    , m_gear(new SymbolGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this))
     , m_fade(new HoverFade(
           [this] {
               m_gearFade->setOpacity(m_fade->amount());

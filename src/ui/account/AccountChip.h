@@ -13,7 +13,7 @@ class HoverFade;
 class AccountAvatar;
 class AccountSession;
 class KitLabel;
-class OnboardingGlyph;
+class SymbolGlyph;
 
 // Who is signed in, for the sidebar: the avatar and the address; a click opens the settings on
 // the Account tab.
@@ -40,7 +40,7 @@ private:
     AccountSession& m_account;
     AccountAvatar* m_avatar;
     KitLabel* m_text;
-    OnboardingGlyph* m_gear;
+    SymbolGlyph* m_gear;
     QString m_fullText;
     HoverFade* m_fade;
     QGraphicsOpacityEffect* m_gearFade;

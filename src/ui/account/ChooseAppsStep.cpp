@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
 #include "model/LocaleTable.h"

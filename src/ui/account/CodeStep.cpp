@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "account/SignInFlow.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
@@ -24,7 +24,7 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     , m_flow(std::move(flow))
     , m_sentTo(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
     , m_change(new TextLinkButton(QStringLiteral("Change"), hueColor(Hue::accent), this))
-    , m_statusSymbol(new OnboardingGlyph(QStringLiteral("timer"), 12, Palette::textSecondary(), this))
+    , m_statusSymbol(new SymbolGlyph(QStringLiteral("timer"), 12, Palette::textSecondary(), this))
     , m_status(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_resend(new TextLinkButton(QStringLiteral("Resend code"), hueColor(Hue::accent), this, 12))
     , m_problem(new KitLabel(QString(), TextStyle::caption, hueColor(Hue::danger), this))

@@ -14,7 +14,7 @@ class ErrorLine;
 class KitLabel;
 class MotionPreference;
 class SignInFlow;
-class OnboardingGlyph;
+class SymbolGlyph;
 
 // The code step: six boxes that verify by themselves once full, what the verification is
 // doing, and the resend countdown or button. The countdown reads the program's clock once a
@@ -43,7 +43,7 @@ private:
     KitLabel* m_sentTo;
     QAbstractButton* m_change;
     CodeField* m_field;
-    OnboardingGlyph* m_statusSymbol;
+    SymbolGlyph* m_statusSymbol;
     KitLabel* m_status;
     QAbstractButton* m_resend;
     KitLabel* m_problem;

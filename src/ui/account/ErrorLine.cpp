@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 
@@ -15,7 +15,7 @@ ErrorLine::ErrorLine(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addStretch();
-    layout->addWidget(new OnboardingGlyph(QStringLiteral("exclamationmark.circle"), 12,
+    layout->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.circle"), 12,
                                       hueColor(Hue::danger), this),
                       0, Qt::AlignTop);
     m_text->setWordWrap(true);

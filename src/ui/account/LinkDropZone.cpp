@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/account/OnboardingRules.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/account/ClickThrough.h"
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/account/StepIcon.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"

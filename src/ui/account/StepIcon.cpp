@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/TextStyle.h"
 

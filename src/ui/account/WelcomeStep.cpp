@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "account/AccountSession.h"
 #include "ui/account/ErrorLine.h"
 #include "ui/account/FloatingLogo.h"
@@ -34,7 +34,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     auto* noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(12, 6, 12, 6);
     noticeRow->setSpacing(6);
-    noticeRow->addWidget(new OnboardingGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
+    noticeRow->addWidget(new SymbolGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
                                              hueColor(Hue::warning), m_notice));
     noticeRow->addWidget(new KitLabel(
         QStringLiteral("You were signed out on this Mac. Sign in again to keep using Vantora."),

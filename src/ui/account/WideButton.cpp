@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <QTimerEvent>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"

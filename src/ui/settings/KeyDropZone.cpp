@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/account/OnboardingSymbols.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
@@ -32,7 +32,7 @@ KeyDropZone::KeyDropZone(std::function<void(QUrl)> dropped, std::function<void()
                          QWidget* parent)
     : QWidget(parent)
     , m_dropped(std::move(dropped))
-    , m_icon(new OnboardingGlyph(QStringLiteral("key"), 20, hueColor(Hue::neutral), this))
+    , m_icon(new SymbolGlyph(QStringLiteral("key"), 20, hueColor(Hue::neutral), this))
     , m_title(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
     , m_detail(new KitLabel(QString(), TextStyle::footnote, hueColor(Hue::neutral), this))
     , m_button(new PillButton(QStringLiteral("Choose File…"), PillButton::Kind::secondary, this)) {

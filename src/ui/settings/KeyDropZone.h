@@ -10,7 +10,7 @@ namespace vantora {
 
 class KitLabel;
 class PillButton;
-class OnboardingGlyph;
+class SymbolGlyph;
 
 // Where the key file is dropped or chosen; it shows whether a key is loaded or the last file
 // was turned away.
@@ -46,7 +46,7 @@ private:
     bool m_hasKey = false;
     bool m_targeted = false;
     Phase m_phase = Phase::idle;
-    OnboardingGlyph* m_icon;
+    SymbolGlyph* m_icon;
     KitLabel* m_title;
     KitLabel* m_detail;
     PillButton* m_button;
