@@ -15,7 +15,7 @@
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "platform/AppPaths.h"
-#include "platform/DesktopAppearance.h"
+#include "platform/AppearanceWatcher.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/SingleInstance.h"
@@ -54,8 +54,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it.
-    QApplication::setPalette(vantora::applicationPalette(vantora::DesktopAppearance::prefersDark()));
+    // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
+    // and a new palette repaints every window when the desktop switches.
+    vantora::AppearanceWatcher appearance;
+    QApplication::setPalette(vantora::applicationPalette(appearance.dark()));
+    QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app, [](bool dark) {
+        QApplication::setPalette(vantora::applicationPalette(dark));
+    });
+    appearance.start();
 
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;

@@ -29,9 +29,18 @@ std::optional<bool> desktopAppearanceChoice(const std::optional<QString>& text, 
     return std::nullopt;
 }
 
-// One GNOME interface setting, when the settings tool is installed and answers quickly.
-std::optional<QString> desktopAppearanceSetting(const QString& key) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+} // namespace
+
+QString DesktopAppearance::settingsTool() {
+    return QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+}
+
+std::optional<QString> DesktopAppearance::overrideValue() {
+    const QByteArray value = qgetenv("VANTORA_APPEARANCE");
+    return value.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(value));
+}
+
+std::optional<QString> DesktopAppearance::setting(const QString& tool, const QString& key) {
     if (tool.isEmpty()) {
         return std::nullopt;
     }
@@ -45,30 +54,28 @@ std::optional<QString> desktopAppearanceSetting(const QString& key) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
+std::optional<bool> DesktopAppearance::forced(const std::optional<QString>& overrideValue) {
+    return desktopAppearanceChoice(overrideValue, QLatin1String("dark"), QLatin1String("light"));
+}
 
 bool DesktopAppearance::prefersDark() {
-    const QByteArray forced = qgetenv("VANTORA_APPEARANCE");
-    if (const auto chosen = desktopAppearanceChoice(
-            forced.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(forced)),
-            QLatin1String("dark"), QLatin1String("light"))) {
+    if (const auto chosen = forced(overrideValue())) {
         return *chosen;
     }
     // The settings tool is asked only as far as needed: each answer costs a process.
+    const QString tool = settingsTool();
     if (const auto chosen =
-            desktopAppearanceChoice(desktopAppearanceSetting(QStringLiteral("color-scheme")),
+            desktopAppearanceChoice(setting(tool, QStringLiteral("color-scheme")),
                                     QLatin1String("prefer-dark"), QLatin1String("prefer-light"))) {
         return *chosen;
     }
-    return prefersDark(std::nullopt, std::nullopt,
-                       desktopAppearanceSetting(QStringLiteral("gtk-theme")));
+    return prefersDark(std::nullopt, std::nullopt, setting(tool, QStringLiteral("gtk-theme")));
 }
 
 bool DesktopAppearance::prefersDark(const std::optional<QString>& overrideValue,
                                     const std::optional<QString>& colorScheme,
                                     const std::optional<QString>& themeName) {
-    if (const auto chosen =
-            desktopAppearanceChoice(overrideValue, QLatin1String("dark"), QLatin1String("light"))) {
+    if (const auto chosen = forced(overrideValue)) {
         return *chosen;
     }
     if (const auto chosen = desktopAppearanceChoice(colorScheme, QLatin1String("prefer-dark"),

@@ -19,6 +19,18 @@ public:
     static bool prefersDark(const std::optional<QString>& overrideValue,
                             const std::optional<QString>& colorScheme,
                             const std::optional<QString>& themeName);
+
+    // The VANTORA_APPEARANCE override, when it is set.
+    static std::optional<QString> overrideValue();
+    // Dark or light when the override names an appearance; nothing otherwise.
+    static std::optional<bool> forced(const std::optional<QString>& overrideValue);
+
+    // One GNOME interface setting read with `tool` (the settings program), when it answers
+    // within a second; nothing when the tool is missing or fails.
+    static std::optional<QString> setting(const QString& tool, const QString& key);
+
+    // Where the settings program is, empty when it is not installed.
+    static QString settingsTool();
 };
 
 } // namespace vantora
