@@ -126,7 +126,11 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     registerAssistantTools();
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() {
+    // A sign-in flow left on the account holds the account in turn; without this cut the two
+    // would keep each other alive past the services.
+    m_account->setSignInFlow(nullptr);
+}
 
 void AppServices::registerAssistantTools() {
     // The review and the options an assistant asks for become the publish center's observed

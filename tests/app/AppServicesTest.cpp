@@ -162,3 +162,15 @@ TEST(AppServicesTest, AnAssistantIsToldToSignInBeforeFindingKeywords) {
     EXPECT_TRUE(reply.asObject().value("isError").asBool());
     EXPECT_TRUE(reply.toJson().contains("Sign in to Vantora in the app to find keywords."));
 }
+
+TEST(AppServicesTest, AnOpenSignInFlowGoesWithTheServices) {
+    QTemporaryDir dir;
+    auto services = servicesIn(dir);
+    services->account().beginSignIn(SignInFlow::Step::Welcome);
+    ASSERT_NE(services->account().signInFlow(), nullptr);
+    const std::weak_ptr<AccountSession> account = services->account().shared_from_this();
+    const std::weak_ptr<SignInFlow> flow = services->account().signInFlow();
+    services.reset();
+    EXPECT_TRUE(account.expired());
+    EXPECT_TRUE(flow.expired());
+}
