@@ -23,11 +23,12 @@ SplitColumns::SplitColumns(int leftWidth, QWidget* parent)
     for (QVBoxLayout* column : {m_left, m_right}) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->setAlignment(Qt::AlignTop);
     }
-    m_box->addWidget(m_leftPane, 0);
+    // The panes sit at the top at the height their width needs: an aligned layout inside them
+    // would size its content by the width-blind size hint and clip wrapped text and chips.
+    m_box->addWidget(m_leftPane, 0, Qt::AlignTop);
     m_box->addWidget(m_divider, 0);
-    m_box->addWidget(m_rightPane, 1);
+    m_box->addWidget(m_rightPane, 1, Qt::AlignTop);
     arrange();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/KeywordFieldView.h"
+#include "ui/plan/LiveFieldComparison.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/plan/NoPlanView.h"
 #include "ui/plan/PlanView.h"
@@ -50,6 +51,11 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), model.plan.pack.field);
     ASSERT_TRUE(model.review.has_value());
     QCoreApplication::processEvents();
+    // The comparison's chips wrap over more lines than the live field's column is tall; the
+    // card must still give them the height their width needs.
+    const auto* comparison = view.findChild<LiveFieldComparison*>();
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_GE(comparison->height(), comparison->heightForWidth(comparison->width()));
     test::saveShots(view, QStringLiteral("plan-page"));
 }
 
