@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "ui/competitors/CompetitorDates.h"
+
 #include "model/Storefront.h"
 #include "platform/NumberFormats.h"
 
@@ -66,20 +68,6 @@ QString WatchTexts::relativeDay(const QString& text, const QDate& today) {
         return locale.toString(date, QStringLiteral("MMM d"));
     }
     return locale.toString(date, QStringLiteral("MMM d, yyyy"));
-}
-
-QString WatchTexts::relativeAge(const QDateTime& then, const QDateTime& now) {
-    const qint64 days = then.secsTo(now) / 86400;
-    if (days < 1) {
-        return QStringLiteral("today");
-    }
-    if (days == 1) {
-        return QStringLiteral("yesterday");
-    }
-    if (days < 60) {
-        return QString::number(days) + QStringLiteral(" days ago");
-    }
-    return QString::number(days / 30) + QStringLiteral(" months ago");
 }
 
 std::optional<QDateTime> WatchTexts::internetDateTime(const QString& text) {
@@ -249,7 +237,7 @@ QString WatchTexts::factsSentence(const QList<WatchSnapshot>& history, const QDa
     const std::optional<QDateTime> updated =
         latest.versionDate ? internetDateTime(*latest.versionDate) : std::nullopt;
     if (updated) {
-        QString text = QStringLiteral("Last updated ") + relativeAge(*updated, now);
+        QString text = QStringLiteral("Last updated ") + CompetitorDates::ageInDays(*updated, now);
         if (latest.version) {
             text += QStringLiteral(" (version ") + *latest.version + QLatin1Char(')');
         }

@@ -32,8 +32,6 @@ public:
     // "today", "yesterday", a short date ("Mar 4"), with the year outside the current one; a
     // text that is no day comes back unchanged.
     static QString relativeDay(const QString& day, const QDate& today);
-    // "today", "yesterday", "n days ago" or "m months ago" from a moment to now.
-    static QString relativeAge(const QDateTime& then, const QDateTime& now);
     // An internet date-time with a zone and no fraction of a second; none for anything else.
     static std::optional<QDateTime> internetDateTime(const QString& text);
 

@@ -39,20 +39,6 @@ TEST(WatchTextsTest, DaysReadAsTodayYesterdayOrAShortDate) {
     EXPECT_EQ(WatchTexts::relativeDay(QStringLiteral("not a day"), today), QStringLiteral("not a day"));
 }
 
-TEST(WatchTextsTest, AgesCountWholeDaysThenMonths) {
-    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-    const struct {
-        double hoursBack;
-        const char* text;
-    } cases[] = {{20, "today"}, {30, "yesterday"}, {24 * 59 + 1, "59 days ago"},
-                 {24 * 75, "2 months ago"}, {-5, "today"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(WatchTexts::relativeAge(now.addSecs(qint64(-c.hoursBack * 3600)), now),
-                  QString::fromUtf8(c.text))
-            << c.hoursBack;
-    }
-}
-
 TEST(WatchTextsTest, NamesSortCaseAsideAndKeepTheStoreOrderOfEquals) {
     const auto names = [](const QList<WatchedApp>& apps) {
         QStringList list;
