@@ -8,10 +8,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "ui/competitors/CompetitorDates.h"
-
 #include "model/Storefront.h"
 #include "platform/NumberFormats.h"
+#include "ui/competitors/CompetitorDates.h"
 
 namespace vantora {
 
