@@ -177,6 +177,16 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     EXPECT_NE(labelWith(pane, QStringLiteral("Not looked up yet.")), nullptr);
     EXPECT_EQ(pane.shown()->top.apps.size(), 3);
     test::saveShots(pane, QStringLiteral("keywords-inspector-saved"));
+
+    // Several rows, or one id the run does not hold, give the empty states.
+    window.setKeywordSelection({rowOf(QStringLiteral("mood journal")).id,
+                                rowOf(QStringLiteral("habit tracker")).id});
+    settle();
+    EXPECT_FALSE(pane.shown().has_value());
+    EXPECT_NE(labelWith(pane, QStringLiteral("2 Searches Selected")), nullptr);
+    window.setKeywordSelection({QUuid::createUuid()});
+    settle();
+    EXPECT_NE(labelWith(pane, QStringLiteral("No Search Selected")), nullptr);
 }
 
 TEST_F(KeywordInspectorTest, RebuildsOnlyWhatChangedAndFollowsTheTicks) {
