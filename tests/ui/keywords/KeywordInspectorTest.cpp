@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScrollArea>
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
@@ -169,7 +170,7 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     test::saveShots(pane, QStringLiteral("keywords-inspector-detail"));
 
     // A search the stores know nothing of says so, and shows the results saved with the run.
-    window.setKeywordSelection({rowOf(QStringLiteral("mood journal")).id});
+    window.setKeywordSelection({rowOf(QStringLiteral("morning routine for students")).id});
     settle();
     ASSERT_TRUE(pane.shown().has_value());
     EXPECT_EQ(pane.shown()->popularity.status, QStringLiteral("Not looked up yet."));
@@ -179,7 +180,7 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     test::saveShots(pane, QStringLiteral("keywords-inspector-saved"));
 
     // Several rows, or one id the run does not hold, give the empty states.
-    window.setKeywordSelection({rowOf(QStringLiteral("mood journal")).id,
+    window.setKeywordSelection({rowOf(QStringLiteral("morning routine for students")).id,
                                 rowOf(QStringLiteral("habit tracker")).id});
     settle();
     EXPECT_FALSE(pane.shown().has_value());
@@ -187,6 +188,27 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     window.setKeywordSelection({QUuid::createUuid()});
     settle();
     EXPECT_NE(labelWith(pane, QStringLiteral("No Search Selected")), nullptr);
+}
+
+TEST_F(KeywordInspectorTest, LongNamesWrapOrGiveWayInsteadOfWideningThePane) {
+    QList<ScoredKeyword> searches = habitSearches();
+    searches[0].serp = {
+        SerpEntry{QStringLiteral("201"), QStringLiteral("Habitica: Gamified Taskmanager, Habits and Goals"),
+                  QStringLiteral("Productivity"), 1234567},
+        SerpEntry{app->appId(), QStringLiteral("Streakly: Habit Tracker"),
+                  QStringLiteral("Health & Fitness"), 98765}};
+    const auto emirates = addRun(QStringLiteral("ae"), searches);
+    KeywordDetailPane pane(context(), emirates, app);
+    pane.resize(360, 1200);
+    pane.show();
+    window.setKeywordSelection({KeywordRow::rows(*emirates).first().id});
+    settle();
+    ASSERT_TRUE(pane.shown().has_value());
+    EXPECT_EQ(pane.shown()->top.title, QStringLiteral("Who ranks for it in the United Arab Emirates"));
+    const auto* scroll = pane.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    test::saveShots(pane, QStringLiteral("keywords-inspector-long-names"));
 }
 
 TEST_F(KeywordInspectorTest, RebuildsOnlyWhatChangedAndFollowsTheTicks) {
