@@ -88,7 +88,7 @@ KeywordDetailContent::Top keywordDetailTop(const KeywordDetailInputs& inputs) {
     return top;
 }
 
-QStringList keywordDetailTopAppIds(const KeywordDetailInputs& inputs) {
+QStringList keywordDetailTopAppIDs(const KeywordDetailInputs& inputs) {
     QStringList ids;
     if (inputs.liveTop) {
         for (const SearchTop::Entry& entry : inputs.liveTop->entries) {
@@ -186,7 +186,7 @@ KeywordDetailContent KeywordDetailContent::build(const KeywordDetailInputs& inpu
     content.wordGroups = keywordDetailWordGroups(row, inputs.rows, title, inputs.subtitle);
     content.top = keywordDetailTop(inputs);
     content.origins = keywordDetailOrigins(row.origins, row.source);
-    content.topAppIds = keywordDetailTopAppIds(inputs);
+    content.topAppIDs = keywordDetailTopAppIDs(inputs);
     return content;
 }
 

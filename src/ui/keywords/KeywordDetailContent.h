@@ -119,7 +119,7 @@ struct KeywordDetailContent {
     QList<Origin> origins;
     // The apps whose facts the pane asks for: those of the live top list whenever the store
     // holds one, even an empty one, else those saved with the run.
-    QStringList topAppIds;
+    QStringList topAppIDs;
 
     static KeywordDetailContent build(const KeywordDetailInputs& inputs);
 

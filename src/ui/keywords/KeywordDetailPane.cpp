@@ -392,10 +392,10 @@ void KeywordDetailPane::showContent(const KeywordDetailContent& content) {
 }
 
 void KeywordDetailPane::requestAppFacts() {
-    if (!m_shown || !isVisible() || m_askedIds == m_shown->topAppIds) {
+    if (!m_shown || !isVisible() || m_askedIds == m_shown->topAppIDs) {
         return;
     }
-    m_askedIds = m_shown->topAppIds;
+    m_askedIds = m_shown->topAppIDs;
     if (!m_askedIds->isEmpty()) {
         m_context.services.analysis().appInfo().request(*m_askedIds, m_run->storefront());
     }

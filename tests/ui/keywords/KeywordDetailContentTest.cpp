@@ -268,7 +268,7 @@ TEST_F(KeywordDetailContentTest, TopResultsPreferTheLiveListThenTheSavedOne) {
     EXPECT_EQ(fromLive.top.apps[1].detail, QStringLiteral("12,345 ratings"));
     EXPECT_EQ(fromLive.top.apps[1].position, 2);
     EXPECT_EQ(fromLive.top.apps[1].badge, KindBadgeKind::you);
-    EXPECT_EQ(fromLive.topAppIds, (QStringList{QStringLiteral("1"), own}));
+    EXPECT_EQ(fromLive.topAppIDs, (QStringList{QStringLiteral("1"), own}));
 
     // An empty live list shows the saved results, yet the facts asked for follow the live list.
     KeywordDetailInputs emptyLive = inputs(shown);
@@ -283,10 +283,10 @@ TEST_F(KeywordDetailContentTest, TopResultsPreferTheLiveListThenTheSavedOne) {
     EXPECT_EQ(fromSaved.top.apps[0].name, QStringLiteral("Streaks"));
     EXPECT_EQ(fromSaved.top.apps[0].detail, QStringLiteral("Games · 12,345 ratings"));
     EXPECT_EQ(fromSaved.top.apps[1].badge, KindBadgeKind::you);
-    EXPECT_TRUE(fromSaved.topAppIds.isEmpty());
+    EXPECT_TRUE(fromSaved.topAppIDs.isEmpty());
 
     KeywordDetailInputs noLive = inputs(shown);
-    EXPECT_EQ(KeywordDetailContent::build(noLive).topAppIds,
+    EXPECT_EQ(KeywordDetailContent::build(noLive).topAppIDs,
               (QStringList{QStringLiteral("7"), own}));
 
     const KeywordDetailContent none =
