@@ -237,10 +237,10 @@ QWidget* keywordPaneWords(const QList<KeywordDetailContent::WordGroup>& groups) 
                                 nullptr, keywordPaneFullStack(lines));
 }
 
-QWidget* keywordPaneTop(const KeywordDetailContent::Top& top) {
+QWidget* keywordPaneTop(const KeywordDetailContent::Top& top, ArtworkSource& artwork) {
     QList<QWidget*> rows;
     for (const AppInfoRowContent& app : top.apps) {
-        rows.append(new AppInfoRowView(app));
+        rows.append(new AppInfoRowView(app, artwork));
     }
     if (rows.isEmpty()) {
         rows.append(keywordPaneSmallStatus(
@@ -385,7 +385,11 @@ void KeywordDetailPane::showContent(const KeywordDetailContent& content) {
                     keywordPaneHardness);
     keywordPaneSwap(m_parts.words, was ? &was->wordGroups : nullptr, content.wordGroups,
                     keywordPaneWords);
-    keywordPaneSwap(m_parts.top, was ? &was->top : nullptr, content.top, keywordPaneTop);
+    ArtworkSource& artwork = m_context.services.artwork();
+    keywordPaneSwap(m_parts.top, was ? &was->top : nullptr, content.top,
+                    [&artwork](const KeywordDetailContent::Top& top) {
+                        return keywordPaneTop(top, artwork);
+                    });
     keywordPaneSwap(m_parts.origins, was ? &was->origins : nullptr, content.origins,
                     keywordPaneOrigins);
     m_shown = content;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/ArtworkView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/Hue.h"
@@ -42,6 +43,18 @@ protected:
 
 AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, QWidget* parent)
     : QWidget(parent) {
+    build(content, new ArtworkPlaceholder(this));
+}
+
+AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, ArtworkSource& artwork,
+                               QWidget* parent)
+    : QWidget(parent) {
+    auto* icon = new ArtworkView(artwork, artworkSize, this);
+    icon->setAddress(content.artworkURL);
+    build(content, icon);
+}
+
+void AppInfoRowView::build(const AppInfoRowContent& content, QWidget* icon) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
@@ -52,7 +65,7 @@ AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, QWidget* parent
         place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(place);
     }
-    row->addWidget(new ArtworkPlaceholder(this));
+    row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // The texts give way with an ellipsis, so a long name or detail never widens the column

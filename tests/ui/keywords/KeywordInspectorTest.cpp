@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -13,6 +17,7 @@
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/TrackedApp.h"
+#include "app/ArtworkSource.h"
 #include "scoring/PopularityStore.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
@@ -21,6 +26,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordDetailPane.h"
 #include "ui/kit/AppInfoRowView.h"
+#include "ui/kit/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
 
 namespace vantora {
@@ -38,12 +44,15 @@ protected:
             QStringLiteral("desc:Done"),           QStringLiteral("hint:habit"),
             QStringLiteral("variant:habit trackers"), QStringLiteral("user")};
         run = addRun(QStringLiteral("us"), searches);
-        server.handle("GET", QStringLiteral("/lookup"), [](const test::ReceivedRequest& request) {
+        services->artwork().allowLoopbackFor(server.baseUrl());
+        const QString artBase = server.baseUrl().toString() + QStringLiteral("/art/");
+        server.handle("GET", QStringLiteral("/lookup"), [artBase](const test::ReceivedRequest& request) {
             QJsonArray results;
             for (const QString& id : request.queryValue(QStringLiteral("id")).split(u',')) {
                 results.append(QJsonObject{
                     {QStringLiteral("trackId"), id.toLongLong()},
                     {QStringLiteral("trackName"), QStringLiteral("Fetched ") + id},
+                    {QStringLiteral("artworkUrl100"), artBase + id + QStringLiteral(".png")},
                     {QStringLiteral("primaryGenreName"), QStringLiteral("Health & Fitness")},
                     {QStringLiteral("userRatingCount"), 4200},
                     {QStringLiteral("averageUserRating"), 4.6}});
@@ -53,6 +62,17 @@ protected:
                                                {QStringLiteral("results"), results}})
                          .toJson(QJsonDocument::Compact));
         });
+
+        const QList<std::pair<QString, QColor>> icons{{QStringLiteral("101"), QColor(255, 149, 0)},
+                                                      {QStringLiteral("102"), QColor(175, 82, 222)},
+                                                      {app->appId(), QColor(52, 199, 89)},
+                                                      {QStringLiteral("104"), QColor(0, 122, 255)}};
+        for (const auto& [id, colour] : icons) {
+            test::FakeAnswer answer;
+            answer.body = iconOf(colour);
+            answer.headers.set("Content-Type", "image/png");
+            server.answer("GET", QStringLiteral("/art/") + id + QStringLiteral(".png"), answer);
+        }
 
         AnalysisSession& session = services->analysis();
         SearchTop top;
@@ -80,6 +100,22 @@ protected:
     }
 
     ~KeywordInspectorTest() override { test::settleServices(*services); }
+
+    // A plain app icon: a tile of the colour with a white ring.
+    static QByteArray iconOf(const QColor& colour) {
+        QImage image(QSize(100, 100), QImage::Format_ARGB32);
+        image.fill(colour);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 10));
+        painter.drawEllipse(QRectF(28, 28, 44, 44));
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
 
     static PopularitySignals signalsFor(const QString& term) {
         PopularitySignals made;
@@ -167,6 +203,12 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     const QList<test::ReceivedRequest> lookups = server.requests("GET", QStringLiteral("/lookup"));
     ASSERT_EQ(lookups.size(), 1);
     EXPECT_EQ(lookups[0].queryValue(QStringLiteral("id")).split(u',').size(), 4);
+    ASSERT_TRUE(test::waitUntil([&pane] {
+        const QList<ArtworkView*> icons = pane.findChildren<ArtworkView*>();
+        return std::count_if(icons.begin(), icons.end(), [&pane](ArtworkView* icon) {
+                   return icon->isVisibleTo(&pane) && !icon->image().isNull();
+               }) == 4;
+    }));
     test::saveShots(pane, QStringLiteral("keywords-inspector-detail"));
 
     // A search the stores know nothing of says so, and shows the results saved with the run.
