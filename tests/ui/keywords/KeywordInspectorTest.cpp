@@ -253,6 +253,40 @@ TEST_F(KeywordInspectorTest, LongNamesWrapOrGiveWayInsteadOfWideningThePane) {
     test::saveShots(pane, QStringLiteral("keywords-inspector-long-names"));
 }
 
+TEST_F(KeywordInspectorTest, AsksForTheFactsOfTheAppsItCanShowAsTheyChange) {
+    const auto askedIds = [this] {
+        QStringList asked;
+        for (const test::ReceivedRequest& request : server.requests("GET", QStringLiteral("/lookup"))) {
+            asked.append(request.queryValue(QStringLiteral("id")));
+        }
+        return asked;
+    };
+    KeywordDetailPane pane(context(), run, app);
+    pane.resize(360, 1200);
+    window.setKeywordSelection({rowOf(QStringLiteral("mood journal")).id});
+    settle();
+    // Nothing is asked for before the pane is on screen.
+    EXPECT_TRUE(askedIds().isEmpty());
+    pane.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !askedIds().isEmpty(); }));
+    EXPECT_EQ(askedIds(), QStringList{QStringLiteral("1,2,3")});
+    ASSERT_TRUE(test::waitUntil([this] { return services->analysis().appInfo().inFlight().isEmpty(); }));
+
+    // Today's top list replaces the saved one, and its apps are asked for.
+    SearchTop top;
+    top.date = QStringLiteral("2026-03-06");
+    top.entries = {{QStringLiteral("301"), QStringLiteral("Daylio Journal"), 98000, QStringLiteral("Lifestyle"), {}},
+                   {QStringLiteral("302"), QStringLiteral("Bearable"), 12000, QStringLiteral("Health & Fitness"), {}}};
+    top.names = {QStringLiteral("Daylio Journal"), QStringLiteral("Bearable")};
+    top.resultCount = 60;
+    QHash<QString, SearchTop> tops = services->analysis().searchTops().tops();
+    tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("mood journal")), top);
+    services->analysis().searchTops().setTops(tops);
+    ASSERT_TRUE(test::waitUntil([&] { return askedIds().size() == 2; }));
+    EXPECT_EQ(askedIds().last(), QStringLiteral("301,302"));
+    ASSERT_TRUE(test::waitUntil([&] { return shownNames(pane).contains(QStringLiteral("Fetched 302")); }));
+}
+
 TEST_F(KeywordInspectorTest, RebuildsOnlyWhatChangedAndFollowsTheTicks) {
     KeywordDetailPane pane(context(), run, app);
     pane.resize(360, 1200);
