@@ -1,33 +1,27 @@
 #include "ui/keywords/KeywordDetailPane.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "appstore/AppInfoStore.h"
-#include "appstore/SearchTopStore.h"
-#include "scoring/PopularityStore.h"
-#include "tracking/RankTracker.h"
 #include "model/AnalysisRun.h"
-#include "model/Judgment.h"
-#include "model/ListingSnapshot.h"
-#include "model/Storefront.h"
 #include "model/TrackedApp.h"
-#include "plan/Coverage.h"
-#include "plan/KeywordExplanation.h"
-#include "plan/Packer.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
-#include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
+#include "ui/kit/ContentSlot.h"
 #include "ui/kit/FitGauge.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
@@ -36,8 +30,8 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
-#include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/WordChipKind.h"
 #include "ui/plan/NextTurn.h"
 #include "ui/plan/PlanBits.h"
 
@@ -45,81 +39,46 @@ namespace vantora {
 
 namespace {
 
-QString keywordDetailGroupTitle(UseIn group) {
-    switch (group) {
-    case UseIn::title:
-        return QStringLiteral("Use in the title or subtitle");
-    case UseIn::keywordField:
-        return QStringLiteral("Use in the keyword field");
-    case UseIn::consider:
-        return QStringLiteral("Worth considering");
-    case UseIn::weakFit:
-        return QStringLiteral("Weak fit");
-    }
-    return {};
+const QString keywordPanePopularityInfo = QStringLiteral(
+    "Popularity is how often people search this, on Apple's scale of 5 to 100. Apple publishes "
+    "the number only for its most popular searches, so Vantora works it out from Apple's own App "
+    "Store search for every other one. Checked against Apple's own numbers, it lands within 10 "
+    "points four times out of five. The bar's color is the band: green from 50, orange from 25, "
+    "gray below. A search under 25 brings few people however well you rank for it.");
+
+const QString keywordPaneDifficultyInfo = QStringLiteral(
+    "Difficulty is how hard it is to rank for this search against the apps already there, from 0 "
+    "to 100. Your chance is how likely your app is to reach the top results for it today; already "
+    "ranking raises it. The bar's color is the band: difficulty is green below 40, orange to 74 "
+    "and red from 75, and anything below 75 is worth trying; your chance is green from 60, orange "
+    "from 30 and gray below.");
+
+const QString keywordPaneWordsInfo = QStringLiteral(
+    "Apple matches a search across the title, subtitle and keyword field together, so a word "
+    "already in your listing is not repeated in the field. Tick a search in the list to put its "
+    "missing words in the keyword field.");
+
+constexpr int keywordPaneGaugeWidth = 96;
+
+// The pane's text roles: captions 11, body 13 and small status 12 pixels, on the kit's scale.
+KitLabel* keywordPaneText(const QString& text, TextStyle style, DynamicColor colour,
+                          bool wraps = true) {
+    auto* label = new KitLabel(text, style, std::move(colour));
+    label->setWordWrap(wraps);
+    return label;
 }
 
-QString keywordDetailKindText(const QString& kind) {
-    switch (keywordKindIndex(kind)) {
-    case 0:
-        return QStringLiteral("Brand");
-    case 1:
-        return QStringLiteral("Category");
-    case 2:
-        return QStringLiteral("Need");
-    case 3:
-        return QStringLiteral("Occasion");
-    default:
-        return QStringLiteral("Off-topic");
-    }
+KitLabel* keywordPaneCaption(const QString& text) {
+    return keywordPaneText(text, TextStyle::footnote, Palette::textSecondary(), false);
 }
 
-Coverage keywordDetailWordCoverage(Packer::WordSource source) {
-    switch (source) {
-    case Packer::WordSource::title:
-        return Coverage::title;
-    case Packer::WordSource::subtitle:
-        return Coverage::subtitle;
-    case Packer::WordSource::keywordField:
-        return Coverage::keywordField;
-    case Packer::WordSource::ignored:
-    case Packer::WordSource::missing:
-        break;
-    }
-    return Coverage::none;
+KitLabel* keywordPaneSmallStatus(const QString& text) {
+    return keywordPaneText(text, TextStyle::caption, Palette::textSecondary());
 }
 
-// A sentence after its symbol, the symbol in a narrow column of its own.
-QWidget* keywordDetailIconLine(const QString& symbol, const QString& sentence,
-                               const DynamicColor& tint) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* glyph = new SymbolGlyph(symbol, 12, tint);
-    glyph->setFixedWidth(16);
-    row->addWidget(glyph, 0, Qt::AlignTop);
-    row->addWidget(PlanBits::label(sentence, 13, QFont::Normal, Palette::textPrimary(), true), 1);
-    return line;
-}
-
-QString keywordDetailWordPlace(Packer::WordSource source) {
-    switch (source) {
-    case Packer::WordSource::title:
-        return QStringLiteral("already in your title");
-    case Packer::WordSource::subtitle:
-        return QStringLiteral("already in your subtitle");
-    case Packer::WordSource::keywordField:
-        return QStringLiteral("in the keyword field");
-    case Packer::WordSource::ignored:
-        return QStringLiteral("ignored by Apple, no characters spent");
-    case Packer::WordSource::missing:
-        return QStringLiteral("not covered yet");
-    }
-    return {};
-}
-
-QWidget* keywordDetailBlock(const QList<QWidget*>& parts) {
+// A section's lines, 8 pixels apart, each as wide as the section so that text wraps and chips
+// flow within it.
+QWidget* keywordPaneFullStack(const QList<QWidget*>& parts) {
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,9 +89,182 @@ QWidget* keywordDetailBlock(const QList<QWidget*>& parts) {
     return block;
 }
 
-QWidget* keywordDetailGauge(const ScoreGaugeSpec& spec) {
-    auto* gauge = new ScoreGauge(spec);
-    return gauge;
+// A sentence after its 12-pixel symbol, the symbol centred in a 16-pixel column and level with
+// the sentence's first line.
+QWidget* keywordPaneIconLine(const QString& symbol, const QString& sentence,
+                             const DynamicColor& tint) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    KitLabel* text = keywordPaneText(sentence, TextStyle::body, Palette::textPrimary());
+    auto* glyph = new SymbolGlyph(symbol, 12, tint);
+    const int lineHeight = QFontMetrics(text->font()).height();
+    auto* column = new QWidget;
+    column->setFixedSize(16, lineHeight);
+    auto* centre = new QHBoxLayout(column);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(glyph, 0, Qt::AlignCenter);
+    row->addWidget(column, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    line->setAccessibleName(sentence);
+    return line;
+}
+
+QWidget* keywordPaneHeader(const KeywordDetailContent::Header& header) {
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(8);
+
+    KitLabel* title = keywordPaneText(header.text, TextStyle::title, Palette::textPrimary());
+    title->setPixelFont(22, QFont::DemiBold);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    title->setAccessibleDescription(QStringLiteral("heading"));
+    column->addWidget(title);
+
+    const DynamicColor tint =
+        header.useIn == UseIn::weakFit ? Palette::textSecondary() : hueColor(Hue::accent);
+    const QString verdictText = keywordDetailVerdict(header.useIn);
+    auto* verdict = new QWidget;
+    auto* verdictRow = new QHBoxLayout(verdict);
+    verdictRow->setContentsMargins(0, 0, 0, 0);
+    verdictRow->setSpacing(6);
+    verdictRow->addWidget(new SymbolGlyph(keywordGroupSymbol(header.useIn), 13, tint));
+    KitLabel* verdictLabel = keywordPaneText(verdictText, TextStyle::body, tint, false);
+    verdictLabel->setPixelFont(13, QFont::Medium);
+    verdictRow->addWidget(verdictLabel);
+    verdictRow->addStretch(1);
+    verdict->setAccessibleName(verdictText);
+    column->addWidget(verdict);
+
+    auto* fit = new QHBoxLayout;
+    fit->setSpacing(8);
+    fit->addWidget(keywordPaneCaption(QStringLiteral("Fit")), 0, Qt::AlignVCenter);
+    fit->addWidget(new FitGauge(header.composite, 130, true), 0, Qt::AlignVCenter);
+    fit->addWidget(new Chip(ChipLook::badge(header.kindText, Palette::textSecondary(),
+                                            hueWash(Hue::neutral))),
+                   0, Qt::AlignVCenter);
+    fit->addStretch(1);
+    column->addLayout(fit);
+    return block;
+}
+
+QWidget* keywordPaneWhy(const KeywordDetailContent::Why& why) {
+    const DynamicColor& tint = hueSolid(Hue::accent);
+    return new InspectorSection(
+        QStringLiteral("Why"), std::nullopt, nullptr,
+        keywordPaneFullStack({keywordPaneIconLine(QStringLiteral("person.fill"), why.searcher, tint),
+                              keywordPaneIconLine(QStringLiteral("storefront"), why.store, tint),
+                              keywordPaneIconLine(QStringLiteral("keyboard"), why.phrase, tint),
+                              keywordPaneIconLine(QStringLiteral("tag"), why.type, tint)}));
+}
+
+QWidget* keywordPanePopularity(const KeywordDetailContent::Popularity& popularity) {
+    QList<QWidget*> lines;
+    if (popularity.estimate) {
+        auto* estimate = new QWidget;
+        auto* row = new QHBoxLayout(estimate);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addWidget(keywordPaneCaption(QStringLiteral("Estimate")), 0, Qt::AlignVCenter);
+        row->addWidget(
+            new ScoreGauge(popularityGauge(popularity.estimate, false, keywordPaneGaugeWidth)), 0,
+            Qt::AlignVCenter);
+        row->addStretch(1);
+        lines = {estimate, keywordPaneText(QStringLiteral("From Apple's own App Store search."),
+                                           TextStyle::body, Palette::textPrimary())};
+    } else {
+        lines = {keywordPaneText(popularity.status, TextStyle::body, Palette::textSecondary())};
+    }
+    return new InspectorSection(QStringLiteral("How popular it is"), keywordPanePopularityInfo,
+                                nullptr, keywordPaneFullStack(lines));
+}
+
+QWidget* keywordPaneHardness(const KeywordDetailContent::Hardness& hardness) {
+    QWidget* content = nullptr;
+    if (hardness.difficulty) {
+        content = new QWidget;
+        auto* grid = new QGridLayout(content);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(6);
+        grid->addWidget(keywordPaneCaption(QStringLiteral("Difficulty")), 0, 0,
+                        Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(new ScoreGauge(difficultyGauge(hardness.difficulty, false,
+                                                       keywordPaneGaugeWidth)),
+                        0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (hardness.chance) {
+            grid->addWidget(keywordPaneCaption(QStringLiteral("Your chance")), 1, 0,
+                            Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(
+                new ScoreGauge(chanceGauge(hardness.chance, false, keywordPaneGaugeWidth)), 1, 1,
+                Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        grid->setColumnStretch(2, 1);
+    } else {
+        content = keywordPaneFullStack({keywordPaneSmallStatus(hardness.status)});
+    }
+    return new InspectorSection(QStringLiteral("How hard it is to rank"),
+                                keywordPaneDifficultyInfo, nullptr, content);
+}
+
+QWidget* keywordPaneWords(const QList<KeywordDetailContent::WordGroup>& groups) {
+    QList<QWidget*> lines;
+    for (const KeywordDetailContent::WordGroup& group : groups) {
+        auto* line = new QWidget;
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* chips = new QWidget;
+        auto* flow = new FlowLayout(4, 4, chips);
+        int chipHeight = 0;
+        for (const QString& word : group.words) {
+            auto* chip = new Chip(ChipLook::word(word, WordChipKind::ofCoverage(group.coverage)));
+            chipHeight = std::max(chipHeight, chip->sizeHint().height());
+            flow->addWidget(chip);
+        }
+        row->addWidget(chips, 0, Qt::AlignTop);
+        KitLabel* caption = keywordPaneSmallStatus(group.caption);
+        // Level with the text of the first line of chips.
+        caption->setContentsMargins(
+            0, std::max(0, (chipHeight - QFontMetrics(caption->font()).height()) / 2), 0, 0);
+        row->addWidget(caption, 1, Qt::AlignTop);
+        line->setAccessibleName(group.words.join(u' ') + QStringLiteral(", ") + group.caption);
+        lines.append(line);
+    }
+    return new InspectorSection(QStringLiteral("Where its words go"), keywordPaneWordsInfo,
+                                nullptr, keywordPaneFullStack(lines));
+}
+
+QWidget* keywordPaneTop(const KeywordDetailContent::Top& top, ArtworkSource& artwork) {
+    QList<QWidget*> rows;
+    for (const AppInfoRowContent& app : top.apps) {
+        rows.append(new AppInfoRowView(app, artwork));
+    }
+    if (rows.isEmpty()) {
+        rows.append(keywordPaneSmallStatus(
+            QStringLiteral("Top results were not fetched for this search.")));
+    }
+    return new InspectorSection(top.title, top.info, nullptr, keywordPaneFullStack(rows));
+}
+
+QWidget* keywordPaneOrigins(const QList<KeywordDetailContent::Origin>& origins) {
+    QList<QWidget*> lines;
+    for (const KeywordDetailContent::Origin& origin : origins) {
+        lines.append(keywordPaneIconLine(origin.icon, origin.text, Palette::textSecondary()));
+    }
+    return new InspectorSection(QStringLiteral("Where Vantora found it"), std::nullopt, nullptr,
+                                keywordPaneFullStack(lines));
+}
+
+// Replaces a part only when its value changed, so an unchanged part keeps its widgets (and a
+// selection in them) through every store change.
+template <typename Value, typename Build>
+void keywordPaneSwap(ContentSlot* slot, const Value* was, const Value& now, Build build) {
+    if (was == nullptr || !(*was == now)) {
+        slot->setContent(build(now));
+    }
 }
 
 } // namespace
@@ -153,201 +285,124 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     refresh();
 }
 
+std::optional<QUuid> KeywordDetailPane::shownId() const {
+    return m_shown ? std::optional(m_shown->id) : std::nullopt;
+}
+
+void KeywordDetailPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    requestAppFacts();
+}
+
+void KeywordDetailPane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Coming back on screen asks again, as the ids' facts may have been dropped meanwhile.
+    m_askedIds.reset();
+}
+
 void KeywordDetailPane::refresh() {
     const QSet<QUuid> selection = m_context.window.keywordSelection();
     const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
-    std::optional<KeywordRow> row;
+    const KeywordRow* row = nullptr;
     if (selection.size() == 1) {
         for (const KeywordRow& candidate : rows) {
             if (candidate.id == *selection.cbegin()) {
-                row = candidate;
+                row = &candidate;
             }
         }
+    }
+    if (row == nullptr) {
+        if (selection.size() > 1) {
+            showEmpty(QString::number(selection.size()) + QStringLiteral(" Searches Selected"),
+                      QStringLiteral("Press Space to tick or untick them together, or "
+                                     "right-click for more."),
+                      QStringLiteral("checklist"));
+        } else {
+            showEmpty(QStringLiteral("No Search Selected"),
+                      QStringLiteral("Select one to see why it landed in its group and which "
+                                     "apps you would compete with for it."),
+                      QStringLiteral("text.magnifyingglass"));
+        }
+        return;
     }
     AnalysisSession& session = m_context.services.analysis();
-    std::optional<KeywordLine> line;
-    if (row) {
-        line = KeywordLine::build(*row, m_app->appId(), m_run->storefront(),
-                                  {session.ranks(), session.searchTops(), session.popularity(),
-                                   session.appInfo()});
-    }
-    // One key for everything shown, so an unchanged pane is left alone.
-    QString key = QString::number(selection.size());
-    if (line) {
-        key += u'|' + keywordCellSpoken(*line, KeywordColumn::search) + u'|' +
-               keywordCellSpoken(*line, KeywordColumn::popularity) + u'|' +
-               keywordCellSpoken(*line, KeywordColumn::difficulty) + u'|' +
-               keywordCellSpoken(*line, KeywordColumn::chance) + u'|' +
-               keywordCellSpoken(*line, KeywordColumn::rank) + u'|' +
-               keywordCellSpoken(*line, KeywordColumn::top5) + u'|' +
-               QString::number(line->row.composite) + u'|' + line->row.placement +
-               (line->readingSuggestions ? QStringLiteral("r") : QString()) +
-               (line->lookingUpTop ? QStringLiteral("l") : QString()) +
-               m_app->subtitle(m_run->storefront()) + m_app->displayName(m_run->storefront());
-    }
-    if (key == m_shownKey) {
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo()};
+    showContent(KeywordDetailContent::build(
+        KeywordDetailInputs::gather(*row, rows, *m_run, *m_app, stores)));
+    requestAppFacts();
+}
+
+void KeywordDetailPane::showEmpty(const QString& title, const QString& message,
+                                  const QString& symbol) {
+    if (!m_shown && m_emptyTitle == title) {
         return;
     }
-    m_shownKey = key;
-    m_shownId = row ? std::optional(row->id) : std::nullopt;
+    m_shown.reset();
+    m_askedIds.reset();
+    m_parts = {};
+    m_emptyTitle = title;
     PlanBits::clear(m_column);
+    m_column->addWidget(new InspectorEmptyState(title, message, symbol));
+}
 
-    if (!line) {
-        if (selection.size() > 1) {
-            m_column->addWidget(new InspectorEmptyState(
-                QStringLiteral("%1 Searches Selected").arg(selection.size()),
-                QStringLiteral("Press Space to tick or untick them together, or right-click for "
-                               "more."),
-                QStringLiteral("checklist")));
-        } else {
-            m_column->addWidget(new InspectorEmptyState(
-                QStringLiteral("No Search Selected"),
-                QStringLiteral("Select one to see why it landed in its group and which apps you "
-                               "would compete with for it."),
-                QStringLiteral("text.magnifyingglass")));
-        }
+void KeywordDetailPane::showContent(const KeywordDetailContent& content) {
+    if (m_shown && *m_shown == content) {
         return;
     }
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 24);
-    column->setSpacing(0);
-
-    const KeywordRow& shown = line->row;
-    const UseIn group = keywordGroup(shown.placement);
-    KitLabel* title = PlanBits::label(shown.text, 22, QFont::DemiBold, Palette::textPrimary(), true);
-    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(title);
-    column->addSpacing(8);
-    column->addWidget(new StatusLine(keywordDetailGroupTitle(group), keywordGroupSymbol(group),
-                                     group == UseIn::weakFit ? Palette::textSecondary()
-                                                             : hueColor(Hue::accent)));
-    column->addSpacing(8);
-    const KeywordExplanation explanation = KeywordExplanation::sentences(shown);
-    auto* fitRow = new QHBoxLayout;
-    fitRow->setSpacing(8);
-    fitRow->addWidget(PlanBits::label(QStringLiteral("Fit"), 12, QFont::Normal, Palette::textSecondary()));
-    fitRow->addWidget(new FitGauge(shown.composite, 130, true));
-    fitRow->addWidget(new Chip(ChipLook::badge(keywordDetailKindText(shown.kind),
-                                               Palette::textSecondary(), hueWash(Hue::neutral))));
-    fitRow->addStretch(1);
-    column->addLayout(fitRow);
-    column->addSpacing(16);
-    QList<QWidget*> why;
-    const QList<std::pair<QString, QString>> sentences{
-        {QStringLiteral("person.fill"), explanation.searcher},
-        {QStringLiteral("storefront"), explanation.store},
-        {QStringLiteral("keyboard"), explanation.phrase},
-        {QStringLiteral("tag"), explanation.type},
-    };
-    for (const auto& [symbol, sentence] : sentences) {
-        why.append(keywordDetailIconLine(symbol, sentence, hueSolid(Hue::accent)));
-    }
-    column->addWidget(new InspectorSection(QStringLiteral("Why"), std::nullopt, nullptr,
-                                           keywordDetailBlock(why)));
-
-    column->addWidget(new InspectorSection(
-        QStringLiteral("How popular it is"),
-        QStringLiteral("Popularity is how often people search this, on Apple's scale of 5 to 100. "
-                       "Apple publishes the number only for its most popular searches, so Vantora "
-                       "works it out from Apple's own App Store search for every other one. "
-                       "Checked against Apple's own numbers, it lands within 10 points four times "
-                       "out of five. The bar's color is the band: green from 50, orange from 25, "
-                       "gray below. A search under 25 brings few people however well you rank for "
-                       "it."),
-        nullptr,
-        keywordDetailBlock({keywordDetailGauge(popularityGauge(line->popularity,
-                                                               line->readingSuggestions, 120)),
-                            PlanBits::label(keywordCellHelp(*line, KeywordColumn::popularity), 12,
-                                            QFont::Normal, hueColor(Hue::neutral), true)})));
-    column->addWidget(new InspectorSection(
-        QStringLiteral("How hard it is to rank"),
-        QStringLiteral("Difficulty is how hard it is to rank for this search against the apps "
-                       "already there, from 0 to 100. Your chance is how likely your app is to "
-                       "reach the top results for it today; already ranking raises it. The bar's "
-                       "color is the band: difficulty is green below 40, orange to 74 and red from "
-                       "75, and anything below 75 is worth trying; your chance is green from 60, "
-                       "orange from 30 and gray below."),
-        nullptr,
-        keywordDetailBlock(
-            {keywordDetailGauge(difficultyGauge(line->difficulty, line->lookingUpTop, 120)),
-             keywordDetailGauge(chanceGauge(line->chance, line->lookingUpTop, 120)),
-             PlanBits::label(keywordCellHelp(*line, KeywordColumn::rank), 12, QFont::Normal,
-                             hueColor(Hue::neutral), true)})));
-
-    const QString storefront = m_run->storefront();
-    Packer::Result live;
-    if (const auto snapshot = m_app->liveSnapshot(storefront)) {
-        live.words = Packer::tokenize(snapshot->keywords());
-    }
-    // One line per place the words take, in the listing's order, each word as a chip.
-    const QList<std::pair<QString, Packer::WordSource>> placed = Packer::wordSource(
-        shown.text, live, m_app->displayName(storefront), m_app->subtitle(storefront));
-    QList<QWidget*> words;
-    for (const Packer::WordSource source :
-         {Packer::WordSource::title, Packer::WordSource::subtitle, Packer::WordSource::keywordField,
-          Packer::WordSource::ignored, Packer::WordSource::missing}) {
-        auto* chips = new QWidget;
-        auto* flow = new FlowLayout(4, 4, chips);
-        for (const auto& [word, wordSource] : placed) {
-            if (wordSource == source) {
-                flow->addWidget(new Chip(ChipLook::word(
-                    word, WordChipKind::ofCoverage(keywordDetailWordCoverage(source)))));
-            }
+    const bool sameSearch = m_shown && m_shown->id == content.id;
+    if (!sameSearch) {
+        // A new search starts at the top with a column of its own.
+        m_shown.reset();
+        m_emptyTitle.clear();
+        PlanBits::clear(m_column);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(20, 18, 20, 24);
+        column->setSpacing(0);
+        m_parts = {};
+        for (ContentSlot** part : {&m_parts.header, &m_parts.why, &m_parts.popularity,
+                                   &m_parts.hardness, &m_parts.words, &m_parts.top,
+                                   &m_parts.origins}) {
+            *part = new ContentSlot;
+            column->addWidget(*part);
         }
-        if (flow->count() == 0) {
-            delete chips;
-            continue;
-        }
-        auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(chips);
-        row->addWidget(PlanBits::label(keywordDetailWordPlace(source), 12, QFont::Normal,
-                                       Palette::textSecondary()),
-                       1);
-        words.append(line);
+        column->addStretch(1);
+        scroll->setWidget(body);
+        m_column->addWidget(scroll);
     }
-    column->addWidget(new InspectorSection(
-        QStringLiteral("Where its words go"),
-        QStringLiteral("Apple matches a search across the title, subtitle and keyword field "
-                       "together, so a word already in your listing is not repeated in the field. "
-                       "Tick a search in the list to put its missing words in the keyword field."),
-        nullptr, keywordDetailBlock(words)));
+    const KeywordDetailContent* was = sameSearch ? &*m_shown : nullptr;
+    keywordPaneSwap(m_parts.header, was ? &was->header : nullptr, content.header,
+                    keywordPaneHeader);
+    keywordPaneSwap(m_parts.why, was ? &was->why : nullptr, content.why, keywordPaneWhy);
+    keywordPaneSwap(m_parts.popularity, was ? &was->popularity : nullptr, content.popularity,
+                    keywordPanePopularity);
+    keywordPaneSwap(m_parts.hardness, was ? &was->hardness : nullptr, content.hardness,
+                    keywordPaneHardness);
+    keywordPaneSwap(m_parts.words, was ? &was->wordGroups : nullptr, content.wordGroups,
+                    keywordPaneWords);
+    ArtworkSource& artwork = m_context.services.artwork();
+    keywordPaneSwap(m_parts.top, was ? &was->top : nullptr, content.top,
+                    [&artwork](const KeywordDetailContent::Top& top) {
+                        return keywordPaneTop(top, artwork);
+                    });
+    keywordPaneSwap(m_parts.origins, was ? &was->origins : nullptr, content.origins,
+                    keywordPaneOrigins);
+    m_shown = content;
+}
 
-    QList<QWidget*> apps;
-    if (line->topApps.isEmpty()) {
-        apps.append(PlanBits::label(QStringLiteral("Top results were not fetched for this search."),
-                                    12, QFont::Normal, hueColor(Hue::neutral), true));
+void KeywordDetailPane::requestAppFacts() {
+    if (!m_shown || !isVisible() || m_askedIds == m_shown->topAppIDs) {
+        return;
     }
-    for (qsizetype index = 0; index < line->topApps.size(); ++index) {
-        const KeywordTopApp& app = line->topApps[index];
-        apps.append(PlanBits::label(QStringLiteral("%1. ").arg(index + 1) + app.name, 12,
-                                    app.id == m_app->appId() ? QFont::DemiBold : QFont::Normal,
-                                    Palette::textPrimary(), true));
+    m_askedIds = m_shown->topAppIDs;
+    if (!m_askedIds->isEmpty()) {
+        m_context.services.analysis().appInfo().request(*m_askedIds, m_run->storefront());
     }
-    column->addWidget(new InspectorSection(
-        QStringLiteral("Who ranks for it in ") + storefrontForCode(storefront).storefrontNameInSentence(),
-        std::nullopt, nullptr, keywordDetailBlock(apps)));
-
-    QList<QWidget*> origins;
-    for (const QString& origin : shown.origins) {
-        origins.append(PlanBits::label(origin, 12, QFont::Normal, Palette::textPrimary(), true));
-    }
-    if (origins.isEmpty()) {
-        origins.append(PlanBits::label(shown.source, 12, QFont::Normal, Palette::textPrimary(), true));
-    }
-    column->addWidget(new InspectorSection(QStringLiteral("Where Vantora found it"), std::nullopt,
-                                           nullptr, keywordDetailBlock(origins)));
-    column->addStretch(1);
-    scroll->setWidget(content);
-    m_column->addWidget(scroll);
 }
 
 } // namespace vantora

@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
 
+#include "ui/keywords/KeywordDetailContent.h"
 #include "ui/shell/ScreenContext.h"
 
 class QVBoxLayout;
@@ -13,6 +15,7 @@ class QVBoxLayout;
 namespace vantora {
 
 class AnalysisRun;
+class ContentSlot;
 class TrackedApp;
 
 // The inspector beside the Keywords table: for the one selected search, why it landed in its
@@ -26,17 +29,41 @@ public:
                       std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
 
     // The id of the search shown, none for an empty state.
-    const std::optional<QUuid>& shownId() const { return m_shownId; }
+    std::optional<QUuid> shownId() const;
+    // What the pane shows for its search; none for an empty state.
+    const std::optional<KeywordDetailContent>& shown() const { return m_shown; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // One place per part of the column, so that a change rebuilds only its own part.
+    struct Parts {
+        ContentSlot* header = nullptr;
+        ContentSlot* why = nullptr;
+        ContentSlot* popularity = nullptr;
+        ContentSlot* hardness = nullptr;
+        ContentSlot* words = nullptr;
+        ContentSlot* top = nullptr;
+        ContentSlot* origins = nullptr;
+    };
+
     void refresh();
+    void showEmpty(const QString& title, const QString& message, const QString& symbol);
+    void showContent(const KeywordDetailContent& content);
+    // Asks the app-facts store for the top apps' facts when the pane is on screen and the ids
+    // differ from those last asked for.
+    void requestAppFacts();
 
     ScreenContext m_context;
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
     QVBoxLayout* m_column;
-    QString m_shownKey;
-    std::optional<QUuid> m_shownId;
+    Parts m_parts;
+    QString m_emptyTitle;
+    std::optional<KeywordDetailContent> m_shown;
+    std::optional<QStringList> m_askedIds;
 };
 
 } // namespace vantora

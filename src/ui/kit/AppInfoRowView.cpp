@@ -6,7 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/ArtworkView.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
@@ -41,6 +43,18 @@ protected:
 
 AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, QWidget* parent)
     : QWidget(parent) {
+    build(content, new ArtworkPlaceholder(this));
+}
+
+AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, ArtworkSource& artwork,
+                               QWidget* parent)
+    : QWidget(parent) {
+    auto* icon = new ArtworkView(artwork, artworkSize, this);
+    icon->setAddress(content.artworkURL);
+    build(content, icon);
+}
+
+void AppInfoRowView::build(const AppInfoRowContent& content, QWidget* icon) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
@@ -51,16 +65,18 @@ AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, QWidget* parent
         place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(place);
     }
-    row->addWidget(new ArtworkPlaceholder(this));
+    row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new KitLabel(content.name, TextStyle::body, Palette::textPrimary(), this);
+    // The texts give way with an ellipsis, so a long name or detail never widens the column
+    // the row stands in.
+    auto* name = new FittingLabel(content.name, TextStyle::body, Palette::textPrimary(), 1.0, this);
     name->setPixelFont(13, QFont::Medium);
     texts->addWidget(name);
     auto* detailRow = new QHBoxLayout;
     detailRow->setSpacing(6);
     detailRow->addWidget(
-        new KitLabel(content.detail, TextStyle::footnote, hueColor(Hue::neutral), this));
+        new FittingLabel(content.detail, TextStyle::footnote, hueColor(Hue::neutral), 1.0, this));
     if (content.badge) {
         detailRow->addWidget(new Chip(ChipLook::kindBadge(*content.badge), this));
     }
@@ -68,7 +84,7 @@ AppInfoRowView::AppInfoRowView(const AppInfoRowContent& content, QWidget* parent
     texts->addLayout(detailRow);
     if (content.note) {
         texts->addWidget(
-            new KitLabel(*content.note, TextStyle::footnote, hueColor(Hue::neutral), this));
+            new FittingLabel(*content.note, TextStyle::footnote, hueColor(Hue::neutral), 1.0, this));
     }
     row->addLayout(texts, 1);
     if (content.storeURL) {

@@ -1,5 +1,6 @@
 #include "ui/kit/InspectorSection.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -11,6 +12,29 @@
 
 namespace vantora {
 
+namespace {
+
+// The title on one line while it fits; a long one (a storefront's name in it, say) wraps rather
+// than widening the inspector. A wrapping label alone would ask for half its width and wrap
+// even short titles.
+class InspectorSectionHeading : public KitLabel {
+public:
+    InspectorSectionHeading(const QString& title, QWidget* parent)
+        : KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), parent) {
+        setAccessibleDescription(QStringLiteral("heading"));
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int width = QFontMetrics(font()).horizontalAdvance(text()) + margins.left() +
+                          margins.right() + 1;
+        return {width, heightForWidth(width)};
+    }
+};
+
+} // namespace
+
 InspectorSection::InspectorSection(const QString& title, std::optional<QString> info,
                                    QWidget* trailing, QWidget* content, QWidget* parent)
     : QWidget(parent) {
@@ -19,8 +43,7 @@ InspectorSection::InspectorSection(const QString& title, std::optional<QString> 
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    auto* heading = new KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), this);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    auto* heading = new InspectorSectionHeading(title, this);
     header->addWidget(heading);
     if (info) {
         header->addWidget(new InfoButton(*info, title, this));

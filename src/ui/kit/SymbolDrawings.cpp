@@ -76,6 +76,11 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
         {"questionmark.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><path d='M9.5 9.5a2.5 2.5 0 1 1 "
                                           "3.5 2.3c-.7.3-1 .9-1 1.7v.5'/><circle cx='12' cy='17' r='.6' "
                                           "fill='C'/>"}},
+        {"storefront", {nullptr, "<path d='M4 10v10h16V10'/><path d='M3 5.5L4.5 3h15L21 5.5v2a3 3 0 0 1-6 0"
+                                 " 3 3 0 0 1-6 0 3 3 0 0 1-6 0z'/><path d='M10 20v-5h4v5'/>"}},
+        {"square.on.square", {nullptr, "<rect x='8.5' y='8.5' width='12' height='12' rx='2.5'/>"
+                                       "<path d='M15.5 8.5V6a2.5 2.5 0 0 0-2.5-2.5H6A2.5 2.5 0 0 0 3.5 6v7"
+                                       "A2.5 2.5 0 0 0 6 15.5h2.5'/>"}},
         {"doc.on.doc", {nullptr, "<rect x='8' y='7.5' width='11.5' height='13' rx='2'/>"
                                  "<path d='M16 7.5V5.5a2 2 0 0 0-2-2H6.5a2 2 0 0 0-2 2V15a2 2 0 0 0 2 2H8'/>"}},
         {"line.3.horizontal.decrease.circle", {nullptr, "<circle cx='12' cy='12' r='9'/>"
