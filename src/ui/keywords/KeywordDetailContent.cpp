@@ -170,7 +170,7 @@ KeywordDetailContent KeywordDetailContent::build(const KeywordDetailInputs& inpu
         if (inputs.ownRatings) {
             content.hardness.chance = Difficulty::chance(
                 *inputs.difficulty, *inputs.ownRatings,
-                keywordDetailCurrentRank(inputs.history, inputs.liveTop, inputs.appId),
+                KeywordLine::currentRank(inputs.history, inputs.liveTop, inputs.appId),
                 row.composite);
         }
     } else if (inputs.topsFilling) {
@@ -217,22 +217,6 @@ QString keywordDetailVerdict(UseIn useIn) {
         return QStringLiteral("Weak fit");
     }
     return {};
-}
-
-std::optional<int> keywordDetailCurrentRank(const QList<RankPoint>& history,
-                                            const std::optional<SearchTop>& liveTop,
-                                            const QString& appId) {
-    if (!history.isEmpty() && history.last().rank) {
-        return int(std::clamp<qint64>(*history.last().rank, 0, std::numeric_limits<int>::max()));
-    }
-    if (liveTop) {
-        for (qsizetype index = 0; index < liveTop->entries.size(); ++index) {
-            if (liveTop->entries[index].id == appId) {
-                return int(index + 1);
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 QList<KeywordDetailContent::WordGroup> keywordDetailWordGroups(const KeywordRow& row,

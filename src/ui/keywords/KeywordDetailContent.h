@@ -130,11 +130,6 @@ struct KeywordDetailContent {
 QString keywordDetailKindText(const QString& kind);
 // The verdict's words for where a search belongs.
 QString keywordDetailVerdict(UseIn useIn);
-// The rank passed to the chance: the last check's rank, else the app's place in the live top
-// list, else none.
-std::optional<int> keywordDetailCurrentRank(const QList<RankPoint>& history,
-                                            const std::optional<SearchTop>& liveTop,
-                                            const QString& appId);
 // The words of the search grouped by where the listing carries them, with the ticked rows
 // packed into the keyword field.
 QList<KeywordDetailContent::WordGroup> keywordDetailWordGroups(const KeywordRow& row,

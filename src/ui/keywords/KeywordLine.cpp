@@ -48,16 +48,7 @@ KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
         }
     }
 
-    if (line.lastRank()) {
-        line.place = int(std::clamp<qint64>(*line.lastRank(), 0, std::numeric_limits<int>::max()));
-    } else if (top) {
-        for (qsizetype index = 0; index < top->entries.size(); ++index) {
-            if (top->entries[index].id == appId) {
-                line.place = int(index + 1);
-                break;
-            }
-        }
-    }
+    line.place = currentRank(line.history, top, appId);
 
     line.suggestionSignals = stores.popularity.signalsFor(storefront, key);
     if (line.suggestionSignals) {
@@ -78,6 +69,22 @@ KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
         }
     }
     return line;
+}
+
+std::optional<int> KeywordLine::currentRank(const QList<RankPoint>& history,
+                                            const std::optional<SearchTop>& liveTop,
+                                            const QString& appId) {
+    if (!history.isEmpty() && history.last().rank) {
+        return int(std::clamp<qint64>(*history.last().rank, 0, std::numeric_limits<int>::max()));
+    }
+    if (liveTop) {
+        for (qsizetype index = 0; index < liveTop->entries.size(); ++index) {
+            if (liveTop->entries[index].id == appId) {
+                return int(index + 1);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> KeywordLine::lastRank() const {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "appstore/SearchTop.h"
 #include "plan/KeywordRow.h"
 #include "plan/UseIn.h"
 #include "scoring/Difficulty.h"
@@ -58,6 +59,11 @@ struct KeywordLine {
 
     // The rank of the last check, absent without checks or when it found no rank.
     std::optional<qint64> lastRank() const;
+    // Where the app stands for a search: the last check's rank, else its place in the live top
+    // list, else none.
+    static std::optional<int> currentRank(const QList<RankPoint>& history,
+                                          const std::optional<SearchTop>& liveTop,
+                                          const QString& appId);
 
     bool operator==(const KeywordLine& other) const = default;
 };

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "ui/keywords/KeywordDetailContent.h"
+#include "ui/keywords/KeywordLine.h"
 #include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
@@ -179,9 +180,9 @@ TEST_F(KeywordDetailContentTest, TheChanceTakesTheLastRankElseThePlaceInTheTopLi
         {"no checks, not in the top list", {}, {QStringLiteral("1")}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keywordDetailCurrentRank(c.history, top(c.topIds), own), c.rank) << c.name;
+        EXPECT_EQ(KeywordLine::currentRank(c.history, top(c.topIds), own), c.rank) << c.name;
     }
-    EXPECT_EQ(keywordDetailCurrentRank({point(std::nullopt)}, std::nullopt, own), std::nullopt);
+    EXPECT_EQ(KeywordLine::currentRank({point(std::nullopt)}, std::nullopt, own), std::nullopt);
 
     // Third in the list counts as already in the top ten.
     KeywordDetailInputs given = inputs(row(QStringLiteral("habit tracker")));
