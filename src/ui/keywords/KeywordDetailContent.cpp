@@ -1,7 +1,5 @@
 #include "ui/keywords/KeywordDetailContent.h"
 
-#include <algorithm>
-#include <limits>
 
 #include <QLocale>
 
