@@ -1,6 +1,5 @@
 #include "ui/keywords/KeywordDetailContent.h"
 
-
 #include <QLocale>
 
 #include "appstore/AppInfoStore.h"
