@@ -33,7 +33,7 @@ const char* const symbolCoverageWords[] = {
     "flag",      "gearshape",  "globe",     "hourglass",  "key",       "keyboard", "link",
     "lock",      "macwindow",  "magnifyingglass", "pencil", "person",  "plus",     "powerplug",
     "rosette",   "shippingbox", "sparkles", "star",       "tag",       "textformat", "timer",
-    "tray",      "xmark",      "binoculars", "checklist"};
+    "tray",      "xmark",      "binoculars", "checklist",  "storefront"};
 
 QString symbolCoverageUiFolder() {
     // This file sits in tests/ui/kit; the screens' sources are in src/ui.
