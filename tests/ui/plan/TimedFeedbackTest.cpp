@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
+#include "ui/kit/CrossFade.h"
+#include "ui/kit/Motion.h"
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/plan/ToastCenter.h"
@@ -60,6 +63,10 @@ TEST_F(TimedFeedbackTest, TheCopyButtonCopiesAndResetsAfterItsOwnClick) {
     EXPECT_EQ(button->text(), QStringLiteral("Copied"));
     EXPECT_EQ(button->kind(), PillButton::Kind::success);
     EXPECT_EQ(ToastCenter::of(button)->message(), QStringLiteral("Copied"));
+    // The look turns over with the snappy spring.
+    QVariantAnimation* turn = button->copiedFade()->animation();
+    EXPECT_EQ(turn->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(turn->duration(), Motion::quick().durationMs());
     advance(0.5);
     button->click();
     advance(0.8);
