@@ -121,6 +121,16 @@ TEST_F(FieldMotionTest, GoingOverTheLimitShakesLinearlyAndTurnsTheFieldRed) {
     test::saveShots(field, QStringLiteral("plan-field-over"));
 }
 
+TEST_F(FieldMotionTest, AFieldFirstShownEmptyShakesWhenItsFirstWordsRunOver) {
+    KeywordFieldView field(10, QString());
+    field.show();
+    field.setWords({});
+    field.setWords(PackedWord::list({"habit", "streaks"}, {}));
+    EXPECT_TRUE(field.shaking());
+    // The first filling flashes nothing.
+    EXPECT_TRUE(field.recent().isEmpty());
+}
+
 TEST_F(FieldMotionTest, AToastComesInQuicklyAndGoesOutWithAShortEaseOut) {
     for (const bool reduced : {false, true}) {
         MotionPreference preference(reduced);
