@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QTableView>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "platform/MotionPreference.h"
+#include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordsListView.h"
@@ -22,13 +21,7 @@ protected:
     // Hides the table and waits for the fills it started to stop, as the services go first.
     static void settleTable(KeywordsListView& view) {
         view.hide();
-        if (!view.lookingUp()) {
-            return;
-        }
-        QEventLoop loop;
-        QObject::connect(&view, &KeywordsListView::lookupsSettled, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
+        EXPECT_TRUE(test::waitUntil([&view] { return !view.lookingUp(); }));
     }
 
     // Switches the first search's tick and lets the table hear of it.
