@@ -122,9 +122,9 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
     const bool wasEmpty = m_words.isEmpty();
     if (m_shown) {
         // Every change starts from what is on screen, even in the middle of the last one.
-        const bool scales = !m_reduceMotion;
-        m_textTransition.begin(wordFrames(), scales);
-        m_meterTransition.begin(meterFrames(), scales);
+        // Words grow as they come unless motion is reduced; the meter's shares only fade.
+        m_textTransition.begin(wordFrames(), !m_reduceMotion);
+        m_meterTransition.begin(meterFrames(), false);
         m_overFrom = overLevel();
     }
     m_overTo = after.over ? 1.0 : 0.0;

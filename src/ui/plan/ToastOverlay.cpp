@@ -5,12 +5,13 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 
+#include "ui/kit/DynamicColor.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/plan/ToastCenter.h"
@@ -102,12 +103,8 @@ void ToastOverlay::paintEvent(QPaintEvent*) {
     painter.translate(box.center());
     painter.scale(factor, factor);
     painter.translate(-box.center());
-    QPainterPath capsule;
-    capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     const QPalette& colours = palette();
-    painter.fillPath(capsule, Palette::surface().resolve(colours));
-    painter.setPen(QPen(Palette::glassEdge().resolve(colours), 1));
-    painter.drawPath(capsule);
+    paintGlass(painter, box, box.height() / 2, isDarkPalette(colours), true);
     paintSymbol(painter, QStringLiteral("checkmark.circle"),
                 QRectF(box.left() + 14, box.center().y() - 7.5, 15, 15),
                 hueSolid(Hue::success).resolve(colours));
