@@ -14,7 +14,7 @@ WordFrame wordTransitionFrame(const QString& id, double x, const QColor& colour 
     return frame;
 }
 
-const WordFrame* frameNamed(const QList<WordFrame>& frames, const QString& id) {
+const WordFrame* wordTransitionFrameNamed(const QList<WordFrame>& frames, const QString& id) {
     for (const WordFrame& frame : frames) {
         if (frame.id == id) {
             return &frame;
@@ -47,9 +47,9 @@ TEST(WordTransitionTest, KeptWordsSlideNewOnesGrowInAndGoneOnesFadeOut) {
         const QList<WordFrame> frames =
             transition.at(c.progress, {wordTransitionFrame("new", 0),
                                        wordTransitionFrame("kept", 100, Qt::white)});
-        const WordFrame* kept = frameNamed(frames, "kept");
-        const WordFrame* added = frameNamed(frames, "new");
-        const WordFrame* gone = frameNamed(frames, "gone");
+        const WordFrame* kept = wordTransitionFrameNamed(frames, "kept");
+        const WordFrame* added = wordTransitionFrameNamed(frames, "new");
+        const WordFrame* gone = wordTransitionFrameNamed(frames, "gone");
         ASSERT_TRUE(kept && added && gone);
         EXPECT_DOUBLE_EQ(kept->box.x(), c.keptX);
         EXPECT_DOUBLE_EQ(kept->opacity, 1);
