@@ -138,12 +138,9 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
     // was first shown with words.
     if (m_shown && !wasEmpty && !added.isEmpty()) {
         m_recent.unite(added);
-        m_highlight.begin(m_recent, highlightProgress());
-        // New words light at once; only their going out is eased.
-        m_highlightMotion->stop();
-        m_highlightMotion->setStartValue(1.0);
-        m_highlightMotion->setEndValue(1.0);
-        m_highlightMotion->setCurrentTime(0);
+        // New words light at once; words already going out carry on fading.
+        m_highlight.begin(m_recent, highlightProgress(), added);
+        runMotion(*m_highlightMotion, 0.0, 1.0, Motion::reduced());
         fireAndForget(dropRecentLater(QPointer<KeywordFieldView>(this), added, m_token));
     }
     if (m_shown && after.over && !before.over && !m_reduceMotion) {

@@ -4,7 +4,8 @@
 
 namespace vantora {
 
-void WordHighlight::begin(const QSet<QString>& lit, double progress) {
+void WordHighlight::begin(const QSet<QString>& lit, double progress,
+                          const QSet<QString>& atOnce) {
     QHash<QString, double> from;
     QSet<QString> words = m_lit;
     for (auto it = m_from.constBegin(); it != m_from.constEnd(); ++it) {
@@ -15,6 +16,9 @@ void WordHighlight::begin(const QSet<QString>& lit, double progress) {
         if (now > 0) {
             from.insert(word, now);
         }
+    }
+    for (const QString& word : atOnce) {
+        from.insert(word, 1.0);
     }
     m_from = std::move(from);
     m_lit = lit;
