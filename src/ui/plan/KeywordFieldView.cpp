@@ -66,14 +66,18 @@ bool KeywordFieldView::shaking() const {
 }
 
 double KeywordFieldView::wordsProgress() const {
-    // Before its first run an animation has no value; the field is at rest.
-    const QVariant value = m_wordsMotion->currentValue();
-    return value.isValid() ? value.toDouble() : 1.0;
+    // At rest, or before the first change, the words stand where they belong.
+    if (m_wordsMotion->state() != QAbstractAnimation::Running) {
+        return 1.0;
+    }
+    return m_wordsMotion->currentValue().toDouble();
 }
 
 double KeywordFieldView::highlightProgress() const {
-    const QVariant value = m_highlightMotion->currentValue();
-    return value.isValid() ? value.toDouble() : 1.0;
+    if (m_highlightMotion->state() != QAbstractAnimation::Running) {
+        return 1.0;
+    }
+    return m_highlightMotion->currentValue().toDouble();
 }
 
 double KeywordFieldView::overLevel() const {
@@ -120,7 +124,9 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
         }
     }
     const bool wasEmpty = m_words.isEmpty();
-    if (m_shown) {
+    // A field nobody sees takes its new words at once.
+    const bool moves = m_shown && isVisible();
+    if (moves) {
         // Every change starts from what is on screen, even in the middle of the last one.
         // Words grow as they come unless motion is reduced; the meter's shares only fade.
         m_textTransition.begin(wordFrames(), !m_reduceMotion);
@@ -129,9 +135,10 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
     }
     m_overTo = after.over ? 1.0 : 0.0;
     m_words = words;
-    if (m_shown) {
+    if (moves) {
         runMotion(*m_wordsMotion, 0.0, 1.0, Motion::forStateChange(m_reduceMotion));
     } else {
+        m_wordsMotion->stop();
         m_overFrom = m_overTo;
     }
     // The first filling of an empty field lights nothing, and nothing reacts before the field

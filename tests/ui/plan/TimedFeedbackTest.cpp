@@ -167,6 +167,13 @@ TEST_F(TimedFeedbackTest, ChangedWordsMoveWithTheSpringOrTheShortEaseWhenReduced
             EXPECT_DOUBLE_EQ(frame.scale, 1);
         }
         EXPECT_EQ(field.meterFrames().size(), 4);
+
+        // A field nobody sees takes new words at once.
+        field.hide();
+        field.setWords(PackedWord::list({"habit"}, {}));
+        EXPECT_NE(motion->state(), QAbstractAnimation::Running);
+        ASSERT_EQ(field.wordFrames().size(), 1);
+        EXPECT_DOUBLE_EQ(field.wordFrames().first().opacity, 1);
     }
 }
 
