@@ -19,6 +19,7 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/TickPop.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/rankings/ChanceLabel.h"
@@ -54,6 +55,21 @@ KeywordTableDelegate::KeywordTableDelegate(const KeywordTableModel& model,
 QSize KeywordTableDelegate::sizeHint(const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
+}
+
+void KeywordTableDelegate::watchTicks(QWidget* view) {
+    delete m_tickPop;
+    m_tickPop = new TickPop(view);
+}
+
+void KeywordTableDelegate::observeTicks(const QList<KeywordLine>& lines, bool reduceMotion) {
+    if (!m_tickPop) {
+        return;
+    }
+    m_tickPop->setReduceMotion(reduceMotion);
+    for (const KeywordLine& line : lines) {
+        m_tickPop->observe(line.row.id.toString(), line.row.selected);
+    }
 }
 
 bool KeywordTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -133,6 +149,13 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         box.state |= line.row.selected ? QStyle::State_On : QStyle::State_Off;
         const QSize size(16, 16);
         box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        const double pop = m_tickPop ? m_tickPop->scale(line.row.id.toString()) : 1.0;
+        if (pop != 1.0) {
+            const QPointF centre = QRectF(box.rect).center();
+            painter->translate(centre);
+            painter->scale(pop, pop);
+            painter->translate(-centre);
+        }
         const QWidget* view = option.widget;
         QStyle* style = view ? view->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);

@@ -7,6 +7,8 @@
 
 #include "ui/kit/IconCache.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/TickPop.h"
+#include "ui/keywords/KeywordLine.h"
 
 namespace vantora {
 
@@ -34,6 +36,12 @@ public:
     // Where the icons of the first apps come from; without one they stay placeholders.
     void setArtwork(IconCache* artwork) { m_artwork = artwork; }
 
+    // Pops the tick boxes painted on `view` whose row's tick changes from here on.
+    void watchTicks(QWidget* view);
+    // Tells the ticks as they are now; a changed one pops, unless motion is reduced.
+    void observeTicks(const QList<KeywordLine>& lines, bool reduceMotion);
+    TickPop* tickPop() const { return m_tickPop; }
+
     static constexpr int rowHeight = 36;
 
 private:
@@ -44,6 +52,7 @@ private:
     const KeywordTableProxy& m_proxy;
     std::optional<QString> m_ownAppId;
     QPointer<IconCache> m_artwork;
+    QPointer<TickPop> m_tickPop;
 };
 
 } // namespace vantora

@@ -23,6 +23,7 @@
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
+#include "platform/MotionPreference.h"
 #include "platform/ScopeExit.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -77,6 +78,7 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_delegate->setOwnAppId(m_app->appId());
     auto* artwork = new IconCache(m_context.services.artwork(), this);
     m_delegate->setArtwork(artwork);
+    m_delegate->watchTicks(m_table->viewport());
     connect(artwork, &IconCache::arrived, m_table->viewport(),
             qOverload<>(&QWidget::update));
     TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
@@ -159,6 +161,7 @@ void KeywordsListView::refresh() {
     m_model->setFillProgress(progress);
     const bool reset = lines.size() != m_model->lines().size();
     m_model->setLines(std::move(lines));
+    m_delegate->observeTicks(m_model->lines(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
     }
@@ -390,6 +393,10 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
 
 void KeywordsListView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window's toast scales only when the user has not asked for reduced motion.
+    if (ToastCenter* toasts = ToastCenter::of(this)) {
+        toasts->setMotionPreference(&m_context.services.motion());
+    }
     m_context.services.analysis().ranks().load(m_app->appId());
     startLookups();
 }

@@ -1,6 +1,8 @@
 #include "ui/plan/CopyButton.h"
 
 #include "platform/Async.h"
+#include "ui/kit/CrossFade.h"
+#include "ui/kit/Motion.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/ToastCenter.h"
 
@@ -12,7 +14,8 @@ CopyButton::CopyButton(const QString& text, const QString& title, bool prominent
     , m_text(text)
     , m_title(title)
     , m_iconOnly(iconOnly)
-    , m_restingKind(prominent ? Kind::prominent : Kind::secondary) {
+    , m_restingKind(prominent ? Kind::prominent : Kind::secondary)
+    , m_fade(new CrossFade(this)) {
     setCompact(true);
     setSymbol(PlanBits::drawable(QStringLiteral("doc.on.doc")), iconOnly);
     setToolTip(help);
@@ -37,8 +40,17 @@ void CopyButton::copyNow() {
     if (ToastCenter* toasts = ToastCenter::of(this)) {
         toasts->show(QStringLiteral("Copied"));
     }
-    setCopied(true);
+    dissolveToCopied(true);
     fireAndForget(resetLater(QPointer<CopyButton>(this), m_token));
+}
+
+void CopyButton::dissolveToCopied(bool copied) {
+    if (m_copied == copied) {
+        return;
+    }
+    const ToastCenter* toasts = ToastCenter::of(this);
+    m_fade->run(toasts && toasts->reduceMotion() ? Motion::reduced() : Motion::quick());
+    setCopied(copied);
 }
 
 void CopyButton::setCopied(bool copied) {
@@ -59,7 +71,7 @@ QCoro::Task<void> CopyButton::resetLater(QPointer<CopyButton> button, Cancellati
     QCoro::Task<void> sleeping = sleepFor(ToastCenter::seconds, token);
     co_await std::move(sleeping);
     if (!button.isNull()) {
-        button->setCopied(false);
+        button->dissolveToCopied(false);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace vantora {
 
+class CrossFade;
+
 // Copies a fixed text, turns green and reads "Copied" with a check mark for 1.2 seconds after
 // each click, and has the window's toast say so.
 class CopyButton : public PillButton {
@@ -23,6 +25,8 @@ public:
     void setCopiedText(const QString& text) { m_text = text; }
     const QString& copiedText() const { return m_text; }
     bool copied() const { return m_copied; }
+    // Dissolves the button between its resting and its "Copied" look.
+    CrossFade* copiedFade() const { return m_fade; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -30,6 +34,8 @@ protected:
 private:
     void copyNow();
     void setCopied(bool copied);
+    // Eases the look over with the snappy spring, or the short ease under reduced motion.
+    void dissolveToCopied(bool copied);
     static QCoro::Task<void> resetLater(QPointer<CopyButton> button, CancellationToken token);
 
     QString m_text;
@@ -38,6 +44,7 @@ private:
     Kind m_restingKind;
     bool m_copied = false;
     CancellationToken m_token;
+    CrossFade* m_fade;
 };
 
 } // namespace vantora

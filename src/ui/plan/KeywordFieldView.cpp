@@ -1,7 +1,7 @@
 #include "ui/plan/KeywordFieldView.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -12,7 +12,10 @@
 #include <QVariantAnimation>
 
 #include "platform/Async.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/Motion.h"
+#include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/plan/ToastCenter.h"
@@ -37,7 +40,9 @@ KeywordFieldView::KeywordFieldView(int limit, QString emptyText, QWidget* parent
     : QWidget(parent)
     , m_limit(limit)
     , m_emptyText(std::move(emptyText))
-    , m_shaker(new QVariantAnimation(this)) {
+    , m_shaker(new QVariantAnimation(this))
+    , m_wordsMotion(new QVariantAnimation(this))
+    , m_highlightMotion(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_shaker->setDuration(300);
     m_shaker->setStartValue(0.0);
@@ -46,6 +51,9 @@ KeywordFieldView::KeywordFieldView(int limit, QString emptyText, QWidget* parent
         m_shake = value.toDouble();
         update();
     });
+    for (QVariantAnimation* motion : {m_wordsMotion, m_highlightMotion}) {
+        connect(motion, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
     setAccessibleName(QStringLiteral("Keyword field"));
 }
 
@@ -57,8 +65,50 @@ bool KeywordFieldView::shaking() const {
     return m_shaker->state() == QAbstractAnimation::Running;
 }
 
+double KeywordFieldView::wordsProgress() const {
+    // At rest, or before the first change, the words stand where they belong.
+    if (m_wordsMotion->state() != QAbstractAnimation::Running) {
+        return 1.0;
+    }
+    return m_wordsMotion->currentValue().toDouble();
+}
+
+double KeywordFieldView::highlightProgress() const {
+    if (m_highlightMotion->state() != QAbstractAnimation::Running) {
+        return 1.0;
+    }
+    return m_highlightMotion->currentValue().toDouble();
+}
+
+double KeywordFieldView::overLevel() const {
+    return std::clamp(m_overFrom + (m_overTo - m_overFrom) * wordsProgress(), 0.0, 1.0);
+}
+
+double KeywordFieldView::highlightLevel(const QString& word) const {
+    return m_highlight.level(word, highlightProgress());
+}
+
+QList<WordFrame> KeywordFieldView::wordFrames() const {
+    return m_textTransition.at(wordsProgress(), restingWordFrames());
+}
+
+QList<WordFrame> KeywordFieldView::meterFrames() const {
+    return m_meterTransition.at(wordsProgress(), restingMeterFrames());
+}
+
+void KeywordFieldView::setRecent(const QSet<QString>& recent) {
+    if (recent == m_recent) {
+        return;
+    }
+    m_highlight.begin(recent, highlightProgress());
+    m_recent = recent;
+    runMotion(*m_highlightMotion, 0.0, 1.0, Motion::reduced());
+    update();
+}
+
 void KeywordFieldView::setWords(const QList<PackedWord>& words) {
     if (words == m_words) {
+        m_shown = true;
         return;
     }
     const PackedFieldMeasure before = PackedFieldMeasure::of(m_words, m_limit);
@@ -74,11 +124,30 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
         }
     }
     const bool wasEmpty = m_words.isEmpty();
+    // A field nobody sees takes its new words at once.
+    const bool moves = m_shown && isVisible();
+    if (moves) {
+        // Every change starts from what is on screen, even in the middle of the last one.
+        // Words grow as they come unless motion is reduced; the meter's shares only fade.
+        m_textTransition.begin(wordFrames(), !m_reduceMotion);
+        m_meterTransition.begin(meterFrames(), false);
+        m_overFrom = overLevel();
+    }
+    m_overTo = after.over ? 1.0 : 0.0;
     m_words = words;
+    if (moves) {
+        runMotion(*m_wordsMotion, 0.0, 1.0, Motion::forStateChange(m_reduceMotion));
+    } else {
+        m_wordsMotion->stop();
+        m_overFrom = m_overTo;
+    }
     // The first filling of an empty field lights nothing, and nothing reacts before the field
     // was first shown with words.
     if (m_shown && !wasEmpty && !added.isEmpty()) {
         m_recent.unite(added);
+        // New words light at once; words already going out carry on fading.
+        m_highlight.begin(m_recent, highlightProgress(), added);
+        runMotion(*m_highlightMotion, 0.0, 1.0, Motion::reduced());
         fireAndForget(dropRecentLater(QPointer<KeywordFieldView>(this), added, m_token));
     }
     if (m_shown && after.over && !before.over && !m_reduceMotion) {
@@ -102,6 +171,8 @@ void KeywordFieldView::hideEvent(QHideEvent* event) {
     m_token.cancel();
     m_token = CancellationToken();
     m_recent.clear();
+    m_highlight = WordHighlight();
+    m_highlightMotion->stop();
     QWidget::hideEvent(event);
 }
 
@@ -112,8 +183,7 @@ QCoro::Task<void> KeywordFieldView::dropRecentLater(QPointer<KeywordFieldView> v
     if (view.isNull()) {
         co_return;
     }
-    view->m_recent.subtract(added);
-    view->update();
+    view->setRecent(view->m_recent - added);
 }
 
 QString KeywordFieldView::fieldText() const {
@@ -162,54 +232,110 @@ QSize KeywordFieldView::sizeHint() const {
     return {520, heightForWidth(520)};
 }
 
+QList<WordFrame> KeywordFieldView::restingWordFrames() const {
+    const PackedFieldMeasure measure = PackedFieldMeasure::of(m_words, m_limit);
+    const QPalette& colours = palette();
+    double height = 0;
+    QList<WordFrame> frames;
+    for (const Placed& item : layoutWords(width(), &height)) {
+        const PackedWord& word = m_words[item.word];
+        WordFrame frame;
+        frame.id = word.text;
+        frame.label = word.text + (item.word + 1 < m_words.size() ? QStringLiteral(",") : QString());
+        frame.box = item.box;
+        frame.strong = measure.overflowing.contains(word.text);
+        if (frame.strong) {
+            frame.colour = hueColor(Hue::danger).resolve(colours);
+        } else {
+            frame.colour = word.source == PackedWord::Source::ticked
+                               ? Palette::textPrimary().resolve(colours)
+                               : Palette::textTertiary().resolve(colours);
+        }
+        frames.append(frame);
+    }
+    return frames;
+}
+
+QList<WordFrame> KeywordFieldView::restingMeterFrames() const {
+    const PackedFieldMeasure measure = PackedFieldMeasure::of(m_words, m_limit);
+    const QPalette& colours = palette();
+    double height = 0;
+    layoutWords(width(), &height);
+    const QRectF bar(fieldInset, height - fieldInset - fieldMeterHeight,
+                     width() - 2 * fieldInset, fieldMeterHeight);
+    const QList<double> widths = meterSegmentWidths(m_words, m_limit, bar.width());
+    QList<WordFrame> frames;
+    double x = bar.left();
+    for (qsizetype index = 0; index < m_words.size(); ++index) {
+        const PackedWord& word = m_words[index];
+        WordFrame frame;
+        frame.id = word.text;
+        frame.box = QRectF(x, bar.top(), widths[index], bar.height());
+        // Over the limit every share is red, whatever is lit.
+        frame.strong = measure.over;
+        if (measure.over) {
+            frame.colour = hueSolid(Hue::danger).resolve(colours);
+        } else if (word.source == PackedWord::Source::fill) {
+            frame.colour = fieldFillColour(measure.nearlyFull).resolve(colours);
+        } else {
+            frame.colour = hueSolid(measure.nearlyFull ? Hue::success : Hue::accent).resolve(colours);
+        }
+        frames.append(frame);
+        x += widths[index] + 2;
+    }
+    return frames;
+}
+
 void KeywordFieldView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colours = palette();
-    const PackedFieldMeasure measure = PackedFieldMeasure::of(m_words, m_limit);
-    const double travel = (1 - m_shake) * 6 * std::sin(3 * 2 * std::numbers::pi * m_shake);
-    painter.translate(travel, 0);
+    painter.translate(shakeOffset(m_shake, 6, 3), 0);
 
+    const double red = overLevel();
     QPainterPath well;
     well.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.fillPath(well, measure.over ? hueWash(Hue::danger).resolve(colours)
-                                        : Palette::well().resolve(colours));
-    painter.setPen(QPen(measure.over ? hueSolid(Hue::danger).resolve(colours)
-                                     : Palette::stroke().resolve(colours),
+    painter.fillPath(well, HoverFade::blend(Palette::well().resolve(colours),
+                                            hueWash(Hue::danger).resolve(colours), red));
+    painter.setPen(QPen(HoverFade::blend(Palette::stroke().resolve(colours),
+                                         hueSolid(Hue::danger).resolve(colours), red),
                         1));
     painter.drawPath(well);
 
     double height = 0;
-    const QList<Placed> placed = layoutWords(width(), &height);
-    const QSet<QString> lit = m_recent;
+    layoutWords(width(), &height);
     if (m_words.isEmpty()) {
         painter.setFont(pixelFont(font(), 13, QFont::Normal));
         painter.setPen(Palette::textTertiary().resolve(colours));
         painter.drawText(QRectF(fieldInset, fieldInset, width() - 2 * fieldInset, 18),
                          Qt::AlignLeft | Qt::AlignVCenter, m_emptyText);
     }
-    for (const Placed& item : placed) {
-        const PackedWord& word = m_words[item.word];
-        const QString text = word.text + (item.word + 1 < m_words.size() ? QStringLiteral(",") : QString());
+    const QColor accentInk = hueColor(Hue::accent).resolve(colours);
+    const QColor wash = DynamicColor(QColor(204, 228, 255), QColor(10, 132, 255, 77)).resolve(colours);
+    for (const WordFrame& frame : wordFrames()) {
+        // A word past the limit shows as such even while lit.
+        const double lit = frame.strong ? 0.0 : highlightLevel(frame.id);
+        painter.save();
+        painter.setOpacity(frame.opacity);
+        const QPointF centre = frame.box.center();
+        painter.translate(centre);
+        painter.scale(frame.scale, frame.scale);
+        painter.translate(-centre);
+        if (lit > 0) {
+            QColor litWash = wash;
+            litWash.setAlphaF(float(wash.alphaF() * lit));
+            QPainterPath behind;
+            behind.addRoundedRect(frame.box, 4, 4);
+            painter.fillPath(behind, litWash);
+        }
         QFont font = wordFont();
-        QColor ink;
-        if (measure.overflowing.contains(word.text)) {
+        if (frame.strong || lit >= 0.5) {
             font.setWeight(QFont::DemiBold);
-            ink = hueColor(Hue::danger).resolve(colours);
-        } else if (lit.contains(word.text)) {
-            font.setWeight(QFont::DemiBold);
-            ink = hueColor(Hue::accent).resolve(colours);
-            QPainterPath wash;
-            wash.addRoundedRect(item.box, 4, 4);
-            painter.fillPath(wash, DynamicColor(QColor(204, 228, 255), QColor(10, 132, 255, 77))
-                                       .resolve(colours));
-        } else {
-            ink = word.source == PackedWord::Source::ticked ? Palette::textPrimary().resolve(colours)
-                                                            : Palette::textTertiary().resolve(colours);
         }
         painter.setFont(font);
-        painter.setPen(ink);
-        painter.drawText(item.box, Qt::AlignCenter, text);
+        painter.setPen(HoverFade::blend(frame.colour, accentInk, lit));
+        painter.drawText(frame.box, Qt::AlignCenter, frame.label);
+        painter.restore();
     }
 
     // The meter: one share per word, its colour from the word's origin and how full the field is.
@@ -219,24 +345,13 @@ void KeywordFieldView::paintEvent(QPaintEvent*) {
     capsule.addRoundedRect(bar, fieldMeterHeight / 2, fieldMeterHeight / 2);
     painter.save();
     painter.setClipPath(capsule);
-    painter.fillRect(bar, measure.over ? hueSolid(Hue::danger).resolve(colours)
-                                       : Palette::track().resolve(colours));
-    const QList<double> widths = meterSegmentWidths(m_words, m_limit, bar.width());
-    double x = bar.left();
-    for (qsizetype index = 0; index < m_words.size(); ++index) {
-        const PackedWord& word = m_words[index];
-        QColor colour;
-        if (measure.over) {
-            colour = hueSolid(Hue::danger).resolve(colours);
-        } else if (lit.contains(word.text)) {
-            colour = hueSolid(Hue::accent).resolve(colours);
-        } else if (word.source == PackedWord::Source::fill) {
-            colour = fieldFillColour(measure.nearlyFull).resolve(colours);
-        } else {
-            colour = hueSolid(measure.nearlyFull ? Hue::success : Hue::accent).resolve(colours);
-        }
-        painter.fillRect(QRectF(x, bar.top(), widths[index], bar.height()), colour);
-        x += widths[index] + 2;
+    painter.fillRect(bar, HoverFade::blend(Palette::track().resolve(colours),
+                                           hueSolid(Hue::danger).resolve(colours), red));
+    const QColor accentSolid = hueSolid(Hue::accent).resolve(colours);
+    for (const WordFrame& frame : meterFrames()) {
+        const double lit = frame.strong ? 0.0 : highlightLevel(frame.id);
+        painter.setOpacity(frame.opacity);
+        painter.fillRect(frame.box, HoverFade::blend(frame.colour, accentSolid, lit));
     }
     painter.restore();
 }

@@ -11,6 +11,8 @@
 
 #include "platform/CancellationToken.h"
 #include "ui/plan/PackedWord.h"
+#include "ui/plan/WordHighlight.h"
+#include "ui/plan/WordTransition.h"
 
 class QVariantAnimation;
 
@@ -18,7 +20,8 @@ namespace vantora {
 
 // A packed keyword field as it will be pasted, word by word in monospaced type, above a meter
 // of the characters each word uses; inside a well that turns red and shakes once when the field
-// goes over its limit. Words that appear briefly light up.
+// goes over its limit. Words that appear briefly light up. Words slide to their new places, and
+// those that come or go fade, growing or shrinking unless motion is reduced.
 class KeywordFieldView : public QWidget {
     Q_OBJECT
 
@@ -32,6 +35,17 @@ public:
     // Words lit because they were just added.
     const QSet<QString>& recent() const { return m_recent; }
     bool shaking() const;
+
+    // The running motions: of the words and meter after a change of words, of the highlight,
+    // and of the shake.
+    QVariantAnimation* wordsMotion() const { return m_wordsMotion; }
+    QVariantAnimation* highlightMotion() const { return m_highlightMotion; }
+    QVariantAnimation* shakeMotion() const { return m_shaker; }
+    // What is drawn now: the words of the text and the shares of the meter, and how far a word
+    // is lit.
+    QList<WordFrame> wordFrames() const;
+    QList<WordFrame> meterFrames() const;
+    double highlightLevel(const QString& word) const;
 
     // The text "Copy Keyword Field" puts on the pasteboard.
     QString fieldText() const;
@@ -54,6 +68,13 @@ private:
     };
     QList<Placed> layoutWords(double width, double* height) const;
     QFont wordFont() const;
+    // Where the words and the meter's shares rest, coloured by origin and fullness alone.
+    QList<WordFrame> restingWordFrames() const;
+    QList<WordFrame> restingMeterFrames() const;
+    double wordsProgress() const;
+    double highlightProgress() const;
+    double overLevel() const;
+    void setRecent(const QSet<QString>& recent);
     static QCoro::Task<void> dropRecentLater(QPointer<KeywordFieldView> view, QSet<QString> added,
                                              CancellationToken token);
 
@@ -65,6 +86,14 @@ private:
     bool m_shown = false;
     double m_shake = 1;
     QVariantAnimation* m_shaker;
+    QVariantAnimation* m_wordsMotion;
+    QVariantAnimation* m_highlightMotion;
+    WordTransition m_textTransition;
+    WordTransition m_meterTransition;
+    WordHighlight m_highlight;
+    // How red the well was when the words last changed, and how red it is going to be.
+    double m_overFrom = 0;
+    double m_overTo = 0;
     CancellationToken m_token;
 };
 

@@ -19,8 +19,10 @@
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Page.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Palette.h"
@@ -35,6 +37,7 @@
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/SubtitleCard.h"
 #include "ui/plan/TitleCard.h"
+#include "ui/plan/ToastCenter.h"
 #include "ui/plan/WeakFitCard.h"
 #include "ui/shell/ScreenFactory.h"
 
@@ -58,7 +61,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                    [this] {
                                        ScreenFactory::openSettings(m_context.services, window());
                                    }))
-    , m_weak(new WeakFitCard) {
+    , m_weak(new WeakFitCard)
+    , m_applyFade(new CrossFade(m_page)) {
     m_stack->addWidget(m_page);
     const MotionPreference* motion = &m_context.services.motion();
     m_title->setMotion(motion);
@@ -216,7 +220,18 @@ void PlanView::refreshStatus() {
     m_status->addLayout(row);
 }
 
+void PlanView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window's toast scales only when the user has not asked for reduced motion.
+    if (ToastCenter* toasts = ToastCenter::of(this)) {
+        toasts->setMotionPreference(&m_context.services.motion());
+    }
+}
+
 void PlanView::setApplied(const std::optional<QString>& subtitle) {
+    // The whole Plan is rebuilt around the new subtitle; the change dissolves in rather than
+    // jumping.
+    m_applyFade->run(Motion::forStateChange(m_context.services.motion().reduced()));
     setAppliedSubtitle(m_context.services.defaults(), m_app->appId(), m_run->storefront(),
                        subtitle);
     refresh();

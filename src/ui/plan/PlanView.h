@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace vantora {
 
 class AnalysisRun;
+class CrossFade;
 class KeywordFieldCard;
 class NoListingView;
 class Page;
@@ -49,6 +50,11 @@ public:
     KeywordFieldCard* keywordFieldCard() const { return m_field; }
     WeakFitCard* weakFitCard() const { return m_weak; }
     QWidget* noRoomSlot() const { return m_noRoom; }
+    // Dissolves the page into the Plan rebuilt around an applied or withdrawn subtitle.
+    CrossFade* applyFade() const { return m_applyFade; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refreshHeader();
@@ -75,6 +81,7 @@ private:
     QString m_noRoomKey;
     KeywordFieldCard* m_field;
     WeakFitCard* m_weak;
+    CrossFade* m_applyFade;
 };
 
 } // namespace vantora

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/Async.h"
+#include "platform/MotionPreference.h"
 #include "ui/plan/ToastOverlay.h"
 
 namespace vantora {
@@ -45,6 +46,10 @@ void ToastCenter::hideIfCurrent(qint64 generation) {
         m_message.reset();
         notifyChanged();
     }
+}
+
+bool ToastCenter::reduceMotion() const {
+    return m_motion ? m_motion->reduced() : MotionPreference::reducedFromEnvironment();
 }
 
 ToastCenter* ToastCenter::of(QWidget* widget) {

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace vantora {
 
+class MotionPreference;
+
 // Replaces the pasteboard with the text, as plain text.
 void copyToPasteboard(const QString& text);
 
@@ -35,6 +37,11 @@ public:
     // The centre of the widget's window, made with its overlay on first use.
     static ToastCenter* of(QWidget* widget);
 
+    // Where the toast learns whether to scale as it comes and goes; without one it asks the
+    // environment.
+    void setMotionPreference(const MotionPreference* motion) { m_motion = motion; }
+    bool reduceMotion() const;
+
     static constexpr double seconds = 1.2;
 
 private:
@@ -45,6 +52,7 @@ private:
     std::optional<QString> m_message;
     qint64 m_generation = 0;
     CancellationToken m_token;
+    const MotionPreference* m_motion = nullptr;
 };
 
 } // namespace vantora

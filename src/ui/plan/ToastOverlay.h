@@ -1,17 +1,32 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+class QVariantAnimation;
 
 namespace vantora {
 
 class ToastCenter;
 
-// Draws a window's toast at the bottom centre over everything, letting clicks through.
+// Draws a window's toast at the bottom centre over everything, letting clicks through. The toast
+// comes in quickly and goes out with a short ease-out, fading and scaling from 0.96 about its
+// centre; under reduced motion it only fades.
 class ToastOverlay : public QWidget {
     Q_OBJECT
 
 public:
     ToastOverlay(ToastCenter* center, QWidget* window);
+
+    // How far the toast is in (0 gone, 1 fully shown) and the scale it is drawn at.
+    double presence() const;
+    double scale() const;
+    // The text drawn, kept while the toast goes out.
+    const QString& shownText() const { return m_text; }
+    QVariantAnimation* motion() const { return m_motion; }
+
+    static constexpr double restingScale = 0.96;
+    static constexpr int hideMs = 200;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -19,8 +34,13 @@ protected:
 
 private:
     void follow();
+    void react();
 
     ToastCenter* m_center;
+    QVariantAnimation* m_motion;
+    QString m_text;
+    bool m_showing = false;
+    bool m_scales = true;
 };
 
 } // namespace vantora

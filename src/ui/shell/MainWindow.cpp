@@ -188,11 +188,21 @@ void MainWindow::refreshAccount() {
 }
 
 void MainWindow::showPageChange(QWidget* page) {
-    // Signing in or out fades the other content in; under reduced motion with the short ease.
+    // Signing in or out fades the other content in with the state-change spring; under reduced
+    // motion with the short ease. A quick change back ends the fade still running, so its end
+    // cannot take the new one's effect away.
+    if (m_pageMotion) {
+        m_pageMotion->stop();
+        if (auto* fading = qobject_cast<QWidget*>(m_pageMotion->parent())) {
+            fading->setGraphicsEffect(nullptr);
+        }
+        m_pageMotion->deleteLater();
+    }
     auto* fade = new QGraphicsOpacityEffect(page);
     fade->setOpacity(0);
     page->setGraphicsEffect(fade);
     auto* motion = new QVariantAnimation(page);
+    m_pageMotion = motion;
     connect(motion, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& value) {
         fade->setOpacity(std::clamp(value.toDouble(), 0.0, 1.0));
     });

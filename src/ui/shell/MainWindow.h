@@ -4,10 +4,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariantAnimation>
 
 class QSplitter;
 class QStackedWidget;
-class QVariantAnimation;
 
 namespace vantora {
 
@@ -45,6 +45,9 @@ public:
     WindowPresenters& presenters() const { return *m_presenters; }
     // Whether the content lies blurred behind the sign-in sheet.
     bool isBlurred() const;
+    // The fade that brings the gate or the working window in after signing out or in; none at
+    // rest.
+    QVariantAnimation* pageMotion() const { return m_pageMotion; }
 
 signals:
     // The window is closing; the program decides whether its kept values stay.
@@ -75,6 +78,7 @@ private:
     QPointer<QObject> m_options;
     // The blur behind the sign-in sheet fades in and out.
     QVariantAnimation* m_blurMotion = nullptr;
+    QPointer<QVariantAnimation> m_pageMotion;
     bool m_blurred = false;
     bool m_shownOnce = false;
 };

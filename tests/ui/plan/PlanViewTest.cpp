@@ -2,16 +2,20 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QVariantAnimation>
 
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
-#include "ui/kit/PillButton.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
+#include "ui/kit/PillButton.h"
 #include "ui/plan/AnalysisProgressView.h"
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/KeywordFieldCard.h"
@@ -76,11 +80,26 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     EXPECT_TRUE(view.model().previewing);
     EXPECT_EQ(view.titleCard(), title);
     EXPECT_EQ(view.keywordFieldCard(), field);
+    // The page dissolves into the new Plan with the state-change spring.
+    QVariantAnimation* fade = view.applyFade()->animation();
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fade->duration(), Motion::standard().durationMs());
+    EXPECT_EQ(fade->easingCurve().type(), QEasingCurve::Custom);
+    ASSERT_NE(view.applyFade()->picture(), nullptr);
+    fade->setCurrentTime(fade->duration());
+    EXPECT_EQ(view.applyFade()->picture(), nullptr);
+    QVariantAnimation* words = field->fieldView()->wordsMotion();
+    words->setCurrentTime(words->duration());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-applied"));
 
+    // Under reduced motion the undo dissolves with the short ease-in-out.
+    services->motion().setReduced(true);
     view.setApplied(std::nullopt);
     EXPECT_EQ(view.model().planSubtitle, app->subtitle(QStringLiteral("us")));
+    EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
+    EXPECT_EQ(fade->easingCurve().type(), QEasingCurve::InOutQuad);
+    fade->setCurrentTime(fade->duration());
 }
 
 TEST_F(PlanViewTest, TheFillSwitchIsStoredAndRepacksTheField) {
