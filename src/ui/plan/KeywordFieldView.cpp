@@ -54,6 +54,8 @@ KeywordFieldView::KeywordFieldView(int limit, QString emptyText, QWidget* parent
     for (QVariantAnimation* motion : {m_wordsMotion, m_highlightMotion}) {
         connect(motion, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     }
+    // A lit word is wider, so the words may wrap differently once the light settles.
+    connect(m_highlightMotion, &QVariantAnimation::finished, this, &QWidget::updateGeometry);
     setAccessibleName(QStringLiteral("Keyword field"));
 }
 
@@ -207,9 +209,13 @@ QList<KeywordFieldView::Placed> KeywordFieldView::layoutWords(double width, doub
     const double inner = std::max(1.0, width - 2 * fieldInset);
     double x = 0;
     double y = 0;
+    const QSet<QString> overflowing = PackedFieldMeasure::of(m_words, m_limit).overflowing;
     for (qsizetype index = 0; index < m_words.size(); ++index) {
-        const QString text = m_words[index].text + (index + 1 < m_words.size() ? QStringLiteral(",") : QString());
-        const double itemWidth = metrics.horizontalAdvance(text) + 4;
+        const QString& word = m_words[index].text;
+        const QString text = word + (index + 1 < m_words.size() ? QStringLiteral(",") : QString());
+        // Words sit edge to edge, as they are pasted; only a lit word takes room for its wash.
+        const double lit = overflowing.contains(word) ? 0.0 : highlightLevel(word);
+        const double itemWidth = metrics.horizontalAdvance(text) + 4 * lit;
         if (x > 0 && x + itemWidth > inner) {
             x = 0;
             y += itemHeight + 2;

@@ -197,6 +197,11 @@ TEST_F(TimedFeedbackTest, ANewWordLightsAtOnceAndGoesOutWithTheShortEase) {
     EXPECT_NEAR(field.highlightLevel("goal"), 0.5, 0.01);
     finish(fade);
     EXPECT_DOUBLE_EQ(field.highlightLevel("goal"), 0);
+    // Unlit, the words stand edge to edge, as they will be pasted.
+    const QList<WordFrame> frames = field.wordFrames();
+    ASSERT_EQ(frames.size(), 3);
+    EXPECT_DOUBLE_EQ(frames[1].box.left(), frames[0].box.right());
+    EXPECT_DOUBLE_EQ(frames[2].box.left(), frames[1].box.right());
 }
 
 TEST_F(TimedFeedbackTest, AFieldGoneOverItsLimitEndsWithEveryShareRed) {
