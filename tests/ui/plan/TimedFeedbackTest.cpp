@@ -154,7 +154,8 @@ TEST_F(TimedFeedbackTest, ChangedWordsMoveWithTheSpringOrTheShortEaseWhenReduced
         EXPECT_DOUBLE_EQ(added->opacity, 0);
         EXPECT_DOUBLE_EQ(added->scale, reduced ? 1.0 : 0.9);
         EXPECT_DOUBLE_EQ(gone->opacity, 1);
-        const WordFrame* share = fieldMotionFrame(field.meterFrames(), "mood");
+        const QList<WordFrame> shares = field.meterFrames();
+        const WordFrame* share = fieldMotionFrame(shares, "mood");
         ASSERT_NE(share, nullptr);
         EXPECT_DOUBLE_EQ(share->opacity, 0);
 
