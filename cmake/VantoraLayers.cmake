@@ -38,12 +38,13 @@ foreach(folder IN LISTS VANTORA_LAYERS)
     if(folder STREQUAL "platform")
         # Only the platform layer talks to these libraries directly; Qt and QCoro are everyone's.
         target_link_libraries(${target} PUBLIC
-            Qt6::Core Qt6::Network Qt6::Sql Qt6::Concurrent QCoro6::Core QCoro6::Network)
+            Qt6::Core Qt6::Network Qt6::Sql Qt6::Concurrent Qt6::DBus QCoro6::Core QCoro6::Network)
         target_link_libraries(${target} PRIVATE
             OpenSSL::Crypto ZLIB::ZLIB ICU::uc ICU::i18n PkgConfig::PLIST
             $<LINK_ONLY:qt6keychain>)
-        # The keyring library's own usage requirements would define QT_DBUS_LIB for this folder
-        # alone and make its precompiled header unusable for the others.
+        # The keyring library's usage requirements are kept out of the others' flags; D-Bus
+        # itself is everyone's, so every folder compiles with the same definitions and can share
+        # the precompiled header.
         target_include_directories(${target} PRIVATE
             $<TARGET_PROPERTY:qt6keychain,INTERFACE_INCLUDE_DIRECTORIES>)
         target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/CorePch.h)

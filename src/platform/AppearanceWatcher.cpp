@@ -1,5 +1,7 @@
 #include "platform/AppearanceWatcher.h"
 
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QProcess>
 
 #include "platform/DesktopAppearance.h"
@@ -11,17 +13,55 @@ namespace {
 const QString appearanceWatcherSchema = QStringLiteral("org.gnome.desktop.interface");
 const QString appearanceWatcherSchemeKey = QStringLiteral("color-scheme");
 const QString appearanceWatcherThemeKey = QStringLiteral("gtk-theme");
+const QString appearanceWatcherPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString appearanceWatcherPortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceWatcherPortalGroup = QStringLiteral("org.freedesktop.appearance");
+
+// The portal's numbers in the settings program's words: 1 asks for dark, 2 for light, anything
+// else leaves the choice to the theme.
+std::optional<QString> appearanceWatcherSchemeName(QVariant value) {
+    // Older portals wrap the value once more.
+    while (value.canConvert<QDBusVariant>()) {
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    }
+    bool isNumber = false;
+    const uint number = value.toUInt(&isNumber);
+    if (!isNumber) {
+        return std::nullopt;
+    }
+    if (number == 1) {
+        return QStringLiteral("prefer-dark");
+    }
+    if (number == 2) {
+        return QStringLiteral("prefer-light");
+    }
+    return QStringLiteral("default");
+}
 
 } // namespace
 
-AppearanceWatcher::AppearanceWatcher(QString tool, QObject* parent)
-    : QObject(parent)
-    , m_tool(tool.isEmpty() ? DesktopAppearance::settingsTool() : std::move(tool))
+AppearanceWatcher::AppearanceWatcher()
+    : AppearanceWatcher(Sources{}) {}
+
+AppearanceWatcher::AppearanceWatcher(Sources sources)
+    : m_sources(std::move(sources))
     , m_override(DesktopAppearance::overrideValue()) {
+    if (m_sources.settingsTool.isEmpty()) {
+        m_sources.settingsTool = DesktopAppearance::settingsTool();
+    }
     // Only without a usable override do the desktop's settings matter.
     if (!DesktopAppearance::forced(m_override).has_value()) {
-        m_colorScheme = DesktopAppearance::setting(m_tool, appearanceWatcherSchemeKey);
-        m_themeName = DesktopAppearance::setting(m_tool, appearanceWatcherThemeKey);
+        m_colorScheme = readPortalScheme();
+        m_portal = m_colorScheme.has_value();
+        if (!m_portal) {
+            m_colorScheme = DesktopAppearance::setting(m_sources.settingsTool,
+                                                       appearanceWatcherSchemeKey);
+        }
+        // The theme's name decides only when the scheme leaves the choice open.
+        if (!DesktopAppearance::forcedScheme(m_colorScheme).has_value()) {
+            m_themeName =
+                DesktopAppearance::setting(m_sources.settingsTool, appearanceWatcherThemeKey);
+        }
     }
     m_dark = DesktopAppearance::prefersDark(m_override, m_colorScheme, m_themeName);
 }
@@ -35,16 +75,57 @@ AppearanceWatcher::~AppearanceWatcher() {
     }
 }
 
+std::optional<QString> AppearanceWatcher::readPortalScheme() {
+    if (!m_sources.bus.isConnected()) {
+        return std::nullopt;
+    }
+    // ReadOne is the current call; portals before it know only Read.
+    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            m_sources.portalService, appearanceWatcherPortalPath, appearanceWatcherPortalInterface,
+            method);
+        call << appearanceWatcherPortalGroup << appearanceWatcherSchemeKey;
+        const QDBusMessage reply = m_sources.bus.call(call, QDBus::Block, 1000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            return appearanceWatcherSchemeName(reply.arguments().first());
+        }
+    }
+    return std::nullopt;
+}
+
 void AppearanceWatcher::start() {
-    if (m_monitor != nullptr || DesktopAppearance::forced(m_override).has_value() || m_tool.isEmpty()) {
+    if (DesktopAppearance::forced(m_override).has_value() || m_monitor != nullptr) {
+        return;
+    }
+    if (m_portal) {
+        m_sources.bus.connect(m_sources.portalService, appearanceWatcherPortalPath,
+                              appearanceWatcherPortalInterface, QStringLiteral("SettingChanged"),
+                              this, SLOT(takePortalSetting(QString, QString, QDBusVariant)));
+        return;
+    }
+    if (m_sources.settingsTool.isEmpty()) {
         return;
     }
     m_monitor = new QProcess(this);
-    m_monitor->setProcessChannelMode(QProcess::SeparateChannels);
     m_monitor->setStandardInputFile(QProcess::nullDevice());
     m_monitor->setStandardErrorFile(QProcess::nullDevice());
     connect(m_monitor, &QProcess::readyReadStandardOutput, this, &AppearanceWatcher::readMonitor);
-    m_monitor->start(m_tool, {QStringLiteral("monitor"), appearanceWatcherSchema});
+    m_monitor->start(m_sources.settingsTool, {QStringLiteral("monitor"), appearanceWatcherSchema});
+}
+
+void AppearanceWatcher::takePortalSetting(const QString& group, const QString& key,
+                                          const QDBusVariant& value) {
+    if (group != appearanceWatcherPortalGroup || key != appearanceWatcherSchemeKey) {
+        return;
+    }
+    if (const std::optional<QString> scheme = appearanceWatcherSchemeName(value.variant())) {
+        m_colorScheme = scheme;
+        if (!DesktopAppearance::forcedScheme(m_colorScheme).has_value() && !m_themeName) {
+            m_themeName =
+                DesktopAppearance::setting(m_sources.settingsTool, appearanceWatcherThemeKey);
+        }
+        decide();
+    }
 }
 
 void AppearanceWatcher::readMonitor() {
@@ -76,6 +157,10 @@ void AppearanceWatcher::take(const QString& line) {
     } else {
         return;
     }
+    decide();
+}
+
+void AppearanceWatcher::decide() {
     const bool dark = DesktopAppearance::prefersDark(m_override, m_colorScheme, m_themeName);
     if (dark != m_dark) {
         m_dark = dark;

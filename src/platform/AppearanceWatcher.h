@@ -2,22 +2,34 @@
 
 #include <optional>
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
+class QDBusVariant;
 class QProcess;
 
 namespace vantora {
 
-// Follows the desktop's light or dark preference while the program runs: it reads the settings
-// once, then listens to the settings program's monitor and says when the answer flips. With the
-// VANTORA_APPEARANCE override, or without the settings program, the first answer stays.
+// Follows the desktop's light or dark preference while the program runs. The desktop portal's
+// colour-scheme setting comes first (GNOME, KDE and others answer it); without a portal the
+// GNOME settings program is read and its monitor listened to. With the VANTORA_APPEARANCE
+// override nothing is asked and the first answer stays.
 class AppearanceWatcher : public QObject {
     Q_OBJECT
 
 public:
-    // `tool` is the settings program; empty means the one installed on the PATH.
-    explicit AppearanceWatcher(QString tool = {}, QObject* parent = nullptr);
+    // Where the preference is read: the settings program (empty means the one on the PATH) and
+    // the portal's service on a bus.
+    struct Sources {
+        QString settingsTool;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+    };
+
+    // Reads the session bus's portal and the installed settings program.
+    AppearanceWatcher();
+    explicit AppearanceWatcher(Sources sources);
     ~AppearanceWatcher() override;
 
     bool dark() const { return m_dark; }
@@ -28,12 +40,18 @@ public:
 signals:
     void darkChanged(bool dark);
 
+private slots:
+    void takePortalSetting(const QString& group, const QString& key, const QDBusVariant& value);
+
 private:
+    std::optional<QString> readPortalScheme();
     void readMonitor();
     void take(const QString& line);
+    void decide();
 
-    QString m_tool;
+    Sources m_sources;
     std::optional<QString> m_override;
+    bool m_portal = false;
     std::optional<QString> m_colorScheme;
     std::optional<QString> m_themeName;
     bool m_dark = false;

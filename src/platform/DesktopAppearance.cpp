@@ -58,18 +58,9 @@ std::optional<bool> DesktopAppearance::forced(const std::optional<QString>& over
     return desktopAppearanceChoice(overrideValue, QLatin1String("dark"), QLatin1String("light"));
 }
 
-bool DesktopAppearance::prefersDark() {
-    if (const auto chosen = forced(overrideValue())) {
-        return *chosen;
-    }
-    // The settings tool is asked only as far as needed: each answer costs a process.
-    const QString tool = settingsTool();
-    if (const auto chosen =
-            desktopAppearanceChoice(setting(tool, QStringLiteral("color-scheme")),
-                                    QLatin1String("prefer-dark"), QLatin1String("prefer-light"))) {
-        return *chosen;
-    }
-    return prefersDark(std::nullopt, std::nullopt, setting(tool, QStringLiteral("gtk-theme")));
+std::optional<bool> DesktopAppearance::forcedScheme(const std::optional<QString>& colorScheme) {
+    return desktopAppearanceChoice(colorScheme, QLatin1String("prefer-dark"),
+                                   QLatin1String("prefer-light"));
 }
 
 bool DesktopAppearance::prefersDark(const std::optional<QString>& overrideValue,
@@ -78,8 +69,7 @@ bool DesktopAppearance::prefersDark(const std::optional<QString>& overrideValue,
     if (const auto chosen = forced(overrideValue)) {
         return *chosen;
     }
-    if (const auto chosen = desktopAppearanceChoice(colorScheme, QLatin1String("prefer-dark"),
-                                                    QLatin1String("prefer-light"))) {
+    if (const auto chosen = forcedScheme(colorScheme)) {
         return *chosen;
     }
     return themeName && desktopAppearanceUnquoted(*themeName).endsWith(QLatin1String("-dark"));

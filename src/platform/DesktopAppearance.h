@@ -11,8 +11,6 @@ namespace vantora {
 // "dark"), then the desktop's colour scheme, then the name of its theme.
 class DesktopAppearance {
 public:
-    static bool prefersDark();
-
     // The rules, apart from where the texts come from: the override wins when it names an
     // appearance; a colour scheme of "prefer-dark" or "prefer-light" comes next; a theme name
     // ending in "-dark" (any case) last. Quotes around the settings' values are ignored.
@@ -24,6 +22,8 @@ public:
     static std::optional<QString> overrideValue();
     // Dark or light when the override names an appearance; nothing otherwise.
     static std::optional<bool> forced(const std::optional<QString>& overrideValue);
+    // Dark or light when a colour scheme asks for one; nothing when it leaves it to the theme.
+    static std::optional<bool> forcedScheme(const std::optional<QString>& colorScheme);
 
     // One GNOME interface setting read with `tool` (the settings program), when it answers
     // within a second; nothing when the tool is missing or fails.

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServer>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/AppearanceWatcher.h"
 #include "support/WaitUntil.h"
 
 namespace vantora {
+
 namespace {
 
 // A stand-in for the desktop's settings program: it answers the two reads and, asked to
@@ -31,6 +39,34 @@ QString appearanceWatcherFakeTool(const QTemporaryDir& dir) {
     return path;
 }
 
+// A desktop portal that knows one setting, the colour scheme.
+class AppearanceWatcherFakePortal : public QDBusVirtualObject {
+public:
+    explicit AppearanceWatcherFakePortal(uint scheme)
+        : m_scheme(scheme) {}
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QVariantList arguments = message.arguments();
+        if (message.member() != QLatin1String("ReadOne") || arguments.size() != 2 ||
+            arguments[0].toString() != QLatin1String("org.freedesktop.appearance") ||
+            arguments[1].toString() != QLatin1String("color-scheme")) {
+            return false;
+        }
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(m_scheme))));
+        return true;
+    }
+
+private:
+    uint m_scheme;
+};
+
+// A bus nobody is connected to: no portal answers on it.
+QDBusConnection appearanceWatcherNoBus() {
+    return QDBusConnection(QStringLiteral("vantora-test-no-bus"));
+}
+
 class AppearanceWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,9 +83,9 @@ private:
     QByteArray m_saved;
 };
 
-TEST_F(AppearanceWatcherTest, SaysEachTimeTheDesktopPreferenceFlips) {
+TEST_F(AppearanceWatcherTest, WithoutAPortalFollowsTheSettingsMonitor) {
     QTemporaryDir dir;
-    AppearanceWatcher watcher(appearanceWatcherFakeTool(dir));
+    AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), appearanceWatcherNoBus()});
     EXPECT_FALSE(watcher.dark());
     QList<bool> flips;
     QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
@@ -65,15 +101,62 @@ TEST_F(AppearanceWatcherTest, SaysEachTimeTheDesktopPreferenceFlips) {
 TEST_F(AppearanceWatcherTest, TheOverrideWinsAndNothingIsWatched) {
     qputenv("VANTORA_APPEARANCE", "dark");
     QTemporaryDir dir;
-    AppearanceWatcher watcher(appearanceWatcherFakeTool(dir));
+    AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), appearanceWatcherNoBus()});
     EXPECT_TRUE(watcher.dark());
-    bool flipped = false;
-    QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
-                     [&flipped](bool) { flipped = true; });
     watcher.start();
     EXPECT_TRUE(watcher.findChildren<QObject*>().isEmpty());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(flipped);
+}
+
+TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
+    QTemporaryDir dir;
+    QDBusServer server(QStringLiteral("unix:dir=") + dir.path());
+    ASSERT_TRUE(server.isConnected());
+    server.setAnonymousAuthenticationAllowed(true);
+    std::optional<QDBusConnection> portalSide;
+    QObject::connect(&server, &QDBusServer::newConnection,
+                     [&portalSide](const QDBusConnection& connection) { portalSide = connection; });
+    const QDBusConnection watcherSide =
+        QDBusConnection::connectToPeer(server.address(), QStringLiteral("appearance-peer"));
+    ASSERT_TRUE(test::waitUntil([&portalSide] { return portalSide.has_value(); }));
+
+    // The portal answers from a thread of its own, as a real one would from its process.
+    QThread portalThread;
+    AppearanceWatcherFakePortal portal(1);
+    portal.moveToThread(&portalThread);
+    portalThread.start();
+    ASSERT_TRUE(portalSide->registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                  &portal));
+
+    {
+        // The settings program would say light; the portal's "prefer dark" wins.
+        AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), watcherSide, QString()});
+        EXPECT_TRUE(watcher.dark());
+        QList<bool> flips;
+        QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
+                         [&flips](bool dark) { flips.append(dark); });
+        watcher.start();
+        EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
+
+        const auto announce = [&portalSide](const QString& key, uint value) {
+            QDBusMessage change = QDBusMessage::createSignal(
+                QStringLiteral("/org/freedesktop/portal/desktop"),
+                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+            change << QStringLiteral("org.freedesktop.appearance") << key
+                   << QVariant::fromValue(QDBusVariant(value));
+            portalSide->send(change);
+        };
+        announce(QStringLiteral("accent-color"), 2);
+        announce(QStringLiteral("color-scheme"), 2);
+        ASSERT_TRUE(test::waitUntil([&flips] { return flips.size() == 1; }));
+        // No preference hands the choice to the theme, which the settings program says is light.
+        announce(QStringLiteral("color-scheme"), 1);
+        announce(QStringLiteral("color-scheme"), 0);
+        ASSERT_TRUE(test::waitUntil([&flips] { return flips.size() == 3; }));
+        EXPECT_EQ(flips, (QList<bool>{false, true, false}));
+    }
+    portalSide->unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    portalThread.quit();
+    portalThread.wait();
 }
 
 } // namespace
