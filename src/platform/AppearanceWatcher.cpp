@@ -89,6 +89,10 @@ std::optional<QString> AppearanceWatcher::readPortalScheme() {
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             return appearanceWatcherSchemeName(reply.arguments().first());
         }
+        // A missing or silent portal is not asked twice: start-up waits for it.
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+            break;
+        }
     }
     return std::nullopt;
 }
