@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusServer>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -126,6 +127,14 @@ TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
     portalThread.start();
     ASSERT_TRUE(portalSide->registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                   &portal));
+    // A new peer's messages are handed on only once the event loop has turned; one answered
+    // question shows the portal is listening.
+    QDBusMessage probe = QDBusMessage::createMethodCall(
+        QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"));
+    probe << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusPendingCall answered = watcherSide.asyncCall(probe);
+    ASSERT_TRUE(test::waitUntil([&answered] { return answered.isFinished(); }));
 
     {
         // The settings program would say light; the portal's "prefer dark" wins.
