@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -24,6 +26,9 @@
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/keywords/AddSearchesTexts.h"
 #include "ui/kit/PillButton.h"
 #include "ui/plan/PlanView.h"
 
@@ -139,6 +144,13 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
 
     view.askToDelete({rows[0].id});
     ASSERT_TRUE(view.pendingDelete().has_value());
+    // The question is the dialog's text, the consequence its informative text.
+    const QMessageBox* box = view.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete “") + rows[0].text + QStringLiteral("”?"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Find Keywords won't suggest it again for the United States. Rankings "
+                             "keeps following any you track there."));
     view.confirmDelete();
     EXPECT_EQ(window.keywordSelection(), QSet<QUuid>{rows[1].id});
     EXPECT_EQ(run->keywords().size(), 9);
@@ -155,7 +167,67 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     window.setFilter(QStringLiteral("nothing like it"));
     QCoreApplication::processEvents();
     EXPECT_EQ(view.proxy()->rowCount(), 0);
-    EXPECT_TRUE(view.table()->viewport()->findChild<QLabel*>()->isVisible());
+    const auto* placeholder = view.table()->findChild<InspectorEmptyState*>();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    QStringList texts;
+    for (const QLabel* label : placeholder->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("No Results for “nothing like it”"))) << texts.join('|').toStdString();
+    EXPECT_EQ(placeholder->geometry(), view.table()->viewport()->geometry());
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("keywords-table-no-results"));
+    window.setFilter(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.table()->findChild<InspectorEmptyState*>(), nullptr);
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, ASelectionMadeElsewhereOpensTheInspector) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    window.setKeywordSelection({rows[0].id});
+    window.setShowInspector(false);
+    KeywordsListView view(context(), run, app);
+    view.show();
+    // Coming on screen with a selection is no change of it.
+    EXPECT_FALSE(window.showInspector());
+    // New rows selected by the add sheet, say.
+    window.setKeywordSelection({rows[3].id, rows[4].id});
+    EXPECT_TRUE(window.showInspector());
+    window.setShowInspector(false);
+    window.setKeywordSelection({});
+    EXPECT_FALSE(window.showInspector());
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    QHeaderView* header = view.table()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::fit));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    header->setSortIndicator(int(KeywordColumn::popularity), Qt::AscendingOrder);
+    header->setSortIndicator(int(KeywordColumn::top5), Qt::DescendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::popularity));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(view.proxy()->sortColumn(), int(KeywordColumn::popularity));
+
+    const int search = int(KeywordColumn::search);
+    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{{60, 150}, {500, 360}, {240, 240}}) {
+        header->resizeSection(search, dragged);
+        EXPECT_EQ(header->sectionSize(search), kept) << dragged;
+    }
+    for (const KeywordColumn column : {KeywordColumn::tick, KeywordColumn::fit,
+                                       KeywordColumn::popularity, KeywordColumn::difficulty,
+                                       KeywordColumn::chance, KeywordColumn::rank,
+                                       KeywordColumn::top5}) {
+        EXPECT_EQ(header->sectionResizeMode(int(column)), QHeaderView::Fixed) << int(column);
+        EXPECT_EQ(header->sectionSize(int(column)), keywordColumnWidth(column)) << int(column);
+    }
     settle(view);
 }
 
@@ -208,6 +280,33 @@ TEST_F(KeywordScreensTest, TheAddSheetSaysWhatATypedListWillAdd) {
     test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
     sheet.reject();
     EXPECT_FALSE(sheet.isJudging());
+}
+
+TEST_F(KeywordScreensTest, ReturnInTheAddSheetAddsAndShiftReturnBreaksTheLine) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    JudgeSearchesSheet sheet(context(), run, app);
+    sheet.show();
+    auto* editor = static_cast<QPlainTextEdit*>(sheet.field()->editor());
+    editor->setFocus();
+    // Nothing to add: Return neither starts anything nor breaks the line.
+    press(editor, Qt::Key_Return);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_EQ(sheet.status()->text(), QStringLiteral("Separate searches with commas or new lines."));
+
+    editor->insertPlainText(QStringLiteral("sleep log"));
+    press(editor, Qt::Key_Return, Qt::ShiftModifier);
+    editor->insertPlainText(QStringLiteral("step counter"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.addButton()->text(), QStringLiteral("Add 2 Searches"));
+    EXPECT_FALSE(sheet.spinner()->isVisible());
+    // Without an account the judging stops at once and says why; it did start.
+    press(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet.isJudging());
+    EXPECT_NE(sheet.status()->text(), QStringLiteral("2 searches to add."));
+    EXPECT_FALSE(sheet.status()->text().isEmpty());
+    EXPECT_EQ(AddSearchesPlan::of(editor->toPlainText(), *run).toAdd.size(), 2);
+    sheet.reject();
 }
 
 } // namespace

@@ -155,6 +155,31 @@ TEST_F(KeywordTableProxyTest, SortingReordersLinesOnlyInsideTheirGroups) {
                                     "habitica"}));
 }
 
+TEST_F(KeywordTableProxyTest, TiedLinesKeepTheRunsRowOrderWhateverSortCameBefore) {
+    const QStringList rowOrder{"#Title or subtitle 2", "habit tracker", "goal app",
+                               "#Keyword field 2",     "streak counter", "water",
+                               "#Worth considering 1", "mood journal",  "#Weak fit 1",
+                               "habitica"};
+    // No line has a popularity, a difficulty or a rank: every one ties, in both directions.
+    for (const KeywordColumn column :
+         {KeywordColumn::popularity, KeywordColumn::difficulty, KeywordColumn::rank}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            m_proxy.sort(int(KeywordColumn::search), Qt::DescendingOrder);
+            m_proxy.sort(int(column), order);
+            EXPECT_EQ(shown().join(u'|'), rowOrder.join(u'|')) << int(column) << " " << int(order);
+        }
+    }
+    // A tick that moves a line and moves it back returns it to its place among the ties.
+    m_proxy.sort(int(KeywordColumn::tick), Qt::DescendingOrder);
+    for (const bool ticked : {true, false}) {
+        QList<KeywordLine> lines = m_model.lines();
+        lines[1].row.selected = ticked;
+        m_model.setLines(lines);
+        EXPECT_EQ(shown()[1], ticked ? QStringLiteral("goal app") : QStringLiteral("habit tracker"));
+    }
+    EXPECT_EQ(shown().join(u'|'), rowOrder.join(u'|'));
+}
+
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {
     m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
     m_proxy.setFilterText(QStringLiteral("HABIT"));
