@@ -160,6 +160,7 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
 TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     KeywordsListView view(context(), run, app);
+    view.resize(1000, 500);
     view.show();
     window.setFilter(QStringLiteral("tracker"));
     QCoreApplication::processEvents();
