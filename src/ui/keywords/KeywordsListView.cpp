@@ -301,6 +301,20 @@ void KeywordsListView::applyWindowSelection() {
     m_syncingSelection = false;
 }
 
+QPoint KeywordsListView::selectionAnchor() const {
+    const QModelIndex current = m_table->currentIndex();
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    QModelIndex line = current;
+    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row())) {
+        line = selected.isEmpty() ? QModelIndex() : selected.first();
+    }
+    if (!line.isValid()) {
+        return m_table->viewport()->rect().center();
+    }
+    const QRect cell = m_table->visualRect(line.siblingAtColumn(int(KeywordColumn::search)));
+    return cell.bottomLeft();
+}
+
 QSet<QUuid> KeywordsListView::targetsAt(const QPoint& point) const {
     const QModelIndex index = m_table->indexAt(point);
     const QVariant id = index.data(KeywordTableModel::IdRole);
@@ -417,6 +431,15 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
             key->modifiers() == Qt::NoModifier) {
             askToDelete(selection);
+            return true;
+        }
+        // The menu key (or Shift-F10) opens the row menu on the selection, beside its line, so
+        // that every command, Track in Rankings among them, has a keyboard path.
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            if (QMenu* menu = rowMenu(selection)) {
+                menu->popup(m_table->viewport()->mapToGlobal(selectionAnchor()));
+            }
             return true;
         }
         if (key->matches(QKeySequence::Copy)) {

@@ -83,6 +83,8 @@ private:
                                                  QList<KeywordDifficultyMemo::Job> jobs);
     void stopLookups();
     QSet<QUuid> targetsAt(const QPoint& point) const;
+    // Where a menu opened from the keyboard appears: under the current selected line.
+    QPoint selectionAnchor() const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
                                      QString storefront, QStringList terms,
                                      CancellationToken token);

@@ -76,6 +76,13 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
     }
     press(view.table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), rows[0].text + u'\n' + rows[1].text);
+    // The menu key opens the row menu of the selection.
+    press(view.table(), Qt::Key_Menu);
+    const QMenu* menu = view.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Untick 2 Searches"));
+    delete menu;
 
     view.table()->clearSelection();
     EXPECT_TRUE(window.keywordSelection().isEmpty());
