@@ -2,6 +2,7 @@
 
 #include "ui/keywords/KeywordLine.h"
 #include "ui/rankings/ChanceLabel.h"
+#include "ui/rankings/RankTexts.h"
 
 namespace vantora {
 
@@ -35,6 +36,8 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
     case KeywordColumn::chance:
         // The chip is painted, not placed, so the table carries the help the chip would give.
         return ChanceLook::of(line.chance, line.place, line.lookingUpTop).help;
+    case KeywordColumn::trend:
+        return RankTexts::trendHelp(line.history);
     case KeywordColumn::rank:
         if (line.history.isEmpty()) {
             return QStringLiteral("Rank not checked yet");

@@ -89,9 +89,16 @@ TEST(KeywordTableRulesTest, TheTrendReadsTheLastSevenDaysOfChecks) {
         {{keywordRulesPoint("2026-02-01", 90), keywordRulesPoint("2026-03-04", 20),
           keywordRulesPoint("2026-03-10", 30)},
          -10},
+        // Seven days before the last check's day still counts; eight do not.
+        {{keywordRulesPoint("2026-03-02", 90), keywordRulesPoint("2026-03-03", 40),
+          keywordRulesPoint("2026-03-10", 30)},
+         10},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(rankChange(test.history), test.change);
+        KeywordLine line = keywordRulesLine(QStringLiteral("a"), QStringLiteral("review"), 50);
+        line.history = test.history;
+        EXPECT_EQ(keywordSortNumber(line, KeywordColumn::trend), double(test.change));
     }
 }
 
