@@ -51,6 +51,17 @@ protected:
         EXPECT_FALSE(view.lookingUp());
     }
 
+    // The habit run's table, shown at a desk-sized width; the run is `habitRun`.
+    std::unique_ptr<KeywordsListView> showHabitTable() {
+        habitRun = addRun(QStringLiteral("us"), habitSearches());
+        auto view = std::make_unique<KeywordsListView>(context(), habitRun, app);
+        view->resize(1300, 700);
+        view->show();
+        return view;
+    }
+
+    std::shared_ptr<AnalysisRun> habitRun;
+
     void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &down);
@@ -58,10 +69,9 @@ protected:
 };
 
 TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     EXPECT_EQ(view.tableModel()->lines().size(), 10);
 
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
@@ -98,10 +108,9 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
 }
 
 TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     const KeywordRow row = KeywordRow::rows(*run)[2];
     const QModelIndex cell = view.proxy()->mapFromSource(
         view.tableModel()->index(view.tableModel()->rowOf(row.id), int(KeywordColumn::tick)));
@@ -123,10 +132,9 @@ TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
 }
 
 TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
     run->keywords()[0]->setSelected(true);
     window.setKeywordSelection({rows[0].id, rows[1].id});
@@ -211,10 +219,9 @@ TEST_F(KeywordScreensTest, ASelectionMadeElsewhereOpensTheInspector) {
 }
 
 TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     QHeaderView* header = view.table()->horizontalHeader();
     EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::fit));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
