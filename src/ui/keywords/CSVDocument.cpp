@@ -5,7 +5,6 @@
 #include <QStringDecoder>
 
 #include "model/AnalysisRun.h"
-#include "platform/Clock.h"
 #include "platform/FileWriting.h"
 #include "platform/FiniteScore.h"
 #include "publish/KeywordCSV.h"
@@ -27,11 +26,6 @@ CSVDocument CSVDocument::read(const QString& path) {
     }
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     return {decode(*bytes)};
-}
-
-QString CSVDocument::suggestedFileName(const AnalysisRun& run) {
-    return QStringLiteral("vantora-") + run.storefront().toLower() + u'-' +
-           localDayString(run.createdAt()) + QStringLiteral(".csv");
 }
 
 std::optional<QString> CSVDocument::write(const QString& path) const {

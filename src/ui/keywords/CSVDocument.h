@@ -21,8 +21,6 @@ struct CSVDocument {
     // The file's bytes read as UTF-8, a broken sequence becoming the replacement character;
     // reading never fails, a missing file giving no text.
     static CSVDocument read(const QString& path);
-    // "vantora-us-2026-03-05.csv": the storefront and the run's local day.
-    static QString suggestedFileName(const AnalysisRun& run);
 
     QByteArray bytes() const { return text.toUtf8(); }
     // Writes the file in one step; on failure, the reason as a sentence.

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
@@ -36,7 +36,8 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
     , m_status(PlanBits::label(QString(), 11, QFont::Normal, hueColor(Hue::neutral), true))
     , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary))
     , m_add(new PillButton(QStringLiteral("Add Search"), PillButton::Kind::prominent))
-    , m_done(new PillButton(QStringLiteral("Done"), PillButton::Kind::prominent)) {
+    , m_done(new PillButton(QStringLiteral("Done"), PillButton::Kind::prominent))
+    , m_spinner(new MiniSpinner(12)) {
     setWindowTitle(QStringLiteral("Add Searches"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(460);
@@ -62,7 +63,13 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
                                           Palette::textPrimary()));
     m_field->setAccessibleName(QStringLiteral("Searches"));
     fieldGroup->addWidget(m_field);
-    fieldGroup->addWidget(m_status);
+    auto* statusLine = new QHBoxLayout;
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    statusLine->setSpacing(8);
+    statusLine->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    statusLine->addWidget(m_status, 1);
+    m_spinner->hide();
+    fieldGroup->addLayout(statusLine);
     body->addLayout(fieldGroup);
     outer->addLayout(body);
 
@@ -80,9 +87,40 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
     connect(m_add, &QAbstractButton::clicked, this, &JudgeSearchesSheet::start);
     connect(m_cancel, &QAbstractButton::clicked, this, &JudgeSearchesSheet::reject);
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
-    auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(submit, &QShortcut::activated, this, &JudgeSearchesSheet::start);
+    m_field->editor()->installEventFilter(this);
     refresh();
+}
+
+bool JudgeSearchesSheet::isDefaultKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) == Qt::NoModifier;
+}
+
+void JudgeSearchesSheet::defaultAction() {
+    if (m_finished) {
+        accept();
+    } else {
+        start();
+    }
+}
+
+bool JudgeSearchesSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Return submits the field as the Add button would; Shift-Return still breaks the line.
+    if (watched == m_field->editor() && event->type() == QEvent::KeyPress &&
+        isDefaultKey(*static_cast<QKeyEvent*>(event))) {
+        defaultAction();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void JudgeSearchesSheet::keyPressEvent(QKeyEvent* event) {
+    // The pill buttons are no push buttons, so the dialog has no default button of its own.
+    if (isDefaultKey(*event)) {
+        defaultAction();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void JudgeSearchesSheet::refresh() {
@@ -93,8 +131,9 @@ void JudgeSearchesSheet::refresh() {
     m_cancel->setVisible(!m_finished);
     m_done->setVisible(m_finished);
     m_field->setEnabled(!m_judging && !m_finished);
+    m_spinner->setVisible(m_progress.has_value());
     if (m_progress) {
-        m_status->setText(QStringLiteral("⏳ ") + m_progress->text());
+        m_status->setText(m_progress->text());
         static_cast<KitLabel*>(m_status)->setColour(hueColor(Hue::neutral));
     } else if (m_problem) {
         m_status->setText(*m_problem);

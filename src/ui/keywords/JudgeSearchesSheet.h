@@ -13,11 +13,13 @@
 
 class QLabel;
 class QHBoxLayout;
+class QKeyEvent;
 
 namespace vantora {
 
 class AnalysisRun;
 class InputField;
+class MiniSpinner;
 class PillButton;
 class TrackedApp;
 
@@ -33,6 +35,7 @@ public:
 
     InputField* field() const { return m_field; }
     QLabel* status() const { return m_status; }
+    MiniSpinner* spinner() const { return m_spinner; }
     PillButton* addButton() const { return m_add; }
     bool isJudging() const { return m_judging; }
     bool isFinished() const { return m_finished; }
@@ -41,7 +44,14 @@ public:
     void start();
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Return: Add while typing, Done once finished.
+    static bool isDefaultKey(const QKeyEvent& key);
+    void defaultAction();
     void refresh();
     static QCoro::Task<void> judge(QPointer<JudgeSearchesSheet> sheet, QStringList searches,
                                    std::shared_ptr<AnalysisRun> run,
@@ -55,6 +65,7 @@ private:
     PillButton* m_cancel;
     PillButton* m_add;
     PillButton* m_done;
+    MiniSpinner* m_spinner;
     std::optional<AddProgress> m_progress;
     std::optional<QString> m_problem;
     bool m_judging = false;

@@ -1,6 +1,8 @@
 #include "ui/keywords/KeywordCellTexts.h"
 
 #include "ui/keywords/KeywordLine.h"
+#include "ui/rankings/ChanceLabel.h"
+#include "ui/rankings/RankTexts.h"
 
 namespace vantora {
 
@@ -31,6 +33,11 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
         }
         return QStringLiteral("Not looked up yet. Vantora reads each search's top results from "
                               "Apple, about 15 a minute.");
+    case KeywordColumn::chance:
+        // The chip is painted, not placed, so the table carries the help the chip would give.
+        return ChanceLook::of(line.chance, line.place, line.lookingUpTop).help;
+    case KeywordColumn::trend:
+        return RankTexts::trendHelp(line.history);
     case KeywordColumn::rank:
         if (line.history.isEmpty()) {
             return QStringLiteral("Rank not checked yet");
@@ -48,13 +55,11 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
 }
 
 QString keywordChanceText(const KeywordLine& line) {
-    if (line.place && *line.place <= 10) {
-        return QStringLiteral("Top 10");
+    const ChanceLook look = ChanceLook::of(line.chance, line.place, line.lookingUpTop);
+    if (look.kind == ChanceLook::Kind::loading) {
+        return QStringLiteral("Chance, looking it up");
     }
-    if (line.chance) {
-        return QStringLiteral("%1%").arg(*line.chance);
-    }
-    return QStringLiteral("—");
+    return QStringLiteral("Chance ") + look.title;
 }
 
 QString keywordTrendText(qint64 change) {
@@ -82,7 +87,7 @@ QString keywordCellSpoken(const KeywordLine& line, KeywordColumn column) {
         return line.difficulty ? QStringLiteral("Difficulty %1").arg(line.difficulty->value)
                                : QStringLiteral("Difficulty unknown");
     case KeywordColumn::chance:
-        return QStringLiteral("Chance ") + keywordChanceText(line);
+        return keywordChanceText(line);
     case KeywordColumn::rank:
         return keywordCellHelp(line, column);
     case KeywordColumn::top5: {

@@ -22,7 +22,7 @@ QString keywordCellHelp(const KeywordLine& line, KeywordColumn column,
                         const KeywordFillProgress& progress = {});
 // What a screen reader says for a cell.
 QString keywordCellSpoken(const KeywordLine& line, KeywordColumn column);
-// The short texts a screen reader hears for chance and trend.
+// What a screen reader hears for the chance chip (the chip's own words) and for the trend.
 QString keywordChanceText(const KeywordLine& line);
 QString keywordTrendText(qint64 change);
 // The tick's accessible label.

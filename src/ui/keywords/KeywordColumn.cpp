@@ -1,5 +1,7 @@
 #include "ui/keywords/KeywordColumn.h"
 
+#include <algorithm>
+
 #include "platform/FiniteScore.h"
 #include "ui/keywords/KeywordLine.h"
 
@@ -54,6 +56,15 @@ int keywordColumnWidth(KeywordColumn column) {
 
 bool keywordColumnSortable(KeywordColumn column) {
     return column != KeywordColumn::top5;
+}
+
+bool keywordColumnFixed(KeywordColumn column) {
+    return column != KeywordColumn::search && column != KeywordColumn::trend;
+}
+
+int keywordColumnClampedWidth(KeywordColumn column, int width) {
+    // The trend column fills what is left of the width, so only the search is bounded here.
+    return column == KeywordColumn::search ? std::clamp(width, 150, 360) : width;
 }
 
 double keywordSortNumber(const KeywordLine& line, KeywordColumn column) {

@@ -22,6 +22,10 @@ QString keywordColumnTitle(KeywordColumn column);
 // Its width in pixels: fixed, or the ideal one of a resizable column.
 int keywordColumnWidth(KeywordColumn column);
 bool keywordColumnSortable(KeywordColumn column);
+// Whether the user may not resize the column.
+bool keywordColumnFixed(KeywordColumn column);
+// A width the user dragged, kept within the column's bounds.
+int keywordColumnClampedWidth(KeywordColumn column, int width);
 
 // The number a line sorts by in a numeric column. Absent figures take values that put them
 // where a reader expects: no popularity first, no difficulty last, an app already in the top

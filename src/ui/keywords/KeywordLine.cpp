@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <QDate>
-
 #include "appstore/AppInfoStore.h"
 #include "appstore/SearchTopStore.h"
 #include "plan/NameKey.h"
@@ -13,6 +11,7 @@
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
+#include "ui/rankings/RankTexts.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 
 namespace vantora {
@@ -108,22 +107,8 @@ UseIn keywordGroup(const QString& placement) {
 }
 
 qint64 rankChange(const QList<RankPoint>& history) {
-    if (history.size() < 2) {
-        return 0;
-    }
-    const QDate last = QDate::fromString(history.last().date, Qt::ISODate);
-    QList<RankPoint> recent;
-    for (const RankPoint& point : history) {
-        const QDate day = QDate::fromString(point.date, Qt::ISODate);
-        if (!last.isValid() || !day.isValid() || day.daysTo(last) < 7) {
-            recent.append(point);
-        }
-    }
-    if (recent.size() < 2) {
-        return 0;
-    }
-    constexpr qint64 unranked = 201;
-    return recent.first().rank.value_or(unranked) - recent.last().rank.value_or(unranked);
+    // The number the trend cell shows, so that sorting by it agrees with what is read.
+    return RankTexts::weekChange(history);
 }
 
 QStringList keywordLookupTerms(const QList<KeywordRow>& rows) {

@@ -71,8 +71,8 @@ struct KeywordLine {
 // Where a row's words belong, from its placement text.
 UseIn keywordGroup(const QString& placement);
 
-// The rank movement of the last seven days of checks: first minus last rank, a check without a
-// rank counting as 201; 0 with fewer than two checks.
+// The rank movement over the checks from seven days before the last check's day through that
+// day: first minus last rank, a check without a rank counting as 201; 0 with fewer than two.
 qint64 rankChange(const QList<RankPoint>& history);
 
 // The search texts the stores are asked about: rows group by group, best first within a group,

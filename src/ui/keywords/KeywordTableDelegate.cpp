@@ -110,8 +110,15 @@ void KeywordTableDelegate::paintHeader(QPainter* painter, const QStyleOptionView
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
         painter->setFont(pixelFont(option.font, 12, QFont::Normal));
         painter->setPen(hueColor(Hue::neutral).resolve(colours));
+        const QString count = QString::number(m_proxy.shownCount(group));
         painter->drawText(text.adjusted(titleWidth + 8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QString::number(m_proxy.shownCount(group)));
+                          count);
+        // The group's explanation is the header row's tooltip; the mark says one is there.
+        const int countWidth = painter->fontMetrics().horizontalAdvance(count);
+        PlanBits::paintSymbol(*painter, QStringLiteral("info.circle"),
+                              QRectF(text.left() + titleWidth + 8 + countWidth + 8,
+                                     text.center().y() - 6.5, 13, 13),
+                              hueSolid(Hue::neutral).resolve(colours));
     }
 }
 

@@ -168,6 +168,11 @@ QVariant KeywordTableModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::DisplayRole) {
         return keywordColumnTitle(KeywordColumn(section));
     }
+    if (role == Qt::TextAlignmentRole) {
+        // Titles stand over the cells' leading edge, as the cells align.
+        return int((KeywordColumn(section) == KeywordColumn::tick ? Qt::AlignHCenter : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
+    }
     if (role == Qt::AccessibleTextRole && KeywordColumn(section) == KeywordColumn::tick) {
         return QStringLiteral("Ticked");
     }

@@ -72,7 +72,14 @@ bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
         return descending ? headerB && !headerA : headerA && !headerB;
     }
     const auto column = KeywordColumn(left.column());
-    return m_table->sortNumber(a, column) < m_table->sortNumber(b, column);
+    const double numberA = m_table->sortNumber(a, column);
+    const double numberB = m_table->sortNumber(b, column);
+    if (numberA != numberB) {
+        return numberA < numberB;
+    }
+    // Equal lines keep the run's row order whichever way the sort runs: the proxy sorts its
+    // current order, so without this a tie would keep whatever an earlier sort left.
+    return descending ? a > b : a < b;
 }
 
 QVariant KeywordTableProxy::data(const QModelIndex& index, int role) const {

@@ -32,6 +32,7 @@
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/kit/IconCache.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -51,7 +52,6 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     , m_proxy(new KeywordTableProxy(this))
     , m_table(new QTableView)
     , m_delegate(new KeywordTableDelegate(*m_model, *m_proxy, this))
-    , m_noResults(new QLabel)
     , m_difficulties(std::make_unique<KeywordDifficultyMemo>()) {
     m_proxy->setTable(m_model);
     const std::weak_ptr<AnalysisRun> weakRun = m_run;
@@ -82,23 +82,32 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     connect(artwork, &IconCache::arrived, m_table->viewport(),
             qOverload<>(&QWidget::update));
     TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+    QHeaderView* header = m_table->horizontalHeader();
     for (const KeywordColumn keywordColumn : allKeywordColumns) {
         m_table->setColumnWidth(int(keywordColumn), keywordColumnWidth(keywordColumn));
+        if (keywordColumnFixed(keywordColumn)) {
+            header->setSectionResizeMode(int(keywordColumn), QHeaderView::Fixed);
+        }
     }
-    m_table->horizontalHeader()->setSectionResizeMode(int(KeywordColumn::tick), QHeaderView::Fixed);
-    m_table->sortByColumn(int(KeywordColumn::fit), Qt::DescendingOrder);
+    m_table->sortByColumn(int(m_sortColumn), m_sortOrder);
     m_table->installEventFilter(this);
+    m_seenSelection = m_context.window.keywordSelection();
 
-    m_noResults->setParent(m_table->viewport());
-    m_noResults->setTextFormat(Qt::PlainText);
-    m_noResults->setAlignment(Qt::AlignCenter);
-    m_noResults->hide();
-
-    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        const int kept = keywordColumnClampedWidth(KeywordColumn(section), width);
+        if (kept != width) {
+            m_table->horizontalHeader()->resizeSection(section, kept);
+        }
+    });
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
             [this](int section, Qt::SortOrder order) {
+                // A click on a heading that does not sort leaves the sort the user chose.
                 if (!keywordColumnSortable(KeywordColumn(section))) {
-                    m_table->sortByColumn(int(KeywordColumn::fit), order);
+                    m_table->sortByColumn(int(m_sortColumn), m_sortOrder);
+                    return;
                 }
+                m_sortColumn = KeywordColumn(section);
+                m_sortOrder = order;
             });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &KeywordsListView::mirrorSelection);
@@ -164,6 +173,7 @@ void KeywordsListView::refresh() {
     m_delegate->observeTicks(m_model->lines(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
+        showNoResults();
     }
     startDifficulties();
     if (topIds != m_requestedApps) {
@@ -203,15 +213,39 @@ QCoro::Task<void> KeywordsListView::workOutDifficulties(QPointer<KeywordsListVie
 }
 
 void KeywordsListView::followWindow() {
+    // A selection made anywhere (the table, the add sheet, a command) opens the inspector;
+    // emptying it leaves the inspector as it is.
+    const QSet<QUuid> selection = m_context.window.keywordSelection();
+    if (selection != m_seenSelection) {
+        m_seenSelection = selection;
+        if (!selection.isEmpty()) {
+            m_context.window.setShowInspector(true);
+        }
+    }
     m_proxy->setFilterText(m_context.window.filter());
     applyWindowSelection();
-    const bool empty = m_proxy->rowCount() == 0 && !m_proxy->filterText().isEmpty();
-    m_noResults->setText(QStringLiteral("No Results for “") + m_proxy->filterText() +
-                         QStringLiteral("”"));
-    m_noResults->setVisible(empty);
-    if (empty) {
-        m_noResults->setGeometry(m_table->viewport()->rect());
+    showNoResults();
+}
+
+void KeywordsListView::showNoResults() {
+    const QString filter = m_proxy->filterText();
+    if (m_proxy->rowCount() > 0 || filter.isEmpty()) {
+        delete m_noResults;
+        m_noResults.clear();
+        m_noResultsFilter.clear();
+        return;
     }
+    if (m_noResults.isNull() || m_noResultsFilter != filter) {
+        delete m_noResults;
+        m_noResults = new InspectorEmptyState(
+            QStringLiteral("No Results for “") + filter + QStringLiteral("”"),
+            QStringLiteral("Check the spelling or try a new search."),
+            QStringLiteral("magnifyingglass"), m_table);
+        m_noResultsFilter = filter;
+    }
+    m_noResults->setGeometry(m_table->viewport()->geometry());
+    m_noResults->show();
+    m_noResults->raise();
 }
 
 void KeywordsListView::updateSpans() {
@@ -265,6 +299,20 @@ void KeywordsListView::applyWindowSelection() {
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                      QItemSelectionModel::Rows);
     m_syncingSelection = false;
+}
+
+QPoint KeywordsListView::selectionAnchor() const {
+    const QModelIndex current = m_table->currentIndex();
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    QModelIndex line = current;
+    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row())) {
+        line = selected.isEmpty() ? QModelIndex() : selected.first();
+    }
+    if (!line.isValid()) {
+        return m_table->viewport()->rect().center();
+    }
+    const QRect cell = m_table->visualRect(line.siblingAtColumn(int(KeywordColumn::search)));
+    return cell.bottomLeft();
 }
 
 QSet<QUuid> KeywordsListView::targetsAt(const QPoint& point) const {
@@ -334,11 +382,13 @@ void KeywordsListView::askToDelete(const QSet<QUuid>& ids) {
         return;
     }
     m_pendingDelete = ids;
-    auto* box = new QMessageBox(QMessageBox::Warning,
-                                KeywordActions::deleteTitle(KeywordRow::rows(*m_run), ids),
-                                KeywordActions::deleteMessage(ids.size(), m_run->storefront()),
-                                QMessageBox::Cancel, this);
+    // The question is the dialog's main text, as the window title is easily missed; the search
+    // named in it is outside text, so nothing in it is read as markup.
+    const QString question = KeywordActions::deleteTitle(KeywordRow::rows(*m_run), ids);
+    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::Cancel, this);
+    box->setInformativeText(KeywordActions::deleteMessage(ids.size(), m_run->storefront()));
     box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
@@ -365,6 +415,9 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
         // sets a palette only when the colours differ, so this settles after one round.
         TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
     }
+    if (watched == m_table && event->type() == QEvent::Resize && !m_noResults.isNull()) {
+        m_noResults->setGeometry(m_table->viewport()->geometry());
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QSet<QUuid> selection = m_context.window.keywordSelection();
@@ -378,6 +431,15 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
             key->modifiers() == Qt::NoModifier) {
             askToDelete(selection);
+            return true;
+        }
+        // The menu key (or Shift-F10) opens the row menu on the selection, beside its line, so
+        // that every command, Track in Rankings among them, has a keyboard path.
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            if (QMenu* menu = rowMenu(selection)) {
+                menu->popup(m_table->viewport()->mapToGlobal(selectionAnchor()));
+            }
             return true;
         }
         if (key->matches(QKeySequence::Copy)) {

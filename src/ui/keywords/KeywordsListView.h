@@ -11,11 +11,11 @@
 #include <qcorotask.h>
 
 #include "plan/KeywordRow.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "platform/CancellationToken.h"
 #include "ui/shell/ScreenContext.h"
 
-class QLabel;
 class QMenu;
 class QTableView;
 
@@ -72,6 +72,7 @@ protected:
 
 private:
     void followWindow();
+    void showNoResults();
     void mirrorSelection();
     void applyWindowSelection();
     void updateSpans();
@@ -82,6 +83,8 @@ private:
                                                  QList<KeywordDifficultyMemo::Job> jobs);
     void stopLookups();
     QSet<QUuid> targetsAt(const QPoint& point) const;
+    // Where a menu opened from the keyboard appears: under the current selected line.
+    QPoint selectionAnchor() const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
                                      QString storefront, QStringList terms,
                                      CancellationToken token);
@@ -93,7 +96,14 @@ private:
     KeywordTableProxy* m_proxy;
     QTableView* m_table;
     KeywordTableDelegate* m_delegate;
-    QLabel* m_noResults;
+    // The placeholder over the table while the filter finds nothing, for that filter.
+    QPointer<QWidget> m_noResults;
+    QString m_noResultsFilter;
+    // The sort the user chose last; a heading that does not sort returns to it.
+    KeywordColumn m_sortColumn = KeywordColumn::fit;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    // The window's selection as last seen, so that only a change opens the inspector.
+    QSet<QUuid> m_seenSelection;
     std::optional<QSet<QUuid>> m_pendingDelete;
     NextTurn* m_later;
     std::unique_ptr<KeywordDifficultyMemo> m_difficulties;

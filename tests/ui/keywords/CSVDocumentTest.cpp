@@ -16,7 +16,7 @@ TEST_F(CSVDocumentTest, TheFileHoldsTheTextsUtf8BytesAndNothingElse) {
     const auto run = addRun(QStringLiteral("DE"), {judged(QStringLiteral("größe, „tracker“"), 0.9,
                                                           QStringLiteral("generic_category"))});
     const CSVDocument document = CSVDocument::ofRun(*run);
-    const QString path = folder.filePath(CSVDocument::suggestedFileName(*run));
+    const QString path = folder.filePath(QStringLiteral("keywords.csv"));
     ASSERT_FALSE(document.write(path).has_value());
     const QByteArray bytes = readWholeFile(path).value_or(QByteArray());
     EXPECT_EQ(bytes, document.text.toUtf8());
@@ -30,12 +30,6 @@ TEST_F(CSVDocumentTest, ReadingBrokenBytesGivesReplacementCharactersNotAnError) 
     ASSERT_TRUE(writeFileAtomically(path, QByteArray("ok,\xFF\xFE,done\n")));
     EXPECT_EQ(CSVDocument::read(path).text, QStringLiteral("ok,\uFFFD\uFFFD,done\n"));
     EXPECT_TRUE(CSVDocument::read(folder.filePath(QStringLiteral("missing.csv"))).text.isEmpty());
-}
-
-TEST_F(CSVDocumentTest, TheNameCarriesTheStorefrontAndTheRunsLocalDay) {
-    const auto run = addRun(QStringLiteral("GB"), {});
-    run->setCreatedAt(QDateTime(QDate(2026, 3, 5), QTime(23, 30)));
-    EXPECT_EQ(CSVDocument::suggestedFileName(*run), QStringLiteral("vantora-gb-2026-03-05.csv"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -24,6 +26,9 @@
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/keywords/AddSearchesTexts.h"
 #include "ui/kit/PillButton.h"
 #include "ui/plan/PlanView.h"
 
@@ -46,6 +51,17 @@ protected:
         EXPECT_FALSE(view.lookingUp());
     }
 
+    // The habit run's table, shown at a desk-sized width; the run is `habitRun`.
+    std::unique_ptr<KeywordsListView> showHabitTable() {
+        habitRun = addRun(QStringLiteral("us"), habitSearches());
+        auto view = std::make_unique<KeywordsListView>(context(), habitRun, app);
+        view->resize(1300, 700);
+        view->show();
+        return view;
+    }
+
+    std::shared_ptr<AnalysisRun> habitRun;
+
     void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &down);
@@ -53,10 +69,9 @@ protected:
 };
 
 TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     EXPECT_EQ(view.tableModel()->lines().size(), 10);
 
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
@@ -71,6 +86,13 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
     }
     press(view.table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), rows[0].text + u'\n' + rows[1].text);
+    // The menu key opens the row menu of the selection.
+    press(view.table(), Qt::Key_Menu);
+    const QMenu* menu = view.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Untick 2 Searches"));
+    delete menu;
 
     view.table()->clearSelection();
     EXPECT_TRUE(window.keywordSelection().isEmpty());
@@ -86,10 +108,9 @@ TEST_F(KeywordScreensTest, TheTableMirrorsItsSelectionAndTicksWithSpace) {
 }
 
 TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     const KeywordRow row = KeywordRow::rows(*run)[2];
     const QModelIndex cell = view.proxy()->mapFromSource(
         view.tableModel()->index(view.tableModel()->rowOf(row.id), int(KeywordColumn::tick)));
@@ -111,10 +132,9 @@ TEST_F(KeywordScreensTest, AClickInTheTickCellSwitchesTheTick) {
 }
 
 TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
-    const auto run = addRun(QStringLiteral("us"), habitSearches());
-    KeywordsListView view(context(), run, app);
-    view.resize(1300, 700);
-    view.show();
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
     run->keywords()[0]->setSelected(true);
     window.setKeywordSelection({rows[0].id, rows[1].id});
@@ -139,6 +159,13 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
 
     view.askToDelete({rows[0].id});
     ASSERT_TRUE(view.pendingDelete().has_value());
+    // The question is the dialog's text, the consequence its informative text.
+    const QMessageBox* box = view.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete “") + rows[0].text + QStringLiteral("”?"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Find Keywords won't suggest it again for the United States. Rankings "
+                             "keeps following any you track there."));
     view.confirmDelete();
     EXPECT_EQ(window.keywordSelection(), QSet<QUuid>{rows[1].id});
     EXPECT_EQ(run->keywords().size(), 9);
@@ -148,6 +175,7 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
 TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     KeywordsListView view(context(), run, app);
+    view.resize(1000, 500);
     view.show();
     window.setFilter(QStringLiteral("tracker"));
     QCoreApplication::processEvents();
@@ -155,7 +183,66 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     window.setFilter(QStringLiteral("nothing like it"));
     QCoreApplication::processEvents();
     EXPECT_EQ(view.proxy()->rowCount(), 0);
-    EXPECT_TRUE(view.table()->viewport()->findChild<QLabel*>()->isVisible());
+    const auto* placeholder = view.table()->findChild<InspectorEmptyState*>();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    QStringList texts;
+    for (const QLabel* label : placeholder->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("No Results for “nothing like it”"))) << texts.join('|').toStdString();
+    EXPECT_EQ(placeholder->geometry(), view.table()->viewport()->geometry());
+    QCoreApplication::processEvents();
+    test::saveShots(view, QStringLiteral("keywords-table-no-results"));
+    window.setFilter(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.table()->findChild<InspectorEmptyState*>(), nullptr);
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, ASelectionMadeElsewhereOpensTheInspector) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    window.setKeywordSelection({rows[0].id});
+    window.setShowInspector(false);
+    KeywordsListView view(context(), run, app);
+    view.show();
+    // Coming on screen with a selection is no change of it.
+    EXPECT_FALSE(window.showInspector());
+    // New rows selected by the add sheet, say.
+    window.setKeywordSelection({rows[3].id, rows[4].id});
+    EXPECT_TRUE(window.showInspector());
+    window.setShowInspector(false);
+    window.setKeywordSelection({});
+    EXPECT_FALSE(window.showInspector());
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort) {
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    const auto run = habitRun;
+    QHeaderView* header = view.table()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::fit));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    header->setSortIndicator(int(KeywordColumn::popularity), Qt::AscendingOrder);
+    header->setSortIndicator(int(KeywordColumn::top5), Qt::DescendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::popularity));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(view.proxy()->sortColumn(), int(KeywordColumn::popularity));
+
+    const int search = int(KeywordColumn::search);
+    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{{60, 150}, {500, 360}, {240, 240}}) {
+        header->resizeSection(search, dragged);
+        EXPECT_EQ(header->sectionSize(search), kept) << dragged;
+    }
+    for (const KeywordColumn column : {KeywordColumn::tick, KeywordColumn::fit,
+                                       KeywordColumn::popularity, KeywordColumn::difficulty,
+                                       KeywordColumn::chance, KeywordColumn::rank,
+                                       KeywordColumn::top5}) {
+        EXPECT_EQ(header->sectionResizeMode(int(column)), QHeaderView::Fixed) << int(column);
+        EXPECT_EQ(header->sectionSize(int(column)), keywordColumnWidth(column)) << int(column);
+    }
     settle(view);
 }
 
@@ -208,6 +295,33 @@ TEST_F(KeywordScreensTest, TheAddSheetSaysWhatATypedListWillAdd) {
     test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
     sheet.reject();
     EXPECT_FALSE(sheet.isJudging());
+}
+
+TEST_F(KeywordScreensTest, ReturnInTheAddSheetAddsAndShiftReturnBreaksTheLine) {
+    const auto run = addRun(QStringLiteral("us"), habitSearches());
+    JudgeSearchesSheet sheet(context(), run, app);
+    sheet.show();
+    auto* editor = static_cast<QPlainTextEdit*>(sheet.field()->editor());
+    editor->setFocus();
+    // Nothing to add: Return neither starts anything nor breaks the line.
+    press(editor, Qt::Key_Return);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_EQ(sheet.status()->text(), QStringLiteral("Separate searches with commas or new lines."));
+
+    editor->insertPlainText(QStringLiteral("sleep log"));
+    press(editor, Qt::Key_Return, Qt::ShiftModifier);
+    editor->insertPlainText(QStringLiteral("step counter"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.addButton()->text(), QStringLiteral("Add 2 Searches"));
+    EXPECT_FALSE(sheet.spinner()->isVisible());
+    // Without an account the judging stops at once and says why; it did start.
+    press(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet.isJudging());
+    EXPECT_NE(sheet.status()->text(), QStringLiteral("2 searches to add."));
+    EXPECT_FALSE(sheet.status()->text().isEmpty());
+    EXPECT_EQ(AddSearchesPlan::of(editor->toPlainText(), *run).toAdd.size(), 2);
+    sheet.reject();
 }
 
 } // namespace

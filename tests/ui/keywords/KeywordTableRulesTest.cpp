@@ -89,9 +89,16 @@ TEST(KeywordTableRulesTest, TheTrendReadsTheLastSevenDaysOfChecks) {
         {{keywordRulesPoint("2026-02-01", 90), keywordRulesPoint("2026-03-04", 20),
           keywordRulesPoint("2026-03-10", 30)},
          -10},
+        // Seven days before the last check's day still counts; eight do not.
+        {{keywordRulesPoint("2026-03-02", 90), keywordRulesPoint("2026-03-03", 40),
+          keywordRulesPoint("2026-03-10", 30)},
+         10},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(rankChange(test.history), test.change);
+        KeywordLine line = keywordRulesLine(QStringLiteral("a"), QStringLiteral("review"), 50);
+        line.history = test.history;
+        EXPECT_EQ(keywordSortNumber(line, KeywordColumn::trend), double(test.change));
     }
 }
 
@@ -153,6 +160,31 @@ TEST_F(KeywordTableProxyTest, SortingReordersLinesOnlyInsideTheirGroups) {
                                     "#Keyword field 2", "streak counter", "water",
                                     "#Worth considering 1", "mood journal", "#Weak fit 1",
                                     "habitica"}));
+}
+
+TEST_F(KeywordTableProxyTest, TiedLinesKeepTheRunsRowOrderWhateverSortCameBefore) {
+    const QStringList rowOrder{"#Title or subtitle 2", "habit tracker", "goal app",
+                               "#Keyword field 2",     "streak counter", "water",
+                               "#Worth considering 1", "mood journal",  "#Weak fit 1",
+                               "habitica"};
+    // No line has a popularity, a difficulty or a rank: every one ties, in both directions.
+    for (const KeywordColumn column :
+         {KeywordColumn::popularity, KeywordColumn::difficulty, KeywordColumn::rank}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            m_proxy.sort(int(KeywordColumn::search), Qt::DescendingOrder);
+            m_proxy.sort(int(column), order);
+            EXPECT_EQ(shown().join(u'|'), rowOrder.join(u'|')) << int(column) << " " << int(order);
+        }
+    }
+    // A tick that moves a line and moves it back returns it to its place among the ties.
+    m_proxy.sort(int(KeywordColumn::tick), Qt::DescendingOrder);
+    for (const bool ticked : {true, false}) {
+        QList<KeywordLine> lines = m_model.lines();
+        lines[1].row.selected = ticked;
+        m_model.setLines(lines);
+        EXPECT_EQ(shown()[1], ticked ? QStringLiteral("goal app") : QStringLiteral("habit tracker"));
+    }
+    EXPECT_EQ(shown().join(u'|'), rowOrder.join(u'|'));
 }
 
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {
