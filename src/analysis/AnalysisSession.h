@@ -183,10 +183,12 @@ public:
     static QStringList parseSearches(const QString& text);
     // The searches the run does not hold yet.
     static QStringList newSearches(const QStringList& searches, const AnalysisRun& run);
-    // Judges the searches against the run's listing and adds them to the run.
+    // Judges the searches against the run's listing and adds them to the run; once `cancel` is
+    // cancelled it stores nothing and ends with CancelledError.
     QCoro::Task<AddOutcome> addSearches(QStringList searches, std::shared_ptr<AnalysisRun> run,
                                         std::shared_ptr<TrackedApp> app,
-                                        std::function<void(AddProgress)> progress);
+                                        std::function<void(AddProgress)> progress,
+                                        CancellationToken cancel = CancellationToken());
     // Follows the searches in the storefront; returns those newly followed.
     QStringList addToRankings(const QStringList& searches, const std::shared_ptr<TrackedApp>& app,
                               const QString& storefront);

@@ -64,7 +64,8 @@ QStringList AnalysisSession::newSearches(const QStringList& searches, const Anal
 QCoro::Task<AnalysisSession::AddOutcome>
 AnalysisSession::addSearches(QStringList searches, std::shared_ptr<AnalysisRun> run,
                              std::shared_ptr<TrackedApp> app,
-                             std::function<void(AddProgress)> progress) {
+                             std::function<void(AddProgress)> progress,
+                             CancellationToken cancel) {
     const std::optional<JudgeAuth> auth = m_account->judgeAuth();
     if (!auth) {
         m_account->beginSignIn(SignInFlow::Step::Welcome);
@@ -128,7 +129,7 @@ AnalysisSession::addSearches(QStringList searches, std::shared_ptr<AnalysisRun> 
         scored.judgment = outcomes[i].value();
         judged.append(scored);
     }
-    if (!self) {
+    if (!self || cancel.isCancelled()) {
         throw CancelledError();
     }
     const auto currentRun = m_container.mainContext().model<AnalysisRun>(runRef);

@@ -496,6 +496,21 @@ TEST_F(AnalysisSessionTest, AddingToARunDeletedMeanwhileStoresNothing) {
     EXPECT_EQ(container->mainContext().count<KeywordResult>(), 0);
 }
 
+TEST_F(AnalysisSessionTest, AddingCancelledBeforeTheMergeStoresNothing) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"sleep"});
+    const CancellationToken cancel;
+    Pending<AnalysisSession::AddOutcome> pending;
+    start(session->addSearches({"sleep sounds"}, run, app, {}, cancel), pending);
+    cancel.cancel();
+    ASSERT_TRUE(waitFor([&] { return pending.outcome.done; }));
+    ASSERT_TRUE(pending.outcome.failure);
+    EXPECT_THROW(std::rethrow_exception(pending.outcome.failure), CancelledError);
+    EXPECT_EQ(run->keywords().size(), 1);
+    EXPECT_TRUE(app->searchChoices().value("us").added.isEmpty());
+}
+
 TEST_F(AnalysisSessionTest, DeletedAndUnfollowedSearchesAreRemembered) {
     openInMemory();
     const auto app = addApp("42", "Dreamo");

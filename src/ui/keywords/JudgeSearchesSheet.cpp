@@ -153,13 +153,16 @@ void JudgeSearchesSheet::start() {
     m_progress = AddProgress{AddProgress::Step::ReadingResults, 0, int(plan.toAdd.size())};
     m_judging = true;
     ++m_generation;
+    m_cancelJudging = CancellationToken();
     refresh();
-    fireAndForget(judge(QPointer<JudgeSearchesSheet>(this), plan.toAdd, m_run, m_app));
+    fireAndForget(
+        judge(QPointer<JudgeSearchesSheet>(this), plan.toAdd, m_run, m_app, m_cancelJudging));
 }
 
 void JudgeSearchesSheet::reject() {
-    // Cancel, Escape or closing: the session keeps what it already judged, and this sheet stops
-    // listening, so a late answer neither selects rows nor shows a problem.
+    // Cancel, Escape or closing: the judging stops before anything is stored, and this sheet
+    // stops listening, so a late answer neither selects rows nor shows a problem.
+    m_cancelJudging.cancel();
     m_judging = false;
     m_progress.reset();
     ++m_generation;
@@ -169,7 +172,8 @@ void JudgeSearchesSheet::reject() {
 QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,
                                             QStringList searches,
                                             std::shared_ptr<AnalysisRun> run,
-                                            std::shared_ptr<TrackedApp> app) {
+                                            std::shared_ptr<TrackedApp> app,
+                                            CancellationToken cancel) {
     AnalysisSession& session = sheet->m_context.services.analysis();
     const quint64 generation = sheet->m_generation;
     const std::function<void(AddProgress)> report = [sheet, generation](AddProgress progress) {
@@ -182,7 +186,7 @@ QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,
     };
     try {
         QCoro::Task<AnalysisSession::AddOutcome> adding =
-            session.addSearches(searches, std::move(run), std::move(app), report);
+            session.addSearches(searches, std::move(run), std::move(app), report, cancel);
         const AnalysisSession::AddOutcome outcome = co_await std::move(adding);
         if (sheet.isNull() || sheet->m_generation != generation) {
             co_return;

@@ -9,6 +9,7 @@
 #include <qcorotask.h>
 
 #include "analysis/AddProgress.h"
+#include "platform/CancellationToken.h"
 #include "ui/shell/ScreenContext.h"
 
 class QLabel;
@@ -55,7 +56,7 @@ private:
     void refresh();
     static QCoro::Task<void> judge(QPointer<JudgeSearchesSheet> sheet, QStringList searches,
                                    std::shared_ptr<AnalysisRun> run,
-                                   std::shared_ptr<TrackedApp> app);
+                                   std::shared_ptr<TrackedApp> app, CancellationToken cancel);
 
     ScreenContext m_context;
     std::shared_ptr<AnalysisRun> m_run;
@@ -72,6 +73,8 @@ private:
     bool m_finished = false;
     // Each judging gets a number; a report of an earlier one is dropped.
     quint64 m_generation = 0;
+    // Cancels the running judging, so searches of a cancelled sheet are never added.
+    CancellationToken m_cancelJudging;
 };
 
 } // namespace vantora
