@@ -13,6 +13,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "publish/PublishCenter.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
@@ -98,6 +99,9 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(services.analysis());
     later->follow(services.analysis().ranks());
     later->follow(services.asc());
+    // An assistant applies a subtitle to the defaults and opens its review through the publish
+    // center in the same step; that change is the Plan's cue to read the applied subtitle again.
+    later->follow(services.publishCenter());
     refresh();
 }
 
@@ -207,7 +211,7 @@ void PlanView::refreshStatus() {
         KitLabel* quoted = PlanBits::label(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
                                            13, QFont::Medium, Palette::textPrimary(), true);
         quoted->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(quoted, 1);
+        row->addWidget(quoted);
     }
     auto* edit = new LinkButton(oneLiner.isEmpty() ? QStringLiteral("Add…")
                                                    : QStringLiteral("Edit…"));
@@ -215,8 +219,9 @@ void PlanView::refreshStatus() {
                     QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText) +
                     QStringLiteral(")"));
     connect(edit, &QAbstractButton::clicked, this, [this] { editInfo(); });
+    // The button follows the sentence it edits rather than the far edge of the page.
     row->addWidget(edit, 0, Qt::AlignTop);
-    row->addStretch(oneLiner.isEmpty() ? 1 : 0);
+    row->addStretch(1);
     m_status->addLayout(row);
 }
 

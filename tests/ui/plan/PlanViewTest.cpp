@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QVariantAnimation>
 
 #include "model/AnalysisRun.h"
@@ -10,10 +11,13 @@
 #include "plan/AppliedSubtitles.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
+#include "publish/PublishCenter.h"
+#include "publish/ReviewRequest.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/PillButton.h"
 #include "ui/plan/AnalysisProgressView.h"
@@ -100,6 +104,61 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
     EXPECT_EQ(fade->easingCurve().type(), QEasingCurve::InOutQuad);
     fade->setCurrentTime(fade->duration());
+}
+
+TEST_F(PlanViewTest, ASubtitleAnAssistantAppliesReachesTheOpenPlan) {
+    PlanView view(context(), tickedRun(), app);
+    view.show();
+    const QString subtitle = QStringLiteral("Streaks and water goals");
+    ASSERT_NE(view.model().planSubtitle, subtitle);
+    // The assistant stores the subtitle and opens its review in one step.
+    setAppliedSubtitle(services->defaults(), app->appId(), QStringLiteral("US"), subtitle);
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = app->appId();
+    request.source = PublishSource::mcp;
+    services->publishCenter().setReviewRequest(request);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.model().planSubtitle, subtitle);
+    EXPECT_TRUE(view.model().previewing);
+}
+
+TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
+    const auto run = tickedRun();
+    for (const QString& oneLiner : {QStringLiteral("A habit tracker that keeps your streaks."),
+                                    QString()}) {
+        app->setOneLiner(oneLiner);
+        window.setShowInfo(false);
+        PlanView view(context(), run, app);
+        view.resize(1100, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+        LinkButton* edit = nullptr;
+        for (LinkButton* button : view.findChildren<LinkButton*>()) {
+            if (button->text() == u"Edit…" || button->text() == u"Add…") {
+                edit = button;
+            }
+        }
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), oneLiner.isEmpty() ? u"Add…" : u"Edit…");
+        EXPECT_TRUE(edit->toolTip().startsWith(u"Edit the short description ("));
+        if (!oneLiner.isEmpty()) {
+            const QString quoted = QStringLiteral("“") + oneLiner + QStringLiteral("”");
+            KitLabel* sentence = nullptr;
+            for (KitLabel* label : view.findChildren<KitLabel*>()) {
+                if (label->text() == quoted) {
+                    sentence = label;
+                }
+            }
+            ASSERT_NE(sentence, nullptr);
+            // The sentence takes the width of its text, and the button stands 6 after it.
+            const int textWidth = QFontMetrics(sentence->font()).horizontalAdvance(quoted);
+            EXPECT_EQ(edit->x(), sentence->geometry().right() + 1 + 6);
+            EXPECT_LE(sentence->width(), textWidth + 2);
+        }
+        edit->click();
+        EXPECT_TRUE(window.showInfo());
+    }
 }
 
 TEST_F(PlanViewTest, TheFillSwitchIsStoredAndRepacksTheField) {
