@@ -29,7 +29,9 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
 #include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/plan/NextTurn.h"
@@ -208,8 +210,10 @@ void PlanView::refreshStatus() {
         row->addWidget(new SymbolGlyph(QStringLiteral("quote.opening"), 11, hueSolid(Hue::neutral)));
         row->addWidget(PlanBits::label(QStringLiteral("Judged against"), 13, QFont::Normal,
                                        hueColor(Hue::neutral)));
-        KitLabel* quoted = PlanBits::label(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
-                                           13, QFont::Medium, Palette::textPrimary(), true);
+        // Two lines at most; a longer description reads whole in the tooltip.
+        auto* quoted = new LineLimitedLabel(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
+                                            2, TextStyle::body, Palette::textPrimary());
+        quoted->setPixelFont(13, QFont::Medium);
         quoted->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(quoted);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include "model/TrackedApp.h"
@@ -14,8 +15,10 @@
 #include "ui/kit/WellFrame.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/LineLimitedLabel.h"
 #include "ui/plan/NoPlanView.h"
 #include "ui/plan/StorefrontChip.h"
+#include "ui/plan/SuggestionRow.h"
 #include "ui/plan/WeakFitCard.h"
 
 namespace vantora {
@@ -98,6 +101,53 @@ TEST_F(PlanCardsTest, AStorefrontChipOpensThatStorefrontsPlanByClickOrKey) {
     EXPECT_EQ(app->storefront(), QStringLiteral("gb"));
     chips[0]->click();
     EXPECT_EQ(app->storefront(), QStringLiteral("de"));
+}
+
+TEST_F(PlanCardsTest, ASuggestionsReasonStopsAfterItsSecondLine) {
+    const QString why = QStringLiteral(
+        "Searchers want it, and Apple already shows apps like yours, so a word of it in the title "
+        "reaches the people who type it; the rest of the phrase is carried by the keyword field, "
+        "where plurals count once and the order of the words does not matter.");
+    SuggestionRow row(QStringLiteral("habit tracker"), 72, why, QStringLiteral("plus.circle.fill"),
+                      140);
+    row.resize(560, 80);
+    row.show();
+    QCoreApplication::processEvents();
+    const LineLimitedLabel* reason = row.findChild<LineLimitedLabel*>();
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->fullText(), why);
+    EXPECT_TRUE(reason->text().endsWith(u'…'));
+    const QFontMetrics metrics(reason->font());
+    const QRect drawn = metrics.boundingRect(QRect(0, 0, reason->contentsRect().width(), 1000),
+                                             Qt::TextWordWrap, reason->text());
+    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("x")).height();
+    EXPECT_EQ(drawn.height(), 2 * line);
+    EXPECT_GE(reason->height(), drawn.height());
+    test::saveShots(row, QStringLiteral("plan-suggestion-long-reason"));
+}
+
+TEST(LineLimitedLabelTest, ATextIsCutOnlyWhenItRunsPastItsLines) {
+    QFont font;
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa");
+    const int oneLine = metrics.horizontalAdvance(words) + 4;
+    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("x")).height();
+    struct Case {
+        int width;
+        int lines;
+        bool cut;
+    };
+    for (const Case& test : {Case{oneLine, 1, false}, Case{oneLine / 2 + 20, 2, false},
+                             Case{oneLine / 3, 2, true}, Case{oneLine / 3, 1, true}}) {
+        const QString fitted = LineLimitedLabel::fitLines(words, font, test.width, test.lines);
+        EXPECT_EQ(fitted.endsWith(u'…'), test.cut) << test.width << ' ' << test.lines;
+        const QRect drawn =
+            metrics.boundingRect(QRect(0, 0, test.width, 1000), Qt::TextWordWrap, fitted);
+        EXPECT_LE(drawn.height(), test.lines * line) << test.width;
+        EXPECT_TRUE(words.startsWith(fitted.chopped(test.cut ? 1 : 0).trimmed()))
+            << fitted.toStdString();
+    }
 }
 
 } // namespace
