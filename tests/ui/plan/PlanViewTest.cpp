@@ -195,6 +195,19 @@ TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
     EXPECT_TRUE(noListing->isVisible());
     EXPECT_TRUE(noListing->findButton()->isEnabled());
     QCoreApplication::processEvents();
+    // The orb, title, message and button stand together in the middle of the page.
+    KitLabel* heading = nullptr;
+    for (KitLabel* label : noListing->findChildren<KitLabel*>()) {
+        if (label->text() == u"This analysis has no listing") {
+            heading = label;
+        }
+    }
+    ASSERT_NE(heading, nullptr);
+    const int top = heading->mapTo(noListing, QPoint()).y();
+    const int bottom = noListing->findButton()->mapTo(noListing, QPoint()).y() +
+                       noListing->findButton()->height();
+    EXPECT_LT(bottom - top, 160);
+    EXPECT_NEAR((top + bottom) / 2, noListing->height() / 2, 80);
     test::saveShots(view, QStringLiteral("plan-no-listing"));
 }
 
