@@ -22,6 +22,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/plan/AnalysisProgressView.h"
 #include "ui/plan/CopyButton.h"
+#include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/plan/LiveFieldComparison.h"
@@ -65,6 +66,16 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     ASSERT_NE(comparison, nullptr);
     EXPECT_GE(comparison->height(), comparison->heightForWidth(comparison->width()));
     test::saveShots(view, QStringLiteral("plan-page"));
+    // In the narrowest window the columns stack and the fill switch goes under the legend.
+    view.resize(740, 2600);
+    // The page's columns settle over a few turns of the event loop.
+    for (int turn = 0; turn < 20 && view.keywordFieldCard()->width() > 740; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_LE(view.keywordFieldCard()->width(), 740);
+    EXPECT_FALSE(view.keywordFieldCard()->controls()->fitsInRow(
+        view.keywordFieldCard()->contentsRect().width()));
+    test::saveShots(view, QStringLiteral("plan-page-narrow"));
 }
 
 TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
