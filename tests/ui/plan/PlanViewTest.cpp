@@ -37,6 +37,16 @@
 namespace vantora {
 namespace {
 
+// The label that reads the text, or none.
+KitLabel* planViewLabelReading(const QWidget& root, const QString& text) {
+    for (KitLabel* label : root.findChildren<KitLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
 class PlanViewTest : public ::testing::Test, public test::PlanRunFixture {
 protected:
     std::shared_ptr<AnalysisRun> tickedRun() {
@@ -155,12 +165,7 @@ TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
         EXPECT_TRUE(edit->toolTip().startsWith(u"Edit the short description ("));
         if (!oneLiner.isEmpty()) {
             const QString quoted = QStringLiteral("“") + oneLiner + QStringLiteral("”");
-            KitLabel* sentence = nullptr;
-            for (KitLabel* label : view.findChildren<KitLabel*>()) {
-                if (label->text() == quoted) {
-                    sentence = label;
-                }
-            }
+            KitLabel* sentence = planViewLabelReading(view, quoted);
             ASSERT_NE(sentence, nullptr);
             // The sentence takes the width of its text, and the button stands 6 after it.
             const int textWidth = QFontMetrics(sentence->font()).horizontalAdvance(quoted);
@@ -207,12 +212,8 @@ TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
     EXPECT_TRUE(noListing->findButton()->isEnabled());
     QCoreApplication::processEvents();
     // The orb, title, message and button stand together in the middle of the page.
-    KitLabel* heading = nullptr;
-    for (KitLabel* label : noListing->findChildren<KitLabel*>()) {
-        if (label->text() == u"This analysis has no listing") {
-            heading = label;
-        }
-    }
+    KitLabel* heading =
+        planViewLabelReading(*noListing, QStringLiteral("This analysis has no listing"));
     ASSERT_NE(heading, nullptr);
     const int top = heading->mapTo(noListing, QPoint()).y();
     const int bottom = noListing->findButton()->mapTo(noListing, QPoint()).y() +
