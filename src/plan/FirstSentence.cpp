@@ -4,14 +4,25 @@
 
 namespace vantora {
 
+namespace {
+
+// Every character that ends a line: line feed, vertical tab, form feed, carriage return, next
+// line and the line and paragraph separators.
+bool firstSentenceBreaksLine(QChar c) {
+    return (c >= u'\n' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
+}
+
+} // namespace
+
 QString firstSentence(const QString& text, qsizetype limit) {
     const QString trimmed = TextForms::trimWhitespaceAndNewlines(text);
     if (trimmed.isEmpty()) {
         return QString();
     }
+    // The text starts with a visible character, so its first line is never empty.
     QString line = trimmed;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\n' || line[i] == u'\r') {
+        if (firstSentenceBreaksLine(line[i])) {
             line.truncate(i);
             break;
         }

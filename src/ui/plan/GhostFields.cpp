@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
@@ -32,6 +33,10 @@ const QList<GhostFieldBlock>& ghostFieldBlocks() {
 
 constexpr double ghostWidth = 292;
 constexpr double ghostBadge = 10;
+// The badge's glow reaches this far past the badge; the margin keeps it unclipped and the card
+// centred.
+constexpr double ghostGlow = 4;
+constexpr double ghostMargin = ghostBadge + ghostGlow;
 
 double ghostBlockHeight(const GhostFieldBlock& block) {
     return 14 + 4 + 9 + block.rows.size() * 6 + (block.rows.size() - 1) * 6 + 9;
@@ -51,14 +56,14 @@ QSize GhostFields::sizeHint() const {
         height += ghostBlockHeight(block);
     }
     height += 12 * (ghostFieldBlocks().size() - 1);
-    return {int(ghostWidth + ghostBadge), int(height + ghostBadge)};
+    return {int(ghostWidth + 2 * ghostMargin), int(height + ghostMargin)};
 }
 
 void GhostFields::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colours = palette();
-    const QRectF card(0, ghostBadge, ghostWidth, height() - ghostBadge);
+    const QRectF card(ghostMargin, ghostMargin, ghostWidth, height() - ghostMargin);
     QPainterPath cardShape;
     cardShape.addRoundedRect(card, 14, 14);
     painter.fillPath(cardShape, Palette::surface().resolve(colours));
@@ -101,8 +106,20 @@ void GhostFields::paintEvent(QPaintEvent*) {
     }
 
     const QRectF badge(card.right() - 26 + ghostBadge, card.top() - ghostBadge, 26, 26);
+    const QColor accent = hueSolid(Hue::accent).resolve(colours);
+    // The badge glows in its own colour, 2 pixels down, fading out over 4.
+    const QPointF glowCentre = badge.center() + QPointF(0, 2);
+    const double glowRadius = badge.width() / 2 + ghostGlow;
+    QRadialGradient glow(glowCentre, glowRadius);
+    QColor glowColour = accent;
+    glowColour.setAlphaF(0.35F);
+    glow.setColorAt(badge.width() / 2 / glowRadius - 0.1, glowColour);
+    glowColour.setAlphaF(0);
+    glow.setColorAt(1, glowColour);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(hueSolid(Hue::accent).resolve(colours));
+    painter.setBrush(glow);
+    painter.drawEllipse(glowCentre, glowRadius, glowRadius);
+    painter.setBrush(accent);
     painter.drawEllipse(badge);
     paintSymbol(painter, QStringLiteral("sparkles"), badge.adjusted(7, 7, -7, -7), Qt::white);
 }

@@ -20,6 +20,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/plan/CopyButton.h"
+#include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
@@ -97,13 +98,17 @@ KeywordFieldCard::KeywordFieldCard(std::function<void(bool)> setFill,
     column->addWidget(m_instruction);
     column->addWidget(m_field);
 
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(16);
+    // The legend and the fill switch share a row while it holds both, else stack.
+    auto* controls = new QWidget;
+    m_controls = new FitOrStackLayout(16, 12, 10, controls);
+    auto* legend = new QWidget;
+    legend->setLayout(m_legend);
     m_legend->setContentsMargins(0, 0, 0, 0);
     m_legend->setSpacing(6);
-    controls->addLayout(m_legend);
-    controls->addStretch(1);
-    auto* fillGroup = new QHBoxLayout;
+    m_controls->addWidget(legend);
+    auto* fillHolder = new QWidget;
+    auto* fillGroup = new QHBoxLayout(fillHolder);
+    fillGroup->setContentsMargins(0, 0, 0, 0);
     fillGroup->setSpacing(8);
     m_fill->setAccessibleName(m_fillText->text());
     m_fill->setToolTip(m_fillText->text());
@@ -116,11 +121,11 @@ KeywordFieldCard::KeywordFieldCard(std::function<void(bool)> setFill,
     m_fillText->setCursor(Qt::PointingHandCursor);
     fillGroup->addWidget(m_fill);
     fillGroup->addWidget(m_fillText);
-    controls->addLayout(fillGroup);
-    column->addLayout(controls);
+    m_controls->addWidget(fillHolder);
+    column->addWidget(controls);
 
     m_live->setContentsMargins(0, 0, 0, 0);
-    m_live->setSpacing(6);
+    m_live->setSpacing(0);
     column->addLayout(m_live);
     setAccessibleName(QStringLiteral("Keyword field"));
 }
@@ -194,9 +199,11 @@ void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
 void KeywordFieldCard::rebuildLive() {
     PlanBits::clear(m_live);
     if (m_inputs.live) {
+        // The hairline keeps 6 pixels above and below it besides the card's own 14 between
+        // its parts.
         m_live->addSpacing(6);
         m_live->addWidget(new Hairline);
-        m_live->addSpacing(6);
+        m_live->addSpacing(6 + 14);
         m_live->addWidget(new LiveFieldPanel(*m_inputs.live));
         return;
     }

@@ -19,6 +19,7 @@ class MotionPreference;
 
 class CharacterCounter;
 class CopyButton;
+class FitOrStackLayout;
 class InfoButton;
 class KeywordFieldView;
 class KitLabel;
@@ -45,6 +46,8 @@ public:
     KeywordFieldView* fieldView() const { return m_field; }
     CopyButton* copyButton() const { return m_copy; }
     QCheckBox* fillSwitch() const { return m_fill; }
+    // The legend beside or above the fill switch, whichever the width allows.
+    FitOrStackLayout* controls() const { return m_controls; }
 
     static constexpr int limit = 100;
 
@@ -69,6 +72,7 @@ private:
     KitLabel* m_instruction;
     KeywordFieldView* m_field;
     QLayout* m_legend;
+    FitOrStackLayout* m_controls = nullptr;
     QCheckBox* m_fill;
     KitLabel* m_fillText;
     QVBoxLayout* m_live;

@@ -19,11 +19,14 @@ NoListingView::NoListingView(const QString& storefront, std::function<void()> fi
             [findKeywords = std::move(findKeywords)] { findKeywords(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    // The view takes all the room it is given and keeps the empty state together in its middle.
+    column->addStretch(1);
     column->addWidget(new EmptyStateView(
         QStringLiteral("This analysis has no listing"), PlanStateTexts::noListingMessage(storefront),
         EmptyStateView::Look{QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning), 72,
                              false},
         {m_find}));
+    column->addStretch(1);
 }
 
 void NoListingView::setBusy(bool busy) {

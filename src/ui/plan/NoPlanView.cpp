@@ -2,39 +2,21 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/kit/StatusLine.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/GhostFields.h"
 #include "ui/plan/PlanBits.h"
 #include "ui/plan/PlanStateTexts.h"
+#include "ui/plan/StorefrontChip.h"
 
 namespace vantora {
-
-namespace {
-
-QPushButton* noPlanStorefrontChip(const QString& code) {
-    const Storefront storefront = storefrontForCode(code);
-    const QString flag = code.size() == 2 ? flagEmoji(code) : QString();
-    auto* chip = new QPushButton(flag + QStringLiteral("  ") + storefront.name() +
-                                 QStringLiteral("  Plan  ›"));
-    chip->setToolTip(QStringLiteral("Open the plan for ") + storefront.storefrontNameInSentence());
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid palette(mid); border-radius: 12px; padding: 4px 10px; "
-        "font-size: 12px; background: palette(base); }"));
-    return chip;
-}
-
-} // namespace
 
 NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, std::function<void()> findKeywords,
                        std::function<void()> signIn, QWidget* parent)
@@ -98,8 +80,8 @@ void NoPlanView::rebuildLower() {
         chips->setSpacing(8);
         chips->addStretch(1);
         for (const QString& code : m_inputs.otherStorefronts) {
-            QPushButton* chip = noPlanStorefrontChip(code);
-            connect(chip, &QPushButton::clicked, this, [this, code] { m_app->setStorefront(code); });
+            auto* chip = new StorefrontChip(code);
+            connect(chip, &QAbstractButton::clicked, this, [this, code] { m_app->setStorefront(code); });
             chips->addWidget(chip);
         }
         chips->addStretch(1);
@@ -129,10 +111,12 @@ void NoPlanView::rebuildLower() {
     if (!m_inputs.canFindKeywords) {
         m_lower->addSpacing(14);
         auto* note = new QHBoxLayout;
+        note->setSpacing(6);
         note->addStretch(1);
-        note->addWidget(PlanBits::statusRow(
-            QStringLiteral("Vantora finds keywords through your Vantora account."),
-            QStringLiteral("person"), hueColor(Hue::neutral)));
+        note->addWidget(new SymbolGlyph(QStringLiteral("person"), 12, hueColor(Hue::neutral)));
+        note->addWidget(PlanBits::label(
+            QStringLiteral("Vantora finds keywords through your Vantora account."), 12,
+            QFont::Normal, hueColor(Hue::neutral)));
         note->addStretch(1);
         m_lower->addLayout(note);
     }

@@ -10,6 +10,7 @@
 #include "plan/PoolExclusions.h"
 #include "platform/UserDefaults.h"
 #include "publish/PlanExporter.h"
+#include "ui/publish/ReviewPlans.h"
 
 namespace vantora {
 
@@ -122,6 +123,12 @@ PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
     }
     model.diagnosis = SubtitleAdvisor::diagnose(rows, model.planTitle, model.planSubtitle);
     model.previewing = model.planSubtitle != model.currentSubtitle;
+    model.planChange.locale = ReviewPlans::planLocale(app, storefront);
+    model.planChange.planLocale = model.planChange.locale;
+    if (model.previewing) {
+        model.planChange.subtitle = model.planSubtitle;
+    }
+    model.planChange.keywords = model.plan.pack.field;
     return model;
 }
 

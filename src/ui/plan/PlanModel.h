@@ -11,6 +11,7 @@
 #include "plan/KeywordPlan.h"
 #include "plan/KeywordRow.h"
 #include "plan/ListingState.h"
+#include "plan/LocaleChange.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/SubtitleAdvisor.h"
 #include "plan/SubtitleDiagnosis.h"
@@ -54,6 +55,9 @@ struct PlanModel {
     QList<CoverageLoss> losses;
     SubtitleAdvisor::Diagnosis diagnosis;
     bool previewing = false;
+    // What the Plan would write for its locale: the subtitle when it is not the current one,
+    // and the keyword field.
+    LocaleChange planChange;
     qsizetype rowCount = 0;
     bool fill = true;
 

@@ -13,6 +13,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "publish/PublishCenter.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
@@ -28,7 +29,9 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
 #include "ui/plan/KeywordFieldCard.h"
+#include "ui/plan/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/plan/NextTurn.h"
@@ -98,6 +101,9 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(services.analysis());
     later->follow(services.analysis().ranks());
     later->follow(services.asc());
+    // An assistant applies a subtitle to the defaults and opens its review through the publish
+    // center in the same step; that change is the Plan's cue to read the applied subtitle again.
+    later->follow(services.publishCenter());
     refresh();
 }
 
@@ -204,10 +210,12 @@ void PlanView::refreshStatus() {
         row->addWidget(new SymbolGlyph(QStringLiteral("quote.opening"), 11, hueSolid(Hue::neutral)));
         row->addWidget(PlanBits::label(QStringLiteral("Judged against"), 13, QFont::Normal,
                                        hueColor(Hue::neutral)));
-        KitLabel* quoted = PlanBits::label(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
-                                           13, QFont::Medium, Palette::textPrimary(), true);
+        // Two lines at most; a longer description reads whole in the tooltip.
+        auto* quoted = new LineLimitedLabel(QStringLiteral("“") + oneLiner + QStringLiteral("”"),
+                                            2, TextStyle::body, Palette::textPrimary());
+        quoted->setPixelFont(13, QFont::Medium);
         quoted->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(quoted, 1);
+        row->addWidget(quoted);
     }
     auto* edit = new LinkButton(oneLiner.isEmpty() ? QStringLiteral("Add…")
                                                    : QStringLiteral("Edit…"));
@@ -215,8 +223,9 @@ void PlanView::refreshStatus() {
                     QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText) +
                     QStringLiteral(")"));
     connect(edit, &QAbstractButton::clicked, this, [this] { editInfo(); });
+    // The button follows the sentence it edits rather than the far edge of the page.
     row->addWidget(edit, 0, Qt::AlignTop);
-    row->addStretch(oneLiner.isEmpty() ? 1 : 0);
+    row->addStretch(1);
     m_status->addLayout(row);
 }
 

@@ -186,7 +186,8 @@ void SubtitleCard::buildRight(bool pending, bool applied) {
     }
     if (in.proposals.isEmpty()) {
         right->addWidget(PlanBits::statusRow(QStringLiteral("Add these words:"),
-                                        QStringLiteral("plus.circle.fill"), hueSolid(Hue::accent)));
+                                             QStringLiteral("plus.circle.fill"),
+                                             hueSolid(Hue::accent), QFont::Medium));
         right->addSpacing(4);
         for (const PlanSuggestion& suggestion : in.suggestions) {
             right->addWidget(new SuggestionRow(suggestion.text, suggestion.fit, suggestion.why,

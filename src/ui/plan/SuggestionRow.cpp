@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -11,6 +10,8 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
+#include "ui/plan/LineLimitedLabel.h"
 #include "ui/plan/PlanBits.h"
 
 namespace vantora {
@@ -43,10 +44,9 @@ SuggestionRow::SuggestionRow(const QString& words, double fit, const QString& wh
     fitRow->addStretch(1);
     row->addWidget(fitColumn);
 
-    KitLabel* reason = PlanBits::label(why, 13, QFont::Normal, hueColor(Hue::neutral), true);
     // Two lines at most; the whole sentence stays in the tooltip.
-    reason->setMaximumHeight(int(QFontMetrics(reason->font()).height() * 2.6));
-    reason->setToolTip(why.toHtmlEscaped());
+    auto* reason = new LineLimitedLabel(why, 2, TextStyle::body, hueColor(Hue::neutral));
+    reason->setPixelFont(13, QFont::Normal);
     row->addWidget(reason, 1);
     setMinimumHeight(36);
     setAccessibleName(words + QStringLiteral(", fit %1, ").arg(qRound(fit)) + why);

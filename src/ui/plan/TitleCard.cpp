@@ -82,8 +82,8 @@ void TitleCard::setInputs(const Inputs& inputs) {
                                               hueSolid(Hue::success)));
         } else {
             m_words->addWidget(PlanBits::statusRow(QStringLiteral("Add these words:"),
-                                              QStringLiteral("plus.circle.fill"),
-                                              hueSolid(Hue::accent)));
+                                                   QStringLiteral("plus.circle.fill"),
+                                                   hueSolid(Hue::accent), QFont::Medium));
             m_words->addSpacing(4);
             for (const PlanSuggestion& suggestion : fresh) {
                 m_words->addWidget(new SuggestionRow(suggestion.text, suggestion.fit,

@@ -87,7 +87,8 @@ void WeakFitCard::setItems(const QList<WeakFitItem>& items) {
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     for (qsizetype index = 0; index < items.size(); ++index) {
-        grid->addWidget(weakFitTile(items[index]), int(index / 2), int(index % 2));
+        // A tile keeps its own height; a longer reason beside it does not stretch its well.
+        grid->addWidget(weakFitTile(items[index]), int(index / 2), int(index % 2), Qt::AlignTop);
     }
     m_body->addLayout(grid);
 }

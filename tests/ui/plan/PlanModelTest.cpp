@@ -91,6 +91,48 @@ TEST_F(PlanModelTest, LossesAreRankedSearchesTheLiveListingCoversAndThePlanWould
     EXPECT_EQ(losses[2].missing, (QStringList{QStringLiteral("mood"), QStringLiteral("journal")}));
 }
 
+TEST_F(PlanModelTest, ThePlanChangeIsForTheLiveLocaleAndNamesOnlyANewSubtitle) {
+    struct Case {
+        QString storefront;
+        QString liveLocale;
+        QString applied;
+        QString locale;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("us"), QStringLiteral("en-GB"), QString(), QStringLiteral("en-GB")},
+        {QStringLiteral("us"), QStringLiteral("en-US"), QStringLiteral("Streak Goals"),
+         QStringLiteral("en-US")},
+        {QStringLiteral("de"), QString(), QString(), QStringLiteral("de-DE")},
+        {QStringLiteral("zz"), QString(), QStringLiteral("Streak Goals"), QStringLiteral("fr-FR")},
+    };
+    for (const Case& test : cases) {
+        test::PlanRunFixture fresh;
+        fresh.app->setPrimaryLocale(QStringLiteral("fr-FR"));
+        if (!test.liveLocale.isEmpty()) {
+            fresh.addSnapshot(test.liveLocale, QStringLiteral("Habits Live"),
+                              QStringLiteral("streak,goal"), QStringLiteral("2.0"), true);
+        }
+        if (!test.applied.isEmpty()) {
+            setAppliedSubtitle(fresh.services->defaults(), fresh.app->appId(), test.storefront,
+                               test.applied);
+        }
+        const auto run = fresh.addRun(test.storefront, habitSearches());
+        run->keywords()[3]->setSelected(true);
+        const PlanModel model = PlanModel::build(
+            *fresh.app, *run, KeywordRow::rows(*run), fresh.services->defaults(), {},
+            [](const QString&) { return std::optional<qint64>(); });
+        const std::string label = (test.storefront + u' ' + test.liveLocale).toStdString();
+        EXPECT_EQ(model.planChange.locale, test.locale) << label;
+        EXPECT_EQ(model.planChange.planLocale, test.locale) << label;
+        EXPECT_FALSE(model.planChange.name.has_value()) << label;
+        EXPECT_EQ(model.planChange.subtitle,
+                  test.applied.isEmpty() ? std::nullopt : std::optional(test.applied))
+            << label;
+        EXPECT_EQ(model.planChange.keywords, model.plan.pack.field) << label;
+        EXPECT_FALSE(model.plan.pack.field.isEmpty()) << label;
+    }
+}
+
 TEST_F(PlanModelTest, ARunWhoseListingDoesNotReadBuildsNoPlan) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     run->setListingJSON(QByteArray("{\"name\":"));

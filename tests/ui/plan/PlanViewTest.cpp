@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QVariantAnimation>
 
 #include "model/AnalysisRun.h"
@@ -10,14 +11,18 @@
 #include "plan/AppliedSubtitles.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
+#include "publish/PublishCenter.h"
+#include "publish/ReviewRequest.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/PillButton.h"
 #include "ui/plan/AnalysisProgressView.h"
 #include "ui/plan/CopyButton.h"
+#include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/plan/LiveFieldComparison.h"
@@ -31,6 +36,16 @@
 
 namespace vantora {
 namespace {
+
+// The label that reads the text, or none.
+KitLabel* planViewLabelReading(const QWidget& root, const QString& text) {
+    for (KitLabel* label : root.findChildren<KitLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
 
 class PlanViewTest : public ::testing::Test, public test::PlanRunFixture {
 protected:
@@ -61,6 +76,16 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     ASSERT_NE(comparison, nullptr);
     EXPECT_GE(comparison->height(), comparison->heightForWidth(comparison->width()));
     test::saveShots(view, QStringLiteral("plan-page"));
+    // In the narrowest window the columns stack and the fill switch goes under the legend.
+    view.resize(740, 2600);
+    // The page's columns settle over a few turns of the event loop.
+    for (int turn = 0; turn < 20 && view.keywordFieldCard()->width() > 740; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_LE(view.keywordFieldCard()->width(), 740);
+    EXPECT_FALSE(view.keywordFieldCard()->controls()->fitsInRow(
+        view.keywordFieldCard()->contentsRect().width()));
+    test::saveShots(view, QStringLiteral("plan-page-narrow"));
 }
 
 TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
@@ -102,6 +127,56 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     fade->setCurrentTime(fade->duration());
 }
 
+TEST_F(PlanViewTest, ASubtitleAnAssistantAppliesReachesTheOpenPlan) {
+    PlanView view(context(), tickedRun(), app);
+    view.show();
+    const QString subtitle = QStringLiteral("Streaks and water goals");
+    ASSERT_NE(view.model().planSubtitle, subtitle);
+    // The assistant stores the subtitle and opens its review in one step.
+    setAppliedSubtitle(services->defaults(), app->appId(), QStringLiteral("US"), subtitle);
+    ReviewRequest request;
+    request.id = QUuid::createUuid();
+    request.appId = app->appId();
+    request.source = PublishSource::mcp;
+    services->publishCenter().setReviewRequest(request);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.model().planSubtitle, subtitle);
+    EXPECT_TRUE(view.model().previewing);
+}
+
+TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
+    const auto run = tickedRun();
+    for (const QString& oneLiner : {QStringLiteral("A habit tracker that keeps your streaks."),
+                                    QString()}) {
+        app->setOneLiner(oneLiner);
+        window.setShowInfo(false);
+        PlanView view(context(), run, app);
+        view.resize(1100, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+        LinkButton* edit = nullptr;
+        for (LinkButton* button : view.findChildren<LinkButton*>()) {
+            if (button->text() == u"Edit…" || button->text() == u"Add…") {
+                edit = button;
+            }
+        }
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), oneLiner.isEmpty() ? u"Add…" : u"Edit…");
+        EXPECT_TRUE(edit->toolTip().startsWith(u"Edit the short description ("));
+        if (!oneLiner.isEmpty()) {
+            const QString quoted = QStringLiteral("“") + oneLiner + QStringLiteral("”");
+            KitLabel* sentence = planViewLabelReading(view, quoted);
+            ASSERT_NE(sentence, nullptr);
+            // The sentence takes the width of its text, and the button stands 6 after it.
+            const int textWidth = QFontMetrics(sentence->font()).horizontalAdvance(quoted);
+            EXPECT_EQ(edit->x(), sentence->geometry().right() + 1 + 6);
+            EXPECT_LE(sentence->width(), textWidth + 2);
+        }
+        edit->click();
+        EXPECT_TRUE(window.showInfo());
+    }
+}
+
 TEST_F(PlanViewTest, TheFillSwitchIsStoredAndRepacksTheField) {
     PlanView view(context(), tickedRun(), app);
     view.show();
@@ -136,6 +211,15 @@ TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
     EXPECT_TRUE(noListing->isVisible());
     EXPECT_TRUE(noListing->findButton()->isEnabled());
     QCoreApplication::processEvents();
+    // The orb, title, message and button stand together in the middle of the page.
+    KitLabel* heading =
+        planViewLabelReading(*noListing, QStringLiteral("This analysis has no listing"));
+    ASSERT_NE(heading, nullptr);
+    const int top = heading->mapTo(noListing, QPoint()).y();
+    const int bottom = noListing->findButton()->mapTo(noListing, QPoint()).y() +
+                       noListing->findButton()->height();
+    EXPECT_LT(bottom - top, 160);
+    EXPECT_NEAR((top + bottom) / 2, noListing->height() / 2, 80);
     test::saveShots(view, QStringLiteral("plan-no-listing"));
 }
 

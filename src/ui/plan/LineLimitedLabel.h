@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/kit/KitLabel.h"
+
+namespace vantora {
+
+// A wrapping plain-text label that shows at most a number of lines at its width, the last one
+// cut with an ellipsis when the text runs on; the whole text stays in its tooltip.
+class LineLimitedLabel : public KitLabel {
+    Q_OBJECT
+
+public:
+    LineLimitedLabel(const QString& text, int maxLines, TextStyle style, DynamicColor colour,
+                     QWidget* parent = nullptr);
+
+    const QString& fullText() const { return m_fullText; }
+    // The whole text on one line: the label asks for no more, and takes less by wrapping.
+    QSize sizeHint() const override;
+
+    // The text as it reads within `maxLines` lines of `width` in the font: whole when it fits,
+    // else the lines that fit with the last one ending in "…".
+    static QString fitLines(const QString& text, const QFont& font, int width, int maxLines);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fit();
+
+    QString m_fullText;
+    int m_maxLines;
+};
+
+} // namespace vantora
