@@ -84,7 +84,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     m_trackingHeadline = ScreenFactory::trackingSection(
         m_context, m_run, m_app, ScreenFactory::TrackingPart::headline, nullptr);
     m_page->addBlock(m_trackingHeadline);
-    m_page->addBlock(ScreenFactory::publishCard(m_context, m_run, m_app, nullptr));
+    m_publishCard = ScreenFactory::publishCard(m_context, m_run, m_app, nullptr);
+    m_page->addBlock(m_publishCard);
     m_title->setObjectName(QStringLiteral("title"));
     m_page->addBlock(m_title);
     m_page->addBlock(m_subtitle);
@@ -136,6 +137,7 @@ void PlanView::refresh() {
     for (QWidget* tracking : {m_trackingUpdate.data(), m_trackingHeadline.data()}) {
         ScreenFactory::setTrackingListings(tracking, model().liveState, model().plannedState);
     }
+    ScreenFactory::setPublishPlanChange(m_publishCard, m_model.planChange);
 
     const PlanModel& model = m_model;
     m_title->setInputs({model.planTitle, 30, m_app->ascConnected(),

@@ -67,6 +67,7 @@ private:
     // The two forms of the tracking section, handed the listings on every refresh.
     QPointer<QWidget> m_trackingUpdate;
     QPointer<QWidget> m_trackingHeadline;
+    QPointer<QWidget> m_publishCard;
 
     QStackedLayout* m_stack;
     Page* m_page;

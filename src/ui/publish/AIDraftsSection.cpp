@@ -54,6 +54,13 @@ AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedA
     rebuild();
 }
 
+void AIDraftsSection::setPlanChange(const LocaleChange& change) {
+    if (change != m_planChange) {
+        m_planChange = change;
+        rebuild();
+    }
+}
+
 void AIDraftsSection::rebuild() {
     PublishLook::clearChildren(this);
     const QList<PlanDraft> drafts = m_context.services.drafts().pending(m_app->appId());

@@ -28,6 +28,9 @@ public:
     QString saveFailure() const { return m_saveFailure; }
     QDialog* editSheet() const { return m_editSheet; }
 
+    // The fields the Plan on screen would write; the draft rows compare against them.
+    void setPlanChange(const LocaleChange& change);
+
     void discard(const QUuid& id);
     void review(const PlanDraft& draft);
     void edit(const PlanDraft& draft);

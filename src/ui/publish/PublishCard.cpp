@@ -120,7 +120,18 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     refresh();
 }
 
+void PublishCard::setPlanChange(const LocaleChange& change) {
+    if (m_planChange == change) {
+        return;
+    }
+    m_planChange = change;
+    m_drafts->setPlanChange(change);
+}
+
 LocaleChange PublishCard::planChange() const {
+    if (m_planChange) {
+        return *m_planChange;
+    }
     if (const std::optional<LocaleChange> change =
             ReviewPlans::planChange(m_context.services, *m_app, *m_run)) {
         return *change;

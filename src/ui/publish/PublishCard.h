@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QPointer>
 
@@ -39,6 +40,11 @@ public:
     QString lastWriteText() const;
     AIDraftsSection* drafts() const { return m_drafts; }
 
+    // The fields the Plan page on screen would write, its applied or pending subtitle included;
+    // until the page says, the card works them out from the run.
+    void setPlanChange(const LocaleChange& change);
+    LocaleChange planChange() const;
+
     void reviewAndPublish();
     void mcpPressed();
 
@@ -46,7 +52,6 @@ private:
     void refresh();
     void refreshLastWrite();
     void openSettings(SettingsTab tab);
-    LocaleChange planChange() const;
 
     ScreenContext m_context;
     std::shared_ptr<AnalysisRun> m_run;
@@ -59,6 +64,7 @@ private:
     QWidget* m_lastWriteBox = nullptr;
     QString m_lastWriteKey;
     AIDraftsSection* m_drafts = nullptr;
+    std::optional<LocaleChange> m_planChange;
     QPointer<QWidget> m_settings;
 };
 

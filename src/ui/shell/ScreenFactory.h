@@ -14,6 +14,7 @@ namespace vantora {
 
 class AnalysisRun;
 class CompetitorEntry;
+struct LocaleChange;
 class TrackedApp;
 struct ListingState;
 
@@ -53,6 +54,8 @@ public:
     // The slots of the Plan page filled by other screens.
     static QWidget* publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                 std::shared_ptr<TrackedApp> app, QWidget* parent);
+    // Hands the Plan page's change (what publishing would write) to its publish card.
+    static void setPublishPlanChange(QWidget* card, const LocaleChange& change);
     // The tracking section in one of its two forms: the latest listing update's results (the
     // Plan header's accessory) or the coverage of the followed searches.
     enum class TrackingPart { update, headline };

@@ -15,6 +15,12 @@ QWidget* ScreenFactory::publishCard(ScreenContext context, std::shared_ptr<Analy
     return new PublishCard(context, std::move(run), std::move(app), parent);
 }
 
+void ScreenFactory::setPublishPlanChange(QWidget* card, const LocaleChange& change) {
+    if (auto* publish = qobject_cast<PublishCard*>(card)) {
+        publish->setPlanChange(change);
+    }
+}
+
 QObject* ScreenFactory::publishReviewPresenter(ScreenContext context, QWidget* window) {
     return new PublishReviewPresenter(context, window);
 }

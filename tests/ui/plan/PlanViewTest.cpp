@@ -33,6 +33,7 @@
 #include "ui/plan/SubtitleCard.h"
 #include "ui/plan/TitleCard.h"
 #include "ui/plan/WeakFitCard.h"
+#include "ui/publish/PublishCard.h"
 
 namespace vantora {
 namespace {
@@ -103,6 +104,11 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
               proposal);
     EXPECT_EQ(view.model().planSubtitle, proposal);
     EXPECT_TRUE(view.model().previewing);
+    // Review and Publish writes the Plan on screen: the applied subtitle and the field around it.
+    const auto* publish = view.findChild<PublishCard*>();
+    ASSERT_NE(publish, nullptr);
+    EXPECT_EQ(publish->planChange().subtitle, std::optional(proposal));
+    EXPECT_EQ(publish->planChange().keywords, std::optional(view.model().plan.pack.field));
     EXPECT_EQ(view.titleCard(), title);
     EXPECT_EQ(view.keywordFieldCard(), field);
     // The page dissolves into the new Plan with the state-change spring.
