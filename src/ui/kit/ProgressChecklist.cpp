@@ -9,13 +9,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QGraphicsOpacityEffect>
-#include <QPushButton>
 #include <QVariantAnimation>
 
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
@@ -202,7 +202,7 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
     , m_message(new KitLabel(QString(), TextStyle::body, Palette::textSecondary()))
     , m_note(new KitLabel(QString(), TextStyle::caption, Palette::textTertiary()))
     , m_stepList(new QVBoxLayout)
-    , m_cancel(new QPushButton) {
+    , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary)) {
     setMaximumWidth(560 + CardFrame::shadowMargins().left() + CardFrame::shadowMargins().right());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +243,8 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
     footer->addLayout(actions);
     column->addLayout(footer);
 
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
+    m_cancel->setSymbol(QStringLiteral("xmark"));
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_onCancel && !m_progress.isCancelling) {
             m_onCancel();
         }

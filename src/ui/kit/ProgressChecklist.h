@@ -6,12 +6,12 @@
 #include <QList>
 #include <QWidget>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace vantora {
 
 class KitLabel;
+class PillButton;
 
 // The card shown while long work runs: the product mark with a title and a live message, the
 // work's steps as a checklist, a bar with a count under the current step when counts are known,
@@ -46,7 +46,7 @@ public:
     // Redraws the rows: under reduced motion ticks stand drawn and nothing spins.
     void setReduceMotion(bool reduced);
     bool reduceMotion() const { return m_reduceMotion; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    PillButton* cancelButton() const { return m_cancel; }
     // How much of a done step's check mark is drawn (0 to 1); nothing for unknown ids.
     std::optional<double> drawnFraction(int stepId) const;
 
@@ -60,7 +60,7 @@ private:
     KitLabel* m_message;
     KitLabel* m_note;
     QVBoxLayout* m_stepList;
-    QPushButton* m_cancel;
+    PillButton* m_cancel;
     QList<QWidget*> m_rows;
 };
 

@@ -2,9 +2,8 @@
 
 #include <limits>
 
-#include <QPushButton>
-
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/ProgressChecklist.h"
 
 namespace vantora {
