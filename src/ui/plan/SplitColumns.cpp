@@ -29,6 +29,8 @@ SplitColumns::SplitColumns(int leftWidth, QWidget* parent)
     m_box->addWidget(m_leftPane, 0, Qt::AlignTop);
     m_box->addWidget(m_divider, 0);
     m_box->addWidget(m_rightPane, 1, Qt::AlignTop);
+    // Room the right column leaves, when it is hidden, goes after the left one.
+    m_box->addStretch();
     arrange();
 }
 
@@ -52,7 +54,10 @@ void SplitColumns::arrange() {
     m_rightPane->setVisible(m_hasRight);
     const bool beside = sideBySide(width(), m_hasRight);
     m_divider->setVisible(beside);
-    const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    // A left column alone keeps its side-by-side width in a row of its own: a stacked box
+    // would ask its height at the full width and give it too little for the narrower column.
+    const auto direction =
+        width() >= sideBySideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_box->direction() != direction) {
         m_box->setDirection(direction);
     }

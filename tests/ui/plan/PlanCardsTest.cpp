@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include "model/TrackedApp.h"
 #include "plan/Packer.h"
@@ -19,6 +20,7 @@
 #include "ui/plan/NoPlanView.h"
 #include "ui/plan/StorefrontChip.h"
 #include "ui/plan/SuggestionRow.h"
+#include "ui/plan/TitleCard.h"
 #include "ui/plan/WeakFitCard.h"
 
 namespace vantora {
@@ -147,6 +149,28 @@ TEST(LineLimitedLabelTest, ATextIsCutOnlyWhenItRunsPastItsLines) {
         EXPECT_LE(drawn.height(), test.lines * line) << test.width;
         EXPECT_TRUE(words.startsWith(fitted.chopped(test.cut ? 1 : 0).trimmed()))
             << fitted.toStdString();
+    }
+}
+
+TEST_F(PlanCardsTest, ATitleCardWithoutItsRightColumnGivesItsWrappedStatusItsHeight) {
+    TitleCard card;
+    TitleCard::Inputs inputs;
+    inputs.current = QStringLiteral("Lumen: Sleep Better");
+    inputs.isConnected = true;
+    inputs.emptyText = QStringLiteral("Keep it. No category word fits in the 11 characters you "
+                                      "have left; the subtitle and keyword field carry the rest.");
+    card.setInputs(inputs);
+    card.show();
+    // As a page does: lay out at the width, then settle at the height that width needs.
+    for (int pass = 0; pass < 2; ++pass) {
+        card.resize(1100, card.heightForWidth(1100));
+        QCoreApplication::processEvents();
+    }
+    for (const QLabel* label : card.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&card) && label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "account/AccountSession.h"
+#include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/Schema.h"
@@ -63,11 +64,17 @@ TEST(LookFixture, WritesAStoreWithApps) {
         if (entry.minutesAgo != 0) {
             continue;
         }
-        auto run = std::make_shared<AnalysisRun>();
-        run->setId(QUuid::createUuid());
-        run->setStorefront(QStringLiteral("us"));
-        run->setCreatedAt(now.addSecs(-3600));
-        run->setJudge(QStringLiteral("kelo-latest"));
+        // The run keeps the listing it judged against, so the Plan page has one to show.
+        AnalysisResults results;
+        results.listing.appId = entry.appId;
+        results.listing.country = QStringLiteral("us");
+        results.listing.name = entry.name;
+        results.listing.subtitle = entry.subtitle;
+        results.listing.oneLiner = QStringLiteral("Fall asleep to rain and wake up gently.");
+        results.weights = Weights{0.55, 0.30, 0.15};
+        results.judge = QStringLiteral("kelo:kelo-latest");
+        results.generatedAt = now.addSecs(-3600);
+        auto run = std::make_shared<AnalysisRun>(results);
         run->setSelectionInitialized(true);
         app->appendRun(run);
         for (const LookFixtureSearch& search : searches) {
