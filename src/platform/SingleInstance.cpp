@@ -133,14 +133,28 @@ bool SingleInstance::takeLock() {
 
 void SingleInstance::listen() {
     closeListener();
+    // Something other than a socket in the socket's place was made by no copy of the program;
+    // it is kept under another name rather than left to keep every later start out.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(socketPath()).constData(), &status) == 0 &&
+        !S_ISSOCK(status.st_mode)) {
+        moveAsideUnreadable(socketPath());
+    }
     const auto listening = UnixSocket::listenAt(socketPath(), listenBacklog);
     if (const auto* failure = std::get_if<UnixSocket::CallFailure>(&listening)) {
-        // Still the only copy; later starts cannot hand over until listening works again.
-        qWarning("Hand-over socket: %s failed (%s); trying again", qPrintable(failure->call),
-                 std::strerror(failure->errorNumber));
-        m_retry.start(lastRetryMilliseconds);
+        // Still the only copy; later starts cannot hand over until listening works again. A
+        // path too long for a socket never will.
+        if (!m_warned) {
+            qWarning("Hand-over socket: %s failed (%s)", qPrintable(failure->call),
+                     std::strerror(failure->errorNumber));
+        }
+        m_warned = true;
+        if (failure->errorNumber != ENAMETOOLONG) {
+            m_retry.start(lastRetryMilliseconds);
+        }
         return;
     }
+    m_warned = false;
     m_listening = std::get<UnixSocket::Listening>(listening);
     const int flags = ::fcntl(m_listening.fd, F_GETFL);
     ::fcntl(m_listening.fd, F_SETFL, flags | O_NONBLOCK);

@@ -15,15 +15,32 @@ namespace vantora::UnixSocket {
 
 namespace {
 
+// True when something listens on the socket file: a connection is taken or queued.
+bool someoneListens(const sockaddr_un& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool refused =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        errno == ECONNREFUSED;
+    ::close(fd);
+    return !refused;
+}
+
 // Clears the way for a new socket file: nothing there, or a socket file of this user's that
-// an earlier run left behind. Anything else stays, and EEXIST tells why.
-int clearStaleSocket(const QByteArray& path) {
+// an earlier run left behind and nobody listens on. Anything else stays: EEXIST, or EADDRINUSE
+// for a socket that is being served, tells why.
+int clearStaleSocket(const QByteArray& path, const sockaddr_un& address) {
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
     if (!S_ISSOCK(status.st_mode) || status.st_uid != ::geteuid()) {
         return EEXIST;
+    }
+    if (someoneListens(address)) {
+        return EADDRINUSE;
     }
     if (::unlink(path.constData()) != 0 && errno != ENOENT) {
         return errno;
@@ -49,7 +66,7 @@ std::variant<Listening, CallFailure> listenAt(const QString& path, int backlog) 
         return CallFailure{QStringLiteral("bind"), ENAMETOOLONG};
     }
     std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
-    if (const int cleared = clearStaleSocket(bytes)) {
+    if (const int cleared = clearStaleSocket(bytes, address)) {
         return CallFailure{QStringLiteral("bind"), cleared};
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

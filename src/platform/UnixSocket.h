@@ -27,9 +27,10 @@ struct CallFailure {
 };
 
 // Listens at the path with the given backlog, the socket file readable and writable by the
-// user alone (0600). A socket file left there by an earlier run is replaced; anything else at
-// the path (a file, a folder, a link) is left alone and the bind fails with EEXIST, so that a
-// mistaken path never costs the user a file.
+// user alone (0600). A socket file of this user's that nobody listens on (an earlier run's) is
+// replaced; a socket still served fails with EADDRINUSE, and anything else at the path (a
+// file, a folder, a link) is left alone and fails with EEXIST, so that a mistaken path never
+// costs the user a file or another program its socket.
 std::variant<Listening, CallFailure> listenAt(const QString& path, int backlog);
 
 // Removes the path only while it is still the socket file that listenAt made.

@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -24,6 +23,7 @@
 #include "platform/Async.h"
 #include "platform/UnixSocket.h"
 #include "support/DescriptorExhaustion.h"
+#include "support/OtherUserPeer.h"
 #include "support/TestHome.h"
 #include "support/WarningWatch.h"
 
@@ -282,30 +282,7 @@ TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
     // Open the folder and socket to everyone, so that only the peer check stands in the way.
     ASSERT_EQ(::chmod(test::TestHome::path().toUtf8().constData(), 0711), 0);
     ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
-    const sockaddr_un address = MCPSocket::socketAddress(path);
-
-    const int outcome = whileServing([&address] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Only system calls from here: the parent has other threads.
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-                ::_exit(10);
-            }
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-                ::_exit(11);
-            }
-            // MSG_NOSIGNAL: when the hang-up comes first, the write must fail, not kill us.
-            if (::send(fd, "hello\n", 6, MSG_NOSIGNAL) != 6) {
-                ::_exit(0); // Already hung up on.
-            }
-            char reply[64];
-            ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    });
+    const int outcome = whileServing([this] { return test::peerAsAnotherUser(path, "hello\n"); });
     EXPECT_EQ(outcome, 0);
     EXPECT_TRUE(handled.isEmpty());
     // The refused peer never counted as a connection.

@@ -1,11 +1,12 @@
+#include <chrono>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,12 +15,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/SingleInstance.h"
 #include "support/DescriptorExhaustion.h"
+#include "support/OtherUserPeer.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 
@@ -141,7 +144,8 @@ TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
 }
 
 // A lock file whose holder is gone, whatever it says, is taken at once; something other than
-// a file in its place is kept under another name and never waited on.
+// a file in its place (or other than a socket in the socket's) is kept under another name and
+// never waited on.
 TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
     const QString outside = QDir::temp().filePath(QStringLiteral("vantora-lock-target"));
     struct Case {
@@ -164,6 +168,9 @@ TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
         {"a pipe", [](const QString& path) {
              return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
          }},
+        {"a folder in the socket's place", [](const QString& path) {
+             return QDir().mkdir(QFileInfo(path).dir().filePath(QStringLiteral("Vantora.socket")));
+         }},
         {"a link", [&](const QString& path) {
              QFile target(outside);
              return target.open(QIODevice::WriteOnly) && target.write("keep") == 4 &&
@@ -176,6 +183,7 @@ TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
         ASSERT_TRUE(c.make(first.lockPath())) << c.what;
         EXPECT_TRUE(first.claim()) << c.what;
         EXPECT_TRUE(S_ISREG(modeOf(first.lockPath()))) << c.what;
+        EXPECT_TRUE(S_ISSOCK(modeOf(first.socketPath()))) << c.what;
         SingleInstance second(dir.path());
         EXPECT_FALSE(second.claim()) << c.what;
     }
@@ -296,23 +304,13 @@ TEST(SingleInstanceTest, HangsUpOnOtherUsers) {
     // Open the folder and socket to everyone, so that only the peer check stands in the way.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(first.socketPath()).constData(), 0666), 0);
-    const sockaddr_un address = addressOf(first.socketPath());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(10);
-        }
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::_exit(11);
-        }
-        // Sent whole or not at all; then the reply, which must be the hang-up.
-        [[maybe_unused]] const ssize_t sent = ::send(fd, "[\"x\"]\n", 6, MSG_NOSIGNAL);
-        char reply[16];
-        ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
-    }
-    int status = -1;
-    ASSERT_TRUE(test::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The running copy is served on this thread while the peer waits on another.
+    auto peer = std::async(std::launch::async, [path = first.socketPath()] {
+        return test::peerAsAnotherUser(path, "[\"x\"]\n");
+    });
+    ASSERT_TRUE(test::waitUntil([&] {
+        return peer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(peer.get(), 0);
     EXPECT_TRUE(receiver.received.isEmpty());
 }
