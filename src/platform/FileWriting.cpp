@@ -127,25 +127,30 @@ std::optional<QString> replaceFileOrReason(const QString& from, const QString& t
     return std::nullopt;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
+std::unique_ptr<QFile> openRegularFile(const QString& path, QIODevice::OpenMode mode) {
     // Opening never waits (a pipe in the file's place would wait for a writer for ever), and
     // only a regular file is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        return nullptr;
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    auto file = std::make_unique<QFile>(path);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file->open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray data = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
         return std::nullopt;
     }
     return data;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace vantora {
@@ -38,8 +40,12 @@ std::optional<QString> writeFileAtomicallyOrReason(
 // Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
 std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);
 
-// The file's bytes; absent when there is no such file, it cannot be read, or it is not a
-// regular file (a pipe, a device or a folder is never read, so reading never waits).
+// The file opened for reading (with any further mode, such as Unbuffered); none when there is
+// no such file, it cannot be read, or it is not a regular file: a pipe, a device or a folder is
+// never opened, so reading never waits.
+std::unique_ptr<QFile> openRegularFile(const QString& path, QIODevice::OpenMode mode = {});
+
+// The file's bytes; absent where openRegularFile gives no file or reading fails.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
 // Renames a file that exists but could not be read or decoded to
