@@ -13,6 +13,7 @@
 #include <qcorotask.h>
 
 #include "assistant/ByteBudget.h"
+#include "platform/UnixSocket.h"
 
 namespace vantora {
 
@@ -46,9 +47,10 @@ public:
     MCPSocketListener(const MCPSocketListener&) = delete;
     MCPSocketListener& operator=(const MCPSocketListener&) = delete;
 
-    // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens.
+    // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens. A socket file
+    // an earlier run left is replaced; anything else at the path is refused and kept.
     void start();
-    // Ends every connection and removes the socket file; safe at any time.
+    // Ends every connection and removes the socket file it made; safe at any time.
     void stop();
 
     const QString& path() const { return m_path; }
@@ -75,6 +77,7 @@ private:
     std::condition_variable m_stopping;
     // Guarded by m_lock.
     int m_listenFD = -1;
+    std::optional<UnixSocket::FileIdentity> m_file;
     std::set<int> m_clients;
     int m_nextConnection = 0;
     bool m_stopped = false;

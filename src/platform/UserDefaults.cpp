@@ -2,13 +2,59 @@
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QSettings>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "platform/FileWriting.h"
 
 namespace vantora {
 
-UserDefaults::UserDefaults(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+namespace {
+
+// Readies the settings file before QSettings opens it. QSettings would make the folder and the
+// file readable by everyone, read a pipe in the file's place until a writer came, and write
+// through a link into its target. So the folder is made private, the file private and regular:
+// a link is replaced by a file with the content it led to, anything else that is not a file is
+// kept under another name.
+void prepareSettingsFile(const QString& filePath) {
+    const QFileInfo info(filePath);
+    makeOwnFolder(info.absolutePath());
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    if (S_ISREG(status.st_mode)) {
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+        return;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        if (const std::optional<QByteArray> content = readWholeFile(filePath)) {
+            if (writeFileAtomically(filePath, *content)) {
+                return;
+            }
+        }
+    }
+    moveAsideUnreadable(filePath);
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString& filePath) {
+    prepareSettingsFile(filePath);
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
 
 UserDefaults::UserDefaults(UserDefaults&&) noexcept = default;
 UserDefaults& UserDefaults::operator=(UserDefaults&&) noexcept = default;

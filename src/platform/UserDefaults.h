@@ -15,7 +15,8 @@ namespace vantora {
 // nothing is stored under it; a stored value of the wrong kind still counts as present.
 class UserDefaults {
 public:
-    // A store kept in the given file (created on the first write).
+    // A store kept in the given file, which is made (empty, 0600, in a folder of mode 0700)
+    // when it is not there.
     explicit UserDefaults(const QString& filePath);
     UserDefaults(UserDefaults&&) noexcept;
     UserDefaults& operator=(UserDefaults&&) noexcept;
