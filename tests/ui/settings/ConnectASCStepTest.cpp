@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,7 +74,12 @@ protected:
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog) ||
                     QApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
         dialog->selectFile(path);
-        dialog->accept();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
     }
 
     static QStringList labelTexts(const QWidget& root) {
@@ -182,6 +189,9 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     EXPECT_EQ(step.anotherKeyButton()->text(), "Use Another Key");
     test::saveShots(step, "first-run-asc-connected");
 
+    // Return is the confirmation's default action.
+    QApplication::setActiveWindow(&step);
+    step.continueButton()->setFocus();
     QTest::keyClick(step.continueButton(), Qt::Key_Return);
     EXPECT_EQ(connectedCalls, 1);
 
