@@ -1,6 +1,7 @@
 #include "ui/settings/ConnectASCStep.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "reports/ASCSession.h"
@@ -138,12 +139,23 @@ QWidget* ConnectASCStep::makeEntry() {
     column->addWidget(intro);
     column->addSpacing(20);
 
-    auto* work = new QHBoxLayout();
+    // The working area takes the flexible room above the action bar; should its wrapped texts
+    // need more height than the sheet has, it scrolls instead of cutting them.
+    auto* scroller = new QScrollArea(entry);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* workArea = new QWidget(scroller);
+    workArea->setAutoFillBackground(false);
+    auto* work = new QHBoxLayout(workArea);
+    work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(24);
-    work->addWidget(connectStepInstructions(m_link, entry), 0, Qt::AlignTop);
+    work->addWidget(connectStepInstructions(m_link, workArea), 0, Qt::AlignTop);
+    m_form->setParent(workArea);
     work->addWidget(m_form, 1, Qt::AlignTop);
-    column->addLayout(work);
-    column->addStretch(1);
+    scroller->setWidget(workArea);
+    column->addWidget(scroller, 1);
     column->addSpacing(12);
     column->addWidget(new Hairline(Qt::Horizontal, entry));
     column->addSpacing(14);
@@ -151,8 +163,10 @@ QWidget* ConnectASCStep::makeEntry() {
     auto* actions = new QHBoxLayout();
     actions->setSpacing(12);
     auto* note = new KeyPrivacyNote(entry);
+    note->setMinimumWidth(280);
     note->setMaximumWidth(400);
-    actions->addWidget(note, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    actions->addWidget(note, 1);
+    actions->addStretch(0);
     actions->addSpacing(8);
     actions->addWidget(m_form->spinner(), 0, Qt::AlignVCenter);
     actions->addWidget(m_skip, 0, Qt::AlignVCenter);

@@ -97,7 +97,8 @@ protected:
 
 TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
     ConnectASCStep step(services->asc(), {}, {});
-    step.resize(840, 640);
+    // The room the sign-in sheet gives its steps.
+    step.resize(840, 514);
     step.show();
     const QString all = labelTexts(step).join(QLatin1Char('\n'));
     for (const char* text :
