@@ -24,6 +24,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -211,12 +212,14 @@ TEST(MainWindowTest, SettingsOpenOnTheTabTheButtonIsAbout) {
         ScreenContext{*fixture.services, model}, app, &window));
     performance->show();
     PillButton* open = nullptr;
-    for (auto* button : performance->findChildren<PillButton*>()) {
-        if (button->text() == QStringLiteral("Open Settings") && button->isVisible()) {
-            open = button;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (auto* button : performance->findChildren<PillButton*>()) {
+            if (button->text() == QStringLiteral("Open Settings") && button->isVisible()) {
+                open = button;
+            }
         }
-    }
-    ASSERT_TRUE(open);
+        return open != nullptr;
+    }));
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_EQ(shownSettings(), settings);
     EXPECT_EQ(settings->tabs()->tabText(settings->tabs()->currentIndex()), "App Store Connect");
