@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,12 +74,15 @@ protected:
         }));
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog) ||
                     QApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-        dialog->selectFile(path);
+        // The user types the file's path into the dialog's name field and presses Open.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, path);
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         QPushButton* open = buttons->button(QDialogButtonBox::Open);
         ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(open->isEnabled());
+        ASSERT_TRUE(test::waitUntil([open] { return open->isEnabled(); }));
         QTest::mouseClick(open, Qt::LeftButton);
     }
 
