@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/DefaultsChanges.h"
 #include "platform/FileWriting.h"
 
 namespace vantora {
@@ -144,7 +145,12 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
+    const bool same = m_settings->contains(key) && m_settings->value(key) == value;
     m_settings->setValue(key, value);
+    // Stores on the same file in this process share their values at once, unsynced or not.
+    if (!same) {
+        emit DefaultsChanges::shared().changed(filePath(), key);
+    }
 }
 
 void UserDefaults::remove(const QString& key) {
@@ -152,7 +158,23 @@ void UserDefaults::remove(const QString& key) {
     if (key.isEmpty()) {
         return;
     }
+    const bool present = m_settings->contains(key);
     m_settings->remove(key);
+    if (present) {
+        emit DefaultsChanges::shared().changed(filePath(), key);
+    }
+}
+
+QMetaObject::Connection UserDefaults::observe(const QString& key, const QObject* context,
+                                              std::function<void()> changed) const {
+    return QObject::connect(
+        &DefaultsChanges::shared(), &DefaultsChanges::changed, context,
+        [file = filePath(), key, changed = std::move(changed)](const QString& changedFile,
+                                                               const QString& changedKey) {
+            if (changedFile == file && changedKey == key && changed) {
+                changed();
+            }
+        });
 }
 
 void UserDefaults::sync() {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -36,6 +39,33 @@ TEST(UserDefaultsTest, AKeyIsAbsentOnlyWhenNothingIsStoredUnderIt) {
     // An empty key must not be taken as "remove everything".
     defaults.remove(QString());
     EXPECT_TRUE(defaults.contains(QStringLiteral("settings.serp")));
+}
+
+TEST(UserDefaultsTest, ReadersOfAKeyHearOfEveryChangeThroughAnyStoreOnTheFile) {
+    UserDefaults reader(storeFile());
+    UserDefaults writer(storeFile());
+    UserDefaults elsewhere(test::TestHome::path() + QStringLiteral("/prefs/other.ini"));
+    QObject context;
+    int heard = 0;
+    reader.observe(QStringLiteral("performance.period"), &context, [&heard] { ++heard; });
+    const struct {
+        std::function<void()> change;
+        int heard;
+    } steps[] = {
+        {[&] { writer.setInteger(QStringLiteral("performance.period"), 7); }, 1},
+        // The same value again, another key, another file: nothing to tell.
+        {[&] { writer.setInteger(QStringLiteral("performance.period"), 7); }, 1},
+        {[&] { writer.setInteger(QStringLiteral("settings.count"), 7); }, 1},
+        {[&] { elsewhere.setInteger(QStringLiteral("performance.period"), 90); }, 1},
+        {[&] { reader.setInteger(QStringLiteral("performance.period"), 365); }, 2},
+        {[&] { writer.remove(QStringLiteral("performance.period")); }, 3},
+        {[&] { writer.remove(QStringLiteral("performance.period")); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(heard, step.heard);
+    }
+    EXPECT_FALSE(reader.contains(QStringLiteral("performance.period")));
 }
 
 TEST(UserDefaultsTest, ValuesKeepTheirMeaningAcrossAReopenedFile) {

@@ -59,9 +59,21 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
         m_request->setSource(static_cast<AddAppSource>(value.toInt()));
     });
     column->addWidget(m_pathControl);
+    // The sheet stays open for the list that follows a connect, but no longer blocks the
+    // window: the settings window it sends the user to belongs to the same window.
+    auto settingsThenModeless = [this, open = std::move(openSettings)] {
+        if (windowModality() != Qt::NonModal) {
+            hide();
+            setWindowModality(Qt::NonModal);
+            show();
+        }
+        if (open) {
+            open();
+        }
+    };
     m_connectPath = new AddAppConnectPath(*m_request, services.asc(),
                                           services.analysis().appInfo(), services.artwork(),
-                                          std::move(openSettings), content);
+                                          std::move(settingsThenModeless), content);
     column->addWidget(m_connectPath);
     m_linkPath = new AddAppLinkPath(*m_request, content);
     column->addWidget(m_linkPath);

@@ -21,6 +21,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
+#include "ui/kit/StatusLine.h"
 
 namespace vantora {
 
@@ -39,9 +40,9 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
                               this))
     , m_preview(new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary(), this))
     , m_copy(new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, this))
-    , m_copiedLine(new KitLabel(QStringLiteral("Copied. Paste it into an email to %1.")
-                                    .arg(FeedbackReport::supportAddress()),
-                                TextStyle::caption, hueColor(Hue::success), this))
+    , m_copiedLine(new StatusLine(QStringLiteral("Copied. Paste it into an email to %1.")
+                                      .arg(FeedbackReport::supportAddress()),
+                                  Hue::success, this))
     , m_open(new PillButton(QStringLiteral("Open in Mail…"), PillButton::Kind::prominent, this)) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(FeedbackReport::title(kind));
@@ -86,8 +87,9 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* leading = new QWidget(this);
     auto* leadingRow = new QHBoxLayout(leading);
     leadingRow->setContentsMargins(0, 0, 0, 0);
+    m_copy->setSymbol(QStringLiteral("doc.on.doc"));
     m_copy->setToolTip(QStringLiteral("Copy the report instead of opening your mail app"));
-    m_copiedLine->setWordWrap(true);
+    m_copiedLine->setTextPixelSize(12);
     leadingRow->addWidget(m_copy);
     leadingRow->addWidget(m_copiedLine, 1);
     auto* trailing = new QWidget(this);
@@ -174,6 +176,8 @@ void FeedbackSheet::refresh() {
     m_kinds->setSelection(int(m_kind));
     m_summaryLabel->setText(bug ? QStringLiteral("What went wrong")
                                 : QStringLiteral("What you'd like"));
+    m_summary->setPlaceholder(bug ? QStringLiteral("Popularity stays empty for every search")
+                                  : QStringLiteral("Track keywords for Android apps too"));
     m_details->setPlaceholderText(bug ? QStringLiteral("The steps that lead to it, what you "
                                                        "expected, and what happened instead.")
                                       : QStringLiteral("What it would help you do, and how you "

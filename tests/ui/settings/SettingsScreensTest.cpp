@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "account/AccountSession.h"
 #include "analysis/AnalysisSession.h"
@@ -30,8 +31,10 @@
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/settings/ASCSettingsPage.h"
 #include "ui/settings/ASCReportSection.h"
 #include "ui/settings/AnalysisSettingsPage.h"
@@ -336,6 +339,42 @@ TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
     sheet.reject();
     EXPECT_EQ(model.feedback(), std::nullopt);
     EXPECT_TRUE(MailHandler([] { return QStringLiteral("thunderbird.desktop"); }).isAvailable());
+}
+
+TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
+    WindowModel model;
+    FeedbackSheet sheet(model, services->account(), FeedbackKind::Bug,
+                        MailHandler([] { return QString(); }), nullptr);
+    sheet.show();
+    InputField* summary = sheet.summaryField();
+    EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
+    auto* kinds = sheet.findChild<GlassSegmented*>();
+    ASSERT_TRUE(kinds);
+    const auto segments = kinds->segmentButtons();
+    ASSERT_EQ(segments.size(), 2);
+    QTest::mouseClick(segments[0], Qt::LeftButton);
+    EXPECT_EQ(summary->placeholder(), "Track keywords for Android apps too");
+    QTest::mouseClick(segments[1], Qt::LeftButton);
+    EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
+
+    PillButton* copy = sheet.copyButton();
+    EXPECT_EQ(copy->text(), "Copy");
+    EXPECT_EQ(copy->symbol(), "doc.on.doc");
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(sheet.copiedLine()->isVisible());
+    QTest::keyClicks(summary->editor(), "Ranks stay empty");
+    ASSERT_TRUE(copy->isEnabled());
+    test::saveShots(sheet, "settings-feedback-bug");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Ranks stay empty"));
+    EXPECT_FALSE(copy->isVisible());
+    StatusLine* copied = sheet.copiedLine();
+    ASSERT_TRUE(copied->isVisible());
+    EXPECT_EQ(copied->symbol(), "checkmark.circle");
+    EXPECT_EQ(copied->text(),
+              "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
+    test::saveShots(sheet, "settings-feedback-copied");
 }
 
 } // namespace
