@@ -20,7 +20,9 @@ QPalette applicationPalette(bool dark) {
     palette.setColor(QPalette::BrightText, dark ? QColor(Qt::white) : QColor(Qt::black));
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, Palette::placeholder().resolve(dark));
+    // Placeholders are words the user must read, not skeleton blocks: the tertiary text colour
+    // keeps them quieter than typed text and still readable on every field fill.
+    palette.setColor(QPalette::PlaceholderText, Palette::textTertiary().resolve(dark));
     palette.setColor(QPalette::Highlight, Palette::accent().resolve(dark));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, Palette::accent().resolve(dark));
