@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ElidedLabel.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/ProgressChecklist.h"
 
 namespace vantora {
 namespace {
@@ -90,6 +92,38 @@ TEST(CutTextTest, ValuesShrinkButAreNeverCut) {
             EXPECT_GE(shown->width(), shown->minimumSizeHint().width())
                 << shown->fullText().toStdString();
         }
+    }
+}
+
+// Centred in a pane narrower or wider than the card, a progress card's heading, message and
+// step labels wrap inside it and show every word.
+TEST(CutTextTest, AProgressCardShowsItsWholeHeadingAndSteps) {
+    using Step = ProgressChecklist::Step;
+    for (const int width : {420, 980}) {
+        QWidget pane;
+        auto* column = new QVBoxLayout(&pane);
+        column->setContentsMargins(40, 40, 40, 40);
+        auto* card = new ProgressChecklist(
+            {QStringLiteral("Exploring “sleep sounds for babies and toddlers” in the United States"),
+             QStringLiteral("Finding the searches around the seed, then checking who ranks for "
+                            "each of them"),
+             {{1, QStringLiteral("Finding searches related to the seed in the store's suggestions"),
+               Step::State::done},
+              {2, QStringLiteral("Checking which apps rank for each search, about 15 a minute"),
+               Step::State::current},
+              {3, QStringLiteral("Scoring popularity and difficulty"), Step::State::upcoming}},
+             2, 12, false, QStringLiteral("About a minute.")},
+            {});
+        column->addWidget(card, 0, Qt::AlignHCenter);
+        pane.resize(width, 700);
+        pane.show();
+        EXPECT_LE(card->geometry().right(), pane.width() - 1);
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap()) {
+                expectWholeWithin(*label, *card);
+            }
+        }
+        test::saveShots(pane, QStringLiteral("kit-progress-card-%1").arg(width));
     }
 }
 
