@@ -1,5 +1,7 @@
 #include "ui/kit/ApplicationPalette.h"
 
+#include <QApplication>
+
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -32,6 +34,14 @@ QPalette applicationPalette(bool dark) {
         palette.setColor(QPalette::Disabled, role, dimmed);
     }
     return palette;
+}
+
+void applyApplicationPalette(bool dark) {
+    const QPalette palette = applicationPalette(dark);
+    QApplication::setPalette(palette);
+    for (const char* className : {"QMenuBar", "QMenu", "QScrollBar", "QTabBar", "QToolTip"}) {
+        QApplication::setPalette(palette, className);
+    }
 }
 
 } // namespace vantora

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QPalette>
 
 #include "ui/kit/ApplicationPalette.h"
@@ -67,6 +71,30 @@ TEST(ReadableContrastTest, TextAndPlaceholdersAreReadableOnEveryFillInBothScheme
         EXPECT_GE(readableContrastRatio(field.palette().color(QPalette::PlaceholderText),
                                         field.palette().color(QPalette::Base)),
                   3.0);
+    }
+}
+
+// Menu bars, menus and scroll bars take the program's palette in either scheme, whatever class
+// palettes a desktop theme handed out before.
+TEST(ReadableContrastTest, MenusAndScrollBarsFollowTheScheme) {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(applicationPalette(false), "QMenuBar");
+    for (const bool dark : {true, false}) {
+        applyApplicationPalette(dark);
+        const QColor window = applicationPalette(dark).color(QPalette::Window);
+        QMenuBar bar;
+        QMenu menu;
+        QScrollBar scroll;
+        EXPECT_EQ(bar.palette().color(QPalette::Window), window) << dark;
+        EXPECT_EQ(menu.palette().color(QPalette::Window), window) << dark;
+        EXPECT_EQ(scroll.palette().color(QPalette::Window), window) << dark;
+        EXPECT_GE(readableContrastRatio(bar.palette().color(QPalette::ButtonText),
+                                        bar.palette().color(QPalette::Window)),
+                  4.5);
+    }
+    QApplication::setPalette(before);
+    for (const char* className : {"QMenuBar", "QMenu", "QScrollBar", "QTabBar", "QToolTip"}) {
+        QApplication::setPalette(before, className);
     }
 }
 
