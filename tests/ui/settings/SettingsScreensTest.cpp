@@ -348,11 +348,14 @@ TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
 // The settings window is 580 wide; with the server on, the long set-up snippets scroll inside
 // their own fields and every Copy button stands whole inside the page, in both schemes.
 TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
+    // The switch is on from the stored setting, so the page shows the set-ups without the test
+    // starting a server.
+    services->defaults().setBoolean("mcp.enabled", true);
     SettingsWindow window(*services, {});
     window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
     auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
     ASSERT_NE(page, nullptr);
-    page->serverSwitch()->setChecked(true);
+    ASSERT_TRUE(page->serverSwitch()->isChecked());
     for (const bool dark : {false, true}) {
         window.setPalette(dark ? test::darkPalette() : test::lightPalette());
         window.resize(580, 700);
