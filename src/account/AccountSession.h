@@ -38,7 +38,7 @@ public:
     static QString deviceSecretKey() { return QStringLiteral("vantora-device-secret"); }
     static QString accountEmailKey() { return QStringLiteral("vantora-account-email"); }
     // Sent when this Mac registers and the system gives no name of its own.
-    static QString fallbackComputerName() { return QStringLiteral("Mac"); }
+    static QString fallbackComputerName() { return QStringLiteral("Computer"); }
 
     // A session on the clients that resumes a sign-in kept in the store (the user's keyring when
     // none is given) without asking the network.

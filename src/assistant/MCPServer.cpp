@@ -50,7 +50,7 @@ const QStringList MCPServer::supportedProtocolVersions = {
     QStringLiteral("2025-06-18"), QStringLiteral("2025-03-26"), QStringLiteral("2024-11-05")};
 
 const QString MCPServer::instructions = QStringLiteral(
-    "Vantora judges App Store keywords for the user's apps and keeps their plans on this Mac. Read "
+    "Vantora judges App Store keywords for the user's apps and keeps their plans on this computer. Read "
     "tools return local data. To write metadata, generate options with the generate_metadata "
     "prompt, save the one the user picks with propose_plan_draft, and only call publish_draft "
     "when the user asks to publish. publish_draft writes only to the version being prepared, "

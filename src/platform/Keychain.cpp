@@ -96,7 +96,7 @@ QString errorMessage(qint32 status, const QString& platformMessage) {
     if (!platformMessage.isEmpty()) {
         return platformMessage;
     }
-    return QStringLiteral("Keychain error %1").arg(status);
+    return QStringLiteral("System keyring error %1").arg(status);
 }
 
 } // namespace

@@ -254,7 +254,7 @@ TEST_F(AccountSessionTest, RegistrationSendsTheBackendTokenDeviceIdAndComputerNa
         EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer backend-token");
         const QJsonObject body = requests[0].jsonBody();
         EXPECT_EQ(body.value("deviceId").toString(), kDeviceId);
-        EXPECT_EQ(body.value("name").toString(), name.isEmpty() ? QStringLiteral("Mac") : name);
+        EXPECT_EQ(body.value("name").toString(), name.isEmpty() ? QStringLiteral("Computer") : name);
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(AccountSessionTest, ASecondConflictReachesTheFlowAndKeepsTheNewId) {
         FAIL() << "expected a failure";
     } catch (const VantoraAPIError& error) {
         EXPECT_EQ(error.message(),
-                  "This Mac is signed in to another Vantora account. Sign out there first.");
+                  "This computer is signed in to another Vantora account. Sign out there first.");
     }
     EXPECT_EQ(server.requests("POST", kDevices).size(), 2);
     const auto stored = store->read(kDeviceKey);

@@ -117,7 +117,7 @@ TEST(KeychainTest, ItemDataMustBeUtf8) {
 TEST(KeychainTest, ErrorsCarryTheStatusAndAFallbackMessage) {
     const KeychainError bare(-25293);
     EXPECT_EQ(bare.status(), -25293);
-    EXPECT_STREQ(bare.what(), "Keychain error -25293");
+    EXPECT_STREQ(bare.what(), "System keyring error -25293");
     const KeychainError described(Keychain::statusInternalError, QStringLiteral("Locked."));
     EXPECT_EQ(described.status(), Keychain::statusInternalError);
     EXPECT_EQ(described.message(), QStringLiteral("Locked."));

@@ -1,6 +1,7 @@
 #include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppSheet.h"
 
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "ui/apppage/AddAppLinkPath.h"
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/ProgressNote.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/KitLabel.h"
@@ -197,6 +199,14 @@ void AddAppSheet::keyPressEvent(QKeyEvent* event) {
 void AddAppSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::surface().resolve(palette()));
+}
+
+void AddAppSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

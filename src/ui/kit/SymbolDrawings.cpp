@@ -191,6 +191,10 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
                                             "<path d='M11 11h5.5M11 14.5h5.5M11 18h5.5'/>"
                                             "<circle cx='8' cy='11' r='.5' fill='C'/><circle cx='8' cy='14.5' "
                                             "r='.5' fill='C'/><circle cx='8' cy='18' r='.5' fill='C'/>"}},
+        {"slider.horizontal.3",
+         {nullptr, "<path d='M3 6h18M3 12h18M3 18h18'/><circle cx='15' cy='6' r='2.2' fill='C'/>"
+                   "<circle cx='8' cy='12' r='2.2' fill='C'/><circle cx='17' cy='18' r='2.2' "
+                   "fill='C'/>"}},
         // Round caps on empty dashes make the dots.
         {"point.3.connected.trianglepath.dotted",
          {nullptr, "<circle cx='12' cy='5' r='2.2'/><circle cx='5' cy='18.5' r='2.2'/>"

@@ -1,5 +1,6 @@
 #include "ui/settings/FeedbackSheet.h"
 
+#include <QShowEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include "app/RunTab.h"
 #include "model/TrackedApp.h"
 #include "platform/InfoDictionary.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
@@ -193,6 +195,14 @@ void FeedbackSheet::refresh() {
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+}
+
+void FeedbackSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

@@ -41,6 +41,9 @@ public:
     void openInMail();
     void copyReport();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
 

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QEventLoop>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QVariantAnimation>
 
 #include "app/WindowModel.h"
@@ -96,6 +97,31 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     arrival.exec();
     EXPECT_TRUE(sidebar.exploreRow()->isSelected());
     EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+}
+
+// From the keyboard a row opens with Return or Enter as well as Space.
+TEST(SidebarViewTest, ReturnOpensTheFocusedRow) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    WindowModel model;
+    model.open(app);
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.show();
+    const struct {
+        SidebarSectionRow* row;
+        Qt::Key key;
+    } cases[] = {{sidebar.sectionRow(RunTab::Rankings), Qt::Key_Return},
+                 {sidebar.watchRow(), Qt::Key_Enter},
+                 {sidebar.sectionRow(RunTab::Plan), Qt::Key_Return}};
+    for (const auto& c : cases) {
+        c.row->setFocus(Qt::TabFocusReason);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.row, &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(c.row->isSelected()) << c.row->text().toStdString();
+    }
+    EXPECT_EQ(model.section(), RunTab::Plan);
+    EXPECT_FALSE(model.watching());
 }
 
 TEST(SidebarViewTest, TheHoverFillFadesWithThePointerUnderEitherMotion) {
