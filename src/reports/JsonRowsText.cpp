@@ -123,10 +123,7 @@ std::optional<JsonRowsText> JsonRowsText::split(QByteArrayView json, QByteArrayV
             }
             to = commas[comma++];
         }
-        QByteArray run;
-        run.reserve(to - from + 2);
-        run.append('[').append(json.sliced(from, to - from)).append(']');
-        text.runs.append(run);
+        text.runs.append(json.sliced(from, to - from));
         from = to + 1;
         if (to == close) {
             break;

@@ -1,5 +1,6 @@
 #include "reports/TabSeparatedReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -85,9 +86,24 @@ qsizetype trimmableAtBack(const unsigned char* s, qsizetype size) {
 
 } // namespace
 
+namespace {
+
+// A buffer as large as what is left of a device of known size, up to a chunk: most report
+// files and every text in memory are small, and a chunk for each would cost more to get than
+// to read. One spare byte lets the first read reach the end.
+qsizetype firstBufferSize(const QIODevice& device) {
+    if (device.isSequential()) {
+        return kChunk;
+    }
+    const qint64 left = device.size() - device.pos();
+    return qsizetype(std::clamp<qint64>(left + 1, 64, kChunk));
+}
+
+} // namespace
+
 TabSeparatedReader::TabSeparatedReader(QIODevice& device)
     : m_device(device)
-    , m_buffer(kChunk, Qt::Uninitialized) {}
+    , m_buffer(firstBufferSize(device), Qt::Uninitialized) {}
 
 bool TabSeparatedReader::fill() {
     if (m_atEnd) {
