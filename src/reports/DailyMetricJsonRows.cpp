@@ -22,6 +22,15 @@ constexpr std::array<std::string_view, 15> kKeyNames = {
     "pageViews", "paidStarts",    "payers",      "proceeds",  "purchases",
     "redownloads", "source",      "territory",   "trialConversions", "trialStarts"};
 constexpr quint32 kAllKeys = (1U << kKeyNames.size()) - 1;
+// The shortest text a row can have: its keys, each quoted and followed by a colon, the commas
+// between them and the braces, two empty strings, "other" and a digit for each number.
+constexpr qsizetype kShortestRow = [] {
+    qsizetype length = 0;
+    for (const std::string_view name : kKeyNames) {
+        length += qsizetype(name.size()) + 3 + 1;
+    }
+    return length - 1 + 2 + 2 * 2 + 7 + 12;
+}();
 // Counts of up to 18 digits fit a qint64 whatever they are.
 constexpr qsizetype kMostDigits = 18;
 
@@ -179,8 +188,10 @@ public:
     explicit RowReader(QByteArrayView text)
         : m_in(text) {}
 
-    std::optional<QList<DailyMetric>> rows() {
+    std::optional<QList<DailyMetric>> rows(qsizetype textSize) {
         QList<DailyMetric> rows;
+        // Room for as many rows as the text can hold, so that the list never grows by copying.
+        rows.reserve(textSize / kShortestRow + 1);
         if (m_in.atEnd()) {
             return rows;
         }
@@ -301,7 +312,7 @@ private:
 } // namespace
 
 std::optional<QList<DailyMetric>> read(QByteArrayView elements) {
-    return RowReader(elements).rows();
+    return RowReader(elements).rows(elements.size());
 }
 
 } // namespace vantora::DailyMetricJsonRows
