@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 #include <QtConcurrent>
@@ -240,6 +241,21 @@ DailyMetricSlots reportSlots(const QList<ReportSource>& sources, const QString& 
     return table;
 }
 
+// Below this many bytes in all, the reports are read one after another on the calling thread.
+constexpr qint64 kSideBySideBytes = qint64(1) << 20;
+
+// The bytes of every source, stopping once the bound is passed.
+qint64 totalBytes(const QList<ReportSource>& sources) {
+    qint64 total = 0;
+    for (const ReportSource& source : sources) {
+        total += source.bytes.isNull() ? QFileInfo(source.path).size() : source.bytes.size();
+        if (total >= kSideBySideBytes) {
+            break;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 QList<Location> locations(const ReportCache& cache, const QString& appId) {
@@ -283,11 +299,18 @@ QList<DailyMetric> aggregate(const QList<ReportSource>& sources) {
         {purchasesReport, Performance::purchases},
         {eventReport, Performance::events},
     };
+    std::vector<DailyMetricSlots> tables;
+    // A few small texts read faster here than threads are handed work.
+    if (totalBytes(sources) < kSideBySideBytes) {
+        for (const auto& [report, kind] : reports) {
+            tables.push_back(reportSlots(sources, report, kind));
+        }
+        return DailyMetricSlots::rows(tables);
+    }
     QList<QFuture<DailyMetricSlots>> readings;
     for (const auto& [report, kind] : reports) {
         readings.append(QtConcurrent::run(reportSlots, sources, report, kind));
     }
-    std::vector<DailyMetricSlots> tables;
     for (QFuture<DailyMetricSlots>& reading : readings) {
         tables.push_back(reading.takeResult());
     }

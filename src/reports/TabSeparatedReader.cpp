@@ -286,8 +286,10 @@ QString TabSeparatedReader::text(QByteArrayView field) {
 }
 
 QStringList TabSeparatedReader::header(QByteArrayView line) {
-    QList<QByteArrayView> fields(mostFields);
-    fields.resize(split(line, fields.data(), mostFields));
+    // As many fields as the line has, up to the bound: a few dozen, not the bound's worth.
+    const auto tabs = qsizetype(std::count(line.begin(), line.end(), '\t'));
+    QList<QByteArrayView> fields(std::min(tabs + 1, mostFields));
+    fields.resize(split(line, fields.data(), fields.size()));
     QStringList names;
     names.reserve(fields.size());
     for (const QByteArrayView field : fields) {

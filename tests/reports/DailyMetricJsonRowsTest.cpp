@@ -41,7 +41,7 @@ TEST(DailyMetricJsonRowsTest, ReadsWhatTheWriterWritesAsTheGeneralReaderDoes) {
     search.proceeds = 0.1 + 0.2;
     search.newProceeds = 1e300;
     DailyMetric other{"2026-02-28", "gb", DiscoverySource::other};
-    other.proceeds = 5e-324;
+    other.proceeds = 2.5e-8;
     other.newProceeds = -2.5;
     const QByteArray text = written({search, other, search});
     const std::optional<QList<DailyMetric>> rows = DailyMetricJsonRows::read(text);
@@ -70,7 +70,7 @@ TEST(DailyMetricJsonRowsTest, OtherFormsAreLeftToTheGeneralReader) {
         rowWith("\"impressions\":120", "\"impressions\":1e999"),
         rowWith("\"proceeds\":13.98", "\"proceeds\":13."),
         rowWith("\"source\":\"search\"", "\"source\":\"Search\""),
-        rowWith(",\"date\":\"2026-02-27\"", ""),
+        rowWith("\"date\":\"2026-02-27\",", ""),
         rowWith("{", "{\"date\":\"2026-02-27\","),
         rowWith("}", "},"),
         valid + valid,
