@@ -76,7 +76,7 @@ void MCPServer::registerPrompt(MCPPrompt prompt) {
     m_prompts.insert(name, std::move(prompt));
 }
 
-QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
+QCoro::Task<std::optional<QByteArray>> MCPServer::handle(QString line) {
     JSONValue request;
     try {
         request = JSONValue::fromJson(line.toUtf8());
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
             throw RPCError{internalErrorCode,
                            QStringLiteral("The answer could not be written as JSON.")};
         }
-        co_return QString::fromUtf8(successReplyText(id, *result));
+        co_return successReplyText(id, *result);
     } catch (const RPCError& error) {
         failure = rpcError(id, error.code, error.message);
     } catch (...) {
@@ -153,8 +153,8 @@ JSONValue MCPServer::rpcError(const JSONValue& id, int code, const QString& mess
                        {"error", jsonObject({{"code", code}, {"message", message}})}});
 }
 
-QString MCPServer::encodeReply(const JSONValue& reply) {
-    return QString::fromUtf8(mcpAnswerText(reply, false));
+QByteArray MCPServer::encodeReply(const JSONValue& reply) {
+    return mcpAnswerText(reply, false);
 }
 
 JSONValue MCPServer::initializeResult(const JSONValue& params) const {

@@ -61,7 +61,7 @@ QString tooMuchWaitingSentence() {
 // The reply to one line, handed from the main thread to the waiting connection thread.
 struct PendingReply {
     QSemaphore ready;
-    std::optional<QString> text;
+    std::optional<QByteArray> text;
 };
 
 // Fulfils a PendingReply exactly once; when dropped unfulfilled (the main thread never ran the
@@ -74,7 +74,7 @@ public:
     ReplyPromise(const ReplyPromise&) = delete;
     ReplyPromise& operator=(const ReplyPromise&) = delete;
 
-    void fulfil(std::optional<QString> text) {
+    void fulfil(std::optional<QByteArray> text) {
         if (m_done) {
             return;
         }
@@ -90,7 +90,7 @@ private:
 
 QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection, QString line,
                              std::shared_ptr<ReplyPromise> promise) {
-    std::optional<QString> text;
+    std::optional<QByteArray> text;
     try {
         if (handler) {
             text = co_await handler(connection, line);
@@ -299,7 +299,7 @@ void MCPSocketListener::replyToLine(int fd, int connection, const QString& line)
     pending->ready.acquire();
     // A failed write drops this reply only; a peer that has gone shows as the end of reading.
     if (pending->text) {
-        MCPSocket::writeAll(pending->text->toUtf8() + '\n', fd);
+        MCPSocket::writeLine(*pending->text, fd);
     }
 }
 

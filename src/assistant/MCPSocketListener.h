@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include <QByteArray>
 #include <QString>
 
 #include <qcorotask.h>
@@ -32,9 +33,10 @@ struct MCPListenerLimits {
 // Held by shared_ptr: the threads keep it alive while they run.
 class MCPSocketListener : public std::enable_shared_from_this<MCPSocketListener> {
 public:
-    // Runs on the main thread; no text means the line gets no reply.
+    // Runs on the main thread; answers the reply line in UTF-8 without its newline, or nothing
+    // when the line gets no reply.
     using Handler =
-        std::function<QCoro::Task<std::optional<QString>>(int connection, QString line)>;
+        std::function<QCoro::Task<std::optional<QByteArray>>(int connection, QString line)>;
     // Runs on the main thread once a connection has ended and its descriptor is closed.
     using CloseCallback = std::function<void(int connection)>;
 

@@ -33,14 +33,14 @@ using test::whileServing;
 namespace {
 
 // Answers "reply:<line>", nothing for "quiet", and answers "slow" only after a pause.
-QCoro::Task<std::optional<QString>> answer(int, QString line) {
+QCoro::Task<std::optional<QByteArray>> answer(int, QString line) {
     if (line == QLatin1String("quiet")) {
         co_return std::nullopt;
     }
     if (line == QLatin1String("slow")) {
         co_await sleepFor(0.2);
     }
-    co_return QStringLiteral("reply:") + line;
+    co_return "reply:" + line.toUtf8();
 }
 
 class MCPSocketListenerTest : public ::testing::Test {
