@@ -25,6 +25,7 @@
 #include "support/OtherUserPeer.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
+#include "support/FileMode.h"
 
 using namespace vantora;
 
@@ -33,10 +34,6 @@ namespace {
 const char* const childFolderVariable = "VANTORA_TEST_SECOND_START_FOLDER";
 const QStringList handedOver = {QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")};
 
-mode_t modeOf(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
-}
 
 sockaddr_un addressOf(const QString& path) {
     sockaddr_un address{};
@@ -124,10 +121,10 @@ TEST(SingleInstanceTest, ItsFilesAreTheUsersAlone) {
     ASSERT_EQ(::chmod(QFile::encodeName(first.lockPath()).constData(), 0644), 0);
 
     ASSERT_TRUE(first.claim());
-    EXPECT_EQ(modeOf(folder) & 07777, 0700u);
-    EXPECT_EQ(modeOf(first.lockPath()) & 07777, 0600u);
-    EXPECT_TRUE(S_ISSOCK(modeOf(first.socketPath())));
-    EXPECT_EQ(modeOf(first.socketPath()) & 0777, 0600u);
+    EXPECT_EQ(test::fileModeOf(folder) & 07777, 0700u);
+    EXPECT_EQ(test::fileModeOf(first.lockPath()) & 07777, 0600u);
+    EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath())));
+    EXPECT_EQ(test::fileModeOf(first.socketPath()) & 0777, 0600u);
 }
 
 TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
@@ -182,8 +179,8 @@ TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
         SingleInstance first(dir.path());
         ASSERT_TRUE(c.make(first.lockPath())) << c.what;
         EXPECT_TRUE(first.claim()) << c.what;
-        EXPECT_TRUE(S_ISREG(modeOf(first.lockPath()))) << c.what;
-        EXPECT_TRUE(S_ISSOCK(modeOf(first.socketPath()))) << c.what;
+        EXPECT_TRUE(S_ISREG(test::fileModeOf(first.lockPath()))) << c.what;
+        EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath()))) << c.what;
         SingleInstance second(dir.path());
         EXPECT_FALSE(second.claim()) << c.what;
     }
@@ -269,7 +266,7 @@ TEST(SingleInstanceTest, KeepsHandingOverAfterTheSystemFails) {
                   0);
         ASSERT_TRUE(test::waitUntil([&] { return warnings.sawWarning(); }));
     }
-    EXPECT_TRUE(S_ISSOCK(modeOf(first.socketPath())));
+    EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath())));
     ASSERT_EQ(::send(early, "[\"waited\"]\n", 11, MSG_NOSIGNAL), 11);
     ASSERT_TRUE(test::waitUntil([&] { return receiver.received.size() == 2; }));
     EXPECT_EQ(receiver.received.value(1), QStringList{"waited"});

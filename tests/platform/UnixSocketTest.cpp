@@ -11,17 +11,9 @@
 
 #include "platform/UnixSocket.h"
 #include "support/TestHome.h"
+#include "support/FileMode.h"
 
 using namespace vantora;
-
-namespace {
-
-mode_t modeOf(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
-}
-
-} // namespace
 
 // Only a socket file that nobody serves is taken over; whatever else is at the path stays as
 // it was, and the failure says why.
@@ -54,21 +46,21 @@ TEST(UnixSocketTest, ReplacesOnlyASocketNobodyServes) {
     for (const Case& c : cases) {
         const int served = c.make();
         ASSERT_NE(served, -2) << c.what;
-        const mode_t before = modeOf(path);
+        const mode_t before = test::fileModeOf(path);
         const auto listening = UnixSocket::listenAt(path, 1);
         if (c.errorNumber == 0) {
             ASSERT_TRUE(std::holds_alternative<UnixSocket::Listening>(listening)) << c.what;
             const UnixSocket::Listening socket = std::get<UnixSocket::Listening>(listening);
-            EXPECT_TRUE(S_ISSOCK(modeOf(path))) << c.what;
-            EXPECT_EQ(modeOf(path) & 0777, 0600u) << c.what;
+            EXPECT_TRUE(S_ISSOCK(test::fileModeOf(path))) << c.what;
+            EXPECT_EQ(test::fileModeOf(path) & 0777, 0600u) << c.what;
             ::close(socket.fd);
             UnixSocket::removeIfSame(path, socket.file);
-            EXPECT_EQ(modeOf(path), 0u) << c.what;
+            EXPECT_EQ(test::fileModeOf(path), 0u) << c.what;
         } else {
             ASSERT_TRUE(std::holds_alternative<UnixSocket::CallFailure>(listening)) << c.what;
             EXPECT_EQ(std::get<UnixSocket::CallFailure>(listening).errorNumber, c.errorNumber)
                 << c.what;
-            EXPECT_EQ(modeOf(path), before) << c.what;
+            EXPECT_EQ(test::fileModeOf(path), before) << c.what;
         }
         if (served >= 0) {
             ::close(served);
@@ -86,9 +78,9 @@ TEST(UnixSocketTest, RemovesOnlyTheFileItMade) {
     ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
     const auto second = std::get<UnixSocket::Listening>(UnixSocket::listenAt(path, 1));
     UnixSocket::removeIfSame(path, first.file);
-    EXPECT_TRUE(S_ISSOCK(modeOf(path)));
+    EXPECT_TRUE(S_ISSOCK(test::fileModeOf(path)));
     UnixSocket::removeIfSame(path, second.file);
-    EXPECT_EQ(modeOf(path), 0u);
+    EXPECT_EQ(test::fileModeOf(path), 0u);
     ::close(first.fd);
     ::close(second.fd);
 }

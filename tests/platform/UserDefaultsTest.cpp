@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
+#include "support/FileMode.h"
 
 namespace vantora {
 namespace {
@@ -90,11 +91,6 @@ TEST(UserDefaultsTest, ValuesKeepTheirMeaningAcrossAReopenedFile) {
     EXPECT_EQ(reopened.data(QStringLiteral("blob")), QByteArray("\x00\x01\xff", 3));
 }
 
-mode_t modeOf(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
-}
-
 // The settings file and its folder are the user's alone, also when they were made open before.
 TEST(UserDefaultsTest, TheFileAndItsFolderAreTheUsersAlone) {
     const QString folder = test::TestHome::path() + QStringLiteral("/prefs");
@@ -104,11 +100,11 @@ TEST(UserDefaultsTest, TheFileAndItsFolderAreTheUsersAlone) {
         UserDefaults defaults(storeFile());
         defaults.setInteger(QStringLiteral("count"), 1);
     }
-    EXPECT_EQ(modeOf(folder) & 07777, 0700u);
-    EXPECT_EQ(modeOf(storeFile()) & 07777, 0600u);
+    EXPECT_EQ(test::fileModeOf(folder) & 07777, 0700u);
+    EXPECT_EQ(test::fileModeOf(storeFile()) & 07777, 0600u);
     ASSERT_EQ(::chmod(QFile::encodeName(storeFile()).constData(), 0644), 0);
     EXPECT_EQ(UserDefaults(storeFile()).integer(QStringLiteral("count")), 1);
-    EXPECT_EQ(modeOf(storeFile()) & 07777, 0600u);
+    EXPECT_EQ(test::fileModeOf(storeFile()) & 07777, 0600u);
 }
 
 // A pipe in the file's place is never read (it would wait for a writer for ever) but kept under
@@ -122,11 +118,11 @@ TEST(UserDefaultsTest, OnlyARegularFileIsReadOrWritten) {
         EXPECT_FALSE(defaults.contains(QStringLiteral("count")));
         defaults.setInteger(QStringLiteral("count"), 2);
     }
-    EXPECT_TRUE(S_ISREG(modeOf(storeFile())));
+    EXPECT_TRUE(S_ISREG(test::fileModeOf(storeFile())));
     const QStringList kept = QDir(folder).entryList({QStringLiteral("test.ini.unreadable-*")},
                                                     QDir::System);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(S_ISFIFO(modeOf(folder + QLatin1Char('/') + kept.first())));
+    EXPECT_TRUE(S_ISFIFO(test::fileModeOf(folder + QLatin1Char('/') + kept.first())));
 
     const QString target = test::TestHome::path() + QStringLiteral("/elsewhere.ini");
     ASSERT_TRUE(QFile::rename(storeFile(), target));
@@ -140,7 +136,7 @@ TEST(UserDefaultsTest, OnlyARegularFileIsReadOrWritten) {
         EXPECT_EQ(defaults.integer(QStringLiteral("count")), 2);
         defaults.setInteger(QStringLiteral("count"), 3);
     }
-    EXPECT_TRUE(S_ISREG(modeOf(storeFile())));
+    EXPECT_TRUE(S_ISREG(test::fileModeOf(storeFile())));
     EXPECT_EQ(UserDefaults(storeFile()).integer(QStringLiteral("count")), 3);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
