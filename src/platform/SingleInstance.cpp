@@ -1,5 +1,9 @@
 #include "platform/SingleInstance.h"
 
+#include <cerrno>
+
+#include <signal.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -106,6 +110,18 @@ bool SingleInstance::handOver(const QStringList& request, int timeoutMillisecond
         }
     }
     return socket.readLine().trimmed() == "ok";
+}
+
+bool SingleInstance::isRunning(const QString& folder) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(folder + QStringLiteral("/Vantora.lock")).getLockInfo(&pid, &host, &application) ||
+        pid <= 0) {
+        return false;
+    }
+    // The lock of a copy that died stays behind; only a live holder counts.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace vantora

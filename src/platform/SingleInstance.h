@@ -31,6 +31,9 @@ public:
 
     QString socketPath() const;
 
+    // Whether a live process holds the lock in the folder, without taking or touching it.
+    static bool isRunning(const QString& folder);
+
     // Longest request a copy accepts; anything longer is dropped unread.
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
 
