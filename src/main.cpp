@@ -56,7 +56,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantora"));
-    QApplication::setWindowIcon(vantora::applicationIcon());
 
     // A second start hands its words (a link, a callback) to the running copy and ends; one in
     // the background only wanted a copy running, and one is.
@@ -68,6 +67,7 @@ int main(int argc, char* argv[]) {
         std::fputs("Vantora is already running but did not answer.\n", stderr);
         return 1;
     }
+    QApplication::setWindowIcon(vantora::applicationIcon());
 
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches.
