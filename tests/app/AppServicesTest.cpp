@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppServices.h"
+#include "app/AppUpdater.h"
 #include "assistant/ToolCatalogue.h"
 #include "app/DailyCheckSteps.h"
 #include "app/WindowModel.h"
