@@ -32,10 +32,12 @@ head -n1 "$scratch/out" | grep -qx 'Unknown command frobnicate.' || fail "no unk
 
 lock="$XDG_DATA_HOME/Vantora/Vantora.lock"
 settings="$XDG_CONFIG_HOME/Vantora/Vantora.conf"
-# The copies of the program running for this test's home.
+# The copies of the windowed program running for this test's home (not the command line, which
+# is the same executable).
 copies() {
     local count=0 pid
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        [ "$pid" = "$1" ] && continue
         [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(realpath "$program")" ] || continue
         tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$HOME" && count=$((count + 1))
     done
@@ -78,7 +80,7 @@ for _ in $(seq 200); do [ "$(head -n1 "$lock" 2>/dev/null)" = "$running" ] && br
 command=$!
 most=0
 while kill -0 "$command" 2>/dev/null; do
-    now=$(copies)
+    now=$(copies "$command")
     [ "$now" -gt "$most" ] && most=$now
     sleep 0.05
 done
@@ -93,6 +95,8 @@ kill "$running"
 wait "$running" 2>/dev/null
 running=""
 
+# The programs ended above leave their socket file behind.
+rm -f "$HOME/mcp.sock"
 # A stand-in for the running program: it answers each request line with the tool's name and
 # arguments as the tool's text, and refuses the keywords tool.
 node -e '
