@@ -146,7 +146,7 @@ std::optional<int> connectToApp(double seconds, const QString& path, const Start
 }
 
 void writeLine(const QString& text, int fd) {
-    MCPSocket::writeAll(text.toUtf8() + '\n', fd);
+    MCPSocket::writeLine(text.toUtf8(), fd);
 }
 
 void replyUnreachable(const QString& line, int output) {
