@@ -14,12 +14,15 @@
 #include "assistant/LaunchMode.h"
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
+#include "model/DiskCache.h"
 #include "platform/AppPaths.h"
 #include "platform/AppearanceWatcher.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
+#include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/WindowManager.h"
 
 int main(int argc, char* argv[]) {
@@ -34,25 +37,37 @@ int main(int argc, char* argv[]) {
         // The other end of a pipe or of the socket may go at any moment; a failed write is
         // handled where it happens, never by a signal.
         std::signal(SIGPIPE, SIG_IGN);
+        // With no copy running, the program is started in the background and waited for.
+        const vantora::MCPBridge::StartApp startApp = [] {
+            vantora::ProgramLauncher::startUnlessRunning(vantora::AppPaths::applicationSupport());
+        };
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
-            return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath());
+            return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath(), 12,
+                                                    startApp);
         }
-        return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath());
+        return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath(), 8,
+                                                startApp);
     }
+    // Started by the command line or the bridge: the windows open behind the user's work.
+    QStringList request = words.mid(1);
+    const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantora"));
 
-    // A second start hands its words (a link, a callback) to the running copy and ends.
+    // A second start hands its words (a link, a callback) to the running copy and ends; one in
+    // the background only wanted a copy running, and one is.
     vantora::SingleInstance instance(vantora::AppPaths::applicationSupport());
     if (!instance.claim()) {
-        if (instance.handOver(words.mid(1))) {
+        if (inBackground || instance.handOver(request)) {
             return 0;
         }
         std::fputs("Vantora is already running but did not answer.\n", stderr);
         return 1;
     }
+    QApplication::setWindowIcon(vantora::applicationIcon());
 
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches.
@@ -62,6 +77,7 @@ int main(int argc, char* argv[]) {
                      [](bool dark) { vantora::applyApplicationPalette(dark); });
     appearance.start();
 
+    vantora::DiskCache::moveOldDefaultRoot();
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;
     try {
@@ -85,9 +101,9 @@ int main(int argc, char* argv[]) {
     // a new window.
     QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &windows,
                      &vantora::WindowManager::handleRequest);
-    windows.restoreWindows();
+    windows.restoreWindows(inBackground);
     // The first start's own link is handled like one handed over.
-    services->startRequests().handle(words.mid(1));
+    services->startRequests().handle(request);
     vantora::fireAndForget(services->updater().checkForUpdates());
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();

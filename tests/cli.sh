@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs the command line as a user would, through a link named vantora: help, an unknown command,
-# no running program, and commands answered by a stand-in server on the socket in the home folder.
+# starting the program when none runs (command and bridge), a running program whose MCP server
+# is off, and commands answered by a stand-in server on the socket in the home folder.
 set -u
 program=$1
 scratch=$(mktemp -d)
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$scratch"' EXIT
+running=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$running" ] && kill "$running" 2>/dev/null
+      rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
-    XDG_CONFIG_HOME="$scratch/home/.config" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$scratch/bin"
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
+    XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" "$scratch/bin" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Vantora"
+chmod 700 "$XDG_RUNTIME_DIR"
 ln -s "$program" "$scratch/bin/vantora"
 vantora="$scratch/bin/vantora"
 failed=0
@@ -25,13 +30,73 @@ status=$?
 [ "$status" -eq 2 ] || fail "an unknown command exited with $status"
 head -n1 "$scratch/out" | grep -qx 'Unknown command frobnicate.' || fail "no unknown-command line"
 
+lock="$XDG_DATA_HOME/Vantora/Vantora.lock"
+settings="$XDG_CONFIG_HOME/Vantora/Vantora.conf"
+# The copies of the windowed program running for this test's home (not the command line, which
+# is the same executable).
+copies() {
+    local count=0 pid
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        [ "$pid" = "$1" ] && continue
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(realpath "$program")" ] || continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$HOME" && count=$((count + 1))
+    done
+    echo "$count"
+}
+# Ends the copy the command line started (its process holds the start lock) and waits for it.
+end_started_copy() {
+    local pid
+    pid=$(head -n1 "$lock" 2>/dev/null)
+    if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then
+        fail "$1: no program was started"; return
+    fi
+    kill "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return; sleep 0.1; done
+    fail "$1: the started program did not end"
+}
+
+# Nothing runs: the command starts the program, whose MCP server is on, and gets its answer.
+printf '[General]\nmcp.enabled=true\n' >"$settings"
 "$vantora" apps >"$scratch/out" 2>"$scratch/err"
 status=$?
-[ "$status" -eq 1 ] || fail "with no program running, apps exited with $status"
-grep -qx "Vantora's MCP server is not reachable. Open Vantora and turn on Settings → Integrations → MCP server." \
-    "$scratch/err" || fail "with no program running, stderr said: $(cat "$scratch/err")"
-[ -s "$scratch/out" ] && fail "with no program running, something went to stdout"
+[ "$status" -eq 0 ] || fail "with no program running, apps exited with $status: $(cat "$scratch/err")"
+grep -q '"apps"' "$scratch/out" || fail "the started program's apps were: $(cat "$scratch/out")"
+end_started_copy "apps"
 
+# The same for the bridge: a request gets the started program's reply.
+printf '{"jsonrpc":"2.0","id":7,"method":"ping"}\n' | "$vantora" --mcp >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 0 ] || fail "with no program running, the bridge exited with $status: $(cat "$scratch/err")"
+grep -qx '{"id":7,"jsonrpc":"2.0","result":{}}' "$scratch/out" ||
+    fail "the bridge relayed: $(cat "$scratch/out")"
+end_started_copy "bridge"
+
+# A copy runs with its MCP server off: the command waits, says so, and starts no second copy.
+printf '[General]\nmcp.enabled=false\n' >"$settings"
+"$program" 2>/dev/null &
+running=$!
+for _ in $(seq 200); do [ "$(head -n1 "$lock" 2>/dev/null)" = "$running" ] && break; sleep 0.1; done
+"$vantora" apps >"$scratch/out" 2>"$scratch/err" &
+command=$!
+most=0
+while kill -0 "$command" 2>/dev/null; do
+    now=$(copies "$command")
+    [ "$now" -gt "$most" ] && most=$now
+    sleep 0.05
+done
+wait "$command"
+status=$?
+[ "$status" -eq 1 ] || fail "with the MCP server off, apps exited with $status"
+grep -qx "Vantora's MCP server is not reachable. Open Vantora and turn on Settings → Integrations → MCP server." \
+    "$scratch/err" || fail "with the MCP server off, stderr said: $(cat "$scratch/err")"
+[ -s "$scratch/out" ] && fail "with the MCP server off, something went to stdout"
+[ "$most" -eq 1 ] || fail "with a copy running, $most copies were seen"
+kill "$running"
+wait "$running" 2>/dev/null
+running=""
+
+# The programs ended above leave their socket file behind.
+rm -f "$HOME/mcp.sock"
 # A stand-in for the running program: it answers each request line with the tool's name and
 # arguments as the tool's text, and refuses the keywords tool.
 node -e '

@@ -69,6 +69,11 @@ ASCSession::Options connectOptions(const AppServices::Endpoints& endpoints) {
 
 } // namespace
 
+QUrl AppServices::updateFeed(const UserDefaults& defaults) {
+    const QString key = QStringLiteral("VantoraUpdateFeedURL");
+    return QUrl(InfoDictionary::string(key).value_or(defaults.string(key).value_or(QString())));
+}
+
 AppServices::AppServices(const QString& storeFile)
     : AppServices(ModelContainer::open(Schema::current(), storeFile)) {}
 
@@ -91,9 +96,7 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
     , m_motion(std::make_unique<MotionPreference>(MotionPreference::reducedFromEnvironment()))
-    , m_updater(std::make_unique<AppUpdater>(
-          QUrl(InfoDictionary::string(QStringLiteral("VantoraUpdateFeedURL")).value_or(QString())),
-          version()))
+    , m_updater(std::make_unique<AppUpdater>(updateFeed(*m_defaults), version()))
     , m_startRequests(std::make_unique<StartRequests>())
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())
@@ -179,6 +182,10 @@ QString AppServices::defaultStoreFile() {
 QString AppServices::version() {
     const auto version = InfoDictionary::string(QStringLiteral("CFBundleShortVersionString"));
     return version && !version->isEmpty() ? *version : QStringLiteral("1.0");
+}
+
+QString AppServices::build() {
+    return InfoDictionary::string(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("?"));
 }
 
 QList<std::shared_ptr<TrackedApp>> AppServices::trackedApps() const {

@@ -68,6 +68,11 @@ public:
     // The version the program reports: the information dictionary's short version, "1.0"
     // when it has none.
     static QString version();
+    // The build number shown beside the version: the information dictionary's, "?" without.
+    static QString build();
+    // The update feed: the environment's VantoraUpdateFeedURL, else the same key in the
+    // settings file; empty when neither names one.
+    static QUrl updateFeed(const UserDefaults& defaults);
 
     ModelContainer& store() const { return *m_store; }
     UserDefaults& defaults() const { return *m_defaults; }

@@ -153,7 +153,7 @@ void keepFirstReply(const QString& line, std::optional<JSONValue>& answer, int s
 }
 
 int runCommand(const QStringList& words, const MCPBridge::Streams& streams, const QString& path,
-               double timeLimitSeconds) {
+               double timeLimitSeconds, const MCPBridge::StartApp& startApp) {
     const std::variant<JSONValue, QString> parsed = parseCommand(words);
     if (const QString* text = std::get_if<QString>(&parsed)) {
         printLine(*text, streams.output);
@@ -161,7 +161,7 @@ int runCommand(const QStringList& words, const MCPBridge::Streams& streams, cons
                            words.first() == QLatin1String("--help");
         return asked ? 0 : 2;
     }
-    const std::optional<int> fd = MCPBridge::connectToApp(timeLimitSeconds, path);
+    const std::optional<int> fd = MCPBridge::connectToApp(timeLimitSeconds, path, startApp);
     if (!fd) {
         printLine(MCPBridge::notReachableSentence(), streams.errors);
         return 1;

@@ -36,6 +36,6 @@ void keepFirstReply(const QString& line, std::optional<JSONValue>& answer, int s
 // Runs one command against the program's MCP socket and prints the tool's text. Returns the exit
 // code: 0 done, 1 not reachable or refused, 2 unknown command.
 int runCommand(const QStringList& words, const MCPBridge::Streams& streams, const QString& path,
-               double timeLimitSeconds = 8);
+               double timeLimitSeconds = 8, const MCPBridge::StartApp& startApp = {});
 
 } // namespace vantora::CommandLine

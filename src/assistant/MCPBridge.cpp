@@ -125,12 +125,14 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
-std::optional<int> connectToApp(double seconds, const QString& path) {
+std::optional<int> connectToApp(double seconds, const QString& path, const StartApp& startApp) {
     if (const std::optional<int> fd = connectOnce(path)) {
         return fd;
     }
-    // Starting the program from here needs an application bundle, which this platform does not
-    // have; the program is waited for as it starts by other means.
+    // Whether the start worked shows only in whether the socket answers in time.
+    if (startApp) {
+        startApp();
+    }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
@@ -168,8 +170,9 @@ void replyUnreachable(const QString& line, int output) {
     writeLine(QString::fromUtf8(reply.toJson(options)), output);
 }
 
-int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds) {
-    const std::optional<int> fd = connectToApp(timeLimitSeconds, path);
+int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds,
+                 const StartApp& startApp) {
+    const std::optional<int> fd = connectToApp(timeLimitSeconds, path, startApp);
     if (!fd) {
         writeLine(notReachableSentence(), streams.errors);
         MCPSocket::readLines(streams.input,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -16,8 +17,12 @@ struct Streams {
 // Told to the user and, as an error reply, to the assistant when no server answers.
 QString notReachableSentence();
 
-// Connects to the server's socket, trying again for up to the given seconds.
-std::optional<int> connectToApp(double seconds, const QString& path);
+// Starts the windowed program when no copy of it runs; empty starts nothing.
+using StartApp = std::function<void()>;
+
+// Connects to the server's socket. When the first try fails, asks for the program to be started
+// and tries again for up to the given seconds.
+std::optional<int> connectToApp(double seconds, const QString& path, const StartApp& startApp = {});
 // Writes the text and one newline; a failed write is ignored.
 void writeLine(const QString& text, int fd);
 // Answers a request line with the not-reachable error; notifications and other lines get none.
@@ -26,6 +31,7 @@ void replyUnreachable(const QString& line, int output);
 // Relays request lines from input to the running program's MCP socket and its replies to
 // output, for assistants that talk MCP over a child process's standard streams. Returns the
 // exit code: 0 when the server ended the stream, 1 when it could not be reached.
-int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds = 12);
+int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds = 12,
+                 const StartApp& startApp = {});
 
 } // namespace vantora::MCPBridge

@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
+#include "platform/FolderMove.h"
 
 namespace vantora {
 
@@ -14,7 +15,11 @@ DiskCache::DiskCache(std::optional<QString> root)
     : m_root(root && !root->isEmpty() ? *root : defaultRoot()) {}
 
 QString DiskCache::defaultRoot() {
-    return AppPaths::inApplicationSupport(QStringLiteral("cache"));
+    return AppPaths::cache();
+}
+
+bool DiskCache::moveOldDefaultRoot() {
+    return moveFolderInto(AppPaths::inApplicationSupport(QStringLiteral("cache")), defaultRoot());
 }
 
 QString DiskCache::filePath(const QString& bucket, const QString& key) const {

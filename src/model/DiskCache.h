@@ -22,8 +22,11 @@ public:
     DiskCache(const DiskCache&) = delete;
     DiskCache& operator=(const DiskCache&) = delete;
 
-    // "Vantora/cache" in the user's data folder.
+    // The program's folder in the user's cache folder ($XDG_CACHE_HOME/Vantora).
     static QString defaultRoot();
+    // Earlier versions kept the cache in the data folder ("Vantora/cache"); its entries move to
+    // the default root, once, and the old folder goes. False when some entry had to stay.
+    static bool moveOldDefaultRoot();
 
     const QString& root() const { return m_root; }
     // The entry's file, or an empty text (and an empty URL) for an unsafe bucket or key.

@@ -9,6 +9,11 @@ QString AppPaths::applicationSupport() {
            QStringLiteral("/Vantora");
 }
 
+QString AppPaths::cache() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Vantora");
+}
+
 QString AppPaths::inApplicationSupport(const QString& relativePath) {
     return applicationSupport() + QLatin1Char('/') + relativePath;
 }

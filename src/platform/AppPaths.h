@@ -12,6 +12,9 @@ public:
     static QString applicationSupport();
     // A path below applicationSupport(), given as a relative path such as "cache".
     static QString inApplicationSupport(const QString& relativePath);
+    // The per-user cache folder: the generic cache location (XDG_CACHE_HOME) followed by
+    // "/Vantora". What is kept there can be fetched again.
+    static QString cache();
 };
 
 } // namespace vantora

@@ -6,11 +6,19 @@ namespace vantora {
 
 namespace {
 
+#ifndef VANTORA_SHORT_VERSION
+#error "the build gives the version (VANTORA_SHORT_VERSION and VANTORA_BUILD_NUMBER)"
+#endif
+
 const QHash<QString, QVariant>& builtInValues() {
     static const QHash<QString, QVariant> values = {
         {QStringLiteral("VantoraAPIBaseURL"), QStringLiteral("https://api.vantora.app")},
         {QStringLiteral("VantoraSupabaseURL"), QStringLiteral("https://auth.vantora.app")},
         {QStringLiteral("VantoraSupabasePublishableKey"), QString()},
+        // None is built in; a user or a packager names one through the environment.
+        {QStringLiteral("VantoraUpdateFeedURL"), QString()},
+        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(VANTORA_SHORT_VERSION)},
+        {QStringLiteral("CFBundleVersion"), QStringLiteral(VANTORA_BUILD_NUMBER)},
     };
     return values;
 }

@@ -7,7 +7,8 @@
 
 namespace vantora {
 
-// The application's fixed information values (service addresses and keys). Each built-in key
+// The application's fixed information values (service addresses and keys, the update feed, the
+// version and build number the build was made with). Each built-in key
 // may be overridden by an environment variable of the same name, so a test or a developer can
 // point the program elsewhere; keys that are not built in are never read from the environment.
 class InfoDictionary {

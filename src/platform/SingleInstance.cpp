@@ -314,4 +314,17 @@ bool SingleInstance::handOver(const QStringList& request, int timeoutMillisecond
     }
 }
 
+bool SingleInstance::isRunning(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Vantora.lock"));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // The running copy holds the file locked; a copy that died holds nothing. A shared lock
+    // taken for a moment tells the two apart without waiting.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 } // namespace vantora

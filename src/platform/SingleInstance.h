@@ -46,6 +46,9 @@ public:
     QString socketPath() const;
     QString lockPath() const;
 
+    // Whether a live process holds the lock in the folder, without taking or touching it.
+    static bool isRunning(const QString& folder);
+
     // Longest request a copy accepts; anything longer is dropped unread.
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
 

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppServices.h"
+#include "app/AppUpdater.h"
 #include "assistant/ToolCatalogue.h"
 #include "app/DailyCheckSteps.h"
 #include "app/WindowModel.h"
@@ -15,6 +16,7 @@
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
+#include "model/JSONValue.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/RunTask.h"
@@ -75,7 +77,37 @@ TEST(AppServicesTest, AWindowComesBackShowingWhatItShowedAfterARestart) {
     EXPECT_EQ(window.model().section(), RunTab::Rankings);
     WindowSession second(*services, 1);
     EXPECT_EQ(services->windowModels().all().size(), 2);
-    EXPECT_EQ(AppServices::version(), QStringLiteral("1.0"));
+}
+
+// The build names its version once; the assistant, the About box and a bug report say it.
+TEST(AppServicesTest, ReportsTheVersionAndBuildTheProgramWasBuiltAs) {
+    EXPECT_EQ(AppServices::version(), QStringLiteral(VANTORA_EXPECTED_VERSION));
+    EXPECT_EQ(AppServices::build(), QStringLiteral(VANTORA_EXPECTED_BUILD));
+    QTemporaryDir dir;
+    const auto services = servicesIn(dir);
+    const std::optional<QString> reply = test::runTask(services->mcpServer().handle(
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"));
+    ASSERT_TRUE(reply);
+    const JSONValue info = JSONValue::fromJson(reply->toUtf8())
+                               .asObject().value("result").asObject().value("serverInfo");
+    EXPECT_EQ(info.asObject().value("version").asString(), QStringLiteral(VANTORA_EXPECTED_VERSION));
+}
+
+// "Check for Updates…" needs a feed; none is built in, so one named by the user must arrive.
+TEST(AppServicesTest, TakesTheUpdateFeedFromTheEnvironmentOrTheSettingsFile) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath("Vantora.ini"));
+    EXPECT_TRUE(AppServices::updateFeed(defaults).isEmpty());
+    EXPECT_FALSE(servicesIn(dir)->updater().canCheckForUpdates());
+
+    defaults.setString("VantoraUpdateFeedURL", "https://example.com/settings.json");
+    defaults.sync();
+    EXPECT_EQ(AppServices::updateFeed(defaults), QUrl("https://example.com/settings.json"));
+    EXPECT_TRUE(servicesIn(dir)->updater().canCheckForUpdates());
+
+    qputenv("VantoraUpdateFeedURL", "https://example.com/environment.json");
+    EXPECT_EQ(AppServices::updateFeed(defaults), QUrl("https://example.com/environment.json"));
+    qunsetenv("VantoraUpdateFeedURL");
 }
 
 namespace {

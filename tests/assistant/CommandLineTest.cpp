@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 #include <variant>
 
@@ -128,11 +129,23 @@ protected:
             MCPTool{"keywords", "Keywords", "Judged", MCPTool::Kind::Read, JSONValue(), refuseTool});
     }
 
-    test::StreamRun run(const QStringList& words, double timeLimit = 2) {
+    test::StreamRun run(const QStringList& words, double timeLimit = 2,
+                        const MCPBridge::StartApp& startApp = {}) {
         const QString path = MCPHost::socketPath();
         return test::runOnPipes({}, [&](const MCPBridge::Streams& streams) {
-            return CommandLine::runCommand(words, streams, path, timeLimit);
+            return CommandLine::runCommand(words, streams, path, timeLimit, startApp);
         });
+    }
+
+    // Counts the starts asked for; with `serve`, the start brings the server up, as the
+    // program does once it runs.
+    MCPBridge::StartApp counting(std::atomic<int>& starts, bool serve) {
+        return [this, &starts, serve] {
+            ++starts;
+            if (serve) {
+                QMetaObject::invokeMethod(&host, [this] { host.start(); }, Qt::QueuedConnection);
+            }
+        };
     }
 
     MCPServer server;
@@ -171,8 +184,20 @@ TEST_F(CommandLineRunTest, AnswersHelpAndUnknownCommandsWithoutTheProgram) {
     EXPECT_TRUE(unknown.errors.isEmpty());
 }
 
+TEST_F(CommandLineRunTest, StartsTheProgramOnlyWhenItsServerDoesNotAnswer) {
+    std::atomic<int> starts = 0;
+    const test::StreamRun started = run({"apps"}, 10, counting(starts, true));
+    EXPECT_EQ(started.exitCode, 0) << started.errors.toStdString();
+    EXPECT_EQ(starts, 1);
+    const test::StreamRun answered = run({"apps"}, 10, counting(starts, true));
+    EXPECT_EQ(answered.exitCode, 0);
+    EXPECT_EQ(starts, 1);
+}
+
 TEST_F(CommandLineRunTest, TellsWhenNoProgramAnswers) {
-    const test::StreamRun apps = run({"apps"}, 0.4);
+    std::atomic<int> starts = 0;
+    const test::StreamRun apps = run({"apps"}, 0.4, counting(starts, false));
+    EXPECT_EQ(starts, 1);
     EXPECT_EQ(apps.exitCode, 1);
     EXPECT_TRUE(apps.output.isEmpty());
     EXPECT_EQ(apps.errors.toStdString(), "Vantora's MCP server is not reachable. Open Vantora and "

@@ -53,9 +53,42 @@ TEST_F(DiskCacheTest, EntriesLiveInBucketFoldersNamedByKey) {
     EXPECT_FALSE(cache.read(QStringLiteral("hints"), QStringLiteral("abc")));
 }
 
-TEST_F(DiskCacheTest, TheDefaultRootIsInTheApplicationSupportFolder) {
-    EXPECT_EQ(DiskCache().root(),
-              test::TestHome::path() + QStringLiteral("/.local/share/Vantora/cache"));
+TEST_F(DiskCacheTest, TheDefaultRootIsInTheUsersCacheFolder) {
+    EXPECT_EQ(DiskCache().root(), test::TestHome::path() + QStringLiteral("/.cache/Vantora"));
+}
+
+// An earlier version's cache in the data folder moves over once; where both hold an entry the
+// newer stays, and an entry that cannot move stays behind rather than being lost.
+TEST_F(DiskCacheTest, TheOldCacheInTheDataFolderMovesOverOnce) {
+    const QString old = test::TestHome::path() + QStringLiteral("/.local/share/Vantora/cache");
+    DiskCache oldCache(old);
+    DiskCache cache;
+    oldCache.write("old serp", "serp", "a");
+    oldCache.write("old hints", "hints", "b");
+    oldCache.write("stale", "listing", "c");
+    cache.write("fresh", "listing", "c");
+    ageEntry(oldCache, "listing", "c", 60.0);
+
+    EXPECT_TRUE(DiskCache::moveOldDefaultRoot());
+    EXPECT_EQ(cache.read("serp", "a"), QByteArray("old serp"));
+    EXPECT_EQ(cache.read("hints", "b"), QByteArray("old hints"));
+    EXPECT_EQ(cache.read("listing", "c"), QByteArray("fresh"));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(DiskCache::moveOldDefaultRoot()) << "nothing left to move";
+
+    // A first move, with no new cache yet, takes the folder whole.
+    cache.clear();
+    oldCache.write("kept", "serp", "d");
+    EXPECT_TRUE(DiskCache::moveOldDefaultRoot());
+    EXPECT_EQ(cache.read("serp", "d"), QByteArray("kept"));
+
+    // An entry that cannot move (the new cache has a folder in its place) stays where it was.
+    oldCache.write("blocked", "serp", "e");
+    oldCache.write("moves", "serp", "f");
+    ASSERT_TRUE(QDir().mkpath(cache.filePath("serp", "e")));
+    EXPECT_FALSE(DiskCache::moveOldDefaultRoot());
+    EXPECT_EQ(oldCache.read("serp", "e"), QByteArray("blocked"));
+    EXPECT_EQ(cache.read("serp", "f"), QByteArray("moves"));
 }
 
 TEST_F(DiskCacheTest, MaximumAgeCountsOnTheProgramsClock) {

@@ -311,3 +311,28 @@ TEST(SingleInstanceTest, HangsUpOnOtherUsers) {
     EXPECT_EQ(peer.get(), 0);
     EXPECT_TRUE(receiver.received.isEmpty());
 }
+
+// The command line asks this before starting the program: a lock left by a copy that died must
+// not look like a running copy, or the program would never be started again.
+TEST(SingleInstanceTest, OnlyALiveHolderOfTheLockCountsAsRunning) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(SingleInstance::isRunning(dir.path()));
+    {
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(first.claim());
+        EXPECT_TRUE(SingleInstance::isRunning(dir.path()));
+    }
+    EXPECT_FALSE(SingleInstance::isRunning(dir.path()));
+
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    gone.kill();
+    ASSERT_TRUE(gone.waitForFinished());
+    QFile stale(dir.filePath(QStringLiteral("Vantora.lock")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(pid) + "\nVantora\n\n");
+    stale.close();
+    EXPECT_FALSE(SingleInstance::isRunning(dir.path()));
+}

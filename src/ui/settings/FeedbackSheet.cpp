@@ -13,7 +13,6 @@
 #include "app/AppServices.h"
 #include "app/RunTab.h"
 #include "model/TrackedApp.h"
-#include "platform/InfoDictionary.h"
 #include "ui/kit/FirstField.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
@@ -116,10 +115,8 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
 
 QList<std::pair<QString, QString>> FeedbackSheet::diagnostics() const {
     QList<std::pair<QString, QString>> rows;
-    const QString build = InfoDictionary::string(QStringLiteral("CFBundleVersion"))
-                              .value_or(QStringLiteral("?"));
-    rows.append({QStringLiteral("Vantora"), AppServices::version() + QStringLiteral(" (") + build +
-                                                QLatin1Char(')')});
+    rows.append({QStringLiteral("Vantora"), AppServices::version() + QStringLiteral(" (") +
+                                                AppServices::build() + QLatin1Char(')')});
     rows.append({QStringLiteral("System"), QSysInfo::prettyProductName()});
     if (const auto& email = m_account.email()) {
         rows.append({QStringLiteral("Account"), *email});

@@ -31,6 +31,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/InspectorToggleLayout.h"
+#include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/shell/MainWindow.h"
 
@@ -142,10 +143,7 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
     connect(m_settings, &QAction::triggered, this, &ShellCommands::settingsRequested);
     m_about = makeAction(QStringLiteral("About Vantora"), {});
     connect(m_about, &QAction::triggered, this, [this] {
-        QWidget* window = m_keyWindow();
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Vantora"),
-                                    QStringLiteral("Vantora ") + AppServices::version(),
-                                    QMessageBox::Ok, window);
+        auto* box = new AboutBox(m_keyWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         box->open();

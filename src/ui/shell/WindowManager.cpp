@@ -66,9 +66,11 @@ void WindowManager::setKeyWindow(MainWindow* window) {
     }
 }
 
-void WindowManager::restoreWindows() {
+void WindowManager::restoreWindows(bool inBackground) {
     for (const int slot : WindowSlots(m_services.defaults()).restored()) {
-        addWindow(slot)->show();
+        MainWindow* window = addWindow(slot);
+        window->setAttribute(Qt::WA_ShowWithoutActivating, inBackground);
+        window->show();
     }
     recordOpenWindows();
 }
@@ -131,18 +133,24 @@ void WindowManager::recordOpenWindows() {
 }
 
 void WindowManager::handleRequest(const QStringList& words) {
-    if (words.isEmpty()) {
+    // Starting a program that runs brings it forward, as clicking its icon does; a second main
+    // window is the New Window command's.
+    if (MainWindow* window = keyWindow()) {
+        bringForward(window);
+    } else {
         openWindow();
-        return;
     }
-    MainWindow* window = keyWindow();
-    if (!window) {
-        window = openWindow();
-    }
-    window->showNormal();
+    m_services.startRequests().handle(words);
+}
+
+void WindowManager::bringForward(MainWindow* window) {
+    // A window opened in the background comes forward like any other from now on. A maximised
+    // or full-screen window keeps its state; only a minimised one is restored.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
-    m_services.startRequests().handle(words);
 }
 
 QWidget* WindowManager::showSettings() {

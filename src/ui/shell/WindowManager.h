@@ -23,12 +23,13 @@ public:
     explicit WindowManager(AppServices& services, QObject* parent = nullptr);
     ~WindowManager() override;
 
-    // Opens the windows open at the last quit, or the first one.
-    void restoreWindows();
+    // Opens the windows open at the last quit, or the first one; in the background they open
+    // without taking the focus or coming to the front.
+    void restoreWindows(bool inBackground = false);
     // A new main window in a free slot, shown and in front.
     MainWindow* openWindow();
-    // What a later start handed over: its links go to the window in front, brought forward;
-    // a start without any opens a new window.
+    // What a later start handed over: the window in front comes forward (a new one opens only
+    // when none is open) and gets the start's links.
     void handleRequest(const QStringList& words);
     // The settings window, made once and brought forward.
     QWidget* showSettings();
@@ -41,6 +42,7 @@ public:
 
 private:
     MainWindow* addWindow(int slot);
+    static void bringForward(MainWindow* window);
     void windowClosing(MainWindow* window);
     void recordOpenWindows();
 

@@ -57,15 +57,28 @@ TEST(WindowManagerTest, NewWindowsTakeFreeSlotsAndAClosedOneTakesItsValuesAlong)
     EXPECT_EQ(app->appId(), QStringLiteral("1"));
 }
 
-TEST(WindowManagerTest, ALaterStartOpensAWindowOrHandsItsLinkToTheOneInFront) {
+TEST(WindowManagerTest, ALaterStartBringsTheWindowInFrontForwardAndHandsItItsLink) {
     ShellFixture fixture;
     WindowManager manager(*fixture.services);
-    manager.restoreWindows();
-    manager.handleRequest({});
-    ASSERT_EQ(manager.windows().size(), 2);
+    manager.restoreWindows(true);
+    ASSERT_EQ(manager.windows().size(), 1);
     MainWindow* front = manager.keyWindow();
+    EXPECT_TRUE(front->testAttribute(Qt::WA_ShowWithoutActivating)) << "started in the background";
+    front->showMinimized();
+    manager.handleRequest({});
+    EXPECT_EQ(manager.windows().size(), 1);
+    EXPECT_FALSE(front->isMinimized());
+    EXPECT_FALSE(front->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(front->isVisible());
+
+    front->close();
+    settleWindows();
+    manager.handleRequest({});
+    ASSERT_EQ(manager.windows().size(), 1) << "with every window closed, a start opens one";
+    front = manager.keyWindow();
     manager.handleRequest({QStringLiteral("https://apps.apple.com/us/app/lumen/id55")});
-    EXPECT_EQ(manager.windows().size(), 2);
+    EXPECT_EQ(manager.windows().size(), 1);
+    EXPECT_EQ(manager.keyWindow(), front);
     WindowModel& model = front->session().model();
     EXPECT_TRUE(model.showAddApp());
     EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/lumen/id55"));
