@@ -20,6 +20,7 @@
 #include "platform/Error.h"
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
+#include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/WindowManager.h"
 
 int main(int argc, char* argv[]) {
@@ -42,6 +43,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
+    // Start-up benchmarks ask for a line when the first window is painted.
+    vantora::FirstPaintReport::startIfAsked(&app);
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
 
     // A second start hands its words (a link, a callback) to the running copy and ends.
