@@ -286,6 +286,9 @@ QList<int> ExploreTable::columnWidths(const QList<ExploreTableModel::Column>& co
     // Short of room, the columns with spare room give it up before the search text shrinks
     // below its least width.
     for (qsizetype index = 0; index < columns.size() && available - taken < searchLeast; ++index) {
+        if (index == searchAt) {
+            continue;
+        }
         const int spare = widths[index] - exploreColumnWidth(columns[index]).least;
         const int given = std::clamp(searchLeast - (available - taken), 0, spare);
         widths[index] -= given;
