@@ -259,10 +259,13 @@ void KeywordsListView::showNoResults() {
 }
 
 void KeywordsListView::updateSpans() {
+    // Only the few group headers span; finding them through the model keeps this independent
+    // of the number of lines.
     m_table->clearSpans();
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        if (m_proxy->index(row, 0).data(KeywordTableModel::IsHeaderRole).toBool()) {
-            m_table->setSpan(row, int(KeywordColumn::search), 1,
+    for (const int sourceRow : m_model->headerRows()) {
+        const QModelIndex header = m_proxy->mapFromSource(m_model->index(sourceRow, 0));
+        if (header.isValid()) {
+            m_table->setSpan(header.row(), int(KeywordColumn::search), 1,
                              int(allKeywordColumns.size()) - int(KeywordColumn::search));
         }
     }
