@@ -137,6 +137,9 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     QFile::remove(socket);
     QProcess program;
     program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    // The line comes on stderr; waiting on that channel wakes the moment it arrives.
+    program.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
     program.start(QString::fromLocal8Bit(VANTORA_PROGRAM), {});
@@ -144,7 +147,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     QByteArray said;
     const QRegularExpression line(QStringLiteral("first paint (-?\\d+) ms, resident (-?\\d+) KiB"));
     while (program.state() != QProcess::NotRunning && timer.elapsed() < 60'000) {
-        program.waitForReadyRead(50);
+        program.waitForReadyRead(1000);
         said += program.readAllStandardError();
         const QRegularExpressionMatch found = line.match(QString::fromUtf8(said));
         if (found.hasMatch()) {
