@@ -181,6 +181,8 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     auto* drift = logo->findChild<QVariantAnimation*>();
     ASSERT_NE(drift, nullptr);
     ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
+    // Whatever the first showing left to paint is painted now.
+    gate.repaint();
     QCoreApplication::processEvents();
 
     // A step of the drift repaints the logo's square; the backdrop, the card and the panel
