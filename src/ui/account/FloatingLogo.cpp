@@ -65,7 +65,7 @@ void FloatingLogo::place(double offset) {
 
 void FloatingLogo::follow() {
     // Only a mark on screen drifts, and only when the user has not asked for less motion.
-    const bool drifts = isVisible() && (m_motion == nullptr || !m_motion->reduced());
+    const bool drifts = m_seen && (m_motion == nullptr || !m_motion->reduced());
     if (drifts && !isFloating()) {
         m_drift->start();
     } else if (!drifts && isFloating()) {
@@ -76,6 +76,7 @@ void FloatingLogo::follow() {
 
 void FloatingLogo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_seen = true;
     // Each appearance starts again from the low point.
     m_drift->stop();
     place(floatingLogoLow);
@@ -83,8 +84,10 @@ void FloatingLogo::showEvent(QShowEvent* event) {
 }
 
 void FloatingLogo::hideEvent(QHideEvent* event) {
-    // A minimised window hides its widgets too, so the drift stops there as well.
+    // A minimised window sends its widgets a hide event while they stay visible, so what
+    // counts is the last event, not isVisible().
     QWidget::hideEvent(event);
+    m_seen = false;
     follow();
 }
 

@@ -41,6 +41,8 @@ private:
     QVariantAnimation* m_drift;
     // The mark's top, in device pixels, as last drawn: the drift repaints only when it moves.
     int m_top = 0;
+    // Between a show event and the next hide event: on screen.
+    bool m_seen = false;
     QImage m_shadow;
 };
 
