@@ -1,7 +1,9 @@
 // Runs a whole keyword analysis (150 mined candidates, default settings) against services
-// faked on 127.0.0.1 that answer at once, on virtual time. Prints (a) the virtual time the run
-// took against the floor its store-request limits set, which shows whether the run ever waits
-// on itself, and (b) the CPU time the run cost this process.
+// faked on 127.0.0.1 that answer at once, on virtual time, five times from a cold cache. Prints
+// the min, median and max of (a) the virtual time the run took against the floor its
+// store-request limits set, which shows whether the run ever waits on itself, and (b) the CPU
+// time the run cost this process and its own thread.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -22,6 +25,7 @@
 
 #include <qcorotask.h>
 
+#include "BenchSupport.h"
 #include "account/JudgeAuth.h"
 #include "account/JudgeService.h"
 #include "account/TokenBroker.h"
@@ -44,6 +48,8 @@ const char* const kWords[] = {
     "breathe", "study",  "tinnitus", "birds", "stream", "fire",  "cafe",   "airplane",
 };
 constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
+
+constexpr int kRuns = 5;
 
 std::string word(size_t n) {
     return kWords[n % kWordCount];
@@ -169,18 +175,16 @@ double cpuSeconds(clockid_t clock) {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-} // namespace
+// One whole run's figures.
+struct RunFigures {
+    double virtualSeconds = 0;
+    double rateRatio = 0;
+    double windowRatio = 0;
+    double processCpu = 0;
+    double threadCpu = 0;
+};
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    QTemporaryDir cacheDir;
-    ManualClock clock;
-    Clock::setCurrent(&clock);
-
-    ZeroLatencyServer store(serveStore);
-    ZeroLatencyServer suggestions(serveSuggestions);
-    ZeroLatencyServer account(serveAccount);
-
+AnalysisOptions benchOptions() {
     AnalysisOptions options;
     options.country = "us";
     options.subtitle = "Rain, Ocean and White Noise";
@@ -197,17 +201,20 @@ int main(int argc, char** argv) {
     options.maxCompetitors = 12;
     options.weights = Weights{0.55, 0.30, 0.15};
     options.minScore = 55;
+    return options;
+}
 
-    AppStoreEndpoints endpoints;
-    endpoints.storeBaseUrl = store.url();
-    endpoints.hintsBaseUrl = suggestions.url();
-    auto limiter = std::make_shared<RateLimiter>(int(options.serpRpm), options.serpBudgetSeconds);
-    auto client = std::make_shared<AppStoreClient>(
-        std::make_shared<DiskCache>(cacheDir.path()), limiter, endpoints);
-    auto broker = TokenBroker::create("device", "secret", VantoraAPIClient(account.url()),
-                                      std::nullopt, [] { return QDateTime::currentDateTimeUtc(); });
-    auto judge = std::make_shared<JudgeService>(JudgeAuth::proxy(broker), options.model,
-                                                int(options.concurrency));
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ManualClock clock;
+    Clock::setCurrent(&clock);
+
+    ZeroLatencyServer store(serveStore);
+    ZeroLatencyServer suggestions(serveSuggestions);
+    ZeroLatencyServer account(serveAccount);
+    const AnalysisOptions options = benchOptions();
 
     // Time moves only when the run waits on the clock, straight to the next deadline.
     QTimer ticker;
@@ -219,45 +226,81 @@ int main(int argc, char** argv) {
     });
     ticker.start();
 
-    const double virtualStart = clock.uptime();
-    const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    std::vector<RunFigures> runs;
     std::optional<AnalysisResults> results;
-    QString failure;
-    auto body = [&]() -> QCoro::Task<void> {
-        try {
-            results = co_await runAnalysis("42", options, {}, {}, client, judge, RunReporter());
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+    for (int run = 0; run < kRuns; ++run) {
+        // Each run starts cold: its own cache, rate limit and classifier session.
+        QTemporaryDir cacheDir;
+        storeSearches = 0;
+        AppStoreEndpoints endpoints;
+        endpoints.storeBaseUrl = store.url();
+        endpoints.hintsBaseUrl = suggestions.url();
+        auto limiter =
+            std::make_shared<RateLimiter>(int(options.serpRpm), options.serpBudgetSeconds);
+        auto client = std::make_shared<AppStoreClient>(
+            std::make_shared<DiskCache>(cacheDir.path()), limiter, endpoints);
+        auto broker =
+            TokenBroker::create("device", "secret", VantoraAPIClient(account.url()), std::nullopt,
+                                [] { return QDateTime::currentDateTimeUtc(); });
+        auto judge = std::make_shared<JudgeService>(JudgeAuth::proxy(broker), options.model,
+                                                    int(options.concurrency));
+
+        const double virtualStart = clock.uptime();
+        const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        results.reset();
+        QString failure;
+        auto body = [&]() -> QCoro::Task<void> {
+            try {
+                results =
+                    co_await runAnalysis("42", options, {}, {}, client, judge, RunReporter());
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+            application.quit();
+        };
+        auto running = body();
+        application.exec();
+        RunFigures figures;
+        figures.processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        figures.threadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+        figures.virtualSeconds = clock.uptime() - virtualStart;
+        if (!results) {
+            std::printf("analysis run failed: %s\n", qPrintable(failure));
+            return 1;
         }
-        application.quit();
-    };
-    auto running = body();
-    application.exec();
-    const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
-    const double mainThreadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    const double virtualSeconds = clock.uptime() - virtualStart;
-    Clock::setCurrent(nullptr);
-    if (!results) {
-        std::printf("analysis run failed: %s\n", qPrintable(failure));
-        return 1;
+        const double searched = storeSearches.load();
+        const double rateFloor = searched / double(options.serpRpm) * 60.0;
+        // A sliding window admits its first rpm searches at once, so the last search can start
+        // one window before the plain rate says.
+        const double windowFloor = (std::ceil(searched / double(options.serpRpm)) - 1.0) * 60.0;
+        figures.rateRatio = figures.virtualSeconds / rateFloor;
+        figures.windowRatio = figures.virtualSeconds / windowFloor;
+        runs.push_back(figures);
     }
+    Clock::setCurrent(nullptr);
 
     const JSONValue::Object meta = results->meta.asObject();
-    const double searched = storeSearches.load();
-    const double rateFloor = searched / double(options.serpRpm) * 60.0;
-    // A sliding window admits its first rpm searches at once, so the last search can start
-    // one window before the plain rate says.
-    const double windowFloor = (std::ceil(searched / double(options.serpRpm)) - 1.0) * 60.0;
-    std::printf("analysis run: %d candidates judged, %d keywords kept, %d classifier calls\n",
+    std::printf("analysis run: %d candidates judged, %d keywords kept, %d classifier calls, "
+                "%.0f store searches at %lld a minute; %d runs\n",
                 int(meta.value("candidates_total").asNumber()), int(results->keywords.size()),
-                int(meta.value("requests").asNumber()));
-    std::printf("(a) virtual time %.2f s for %.0f store searches at %lld a minute: "
-                "%.3f x the rate floor (%.1f s), %.3f x the window floor (%.1f s); goal <= 1.02\n",
-                virtualSeconds, searched, qint64(options.serpRpm), virtualSeconds / rateFloor,
-                rateFloor, virtualSeconds / windowFloor, windowFloor);
-    std::printf("(b) CPU time %.3f s for the process (fakes included), %.3f s on the run's "
-                "thread; goal <= 0.5 s\n",
-                processCpu, mainThreadCpu);
+                int(meta.value("requests").asNumber()), double(storeSearches.load()),
+                qint64(options.serpRpm), kRuns);
+    const auto figure = [&runs](double RunFigures::* member) {
+        std::vector<double> values;
+        for (const RunFigures& run : runs) {
+            values.push_back(run.*member);
+        }
+        return values;
+    };
+    std::printf("(a) virtual time against the floor the store's rate sets\n");
+    bench::printSpread("virtual seconds", figure(&RunFigures::virtualSeconds), "", 3);
+    bench::printSpread("x the rate floor", figure(&RunFigures::rateRatio), "", 3);
+    bench::printSpread("x the window floor", figure(&RunFigures::windowRatio), "(goal <= 1.02)",
+                       3);
+    std::printf("(b) CPU seconds\n");
+    bench::printSpread("process (fakes included)", figure(&RunFigures::processCpu), "", 3);
+    bench::printSpread("the run's thread", figure(&RunFigures::threadCpu), "(goal <= 0.25 s)",
+                       3);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include <sys/resource.h>
@@ -84,6 +86,16 @@ double processorSeconds(bool children) {
 
 double mebibytes(qint64 bytes) {
     return double(bytes) / (1024.0 * 1024.0);
+}
+
+void printSpread(const char* label, std::vector<double> values, const char* note, int decimals) {
+    if (values.empty()) {
+        std::printf("  %-40s no runs\n", label);
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    std::printf("  %-40s min %.*f, median %.*f, max %.*f  %s\n", label, decimals, values.front(),
+                decimals, values[values.size() / 2], decimals, values.back(), note);
 }
 
 } // namespace vantora::bench

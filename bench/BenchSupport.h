@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -23,5 +24,10 @@ qint64 peakRiseBytes(const std::function<void()>& work);
 double processorSeconds(bool children = false);
 
 double mebibytes(qint64 bytes);
+
+// Prints one figure measured over several runs as its min, median and max, after the label and
+// before the note (a unit or a goal), with `decimals` places.
+void printSpread(const char* label, std::vector<double> values, const char* note,
+                 int decimals = 2);
 
 } // namespace vantora::bench

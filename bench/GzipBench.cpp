@@ -54,18 +54,22 @@ int main() {
                 bench::mebibytes(packed.size()));
 
     double gzip = bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-dc"), packedPath});
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         gzip = std::min(gzip, bench::programSeconds(QStringLiteral("gzip"),
                                                     {QStringLiteral("-dc"), packedPath}));
     }
-    bool same = true;
-    const double inMemory = bench::bestSeconds(3, [&] {
+    // Both read the packed file and unpack it whole; the output is checked outside the timing.
+    QByteArray unpacked;
+    const double inMemory = bench::bestSeconds(5, [&] {
+        unpacked = QByteArray();
         QFile file(packedPath);
         file.open(QIODevice::ReadOnly);
-        same = Gzip::gunzip(file.readAll()) == text && same;
+        unpacked = Gzip::gunzip(file.readAll());
     });
+    const bool same = unpacked == text;
+    unpacked = QByteArray();
     qint64 streamedBytes = 0;
-    const double streamed = bench::bestSeconds(3, [&] {
+    const double streamed = bench::bestSeconds(5, [&] {
         streamedBytes = Gzip::gunzip(packed, Gzip::defaultLimit,
                                      [](const char*, qsizetype) {});
     });

@@ -1,6 +1,7 @@
-// Drives the MCP socket as eight assistants at once would, with a catalogue the size of the
-// program's own, and prints the requests answered per second and the latency of each. The
-// server answers on the main thread, so this is the load every connected assistant shares.
+// Drives the MCP socket as eight assistants at once would, against the program's own services
+// and their whole tool catalogue, and prints the requests answered per second and the latency
+// of each. The server answers on the main thread, so this is the load every connected
+// assistant shares. The clients talk only to the socket in a folder of their own.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,51 +11,30 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 
-#include "assistant/MCPSchema.h"
-#include "assistant/MCPServer.h"
+#include "BenchSupport.h"
+#include "app/AppServices.h"
+#include "assistant/MCPHost.h"
 #include "assistant/MCPSocket.h"
-#include "assistant/MCPSocketListener.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 
 namespace {
 
 using namespace vantora;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTools = 40;
 constexpr int kClients = 8;
-constexpr int kRequestsPerClient = 4000;
-
-QCoro::Task<JSONValue> answerBriefly(JSONValue arguments) {
-    co_return jsonObject({{"app_id", arguments.asObject().value("app_id")}, {"count", 3}});
-}
-
-// A tool described as the program's own are: a paragraph of description and a handful of
-// typed arguments.
-MCPTool catalogueTool(int index) {
-    const QString name = QStringLiteral("tool_%1").arg(index);
-    QMap<QString, JSONValue> properties{
-        {"app_id", stringSchema("The App Store id of one of the user's tracked apps, as "
-                                "list_apps returns it.")},
-        {"storefront", stringSchema("Two-letter storefront code such as us or gb; the app's "
-                                    "primary storefront when left out.",
-                                    QStringList{"us", "gb", "de", "fr", "jp", "au", "ca"})},
-        {"limit", integerSchema("How many rows to return at most.", 1, 200)},
-        {"include_hidden", booleanSchema("Whether keywords the user hid are included.")},
-        {"keywords", arraySchema("Search terms to look at, each as the user would type it.")},
-    };
-    return MCPTool{name,
-                   QStringLiteral("Tool %1").arg(index),
-                   QStringLiteral("Returns the judged keywords of one tracked app with their "
-                                  "popularity, difficulty and current rank in the storefront, "
-                                  "sorted by opportunity. Read only; use it before proposing "
-                                  "a plan so that suggestions rest on data (%1).")
-                       .arg(index),
-                   index % 5 == 0 ? MCPTool::Kind::Action : MCPTool::Kind::Read,
-                   objectSchema(properties, {"app_id"}),
-                   answerBriefly};
-}
+constexpr int kRequestsPerClient = 2000;
+constexpr int kRuns = 5;
+// A user who keeps an eye on a handful of apps.
+constexpr int kTrackedApps = 6;
 
 QByteArray readLine(int fd, QByteArray& pending) {
     char block[65536];
@@ -72,7 +52,7 @@ QByteArray readLine(int fd, QByteArray& pending) {
 }
 
 // Alternates the catalogue and a cheap call; answers each request's latency in microseconds.
-std::vector<double> runClient(QString path, int client) {
+std::vector<double> runClient(const QString& path, int client, QByteArray* catalogue) {
     std::vector<double> latencies;
     latencies.reserve(kRequestsPerClient);
     const int fd = MCPSocket::connectSocket(path);
@@ -83,17 +63,20 @@ std::vector<double> runClient(QString path, int client) {
             index % 2 == 0
                 ? R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"tools/list"})" + "\n"
                 : R"({"jsonrpc":"2.0","id":)" + id +
-                      R"(,"method":"tools/call","params":{"name":"tool_7","arguments":)"
-                      R"({"app_id":"123456789"}}})" +
+                      R"(,"method":"tools/call","params":{"name":"list_apps","arguments":{}}})" +
                       "\n";
         const Clock::time_point start = Clock::now();
         MCPSocket::writeAll(request, fd);
-        if (readLine(fd, pending).isEmpty()) {
+        const QByteArray reply = readLine(fd, pending);
+        if (reply.isEmpty()) {
             std::fprintf(stderr, "client %d: the server hung up\n", client);
             break;
         }
         latencies.push_back(
             std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        if (catalogue && index == 0) {
+            *catalogue = reply;
+        }
     }
     ::close(fd);
     return latencies;
@@ -103,50 +86,97 @@ double percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::min(sorted.size() - 1, size_t(fraction * double(sorted.size())))];
 }
 
+struct Run {
+    double perSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+    size_t requests = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every file the program's services touch, the socket among them, lives in this folder.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = folder.path() + "/mcp.sock";
 
-    MCPServer server("bench");
-    for (int index = 0; index < kTools; ++index) {
-        server.registerTool(catalogueTool(index));
+    // Nothing here calls out; the addresses point at a closed port all the same.
+    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(home.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{nowhere, nowhere, nowhere});
+    ModelContext& context = services.store().mainContext();
+    for (int index = 0; index < kTrackedApps; ++index) {
+        auto tracked = std::make_shared<TrackedApp>(
+            QString::number(1450000000 + index * 7919), QStringLiteral("Habit Tracker %1").arg(index),
+            QStringLiteral("Acme Labs"), "us", "", "", "", std::nullopt);
+        tracked->setLastUsed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addDays(index));
+        context.insert(tracked);
     }
-    auto listener = MCPSocketListener::create(
-        path, [&server](int, QString line) { return server.handle(std::move(line)); }, {});
-    listener->start();
+    services.mcpHost().start();
+    if (!services.mcpHost().isRunning()) {
+        std::fprintf(stderr, "the MCP socket did not start\n");
+        return 1;
+    }
+    const QString path = MCPHost::socketPath();
 
-    std::vector<std::vector<double>> results(kClients);
-    Clock::time_point start;
-    Clock::time_point end;
+    std::vector<Run> runs;
+    QByteArray catalogue;
     std::thread driver([&] {
-        start = Clock::now();
-        std::vector<std::thread> clients;
-        for (int client = 0; client < kClients; ++client) {
-            clients.emplace_back([&, client] { results[size_t(client)] = runClient(path, client); });
+        for (int run = 0; run < kRuns; ++run) {
+            std::vector<std::vector<double>> results(kClients);
+            const Clock::time_point start = Clock::now();
+            std::vector<std::thread> clients;
+            for (int client = 0; client < kClients; ++client) {
+                clients.emplace_back([&, client] {
+                    results[size_t(client)] =
+                        runClient(path, client, client == 0 && run == 0 ? &catalogue : nullptr);
+                });
+            }
+            for (std::thread& client : clients) {
+                client.join();
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            std::vector<double> all;
+            for (const std::vector<double>& latencies : results) {
+                all.insert(all.end(), latencies.begin(), latencies.end());
+            }
+            std::sort(all.begin(), all.end());
+            if (all.empty()) {
+                break;
+            }
+            runs.push_back({double(all.size()) / seconds, percentile(all, 0.50) / 1000.0,
+                            percentile(all, 0.99) / 1000.0, all.size()});
         }
-        for (std::thread& client : clients) {
-            client.join();
-        }
-        end = Clock::now();
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     app.exec();
     driver.join();
-    listener->stop();
-
-    std::vector<double> all;
-    for (const std::vector<double>& latencies : results) {
-        all.insert(all.end(), latencies.begin(), latencies.end());
+    services.mcpHost().stop();
+    if (runs.empty()) {
+        return 1;
     }
-    std::sort(all.begin(), all.end());
-    const double seconds = std::chrono::duration<double>(end - start).count();
-    std::printf("MCP socket, %d tools, %d connections, %zu requests (tools/list and tools/call)\n",
-                kTools, kClients, all.size());
-    std::printf("  %.0f req/s, p50 %.2f ms, p99 %.2f ms (targets: >= 2000 req/s, p99 <= 5 ms)\n",
-                double(all.size()) / seconds, percentile(all, 0.50) / 1000.0,
-                percentile(all, 0.99) / 1000.0);
+
+    std::vector<double> perSecond;
+    std::vector<double> p50;
+    std::vector<double> p99;
+    for (const Run& run : runs) {
+        perSecond.push_back(run.perSecond);
+        p50.push_back(run.p50);
+        p99.push_back(run.p99);
+    }
+    const int tools = int(catalogue.count("\"inputSchema\""));
+    std::printf("MCP socket, the program's catalogue (%d tools, %lld-byte tools/list reply), "
+                "%d connections, %zu requests a run (tools/list and tools/call list_apps), "
+                "%zu runs\n",
+                tools, qint64(catalogue.size()), kClients, runs.front().requests, runs.size());
+    bench::printSpread("requests a second", perSecond, "(goal >= 10000)", 0);
+    bench::printSpread("p50 latency, ms", p50, "");
+    bench::printSpread("p99 latency, ms", p99, "(goal <= 5)");
     return 0;
 }

@@ -1,15 +1,20 @@
 // Times what the Performance page needs for an app with three years of daily reports in 40
-// storefronts: reading its figures file, building the period's report (which the session does
-// on a worker) and working out the page's cards, charts and table from it. Goal: report and
-// page data within 50 ms for any period, so a change of period never waits long and never
-// holds the interface thread.
+// storefronts and four sources (175,200 rows): reading its figures file, building the period's
+// report (which the session does on a worker) and working out the page's cards, charts and table
+// from it. Goals: the figures file read from disk within 250 ms at a peak of at most 150 MiB for
+// the whole reading process, and report and page data within 50 ms for any period, so a change
+// of period never waits long and never holds the interface thread.
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "BenchSupport.h"
 #include "model/Storefront.h"
 #include "platform/DayString.h"
+#include "platform/FileWriting.h"
 #include "reports/PerformanceFile.h"
 #include "reports/PerformanceReport.h"
 #include "ui/performance/PerformancePageData.h"
@@ -61,10 +66,39 @@ QList<DailyMetric> benchMetrics() {
     return rows;
 }
 
+// The resident peak of this process so far, in bytes.
+qint64 peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return same ? 0 : 1;
+}
+
+// The reading as the program does it on opening an app, alone in a process so that its peak is
+// the reading's own: prints the rows read and the process's peak in bytes.
+int readOnly(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const qsizetype rows = PerformanceFile::fromJson(file.readAll()).metrics.size();
+    std::printf("%lld %lld\n", qlonglong(rows), qlonglong(peakResidentBytes()));
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArrayView(argv[1]) == "--read") {
+        return readOnly(QString::fromLocal8Bit(argv[2]));
+    }
     PerformanceFile file;
     file.builtAt = QDateTime::currentDateTimeUtc();
     file.metrics = benchMetrics();
@@ -72,9 +106,27 @@ int main(int argc, char** argv) {
     std::printf("PerformancePageBench: %d days x %d storefronts, %lld rows, file %.1f MiB\n", kDays,
                 kStorefronts, qlonglong(file.metrics.size()), bench::mebibytes(json.size()));
 
+    QTemporaryDir folder;
+    const QString path = folder.filePath(PerformanceFile::fileName());
+    if (!folder.isValid() || !writeFileAtomically(path, json)) {
+        return 1;
+    }
     QList<DailyMetric> metrics;
-    const double read = bench::bestSeconds(3, [&] { metrics = PerformanceFile::fromJson(json).metrics; });
-    std::printf("  read figures file            %8.1f ms (done once per app and run)\n", read * 1000);
+    const double read = bench::bestSeconds(5, [&] {
+        QFile stored(path);
+        metrics = stored.open(QIODevice::ReadOnly) ? PerformanceFile::fromJson(stored.readAll()).metrics
+                                                   : QList<DailyMetric>();
+    });
+    QProcess reader;
+    reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
+    reader.waitForFinished(-1);
+    const QList<QByteArray> readerOutput = reader.readAllStandardOutput().trimmed().split(' ');
+    const qint64 peak = readerOutput.value(1).toLongLong();
+    const bool same = metrics == file.metrics && readerOutput.value(0).toLongLong() == metrics.size();
+    std::printf("  read figures file            %8.1f ms (goal <= 250 ms) %s, rows %s\n", read * 1000,
+                read <= 0.25 ? "met" : "MISSED", same ? "identical" : "DIFFERENT");
+    std::printf("  reading process peak         %8.1f MiB (goal <= 150 MiB) %s\n",
+                bench::mebibytes(peak), peak > 0 && peak <= (qint64(150) << 20) ? "met" : "MISSED");
 
     for (PerformancePeriod period : allPerformancePeriods) {
         std::optional<PerformanceReport> report;
@@ -91,5 +143,5 @@ int main(int argc, char** argv) {
                     periodDays(period), build * 1000, page * 1000, total,
                     total <= 50 ? "met" : "MISSED", qlonglong(one.rows.size()));
     }
-    return 0;
+    return same ? 0 : 1;
 }

@@ -2,9 +2,13 @@
 // Python's csv module doing the same sums and against `wc -l` merely counting the lines.
 // Goals: at least 10 times Python's speed, at least 0.3 times the speed of `wc -l`, and a peak
 // memory rise of at most twice the largest single file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <QDate>
 #include <QFile>
@@ -18,16 +22,22 @@ namespace {
 
 using namespace vantora;
 
-constexpr int kFilesPerReport = 76;
-constexpr int kRowsPerFile = 2500;
+// A year of an app sold in 40 storefronts, found through all five sources: a one-time snapshot
+// of the first half year (as requested on 2025-07-01) and an ongoing delivery per day since,
+// the first of which repeats the snapshot's last day. About 97 MB; 73,000 daily rows out.
+constexpr int kDays = 365;
+constexpr int kSnapshotDays = 181;
+constexpr int kStorefronts = 40;
 
 const char* const kDiscovery = "App Store Discovery and Engagement Standard";
 const char* const kDownloads = "App Downloads Standard";
 const char* const kPurchases = "App Store Purchases Standard";
 const char* const kEvents = "App Store Subscription Event Report Standard";
 
-const char* const kTerritories[] = {"US", "DE", "FR", "GB", "JP", "IT", "ES", "CA", "AU", "BR",
-                                    "MX", "NL", "SE", "KR", "CN", "IN", "PL", "TR", "CH", "AT"};
+const char* const kTerritories[] = {
+    "US", "DE", "FR", "GB", "JP", "IT", "ES", "CA", "AU", "BR", "MX", "NL", "SE", "KR",
+    "CN", "IN", "PL", "TR", "CH", "AT", "BE", "DK", "FI", "NO", "IE", "PT", "NZ", "SG",
+    "HK", "TW", "TH", "ID", "MY", "PH", "VN", "AE", "SA", "IL", "ZA", "AR"};
 const char* const kSources[] = {"App Store Search", "App Store Browse", "App Referrer",
                                 "Web Referrer", "Unavailable"};
 const char* const kDevices[] = {"iPhone", "iPad", "Desktop"};
@@ -48,56 +58,92 @@ QByteArray day(int index) {
     return QDate(2025, 1, 1).addDays(index).toString(Qt::ISODate).toLatin1();
 }
 
-QByteArray reportText(const char* report, int fileIndex, Numbers& numbers) {
-    const QByteArray name = report;
-    QByteArray text;
-    text.reserve(kRowsPerFile * 140);
+QByteArray header(const QByteArray& name) {
     if (name == kDiscovery) {
-        text += "Date\tApp Name\tApp Apple Identifier\tEvent\tPage Type\tSource Type\t"
-                "Engagement Type\tDevice\tPlatform Version\tTerritory\tCounts\tUnique Counts\n";
-    } else if (name == kDownloads) {
-        text += "Date\tApp Name\tApp Apple Identifier\tDownload Type\tApp Version\tDevice\t"
-                "Platform Version\tApp Download Source Type\tSource Info\tPage Type\tPre-Order\t"
-                "Territory\tCounts\n";
-    } else if (name == kPurchases) {
-        text += "Date\tApp Name\tApp Apple Identifier\tPurchase Type\tContent Name\tPayment "
-                "Method\tDevice\tSource Type\tTerritory\tApp Download Date\tPurchases\tProceeds in "
-                "USD\tSales in USD\tPaying Users\n";
-    } else {
-        text += "Event Date\tApp Name\tApp Apple Identifier\tSubscription Name\tEvent Group\t"
-                "Event\tDevice\tSource Type\tTerritory\tCounts\n";
+        return "Date\tApp Name\tApp Apple Identifier\tEvent\tPage Type\tSource Type\t"
+               "Engagement Type\tDevice\tPlatform Version\tTerritory\tCounts\tUnique Counts\n";
     }
-    for (int row = 0; row < kRowsPerFile; ++row) {
-        // Each delivery covers its own day, so every row counts.
-        const QByteArray date = day(fileIndex);
-        const QByteArray territory = kTerritories[numbers.next(20)];
-        const QByteArray source = kSources[numbers.next(5)];
-        const QByteArray device = kDevices[numbers.next(3)];
-        const QByteArray count = QByteArray::number(numbers.next(5000));
-        if (name == kDiscovery) {
-            const char* event = numbers.next(3) == 0 ? "Page view" : numbers.next(2) ? "Impression" : "Tap";
-            text += date + "\tHabit Tracker Pro\t1234567890\t" + event + "\tProduct page\t" + source +
-                    "\tEngaged\t" + device + "\tiOS 18.2\t" + territory + '\t' + count + '\t' +
-                    QByteArray::number(numbers.next(4000)) + '\n';
-        } else if (name == kDownloads) {
-            const char* type = numbers.next(2) ? "First-time download" : "Redownload";
-            text += date + "\tHabit Tracker Pro\t1234567890\t" + type + "\t3.4.1\t" + device +
-                    "\tiOS 18.2\t" + source + "\tcom.example.referrer\tProduct page\tNo\t" +
-                    territory + '\t' + count + '\n';
-        } else if (name == kPurchases) {
-            const QByteArray downloadDate = numbers.next(2) ? day(int(numbers.next(30))) : QByteArray();
-            text += date + "\tHabit Tracker Pro\t1234567890\tAuto-Renewable Subscription\tPro "
-                           "Yearly\tApple Pay\t" + device + '\t' + source + '\t' + territory + '\t' +
-                    downloadDate + '\t' + QByteArray::number(numbers.next(20)) + '\t' +
-                    QByteArray::number(numbers.next(100000) / 100.0, 'f', 2) + '\t' +
-                    QByteArray::number(numbers.next(150000) / 100.0, 'f', 2) + '\t' +
-                    QByteArray::number(numbers.next(15)) + '\n';
-        } else {
-            const char* groups[] = {"Offer start", "Paid subscription from offer",
-                                    "Paid subscription start", "Renewal"};
-            text += date + "\tHabit Tracker Pro\t1234567890\tPro Yearly\t" + groups[numbers.next(4)] +
-                    "\tStart\t" + device + '\t' + source + '\t' + territory + '\t' + count + '\n';
+    if (name == kDownloads) {
+        return "Date\tApp Name\tApp Apple Identifier\tDownload Type\tApp Version\tDevice\t"
+               "Platform Version\tApp Download Source Type\tSource Info\tPage Type\tPre-Order\t"
+               "Territory\tCounts\n";
+    }
+    if (name == kPurchases) {
+        return "Date\tApp Name\tApp Apple Identifier\tPurchase Type\tContent Name\tPayment "
+               "Method\tDevice\tSource Type\tTerritory\tApp Download Date\tPurchases\tProceeds in "
+               "USD\tSales in USD\tPaying Users\n";
+    }
+    return "Event Date\tApp Name\tApp Apple Identifier\tSubscription Name\tEvent Group\t"
+           "Event\tDevice\tSource Type\tTerritory\tCounts\n";
+}
+
+// One day's rows of a report: for every storefront and source, rows per device (every
+// storefront has phones, fewer have tablets and desktops) and per kind of event.
+void appendDay(QByteArray& text, const QByteArray& name, int dayIndex, Numbers& numbers) {
+    const QByteArray date = day(dayIndex);
+    for (const char* territoryName : kTerritories) {
+        const QByteArray territory = territoryName;
+        for (const char* sourceName : kSources) {
+            const QByteArray source = sourceName;
+            for (int d = 0; d < 3; ++d) {
+                if (d > 0 && numbers.next(d == 1 ? 3 : 4) != 0) {
+                    continue;
+                }
+                const QByteArray device = kDevices[d];
+                const auto count = [&] { return QByteArray::number(numbers.next(5000)); };
+                if (name == kDiscovery) {
+                    for (const char* event : {"Impression", "Page view", "Tap"}) {
+                        if (event[0] == 'T' && numbers.next(2)) {
+                            continue;
+                        }
+                        text += date + "\tHabit Tracker Pro\t1234567890\t" + event +
+                                "\tProduct page\t" + source + "\tEngaged\t" + device +
+                                "\tiOS 18.2\t" + territory + '\t' + count() + '\t' +
+                                QByteArray::number(numbers.next(4000)) + '\n';
+                    }
+                } else if (name == kDownloads) {
+                    for (const char* type : {"First-time download", "Redownload"}) {
+                        text += date + "\tHabit Tracker Pro\t1234567890\t" + type + "\t3.4.1\t" +
+                                device + "\tiOS 18.2\t" + source +
+                                "\tcom.example.referrer\tProduct page\tNo\t" + territory + '\t' +
+                                count() + '\n';
+                    }
+                } else if (name == kPurchases) {
+                    if (numbers.next(3) != 0) {
+                        continue;
+                    }
+                    const QByteArray downloadDate =
+                        numbers.next(2) ? day(std::max(0, dayIndex - int(numbers.next(30))))
+                                        : QByteArray();
+                    text += date + "\tHabit Tracker Pro\t1234567890\tAuto-Renewable "
+                                   "Subscription\tPro Yearly\tApple Pay\t" + device + '\t' +
+                            source + '\t' + territory + '\t' + downloadDate + '\t' +
+                            QByteArray::number(numbers.next(20)) + '\t' +
+                            QByteArray::number(numbers.next(100000) / 100.0, 'f', 2) + '\t' +
+                            QByteArray::number(numbers.next(150000) / 100.0, 'f', 2) + '\t' +
+                            QByteArray::number(numbers.next(15)) + '\n';
+                } else {
+                    for (const char* group : {"Offer start", "Paid subscription from offer",
+                                              "Paid subscription start", "Renewal"}) {
+                        if (numbers.next(3) == 0) {
+                            continue;
+                        }
+                        text += date + "\tHabit Tracker Pro\t1234567890\tPro Yearly\t" + group +
+                                "\tStart\t" + device + '\t' + source + '\t' + territory + '\t' +
+                                count() + '\n';
+                    }
+                }
+            }
         }
+    }
+}
+
+// A delivery's text: the report's rows of days [first, last].
+QByteArray reportText(const char* report, int first, int last, Numbers& numbers) {
+    const QByteArray name = report;
+    QByteArray text = header(name);
+    for (int d = first; d <= last; ++d) {
+        appendDay(text, name, d, numbers);
     }
     return text;
 }
@@ -213,15 +259,21 @@ int main(int argc, char** argv) {
     QByteArray manifest;
     qint64 total = 0;
     qint64 largest = 0;
+    // Each delivery as the cache lists it: a day's number and its access.
+    std::vector<std::pair<int, bool>> deliveries = {{kSnapshotDays, false}};
+    for (int d = kSnapshotDays - 1; d < kDays; ++d) {
+        deliveries.emplace_back(d + 1, true);
+    }
     for (const char* report : {kDiscovery, kDownloads, kPurchases, kEvents}) {
-        for (int i = 0; i < kFilesPerReport; ++i) {
-            const QString access = i % 2 ? QStringLiteral("ONGOING")
-                                         : QStringLiteral("ONE_TIME_SNAPSHOT");
-            const QString date = QString::fromLatin1(day(i + 1));
-            const QString path = folder.filePath(QStringLiteral("%1-%2.tsv")
-                                                     .arg(QString::fromLatin1(report).left(12))
-                                                     .arg(i));
-            const QByteArray text = reportText(report, i, numbers);
+        for (const auto& [processed, ongoing] : deliveries) {
+            const QString access = ongoing ? QStringLiteral("ONGOING")
+                                           : QStringLiteral("ONE_TIME_SNAPSHOT");
+            const QString date = QString::fromLatin1(day(processed));
+            const QString path = folder.filePath(QStringLiteral("%1-%2-%3.tsv")
+                                                     .arg(QString::fromLatin1(report).left(12),
+                                                          date, access));
+            const QByteArray text = ongoing ? reportText(report, processed - 1, processed - 1, numbers)
+                                            : reportText(report, 0, kSnapshotDays - 1, numbers);
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
                 return 1;
@@ -230,13 +282,14 @@ int main(int argc, char** argv) {
             largest = std::max<qint64>(largest, text.size());
             locations.append({QString::fromLatin1(report), path, date, access});
             paths.append(path);
-            manifest += QByteArray(report) + '\t' + (date + (access == u"ONGOING" ? "#1" : "#0")).toUtf8() +
+            manifest += QByteArray(report) + '\t' + (date + (ongoing ? "#1" : "#0")).toUtf8() +
                         '\t' + path.toUtf8() + '\n';
         }
     }
-    std::printf("ReportReadBench: %lld files, %.1f MiB, largest %.2f MiB, %d rows\n",
-                qlonglong(locations.size()), bench::mebibytes(total), bench::mebibytes(largest),
-                int(locations.size()) * kRowsPerFile);
+    std::printf("ReportReadBench: %d days x %d storefronts x %d sources, %lld files, %.1f MiB, "
+                "largest %.2f MiB\n",
+                kDays, kStorefronts, int(std::size(kSources)), qlonglong(locations.size()),
+                bench::mebibytes(total), bench::mebibytes(largest));
 
     QList<DailyMetric> metrics;
     if (profile) {

@@ -45,8 +45,8 @@ MCPServer& server() {
     return *server;
 }
 
-QCoro::Task<void> settle(QCoro::Task<std::optional<QString>> task, std::optional<QString>* reply,
-                         bool* done, QEventLoop* loop) {
+QCoro::Task<void> settle(QCoro::Task<std::optional<QByteArray>> task,
+                         std::optional<QByteArray>* reply, bool* done, QEventLoop* loop) {
     *reply = co_await std::move(task);
     *done = true;
     loop->quit();
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.isEmpty() || line.contains(u'\n'))
         return 0;
     QEventLoop loop;
-    std::optional<QString> reply;
+    std::optional<QByteArray> reply;
     bool done = false;
     auto handling = server().handle(line);
     auto settling = settle(std::move(handling), &reply, &done, &loop);
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loop.exec();
     if (reply) {
         // Every answer is one line of JSON, whatever came in.
-        if (reply->contains(u'\n'))
+        if (reply->contains('\n'))
             qFatal("a reply spans lines");
         try {
-            (void)parseJsonObject(reply->toUtf8());
+            (void)parseJsonObject(*reply);
         } catch (const Error& error) {
             qFatal("a reply is not a JSON object: %s", error.what());
         }

@@ -1,5 +1,6 @@
 // Downloaded analytics report files turned into daily figures and finance data. The input holds
-// one or more files separated by NUL bytes; the first byte picks the report of the first file.
+// one or more files separated by NUL bytes (up to a few; the last holds the rest); the first byte
+// picks the report of the first file. Every file is read from memory.
 #include "FuzzInput.h"
 #include "reports/FinanceData.h"
 #include "reports/ReportAggregator.h"
@@ -7,6 +8,9 @@
 using namespace vantora;
 
 namespace {
+
+// More files only repeat what a few already reach, at a cost per file.
+constexpr qsizetype kMostFiles = 8;
 
 const QStringList reports = {
     QStringLiteral("App Store Discovery and Engagement Standard"),
@@ -23,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned choice = selected.choice;
     const QByteArray& input = selected.input;
     QList<ReportAggregator::File> files;
-    const QList<QByteArray> texts = input.split('\0');
+    QList<QByteArray> texts = input.split('\0');
+    while (texts.size() > kMostFiles) {
+        texts[kMostFiles - 1] += '\0' + texts.takeAt(kMostFiles);
+    }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString report = reports.at((choice + i) % reports.size());
         const QString day = QStringLiteral("2024-01-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));

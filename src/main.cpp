@@ -60,10 +60,9 @@ int main(int argc, char* argv[]) {
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches.
     vantora::AppearanceWatcher appearance;
-    QApplication::setPalette(vantora::applicationPalette(appearance.dark()));
-    QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app, [](bool dark) {
-        QApplication::setPalette(vantora::applicationPalette(dark));
-    });
+    vantora::applyApplicationPalette(appearance.dark());
+    QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
+                     [](bool dark) { vantora::applyApplicationPalette(dark); });
     appearance.start();
 
     // The store opens before anything that reads it; without it the program cannot work.

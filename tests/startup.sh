@@ -23,24 +23,47 @@ if [ ! -f "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
     echo "no store file was created"; exit 1
 fi
 
+# The program's folders and files are the user's alone.
+for private in "$XDG_DATA_HOME/Vantora:700" "$XDG_CONFIG_HOME/Vantora:700" \
+    "$XDG_DATA_HOME/Vantora/Vantora.lock:600" "$XDG_CONFIG_HOME/Vantora/Vantora.conf:600"; do
+    mode=$(stat -c %a "${private%:*}")
+    if [ "$mode" != "${private##*:}" ]; then
+        echo "${private%:*} has mode $mode"; exit 1
+    fi
+done
+
 # A second start while the first runs hands over and ends at once, leaving the first running.
 # The socket the killed run above left behind would look like a running copy's.
 socket="$XDG_DATA_HOME/Vantora/Vantora.socket"
-rm -f "$socket"
-"$program" 2>"$scratch/first-stderr" &
-first=$!
-for _ in $(seq 100); do
-    [ -S "$socket" ] && break
-    sleep 0.1
+handsOver() {
+    "$program" 2>"$scratch/first-stderr" &
+    first=$!
+    for _ in $(seq 100); do
+        [ -S "$socket" ] && break
+        sleep 0.1
+    done
+    timeout 5 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
+    status=$?
+    if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
+        echo "$1: a second start did not hand over to the first (exit $status):"
+        cat "$scratch/stderr"; kill "$first" 2>/dev/null; exit 1
+    fi
+    kill "$first"
+    wait "$first" 2>/dev/null
+}
+handsOver "after a killed run"
+
+# Pipes in place of the files read at start, which would wait for a writer for ever, and a lock
+# that no running copy holds, must not hold the start up.
+for name in drafts.json publish-log.json watch.json Vantora.lock; do
+    rm -f "$XDG_DATA_HOME/Vantora/$name"
+    mkfifo "$XDG_DATA_HOME/Vantora/$name"
 done
-timeout 5 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
-status=$?
-if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
-    echo "a second start did not hand over to the first (exit $status):"; cat "$scratch/stderr"
-    kill "$first" 2>/dev/null; exit 1
-fi
-kill "$first"
-wait "$first" 2>/dev/null
+rm -f "$XDG_CONFIG_HOME/Vantora/Vantora.conf"
+mkfifo "$XDG_CONFIG_HOME/Vantora/Vantora.conf"
+handsOver "with pipes in place of its files"
+printf 'junk\n' >"$XDG_DATA_HOME/Vantora/Vantora.lock"
+handsOver "with a junk lock file"
 
 printf 'not a database' >"$XDG_DATA_HOME/Vantora/Vantora.store"
 timeout 5 "$program" 2>"$scratch/stderr"

@@ -10,6 +10,7 @@
 #include "platform/FileWriting.h"
 #include "platform/JsonDecode.h"
 #include "platform/RecordText.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -151,9 +152,47 @@ void AccountSession::handle(const TokenBroker::Event& event) {
 }
 
 void AccountSession::beginSignIn(SignInFlow::Step step) {
-    if (m_signInFlow) {
+    if (m_signInFlow || m_readingForSignIn) {
         return;
     }
+    if (!m_isSignedIn && storeUnreachable()) {
+        fireAndForget(beginSignInAfterReading(shared_from_this(), step));
+        return;
+    }
+    openSignInFlow(step);
+}
+
+bool AccountSession::storeUnreachable() const {
+    return m_store->readItem(deviceSecretKey()).state == SecretReadResult::State::unavailable;
+}
+
+QCoro::Task<void> AccountSession::beginSignInAfterReading(std::shared_ptr<AccountSession> self,
+                                                          SignInFlow::Step step) {
+    self->m_readingForSignIn = true;
+    const ScopeExit done([self] { self->m_readingForSignIn = false; });
+    co_await self->readStoredSignInAgain();
+    if (!self->m_isSignedIn && !self->m_signInFlow) {
+        self->openSignInFlow(step);
+    }
+}
+
+QCoro::Task<void> AccountSession::readStoredSignInAgain() {
+    const auto self = shared_from_this();
+    if (m_isSignedIn) {
+        co_return;
+    }
+    bool readable = false;
+    try {
+        readable = co_await m_store->readAgain();
+    } catch (...) {
+        // A keyring still out of reach leaves the user signed out, as before the read.
+    }
+    if (readable && !m_isSignedIn) {
+        resumeStoredSignIn();
+    }
+}
+
+void AccountSession::openSignInFlow(SignInFlow::Step step) {
     auto flow = SignInFlow::create(shared_from_this(), step, m_signInEmail);
     flow->setStepAfterSignIn([] { return std::optional<SignInFlow::Step>(); });
     flow->setFinish([] {});
@@ -245,6 +284,9 @@ void AccountSession::expireSession() {
 
 QCoro::Task<void> AccountSession::refreshTokenIfNeeded() {
     const auto self = shared_from_this();
+    if (!m_isSignedIn && storeUnreachable()) {
+        co_await readStoredSignInAgain();
+    }
     if (const std::shared_ptr<TokenBroker> broker = m_broker) {
         try {
             // Hands back the current token while it has time left, and renews it otherwise.

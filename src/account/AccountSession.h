@@ -38,7 +38,7 @@ public:
     static QString deviceSecretKey() { return QStringLiteral("vantora-device-secret"); }
     static QString accountEmailKey() { return QStringLiteral("vantora-account-email"); }
     // Sent when this Mac registers and the system gives no name of its own.
-    static QString fallbackComputerName() { return QStringLiteral("Mac"); }
+    static QString fallbackComputerName() { return QStringLiteral("Computer"); }
 
     // A session on the clients that resumes a sign-in kept in the store (the user's keyring when
     // none is given) without asking the network.
@@ -69,8 +69,12 @@ public:
     // How the classifier is reached while someone is signed in; none when signed out.
     std::optional<JudgeAuth> judgeAuth() const;
 
-    // Opens a sign-in flow at the step unless one is open.
+    // Opens a sign-in flow at the step unless one is open. When the keyring could not be asked
+    // at the start, it is asked again first, and a sign-in kept there is resumed instead.
     void beginSignIn(SignInFlow::Step step);
+    // The keyring may have been out of reach when the program started: asks it again and
+    // resumes a sign-in kept there, so nobody is asked to sign in anew. Never fails.
+    QCoro::Task<void> readStoredSignInAgain();
     // Registers this Mac for the session's account and keeps the device secret. Throws
     // VantoraAPIError, or the store's error when the secret cannot be kept; then nothing changes.
     QCoro::Task<void> completeSignIn(SupabaseSession session) override;
@@ -105,6 +109,13 @@ private:
     void setBroker(std::shared_ptr<TokenBroker> broker);
 
     void resumeStoredSignIn();
+    // The device secret could not be asked for when it was last looked at.
+    bool storeUnreachable() const;
+    static QCoro::Task<void> beginSignInAfterReading(std::shared_ptr<AccountSession> self,
+                                                     SignInFlow::Step step);
+    void openSignInFlow(SignInFlow::Step step);
+    // A read of the keyring is under way for beginSignIn(); a second asker waits for it.
+    bool m_readingForSignIn = false;
     std::shared_ptr<TokenBroker> makeBroker(QString secret, std::optional<AccessGrant> grant);
     void handle(const TokenBroker::Event& event);
     QString registrationName() const;

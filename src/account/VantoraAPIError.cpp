@@ -40,11 +40,11 @@ VantoraAPIError VantoraAPIError::signedOut() {
 VantoraAPIError VantoraAPIError::deviceConflict() {
     return {
         Kind::DeviceConflict,
-        QStringLiteral("This Mac is signed in to another Vantora account. Sign out there first.")};
+        QStringLiteral("This computer is signed in to another Vantora account. Sign out there first.")};
 }
 
 VantoraAPIError VantoraAPIError::notFound() {
-    return {Kind::NotFound, QStringLiteral("That Mac is already signed out.")};
+    return {Kind::NotFound, QStringLiteral("That computer is already signed out.")};
 }
 
 bool operator==(const VantoraAPIError& a, const VantoraAPIError& b) {

@@ -65,6 +65,14 @@ AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<Acco
         }
         return self->account().judgeAuth();
     });
+    // Told in the middle of the failing request; the look-ups are stopped on a later turn.
+    m_lookupClient->setOnUnreachable([self] {
+        postToMain([self] {
+            if (self) {
+                self->giveUpScoreLookups();
+            }
+        });
+    });
 }
 
 AnalysisSession::~AnalysisSession() {

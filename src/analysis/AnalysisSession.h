@@ -164,8 +164,15 @@ public:
     // Deletes the app with its runs, first stopping its running and queued analyses.
     void deleteApp(const std::shared_ptr<TrackedApp>& app);
 
+    // A score look-up that stopped because the App Store could not be reached is not started
+    // again for this long unless the App Store has answered since: reads in the meantime answer
+    // at once with the scores already known.
+    static constexpr double unreachableLookupPauseSeconds = 60;
+
     // Fills popularity, top results and app facts of the run's searches, once per app and
-    // storefront at a time; true when they were still under way when the wait ended.
+    // storefront at a time; true when they were still under way when the wait ended. When the
+    // App Store cannot be reached the look-ups stop at the first request that finds so, and the
+    // wait ends with them.
     QCoro::Task<bool> awaitScoreLookups(std::shared_ptr<TrackedApp> app,
                                         std::shared_ptr<AnalysisRun> run, double seconds);
     // Checks today's ranks of the app's followed searches, then its competitors' snapshots.
@@ -229,7 +236,14 @@ private:
     void startFollowUp(QCoro::Task<void> job);
     static QCoro::Task<void> runFollowUp(QPointer<AnalysisSession> session, QCoro::Task<void> job);
     static QCoro::Task<void> lookupScores(QPointer<AnalysisSession> session, QString appId,
-                                          QString storefront, QStringList texts, QString key);
+                                          QString storefront, QStringList texts, QString key,
+                                          CancellationToken token);
+    // The App Store could not be reached: every running score look-up stops, remembered as
+    // failed so that reads right after it do not start it again.
+    void giveUpScoreLookups();
+    // The look-up of the key stopped because the App Store could not be reached, a short while
+    // ago, and nothing has been answered by it since.
+    bool scoreLookupFailedRecently(const QString& key) const;
     AddOutcome mergeAddedSearches(const QList<ScoredKeyword>& judged,
                                   const QList<std::exception_ptr>& errors,
                                   const QStringList& failed, AnalysisRun& run, TrackedApp& app);
@@ -256,6 +270,10 @@ private:
     CancellationToken m_taskToken;
     quint64 m_nextTask = 1;
     QSet<QString> m_scoreLookups;
+    // The token that stops each running score look-up, by key.
+    QHash<QString, CancellationToken> m_scoreLookupTokens;
+    // When (uptime) look-ups stopped because the App Store could not be reached, by key.
+    QHash<QString, double> m_unreachableLookups;
     int m_followUps = 0;
     QHash<QString, Glance> m_glances;
 

@@ -11,6 +11,7 @@
 #include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/ObservedWait.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
@@ -37,28 +38,50 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     const QString storefront = run->storefront().toLower();
     const QString key = app->appId() + QLatin1Char('|') + storefront;
     if (!m_scoreLookups.contains(key)) {
+        if (scoreLookupFailedRecently(key)) {
+            co_return false;
+        }
+        m_unreachableLookups.remove(key);
+        const CancellationToken token;
+        m_scoreLookupTokens.insert(key, token);
         QSet<QString> keys = m_scoreLookups;
         keys.insert(key);
         setScoreLookups(std::move(keys));
         fireAndForget(lookupScores(QPointer<AnalysisSession>(this), app->appId(), storefront,
-                                   lookupTexts(*run), key));
+                                   lookupTexts(*run), key, token));
     }
     QPointer<AnalysisSession> self(this);
-    const double deadline = Clock::current().uptime() + seconds;
-    const std::function bounded = [self, key, deadline] {
-        return self && self->scoreLookups().contains(key) && Clock::current().uptime() < deadline;
-    };
-    auto waiting = waitWhile(bounded, 0.1);
+    auto waiting = waitWhileObserved(
+        *this, [self, key] { return self && self->scoreLookups().contains(key); }, seconds);
     co_await std::move(waiting);
     co_return self && self->scoreLookups().contains(key);
 }
 
+void AnalysisSession::giveUpScoreLookups() {
+    const double now = Clock::current().uptime();
+    for (const QString& key : std::as_const(m_scoreLookups)) {
+        m_unreachableLookups.insert(key, now);
+        m_scoreLookupTokens.value(key).cancel();
+    }
+}
+
+bool AnalysisSession::scoreLookupFailedRecently(const QString& key) const {
+    const auto failed = m_unreachableLookups.constFind(key);
+    if (failed == m_unreachableLookups.constEnd()) {
+        return false;
+    }
+    const std::optional<double> answered = m_lookupClient->lastAnswerAt();
+    return Clock::current().uptime() - *failed < unreachableLookupPauseSeconds &&
+           !(answered && *answered > *failed);
+}
+
 QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> session, QString appId,
                                                 QString storefront, QStringList texts,
-                                                QString key) {
+                                                QString key, CancellationToken token) {
     // The key is released however the lookup ends, so a failure never blocks later lookups.
     const ScopeExit release([session, key] {
         if (session) {
+            session->m_scoreLookupTokens.remove(key);
             QSet<QString> keys = session->scoreLookups();
             keys.remove(key);
             session->setScoreLookups(std::move(keys));
@@ -67,11 +90,11 @@ QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> sessio
     if (!session) {
         co_return;
     }
-    auto filling = session->popularity().fill(texts, storefront);
+    auto filling = session->popularity().fill(texts, storefront, token);
     auto lookup = session->searchTops().ensureLookup(appId, storefront);
     co_await std::move(lookup);
-    if (session) {
-        auto judged = session->searchTops().startJudgedFill(storefront, texts, true);
+    if (session && !token.isCancelled()) {
+        auto judged = session->searchTops().startJudgedFill(storefront, texts, true, token);
         co_await std::move(judged);
     }
     co_await std::move(filling);

@@ -25,7 +25,9 @@
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
 #include "platform/InfoDictionary.h"
+#include "platform/Async.h"
 #include "platform/MotionPreference.h"
+#include "platform/SecretServiceWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -124,6 +126,22 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     m_dataSource->setAnalysis(m_analysisAccess.get());
     m_dataSource->setReports(m_reportsAccess.get());
     registerAssistantTools();
+    if (std::dynamic_pointer_cast<KeychainStore>(m_secrets)) {
+        watchKeyring();
+    }
+}
+
+void AppServices::watchKeyring() {
+    // A keyring that was not up when the program started is asked again as soon as it is, so a
+    // sign-in kept there comes back without the user signing in anew.
+    m_keyringWatcher = std::make_unique<SecretServiceWatcher>();
+    const std::weak_ptr<AccountSession> account = m_account;
+    QObject::connect(m_keyringWatcher.get(), &SecretServiceWatcher::appeared,
+                     m_keyringWatcher.get(), [account] {
+                         if (const auto session = account.lock()) {
+                             fireAndForget(session->readStoredSignInAgain());
+                         }
+                     });
 }
 
 AppServices::~AppServices() {

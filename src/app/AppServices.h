@@ -20,6 +20,7 @@ class DraftStore;
 class ExploreSession;
 class PublishCenter;
 class PublishLogStore;
+class SecretServiceWatcher;
 class SecretStore;
 class SessionAnalysisAccess;
 class SessionReportsAccess;
@@ -96,6 +97,7 @@ public:
 
 private:
     void registerAssistantTools();
+    void watchKeyring();
 
     std::unique_ptr<ModelContainer> m_store;
     std::unique_ptr<UserDefaults> m_defaults;
@@ -118,6 +120,8 @@ private:
     std::unique_ptr<SessionReportsAccess> m_reportsAccess;
     std::unique_ptr<MCPServer> m_mcpServer;
     std::unique_ptr<MCPHost> m_mcpHost;
+    // Present when the secrets live in the user's keyring.
+    std::unique_ptr<SecretServiceWatcher> m_keyringWatcher;
 };
 
 } // namespace vantora

@@ -1,10 +1,10 @@
 #include "app/AppUpdater.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "platform/ScopeExit.h"
 #include "platform/Error.h"
+#include "platform/JsonDecode.h"
 #include "platform/LinkRules.h"
 #include "platform/UrlPolicy.h"
 
@@ -76,14 +76,18 @@ QCoro::Task<void> AppUpdater::checkForUpdates() {
     try {
         auto request = m_http.get(m_feed);
         const HttpResponse response = co_await std::move(request);
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+        QJsonValue document;
+        try {
+            document = parseJson(response.body);
+        } catch (const DecodingError&) {
+            // Not JSON is not a feed, told below like any other wrong answer.
+        }
         if (!response.isSuccess()) {
             failure = QStringLiteral("The update feed answered with status %1.").arg(response.status);
-        } else if (!document.isObject() || !document.object().value(QStringLiteral("version")).isString()) {
+        } else if (!document.isObject() || !document.toObject().value(QStringLiteral("version")).isString()) {
             failure = QStringLiteral("The update feed sent something that is not an update feed.");
         } else {
-            const QJsonObject feed = document.object();
+            const QJsonObject feed = document.toObject();
             const QString version = feed.value(QStringLiteral("version")).toString();
             const QUrl page(feed.value(QStringLiteral("page")).toString(), QUrl::StrictMode);
             const BatchGuard batch(*this);

@@ -1,5 +1,7 @@
 #include "app/BrowserAuthenticator.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -26,7 +28,14 @@ void BrowserAuthenticator::received(const QUrl& url) {
     if (!m_pending || url.scheme().compare(m_scheme, Qt::CaseInsensitive) != 0) {
         return;
     }
-    if (m_state.isEmpty() || QUrlQuery(url).queryItemValue(stateKey()) != m_state) {
+    // The account service's page need not hand our state back, and the code exchange is bound
+    // to this sign-in by its PKCE verifier, so a callback without one is taken. One that does
+    // carry a state belongs to another sign-in (or was forged) unless every copy is ours.
+    const QStringList states = QUrlQuery(url).allQueryItemValues(stateKey());
+    const bool foreign = std::any_of(states.begin(), states.end(), [this](const QString& state) {
+        return state != m_state;
+    });
+    if (foreign) {
         return;
     }
     m_pending->send(url);

@@ -17,8 +17,10 @@ class StartRequests;
 // Browser sign-in on the desktop: the start page opens in the user's browser, and the browser's
 // return to the program's scheme arrives as a link handed to the running program by a later
 // start (the desktop entry makes the program the scheme's handler). Any program may start us
-// with a link, so a callback counts only while a sign-in waits and only when it carries the
-// random state that sign-in sent out with its start page.
+// with a link, so a callback counts only while a sign-in waits, and one that carries a state
+// counts only when it is the random state that sign-in sent out with its start page. A callback
+// without a state is taken: not every start page hands it back, and the code it carries is
+// useless without the sign-in's own PKCE verifier.
 class BrowserAuthenticator : public QObject, public WebAuthenticator {
     Q_OBJECT
 

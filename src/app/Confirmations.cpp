@@ -7,13 +7,13 @@ namespace vantora {
 
 Confirmation Confirmation::explorationDeletion(const QString& explorationName) {
     return {QStringLiteral("Delete the exploration of “") + explorationName + QStringLiteral("”?"),
-            QStringLiteral("Its searches and the ones you kept are removed from this Mac."),
+            QStringLiteral("Its searches and the ones you kept are removed from this computer."),
             QStringLiteral("Delete")};
 }
 
 Confirmation Confirmation::appRemoval(const QString& appName) {
     return {QStringLiteral("Remove ") + brandPart(appName) + QStringLiteral(" from Vantora?"),
-            QStringLiteral("Its plans, judged searches and ticks are deleted from this Mac. "
+            QStringLiteral("Its plans, judged searches and ticks are deleted from this computer. "
                            "Nothing changes in App Store Connect."),
             QStringLiteral("Remove")};
 }
@@ -22,7 +22,7 @@ Confirmation Confirmation::unwatch(const QString& appName, qsizetype daysOfHisto
     return {QStringLiteral("Stop watching ") + brandPart(appName) + QLatin1Char('?'),
             QStringLiteral("Vantora stops checking it every day, and the ") +
                 QString::number(daysOfHistory) +
-                QStringLiteral(" days of history it kept are deleted from this Mac."),
+                QStringLiteral(" days of history it kept are deleted from this computer."),
             QStringLiteral("Stop Watching")};
 }
 

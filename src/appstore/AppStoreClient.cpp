@@ -4,6 +4,8 @@
 
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
+#include "platform/Clock.h"
+#include "platform/NetworkError.h"
 
 namespace vantora {
 
@@ -35,7 +37,19 @@ QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
     request.headers = std::move(headers);
     request.timeoutSeconds = m_endpoints.requestTimeoutSeconds;
     request.token = std::move(token);
-    co_return co_await m_http.send(std::move(request));
+    HttpResponse response;
+    try {
+        response = co_await m_http.send(std::move(request));
+    } catch (const NetworkError& error) {
+        const bool unreachable = error.kind() == NetworkError::Kind::NoConnection ||
+                                 error.kind() == NetworkError::Kind::HostNotFound;
+        if (unreachable && m_onUnreachable) {
+            m_onUnreachable();
+        }
+        throw;
+    }
+    m_lastAnswerAt = Clock::current().uptime();
+    co_return response;
 }
 
 QUrl AppStoreClient::lookupUrl(const QStringList& ids, const QString& country) const {

@@ -61,6 +61,13 @@ public:
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
                                           CancellationToken token = {});
 
+    // Called, in the middle of the failing request, whenever a request finds a service that
+    // cannot be reached at all (no connection, unknown host): work that only makes sense with
+    // the services can stop there instead of sitting out retries that cannot help.
+    void setOnUnreachable(std::function<void()> callback) { m_onUnreachable = std::move(callback); }
+    // When (on the Clock's uptime) a service last gave an answer, of any status; absent before.
+    std::optional<double> lastAnswerAt() const { return m_lastAnswerAt; }
+
     // One app's record, kept in the "listing" bucket without expiry; refresh skips the copy.
     QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
     QCoro::Task<ITunesAppDetail> detail(QString id, QString country);
@@ -110,6 +117,8 @@ private:
     std::unique_ptr<RateLimiter> m_hintsLimiter;
     AppStoreEndpoints m_endpoints;
     HttpClient m_http;
+    std::function<void()> m_onUnreachable;
+    std::optional<double> m_lastAnswerAt;
 };
 
 // The feed word of a review order ("mostrecent", "mosthelpful"), and back.

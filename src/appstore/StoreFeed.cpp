@@ -1,12 +1,11 @@
 #include "appstore/StoreFeed.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QTimeZone>
 
 #include "appstore/AppStoreRecords.h"
+#include "platform/JsonDecode.h"
 
 namespace vantora {
 
@@ -25,12 +24,17 @@ QString label(const QJsonObject& entry, const QString& key) {
 } // namespace
 
 QList<QJsonObject> feedEntries(const QByteArray& body) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    QJsonValue document;
+    try {
+        document = parseJson(body);
+    } catch (const DecodingError&) {
+        // A feed that is not JSON has no entries.
         return {};
     }
-    const QJsonValue feed = document.object().value(QStringLiteral("feed"));
+    if (!document.isObject()) {
+        return {};
+    }
+    const QJsonValue feed = document.toObject().value(QStringLiteral("feed"));
     if (!feed.isObject()) {
         return {};
     }

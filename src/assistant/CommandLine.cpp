@@ -8,6 +8,7 @@
 
 #include "assistant/MCPSocket.h"
 #include "platform/Error.h"
+#include "platform/TextForms.h"
 
 namespace vantora::CommandLine {
 
@@ -68,6 +69,13 @@ QString resultText(const JSONValue& answer) {
     }
     const JSONValue text = member(content.asArray().first(), "text");
     return text.isString() ? text.asString() : QString();
+}
+
+// Tool text and error messages come from the program's data, which came from outside; on a
+// terminal their control characters could move the cursor or send the terminal commands.
+// Piped or redirected, the text goes out as it is.
+void printLine(const QString& text, int fd) {
+    MCPBridge::writeLine(::isatty(fd) == 1 ? TextForms::forTerminal(text) : text, fd);
 }
 
 } // namespace
@@ -148,14 +156,14 @@ int runCommand(const QStringList& words, const MCPBridge::Streams& streams, cons
                double timeLimitSeconds) {
     const std::variant<JSONValue, QString> parsed = parseCommand(words);
     if (const QString* text = std::get_if<QString>(&parsed)) {
-        MCPBridge::writeLine(*text, streams.output);
+        printLine(*text, streams.output);
         const bool asked = words.isEmpty() || words.first() == QLatin1String("help") ||
                            words.first() == QLatin1String("--help");
         return asked ? 0 : 2;
     }
     const std::optional<int> fd = MCPBridge::connectToApp(timeLimitSeconds, path);
     if (!fd) {
-        MCPBridge::writeLine(MCPBridge::notReachableSentence(), streams.errors);
+        printLine(MCPBridge::notReachableSentence(), streams.errors);
         return 1;
     }
     JsonWriter::Options options;
@@ -172,10 +180,10 @@ int runCommand(const QStringList& words, const MCPBridge::Streams& streams, cons
     }
     const JSONValue error = member(*answer, "error");
     if (error.isObject() && member(error, "message").isString()) {
-        MCPBridge::writeLine(member(error, "message").asString(), streams.errors);
+        printLine(member(error, "message").asString(), streams.errors);
         return 1;
     }
-    MCPBridge::writeLine(resultText(*answer), streams.output);
+    printLine(resultText(*answer), streams.output);
     const JSONValue isError = member(member(*answer, "result"), "isError");
     return isError.isBool() && isError.asBool() ? 1 : 0;
 }

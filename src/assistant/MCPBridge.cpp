@@ -144,7 +144,7 @@ std::optional<int> connectToApp(double seconds, const QString& path) {
 }
 
 void writeLine(const QString& text, int fd) {
-    MCPSocket::writeAll(text.toUtf8() + '\n', fd);
+    MCPSocket::writeLine(text.toUtf8(), fd);
 }
 
 void replyUnreachable(const QString& line, int output) {

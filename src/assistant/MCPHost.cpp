@@ -17,8 +17,8 @@ namespace vantora {
 namespace {
 
 // The listener outlives nothing it must not: a host that has gone answers nothing.
-QCoro::Task<std::optional<QString>> answerForHost(QPointer<MCPHost> host, int connection,
-                                                  QString line) {
+QCoro::Task<std::optional<QByteArray>> answerForHost(QPointer<MCPHost> host, int connection,
+                                                     QString line) {
     if (!host) {
         co_return std::nullopt;
     }
@@ -27,6 +27,11 @@ QCoro::Task<std::optional<QString>> answerForHost(QPointer<MCPHost> host, int co
 
 // The client's name from an "initialize" request line, when the line is one.
 std::optional<std::optional<QString>> initializingClientName(const QString& line) {
+    // A method named "initialize" is spelled out in the line or written with escapes; every
+    // other line, nearly all of them, is spared a second parse here.
+    if (!line.contains(QLatin1String("initialize")) && !line.contains(u'\\')) {
+        return std::nullopt;
+    }
     JSONValue request;
     try {
         request = JSONValue::fromJson(line.toUtf8());
@@ -103,7 +108,7 @@ void MCPHost::applySetting() {
     }
 }
 
-QCoro::Task<std::optional<QString>> MCPHost::handleLine(int connection, QString line) {
+QCoro::Task<std::optional<QByteArray>> MCPHost::handleLine(int connection, QString line) {
     if (const auto name = initializingClientName(line)) {
         QMap<int, QString> clients = m_clients;
         clients.insert(connection, clientDisplayName(*name));

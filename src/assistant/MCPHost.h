@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -40,7 +41,7 @@ public:
     void applySetting();
 
     // Records the assistant's name from "initialize", then lets the server answer.
-    QCoro::Task<std::optional<QString>> handleLine(int connection, QString line);
+    QCoro::Task<std::optional<QByteArray>> handleLine(int connection, QString line);
 
     // "mcp.sock" in the home folder.
     static QString socketPath();

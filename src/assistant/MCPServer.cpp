@@ -50,7 +50,7 @@ const QStringList MCPServer::supportedProtocolVersions = {
     QStringLiteral("2025-06-18"), QStringLiteral("2025-03-26"), QStringLiteral("2024-11-05")};
 
 const QString MCPServer::instructions = QStringLiteral(
-    "Vantora judges App Store keywords for the user's apps and keeps their plans on this Mac. Read "
+    "Vantora judges App Store keywords for the user's apps and keeps their plans on this computer. Read "
     "tools return local data. To write metadata, generate options with the generate_metadata "
     "prompt, save the one the user picks with propose_plan_draft, and only call publish_draft "
     "when the user asks to publish. publish_draft writes only to the version being prepared, "
@@ -76,7 +76,7 @@ void MCPServer::registerPrompt(MCPPrompt prompt) {
     m_prompts.insert(name, std::move(prompt));
 }
 
-QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
+QCoro::Task<std::optional<QByteArray>> MCPServer::handle(QString line) {
     JSONValue request;
     try {
         request = JSONValue::fromJson(line.toUtf8());
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<QString>> MCPServer::handle(QString line) {
             throw RPCError{internalErrorCode,
                            QStringLiteral("The answer could not be written as JSON.")};
         }
-        co_return QString::fromUtf8(successReplyText(id, *result));
+        co_return successReplyText(id, *result);
     } catch (const RPCError& error) {
         failure = rpcError(id, error.code, error.message);
     } catch (...) {
@@ -153,8 +153,8 @@ JSONValue MCPServer::rpcError(const JSONValue& id, int code, const QString& mess
                        {"error", jsonObject({{"code", code}, {"message", message}})}});
 }
 
-QString MCPServer::encodeReply(const JSONValue& reply) {
-    return QString::fromUtf8(mcpAnswerText(reply, false));
+QByteArray MCPServer::encodeReply(const JSONValue& reply) {
+    return mcpAnswerText(reply, false);
 }
 
 JSONValue MCPServer::initializeResult(const JSONValue& params) const {

@@ -34,15 +34,17 @@ public:
     void registerTool(MCPTool tool);
     void registerPrompt(MCPPrompt prompt);
 
-    // One trimmed, non-empty request line to its reply line, or none for a notification. Every
-    // failure becomes an error reply.
-    QCoro::Task<std::optional<QString>> handle(QString line);
+    // One trimmed, non-empty request line to its reply line (UTF-8, without its newline), or
+    // none for a notification. Every failure becomes an error reply. Replies stay bytes: the
+    // catalogue, the largest and most asked-for answer, goes from its cache to the socket
+    // without being decoded and encoded again.
+    QCoro::Task<std::optional<QByteArray>> handle(QString line);
     // The result of one method; throws RPCError, or any error for -32603.
     QCoro::Task<JSONValue> dispatch(QString method, JSONValue params);
 
     static JSONValue rpcError(const JSONValue& id, int code, const QString& message);
     // Compact, sorted and with "/" escaped; "{}" when the reply cannot be written as JSON.
-    static QString encodeReply(const JSONValue& reply);
+    static QByteArray encodeReply(const JSONValue& reply);
 
 private:
     JSONValue initializeResult(const JSONValue& params) const;

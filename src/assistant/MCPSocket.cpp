@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "assistant/ByteBudget.h"
@@ -22,6 +23,45 @@ void deliverLine(const QByteArray& bytes, const std::function<void(const QString
     if (!line.isEmpty()) {
         onLine(line);
     }
+}
+
+// Writes every byte of the parts, advancing through them as the peer takes them.
+bool writeParts(iovec* parts, int count, int fd) {
+    bool isSocket = true;
+    while (count > 0) {
+        if (parts->iov_len == 0) {
+            ++parts;
+            --count;
+            continue;
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = size_t(count);
+        const ssize_t written =
+            isSocket ? ::sendmsg(fd, &message, MSG_NOSIGNAL) : ::writev(fd, parts, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // Standard output may be a pipe or a file rather than a socket.
+            if (errno == ENOTSOCK && isSocket) {
+                isSocket = false;
+                continue;
+            }
+            return false;
+        }
+        size_t left = size_t(written);
+        while (count > 0 && left >= parts->iov_len) {
+            left -= parts->iov_len;
+            ++parts;
+            --count;
+        }
+        if (count > 0) {
+            parts->iov_base = static_cast<char*>(parts->iov_base) + left;
+            parts->iov_len -= left;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -67,27 +107,15 @@ int connectSocket(const QString& path) {
 }
 
 bool writeAll(const QByteArray& bytes, int fd) {
-    const char* next = bytes.constData();
-    size_t remaining = size_t(bytes.size());
-    bool isSocket = true;
-    while (remaining > 0) {
-        const ssize_t written =
-            isSocket ? ::send(fd, next, remaining, MSG_NOSIGNAL) : ::write(fd, next, remaining);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // Standard output may be a pipe or a file rather than a socket.
-            if (errno == ENOTSOCK && isSocket) {
-                isSocket = false;
-                continue;
-            }
-            return false;
-        }
-        next += written;
-        remaining -= size_t(written);
-    }
-    return true;
+    iovec part{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
+    return writeParts(&part, 1, fd);
+}
+
+bool writeLine(const QByteArray& line, int fd) {
+    static char newline = '\n';
+    iovec parts[2] = {{const_cast<char*>(line.constData()), size_t(line.size())},
+                      {&newline, 1}};
+    return writeParts(parts, 2, fd);
 }
 
 ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit,

@@ -47,6 +47,9 @@ int connectSocket(const QString& path);
 // True when every byte went out. Writing to a peer that has gone fails instead of raising
 // SIGPIPE.
 bool writeAll(const QByteArray& bytes, int fd);
+// writeAll of the bytes and one newline, in one call when the peer takes them at once and
+// without copying the bytes to append it.
+bool writeLine(const QByteArray& line, int fd);
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
 // and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
 // With a budget, the bytes held are drawn from it until their line has been handled, and the

@@ -9,7 +9,6 @@
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSemaphore>
@@ -18,6 +17,7 @@
 #include "assistant/MCPSocket.h"
 #include "model/JSONValue.h"
 #include "platform/Async.h"
+#include "platform/UnixSocket.h"
 
 namespace vantora {
 
@@ -33,17 +33,6 @@ constexpr auto lastRetryDelay = std::chrono::milliseconds(1000);
 // Longer names are cut to the 15 bytes Linux keeps.
 void nameThisThread(const char* name) {
     ::prctl(PR_SET_NAME, name, 0, 0, 0);
-}
-
-// Only the user who runs the program may talk to it: the socket reaches their data and can
-// publish on their behalf.
-bool peerIsThisUser(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
-        return false;
-    }
-    return size == sizeof credentials && credentials.uid == ::geteuid();
 }
 
 // A peer that cannot be served is told why, as a JSON-RPC error without an id, and hung up on.
@@ -72,7 +61,7 @@ QString tooMuchWaitingSentence() {
 // The reply to one line, handed from the main thread to the waiting connection thread.
 struct PendingReply {
     QSemaphore ready;
-    std::optional<QString> text;
+    std::optional<QByteArray> text;
 };
 
 // Fulfils a PendingReply exactly once; when dropped unfulfilled (the main thread never ran the
@@ -85,7 +74,7 @@ public:
     ReplyPromise(const ReplyPromise&) = delete;
     ReplyPromise& operator=(const ReplyPromise&) = delete;
 
-    void fulfil(std::optional<QString> text) {
+    void fulfil(std::optional<QByteArray> text) {
         if (m_done) {
             return;
         }
@@ -101,7 +90,7 @@ private:
 
 QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection, QString line,
                              std::shared_ptr<ReplyPromise> promise) {
-    std::optional<QString> text;
+    std::optional<QByteArray> text;
     try {
         if (handler) {
             text = co_await handler(connection, line);
@@ -141,38 +130,30 @@ MCPSocketListener::~MCPSocketListener() {
 }
 
 void MCPSocketListener::start() {
-    const sockaddr_un address = MCPSocket::socketAddress(m_path);
-    const QByteArray path = m_path.toUtf8();
-    // A socket file left by an earlier run must not block this one.
-    ::unlink(path.constData());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        throw MCPSocket::Failure::system(QStringLiteral("socket"), errno);
+    // Throws for a path too long before anything is touched.
+    MCPSocket::socketAddress(m_path);
+    // A socket file left by an earlier run must not block this one; anything else at the path
+    // is the user's and stays.
+    const auto listening = UnixSocket::listenAt(m_path, listenBacklog);
+    if (const auto* failure = std::get_if<UnixSocket::CallFailure>(&listening)) {
+        throw MCPSocket::Failure::system(failure->call, failure->errorNumber);
     }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const int errorNumber = errno;
-        ::close(fd);
-        throw MCPSocket::Failure::system(QStringLiteral("bind"), errorNumber);
-    }
-    ::chmod(path.constData(), S_IRUSR | S_IWUSR);
-    if (::listen(fd, listenBacklog) != 0) {
-        const int errorNumber = errno;
-        ::close(fd);
-        ::unlink(path.constData());
-        throw MCPSocket::Failure::system(QStringLiteral("listen"), errorNumber);
-    }
+    const auto& socket = std::get<UnixSocket::Listening>(listening);
     {
         std::lock_guard guard(m_lock);
-        m_listenFD = fd;
+        m_listenFD = socket.fd;
+        m_file = socket.file;
         m_stopped = false;
     }
-    std::thread(runAcceptLoop, weak_from_this(), fd).detach();
+    std::thread(runAcceptLoop, weak_from_this(), socket.fd).detach();
 }
 
 void MCPSocketListener::stop() {
+    std::optional<UnixSocket::FileIdentity> file;
     {
         std::lock_guard guard(m_lock);
         m_stopped = true;
+        file = std::exchange(m_file, std::nullopt);
         // Shutting down wakes the blocked accept and reads; each thread closes its own
         // descriptor, so no descriptor is closed while another thread may still use its number.
         if (m_listenFD >= 0) {
@@ -185,7 +166,9 @@ void MCPSocketListener::stop() {
         m_clients.clear();
     }
     m_stopping.notify_all();
-    ::unlink(m_path.toUtf8().constData());
+    if (file) {
+        UnixSocket::removeIfSame(m_path, *file);
+    }
 }
 
 void MCPSocketListener::runAcceptLoop(std::weak_ptr<MCPSocketListener> weak, int listenFD) {
@@ -239,7 +222,7 @@ void MCPSocketListener::acceptLoop(int listenFD) {
         }
         retryDelay = firstRetryDelay;
         warned = false;
-        if (!peerIsThisUser(fd)) {
+        if (!UnixSocket::peerIsThisUser(fd)) {
             ::close(fd);
             continue;
         }
@@ -316,7 +299,7 @@ void MCPSocketListener::replyToLine(int fd, int connection, const QString& line)
     pending->ready.acquire();
     // A failed write drops this reply only; a peer that has gone shows as the end of reading.
     if (pending->text) {
-        MCPSocket::writeAll(pending->text->toUtf8() + '\n', fd);
+        MCPSocket::writeLine(*pending->text, fd);
     }
 }
 

@@ -8,11 +8,13 @@
 #include <optional>
 #include <set>
 
+#include <QByteArray>
 #include <QString>
 
 #include <qcorotask.h>
 
 #include "assistant/ByteBudget.h"
+#include "platform/UnixSocket.h"
 
 namespace vantora {
 
@@ -31,9 +33,10 @@ struct MCPListenerLimits {
 // Held by shared_ptr: the threads keep it alive while they run.
 class MCPSocketListener : public std::enable_shared_from_this<MCPSocketListener> {
 public:
-    // Runs on the main thread; no text means the line gets no reply.
+    // Runs on the main thread; answers the reply line in UTF-8 without its newline, or nothing
+    // when the line gets no reply.
     using Handler =
-        std::function<QCoro::Task<std::optional<QString>>(int connection, QString line)>;
+        std::function<QCoro::Task<std::optional<QByteArray>>(int connection, QString line)>;
     // Runs on the main thread once a connection has ended and its descriptor is closed.
     using CloseCallback = std::function<void(int connection)>;
 
@@ -46,9 +49,10 @@ public:
     MCPSocketListener(const MCPSocketListener&) = delete;
     MCPSocketListener& operator=(const MCPSocketListener&) = delete;
 
-    // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens.
+    // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens. A socket file
+    // an earlier run left is replaced; anything else at the path is refused and kept.
     void start();
-    // Ends every connection and removes the socket file; safe at any time.
+    // Ends every connection and removes the socket file it made; safe at any time.
     void stop();
 
     const QString& path() const { return m_path; }
@@ -75,6 +79,7 @@ private:
     std::condition_variable m_stopping;
     // Guarded by m_lock.
     int m_listenFD = -1;
+    std::optional<UnixSocket::FileIdentity> m_file;
     std::set<int> m_clients;
     int m_nextConnection = 0;
     bool m_stopped = false;

@@ -211,19 +211,20 @@ QCoro::Task<QByteArray> fetch(Segment segment, std::shared_ptr<HttpClient> sessi
     co_return body;
 }
 
-qint64 unpackLimit(const Segment& segment, qsizetype received) {
-    // Report text packs about ten to one; even highly repetitive rows stay far below this.
+qint64 unpackLimit(qsizetype received) {
+    // Report text packs about ten to one; even highly repetitive rows stay far below this. The
+    // size the server states is only its word: the limit follows the bytes that arrived.
     constexpr qint64 mostRatio = 128;
     constexpr qint64 margin = 16 << 20;
-    const qint64 packed = std::clamp<qint64>(std::max<qint64>(segment.size, received), 0,
-                                             Gzip::defaultLimit / mostRatio);
-    return std::min(packed * mostRatio + margin, Gzip::defaultLimit);
+    const qint64 packed =
+        std::clamp<qint64>(received, 0, maxUnpackedSegmentBytes / mostRatio);
+    return std::min(packed * mostRatio + margin, maxUnpackedSegmentBytes);
 }
 
-void unpack(const Segment& segment, const QByteArray& body,
+void unpack(const QByteArray& body,
             const std::function<void(const char* bytes, qsizetype length)>& write) {
     if (Gzip::isGzip(body)) {
-        Gzip::gunzip(body, unpackLimit(segment, body.size()), write);
+        Gzip::gunzip(body, unpackLimit(body.size()), write);
     } else {
         write(body.constData(), body.size());
     }
@@ -234,7 +235,7 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
     auto fetching = fetch(segment, session, cancel);
     QByteArray body = co_await std::move(fetching);
     if (Gzip::isGzip(body)) {
-        QByteArray unpacked = Gzip::gunzip(body, unpackLimit(segment, body.size()));
+        QByteArray unpacked = Gzip::gunzip(body, unpackLimit(body.size()));
         co_return unpacked;
     }
     co_return body;

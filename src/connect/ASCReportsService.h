@@ -129,14 +129,18 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
 QCoro::Task<QByteArray> fetch(Segment segment, std::shared_ptr<HttpClient> session,
                               CancellationToken cancel = {});
 
-// How many bytes a segment may unpack to: its stated or received size, whichever is larger, at
-// a compression ratio no report reaches, plus a margin. A small file that claims far more is
-// refused rather than allowed to fill memory or the disk.
-qint64 unpackLimit(const Segment& segment, qsizetype received);
+// The most one segment ever unpacks to, whatever it or the server says.
+inline constexpr qint64 maxUnpackedSegmentBytes = qint64(1) << 30;
+
+// How many bytes a segment may unpack to: its received size at a compression ratio no report
+// reaches, plus a margin, and never more than maxUnpackedSegmentBytes. A small file that
+// unpacks to far more is refused rather than allowed to fill memory or the disk, whatever
+// size the server stated for it.
+qint64 unpackLimit(qsizetype received);
 
 // Hands the fetched file's content to `write` in pieces, unpacking gzip data within
 // unpackLimit; throws Gzip::GzipError.
-void unpack(const Segment& segment, const QByteArray& body,
+void unpack(const QByteArray& body,
             const std::function<void(const char* bytes, qsizetype length)>& write);
 
 size_t qHash(const ReportInfo& report, size_t seed = 0);

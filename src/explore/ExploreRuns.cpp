@@ -64,9 +64,11 @@ QCoro::Task<QStringList> suggestionsFor(AppStoreClient* client, const QString& p
 }
 
 // One autocomplete pass, at most three prompts in flight; a failed prompt gives no suggestions.
+// Adds the number of prompts the store answered to `answered`.
 QCoro::Task<QList<HintGroup>> readHints(QStringList prompts, QString storefront,
                                         AppStoreClient* client, int offset, int total,
-                                        ExploreProgressSink progress, CancellationToken token) {
+                                        ExploreProgressSink progress, CancellationToken token,
+                                        int* answered) {
     const auto onAnswer = [&progress, offset, total](int done, int) {
         report(progress, kReadingHints, offset + done, total);
     };
@@ -78,6 +80,7 @@ QCoro::Task<QList<HintGroup>> readHints(QStringList prompts, QString storefront,
     for (qsizetype i = 0; i < prompts.size(); ++i) {
         const auto& outcome = outcomes[i];
         groups.append({prompts[i], outcome.isSuccess() ? outcome.value() : QStringList()});
+        *answered += outcome.isSuccess() ? 1 : 0;
     }
     co_return groups;
 }
@@ -143,11 +146,15 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
     const int seedCount = int(seeds.size());
     report(progress, kSearching, 0, seedCount);
     QList<FoundSearch> entries;
+    // Requests the store answered, searches and autocomplete alike: with none, nothing the run
+    // finds says anything about the niche, so it fails rather than pass for an empty niche.
+    int answered = 0;
     for (qsizetype i = 0; i < seeds.size(); ++i) {
         FoundSearch entry{seeds[i], searchWeight(i, seeds[i]), {}};
         try {
             const ITunesResponse answer = co_await client->search(
                 seeds[i], storefront, kSearchLimit, false, true, kAttempts, token);
+            ++answered;
             for (const ITunesApp& app : answer.results) {
                 entry.results.append(competitorFromStoreApp(app));
             }
@@ -174,17 +181,20 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
     const QStringList prompts = expandHints(seeds, broad, kNicheHintLimit);
     const int firstCount = int(prompts.size());
     report(progress, kReadingHints, 0, firstCount);
-    QList<HintGroup> groups =
-        co_await readHints(prompts, storefront, client, 0, firstCount, progress, token);
+    QList<HintGroup> groups = co_await readHints(prompts, storefront, client, 0, firstCount,
+                                                 progress, token, &answered);
     const QStringList followUps = followUpPrompts(groups, seeds, kFollowUpLimit);
     if (!followUps.isEmpty()) {
         const int total = firstCount + int(followUps.size());
         report(progress, kReadingHints, firstCount, total);
-        groups +=
-            co_await readHints(followUps, storefront, client, firstCount, total, progress, token);
+        groups += co_await readHints(followUps, storefront, client, firstCount, total, progress,
+                                     token, &answered);
     }
 
     token.throwIfCancelled();
+    if (answered == 0 && !seedApp) {
+        throw ExploreError::searchUnavailable();
+    }
     report(progress, kCollecting);
     const QList<ExploreResults::Search> searches =
         collectFromListings(seeds, apps, groups, kMinedLimit, kMinDescriptionApps);
@@ -226,8 +236,9 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
 
     const int promptCount = int(prompts.size());
     report(progress, kReadingHints, 0, promptCount);
-    const QList<HintGroup> groups =
-        co_await readHints(prompts, storefront, client, 0, promptCount, progress, token);
+    int answered = 0;
+    const QList<HintGroup> groups = co_await readHints(prompts, storefront, client, 0,
+                                                       promptCount, progress, token, &answered);
 
     token.throwIfCancelled();
     const QList<ExploreResults::Search> candidates =

@@ -9,4 +9,8 @@ SecretReadResult SecretStore::readItem(const QString& name) {
     return {SecretReadResult::State::absent, QString()};
 }
 
+QCoro::Task<bool> SecretStore::readAgain() {
+    co_return false;
+}
+
 } // namespace vantora

@@ -148,18 +148,42 @@ Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> se
     return weakFitReason(intent, serpFit);
 }
 
+// The row's scores as the sentences read them.
+struct Scores {
+    int kind;
+    double intent;
+    double realism;
+    std::optional<double> serpFit;
+};
+
+Scores scoresOf(const KeywordRow& row) {
+    Scores scores{std::min(keywordKindIndex(row.kind), kUnrelated), finiteScore(row.intent),
+                  finiteScore(row.realism), std::nullopt};
+    if (row.serpFit) {
+        scores.serpFit = finiteScore(*row.serpFit);
+    }
+    return scores;
+}
+
+Reason reasonOf(const KeywordRow& row, const Scores& scores) {
+    return reasonOf(scores.kind, row.ownBrand, scores.intent, scores.serpFit, scores.realism,
+                    row.serp);
+}
+
 } // namespace
 
-KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
-    const int kind = std::min(keywordKindIndex(row.kind), kUnrelated);
-    const double intent = finiteScore(row.intent);
-    const double realism = finiteScore(row.realism);
-    std::optional<double> serpFit;
-    if (row.serpFit) {
-        serpFit = finiteScore(*row.serpFit);
-    }
+QString KeywordExplanation::headline(const KeywordRow& row) {
+    return reasonOf(row, scoresOf(row)).why;
+}
 
-    const Reason reason = reasonOf(kind, row.ownBrand, intent, serpFit, realism, row.serp);
+KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
+    const Scores scores = scoresOf(row);
+    const int kind = scores.kind;
+    const double intent = scores.intent;
+    const double realism = scores.realism;
+    const std::optional<double> serpFit = scores.serpFit;
+
+    const Reason reason = reasonOf(row, scores);
     KeywordExplanation explanation;
     explanation.useIn = useInOf(row.placement);
     explanation.why = reason.why;

@@ -31,6 +31,9 @@ struct KeywordExplanation {
 
     // The explanation of one row; a classifier score that is not finite reads as 0.
     static KeywordExplanation sentences(const KeywordRow& row);
+    // Its headline reason alone (`why`), for lists that show nothing else: a plan lists
+    // thousands of rows and would otherwise write four sentences a row for none to read.
+    static QString headline(const KeywordRow& row);
 
     bool operator==(const KeywordExplanation& other) const = default;
 };

@@ -65,7 +65,9 @@ public:
         , m_titleLength(TextForms::graphemeCount(title))
         , m_subtitleLength(TextForms::graphemeCount(subtitle)) {}
 
-    void route(const KeywordRow& row, KeywordPlan& plan, QList<PlanSuggestion>& noRoom) {
+    // Only the first kNoRoomShown searches that fit nowhere are kept: the rest are never shown,
+    // so they are neither explained nor given an id.
+    void route(const KeywordRow& row, KeywordPlan& plan) {
         bool hasContent = false;
         QStringList missing;
         for (const PlanWord& word : m_words.of(row.text)) {
@@ -77,29 +79,31 @@ public:
                 missing.append(word.text);
             }
         }
-        PlanSuggestion suggestion{
+        const bool alreadyThere = hasContent && missing.isEmpty();
+        QList<PlanSuggestion>* list = &plan.titleSuggestions;
+        if (!alreadyThere) {
+            // The missing words are counted as written, with one space to set them apart. The
+            // title words stay as they are, so two suggestions may each count the same missing
+            // word.
+            const qsizetype need = TextForms::graphemeCount(missing.join(u' ')) + 1;
+            if (m_titleLength + need <= kTitleLimit) {
+                m_titleLength += need;
+            } else if (m_subtitleLength + need <= kSubtitleLimit) {
+                m_subtitleLength += need;
+                list = &plan.subtitleSuggestions;
+            } else if (plan.noRoomFor.size() < kNoRoomShown) {
+                list = &plan.noRoomFor;
+            } else {
+                return;
+            }
+        }
+        list->append({
             .id = QUuid::createUuid(),
             .text = row.text,
             .fit = row.composite,
-            .why = KeywordExplanation::sentences(row).why,
-            .alreadyThere = hasContent && missing.isEmpty(),
-        };
-        if (suggestion.alreadyThere) {
-            plan.titleSuggestions.append(std::move(suggestion));
-            return;
-        }
-        // The missing words are counted as written, with one space to set them apart. The title
-        // words stay as they are, so two suggestions may each count the same missing word.
-        const qsizetype need = TextForms::graphemeCount(missing.join(u' ')) + 1;
-        if (m_titleLength + need <= kTitleLimit) {
-            m_titleLength += need;
-            plan.titleSuggestions.append(std::move(suggestion));
-        } else if (m_subtitleLength + need <= kSubtitleLimit) {
-            m_subtitleLength += need;
-            plan.subtitleSuggestions.append(std::move(suggestion));
-        } else {
-            noRoom.append(std::move(suggestion));
-        }
+            .why = KeywordExplanation::headline(row),
+            .alreadyThere = alreadyThere,
+        });
     }
 
 private:
@@ -121,11 +125,9 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
     // Every pass below meets the same searches; their words are worked out once.
     PlanWords words;
     TitleRouter router(title, subtitle, words);
-    QList<PlanSuggestion> noRoom;
     for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf)) {
-        router.route(*row, plan, noRoom);
+        router.route(*row, plan);
     }
-    plan.noRoomFor = noRoom.first(std::min(noRoom.size(), kNoRoomShown));
 
     QList<Packer::WeightedSearch> ticked;
     for (const KeywordRow& row : rows) {
@@ -150,7 +152,7 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
         plan.weakFits.append({
             .id = QUuid::createUuid(),
             .text = row->text,
-            .reason = KeywordExplanation::sentences(*row).why,
+            .reason = KeywordExplanation::headline(*row),
             .intent = row->intent,
         });
     }

@@ -1,6 +1,8 @@
 #include "platform/FileWriting.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/Clock.h"
 
@@ -55,35 +56,65 @@ std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QB
 std::optional<QString> writeFileAtomicallyOrReason(
     const QString& path, const std::function<void(const ByteWriter& write)>& produce) {
     errno = 0;
-    if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
+    const QFileInfo info(path);
+    if (!makePrivateFolder(info.absolutePath())) {
         // mkdir leaves its errno behind.
         return sentence(qt_error_string(errno));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return sentence(file.errorString());
+    // The new content goes to a file of its own beside the old one and is renamed over it. The
+    // rename replaces whatever the path names, a link included, and never writes through a link
+    // into its target. The temporary file is made new (never opened if there) and private:
+    // drafts, reports and records may hold proceeds and plans.
+    QByteArray temporary =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
+        ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return sentence(qt_error_string(errno));
     }
-    // Drafts, reports and records may hold proceeds and plans: only the user reads them. The
-    // new file would otherwise take the mode of the one it replaces or of the umask.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = qt_error_string(errno);
-        file.cancelWriting();
-        return sentence(reason);
+    const auto failWith = [&](int errorNumber) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return sentence(qt_error_string(errorNumber));
+    };
+    int writeError = 0;
+    try {
+        produce([&](const char* bytes, qsizetype length) {
+            while (writeError == 0 && length > 0) {
+                const ssize_t written = ::write(fd, bytes, size_t(length));
+                if (written < 0) {
+                    if (errno != EINTR) {
+                        writeError = errno;
+                    }
+                    continue;
+                }
+                bytes += written;
+                length -= qsizetype(written);
+            }
+        });
+    } catch (...) {
+        // The producer's failure passes on; only the half-written file goes.
+        ::close(fd);
+        ::unlink(temporary.constData());
+        throw;
     }
-    bool failed = false;
-    // An uncommitted QSaveFile is discarded, so a throwing producer leaves the old file.
-    produce([&](const char* bytes, qsizetype length) {
-        if (!failed && file.write(bytes, length) != length) {
-            failed = true;
-        }
-    });
-    if (failed) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return sentence(reason);
+    if (writeError != 0) {
+        return failWith(writeError);
     }
-    if (!file.commit()) {
-        return sentence(file.errorString());
+    // The content reaches the disk before the name does, so a crash leaves old or new.
+    if (::fdatasync(fd) != 0 && errno != EINVAL) {
+        return failWith(errno);
+    }
+    if (::close(fd) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary.constData());
+        return sentence(qt_error_string(errorNumber));
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) !=
+        0) {
+        const int errorNumber = errno;
+        ::unlink(temporary.constData());
+        return sentence(qt_error_string(errorNumber));
     }
     return std::nullopt;
 }
@@ -96,16 +127,39 @@ std::optional<QString> replaceFileOrReason(const QString& from, const QString& t
     return std::nullopt;
 }
 
+std::unique_ptr<QFile> openRegularFile(const QString& path, QIODevice::OpenMode mode) {
+    // Opening never waits (a pipe in the file's place would wait for a writer for ever), and
+    // only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    auto file = std::make_unique<QFile>(path);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file->open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 std::optional<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray data = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
         return std::nullopt;
     }
     return data;
+}
+
+bool makeOwnFolder(const QString& path) {
+    // Earlier versions made the folder open to everyone; it holds only the user's own data.
+    return makePrivateFolder(path) &&
+           ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
 }
 
 QString moveAsideUnreadable(const QString& path) {

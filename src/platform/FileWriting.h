@@ -1,21 +1,29 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace vantora {
 
 // Replaces the file's whole content in one step, creating missing folders on the way; a reader
-// sees the old content or the new, never a mix. The file is private to the user (0600) and
-// folders it creates are too (0700). Returns false when anything failed.
+// sees the old content or the new, never a mix. The content is written to a new file in the
+// same folder and renamed over the path, so a link at the path is replaced, never written
+// through. The file is private to the user (0600) and folders it creates are too (0700).
+// Returns false when anything failed.
 bool writeFileAtomically(const QString& path, const QByteArray& data);
 
 // Creates the folder and any missing folder above it, each readable by the user alone (0700);
 // folders that exist keep their permissions. True when the folder exists afterwards.
 bool makePrivateFolder(const QString& path);
+
+// The program's own folder: made as makePrivateFolder makes it, and private (0700) even when
+// it was already there. True when the folder exists afterwards with that mode.
+bool makeOwnFolder(const QString& path);
 
 // As writeFileAtomically; on failure, the file system's reason as a sentence ("Permission
 // denied."), on success none.
@@ -32,7 +40,12 @@ std::optional<QString> writeFileAtomicallyOrReason(
 // Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
 std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);
 
-// The file's bytes; absent when there is no such file or it cannot be read.
+// The file opened for reading (with any further mode, such as Unbuffered); none when there is
+// no such file, it cannot be read, or it is not a regular file: a pipe, a device or a folder is
+// never opened, so reading never waits.
+std::unique_ptr<QFile> openRegularFile(const QString& path, QIODevice::OpenMode mode = {});
+
+// The file's bytes; absent where openRegularFile gives no file or reading fails.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
 // Renames a file that exists but could not be read or decoded to

@@ -1,6 +1,7 @@
 #include "platform/JsonDecode.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -59,6 +60,53 @@ std::optional<T> optionalField(const QJsonObject& object, const QString& key,
     return decode(object.value(key), keyPhrase(key));
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+[[noreturn]] void notJson(const char* what, qsizetype offset) {
+    throw DecodingError(QStringLiteral("The data is not valid JSON (%1 at offset %2).")
+                            .arg(QLatin1StringView(what))
+                            .arg(offset));
+}
+
+// Qt's reader takes any character after a backslash as itself ("\q" as "q") and lets control
+// characters stand in strings unescaped; the standard allows neither, and text from outside
+// that leans on them is refused here before Qt reads it. Only strings are looked at: Qt
+// refuses whatever else is wrong.
+void checkStrings(const QByteArray& text) {
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    bool inString = false;
+    for (qsizetype at = 0; at < size; ++at) {
+        const char c = data[at];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            notJson("unescaped control character", at);
+        }
+        if (c == '"') {
+            inString = false;
+        } else if (c == '\\') {
+            const char escaped = at + 1 < size ? data[at + 1] : '\0';
+            if (escaped == 'u') {
+                for (qsizetype digit = at + 2; digit < at + 6; ++digit) {
+                    if (digit >= size || !isHexDigit(data[digit])) {
+                        notJson("illegal escape sequence", at);
+                    }
+                }
+                at += 5;
+            } else if (escaped != '\0' && std::strchr("\"\\/bfnrt", escaped)) {
+                ++at;
+            } else {
+                notJson("illegal escape sequence", at);
+            }
+        }
+    }
+}
+
 } // namespace
 
 DecodingError::DecodingError(QString message)
@@ -67,6 +115,7 @@ DecodingError::DecodingError(QString message)
 QJsonValue parseJson(const QByteArray& text) {
     // QJsonDocument only takes an object or an array at the top, so the text is read as the one
     // element of an array; a second element or a missing one means the text was not one value.
+    checkStrings(text);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson('[' + text + ']', &error);
     if (error.error != QJsonParseError::NoError) {

@@ -76,11 +76,27 @@ qint32 statusFor(QKeychain::Error error) {
     return Keychain::statusInternalError;
 }
 
+SecretReadResult readResult(QKeychain::Error error, const QByteArray& data) {
+    switch (error) {
+    case QKeychain::NoError:
+        if (auto text = Keychain::decodeItemData(data)) {
+            return {SecretReadResult::State::found, std::move(*text)};
+        }
+        return {SecretReadResult::State::absent, QString()};
+    case QKeychain::EntryNotFound:
+        return {SecretReadResult::State::absent, QString()};
+    default:
+        // The Secret Service reports a missing bus or keyring daemon only as a generic error,
+        // so every other failure means the keyring could not be asked.
+        return {SecretReadResult::State::unavailable, QString()};
+    }
+}
+
 QString errorMessage(qint32 status, const QString& platformMessage) {
     if (!platformMessage.isEmpty()) {
         return platformMessage;
     }
-    return QStringLiteral("Keychain error %1").arg(status);
+    return QStringLiteral("System keyring error %1").arg(status);
 }
 
 } // namespace
@@ -112,19 +128,18 @@ SecretReadResult Keychain::readItem(const QString& name) {
     if (!ran) {
         return {SecretReadResult::State::unavailable, QString()};
     }
-    switch (outcome.error) {
-    case QKeychain::NoError:
-        if (auto text = decodeItemData(outcome.data)) {
-            return {SecretReadResult::State::found, std::move(*text)};
-        }
-        return {SecretReadResult::State::absent, QString()};
-    case QKeychain::EntryNotFound:
-        return {SecretReadResult::State::absent, QString()};
-    default:
-        // The Secret Service reports a missing bus or keyring daemon only as a generic error,
-        // so every other failure means the keyring could not be asked.
-        return {SecretReadResult::State::unavailable, QString()};
+    return readResult(outcome.error, outcome.data);
+}
+
+QCoro::Task<SecretReadResult> Keychain::readItemAsync(QString name) {
+    if (!QCoreApplication::instance()) {
+        co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
     }
+    QKeychain::ReadPasswordJob job(service());
+    configure(job, name);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return readResult(job.error(), job.binaryData());
 }
 
 void Keychain::save(const QString& text, const QString& name) {

@@ -52,6 +52,9 @@ public:
     // Removes the item if there is one; never fails.
     static void remove(const QString& name);
 
+    // The same read without blocking, for reading again once the program runs; call it on the
+    // main thread.
+    static QCoro::Task<SecretReadResult> readItemAsync(QString name);
     // The same save and removal without blocking; call them on the main thread.
     static QCoro::Task<void> saveAsync(QString text, QString name);
     static QCoro::Task<void> removeAsync(QString name);

@@ -1,7 +1,9 @@
 #include "platform/PlistReader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <plist/plist.h>
@@ -27,6 +29,32 @@ struct CharFree {
 QString takeString(char* raw) {
     std::unique_ptr<char, CharFree> owned(raw);
     return owned ? QString::fromUtf8(owned.get()) : QString();
+}
+
+// A date's seconds from 2001 as libplist holds them. Its getter drops the sign of the fraction
+// (half a second before 2001 reads as half a second after), so the date is written back out as
+// a binary property list on its own, whose one object is the date marker and the value as a
+// big-endian double.
+double dateSeconds(plist_t node) {
+    char* raw = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &raw, &length);
+    std::unique_ptr<char, CharFree> owned(raw);
+    constexpr uint32_t headerBytes = 8;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+    if (!bytes || length < headerBytes + 9 || bytes[headerBytes] != 0x33) {
+        throw PlistError();
+    }
+    uint64_t bits = 0;
+    for (uint32_t index = headerBytes + 1; index < headerBytes + 9; ++index) {
+        bits = (bits << 8) | bytes[index];
+    }
+    double seconds = 0;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    if (!std::isfinite(seconds)) {
+        throw PlistError();
+    }
+    return seconds;
 }
 
 QVariant convert(plist_t node, int depth) {
@@ -100,13 +128,9 @@ QVariant convert(plist_t node, int depth) {
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_DATE: {
-        int32_t seconds = 0;
-        int32_t micros = 0;
-        plist_get_date_val(node, &seconds, &micros);
-        const qint64 msecs = (PlistGuard::epochOffset + qint64(seconds)) * 1000 + micros / 1000;
-        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-    }
+    case PLIST_DATE:
+        return QDateTime::fromMSecsSinceEpoch(
+            PlistGuard::epochOffset * 1000 + std::llround(dateSeconds(node) * 1000.0), Qt::UTC);
     case PLIST_DATA: {
         char* bytes = nullptr;
         uint64_t length = 0;

@@ -1,50 +1,261 @@
 #include "platform/SingleInstance.h"
 
-#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include "platform/FileWriting.h"
+#include "platform/JsonDecode.h"
 
 namespace vantora {
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
+namespace {
+
+constexpr int listenBacklog = 16;
+// Accepting again at once after running out of descriptors or memory would spin; waiting too
+// long would keep a real start waiting once the shortage is over.
+constexpr int firstRetryMilliseconds = 10;
+constexpr int lastRetryMilliseconds = 1000;
+
+// Errors after which accepting works again once the system has more to give.
+bool isShortage(int errorNumber) {
+    return errorNumber == EMFILE || errorNumber == ENFILE || errorNumber == ENOBUFS ||
+           errorNumber == ENOMEM;
+}
+
+// A peer that gave up while waiting, or a signal, costs nothing.
+bool isPassing(int errorNumber) {
+    return errorNumber == EINTR || errorNumber == ECONNABORTED || errorNumber == EPROTO;
+}
+
+bool hasHungUp(int fd) {
+    pollfd watched{fd, POLLIN, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , m_lock(m_folder + QStringLiteral("/Vantora.lock")) {}
+    , m_limits(limits) {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (m_listening.fd < 0) {
+            listen();
+        } else {
+            acceptPending();
+        }
+    });
+}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    closeListener();
+    if (m_lockFD >= 0) {
+        // The file stays: removing it could race a start that has just opened it.
+        ::close(m_lockFD);
+    }
+}
 
 QString SingleInstance::socketPath() const {
     return m_folder + QStringLiteral("/Vantora.socket");
 }
 
+QString SingleInstance::lockPath() const {
+    return m_folder + QStringLiteral("/Vantora.lock");
+}
+
 bool SingleInstance::claim() {
-    QDir().mkpath(m_folder);
-    if (!m_lock.tryLock(0)) {
+    makeOwnFolder(m_folder);
+    if (!takeLock()) {
         return false;
     }
-    // Holding the lock, any socket file left is from a copy that died.
-    QLocalServer::removeServer(socketPath());
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath())) {
-        // Still the only copy; later starts just cannot hand over and open on their own.
-        m_server.reset();
-        return true;
-    }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
+    listen();
     return true;
 }
 
-void SingleInstance::accept() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        read(socket);
+bool SingleInstance::takeLock() {
+    const QByteArray path = QFile::encodeName(lockPath());
+    // Two tries: the first may find something other than a file in the lock's place.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Never waits (a pipe in the file's place would wait for a reader) and never follows a
+        // link; a new file is the user's alone.
+        const int fd =
+            ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                   S_IRUSR | S_IWUSR);
+        struct stat status {};
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            // The kernel drops the lock with the process that held it, so a copy that died
+            // leaves nothing to wait for, whatever its file says.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return false;
+            }
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+            const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n';
+            if (::ftruncate(fd, 0) == 0) {
+                [[maybe_unused]] const ssize_t written =
+                    ::pwrite(fd, owner.constData(), size_t(owner.size()), 0);
+            }
+            m_lockFD = fd;
+            return true;
+        }
+        const int errorNumber = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        } else if (errorNumber != ELOOP && errorNumber != ENXIO) {
+            // A folder in its place, or no access: another copy cannot be ruled out.
+            return false;
+        }
+        // A link, a pipe or a socket is no lock this program made; it is kept under another
+        // name and a file made in its place.
+        if (moveAsideUnreadable(lockPath()).isEmpty()) {
+            return false;
+        }
     }
+    return false;
+}
+
+void SingleInstance::listen() {
+    closeListener();
+    // Something other than a socket in the socket's place was made by no copy of the program;
+    // it is kept under another name rather than left to keep every later start out.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(socketPath()).constData(), &status) == 0 &&
+        !S_ISSOCK(status.st_mode)) {
+        moveAsideUnreadable(socketPath());
+    }
+    const auto listening = UnixSocket::listenAt(socketPath(), listenBacklog);
+    if (const auto* failure = std::get_if<UnixSocket::CallFailure>(&listening)) {
+        // Still the only copy; later starts cannot hand over until listening works again. A
+        // path too long for a socket never will.
+        if (!m_warned) {
+            qWarning("Hand-over socket: %s failed (%s)", qPrintable(failure->call),
+                     std::strerror(failure->errorNumber));
+        }
+        m_warned = true;
+        if (failure->errorNumber != ENAMETOOLONG) {
+            m_retry.start(lastRetryMilliseconds);
+        }
+        return;
+    }
+    m_warned = false;
+    m_listening = std::get<UnixSocket::Listening>(listening);
+    const int flags = ::fcntl(m_listening.fd, F_GETFL);
+    ::fcntl(m_listening.fd, F_SETFL, flags | O_NONBLOCK);
+    m_notifier = new QSocketNotifier(qintptr(m_listening.fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    // Peers may have come while the socket was made.
+    acceptPending();
+}
+
+void SingleInstance::closeListener() {
+    if (m_listening.fd < 0) {
+        return;
+    }
+    // This may run inside the notifier's own signal, so it goes only once that has returned.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+    ::close(m_listening.fd);
+    UnixSocket::removeIfSame(socketPath(), m_listening.file);
+    m_listening = {};
+}
+
+void SingleInstance::acceptPending() {
+    // Quiet while the queue is drained; enabled again once it is empty.
+    m_notifier->setEnabled(false);
+    while (m_listening.fd >= 0) {
+        const int fd = ::accept4(m_listening.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            m_retryMilliseconds = 0;
+            m_warned = false;
+            admit(fd);
+            continue;
+        }
+        const int errorNumber = errno;
+        if (errorNumber == EAGAIN || errorNumber == EWOULDBLOCK) {
+            if (hasHungUp(m_listening.fd)) {
+                // A listening socket that was shut down wakes every wait yet accepts no one.
+                qWarning("Hand-over socket: stopped listening; listening again");
+                listenAgain();
+            } else {
+                m_notifier->setEnabled(true);
+            }
+            return;
+        }
+        if (isPassing(errorNumber)) {
+            continue;
+        }
+        if (!m_warned) {
+            qWarning("Hand-over socket: cannot accept a connection (%s); trying again",
+                     std::strerror(errorNumber));
+        }
+        m_warned = true;
+        if (isShortage(errorNumber)) {
+            // The waiting peers stay queued until descriptors or memory are free again.
+            pauseAccepting();
+        } else {
+            // The listening socket itself failed: a new one takes its place.
+            listenAgain();
+        }
+        return;
+    }
+}
+
+void SingleInstance::listenAgain() {
+    closeListener();
+    m_retry.start(firstRetryMilliseconds);
+}
+
+void SingleInstance::pauseAccepting() {
+    m_retryMilliseconds = std::clamp(m_retryMilliseconds * 2, firstRetryMilliseconds,
+                                     lastRetryMilliseconds);
+    m_retry.start(m_retryMilliseconds);
+}
+
+void SingleInstance::admit(int fd) {
+    if (!UnixSocket::peerIsThisUser(fd)) {
+        ::close(fd);
+        return;
+    }
+    m_connections.removeAll(nullptr);
+    while (!m_connections.isEmpty() && m_connections.size() >= m_limits.connections) {
+        if (QLocalSocket* oldest = m_connections.takeFirst()) {
+            oldest->abort();
+            oldest->deleteLater();
+        }
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        delete socket;
+        ::close(fd);
+        return;
+    }
+    m_connections.append(socket);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    // A real start sends its request at once; a peer that does not is not waited for.
+    QTimer::singleShot(m_limits.deadlineMilliseconds, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    read(socket);
 }
 
 void SingleInstance::read(QLocalSocket* socket) {
@@ -56,18 +267,13 @@ void SingleInstance::read(QLocalSocket* socket) {
         return;
     }
     const QByteArray line = socket->readLine(maximumRequestBytes).trimmed();
-    const QJsonDocument document = QJsonDocument::fromJson(line);
-    if (!document.isArray()) {
+    QStringList request;
+    try {
+        request = decodeStringList(parseJson(line), QStringLiteral("the request"));
+    } catch (const DecodingError&) {
+        // Not a request this program sends; the peer is hung up on and nothing happens.
         socket->abort();
         return;
-    }
-    QStringList request;
-    for (const QJsonValue& word : document.array()) {
-        if (!word.isString()) {
-            socket->abort();
-            return;
-        }
-        request.append(word.toString());
     }
     socket->write("ok\n");
     socket->flush();
@@ -76,36 +282,36 @@ void SingleInstance::read(QLocalSocket* socket) {
 }
 
 bool SingleInstance::handOver(const QStringList& request, int timeoutMilliseconds) const {
-    QLocalSocket socket;
-    // The first copy may hold the lock but not listen yet (two starts in quick succession), so
-    // a refused connection is tried again until the time is up.
+    QByteArray line = QJsonDocument(QJsonArray::fromStringList(request)).toJson(QJsonDocument::Compact);
+    line.append('\n');
+    if (line.size() > maximumRequestBytes) {
+        return false;
+    }
+    // The first copy may hold the lock but not listen yet (two starts in quick succession), or
+    // may have closed this connection to make room, so the whole exchange is tried again until
+    // the time is up.
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
+        const int left = std::max(0, timeoutMilliseconds - int(elapsed.elapsed()));
+        QLocalSocket socket;
         socket.connectToServer(socketPath());
-        if (socket.waitForConnected(timeoutMilliseconds)) {
-            break;
+        if (socket.waitForConnected(left)) {
+            socket.write(line);
+            bool answered = socket.waitForBytesWritten(left);
+            while (answered && !socket.canReadLine()) {
+                answered = socket.waitForReadyRead(
+                    std::max(0, timeoutMilliseconds - int(elapsed.elapsed())));
+            }
+            if (answered) {
+                return socket.readLine().trimmed() == "ok";
+            }
         }
         if (elapsed.elapsed() >= timeoutMilliseconds) {
             return false;
         }
         QThread::msleep(100);
     }
-    QByteArray line = QJsonDocument(QJsonArray::fromStringList(request)).toJson(QJsonDocument::Compact);
-    line.append('\n');
-    if (line.size() > maximumRequestBytes) {
-        return false;
-    }
-    socket.write(line);
-    if (!socket.waitForBytesWritten(timeoutMilliseconds)) {
-        return false;
-    }
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMilliseconds)) {
-            return false;
-        }
-    }
-    return socket.readLine().trimmed() == "ok";
 }
 
 } // namespace vantora

@@ -1,35 +1,50 @@
 #pragma once
 
-#include <memory>
-
-#include <QLockFile>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
-class QLocalServer;
+#include "platform/UnixSocket.h"
+
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace vantora {
 
-// Keeps the program to one running copy per user. The first start holds a lock file in the data
-// folder and listens on a socket only its user may open; a later start hands its request (the
-// words it was started with) to the first and ends.
+// What the running copy holds for later starts at most, so that no number of idle peers can
+// take its descriptors or its socket away.
+struct SingleInstanceLimits {
+    // Hand-over connections open at once; one more closes the oldest, so a peer that sits idle
+    // never keeps a real start out.
+    int connections = 16;
+    // How long a connection may take to send its request before it is closed.
+    int deadlineMilliseconds = 3000;
+};
+
+// Keeps the program to one running copy per user. The first start holds a lock on a file in
+// the data folder and listens on a socket only its user may open; a later start hands its
+// request (the words it was started with) to the first and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    explicit SingleInstance(QString folder, QObject* parent = nullptr);
+    using Limits = SingleInstanceLimits;
+
+    explicit SingleInstance(QString folder, QObject* parent = nullptr, Limits limits = {});
     ~SingleInstance() override;
 
-    // True when this process is the first: it then holds the lock and listens. A lock left by
-    // a copy that died is taken over.
+    // True when this process is the first: it then holds the lock and listens. The lock is
+    // held by the running process itself, so one left by a copy that died is taken at once.
     bool claim();
     // Sends the request to the first copy and waits for it to be taken; false when no copy
     // answered in time.
     bool handOver(const QStringList& request, int timeoutMilliseconds = 5000) const;
 
     QString socketPath() const;
+    QString lockPath() const;
 
     // Longest request a copy accepts; anything longer is dropped unread.
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
@@ -39,12 +54,28 @@ signals:
     void requestReceived(const QStringList& request);
 
 private:
-    void accept();
+    bool takeLock();
+    // Listens at the socket path, or tries again later; a failure never ends the hand-over.
+    void listen();
+    void closeListener();
+    // Closes the listening socket and makes a new one shortly.
+    void listenAgain();
+    void acceptPending();
+    // Waits a little before accepting again, after the system ran short of something.
+    void pauseAccepting();
+    void admit(int fd);
     void read(QLocalSocket* socket);
 
     QString m_folder;
-    QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    Limits m_limits;
+    int m_lockFD = -1;
+    UnixSocket::Listening m_listening;
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer m_retry;
+    int m_retryMilliseconds = 0;
+    bool m_warned = false;
+    // Open hand-over connections, oldest first.
+    QList<QPointer<QLocalSocket>> m_connections;
 };
 
 } // namespace vantora

@@ -133,6 +133,28 @@ bool isSpaceOrTab(char32_t codePoint) {
     return codePoint == U'\t' || QChar::category(codePoint) == QChar::Separator_Space;
 }
 
+bool isControl(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
+}
+
+bool isBidiControl(char32_t codePoint) {
+    return codePoint == 0x061c || codePoint == 0x200e || codePoint == 0x200f ||
+           (codePoint >= 0x202a && codePoint <= 0x202e) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+QString forTerminal(const QString& text) {
+    QString shown = text;
+    // Every control is a single UTF-16 unit, so the text can be mended in place.
+    for (QChar& unit : shown) {
+        const char16_t code = unit.unicode();
+        if (code != u'\n' && code != u'\t' && isControl(code)) {
+            unit = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return shown;
+}
+
 QString trimSpacesAndTabs(const QString& text) {
     return trimmed(text, isSpaceOrTab);
 }

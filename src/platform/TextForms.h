@@ -45,6 +45,18 @@ bool isWhitespace(char32_t codePoint);
 // True for the horizontal spaces only: the space separators (Zs) and the tab, no line breaks.
 bool isSpaceOrTab(char32_t codePoint);
 
+// The control characters (Unicode Cc): C0, DEL and C1.
+bool isControl(char32_t codePoint);
+
+// The marks, embeddings, overrides and isolates that change the order text is shown in
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069): a name holding them can show
+// as another name.
+bool isBidiControl(char32_t codePoint);
+
+// Text to print on a terminal: every control character but line feed and tab becomes U+FFFD,
+// so outside text cannot move the cursor, retitle the window or send the terminal commands.
+QString forTerminal(const QString& text);
+
 // Both ends trimmed of spaces and tabs; line breaks are kept.
 QString trimSpacesAndTabs(const QString& text);
 

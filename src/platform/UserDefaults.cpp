@@ -2,13 +2,60 @@
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QSettings>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "platform/DefaultsChanges.h"
+#include "platform/FileWriting.h"
 
 namespace vantora {
 
-UserDefaults::UserDefaults(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+namespace {
+
+// Readies the settings file before QSettings opens it. QSettings would make the folder and the
+// file readable by everyone, read a pipe in the file's place until a writer came, and write
+// through a link into its target. So the folder is made private, the file private and regular:
+// a link is replaced by a file with the content it led to, anything else that is not a file is
+// kept under another name.
+void prepareSettingsFile(const QString& filePath) {
+    const QFileInfo info(filePath);
+    makeOwnFolder(info.absolutePath());
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    if (S_ISREG(status.st_mode)) {
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+        return;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        if (const std::optional<QByteArray> content = readWholeFile(filePath)) {
+            if (writeFileAtomically(filePath, *content)) {
+                return;
+            }
+        }
+    }
+    moveAsideUnreadable(filePath);
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString& filePath) {
+    prepareSettingsFile(filePath);
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
 
 UserDefaults::UserDefaults(UserDefaults&&) noexcept = default;
 UserDefaults& UserDefaults::operator=(UserDefaults&&) noexcept = default;
@@ -98,7 +145,12 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
+    const bool same = m_settings->contains(key) && m_settings->value(key) == value;
     m_settings->setValue(key, value);
+    // Stores on the same file in this process share their values at once, unsynced or not.
+    if (!same) {
+        emit DefaultsChanges::shared().changed(filePath(), key);
+    }
 }
 
 void UserDefaults::remove(const QString& key) {
@@ -106,7 +158,23 @@ void UserDefaults::remove(const QString& key) {
     if (key.isEmpty()) {
         return;
     }
+    const bool present = m_settings->contains(key);
     m_settings->remove(key);
+    if (present) {
+        emit DefaultsChanges::shared().changed(filePath(), key);
+    }
+}
+
+QMetaObject::Connection UserDefaults::observe(const QString& key, const QObject* context,
+                                              std::function<void()> changed) const {
+    return QObject::connect(
+        &DefaultsChanges::shared(), &DefaultsChanges::changed, context,
+        [file = filePath(), key, changed = std::move(changed)](const QString& changedFile,
+                                                               const QString& changedKey) {
+            if (changedFile == file && changedKey == key && changed) {
+                changed();
+            }
+        });
 }
 
 void UserDefaults::sync() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QString>
 #include <QVariant>
 
+class QObject;
 class QSettings;
 
 namespace vantora {
@@ -15,7 +18,8 @@ namespace vantora {
 // nothing is stored under it; a stored value of the wrong kind still counts as present.
 class UserDefaults {
 public:
-    // A store kept in the given file (created on the first write).
+    // A store kept in the given file, which is made (empty, 0600, in a folder of mode 0700)
+    // when it is not there.
     explicit UserDefaults(const QString& filePath);
     UserDefaults(UserDefaults&&) noexcept;
     UserDefaults& operator=(UserDefaults&&) noexcept;
@@ -47,6 +51,10 @@ public:
     void setBoolean(const QString& key, bool value) { setValue(key, value); }
     void setData(const QString& key, const QByteArray& value) { setValue(key, value); }
     void remove(const QString& key);
+    // Calls `changed` on the context's thread whenever any store on this file writes a
+    // different value under the key or removes it; it stops with the context.
+    QMetaObject::Connection observe(const QString& key, const QObject* context,
+                                    std::function<void()> changed) const;
     // Writes pending changes to the file now; they are also written when the store goes away.
     void sync();
 

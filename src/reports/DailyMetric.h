@@ -51,6 +51,11 @@ struct DailyMetric {
     bool operator==(const DailyMetric& other) const = default;
 };
 
+// Texts and numbers only, so lists of rows grow and move by copying bytes.
+} // namespace vantora
+Q_DECLARE_TYPEINFO(vantora::DailyMetric, Q_RELOCATABLE_TYPE);
+namespace vantora {
+
 size_t qHash(const DailyMetric::Key& key, size_t seed = 0);
 size_t qHash(const DailyMetric& metric, size_t seed = 0);
 

@@ -1,5 +1,7 @@
 #include "reports/JsonRowsText.h"
 
+#include <cstring>
+
 namespace vantora {
 namespace {
 
@@ -14,14 +16,26 @@ qsizetype jsonRowsSkipSpace(QByteArrayView text, qsizetype at) {
     return at;
 }
 
-// The index of the quote closing the string that opens at `open`, or -1.
+// The index of the quote closing the string that opens at `open`, or -1. Strings make up half
+// of a document, so they are passed over a quote at a time: a quote closes the string unless an
+// odd number of backslashes escapes it.
 qsizetype jsonRowsStringEnd(QByteArrayView text, qsizetype open) {
-    for (qsizetype at = open + 1; at < text.size(); ++at) {
-        if (text[at] == '\\') {
-            ++at;
-        } else if (text[at] == '"') {
-            return at;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* from = begin + open + 1;
+    while (from < end) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+        if (!quote) {
+            return -1;
         }
+        const char* before = quote;
+        while (before > from && before[-1] == '\\') {
+            --before;
+        }
+        if ((quote - before) % 2 == 0) {
+            return quote - begin;
+        }
+        from = quote + 1;
     }
     return -1;
 }
@@ -123,10 +137,7 @@ std::optional<JsonRowsText> JsonRowsText::split(QByteArrayView json, QByteArrayV
             }
             to = commas[comma++];
         }
-        QByteArray run;
-        run.reserve(to - from + 2);
-        run.append('[').append(json.sliced(from, to - from)).append(']');
-        text.runs.append(run);
+        text.runs.append(json.sliced(from, to - from));
         from = to + 1;
         if (to == close) {
             break;

@@ -14,8 +14,9 @@ namespace vantora {
 struct JsonRowsText {
     // The document with the array replaced by "[]".
     QByteArray rest;
-    // Runs of the array's elements, each as the text of an array of its own ("[e1,e2]").
-    QList<QByteArray> runs;
+    // Runs of the array's elements, each the text between two of the array's commas (or its
+    // brackets), viewing the text split; the elements of an empty array are one blank run.
+    QList<QByteArrayView> runs;
 
     // Splits at element boundaries into at most `parts` runs of similar length. Gives nothing
     // when the text is not a top-level object holding the key exactly once with an array value,

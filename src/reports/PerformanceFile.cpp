@@ -11,6 +11,7 @@
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "platform/ReferenceDate.h"
+#include "reports/DailyMetricJsonRows.h"
 #include "reports/JsonRowsText.h"
 
 namespace vantora {
@@ -59,33 +60,25 @@ PerformanceFile performanceFileFrom(const QJsonObject& object, QList<DailyMetric
     return file;
 }
 
-// Reads the rows of a large file in runs on several threads; gives nothing when any part does
-// not read, so that the whole reading can name the first fault as it always has.
-std::optional<PerformanceFile> performanceFileInParallel(const QByteArray& json) {
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
-    if (json.size() < kPerformanceFileSplitBytes || threads < 2) {
-        return std::nullopt;
-    }
+// Reads the file the program wrote straight from its text, the rows of a large one in runs on
+// several threads; gives nothing when any part is not in the form it writes, so that the whole
+// reading can read it or name the first fault as it always has.
+std::optional<PerformanceFile> performanceFileDirect(const QByteArray& json) {
+    const int threads = json.size() < kPerformanceFileSplitBytes
+                            ? 1
+                            : int(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
     std::optional<JsonRowsText> text =
         JsonRowsText::split(json, QByteArrayView("metrics"), threads);
     if (!text) {
         return std::nullopt;
     }
-    std::vector<std::optional<QList<DailyMetric>>> read(text->runs.size());
-    std::vector<std::exception_ptr> failures(text->runs.size());
+    std::vector<std::optional<QList<DailyMetric>>> read(size_t(text->runs.size()));
+    std::vector<std::exception_ptr> failures(read.size());
     const auto readRun = [&text, &read, &failures](qsizetype index) {
         try {
-            // Read at the depth the rows have in the whole file, so that the parser's limit on
-            // nesting falls alike.
-            const QJsonObject holder =
-                parseJsonObject("{\"metrics\":" + text->runs[index] + '}');
-            QList<DailyMetric> metrics;
-            performanceFileReadRows(holder.value(QStringLiteral("metrics")).toArray(), metrics);
-            read[size_t(index)] = std::move(metrics);
-        } catch (const Error&) {
-            // Left empty: the whole file is then read at once to report the fault.
+            read[size_t(index)] = DailyMetricJsonRows::read(text->runs[index]);
         } catch (...) {
-            // Anything else (out of memory) goes to the caller once every thread has ended.
+            // Out of memory, say: goes to the caller once every thread has ended.
             failures[size_t(index)] = std::current_exception();
         }
     };
@@ -111,10 +104,11 @@ std::optional<PerformanceFile> performanceFileInParallel(const QByteArray& json)
         }
         total += run->size();
     }
-    QList<DailyMetric> metrics;
+    QList<DailyMetric> metrics = read.empty() ? QList<DailyMetric>() : std::move(*read.front());
     metrics.reserve(total);
-    for (auto& run : read) {
-        metrics.append(std::move(*run));
+    for (size_t index = 1; index < read.size(); ++index) {
+        metrics.append(std::move(*read[index]));
+        read[index].reset();
     }
     try {
         return performanceFileFrom(parseJsonObject(text->rest), std::move(metrics));
@@ -127,7 +121,7 @@ std::optional<PerformanceFile> performanceFileInParallel(const QByteArray& json)
 } // namespace
 
 PerformanceFile PerformanceFile::fromJson(const QByteArray& json) {
-    if (std::optional<PerformanceFile> file = performanceFileInParallel(json)) {
+    if (std::optional<PerformanceFile> file = performanceFileDirect(json)) {
         return std::move(*file);
     }
     return performanceFileFrom(parseJsonObject(json), {});

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 #include <QtConcurrent>
@@ -13,6 +14,7 @@
 #include "platform/CNumber.h"
 #include "platform/SaturatingAdd.h"
 #include "reports/BytesHash.h"
+#include "reports/DailyMetricSlots.h"
 #include "reports/ReportSync.h"
 #include "reports/TabSeparatedReader.h"
 #include "reports/VersionedDays.h"
@@ -49,21 +51,10 @@ private:
     std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> m_values;
 };
 
-// One metric row of a day, by storefront (the interned lower-case text) and source.
-struct Slot {
-    const QString* territory;
-    DiscoverySource source;
-
-    bool operator==(const Slot& other) const = default;
+// A day's number among the slots, given when the day first adds a row.
+struct DayNumber {
+    qint32 number = -1;
 };
-
-struct SlotHash {
-    size_t operator()(const Slot& slot) const {
-        return std::hash<const void*>{}(slot.territory) * 31 + size_t(slot.source);
-    }
-};
-
-using DaySlots = std::unordered_map<Slot, DailyMetric, SlotHash>;
 
 // Where each column a performance report uses sits in one file; -1 when the file lacks it.
 struct Columns {
@@ -126,131 +117,143 @@ bool reaches(qsizetype count, qsizetype index) {
 // The four performance reports; decided once per report so rows compare no names.
 enum class Performance { discovery, downloads, purchases, events };
 
-void addFigures(DailyMetric& metric, Performance report, const Columns& c,
+using Figures = DailyMetricSlots::Figures;
+
+// Where each report keeps its figures in a slot, and how they go into a row.
+void addDiscovery(DailyMetric& row, const Figures& f) {
+    addSaturating(row.impressions, f.counts[0]);
+    addSaturating(row.pageViews, f.counts[1]);
+}
+
+void addDownloads(DailyMetric& row, const Figures& f) {
+    addSaturating(row.firstDownloads, f.counts[0]);
+    addSaturating(row.redownloads, f.counts[1]);
+}
+
+void addPurchases(DailyMetric& row, const Figures& f) {
+    row.proceeds += f.amounts[0];
+    addSaturating(row.purchases, f.counts[0]);
+    addSaturating(row.payers, f.counts[1]);
+    addSaturating(row.newPayers, f.counts[2]);
+    row.newProceeds += f.amounts[1];
+}
+
+void addEvents(DailyMetric& row, const Figures& f) {
+    addSaturating(row.trialStarts, f.counts[0]);
+    addSaturating(row.trialConversions, f.counts[1]);
+    addSaturating(row.paidStarts, f.counts[2]);
+}
+
+void addFigures(Figures& figures, Performance report, const Columns& c,
                 const QByteArrayView* fields, qsizetype n) {
     const QByteArrayView kind = fieldAt(fields, n, c.kind);
     if (report == Performance::discovery) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
         if (kind == "Impression") {
-            addSaturating(metric.impressions, value);
+            addSaturating(figures.counts[0], value);
         } else if (kind == "Page view") {
-            addSaturating(metric.pageViews, value);
+            addSaturating(figures.counts[1], value);
         }
     } else if (report == Performance::downloads) {
         const qint64 value = count(fieldAt(fields, n, c.counts));
         if (kind == "First-time download") {
-            addSaturating(metric.firstDownloads, value);
+            addSaturating(figures.counts[0], value);
         } else if (kind == "Redownload") {
-            addSaturating(metric.redownloads, value);
+            addSaturating(figures.counts[1], value);
         }
     } else if (report == Performance::purchases) {
         const double proceeds = amount(fieldAt(fields, n, c.proceeds));
         const qint64 payers = count(fieldAt(fields, n, c.payers));
-        metric.proceeds += proceeds;
-        addSaturating(metric.purchases, count(fieldAt(fields, n, c.purchases)));
-        addSaturating(metric.payers, payers);
+        figures.amounts[0] += proceeds;
+        addSaturating(figures.counts[0], count(fieldAt(fields, n, c.purchases)));
+        addSaturating(figures.counts[1], payers);
         if (!fieldAt(fields, n, c.downloadDate).isEmpty()) {
-            addSaturating(metric.newPayers, payers);
-            metric.newProceeds += proceeds;
+            addSaturating(figures.counts[2], payers);
+            figures.amounts[1] += proceeds;
         }
     } else {
         const qint64 value = count(fieldAt(fields, n, c.counts));
         if (kind == "Offer start") {
-            addSaturating(metric.trialStarts, value);
+            addSaturating(figures.counts[0], value);
         } else if (kind == "Paid subscription from offer") {
-            addSaturating(metric.trialConversions, value);
+            addSaturating(figures.counts[1], value);
         } else if (kind == "Paid subscription start") {
-            addSaturating(metric.paidStarts, value);
+            addSaturating(figures.counts[2], value);
         }
     }
 }
 
-// Adds one report's metric rows into the metrics of every report.
-void merge(const QList<DailyMetric>& rows, QHash<DailyMetric::Key, DailyMetric>& into) {
-    for (const DailyMetric& day : rows) {
-        const DailyMetric::Key key = day.key();
-        auto found = into.find(key);
-        if (found == into.end()) {
-            found = into.insert(key, DailyMetric{key.date, key.territory, key.source});
-        }
-        DailyMetric& metric = *found;
-        addSaturating(metric.impressions, day.impressions);
-        addSaturating(metric.pageViews, day.pageViews);
-        addSaturating(metric.firstDownloads, day.firstDownloads);
-        addSaturating(metric.redownloads, day.redownloads);
-        metric.proceeds += day.proceeds;
-        addSaturating(metric.purchases, day.purchases);
-        addSaturating(metric.payers, day.payers);
-        addSaturating(metric.newPayers, day.newPayers);
-        metric.newProceeds += day.newProceeds;
-        addSaturating(metric.trialStarts, day.trialStarts);
-        addSaturating(metric.trialConversions, day.trialConversions);
-        addSaturating(metric.paidStarts, day.paidStarts);
+DailyMetricSlots::AddInto addInto(Performance report) {
+    switch (report) {
+    case Performance::discovery:
+        return addDiscovery;
+    case Performance::downloads:
+        return addDownloads;
+    case Performance::purchases:
+        return addPurchases;
+    case Performance::events:
+        break;
     }
+    return addEvents;
 }
 
-// The metric rows of one performance report, each day's from its winning version.
-QList<DailyMetric> reportMetrics(QList<ReportSource> sources, QString report, Performance kind) {
-    ByBytes<QString> territories;
+// The slots of one performance report, each day's from its winning version. Rows only look up
+// what they hold (a day, a storefront and a source, each met many times) and add into a slot:
+// nothing is made per row.
+DailyMetricSlots reportSlots(const QList<ReportSource>& sources, const QString& report,
+                             Performance kind) {
+    DailyMetricSlots table(addInto(kind));
+    ByBytes<qint32> territories;
     ByBytes<DiscoverySource> kinds;
-    VersionedDays<DaySlots> days;
+    VersionedDays<DayNumber> days;
     Columns c;
-    // The metric row of each (date, storefront, source) text met in the current file, or none
-    // when the row counts nowhere: one lookup per row instead of four.
-    std::unordered_map<std::string, DailyMetric*, BytesHash, std::equal_to<>> known;
-    std::string key;
     const auto header = [&](const QStringList& names, const ReportSource& source) {
         days.beginFile(source.versionKey());
-        known.clear();
         c = columnsOf(report, names);
         return c.date < 0 ? qsizetype(0) : c.needed();
     };
-    // The metric row a row adds into; none when its day belongs to a later version or it has
-    // no storefront.
-    const auto metricOf = [&](QByteArrayView date, QByteArrayView territory,
-                              QByteArrayView source) -> DailyMetric* {
-        // A day counts as held by this version even when the row adds nothing.
-        DaySlots* dayMetrics = days.day(date);
-        if (!dayMetrics || territory.isEmpty()) {
-            return nullptr;
-        }
-        const Slot slot{&territories.get(territory, [](const QString& t) { return t.toLower(); }),
-                        kinds.get(source, discoverySourceFromReportName)};
-        auto found = dayMetrics->find(slot);
-        if (found == dayMetrics->end()) {
-            DailyMetric fresh{TabSeparatedReader::text(date), *slot.territory, slot.source};
-            found = dayMetrics->emplace(slot, std::move(fresh)).first;
-        }
-        return &found->second;
+    const auto territoryNumber = [&](const QString& territory) {
+        return table.territory(territory.toLower());
     };
     const auto row = [&](const QByteArrayView* fields, qsizetype n) {
         const QByteArrayView date = fieldAt(fields, n, c.date);
         if (date.isEmpty()) {
             return;
         }
+        // A day counts as held by this version even when the row adds nothing.
+        DayNumber* day = days.day(date);
         const QByteArrayView territory = fieldAt(fields, n, c.territory);
+        if (!day || territory.isEmpty()) {
+            return;
+        }
+        if (day->number < 0) {
+            day->number = table.day(TabSeparatedReader::text(date));
+        }
         // The download report names its source column differently.
         const QByteArrayView source =
             fieldAt(fields, n, reaches(n, c.sourceType) ? c.sourceType : c.downloadSourceType);
-        // Fields hold no tab, so tabs keep the three apart.
-        key.assign(bytes(date)).append(1, '\t').append(bytes(territory)).append(1, '\t');
-        key.append(bytes(source));
-        auto found = known.find(key);
-        if (found == known.end()) {
-            found = known.emplace(key, metricOf(date, territory, source)).first;
-        }
-        if (found->second) {
-            addFigures(*found->second, kind, c, fields, n);
-        }
+        addFigures(table.figures(day->number, territories.get(territory, territoryNumber),
+                                 kinds.get(source, discoverySourceFromReportName)),
+                   kind, c, fields, n);
     };
     readReport(sources, report, header, row);
-    QList<DailyMetric> rows;
-    days.forEachWinner([&](const QString&, const DaySlots& dayMetrics) {
-        for (const auto& [slot, metric] : dayMetrics) {
-            rows.append(metric);
+    table.finish();
+    return table;
+}
+
+// Below this many bytes in all, the reports are read one after another on the calling thread.
+constexpr qint64 kSideBySideBytes = qint64(1) << 20;
+
+// The bytes of every source, stopping once the bound is passed.
+qint64 totalBytes(const QList<ReportSource>& sources) {
+    qint64 total = 0;
+    for (const ReportSource& source : sources) {
+        total += source.bytes.isNull() ? QFileInfo(source.path).size() : source.bytes.size();
+        if (total >= kSideBySideBytes) {
+            break;
         }
-    });
-    return rows;
+    }
+    return total;
 }
 
 } // namespace
@@ -296,17 +299,22 @@ QList<DailyMetric> aggregate(const QList<ReportSource>& sources) {
         {purchasesReport, Performance::purchases},
         {eventReport, Performance::events},
     };
-    QList<QFuture<QList<DailyMetric>>> readings;
+    std::vector<DailyMetricSlots> tables;
+    // A few small texts read faster here than threads are handed work.
+    if (totalBytes(sources) < kSideBySideBytes) {
+        for (const auto& [report, kind] : reports) {
+            tables.push_back(reportSlots(sources, report, kind));
+        }
+        return DailyMetricSlots::rows(tables);
+    }
+    QList<QFuture<DailyMetricSlots>> readings;
     for (const auto& [report, kind] : reports) {
-        readings.append(QtConcurrent::run(reportMetrics, sources, report, kind));
+        readings.append(QtConcurrent::run(reportSlots, sources, report, kind));
     }
-    QHash<DailyMetric::Key, DailyMetric> metrics;
-    for (QFuture<QList<DailyMetric>>& reading : readings) {
-        merge(reading.result(), metrics);
+    for (QFuture<DailyMetricSlots>& reading : readings) {
+        tables.push_back(reading.takeResult());
     }
-    QList<DailyMetric> sorted = metrics.values();
-    std::sort(sorted.begin(), sorted.end(), dailyMetricLess);
-    return sorted;
+    return DailyMetricSlots::rows(tables);
 }
 
 QList<DailyMetric> aggregate(const QList<File>& files) {

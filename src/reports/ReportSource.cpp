@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "platform/FileWriting.h"
+
 #include "reports/TabSeparatedReader.h"
 
 namespace vantora {
@@ -21,12 +23,8 @@ std::unique_ptr<QIODevice> ReportSource::open() const {
         buffer->open(QIODevice::ReadOnly);
         return buffer;
     }
-    auto file = std::make_unique<QFile>(path);
     // The reader keeps its own buffer; a second one in QFile would only copy.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return nullptr;
-    }
-    return file;
+    return openRegularFile(path, QIODevice::Unbuffered);
 }
 
 void readReport(const QList<ReportSource>& sources, const QString& report,

@@ -113,10 +113,9 @@ QCoro::Task<void> download(Job job, std::shared_ptr<ASCClient> client, ReportCac
         for (qsizetype n = 0; n < segments.size(); ++n) {
             auto fetching = ASCReportsService::fetch(segments[n], session, cancel);
             const QByteArray body = co_await std::move(fetching);
-            const ASCReportsService::Segment& segment = segments[n];
             ReportCache::write(ReportCache::partialPath(paths[n]),
                                [&](const ByteWriter& write) {
-                                   ASCReportsService::unpack(segment, body, write);
+                                   ASCReportsService::unpack(body, write);
                                });
         }
         for (qsizetype n = 0; n < segments.size(); ++n) {

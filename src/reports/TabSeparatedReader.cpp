@@ -1,5 +1,6 @@
 #include "reports/TabSeparatedReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -85,9 +86,24 @@ qsizetype trimmableAtBack(const unsigned char* s, qsizetype size) {
 
 } // namespace
 
+namespace {
+
+// A buffer as large as what is left of a device of known size, up to a chunk: most report
+// files and every text in memory are small, and a chunk for each would cost more to get than
+// to read. One spare byte lets the first read reach the end.
+qsizetype firstBufferSize(const QIODevice& device) {
+    if (device.isSequential()) {
+        return kChunk;
+    }
+    const qint64 left = device.size() - device.pos();
+    return qsizetype(std::clamp<qint64>(left + 1, 64, kChunk));
+}
+
+} // namespace
+
 TabSeparatedReader::TabSeparatedReader(QIODevice& device)
     : m_device(device)
-    , m_buffer(kChunk, Qt::Uninitialized) {}
+    , m_buffer(firstBufferSize(device), Qt::Uninitialized) {}
 
 bool TabSeparatedReader::fill() {
     if (m_atEnd) {
@@ -270,8 +286,10 @@ QString TabSeparatedReader::text(QByteArrayView field) {
 }
 
 QStringList TabSeparatedReader::header(QByteArrayView line) {
-    QList<QByteArrayView> fields(mostFields);
-    fields.resize(split(line, fields.data(), mostFields));
+    // As many fields as the line has, up to the bound: a few dozen, not the bound's worth.
+    const auto tabs = qsizetype(std::count(line.begin(), line.end(), '\t'));
+    QList<QByteArrayView> fields(std::min(tabs + 1, mostFields));
+    fields.resize(split(line, fields.data(), fields.size()));
     QStringList names;
     names.reserve(fields.size());
     for (const QByteArrayView field : fields) {

@@ -10,12 +10,14 @@
 #include "account/SignInFlow.h"
 #include "account/VantoraAPIError.h"
 #include "platform/Keychain.h"
+#include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "support/TestStrings.h"
+#include "support/WaitUntil.h"
 #include "AccountTestSupport.h"
 
 namespace vantora {
@@ -66,6 +68,34 @@ public:
     MemoryStore inner;
     QString refused;
 };
+
+// A keyring whose service comes up only after the program started.
+struct LateKeyring {
+    bool up = false;
+    QHash<QString, QString> items;
+};
+
+QCoro::Task<SecretReadResult> readLate(std::shared_ptr<LateKeyring> keyring, QString name) {
+    if (!keyring->up) {
+        co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
+    }
+    const auto found = keyring->items.constFind(name);
+    if (found == keyring->items.constEnd()) {
+        co_return SecretReadResult{SecretReadResult::State::absent, QString()};
+    }
+    co_return SecretReadResult{SecretReadResult::State::found, *found};
+}
+
+// The store of the program's own keyring as it is made while that keyring is still down.
+std::shared_ptr<KeychainStore> storeOverLateKeyring(std::shared_ptr<LateKeyring> keyring) {
+    QHash<QString, SecretReadResult> atStart;
+    for (const QString& name : {AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                                AccountSession::deviceIdKey()}) {
+        atStart.insert(name, {SecretReadResult::State::unavailable, QString()});
+    }
+    return std::make_shared<KeychainStore>(
+        atStart, [keyring](QString name) { return readLate(keyring, std::move(name)); });
+}
 
 class AccountSessionTest : public ::testing::Test {
 protected:
@@ -224,7 +254,7 @@ TEST_F(AccountSessionTest, RegistrationSendsTheBackendTokenDeviceIdAndComputerNa
         EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer backend-token");
         const QJsonObject body = requests[0].jsonBody();
         EXPECT_EQ(body.value("deviceId").toString(), kDeviceId);
-        EXPECT_EQ(body.value("name").toString(), name.isEmpty() ? QStringLiteral("Mac") : name);
+        EXPECT_EQ(body.value("name").toString(), name.isEmpty() ? QStringLiteral("Computer") : name);
     }
 }
 
@@ -302,7 +332,7 @@ TEST_F(AccountSessionTest, ASecondConflictReachesTheFlowAndKeepsTheNewId) {
         FAIL() << "expected a failure";
     } catch (const VantoraAPIError& error) {
         EXPECT_EQ(error.message(),
-                  "This Mac is signed in to another Vantora account. Sign out there first.");
+                  "This computer is signed in to another Vantora account. Sign out there first.");
     }
     EXPECT_EQ(server.requests("POST", kDevices).size(), 2);
     const auto stored = store->read(kDeviceKey);
@@ -537,6 +567,41 @@ TEST_F(AccountSessionTest, GoogleIsOfferedWhenTheBackendTurnsItOn) {
     server.answer("GET", kSettings, FakeAnswer::json(200, R"({"external":{"google":false}})"));
     runTask(session->checkGoogleSignIn());
     EXPECT_FALSE(session->googleEnabled());
+}
+
+TEST_F(AccountSessionTest, AKeyringThatWasDownAtTheStartGivesItsSignInBack) {
+    server.answer("POST", kToken, FakeAnswer::json(200, grantJson("renewed", accountNow + 900)));
+    // The two checks that ask the keyring again: the one at start-up, and a sign-in asked for.
+    const std::function<void()> checks[] = {
+        [this] { runTask(session->refreshTokenIfNeeded()); },
+        [this] {
+            session->beginSignIn(SignInFlow::Step::Welcome);
+            ASSERT_TRUE(test::waitUntil([this] { return session->isSignedIn(); }));
+        },
+    };
+    for (const auto& check : checks) {
+        const auto keyring = std::make_shared<LateKeyring>();
+        session = AccountSession::create(VantoraAPIClient(server.baseUrl()),
+                                         SupabaseAuthClient(server.baseUrl(), "key-123",
+                                                            QUrl("https://x.test/auth/google")),
+                                         storeOverLateKeyring(keyring));
+        EXPECT_FALSE(session->isSignedIn());
+
+        // Still down: the user stays signed out and may sign in.
+        session->beginSignIn(SignInFlow::Step::Welcome);
+        ASSERT_TRUE(test::waitUntil([this] { return session->signInFlow() != nullptr; }));
+        EXPECT_FALSE(session->isSignedIn());
+        session->setSignInFlow(nullptr);
+
+        keyring->up = true;
+        keyring->items = {
+            {kSecretKey, "secret-1"}, {kEmailKey, "ann@example.com"}, {kDeviceKey, kDeviceId}};
+        check();
+        EXPECT_TRUE(session->isSignedIn());
+        EXPECT_EQ(session->email(), QStringLiteral("ann@example.com"));
+        EXPECT_EQ(session->signInFlow(), nullptr);
+        session->setSignInFlow(nullptr);
+    }
 }
 
 TEST_F(AccountSessionTest, BeginSignInOpensOneFlowAtATime) {

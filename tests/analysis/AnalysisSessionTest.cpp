@@ -112,7 +112,7 @@ protected:
                                    secrets);
         AnalysisSession::Services services;
         services.cacheRoot = test::TestHome::path() + "/cache";
-        services.endpoints = fakes.endpoints();
+        services.endpoints = endpoints.value_or(fakes.endpoints());
         services.settings = [] {
             AppSettings settings;
             settings.serpRpm = 1000;
@@ -191,6 +191,8 @@ protected:
     ManualClock clock;
     QTimer ticker;
     test::AnalysisFakes fakes;
+    // Where the session finds the App Store; the fakes when unset.
+    std::optional<AppStoreEndpoints> endpoints;
     std::unique_ptr<ModelContainer> container;
     std::shared_ptr<AccountSession> account;
     std::unique_ptr<AnalysisSession> session;
@@ -568,6 +570,46 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     EXPECT_TRUE(session->scoreLookups().contains("42|us"));
     held->countDown();
     EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
+}
+
+TEST_F(AnalysisSessionTest, ScoreLookupsEndWhenTheAppStoreCannotBeReached) {
+    // Time stands still here: the store search's retry pauses and the wait's own limit never run
+    // out, so only the failed requests themselves can end the wait.
+    ticker.stop();
+    // Nothing listens at the address, or its name does not resolve.
+    for (const QUrl& nowhere :
+         {test::FakeHttpServer::refusingUrl(), QUrl("https://nonexistent.invalid")}) {
+        SCOPED_TRACE(nowhere.toString().toStdString());
+        session.reset();
+        container.reset();
+        endpoints = AppStoreEndpoints{nowhere, nowhere};
+        openInMemory();
+        const auto app = addApp("42", "Dreamo");
+        const auto run = addRun(app, {"sleep sounds", "rain", "white noise", "calm"});
+
+        Pending<bool> first;
+        start(session->awaitScoreLookups(app, run, 30), first);
+        ASSERT_TRUE(waitFor([&] { return first.outcome.done; }));
+        EXPECT_FALSE(*first.outcome.value);
+        EXPECT_TRUE(session->scoreLookups().isEmpty());
+        EXPECT_TRUE(session->popularity().filling().isEmpty());
+        EXPECT_TRUE(session->searchTops().filling().isEmpty());
+
+        // A read right after answers at once, without starting the failing look-ups again.
+        Pending<bool> again;
+        start(session->awaitScoreLookups(app, run, 30), again);
+        EXPECT_TRUE(again.outcome.done);
+        EXPECT_TRUE(session->scoreLookups().isEmpty());
+
+        // Once the pause is over, a read tries again.
+        clock.advance(AnalysisSession::unreachableLookupPauseSeconds);
+        Pending<bool> later;
+        start(session->awaitScoreLookups(app, run, 30), later);
+        EXPECT_EQ(session->scoreLookups(), QSet<QString>({"42|us"}));
+        ASSERT_TRUE(waitFor([&] { return later.outcome.done; }));
+        EXPECT_FALSE(*later.outcome.value);
+        settle();
+    }
 }
 
 TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {

@@ -28,7 +28,7 @@ TEST(ConfirmationsTest, TextsNameWhatIsConfirmed) {
     const Confirmation unwatch = Confirmation::unwatch("Things: To Do", 0);
     EXPECT_EQ(unwatch.title, QStringLiteral("Stop watching Things?"));
     EXPECT_EQ(unwatch.message, QStringLiteral("Vantora stops checking it every day, and the 0 days "
-                                              "of history it kept are deleted from this Mac."));
+                                              "of history it kept are deleted from this computer."));
 
     const Confirmation again = Confirmation::findKeywordsAgain("us");
     EXPECT_EQ(again.title, QStringLiteral("Find keywords again for the United States?"));

@@ -1,4 +1,8 @@
+#include <thread>
 #include <variant>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +11,9 @@
 #include "assistant/LaunchMode.h"
 #include "assistant/MCPHost.h"
 #include "assistant/MCPServer.h"
+#include "assistant/MCPSocket.h"
 #include "assistant/MCPToolError.h"
+#include "platform/UnixSocket.h"
 #include "support/TestHome.h"
 
 using namespace vantora;
@@ -172,6 +178,83 @@ TEST_F(CommandLineRunTest, TellsWhenNoProgramAnswers) {
     EXPECT_EQ(apps.errors.toStdString(), "Vantora's MCP server is not reachable. Open Vantora and "
                                          "turn on Settings \u2192 Integrations \u2192 MCP "
                                          "server.\n");
+}
+
+// Answers the one request on the program's socket with the given line, as a program (or
+// whatever took the socket's place) might.
+class OneReplySocket {
+public:
+    explicit OneReplySocket(const QByteArray& reply)
+        : m_listening(std::get<UnixSocket::Listening>(
+              UnixSocket::listenAt(MCPHost::socketPath(), 1)))
+        , m_thread([fd = m_listening.fd, reply] {
+            const int peer = ::accept(fd, nullptr, nullptr);
+            QByteArray request;
+            char block[4096];
+            while (!request.contains('\n')) {
+                const ssize_t count = ::read(peer, block, sizeof block);
+                if (count <= 0) {
+                    break;
+                }
+                request.append(block, qsizetype(count));
+            }
+            MCPSocket::writeAll(reply + '\n', peer);
+            ::close(peer);
+        }) {}
+
+    ~OneReplySocket() {
+        m_thread.join();
+        ::close(m_listening.fd);
+        UnixSocket::removeIfSame(MCPHost::socketPath(), m_listening.file);
+    }
+
+private:
+    UnixSocket::Listening m_listening;
+    std::thread m_thread;
+};
+
+// Outside text reaches a terminal with its control characters made harmless (line feeds and
+// tabs kept); piped or redirected it goes out as it came, for the program reading it.
+TEST(CommandLineTerminalTest, ControlCharactersReachNoTerminal) {
+    const QString sent = QString::fromUtf8("a\x1b]0;title\x07 b\x1b[2J\r\n\tc\xc2\x9b" "d");
+    const QByteArray shown = "a\xef\xbf\xbd]0;title\xef\xbf\xbd b\xef\xbf\xbd[2J\xef\xbf\xbd\n\tc"
+                             "\xef\xbf\xbd" "d\n";
+    const auto result = JSONValue::object(
+        {{"content", JSONValue::array({JSONValue::object({{"type", "text"}, {"text", sent}})})}});
+    struct Case {
+        const char* what;
+        JSONValue reply;
+        bool toErrors;
+    };
+    const Case cases[] = {
+        {"a tool's text", JSONValue::object({{"jsonrpc", "2.0"}, {"id", 1}, {"result", result}}),
+         false},
+        {"an error's message",
+         JSONValue::object({{"jsonrpc", "2.0"},
+                            {"id", 1},
+                            {"error", JSONValue::object({{"code", -1}, {"message", sent}})}}),
+         true},
+    };
+    const auto apps = [](const MCPBridge::Streams& streams) {
+        return CommandLine::runCommand({"apps"}, streams, MCPHost::socketPath(), 2);
+    };
+    for (const Case& c : cases) {
+        for (const bool terminal : {false, true}) {
+            OneReplySocket socket(c.reply.toJson());
+            const test::StreamRun run =
+                terminal ? test::runOnTerminals(apps) : test::runOnPipes({}, apps);
+            const QByteArray expected = terminal ? shown : sent.toUtf8() + "\n";
+            EXPECT_EQ((c.toErrors ? run.errors : run.output).toStdString(),
+                      expected.toStdString())
+                << c.what << (terminal ? " on a terminal" : " piped");
+        }
+    }
+    // The words the command line was given are shown back the same way.
+    const test::StreamRun unknown = test::runOnTerminals([&](const MCPBridge::Streams& streams) {
+        return CommandLine::runCommand({sent}, streams, MCPHost::socketPath(), 2);
+    });
+    EXPECT_TRUE(unknown.output.startsWith("Unknown command " + shown.chopped(1) + "."))
+        << unknown.output.toStdString();
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(MCPHostTest, RecordsTheAssistantOfEachConnection) {
         std::nullopt);
     EXPECT_EQ(host.clients(), (QMap<int, QString>{{1, "Claude Code"}}));
 
-    const std::optional<QString> reply = send(
+    const std::optional<QByteArray> reply = send(
         1, R"({"id":1,"method":"initialize","params":{"clientInfo":{"name":"cursor-vscode"}}})");
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->contains(R"("protocolVersion":"2025-06-18")"));

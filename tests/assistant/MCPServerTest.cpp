@@ -76,7 +76,11 @@ protected:
         server.registerPrompt(MCPPrompt{"broken", "Broken", "Never renders", {}, refuseToRender});
     }
 
-    std::optional<QString> send(const QString& line) { return test::runTask(server.handle(line)); }
+    // The reply as text; the server answers UTF-8 bytes.
+    std::optional<QString> send(const QString& line) {
+        const std::optional<QByteArray> reply = test::runTask(server.handle(line));
+        return reply ? std::optional<QString>(QString::fromUtf8(*reply)) : std::nullopt;
+    }
 
     // The reply decoded, for checks that look at one member.
     JSONValue sendDecoded(const QString& line) {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -8,7 +9,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -21,7 +21,11 @@
 #include "assistant/MCPSocket.h"
 #include "assistant/MCPSocketListener.h"
 #include "platform/Async.h"
+#include "platform/UnixSocket.h"
+#include "support/DescriptorExhaustion.h"
+#include "support/OtherUserPeer.h"
 #include "support/TestHome.h"
+#include "support/WarningWatch.h"
 
 using namespace vantora;
 using test::whileServing;
@@ -29,14 +33,14 @@ using test::whileServing;
 namespace {
 
 // Answers "reply:<line>", nothing for "quiet", and answers "slow" only after a pause.
-QCoro::Task<std::optional<QString>> answer(int, QString line) {
+QCoro::Task<std::optional<QByteArray>> answer(int, QString line) {
     if (line == QLatin1String("quiet")) {
         co_return std::nullopt;
     }
     if (line == QLatin1String("slow")) {
         co_await sleepFor(0.2);
     }
-    co_return QStringLiteral("reply:") + line;
+    co_return "reply:" + line.toUtf8();
 }
 
 class MCPSocketListenerTest : public ::testing::Test {
@@ -96,10 +100,9 @@ TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
 }
 
 TEST_F(MCPSocketListenerTest, OwnsAPrivateSocketFile) {
-    // A file left behind by an earlier run does not block the start.
-    QFile leftover(path);
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
+    // A socket file left behind by an earlier run does not block the start.
+    const auto leftover = std::get<UnixSocket::Listening>(UnixSocket::listenAt(path, 1));
+    ::close(leftover.fd);
     startListening();
 
     struct stat status {};
@@ -175,58 +178,13 @@ TEST_F(MCPSocketListenerTest, StopEndsEveryConnection) {
     }
 }
 
-// Warnings seen on any thread while one is alive.
-class WarningWatch {
-public:
-    WarningWatch() { s_previous = qInstallMessageHandler(record); }
-    ~WarningWatch() { qInstallMessageHandler(s_previous); }
-    bool sawWarning() const { return s_warned.load(); }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString&) {
-        if (type == QtWarningMsg) {
-            s_warned = true;
-        }
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline std::atomic<bool> s_warned{false};
-};
-
-// Uses up every descriptor the process may open until released, under a lowered limit so that
-// it takes few.
-class DescriptorExhaustion {
-public:
-    DescriptorExhaustion() {
-        ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, 256);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
-            m_held.push_back(fd);
-        }
-    }
-    ~DescriptorExhaustion() { release(); }
-
-    void release() {
-        for (int fd : m_held) {
-            ::close(fd);
-        }
-        m_held.clear();
-        ::setrlimit(RLIMIT_NOFILE, &m_saved);
-    }
-
-private:
-    rlimit m_saved{};
-    std::vector<int> m_held;
-};
-
 TEST_F(MCPSocketListenerTest, KeepsAcceptingAfterRunningOutOfDescriptors) {
     startListening();
     const sockaddr_un address = MCPSocket::socketAddress(path);
     const int early = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(early, 0);
-    WarningWatch warnings;
-    DescriptorExhaustion exhaustion;
+    test::WarningWatch warnings;
+    test::DescriptorExhaustion exhaustion;
     // Connecting takes no new descriptor here, but accepting it takes one in the listener.
     ASSERT_EQ(::connect(early, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_TRUE(test::eventually([&] { return warnings.sawWarning(); }));
@@ -324,30 +282,7 @@ TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
     // Open the folder and socket to everyone, so that only the peer check stands in the way.
     ASSERT_EQ(::chmod(test::TestHome::path().toUtf8().constData(), 0711), 0);
     ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
-    const sockaddr_un address = MCPSocket::socketAddress(path);
-
-    const int outcome = whileServing([&address] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Only system calls from here: the parent has other threads.
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-                ::_exit(10);
-            }
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-                ::_exit(11);
-            }
-            // MSG_NOSIGNAL: when the hang-up comes first, the write must fail, not kill us.
-            if (::send(fd, "hello\n", 6, MSG_NOSIGNAL) != 6) {
-                ::_exit(0); // Already hung up on.
-            }
-            char reply[64];
-            ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    });
+    const int outcome = whileServing([this] { return test::peerAsAnotherUser(path, "hello\n"); });
     EXPECT_EQ(outcome, 0);
     EXPECT_TRUE(handled.isEmpty());
     // The refused peer never counted as a connection.
@@ -376,12 +311,44 @@ TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForEveryPlatform) {
     EXPECT_FALSE(QFileInfo::exists(tooLong));
 }
 
-TEST_F(MCPSocketListenerTest, StoppingBeforeStartingRemovesTheFile) {
-    QFile stale(path);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-    MCPSocketListener::create(path, answer, {})->stop();
-    EXPECT_FALSE(QFileInfo::exists(path));
+// Whatever else sits at the path is the user's: the start refuses it and nothing removes it.
+TEST_F(MCPSocketListenerTest, NeverRemovesWhatItDidNotMake) {
+    const QString elsewhere = test::TestHome::path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QList<std::function<bool()>> makers = {
+        [&] { return QFile(path).open(QIODevice::WriteOnly); },
+        [&] { return QDir().mkdir(path); },
+        [&] { return QFile::link(elsewhere, path); },
+        [&] { return ::mkfifo(path.toUtf8().constData(), 0600) == 0; },
+    };
+    for (qsizetype index = 0; index < makers.size(); ++index) {
+        ASSERT_TRUE(makers[index]()) << index;
+        MCPSocketListener::create(path, answer, {})->stop();
+        auto refused = MCPSocketListener::create(path, answer, {});
+        try {
+            refused->start();
+            ADD_FAILURE() << "started over what was there, case " << index;
+        } catch (const MCPSocket::Failure& failure) {
+            EXPECT_EQ(failure.message().toStdString(), "bind failed: File exists") << index;
+        }
+        refused->stop();
+        struct stat status {};
+        EXPECT_EQ(::lstat(path.toUtf8().constData(), &status), 0) << index;
+        EXPECT_FALSE(S_ISSOCK(status.st_mode)) << index;
+        EXPECT_TRUE(QDir(elsewhere).exists());
+        if (!QFile::remove(path)) {
+            QDir().rmdir(path);
+        }
+    }
+    // Stopping leaves a socket that another listener made in the meantime.
+    startListening();
+    ASSERT_EQ(::unlink(path.toUtf8().constData()), 0);
+    const auto other = std::get<UnixSocket::Listening>(UnixSocket::listenAt(path, 1));
+    listener->stop();
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.toUtf8().constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    ::close(other.fd);
 }
 
 TEST(MCPSocketTest, ReadLinesStopsAtTheLineLimit) {

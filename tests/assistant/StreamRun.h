@@ -20,4 +20,7 @@ struct StreamRun {
 StreamRun runOnPipes(const QByteArray& input,
                      const std::function<int(const MCPBridge::Streams&)>& work);
 
+// The same with standard output and error on terminals (raw, so bytes arrive as written).
+StreamRun runOnTerminals(const std::function<int(const MCPBridge::Streams&)>& work);
+
 } // namespace vantora::test

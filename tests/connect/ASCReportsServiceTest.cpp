@@ -214,5 +214,13 @@ TEST_F(ASCReportsServiceTest, DownloadsTestsAndUnpacksASegment) {
                  NetworkError);
 }
 
+// What a segment may unpack to grows with the bytes that arrived, never past a fixed ceiling.
+TEST(ASCReportsServiceLimits, TheUnpackLimitFollowsTheBodyUpToACeiling) {
+    EXPECT_LT(unpackLimit(64 * 1024), qint64(32) << 20);
+    EXPECT_GE(unpackLimit(qint64(4) << 20), qint64(4) << 20 << 6);
+    EXPECT_EQ(unpackLimit(qint64(512) << 20), maxUnpackedSegmentBytes);
+    EXPECT_LE(maxUnpackedSegmentBytes, Gzip::defaultLimit);
+}
+
 } // namespace
 } // namespace vantora::test

@@ -111,6 +111,19 @@ TEST_F(ExploreRunsTest, WordsWithoutPromptsEndBeforeAnyRequest) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(ExploreRunsTest, NicheRunThatTheStoreNeverAnsweredFailsInsteadOfFindingNothing) {
+    // Every search and every autocomplete request fails; the typed words alone are no finding.
+    serveSearches({}, {"white noise", "noise", "white"});
+    try {
+        niche(ExploreSeed::parse("white noise"));
+        FAIL() << "expected searchUnavailable";
+    } catch (const ExploreError& error) {
+        EXPECT_EQ(error.kind(), ExploreError::Kind::searchUnavailable);
+        EXPECT_STREQ(error.what(), "Apple's search stopped answering. Try again in a few minutes.");
+    }
+    EXPECT_FALSE(searchedTerms().isEmpty());
+}
+
 TEST_F(ExploreRunsTest, NicheRunFindsAppsAndMinesTheirSearches) {
     const QString shared = "Calm noise machine.";
     serveSearches({{"white noise",

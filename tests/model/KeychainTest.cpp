@@ -57,6 +57,51 @@ TEST(MemoryStoreTest, OneStoreMayBeSharedBetweenThreads) {
     EXPECT_EQ(store.read(QStringLiteral("n0-49")), QStringLiteral("499"));
 }
 
+// A keyring whose service is down until `up` is set; it counts the items it is asked for.
+struct LateKeyring {
+    bool up = false;
+    QHash<QString, QString> items;
+    int asked = 0;
+};
+
+QCoro::Task<SecretReadResult> readLate(LateKeyring* keyring, QString name) {
+    ++keyring->asked;
+    if (!keyring->up) {
+        co_return SecretReadResult{State::unavailable, QString()};
+    }
+    const auto found = keyring->items.constFind(name);
+    co_return found == keyring->items.constEnd() ? SecretReadResult{State::absent, QString()}
+                                                 : SecretReadResult{State::found, *found};
+}
+
+TEST(KeychainStoreTest, AKeyringThatWasDownAtTheStartIsAskedAgain) {
+    LateKeyring keyring;
+    keyring.items = {{"vantora-device-secret", "secret-1"}};
+    const SecretReadResult down{State::unavailable, QString()};
+    KeychainStore store({{"vantora-device-secret", down},
+                         {"vantora-account-email", down},
+                         {"vantora-device-id", {State::found, "id-1"}}},
+                        [&keyring](QString name) { return readLate(&keyring, std::move(name)); });
+    EXPECT_EQ(store.readItem("vantora-device-secret").state, State::unavailable);
+
+    // Still down: one item is asked for, the others would fail the same way.
+    EXPECT_FALSE(test::runTask(store.readAgain()));
+    EXPECT_EQ(keyring.asked, 1);
+    EXPECT_EQ(store.readItem("vantora-account-email").state, State::unavailable);
+
+    keyring.up = true;
+    keyring.asked = 0;
+    EXPECT_TRUE(test::runTask(store.readAgain()));
+    EXPECT_EQ(keyring.asked, 2);
+    EXPECT_EQ(store.read("vantora-device-secret"), QStringLiteral("secret-1"));
+    EXPECT_EQ(store.readItem("vantora-account-email").state, State::absent);
+    EXPECT_EQ(store.read("vantora-device-id"), QStringLiteral("id-1"));
+
+    // Everything is known now: nothing is asked again.
+    EXPECT_FALSE(test::runTask(store.readAgain()));
+    EXPECT_EQ(keyring.asked, 2);
+}
+
 TEST(KeychainTest, ItemDataMustBeUtf8) {
     EXPECT_EQ(Keychain::decodeItemData(QByteArray()), QString());
     EXPECT_EQ(Keychain::decodeItemData(QByteArray("{\"keyId\":\"ABC\"}")),
@@ -72,7 +117,7 @@ TEST(KeychainTest, ItemDataMustBeUtf8) {
 TEST(KeychainTest, ErrorsCarryTheStatusAndAFallbackMessage) {
     const KeychainError bare(-25293);
     EXPECT_EQ(bare.status(), -25293);
-    EXPECT_STREQ(bare.what(), "Keychain error -25293");
+    EXPECT_STREQ(bare.what(), "System keyring error -25293");
     const KeychainError described(Keychain::statusInternalError, QStringLiteral("Locked."));
     EXPECT_EQ(described.status(), Keychain::statusInternalError);
     EXPECT_EQ(described.message(), QStringLiteral("Locked."));

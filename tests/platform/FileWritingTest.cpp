@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/FileWriting.h"
 #include "platform/ManualClock.h"
@@ -52,6 +56,50 @@ TEST(FileWritingTest, FilesAndTheFoldersMadeForThemAreTheUsersAlone) {
     QFile::setPermissions(path, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
     ASSERT_TRUE(writeFileAtomically(path, QByteArray("3,4")));
     EXPECT_EQ(QFile::permissions(path), ownerOnly);
+}
+
+// A link at the path is replaced by the new file; what it led to is never written.
+TEST(FileWritingTest, WritesReplaceALinkAndNeverFollowIt) {
+    const QString target = inHome(QStringLiteral("outside/victim.txt"));
+    ASSERT_TRUE(writeFileAtomically(target, QByteArray("kept")));
+    const QString path = inHome(QStringLiteral("store/drafts.json"));
+    ASSERT_TRUE(makePrivateFolder(inHome(QStringLiteral("store"))));
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("[]")));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(contentOf(path), QByteArray("[]"));
+    EXPECT_EQ(contentOf(target), QByteArray("kept"));
+    // A link to nowhere is replaced the same way instead of a file being made where it points.
+    const QString dangling = inHome(QStringLiteral("store/report.json"));
+    ASSERT_TRUE(QFile::link(inHome(QStringLiteral("outside/new.txt")), dangling));
+    ASSERT_TRUE(writeFileAtomically(dangling, QByteArray("{}")));
+    EXPECT_FALSE(QFileInfo::exists(inHome(QStringLiteral("outside/new.txt"))));
+    EXPECT_EQ(contentOf(dangling), QByteArray("{}"));
+}
+
+// Only regular files are read: a pipe in a file's place would wait for a writer for ever.
+TEST(FileWritingTest, ReadsOnlyRegularFiles) {
+    const QString pipe = inHome(QStringLiteral("drafts.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(pipe));
+    EXPECT_FALSE(readWholeFile(test::TestHome::path()));
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/dev/zero")));
+    const QString file = inHome(QStringLiteral("real.json"));
+    ASSERT_TRUE(writeFileAtomically(file, QByteArray("[1]")));
+    const QString link = inHome(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(readWholeFile(link), QByteArray("[1]"));
+}
+
+TEST(FileWritingTest, OwnFoldersBecomePrivate) {
+    const QString folder = inHome(QStringLiteral("Vantora"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    ASSERT_TRUE(makeOwnFolder(folder));
+    EXPECT_EQ(QFile::permissions(folder),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                  QFile::WriteUser | QFile::ExeUser);
 }
 
 TEST(FileWritingTest, WriteFailsWhenTheFolderCannotBeMade) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
+#include "platform/FileWriting.h"
 #include "platform/JsonDecode.h"
+#include "platform/JsonWriter.h"
+#include "support/TestHome.h"
 
 namespace vantora {
 namespace {
@@ -19,6 +24,43 @@ TEST(JsonDecodeTest, RejectsTextThatIsNotExactlyOneValue) {
     for (const char* text : {"", "  ", "1 2", "1,2", "[", "]", "1]", "1],[2", "tru", R"({"a":})",
                              "{'a':1}", "\"\xff\"", "1,", ",1", "[1,]", R"({"a":1,})"}) {
         EXPECT_THROW(parseJson(text), DecodingError) << text;
+    }
+}
+
+// Escapes the standard does not have and control characters standing in a string are refused,
+// wherever the string is; the standard escapes all read.
+TEST(JsonDecodeTest, StringsHoldOnlyTheStandardsEscapes) {
+    for (const QByteArray& text :
+         {QByteArray(R"("\q")"), QByteArray(R"("\1")"), QByteArray(R"("\x41")"),
+          QByteArray(R"("\u12")"), QByteArray(R"("\u12G4")"), QByteArray(R"("\U0041")"),
+          QByteArray(R"("\)"), QByteArray(R"({"k\a": 1})"), QByteArray(R"(["ok", "\'"])"),
+          QByteArray("\"tab\there\""), QByteArray("\"line\nbreak\""),
+          QByteArray("{\"k\":\"\x1b[2J\"}"), QByteArray("\"nul\0\"", 6)}) {
+        EXPECT_THROW(parseJson(text), DecodingError) << text.toStdString();
+    }
+    EXPECT_EQ(parseJson(R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00 \u001B")"),
+              QJsonValue(QString::fromUtf8("\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80 \x1b")));
+    EXPECT_EQ(parseJson("{\"a\\\\\": \"\x7f\"}"),
+              QJsonValue(QJsonObject{{"a\\", QString(QChar(0x7f))}}));
+}
+
+// What the program writes to its own files reads back, controls and lone surrogates included.
+TEST(JsonDecodeTest, FilesTheProgramWroteStayReadable) {
+    QString every;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        every.append(QChar(unit));
+    }
+    every.append(QChar(0xd800));
+    every += QStringLiteral("\u2028 / é 😀");
+    const QJsonObject record{{every, every}, {"list", QJsonArray{every, 1.5, true}}};
+    const QString path = test::TestHome::path() + QStringLiteral("/drafts.json");
+    for (const QByteArray& written :
+         {JsonWriter::write(record), JsonWriter::write(record, {.pretty = true, .escapeSlashes = true}),
+          QJsonDocument(record).toJson()}) {
+        ASSERT_TRUE(writeFileAtomically(path, written));
+        const std::optional<QByteArray> read = readWholeFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(parseJsonObject(*read), record) << written.toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include "platform/PlistReader.h"
@@ -91,6 +93,44 @@ TEST(PlistReaderTest, RefusesWhatLibplistWouldCrashOnOrReadWrongly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(PlistReader::read(c.data), PlistError);
+    }
+}
+
+// Python's plistlib writes dates on both sides of 2001, fractions of a second included, and
+// says what it reads back; the reader must read the same moments.
+TEST(PlistReaderTest, ReadsDatesAsAStandardWriterMeantThem) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        GTEST_SKIP() << "python3 is not installed";
+    }
+    QProcess writer;
+    writer.start(python,
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import datetime as d, plistlib, sys\n"
+                      "D = d.datetime\n"
+                      "dates = [D(1999, 12, 31, 23, 59, 59, 500000), D(1970, 1, 1),\n"
+                      "         D(2000, 12, 31, 23, 59, 59, 750000), D(2000, 12, 31, 23, 59, 59),\n"
+                      "         D(2001, 1, 1), D(2001, 1, 1, 0, 0, 0, 250000),\n"
+                      "         D(1969, 7, 20, 20, 17, 40, 125000), D(2024, 3, 5, 8, 0, 0, 500000),\n"
+                      "         D(1950, 6, 1, 12, 0, 0, 1000)]\n"
+                      "data = plistlib.dumps(dates, fmt=plistlib.FMT_BINARY)\n"
+                      "back = plistlib.loads(data)\n"
+                      "ms = d.timedelta(milliseconds=1)\n"
+                      "sys.stdout.write(data.hex() + '\\n')\n"
+                      "sys.stdout.write(' '.join(str((t - D(1970, 1, 1)) // ms) for t in back))\n")});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QVariantList read = PlistReader::read(QByteArray::fromHex(lines[0])).toList();
+    const QList<QByteArray> expected = lines[1].split(' ');
+    ASSERT_EQ(read.size(), expected.size());
+    for (qsizetype index = 0; index < read.size(); ++index) {
+        const QDateTime date = read[index].toDateTime();
+        EXPECT_EQ(date.toMSecsSinceEpoch(), expected[index].toLongLong())
+            << date.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(date.timeSpec(), Qt::UTC);
     }
 }
 

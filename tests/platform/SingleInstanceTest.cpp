@@ -1,23 +1,93 @@
+#include <chrono>
+#include <functional>
+#include <future>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "platform/SingleInstance.h"
+#include "support/DescriptorExhaustion.h"
+#include "support/OtherUserPeer.h"
+#include "support/WaitUntil.h"
+#include "support/WarningWatch.h"
+#include "support/FileMode.h"
 
 using namespace vantora;
 
 namespace {
 
 const char* const childFolderVariable = "VANTORA_TEST_SECOND_START_FOLDER";
+const QStringList handedOver = {QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")};
+
+
+sockaddr_un addressOf(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::copy(bytes.begin(), bytes.end(), address.sun_path);
+    return address;
+}
+
+// A connection that sends nothing; -1 while the listener's queue is full.
+int connectIdle(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True once the other end has hung up.
+bool hungUp(int fd) {
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// Starts this test program again as a second start that hands its words to the first copy,
+// keeping the first copy's event loop running; its exit code (0 when the hand-over was taken).
+int handOverFromAnotherProcess(const QString& folder) {
+    QProcess second;
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childFolderVariable), folder);
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SingleInstanceSecondStart.*")});
+    loop.exec();
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+// Receives what later starts hand over.
+struct Receiver {
+    explicit Receiver(SingleInstance& instance) {
+        QObject::connect(&instance, &SingleInstance::requestReceived,
+                         [this](const QStringList& request) { received.append(request); });
+    }
+    QList<QStringList> received;
+};
 
 } // namespace
 
-// Runs only inside the second process that the hand-over test starts.
+// Runs only inside the second process that the hand-over tests start.
 TEST(SingleInstanceSecondStart, HandsItsRequestToTheFirst) {
     const QString folder = qEnvironmentVariable(childFolderVariable);
     if (folder.isEmpty()) {
@@ -25,32 +95,36 @@ TEST(SingleInstanceSecondStart, HandsItsRequestToTheFirst) {
     }
     SingleInstance second(folder);
     ASSERT_FALSE(second.claim());
-    EXPECT_TRUE(second.handOver({QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")}));
+    EXPECT_TRUE(second.handOver(handedOver));
 }
 
 TEST(SingleInstanceTest, ASecondProcessHandsOverAndTheFirstReceives) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
     ASSERT_TRUE(first.claim());
-    EXPECT_TRUE(QFile::permissions(first.socketPath()) & QFileDevice::ReadOwner);
-    EXPECT_FALSE(QFile::permissions(first.socketPath()) & QFileDevice::ReadOther);
+    Receiver receiver(first);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.path()), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+}
 
-    QStringList received;
-    QProcess second;
-    QEventLoop loop;
-    QObject::connect(&first, &SingleInstance::requestReceived,
-                     [&](const QStringList& request) { received = request; });
-    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childFolderVariable), dir.path());
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SingleInstanceSecondStart.*")});
-    loop.exec();
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(received, QStringList({QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")}));
+// The folder, the lock and the socket are the user's alone, also when an earlier version made
+// them open to others.
+TEST(SingleInstanceTest, ItsFilesAreTheUsersAlone) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Vantora"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    SingleInstance first(folder);
+    QFile lock(first.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(first.lockPath()).constData(), 0644), 0);
+
+    ASSERT_TRUE(first.claim());
+    EXPECT_EQ(test::fileModeOf(folder) & 07777, 0700u);
+    EXPECT_EQ(test::fileModeOf(first.lockPath()) & 07777, 0600u);
+    EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath())));
+    EXPECT_EQ(test::fileModeOf(first.socketPath()) & 0777, 0600u);
 }
 
 TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
@@ -66,13 +140,63 @@ TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
     EXPECT_FALSE(SingleInstance(QDir(dir.path()).filePath("elsewhere")).handOver({"x"}, 200));
 }
 
+// A lock file whose holder is gone, whatever it says, is taken at once; something other than
+// a file in its place (or other than a socket in the socket's) is kept under another name and
+// never waited on.
+TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
+    const QString outside = QDir::temp().filePath(QStringLiteral("vantora-lock-target"));
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+    };
+    const QList<Case> cases = {
+        {"junk", [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write("\x01\xff junk") > 0;
+         }},
+        {"a dead process's lock", [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write("999999999\nVantora\nhost\n") > 0;
+         }},
+        {"an empty file", [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly);
+         }},
+        {"a pipe", [](const QString& path) {
+             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         }},
+        {"a folder in the socket's place", [](const QString& path) {
+             return QDir().mkdir(QFileInfo(path).dir().filePath(QStringLiteral("Vantora.socket")));
+         }},
+        {"a link", [&](const QString& path) {
+             QFile target(outside);
+             return target.open(QIODevice::WriteOnly) && target.write("keep") == 4 &&
+                    QFile::link(outside, path);
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(c.make(first.lockPath())) << c.what;
+        EXPECT_TRUE(first.claim()) << c.what;
+        EXPECT_TRUE(S_ISREG(test::fileModeOf(first.lockPath()))) << c.what;
+        EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath()))) << c.what;
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.claim()) << c.what;
+    }
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("keep"));
+    target.remove();
+}
+
 TEST(SingleInstanceTest, MalformedRequestsAreDropped) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
     ASSERT_TRUE(first.claim());
-    int received = 0;
-    QObject::connect(&first, &SingleInstance::requestReceived, [&] { ++received; });
-    for (const QByteArray& bytes : {QByteArray("{\"a\":1}\n"), QByteArray("[1,2]\n")}) {
+    Receiver receiver(first);
+    for (const QByteArray& bytes :
+         {QByteArray("{\"a\":1}\n"), QByteArray("[1,2]\n"), QByteArray("[\"a\\q\"]\n")}) {
         QLocalSocket socket;
         QEventLoop loop;
         QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
@@ -82,5 +206,108 @@ TEST(SingleInstanceTest, MalformedRequestsAreDropped) {
         socket.flush();
         loop.exec();
     }
-    EXPECT_EQ(received, 0);
+    EXPECT_TRUE(receiver.received.isEmpty());
+}
+
+// Idle peers far past the limit take no real start's place: each new one closes the oldest.
+TEST(SingleInstanceTest, IdlePeersPastTheLimitKeepNoStartOut) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path(), nullptr, {.connections = 4, .deadlineMilliseconds = 600000});
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    std::vector<int> idle;
+    for (int n = 0; n < 200; ++n) {
+        int fd = -1;
+        ASSERT_TRUE(test::waitUntil([&] { return (fd = connectIdle(first.socketPath())) >= 0; }));
+        idle.push_back(fd);
+    }
+    EXPECT_EQ(handOverFromAnotherProcess(dir.path()), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+    // All but the three newest were closed to make room; those three are still held.
+    for (size_t n = 0; n < idle.size(); ++n) {
+        EXPECT_EQ(hungUp(idle[n]), n + 3 < idle.size()) << n;
+        ::close(idle[n]);
+    }
+}
+
+// A peer that does not send its request in time is hung up on.
+TEST(SingleInstanceTest, APeerThatSendsNothingIsHungUpOn) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path(), nullptr, {.deadlineMilliseconds = 50});
+    ASSERT_TRUE(first.claim());
+    int quiet = -1;
+    ASSERT_TRUE(test::waitUntil([&] { return (quiet = connectIdle(first.socketPath())) >= 0; }));
+    int partial = -1;
+    ASSERT_TRUE(test::waitUntil([&] { return (partial = connectIdle(first.socketPath())) >= 0; }));
+    ASSERT_EQ(::send(partial, "[\"half", 6, MSG_NOSIGNAL), 6);
+    EXPECT_TRUE(test::waitUntil([&] { return hungUp(quiet) && hungUp(partial); }));
+    ::close(quiet);
+    ::close(partial);
+}
+
+// Out of descriptors, the running copy keeps its socket and serves the waiting peer once some
+// are free; its listening socket failing, it listens again.
+TEST(SingleInstanceTest, KeepsHandingOverAfterTheSystemFails) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    // A hand-over before the shortage as well: the sanitizers' own checks need descriptors too,
+    // and they look at each kind of object only the first time it is used.
+    EXPECT_EQ(handOverFromAnotherProcess(dir.path()), 0);
+    const int early = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(early, 0);
+    {
+        test::WarningWatch warnings;
+        test::DescriptorExhaustion exhaustion;
+        // Connecting takes no new descriptor here, but accepting it takes one in the listener.
+        const sockaddr_un address = addressOf(first.socketPath());
+        ASSERT_EQ(::connect(early, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                  0);
+        ASSERT_TRUE(test::waitUntil([&] { return warnings.sawWarning(); }));
+    }
+    EXPECT_TRUE(S_ISSOCK(test::fileModeOf(first.socketPath())));
+    ASSERT_EQ(::send(early, "[\"waited\"]\n", 11, MSG_NOSIGNAL), 11);
+    ASSERT_TRUE(test::waitUntil([&] { return receiver.received.size() == 2; }));
+    EXPECT_EQ(receiver.received.value(1), QStringList{"waited"});
+    ::close(early);
+
+    // The listening socket is found by its address and shut behind the instance's back.
+    const QByteArray path = QFile::encodeName(first.socketPath());
+    for (int fd = 3; fd < 1024; ++fd) {
+        sockaddr_un bound{};
+        socklen_t size = sizeof bound;
+        int listening = 0;
+        socklen_t flagSize = sizeof listening;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) == 0 &&
+            bound.sun_family == AF_UNIX && path == bound.sun_path &&
+            ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) == 0 &&
+            listening) {
+            ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+    EXPECT_EQ(handOverFromAnotherProcess(dir.path()), 0);
+    EXPECT_EQ(receiver.received.size(), 3);
+}
+
+TEST(SingleInstanceTest, HangsUpOnOtherUsers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can connect as another user";
+    }
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    // Open the folder and socket to everyone, so that only the peer check stands in the way.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(first.socketPath()).constData(), 0666), 0);
+    // The running copy is served on this thread while the peer waits on another.
+    auto peer = std::async(std::launch::async, [path = first.socketPath()] {
+        return test::peerAsAnotherUser(path, "[\"x\"]\n");
+    });
+    ASSERT_TRUE(test::waitUntil([&] {
+        return peer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(peer.get(), 0);
+    EXPECT_TRUE(receiver.received.isEmpty());
 }

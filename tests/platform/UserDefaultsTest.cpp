@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QObject>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
+#include "support/FileMode.h"
 
 namespace vantora {
 namespace {
@@ -35,6 +42,33 @@ TEST(UserDefaultsTest, AKeyIsAbsentOnlyWhenNothingIsStoredUnderIt) {
     EXPECT_TRUE(defaults.contains(QStringLiteral("settings.serp")));
 }
 
+TEST(UserDefaultsTest, ReadersOfAKeyHearOfEveryChangeThroughAnyStoreOnTheFile) {
+    UserDefaults reader(storeFile());
+    UserDefaults writer(storeFile());
+    UserDefaults elsewhere(test::TestHome::path() + QStringLiteral("/prefs/other.ini"));
+    QObject context;
+    int heard = 0;
+    reader.observe(QStringLiteral("performance.period"), &context, [&heard] { ++heard; });
+    const struct {
+        std::function<void()> change;
+        int heard;
+    } steps[] = {
+        {[&] { writer.setInteger(QStringLiteral("performance.period"), 7); }, 1},
+        // The same value again, another key, another file: nothing to tell.
+        {[&] { writer.setInteger(QStringLiteral("performance.period"), 7); }, 1},
+        {[&] { writer.setInteger(QStringLiteral("settings.count"), 7); }, 1},
+        {[&] { elsewhere.setInteger(QStringLiteral("performance.period"), 90); }, 1},
+        {[&] { reader.setInteger(QStringLiteral("performance.period"), 365); }, 2},
+        {[&] { writer.remove(QStringLiteral("performance.period")); }, 3},
+        {[&] { writer.remove(QStringLiteral("performance.period")); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(heard, step.heard);
+    }
+    EXPECT_FALSE(reader.contains(QStringLiteral("performance.period")));
+}
+
 TEST(UserDefaultsTest, ValuesKeepTheirMeaningAcrossAReopenedFile) {
     {
         UserDefaults defaults(storeFile());
@@ -55,6 +89,58 @@ TEST(UserDefaultsTest, ValuesKeepTheirMeaningAcrossAReopenedFile) {
     EXPECT_EQ(reopened.boolean(QStringLiteral("on")), true);
     EXPECT_EQ(reopened.boolean(QStringLiteral("off")), false);
     EXPECT_EQ(reopened.data(QStringLiteral("blob")), QByteArray("\x00\x01\xff", 3));
+}
+
+// The settings file and its folder are the user's alone, also when they were made open before.
+TEST(UserDefaultsTest, TheFileAndItsFolderAreTheUsersAlone) {
+    const QString folder = test::TestHome::path() + QStringLiteral("/prefs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    {
+        UserDefaults defaults(storeFile());
+        defaults.setInteger(QStringLiteral("count"), 1);
+    }
+    EXPECT_EQ(test::fileModeOf(folder) & 07777, 0700u);
+    EXPECT_EQ(test::fileModeOf(storeFile()) & 07777, 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(storeFile()).constData(), 0644), 0);
+    EXPECT_EQ(UserDefaults(storeFile()).integer(QStringLiteral("count")), 1);
+    EXPECT_EQ(test::fileModeOf(storeFile()) & 07777, 0600u);
+}
+
+// A pipe in the file's place is never read (it would wait for a writer for ever) but kept under
+// another name; a link is replaced by a file with its settings, and its target is never written.
+TEST(UserDefaultsTest, OnlyARegularFileIsReadOrWritten) {
+    const QString folder = test::TestHome::path() + QStringLiteral("/prefs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(storeFile()).constData(), 0600), 0);
+    {
+        UserDefaults defaults(storeFile());
+        EXPECT_FALSE(defaults.contains(QStringLiteral("count")));
+        defaults.setInteger(QStringLiteral("count"), 2);
+    }
+    EXPECT_TRUE(S_ISREG(test::fileModeOf(storeFile())));
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("test.ini.unreadable-*")},
+                                                    QDir::System);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(S_ISFIFO(test::fileModeOf(folder + QLatin1Char('/') + kept.first())));
+
+    const QString target = test::TestHome::path() + QStringLiteral("/elsewhere.ini");
+    ASSERT_TRUE(QFile::rename(storeFile(), target));
+    ASSERT_TRUE(QFile::link(target, storeFile()));
+    const QByteArray before = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        UserDefaults defaults(storeFile());
+        EXPECT_EQ(defaults.integer(QStringLiteral("count")), 2);
+        defaults.setInteger(QStringLiteral("count"), 3);
+    }
+    EXPECT_TRUE(S_ISREG(test::fileModeOf(storeFile())));
+    EXPECT_EQ(UserDefaults(storeFile()).integer(QStringLiteral("count")), 3);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST(UserDefaultsTest, NumbersReadFromOtherKindsOfValue) {

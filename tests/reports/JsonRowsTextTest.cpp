@@ -34,10 +34,11 @@ TEST(JsonRowsTextTest, RunsHoldEveryElementOnceAndTheRestKeepsItsPlace) {
         ASSERT_TRUE(text) << parts;
         EXPECT_LE(text->runs.size(), parts);
         QJsonArray joined;
-        for (const QByteArray& run : text->runs) {
+        for (const QByteArrayView run : text->runs) {
             QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(run, &error);
-            ASSERT_EQ(error.error, QJsonParseError::NoError) << run.constData();
+            const QByteArray array = '[' + run.toByteArray() + ']';
+            const QJsonDocument document = QJsonDocument::fromJson(array, &error);
+            ASSERT_EQ(error.error, QJsonParseError::NoError) << array.constData();
             for (const QJsonValue& element : document.array()) {
                 joined.append(element);
             }
@@ -47,7 +48,7 @@ TEST(JsonRowsTextTest, RunsHoldEveryElementOnceAndTheRestKeepsItsPlace) {
     }
     const auto empty = JsonRowsText::split("{\"rows\":[]}", "rows", 4);
     ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->runs, QList<QByteArray>{"[]"});
+    EXPECT_EQ(empty->runs, QList<QByteArrayView>{""});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
@@ -56,8 +58,9 @@ protected:
     }
 
     // The instance's segments, each served by this fake under /files/<instance>/<n> with its
-    // checksum; a null text is answered 500.
-    void segments(const QString& instance, const QList<QByteArray>& texts) {
+    // checksum and, when given, the size the server states; a null text is answered 500.
+    void segments(const QString& instance, const QList<QByteArray>& texts,
+                  std::optional<qint64> statedSize = std::nullopt) {
         QJsonArray data;
         for (qsizetype n = 0; n < texts.size(); ++n) {
             const QString path = "/files/" + instance + "/" + QString::number(n);
@@ -70,6 +73,9 @@ protected:
                     "checksum",
                     QString::fromLatin1(
                         QCryptographicHash::hash(texts[n], QCryptographicHash::Md5).toHex()));
+            }
+            if (statedSize) {
+                attributes.insert("sizeInBytes", *statedSize);
             }
             data.append(
                 resource("analyticsReportSegments", instance + QString::number(n), attributes));
@@ -164,16 +170,20 @@ TEST_F(ReportSyncTest, ASegmentThatUnpacksFarBeyondItsSizeIsRefused) {
     reports("r1", {{"a", discovery}});
     instances("a", {{"i1", "2025-03-01"}});
     const QByteArray text = "Date\tTerritory\tUnique Counts\n2025-02-28\tUS\t3\n";
-    // About 64 KiB that unpack to 64 MiB.
+    // About 64 KiB that unpack to 64 MiB, refused whether the server states its small size or
+    // claims a large one.
     const QByteArray bomb = test::deflateBytes(QByteArray(64 << 20, '\0'), 31);
-    segments("i1", {test::deflateBytes(text, 31), bomb});
-
-    const ReportSync::Outcome outcome = sync();
-    ASSERT_EQ(outcome.failures.size(), 1);
-    EXPECT_TRUE(outcome.failures[0].endsWith(
-        Gzip::GzipError(Gzip::GzipError::Kind::tooLarge).message()))
-        << outcome.failures[0].toStdString();
-    EXPECT_TRUE(filesOf(discovery).isEmpty());
+    for (const std::optional<qint64> stated :
+         {std::optional<qint64>(), std::optional<qint64>(bomb.size()),
+          std::optional<qint64>(qint64(32) << 20)}) {
+        segments("i1", {test::deflateBytes(text, 31), bomb}, stated);
+        const ReportSync::Outcome outcome = sync();
+        ASSERT_EQ(outcome.failures.size(), 1);
+        EXPECT_TRUE(outcome.failures[0].endsWith(
+            Gzip::GzipError(Gzip::GzipError::Kind::tooLarge).message()))
+            << outcome.failures[0].toStdString() << " stated " << stated.value_or(-1);
+        EXPECT_TRUE(filesOf(discovery).isEmpty());
+    }
 
     // A gzip file of report size unpacks straight into the cache.
     segments("i1", {test::deflateBytes(text, 31)});

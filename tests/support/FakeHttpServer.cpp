@@ -11,6 +11,8 @@
 
 #include <httplib.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QUrlQuery>
 
 namespace vantora::test {
@@ -184,6 +186,17 @@ FakeHttpServer::~FakeHttpServer() {
 
 int FakeHttpServer::port() const {
     return m_impl->port;
+}
+
+QUrl FakeHttpServer::refusingUrl() {
+    // A port the system just handed out and took back is free until something binds it again.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        throw std::runtime_error("no free port on 127.0.0.1");
+    }
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 
 QUrl FakeHttpServer::baseUrl() const {

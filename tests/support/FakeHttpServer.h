@@ -30,6 +30,10 @@ public:
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
+    // "http://127.0.0.1:<port>" of a port where nothing listens: a connection there is
+    // refused, as when a service cannot be reached.
+    static QUrl refusingUrl();
+
     int port() const;
     // "http://127.0.0.1:<port>"
     QUrl baseUrl() const;

@@ -74,11 +74,11 @@ void AccountSettingsPage::confirmSignOut() {
         return;
     }
     m_confirm = new QMessageBox(QMessageBox::Warning,
-                                QStringLiteral("Sign out of Vantora on this Mac?"),
-                                QStringLiteral("Sign out of Vantora on this Mac?"),
+                                QStringLiteral("Sign out of Vantora on this computer?"),
+                                QStringLiteral("Sign out of Vantora on this computer?"),
                                 QMessageBox::Cancel, this);
     m_confirm->setTextFormat(Qt::PlainText);
-    m_confirm->setInformativeText(QStringLiteral("Your apps and plans stay on this Mac. Vantora "
+    m_confirm->setInformativeText(QStringLiteral("Your apps and plans stay on this computer. Vantora "
                                                  "asks you to sign in again before it opens."));
     auto* destroy = m_confirm->addButton(QStringLiteral("Sign Out"), QMessageBox::DestructiveRole);
     m_confirm->setWindowModality(Qt::WindowModal);
@@ -124,7 +124,7 @@ void AccountSettingsPage::refresh() {
     } else {
         m_avatar->setEmail(std::nullopt);
         m_title->setText(QStringLiteral("Not signed in"));
-        m_subtitle->setText(QStringLiteral("Sign in to use Vantora on this Mac."));
+        m_subtitle->setText(QStringLiteral("Sign in to use Vantora on this computer."));
     }
     m_spinner->setVisible(m_signingOut);
     m_signOut->setVisible(!m_signingOut && signedIn);

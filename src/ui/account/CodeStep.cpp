@@ -130,7 +130,7 @@ void CodeStep::refresh() {
     DynamicColor ink = Palette::textSecondary();
     switch (flow.codeState()) {
     case CodeState::Verifying:
-        status = flow.isRegistering() ? QStringLiteral("Signing in this Mac…")
+        status = flow.isRegistering() ? QStringLiteral("Signing in this computer…")
                                       : QStringLiteral("Verifying…");
         symbol = QStringLiteral("hourglass");
         break;

@@ -129,6 +129,9 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
     description->setAlignment(Qt::AlignHCenter);
     description->setWordWrap(true);
     description->setFixedWidth(520);
+    // Centred in its column, the label gets its hint's height, not its wrapped one: every line
+    // must show.
+    description->setMinimumHeight(description->heightForWidth(520));
     layout->addWidget(description, 0, Qt::AlignHCenter);
     layout->addSpacing(28);
 

@@ -37,7 +37,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     noticeRow->addWidget(new SymbolGlyph(QStringLiteral("person.crop.circle.badge.xmark"), 12,
                                              hueColor(Hue::warning), m_notice));
     noticeRow->addWidget(new KitLabel(
-        QStringLiteral("You were signed out on this Mac. Sign in again to keep using Vantora."),
+        QStringLiteral("You were signed out on this computer. Sign in again to keep using Vantora."),
         TextStyle::caption, hueColor(Hue::warning), m_notice));
     m_notice->setAutoFillBackground(false);
     m_notice->setObjectName(QStringLiteral("signedOutNotice"));

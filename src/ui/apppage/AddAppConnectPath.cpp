@@ -74,7 +74,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
                               0, Qt::AlignTop);
     }
     auto* privacy = new KitLabel(
-        QStringLiteral("Your key stays on this Mac, in the Keychain. Vantora signs short-lived "
+        QStringLiteral("Your key stays on this computer, in the system keyring. Vantora signs short-lived "
                        "tokens itself and talks to Apple directly. Your listings and performance "
                        "data are never uploaded."),
         TextStyle::caption, Palette::textSecondary(), m_prompt);

@@ -1,6 +1,7 @@
 #include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppSheet.h"
 
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "ui/apppage/AddAppLinkPath.h"
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/ProgressNote.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/KitLabel.h"
@@ -59,9 +61,21 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
         m_request->setSource(static_cast<AddAppSource>(value.toInt()));
     });
     column->addWidget(m_pathControl);
+    // The sheet stays open for the list that follows a connect, but no longer blocks the
+    // window: the settings window it sends the user to belongs to the same window.
+    auto settingsThenModeless = [this, open = std::move(openSettings)] {
+        if (windowModality() != Qt::NonModal) {
+            hide();
+            setWindowModality(Qt::NonModal);
+            show();
+        }
+        if (open) {
+            open();
+        }
+    };
     m_connectPath = new AddAppConnectPath(*m_request, services.asc(),
                                           services.analysis().appInfo(), services.artwork(),
-                                          std::move(openSettings), content);
+                                          std::move(settingsThenModeless), content);
     column->addWidget(m_connectPath);
     m_linkPath = new AddAppLinkPath(*m_request, content);
     column->addWidget(m_linkPath);
@@ -185,6 +199,14 @@ void AddAppSheet::keyPressEvent(QKeyEvent* event) {
 void AddAppSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::surface().resolve(palette()));
+}
+
+void AddAppSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

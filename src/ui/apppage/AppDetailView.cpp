@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -35,6 +34,7 @@
 #include "ui/keywords/CSVDocument.h"
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/PaneSplitter.h"
 #include "ui/rankings/KeywordErrorAlert.h"
 #include "ui/kit/Palette.h"
 #include "ui/shell/ScreenFactory.h"
@@ -70,19 +70,24 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     column->addWidget(m_toolbar);
     m_header = new AppHeader(context.services.artwork(), this);
     column->addWidget(m_header);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    m_contentHost = new QWidget(this);
+    m_body = new PaneSplitter(5, this);
+    m_body->setChildrenCollapsible(false);
+    m_contentHost = new QWidget(m_body);
     auto* contentLayout = new QVBoxLayout(m_contentHost);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(m_contentHost, 1);
-    m_inspectorHost = new QWidget(this);
+    m_body->addWidget(m_contentHost);
+    m_inspectorHost = new QWidget(m_body);
+    m_inspectorHost->setObjectName(QStringLiteral("inspectorColumn"));
     auto* inspectorLayout = new QVBoxLayout(m_inspectorHost);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    // The user drags the inspector between these widths; each section sets its ideal one.
+    m_inspectorHost->setMinimumWidth(300);
+    m_inspectorHost->setMaximumWidth(560);
     m_inspectorHost->hide();
-    body->addWidget(m_inspectorHost);
-    column->addLayout(body, 1);
+    m_body->addWidget(m_inspectorHost);
+    m_body->setStretchFactor(0, 1);
+    m_body->setStretchFactor(1, 0);
+    column->addWidget(m_body, 1);
 
     m_toolbar->setSuggestions([this] { return suggestions(); });
     connect(m_toolbar, &AppPageToolbar::storefrontChosen, this, [this](const QString& code) {
@@ -119,6 +124,8 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.store().mainContext(), &ModelContext::changed, this,
             &AppDetailView::refresh);
+    // A period chosen in any window shows here too.
+    services.defaults().observe(appPagePeriodKey, this, [this] { refresh(); });
 
     // A failed change of the searches, made on any section of the page, is said over it.
     new KeywordErrorAlert(services.analysis(), this);
@@ -384,7 +391,18 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
     if (wanted && run) {
         key = runTabTitle(section) + QStringLiteral("|") + run->id().toString();
     }
+    const bool wasHidden = m_inspectorHost->isHidden();
     m_inspectorHost->setVisible(!key.isEmpty());
+    if (key.isEmpty()) {
+        m_inspectorSizedFor.reset();
+    } else if (wasHidden || m_inspectorSizedFor != section) {
+        // A freshly shown inspector starts at its section's ideal width; a width the user
+        // dragged to holds while the section stays.
+        m_inspectorSizedFor = section;
+        const int ideal = section == RunTab::Keywords ? 360 : 380;
+        const int total = m_body->width() - m_body->handleWidth();
+        m_body->setSizes({std::max(0, total - ideal), ideal});
+    }
     if (key == m_inspectorKey) {
         return;
     }
@@ -396,12 +414,8 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
     }
     if (section == RunTab::Keywords) {
         m_inspector = ScreenFactory::keywordInspector(m_context, run, m_app, m_inspectorHost);
-        m_inspectorHost->setMinimumWidth(300);
-        m_inspectorHost->setMaximumWidth(560);
-        m_inspectorHost->setFixedWidth(360);
     } else {
         m_inspector = ScreenFactory::competitorInspector(m_context, run, m_app, m_inspectorHost);
-        m_inspectorHost->setFixedWidth(380);
     }
     m_inspectorHost->layout()->addWidget(m_inspector);
 }
@@ -418,8 +432,11 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
         });
         m_infoSheet->open();
     }
+    // A closed sheet is deleted, so the next request makes a fresh one; a request that cannot
+    // be met (no analysis to add searches to) is withdrawn rather than left to fire later.
     if (window.showAddSearches() && m_followSheet.isNull()) {
         m_followSheet = ScreenFactory::followSearchesSheet(m_context, m_app, this);
+        m_followSheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_followSheet, &QDialog::finished, this, [model] {
             if (!model.isNull()) {
                 model->setShowAddSearches(false);
@@ -428,14 +445,18 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
         m_followSheet->open();
     }
     if (window.showJudgeSearches() && m_judgeSheet.isNull()) {
-        m_judgeSheet = run ? ScreenFactory::addSearchesSheet(m_context, run, m_app, this)
-                           : ScreenFactory::placeholderSheet(QStringLiteral("Add Searches"), this);
-        connect(m_judgeSheet, &QDialog::finished, this, [model] {
-            if (!model.isNull()) {
-                model->setShowJudgeSearches(false);
-            }
-        });
-        m_judgeSheet->open();
+        if (!run) {
+            window.setShowJudgeSearches(false);
+        } else {
+            m_judgeSheet = ScreenFactory::addSearchesSheet(m_context, run, m_app, this);
+            m_judgeSheet->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_judgeSheet, &QDialog::finished, this, [model] {
+                if (!model.isNull()) {
+                    model->setShowJudgeSearches(false);
+                }
+            });
+            m_judgeSheet->open();
+        }
     }
     if (window.showExporter() && m_exporter.isNull()) {
         openExporter();

@@ -21,6 +21,7 @@ namespace vantora {
 class AnalysisRun;
 class AppHeader;
 class AppPageToolbar;
+class PaneSplitter;
 class TrackedApp;
 
 // The page of one tracked app in one window: toolbar, header, the chosen section and, beside
@@ -39,6 +40,7 @@ public:
     AppHeader* header() const { return m_header; }
     QWidget* content() const { return m_content; }
     QWidget* inspector() const { return m_inspector; }
+    QWidget* inspectorColumn() const { return m_inspectorHost; }
     bool inspectorShown() const { return m_inspectorShown; }
     ToolbarDensity density() const { return m_density; }
     bool movingForward() const { return m_movingForward; }
@@ -91,6 +93,10 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_inspector = nullptr;
     QWidget* m_inspectorHost;
+    // The page and its inspector, parted by a line the user drags.
+    PaneSplitter* m_body;
+    // The section whose ideal width the inspector was last given.
+    std::optional<RunTab> m_inspectorSizedFor;
 
     std::optional<QUuid> m_selectedRunID;
     ToolbarDensity m_density = ToolbarDensity::regular;

@@ -8,7 +8,7 @@
 
 #include "model/Storefront.h"
 #include "ui/apppage/AppPageRules.h"
-#include "ui/apppage/ElidedLabel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/apppage/StatusDot.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/ArtworkView.h"

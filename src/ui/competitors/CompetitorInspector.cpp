@@ -58,9 +58,10 @@ void CompetitorInspector::follow() {
         m_shown = m_page;
     } else {
         m_page = nullptr;
-        m_shown = new InspectorEmptyState(QStringLiteral("No competitor selected"),
-                                          QStringLiteral("Select a competitor to see its App Store "
-                                                         "page, charts and reviews."),
+        m_shown = new InspectorEmptyState(QStringLiteral("No Competitor Selected"),
+                                          QStringLiteral("Select one to see its App Store facts, "
+                                                         "where it ranks against you, and what "
+                                                         "its users say."),
                                           QStringLiteral("person.2"), this);
     }
     layout()->addWidget(m_shown);

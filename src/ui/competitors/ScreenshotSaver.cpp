@@ -13,6 +13,7 @@
 #include "platform/ExternalLink.h"
 #include "platform/FileWriting.h"
 #include "platform/HttpResponse.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -187,7 +188,8 @@ QString ScreenshotSaver::safeName(const QString& appName) {
     QString spaced = appName;
     for (QChar& character : spaced) {
         const char16_t code = character.unicode();
-        if (kReplaced.contains(character) || code < 0x20 || code == 0x7f) {
+        if (kReplaced.contains(character) || TextForms::isControl(code) ||
+            TextForms::isBidiControl(code)) {
             character = u' ';
         }
     }

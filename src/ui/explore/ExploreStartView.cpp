@@ -35,6 +35,7 @@ KitLabel* exploreStartCentred(const QString& text, TextStyle style, int maxWidth
     // A wrapped label placed centred is given its one-line width; a set width lets it wrap
     // to its full height.
     label->setFixedWidth(maxWidth);
+    label->setMinimumHeight(label->heightForWidth(maxWidth));
     return label;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include "ui/explore/ExploreStartView.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/InspectorToggle.h"
+#include "ui/kit/PaneSplitter.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionBar.h"
 #include "ui/kit/SearchField.h"
@@ -62,18 +62,22 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     bar->addItem(m_inspectorToggle);
     column->addWidget(bar);
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    body->addWidget(m_content, 1);
+    // The user drags the inspector between 300 and 560 pixels wide; it starts at 360.
+    auto* body = new PaneSplitter(5, this);
+    body->setChildrenCollapsible(false);
+    body->addWidget(m_content);
     auto* inspectorLayout = new QVBoxLayout(m_inspectorColumn);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
     inspectorLayout->addWidget(m_inspector);
+    m_inspectorColumn->setObjectName(QStringLiteral("inspectorColumn"));
     m_inspectorColumn->setMinimumWidth(300);
     m_inspectorColumn->setMaximumWidth(560);
-    m_inspectorColumn->resize(360, m_inspectorColumn->height());
     body->addWidget(m_inspectorColumn);
+    body->setStretchFactor(0, 1);
+    body->setStretchFactor(1, 0);
+    body->setSizes({1000, 360});
     m_inspectorColumn->hide();
-    column->addLayout(body, 1);
+    column->addWidget(body, 1);
 
     connect(m_filterField, &SearchField::edited, this, &ExploreView::setFilter);
     connect(m_inspectorToggle, &InspectorToggle::toggled, this, [this](bool show) {

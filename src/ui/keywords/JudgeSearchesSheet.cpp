@@ -1,5 +1,6 @@
 #include "ui/keywords/JudgeSearchesSheet.h"
 
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "ui/keywords/AddSearchesTexts.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
@@ -216,6 +218,14 @@ QCoro::Task<void> JudgeSearchesSheet::judge(QPointer<JudgeSearchesSheet> sheet,
             sheet->m_problem = QString::fromUtf8(error.what());
             sheet->refresh();
         }
+    }
+}
+
+void JudgeSearchesSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/ApplicationPalette.h"
 
+#include <QApplication>
+
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -20,7 +22,9 @@ QPalette applicationPalette(bool dark) {
     palette.setColor(QPalette::BrightText, dark ? QColor(Qt::white) : QColor(Qt::black));
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, Palette::placeholder().resolve(dark));
+    // Placeholders are words the user must read, not skeleton blocks: the tertiary text colour
+    // keeps them quieter than typed text and still readable on every field fill.
+    palette.setColor(QPalette::PlaceholderText, Palette::textTertiary().resolve(dark));
     palette.setColor(QPalette::Highlight, Palette::accent().resolve(dark));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, Palette::accent().resolve(dark));
@@ -30,6 +34,14 @@ QPalette applicationPalette(bool dark) {
         palette.setColor(QPalette::Disabled, role, dimmed);
     }
     return palette;
+}
+
+void applyApplicationPalette(bool dark) {
+    const QPalette palette = applicationPalette(dark);
+    QApplication::setPalette(palette);
+    for (const char* className : {"QMenuBar", "QMenu", "QScrollBar", "QTabBar", "QToolTip"}) {
+        QApplication::setPalette(palette, className);
+    }
 }
 
 } // namespace vantora

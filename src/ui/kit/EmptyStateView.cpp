@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "ui/kit/GlassOrb.h"
@@ -27,20 +28,14 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, Loo
     heading->setAlignment(Qt::AlignHCenter);
     heading->setWordWrap(true);
     heading->setAccessibleDescription(QStringLiteral("heading"));
-    // Centred like the message, the title too needs its width set or it wraps to a sliver.
-    const int headingWidth = std::min(380, heading->fontMetrics().horizontalAdvance(title) + 2);
-    heading->setFixedWidth(headingWidth);
-    heading->setMinimumHeight(heading->heightForWidth(headingWidth));
+    m_heading = heading;
+    m_headingWidth = std::min(380, heading->fontMetrics().horizontalAdvance(title) + 2);
     column->addWidget(heading, 0, Qt::AlignHCenter);
     auto* body = new KitLabel(message, TextStyle::body, hueColor(Hue::neutral), this);
     body->setAlignment(Qt::AlignHCenter);
     body->setWordWrap(true);
-    // A word-wrapped label is laid out at its preferred width, so the message gets the width
-    // it needs up to 380 and then its full height at that width.
-    const int messageWidth =
-        std::min(380, body->fontMetrics().horizontalAdvance(message) + 2);
-    body->setFixedWidth(messageWidth);
-    body->setMinimumHeight(body->heightForWidth(messageWidth));
+    m_body = body;
+    m_bodyWidth = std::min(380, body->fontMetrics().horizontalAdvance(message) + 2);
     column->addWidget(body, 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -51,6 +46,29 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, Loo
     }
     column->addLayout(row);
     row->setAlignment(Qt::AlignHCenter);
+    // However narrow the column it stands in (an inspector is 300 wide), the texts wrap within
+    // it; the view never asks for more than its orb and margins.
+    setMinimumWidth(static_cast<int>(look.orbSize) + 48);
+    fitTexts(380 + 48);
+}
+
+void EmptyStateView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTexts(width());
+}
+
+void EmptyStateView::fitTexts(int available) {
+    // Centred wrapping labels are laid out at their own width, so each gets the width its text
+    // needs, up to 380 and what the view has, and its full height at that width.
+    const int room = std::max(40, available - 48);
+    for (const auto& [label, wanted] : {std::pair{m_heading, m_headingWidth},
+                                        std::pair{m_body, m_bodyWidth}}) {
+        const int width = std::min(wanted, room);
+        if (label->width() != width || label->minimumHeight() != label->heightForWidth(width)) {
+            label->setFixedWidth(width);
+            label->setMinimumHeight(label->heightForWidth(width));
+        }
+    }
 }
 
 } // namespace vantora

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+class QLabel;
+
 #include "ui/kit/DynamicColor.h"
 
 namespace vantora {
@@ -24,6 +26,17 @@ public:
     EmptyStateView(const QString& title, const QString& message, Look look,
                    QList<QWidget*> actions = {}, const MotionPreference* motion = nullptr,
                    QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitTexts(int available);
+
+    QLabel* m_heading = nullptr;
+    QLabel* m_body = nullptr;
+    int m_headingWidth = 0;
+    int m_bodyWidth = 0;
 };
 
 } // namespace vantora

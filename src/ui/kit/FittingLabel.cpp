@@ -37,8 +37,20 @@ QSize FittingLabel::sizeHint() const {
             int(std::ceil(metrics.height()))};
 }
 
+void FittingLabel::setKeptWhole(bool whole) {
+    m_keptWhole = whole;
+    updateGeometry();
+    fit();
+}
+
 QSize FittingLabel::minimumSizeHint() const {
-    return {0, sizeHint().height()};
+    if (!m_keptWhole) {
+        return {0, sizeHint().height()};
+    }
+    const int smallest = std::max(1, int(std::floor(m_pixelSize * m_minimumScale)));
+    const QFont least = pixelFont(font(), smallest, QFont::Weight(font().weight()));
+    return {int(std::ceil(QFontMetricsF(least).horizontalAdvance(m_fullText))) + 1,
+            sizeHint().height()};
 }
 
 void FittingLabel::resizeEvent(QResizeEvent* event) {
@@ -58,7 +70,8 @@ void FittingLabel::fit() {
     if (font() != shown) {
         setFont(shown);
     }
-    setText(QFontMetrics(shown).elidedText(m_fullText, Qt::ElideRight, width()));
+    setText(m_keptWhole ? m_fullText
+                        : QFontMetrics(shown).elidedText(m_fullText, Qt::ElideRight, width()));
     m_fitting = false;
 }
 

@@ -18,6 +18,9 @@ public:
                  QWidget* parent = nullptr);
 
     void setPixelFont(int pixelSize, QFont::Weight weight);
+    // A value (a figure, a rating) is never cut: it shrinks to its smallest size and asks for
+    // the width that size needs, so the layout gives way around it.
+    void setKeptWhole(bool whole);
     QString fullText() const { return m_fullText; }
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -32,6 +35,7 @@ private:
     int m_pixelSize;
     double m_minimumScale;
     bool m_fitting = false;
+    bool m_keptWhole = false;
 };
 
 } // namespace vantora

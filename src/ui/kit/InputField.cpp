@@ -78,6 +78,18 @@ QWidget* InputField::editor() const {
     return m_line != nullptr ? static_cast<QWidget*>(m_line) : m_lines;
 }
 
+void InputField::setPlaceholder(const QString& placeholder) {
+    if (m_lines) {
+        m_lines->setPlaceholderText(placeholder);
+    } else {
+        m_line->setPlaceholderText(placeholder);
+    }
+}
+
+QString InputField::placeholder() const {
+    return m_lines ? m_lines->placeholderText() : m_line->placeholderText();
+}
+
 QString InputField::text() const {
     return m_line != nullptr ? m_line->text() : m_lines->toPlainText();
 }

@@ -25,6 +25,9 @@ public:
     QString text() const;
     // Shows the caller's text; an equal text leaves the cursor alone.
     void setText(const QString& text);
+    // The grey text shown while the field is empty.
+    void setPlaceholder(const QString& placeholder);
+    QString placeholder() const;
     bool editorHasFocus() const { return m_focused; }
     QWidget* editor() const;
 

@@ -22,8 +22,13 @@ QString InspectorToggleLayout::toolTip(bool shown, bool fits) {
     if (!fits) {
         return QStringLiteral("Make the window wider to show the inspector");
     }
-    return shown ? QStringLiteral("Hide the inspector (⌃⌘I)")
-                 : QStringLiteral("Show the inspector (⌃⌘I)");
+    const QString keys = shortcut().toString(QKeySequence::NativeText);
+    return (shown ? QStringLiteral("Hide the inspector (") : QStringLiteral("Show the inspector ("))
+        + keys + QLatin1Char(')');
+}
+
+QKeySequence InspectorToggleLayout::shortcut() {
+    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I);
 }
 
 QString InspectorToggleLayout::title(bool shown) {

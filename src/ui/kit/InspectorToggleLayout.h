@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 namespace vantora {
@@ -17,6 +18,10 @@ struct InspectorToggleLayout {
     static InspectorToggleLayout forInspectorWidth(double inspectorWidth);
     // Whether a content area this wide (beside the sidebar) has room for the inspector.
     static bool fits(double contentWidth);
+    // The key that shows and hides the inspector: the menu command is made with it and the
+    // toggle's tooltip names it, so the two never disagree.
+    static QKeySequence shortcut();
+    // The tooltip names the shortcut as this platform writes it.
     static QString toolTip(bool shown, bool fits);
     static QString title(bool shown);
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/kit/Hue.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -17,9 +18,17 @@ LinkButton::LinkButton(const QString& title, QWidget* parent, int pixelSize, QFo
     setAccessibleName(title);
 }
 
+void LinkButton::setTrailingSymbol(const QString& symbol, int pixelSize) {
+    m_symbol = symbol;
+    m_symbolSize = symbol.isEmpty() ? 0 : pixelSize;
+    updateGeometry();
+    update();
+}
+
 QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+    const int symbol = m_symbolSize > 0 ? 4 + m_symbolSize : 0;
+    return {metrics.horizontalAdvance(text()) + 2 + symbol, metrics.height() + 2};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {
@@ -33,6 +42,12 @@ void LinkButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (m_symbolSize > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double left = QFontMetrics(font()).horizontalAdvance(text()) + 4;
+        const QRectF box(left, (height() - m_symbolSize) / 2.0, m_symbolSize, m_symbolSize);
+        SymbolProvider::paint(painter, box, m_symbol, ink);
+    }
     if (hasFocus()) {
         painter.drawLine(QPointF(0, height() - 1), QPointF(width(), height() - 1));
     }

@@ -19,6 +19,7 @@ namespace {
 KitLabel* valueFace(const QString& text, DynamicColor colour, int size) {
     auto* label = new FittingLabel(text, TextStyle::numeralLarge, std::move(colour), 0.75);
     label->setPixelFont(size, QFont::DemiBold);
+    label->setKeptWhole(true);
     return label;
 }
 
@@ -88,6 +89,8 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     m_valueView = valueView;
     // The row gives up its width freely: when it cannot hold both views they stack instead.
     m_valueRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // ...but never below what the value needs at its smallest: a value is not cut.
+    m_valueRow->setMinimumWidth(valueView->minimumSizeHint().width());
     column->addWidget(m_valueRow);
 
     if (m_content.note) {

@@ -27,6 +27,7 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
     column->addWidget(new KitLabel(metric.label, TextStyle::subheadline, Palette::textSecondary()));
     auto* value = new FittingLabel(metric.value, TextStyle::numeral, Palette::textPrimary(), 0.7);
     value->setPixelFont(large ? 26 : 20, QFont::DemiBold);
+    value->setKeptWhole(true);
     column->addWidget(value);
     if (metric.trend || metric.note) {
         auto* noteRow = new QHBoxLayout;

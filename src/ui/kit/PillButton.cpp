@@ -167,8 +167,17 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QRectF body = QRectF(rect());
     painter.fillPath(KitPaint::capsule(body), background);
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(pal), 2));
+        // On a filled button the translucent accent ring would vanish into the fill: there the
+        // ring is the solid accent at the edge with a line in the title's colour inside it.
+        const bool filled = m_kind == Kind::prominent || m_kind == Kind::destructive ||
+                            m_kind == Kind::success;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen((filled ? Palette::accent() : Palette::focusRing()).resolve(pal), 2));
         painter.drawPath(KitPaint::capsule(body.adjusted(1, 1, -1, -1)));
+        if (filled) {
+            painter.setPen(QPen(ink(m_kind).resolve(pal), 1.5));
+            painter.drawPath(KitPaint::capsule(body.adjusted(3, 3, -3, -3)));
+        }
     }
     const QColor inkColour = ink(m_kind).resolve(pal);
     const QFont f = pillFont();

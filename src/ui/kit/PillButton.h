@@ -24,6 +24,7 @@ public:
     // A symbol before the title; icon-only shows the symbol alone (the title stays the
     // accessible name and becomes the tooltip).
     void setSymbol(const QString& symbol, bool iconOnly = false);
+    QString symbol() const { return m_symbol; }
     void setCompact(bool compact);
     void setKind(Kind kind);
     Kind kind() const { return m_kind; }

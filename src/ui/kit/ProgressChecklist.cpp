@@ -222,6 +222,7 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
     header->addWidget(new ProductMark(card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    m_title->setWordWrap(true);
     texts->addWidget(m_title);
     m_message->setWordWrap(true);
     texts->addWidget(m_message);
@@ -253,6 +254,13 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
         }
     });
     setProgress(m_progress);
+}
+
+QSize ProgressChecklist::sizeHint() const {
+    // Placed centred, the card is given its hint: it asks for its full width, so its wrapped
+    // texts are laid out at that width and not at the width of their shortest line.
+    const int width = maximumWidth();
+    return {width, layout()->totalHeightForWidth(width)};
 }
 
 void ProgressChecklist::setProgress(Progress progress) {
@@ -325,6 +333,7 @@ void ProgressChecklist::rebuildSteps() {
                                                                    : Palette::textTertiary();
         auto* text = new KitLabel(step.text, TextStyle::body, colour);
         text->setPixelFont(13, step.state == State::current ? QFont::DemiBold : QFont::Normal);
+        text->setWordWrap(true);
         body->addWidget(text);
         if (step.state == State::current) {
             auto* progress = new QWidget;

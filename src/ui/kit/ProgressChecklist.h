@@ -50,6 +50,8 @@ public:
     // How much of a done step's check mark is drawn (0 to 1); nothing for unknown ids.
     std::optional<double> drawnFraction(int stepId) const;
 
+    QSize sizeHint() const override;
+
 private:
     void rebuildSteps();
 

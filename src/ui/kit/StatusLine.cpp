@@ -50,6 +50,10 @@ QString StatusLine::text() const {
     return m_text->text();
 }
 
+void StatusLine::setTextPixelSize(int pixelSize) {
+    m_text->setPixelFont(pixelSize, QFont::Normal);
+}
+
 QString StatusLine::symbol() const {
     return m_symbol->name();
 }

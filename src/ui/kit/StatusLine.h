@@ -29,6 +29,8 @@ public:
 
     QString text() const;
     QString symbol() const;
+    // The text in the system font at this size instead of the body style.
+    void setTextPixelSize(int pixelSize);
 
 private:
     KitLabel* m_text;

@@ -131,6 +131,11 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
                    "17.6 17.6 16.8 20.3 14 19.6 12 21.6 10 19.6 7.2 20.3 6.4 17.6 3.7 16.8 4.4 14 2.4 12 "
                    "4.4 10 3.7 7.2 6.4 6.4 7.2 3.7 10 4.4z' fill='C'/>"
                    "<path d='M8.3 12.2l2.6 2.6 4.8-5' stroke='white'/>"}},
+        {"checkmark.seal",
+         {nullptr, "<path d='M12 2.4L14 4.4 16.8 3.7 17.6 6.4 20.3 7.2 19.6 10 21.6 12 19.6 14 20.3 16.8 "
+                   "17.6 17.6 16.8 20.3 14 19.6 12 21.6 10 19.6 7.2 20.3 6.4 17.6 3.7 16.8 4.4 14 2.4 12 "
+                   "4.4 10 3.7 7.2 6.4 6.4 7.2 3.7 10 4.4z'/>"
+                   "<path d='M8.3 12.2l2.6 2.6 4.8-5'/>"}},
         {"square.dashed", {nullptr, "<rect x='3.5' y='3.5' width='17' height='17' rx='4' "
                                     "stroke-dasharray='3.2 2.8'/>"}},
         {"lock", {nullptr, "<rect x='5' y='10.5' width='14' height='10.5' rx='2.5'/>"
@@ -186,6 +191,10 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
                                             "<path d='M11 11h5.5M11 14.5h5.5M11 18h5.5'/>"
                                             "<circle cx='8' cy='11' r='.5' fill='C'/><circle cx='8' cy='14.5' "
                                             "r='.5' fill='C'/><circle cx='8' cy='18' r='.5' fill='C'/>"}},
+        {"slider.horizontal.3",
+         {nullptr, "<path d='M3 6h18M3 12h18M3 18h18'/><circle cx='15' cy='6' r='2.2' fill='C'/>"
+                   "<circle cx='8' cy='12' r='2.2' fill='C'/><circle cx='17' cy='18' r='2.2' "
+                   "fill='C'/>"}},
         // Round caps on empty dashes make the dots.
         {"point.3.connected.trianglepath.dotted",
          {nullptr, "<circle cx='12' cy='5' r='2.2'/><circle cx='5' cy='18.5' r='2.2'/>"

@@ -41,7 +41,7 @@ namespace {
 
 const QString& performancePrivacy() {
     static const QString text = QStringLiteral(
-        "Your key stays on this Mac, in the Keychain. Vantora signs short-lived tokens itself and "
+        "Your key stays on this computer, in the system keyring. Vantora signs short-lived tokens itself and "
         "talks to Apple directly. Your listings and performance data are never uploaded.");
     return text;
 }

@@ -136,7 +136,7 @@ void RevenueView::refresh() {
     }
     m_signature = signature;
     const QString privacy = QStringLiteral(
-        "Your key stays on this Mac, in the Keychain. Vantora signs short-lived tokens itself and "
+        "Your key stays on this computer, in the system keyring. Vantora signs short-lived tokens itself and "
         "talks to Apple directly. Your listings and performance data are never uploaded.");
     switch (m_screen) {
     case Screen::notConnected: {

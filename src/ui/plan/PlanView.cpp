@@ -42,6 +42,7 @@
 #include "ui/plan/TitleCard.h"
 #include "ui/plan/ToastCenter.h"
 #include "ui/plan/WeakFitCard.h"
+#include "ui/settings/SettingsRouter.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
@@ -62,7 +63,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     , m_noRoom(new QWidget)
     , m_field(new KeywordFieldCard([this](bool fill) { setFill(fill); },
                                    [this] {
-                                       ScreenFactory::openSettings(m_context.services, window());
+                                       ScreenFactory::openSettings(m_context.services, window(),
+                                                                   SettingsTab::appStoreConnect);
                                    }))
     , m_weak(new WeakFitCard)
     , m_applyFade(new CrossFade(m_page)) {

@@ -1,5 +1,6 @@
 #include "ui/publish/DraftEditSheet.h"
 
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 #include "publish/DraftStore.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -169,6 +171,14 @@ void DraftEditSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void DraftEditSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

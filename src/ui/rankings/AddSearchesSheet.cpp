@@ -1,5 +1,6 @@
 #include "ui/rankings/AddSearchesSheet.h"
 
+#include <QShowEvent>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "model/TrackedApp.h"
 #include "plan/NameKey.h"
 #include "plan/TextRules.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
@@ -170,6 +172,14 @@ void AddSearchesSheet::add() {
     }
     m_session.addToRankings(fresh, m_app, m_storefront);
     accept();
+}
+
+void AddSearchesSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

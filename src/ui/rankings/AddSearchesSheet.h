@@ -35,6 +35,9 @@ public:
     // Follows the new searches and closes; does nothing when there are none.
     void add();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QStringList typed() const;
     QStringList followed() const;

@@ -5,6 +5,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -61,7 +62,7 @@ ChanceLabel::ChanceLabel(std::optional<int> chance, std::optional<int> place, bo
                          QWidget* parent)
     : QWidget(parent)
     , m_look(ChanceLook::of(chance, place, loading)) {
-    setToolTip(m_look.help.toHtmlEscaped());
+    setToolTip(PlainText::toolTip(m_look.help));
     setAccessibleName(m_look.kind == ChanceLook::Kind::loading
                           ? QStringLiteral("Chance, looking it up")
                           : m_look.title);

@@ -7,6 +7,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 #include "ui/rankings/RankTexts.h"
 
 namespace vantora {
@@ -27,7 +28,7 @@ RankBadge::RankBadge(std::optional<qint64> rank, bool checked, bool quietUnranke
     , m_checked(checked)
     , m_quiet(quietUnranked)
     , m_text(RankTexts::badgeText(rank, checked)) {
-    setToolTip(RankTexts::badgeHelp(rank, checked).toHtmlEscaped());
+    setToolTip(PlainText::toolTip(RankTexts::badgeHelp(rank, checked)));
     setAccessibleName(RankTexts::badgeSpoken(rank, checked));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&m_transition, &QVariantAnimation::valueChanged, this, [this] { update(); });
@@ -49,7 +50,7 @@ void RankBadge::setRank(std::optional<qint64> rank, bool checked, bool reduceMot
     m_checked = checked;
     m_text = RankTexts::badgeText(rank, checked);
     m_rolls = !reduceMotion && m_text != *m_leavingText;
-    setToolTip(RankTexts::badgeHelp(rank, checked).toHtmlEscaped());
+    setToolTip(PlainText::toolTip(RankTexts::badgeHelp(rank, checked)));
     setAccessibleName(RankTexts::badgeSpoken(rank, checked));
     updateGeometry();
     runMotion(m_transition, 0, 1, Motion::forStateChange(reduceMotion));

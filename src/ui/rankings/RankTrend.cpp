@@ -5,6 +5,7 @@
 
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PlainText.h"
 #include "ui/rankings/RankDelta.h"
 #include "ui/rankings/RankSparkline.h"
 #include "ui/rankings/RankTexts.h"
@@ -55,7 +56,7 @@ RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> show
         row->addWidget(m_delta);
     }
     row->addStretch(1);
-    setToolTip(RankTexts::trendHelp(history).toHtmlEscaped());
+    setToolTip(PlainText::toolTip(RankTexts::trendHelp(history)));
 }
 
 } // namespace vantora

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include "ui/kit/PlainText.h"
+
 namespace vantora {
 
 namespace {
@@ -57,10 +59,10 @@ QVariant RankingsTableModel::data(const QModelIndex& index, int role) const {
         return line.entry.search;
     case Qt::ToolTipRole:
         if (column == RankColumn::search) {
-            return line.searchHelp().toHtmlEscaped();
+            return PlainText::toolTip(line.searchHelp());
         }
         if (column == RankColumn::rank) {
-            return line.rankHelp().toHtmlEscaped();
+            return PlainText::toolTip(line.rankHelp());
         }
         return {};
     case Qt::FontRole:

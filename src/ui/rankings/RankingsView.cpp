@@ -36,6 +36,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
+#include "ui/kit/PlainText.h"
 #include "ui/performance/CenteredState.h"
 #include "ui/rankings/RankPosition.h"
 #include "ui/rankings/RankTrend.h"
@@ -339,16 +340,19 @@ void RankingsView::refresh() {
         m_progress->setRange(0, std::max(progress->second, 1));
         m_progress->setValue(progress->first);
     }
-    m_status->setVisible(status.has_value());
-    m_status->setText(status.value_or(QString()));
     const QString error = ranks.errors().value(key);
+    // A failed check is said in words beside its mark, not only in the mark's tooltip.
+    const bool failed = !progress && !error.isEmpty();
+    m_status->setVisible(status.has_value() || failed);
+    m_status->setText(failed ? QStringLiteral("Rank check failed: ") + error
+                             : status.value_or(QString()));
     m_failure->setVisible(!error.isEmpty());
-    m_failure->setToolTip(error.toHtmlEscaped());
+    m_failure->setToolTip(PlainText::toolTip(error));
     m_failure->setAccessibleName(QStringLiteral("Rank check failed: ") + error);
     const int unchecked =
         ranks.uncheckedToday(appId, code, m_session.followedSearches(*m_app, code));
     m_check->setEnabled(!progress && !m_session.isRunning() && unchecked > 0);
-    m_check->setToolTip(RankingsTexts::checkHelp(unchecked).toHtmlEscaped());
+    m_check->setToolTip(PlainText::toolTip(RankingsTexts::checkHelp(unchecked)));
 
     const bool empty = m_app->rankings().value(code).entries.isEmpty();
     m_content->setCurrentWidget(empty ? m_empty : m_tableBox);
@@ -386,7 +390,7 @@ void RankingsView::placeCellWidgets() {
             m_model->index(row, RankingsTableModel::columnOf(RankColumn::difficulty)),
             rankingsCell(new ScoreGauge(difficultyGauge(line.difficulty, line.lookingUpTop, 56))));
         auto* position = new RankPosition(line.latestRank(), !line.history.isEmpty(), 0);
-        position->setToolTip(line.rankHelp().toHtmlEscaped());
+        position->setToolTip(PlainText::toolTip(line.rankHelp()));
         m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::rank)),
                                 rankingsCell(position));
         auto* top = new RankingsTopButton(

@@ -196,7 +196,7 @@ void ASCSettingsPage::confirmDisconnect() {
                         QStringLiteral("Disconnect App Store Connect?"), QMessageBox::Cancel, this);
     m_confirm->setTextFormat(Qt::PlainText);
     m_confirm->setInformativeText(
-        QStringLiteral("Vantora removes the key from this Mac's Keychain and keeps the listings "
+        QStringLiteral("Vantora removes the key from the system keyring and keeps the listings "
                        "it already read. To stop the key working anywhere, revoke it in App "
                        "Store Connect under Users and Access, Integrations."));
     auto* remove = m_confirm->addButton(QStringLiteral("Disconnect"), QMessageBox::DestructiveRole);

@@ -1,35 +1,72 @@
 #include "ui/settings/ConnectASCStep.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "reports/ASCSession.h"
-#include "ui/account/StepHeading.h"
+#include "ui/account/StepIcon.h"
 #include "ui/account/WideButton.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/ChipLook.h"
+#include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/LinkOpener.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
+#include "ui/kit/WellFrame.h"
+#include "ui/settings/ASCKeyStep.h"
+#include "ui/settings/ASCPageTexts.h"
 #include "ui/settings/KeyEntryForm.h"
+#include "ui/settings/KeyPrivacyNote.h"
 
 namespace vantora {
 
 namespace {
 
-QWidget* connectStepInstruction(int number, const QString& text, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* badge = new KitLabel(QString::number(number), TextStyle::footnote,
-                               hueColor(Hue::accent), row);
-    badge->setPixelFont(11, QFont::DemiBold);
-    badge->setFixedSize(18, 18);
-    badge->setAlignment(Qt::AlignCenter);
-    layout->addWidget(badge, 0, Qt::AlignTop);
-    auto* words = new KitLabel(text, TextStyle::body, Palette::textPrimary(), row);
-    words->setWordWrap(true);
-    layout->addWidget(words, 1);
-    return row;
+KitLabel* connectStepTitle(const QString& text, QWidget* parent) {
+    auto* title = new KitLabel(text, TextStyle::title, Palette::textPrimary(), parent);
+    title->setPixelFont(22, QFont::Bold);
+    title->setAccessibleDescription(QStringLiteral("heading"));
+    return title;
+}
+
+// The well on the left of the form: how to create the key, and the way to the page for it.
+QWidget* connectStepInstructions(LinkButton* link, QWidget* parent) {
+    auto* well = new WellFrame(12, Palette::well(), Palette::stroke(), parent);
+    well->setFixedWidth(290);
+    auto* column = new QVBoxLayout(well);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(11);
+    auto* heading = new KitLabel(QStringLiteral("Create the key"), TextStyle::headline,
+                                 Palette::textPrimary(), well);
+    column->addWidget(heading);
+    const QString steps[] = {
+        QStringLiteral("In App Store Connect, open **Users and Access**, then **Integrations**, "
+                       "then **App Store Connect API**."),
+        QStringLiteral("Under **Team Keys**, click **Generate API Key**. Name it Vantora and pick "
+                       "**Admin**, the only role that can set up performance reports."),
+        QStringLiteral("Click **Download** beside the new key. You get `AuthKey_…p8`, and Apple "
+                       "lets you download it only once."),
+        QStringLiteral("Copy the **Issuer ID** shown above the list of keys. The Key ID comes "
+                       "from the file's name."),
+    };
+    int number = 1;
+    for (const QString& step : steps) {
+        column->addWidget(new ASCKeyStep(number++, step, well));
+    }
+    auto* linkRow = new QHBoxLayout();
+    // Level with the steps' text: the badge's width and its gap.
+    linkRow->setContentsMargins(26, 0, 0, 0);
+    link->setParent(well);
+    linkRow->addWidget(link);
+    linkRow->addStretch(1);
+    column->addLayout(linkRow);
+    column->addStretch(1);
+    return well;
 }
 
 } // namespace
@@ -38,77 +75,154 @@ ConnectASCStep::ConnectASCStep(ASCSession& asc, std::function<void()> connected,
                                std::function<void()> skip, QWidget* parent)
     : QWidget(parent)
     , m_asc(asc)
-    , m_entry(new QWidget(this))
-    , m_done(new QWidget(this))
-    , m_form(new KeyEntryForm(asc, m_entry))
-    , m_skip(new WideButton(QStringLiteral("Skip, I’ll add an app by link"),
-                            WideButton::Kind::secondary, this))
-    , m_continue(new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, m_done)) {
+    , m_connected(std::move(connected)) {
+    m_entry = makeEntry();
+    m_done = makeConfirmation();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 0, 40, 20);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addStretch(1);
-    layout->addWidget(new StepHeading(QStringLiteral("Connect App Store Connect"),
-                                      QStringLiteral("Vantora reads your live listings with a "
-                                                     "team API key. The key stays in your "
-                                                     "keyring."),
-                                      this),
-                      0, Qt::AlignHCenter);
-    layout->addSpacing(18);
+    layout->addWidget(m_entry, 1);
+    layout->addWidget(m_done, 1);
 
-    auto* entry = new QHBoxLayout(m_entry);
-    entry->setContentsMargins(0, 0, 0, 0);
-    entry->setSpacing(24);
-    auto* steps = new QVBoxLayout();
-    steps->setSpacing(8);
-    steps->addWidget(connectStepInstruction(
-        1, QStringLiteral("In App Store Connect, open Users and Access, then Integrations."),
-        m_entry));
-    steps->addWidget(connectStepInstruction(
-        2, QStringLiteral("Create a team key with the App Manager role and download it."),
-        m_entry));
-    steps->addWidget(connectStepInstruction(
-        3, QStringLiteral("Drop the file here and copy the Issuer ID shown above the keys."),
-        m_entry));
-    steps->addStretch();
-    entry->addLayout(steps, 2);
-    entry->addWidget(m_form, 3);
-    layout->addWidget(m_entry);
-
-    auto* done = new QVBoxLayout(m_done);
-    done->setSpacing(16);
-    done->addWidget(new KitLabel(QStringLiteral("App Store Connect is connected"),
-                                 TextStyle::headline, hueColor(Hue::success), m_done),
-                    0, Qt::AlignHCenter);
-    m_continue->setFixedWidth(240);
-    done->addWidget(m_continue, 0, Qt::AlignHCenter);
-    layout->addWidget(m_done);
-    layout->addSpacing(16);
-    m_skip->setFixedWidth(300);
-    layout->addWidget(m_skip, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    m_continue->bindReturn(m_done);
-
-    connect(m_continue, &QAbstractButton::clicked, this, [connected] {
-        if (connected) {
-            connected();
-        }
-    });
-    connect(m_form, &KeyEntryForm::connected, this, &ConnectASCStep::refresh);
     connect(m_skip, &QAbstractButton::clicked, this, [skip = std::move(skip)] {
         if (skip) {
             skip();
         }
     });
+    // The task keeps its own copy of the callback, so the step goes on even if it has gone.
+    connect(m_form, &KeyEntryForm::accepted, this, [go = m_connected] {
+        if (go) {
+            go();
+        }
+    });
+    connect(m_continue, &QAbstractButton::clicked, this, [this] {
+        if (m_connected) {
+            m_connected();
+        }
+    });
+    connect(m_anotherKey, &QAbstractButton::clicked, this, [this] { m_asc.disconnect(); });
     connect(m_form, &KeyEntryForm::workingChanged, this, &ConnectASCStep::refresh);
     connect(&m_asc, &ASCSession::changed, this, &ConnectASCStep::refresh);
     refresh();
 }
 
+QWidget* ConnectASCStep::makeEntry() {
+    auto* entry = new QWidget(this);
+    m_form = new KeyEntryForm(m_asc, entry, KeyEntryForm::Arrangement::firstRun);
+    m_link = new LinkButton(QStringLiteral("Open App Store Connect"), entry, 12, QFont::Medium);
+    m_link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
+    connect(m_link, &QAbstractButton::clicked, this,
+            [] { LinkOpener::open(ASCPageTexts::keyCreationPageURL()); });
+    m_skip = new PillButton(QStringLiteral("Skip, I’ll add an app by link"),
+                            PillButton::Kind::secondary, entry);
+
+    auto* column = new QVBoxLayout(entry);
+    column->setContentsMargins(40, 14, 40, 24);
+    column->setSpacing(0);
+    auto* heading = new QHBoxLayout();
+    heading->setSpacing(10);
+    heading->addWidget(connectStepTitle(QStringLiteral("Connect App Store Connect"), entry), 0,
+                       Qt::AlignVCenter);
+    heading->addWidget(new Chip(ChipLook::badge(QStringLiteral("Recommended"), hueColor(Hue::accent),
+                                                hueWash(Hue::accent)),
+                                entry),
+                       0, Qt::AlignVCenter);
+    heading->addStretch(1);
+    column->addLayout(heading);
+    column->addSpacing(6);
+    auto* intro = new KitLabel(QStringLiteral("Vantora reads your live title, subtitle and keyword "
+                                              "field for every language, and later your search "
+                                              "performance, with an API key you create."),
+                               TextStyle::body, hueColor(Hue::neutral), entry);
+    intro->setPixelFont(13, QFont::Normal);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addSpacing(20);
+
+    // The working area takes the flexible room above the action bar; should its wrapped texts
+    // need more height than the sheet has, it scrolls instead of cutting them.
+    auto* scroller = new QScrollArea(entry);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* workArea = new QWidget(scroller);
+    workArea->setAutoFillBackground(false);
+    auto* work = new QHBoxLayout(workArea);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(24);
+    work->addWidget(connectStepInstructions(m_link, workArea), 0, Qt::AlignTop);
+    m_form->setParent(workArea);
+    work->addWidget(m_form, 1, Qt::AlignTop);
+    scroller->setWidget(workArea);
+    column->addWidget(scroller, 1);
+    column->addSpacing(12);
+    column->addWidget(new Hairline(Qt::Horizontal, entry));
+    column->addSpacing(14);
+
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(12);
+    auto* note = new KeyPrivacyNote(entry);
+    note->setMinimumWidth(280);
+    note->setMaximumWidth(400);
+    actions->addWidget(note, 1);
+    actions->addStretch(0);
+    actions->addSpacing(8);
+    actions->addWidget(m_form->spinner(), 0, Qt::AlignVCenter);
+    actions->addWidget(m_skip, 0, Qt::AlignVCenter);
+    actions->addWidget(m_form->connectButton(), 0, Qt::AlignVCenter);
+    column->addLayout(actions);
+    return entry;
+}
+
+QWidget* ConnectASCStep::makeConfirmation() {
+    auto* done = new QWidget(this);
+    m_continue = new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, done);
+    auto* another = new LinkButton(QStringLiteral("Use Another Key"), done, 13, QFont::Medium);
+    m_anotherKey = another;
+    m_keyLine = new KitLabel(QString(), TextStyle::body, hueColor(Hue::neutral), done);
+    m_keyLine->setPixelFont(13, QFont::Normal);
+
+    auto* column = new QVBoxLayout(done);
+    column->setContentsMargins(40, 0, 40, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(new StepIcon(QStringLiteral("checkmark.seal"), done), 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    column->addWidget(connectStepTitle(QStringLiteral("App Store Connect is connected"), done), 0,
+                      Qt::AlignHCenter);
+    column->addSpacing(6);
+    column->addWidget(m_keyLine, 0, Qt::AlignHCenter);
+    column->addSpacing(26);
+    m_continue->setFixedWidth(240);
+    column->addWidget(m_continue, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    column->addWidget(m_anotherKey, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    m_continue->bindReturn(done);
+    return done;
+}
+
+QString ConnectASCStep::keyLine() const {
+    const auto& credentials = m_asc.credentials();
+    if (!credentials) {
+        return {};
+    }
+    const QString kind = credentials->kind == ASCKeyKind::team ? QStringLiteral("Team key")
+                                                                : QStringLiteral("Individual key");
+    return kind + QLatin1Char(' ') + credentials->keyID;
+}
+
+bool ConnectASCStep::showsConfirmation() const {
+    return m_asc.isConnected() && !m_form->isWorking();
+}
+
 void ConnectASCStep::refresh() {
-    const bool isConnected = m_asc.isConnected();
-    m_entry->setVisible(!isConnected);
-    m_done->setVisible(isConnected);
+    // While this step's own connect runs the form stays, even once the key is stored.
+    const bool confirmed = showsConfirmation();
+    m_entry->setVisible(!confirmed);
+    m_done->setVisible(confirmed);
+    m_keyLine->setText(keyLine());
     m_skip->setEnabled(!m_form->isWorking());
 }
 

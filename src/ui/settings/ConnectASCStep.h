@@ -4,13 +4,20 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace vantora {
 
 class ASCSession;
 class KeyEntryForm;
+class KitLabel;
+class LinkButton;
+class PillButton;
 class WideButton;
 
-// The set-up step that connects an App Store Connect key, or lets the user go on by link.
+// The set-up step that connects an App Store Connect team key, or lets the user go on by link.
+// A connect started here moves on as soon as App Store Connect takes the key; the confirmation
+// shows only when the step opens on a key that is already stored.
 class ConnectASCStep : public QWidget {
     Q_OBJECT
 
@@ -19,18 +26,29 @@ public:
                    QWidget* parent = nullptr);
 
     KeyEntryForm* form() const { return m_form; }
-    WideButton* skipButton() const { return m_skip; }
+    PillButton* skipButton() const { return m_skip; }
     WideButton* continueButton() const { return m_continue; }
+    QAbstractButton* anotherKeyButton() const { return m_anotherKey; }
+    LinkButton* pageLink() const { return m_link; }
+    // "Team key ABC123XYZ" for the stored key, or empty.
+    QString keyLine() const;
+    bool showsConfirmation() const;
 
 private:
     void refresh();
+    QWidget* makeEntry();
+    QWidget* makeConfirmation();
 
     ASCSession& m_asc;
-    QWidget* m_entry;
-    QWidget* m_done;
-    KeyEntryForm* m_form;
-    WideButton* m_skip;
-    WideButton* m_continue;
+    std::function<void()> m_connected;
+    KeyEntryForm* m_form = nullptr;
+    LinkButton* m_link = nullptr;
+    PillButton* m_skip = nullptr;
+    WideButton* m_continue = nullptr;
+    QAbstractButton* m_anotherKey = nullptr;
+    KitLabel* m_keyLine = nullptr;
+    QWidget* m_entry = nullptr;
+    QWidget* m_done = nullptr;
 };
 
 } // namespace vantora

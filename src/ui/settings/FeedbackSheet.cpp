@@ -1,5 +1,6 @@
 #include "ui/settings/FeedbackSheet.h"
 
+#include <QShowEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include "app/RunTab.h"
 #include "model/TrackedApp.h"
 #include "platform/InfoDictionary.h"
+#include "ui/kit/FirstField.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
@@ -21,6 +23,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
+#include "ui/kit/StatusLine.h"
 
 namespace vantora {
 
@@ -39,9 +42,9 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
                               this))
     , m_preview(new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary(), this))
     , m_copy(new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, this))
-    , m_copiedLine(new KitLabel(QStringLiteral("Copied. Paste it into an email to %1.")
-                                    .arg(FeedbackReport::supportAddress()),
-                                TextStyle::caption, hueColor(Hue::success), this))
+    , m_copiedLine(new StatusLine(QStringLiteral("Copied. Paste it into an email to %1.")
+                                      .arg(FeedbackReport::supportAddress()),
+                                  Hue::success, this))
     , m_open(new PillButton(QStringLiteral("Open in Mail…"), PillButton::Kind::prominent, this)) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(FeedbackReport::title(kind));
@@ -86,8 +89,9 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* leading = new QWidget(this);
     auto* leadingRow = new QHBoxLayout(leading);
     leadingRow->setContentsMargins(0, 0, 0, 0);
+    m_copy->setSymbol(QStringLiteral("doc.on.doc"));
     m_copy->setToolTip(QStringLiteral("Copy the report instead of opening your mail app"));
-    m_copiedLine->setWordWrap(true);
+    m_copiedLine->setTextPixelSize(12);
     leadingRow->addWidget(m_copy);
     leadingRow->addWidget(m_copiedLine, 1);
     auto* trailing = new QWidget(this);
@@ -174,6 +178,8 @@ void FeedbackSheet::refresh() {
     m_kinds->setSelection(int(m_kind));
     m_summaryLabel->setText(bug ? QStringLiteral("What went wrong")
                                 : QStringLiteral("What you'd like"));
+    m_summary->setPlaceholder(bug ? QStringLiteral("Popularity stays empty for every search")
+                                  : QStringLiteral("Track keywords for Android apps too"));
     m_details->setPlaceholderText(bug ? QStringLiteral("The steps that lead to it, what you "
                                                        "expected, and what happened instead.")
                                       : QStringLiteral("What it would help you do, and how you "
@@ -189,6 +195,14 @@ void FeedbackSheet::refresh() {
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+}
+
+void FeedbackSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing starts in the sheet's first field, not on a control above it.
+    if (!event->spontaneous()) {
+        focusFirstField(this);
+    }
 }
 
 } // namespace vantora

@@ -17,6 +17,7 @@ class GlassSegmented;
 class InputField;
 class KitLabel;
 class PillButton;
+class StatusLine;
 
 // Writing a feature request or a bug report for the support address: opened in the mail
 // program when the desktop has one, otherwise copied so the typed text is never lost.
@@ -35,9 +36,13 @@ public:
     PillButton* openButton() const { return m_open; }
     PillButton* copyButton() const { return m_copy; }
     bool isCopied() const { return m_copied; }
+    StatusLine* copiedLine() const { return m_copiedLine; }
     // Open in Mail…: the mail program, or the copy when there is none or it would not open.
     void openInMail();
     void copyReport();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
@@ -53,7 +58,7 @@ private:
     QCheckBox* m_include;
     KitLabel* m_preview;
     PillButton* m_copy;
-    KitLabel* m_copiedLine;
+    StatusLine* m_copiedLine;
     PillButton* m_open;
     bool m_copied = false;
 };

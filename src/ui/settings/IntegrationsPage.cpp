@@ -18,6 +18,7 @@
 #include "ui/plan/ToastCenter.h"
 #include "ui/settings/IntegrationSnippets.h"
 #include "ui/settings/PublishHistoryRow.h"
+#include "ui/settings/SnippetView.h"
 
 namespace vantora {
 
@@ -64,10 +65,7 @@ QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget
     auto* well = new WellFrame(8, Palette::well(), Palette::separator(), host);
     auto* wellLayout = new QVBoxLayout(well);
     wellLayout->setContentsMargins(8, 8, 8, 8);
-    auto* text = new KitLabel(snippet, TextStyle::code, Palette::textPrimary(), well);
-    text->setPixelFont(11, QFont::Normal);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    wellLayout->addWidget(text);
+    wellLayout->addWidget(new SnippetView(snippet, well));
     layout->addWidget(well);
     return host;
 }
@@ -105,7 +103,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
         QStringLiteral("Lets the AI you already use (Claude Code, Claude Desktop, Cursor, Codex) "
                        "read your keywords, plans and performance, run an analysis, and send "
                        "metadata options straight to Vantora for you to pick from. It runs inside "
-                       "Vantora, is reachable only from this Mac, and never sees your App Store "
+                       "Vantora, is reachable only from this computer, and never sees your App Store "
                        "Connect key."),
         server));
     m_status->setParent(server);

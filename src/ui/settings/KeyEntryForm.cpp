@@ -49,11 +49,32 @@ KitLabel* keyEntryHint(const QString& text, QWidget* parent) {
     return new KitLabel(text, TextStyle::footnote, hueSolid(Hue::neutral), parent);
 }
 
+// A first-run row: the label in a 64-pixel column on the left, the field with its hint after it.
+QHBoxLayout* firstRunRow(const QString& label, QWidget* control, const QString& hint,
+                         QWidget* parent) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    auto* name = new KitLabel(label, TextStyle::body, hueColor(Hue::neutral), parent);
+    name->setPixelFont(12, QFont::Medium);
+    name->setFixedWidth(64);
+    // Level with the field's text, which sits in the middle of its box.
+    name->setMinimumHeight(control->sizeHint().height());
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(name, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    column->addWidget(control);
+    column->addWidget(keyEntryHint(hint, parent));
+    row->addLayout(column, 1);
+    return row;
+}
+
 } // namespace
 
-KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent)
+KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrangement)
     : QWidget(parent)
     , m_asc(asc)
+    , m_arrangement(arrangement)
     , m_drop(new KeyDropZone([this](const QUrl& url) { fireAndForget(importKeyFile(url)); },
                              [this] { chooseFile(); }, this))
     , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
@@ -64,27 +85,38 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_drop->setFixedWidth(300);
-    layout->addLayout(keyEntryRow(QStringLiteral("Private key"), m_drop, nullptr, this));
     m_keyID->setAccessibleName(QStringLiteral("Key ID"));
-    m_keyID->setFixedWidth(300);
-    layout->addLayout(keyEntryRow(QStringLiteral("Key ID"), m_keyID,
-                                  keyEntryHint(QStringLiteral("filled from the file name"), this),
-                                  this));
     m_issuer->setAccessibleName(QStringLiteral("Issuer ID"));
-    m_issuer->setFixedWidth(300);
-    layout->addLayout(keyEntryRow(QStringLiteral("Issuer ID"), m_issuer,
-                                  keyEntryHint(QStringLiteral("shown above your team keys"), this),
-                                  this));
-    layout->addSpacing(4);
-    layout->addWidget(m_error);
-    auto* actions = new QHBoxLayout();
-    actions->setSpacing(12);
-    actions->addWidget(new KeyPrivacyNote(this), 1);
-    actions->addSpacing(8);
-    actions->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    actions->addWidget(m_connect, 0, Qt::AlignVCenter);
-    layout->addLayout(actions);
+    if (arrangement == Arrangement::firstRun) {
+        m_drop->setMinimumHeight(122);
+        layout->addWidget(m_drop);
+        layout->addLayout(firstRunRow(QStringLiteral("Key ID"), m_keyID,
+                                      QStringLiteral("Filled from the file name"), this));
+        layout->addLayout(firstRunRow(QStringLiteral("Issuer ID"), m_issuer,
+                                      QStringLiteral("Shown above your team keys"), this));
+        layout->addWidget(m_error);
+        layout->addStretch(1);
+    } else {
+        m_drop->setFixedWidth(300);
+        layout->addLayout(keyEntryRow(QStringLiteral("Private key"), m_drop, nullptr, this));
+        m_keyID->setFixedWidth(300);
+        layout->addLayout(keyEntryRow(
+            QStringLiteral("Key ID"), m_keyID,
+            keyEntryHint(QStringLiteral("filled from the file name"), this), this));
+        m_issuer->setFixedWidth(300);
+        layout->addLayout(keyEntryRow(
+            QStringLiteral("Issuer ID"), m_issuer,
+            keyEntryHint(QStringLiteral("shown above your team keys"), this), this));
+        layout->addSpacing(4);
+        layout->addWidget(m_error);
+        auto* actions = new QHBoxLayout();
+        actions->setSpacing(12);
+        actions->addWidget(new KeyPrivacyNote(this), 1);
+        actions->addSpacing(8);
+        actions->addWidget(m_spinner, 0, Qt::AlignVCenter);
+        actions->addWidget(m_connect, 0, Qt::AlignVCenter);
+        layout->addLayout(actions);
+    }
     connect(m_connect, &QAbstractButton::clicked, this, [this] { fireAndForget(connectKey()); });
     connect(m_issuer, &InputField::edited, this, &KeyEntryForm::refresh);
     connect(m_keyID, &InputField::edited, this, &KeyEntryForm::refresh);
@@ -128,9 +160,12 @@ void KeyEntryForm::chooseFile() {
         {QStringLiteral("App Store Connect keys (*.p8)"), QStringLiteral("All files (*)")});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<KeyEntryForm> self(this);
-    connect(dialog, &QFileDialog::urlSelected, this, [self](const QUrl& url) {
-        if (self) {
-            fireAndForget(self->importKeyFile(url));
+    // The dialog's own result serves every kind of dialog: urlSelected comes only from the
+    // desktop's native one, and Qt's own dialog would otherwise pick a file to no effect.
+    connect(dialog, &QDialog::accepted, this, [self, dialog] {
+        const QList<QUrl> chosen = dialog->selectedUrls();
+        if (self && !chosen.isEmpty()) {
+            fireAndForget(self->importKeyFile(chosen.first()));
         }
     });
     dialog->open();
@@ -186,6 +221,9 @@ QCoro::Task<void> KeyEntryForm::connectKey() {
     if (!self || !asc.isConnected()) {
         co_return;
     }
+    if (m_arrangement == Arrangement::firstRun) {
+        co_return;
+    }
     m_pem.reset();
     m_fileName.reset();
     refresh();
@@ -219,6 +257,8 @@ QCoro::Task<void> KeyEntryForm::connectWith(ASCCredentials credentials) {
     }
     if (self && failure) {
         self->setErrorText(failure);
+    } else if (self && !failure && asc.isConnected()) {
+        emit self->accepted();
     }
 }
 

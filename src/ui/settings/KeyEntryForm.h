@@ -23,7 +23,14 @@ class KeyEntryForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit KeyEntryForm(ASCSession& asc, QWidget* parent = nullptr);
+    // The settings page sets the fields under one another with Connect beside the privacy
+    // note; the first run sets them in a column of their own, labels on the left, and places
+    // Connect and the spinner in its own action bar. After a first-run connect the fields keep
+    // what was typed and read, since the step goes on at once.
+    enum class Arrangement { settings, firstRun };
+
+    explicit KeyEntryForm(ASCSession& asc, QWidget* parent = nullptr,
+                          Arrangement arrangement = Arrangement::settings);
 
     bool isWorking() const { return m_working; }
     KeyDropZone* dropZone() const { return m_drop; }
@@ -52,6 +59,9 @@ protected:
 signals:
     void workingChanged(bool working);
     void errorChanged();
+    // App Store Connect took the key; said while the form still counts as working, so a host
+    // that moves on never shows a finished state first.
+    void accepted();
     void connected();
 
 private:
@@ -61,6 +71,7 @@ private:
     void setErrorText(std::optional<QString> text);
 
     ASCSession& m_asc;
+    Arrangement m_arrangement;
     KeyDropZone* m_drop;
     InputField* m_issuer;
     InputField* m_keyID;

@@ -25,7 +25,7 @@ KeyPrivacyNote::KeyPrivacyNote(QWidget* parent)
 }
 
 QString KeyPrivacyNote::sentence() {
-    return QStringLiteral("Your key stays on this Mac, in the Keychain. Vantora signs short-lived "
+    return QStringLiteral("Your key stays on this computer, in the system keyring. Vantora signs short-lived "
                           "tokens itself and talks to Apple directly. Your listings and "
                           "performance data are never uploaded.");
 }

@@ -24,9 +24,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyRequest();
+    // Each tab's symbol, in the text colour of the scheme shown.
+    void refreshIcons();
 
     QTabWidget* m_tabs;
 };

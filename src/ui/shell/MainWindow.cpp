@@ -7,7 +7,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QPainter>
-#include <QSplitterHandle>
 #include <QVariantAnimation>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -23,6 +22,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PaneSplitter.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
@@ -38,28 +38,6 @@ constexpr int sidebarIdealWidth = 236;
 constexpr int sidebarMaximumWidth = 320;
 // The sidebar column's measured width and the room beside it give the model's sidebar width.
 constexpr int sidebarColumnExtra = 16;
-
-// The line between the sidebar and the page: one point of the separator colour.
-class MainWindowDivider : public QSplitterHandle {
-public:
-    using QSplitterHandle::QSplitterHandle;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::separator().resolve(palette()));
-    }
-};
-
-class MainWindowSplitter : public QSplitter {
-public:
-    using QSplitter::QSplitter;
-
-protected:
-    QSplitterHandle* createHandle() override {
-        return new MainWindowDivider(orientation(), this);
-    }
-};
 
 } // namespace
 
@@ -78,8 +56,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     const ScreenContext context{services, m_session->model()};
     m_pages = new QStackedWidget(this);
     m_gate = ScreenFactory::accountGate(context, m_pages);
-    m_split = new MainWindowSplitter(Qt::Horizontal, m_pages);
-    m_split->setHandleWidth(1);
+    m_split = new PaneSplitter(1, m_pages);
     m_split->setChildrenCollapsible(true);
     m_sidebar = new SidebarView(context, m_split);
     m_sidebar->setMaximumWidth(sidebarMaximumWidth);

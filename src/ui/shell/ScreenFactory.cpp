@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "app/AppServices.h"
 #include "ui/account/AccountChip.h"
 #include "ui/settings/FeedbackLink.h"
 #include "ui/settings/SettingsRouter.h"
-#include "ui/shell/PlaceholderPage.h"
 #include "ui/watch/WatchSwitcher.h"
 
 namespace vantora {
@@ -35,7 +32,11 @@ QWidget* ScreenFactory::accountChip(ScreenContext context, QWidget* parent) {
         parent);
 }
 
-QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent) {
+QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent,
+                                     std::optional<SettingsTab> tab) {
+    if (tab) {
+        SettingsRouter::shared().setTab(*tab);
+    }
     const QString name = QStringLiteral("vantora-settings-window");
     QWidget* settings = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -54,20 +55,6 @@ QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent) {
     settings->raise();
     settings->activateWindow();
     return settings;
-}
-
-QDialog* ScreenFactory::placeholderSheet(const QString& title, QWidget* parent) {
-    auto* sheet = new QDialog(parent);
-    sheet->setWindowTitle(title);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(new PlaceholderPage(title, sheet));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    sheet->resize(480, 320);
-    return sheet;
 }
 
 } // namespace vantora

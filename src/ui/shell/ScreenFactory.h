@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -16,6 +17,7 @@ class AnalysisRun;
 class CompetitorEntry;
 struct LocaleChange;
 class TrackedApp;
+enum class SettingsTab;
 struct ListingState;
 
 // Builds every page, section and sheet a main window shows, so the window and the pages that
@@ -98,11 +100,10 @@ public:
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);
     // Brings the program's settings window forward, making it when none is open; everything
-    // that opens the settings goes through here, so there is only ever one.
-    static QWidget* openSettings(AppServices& services, QWidget* parent);
-
-    // A plain sheet for a screen not written yet.
-    static QDialog* placeholderSheet(const QString& title, QWidget* parent);
+    // that opens the settings goes through here, so there is only ever one. A screen that
+    // sends the user there for one thing names the tab about it.
+    static QWidget* openSettings(AppServices& services, QWidget* parent,
+                                 std::optional<SettingsTab> tab = std::nullopt);
 };
 
 } // namespace vantora

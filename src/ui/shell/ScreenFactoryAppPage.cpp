@@ -8,6 +8,7 @@
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/apppage/AppDetailView.h"
 #include "ui/apppage/AppInfoSheet.h"
+#include "ui/settings/SettingsRouter.h"
 
 // The app's page and adding apps.
 
@@ -22,7 +23,9 @@ QDialog* ScreenFactory::addAppSheet(ScreenContext context, QWidget* parent) {
     WindowModel& window = context.window;
     AppServices& services = context.services;
     QPointer<QWidget> owner(parent);
-    const auto openSettings = [&services, owner] { ScreenFactory::openSettings(services, owner); };
+    const auto openSettings = [&services, owner] {
+        ScreenFactory::openSettings(services, owner, SettingsTab::appStoreConnect);
+    };
     return new AddAppSheet(services, window,
                            {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
                            openSettings, parent);

@@ -14,6 +14,7 @@
 #include "ui/performance/TrackingSection.h"
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/rankings/RankingsView.h"
+#include "ui/settings/SettingsRouter.h"
 
 // Performance, revenue and rank tracking.
 
@@ -36,7 +37,8 @@ std::function<void(const QString&)> factoryPlanOpener(ScreenContext context,
 std::function<void()> factorySettingsOpener(ScreenContext context, QWidget* parent) {
     AppServices* services = &context.services;
     return [services, parent] {
-        ScreenFactory::openSettings(*services, parent ? parent->window() : nullptr);
+        ScreenFactory::openSettings(*services, parent ? parent->window() : nullptr,
+                                    SettingsTab::appStoreConnect);
     };
 }
 

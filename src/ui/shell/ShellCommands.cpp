@@ -30,6 +30,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/InspectorToggleLayout.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/shell/MainWindow.h"
 
@@ -159,7 +160,8 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
         }
         refresh();
     });
-    m_toggleInspector = makeAction(QStringLiteral("Hide Inspector"), QStringLiteral("Ctrl+Alt+I"));
+    m_toggleInspector = makeAction(QStringLiteral("Hide Inspector"), {});
+    m_toggleInspector->setShortcut(InspectorToggleLayout::shortcut());
     connect(m_toggleInspector, &QAction::triggered, this, [this] {
         if (MainWindow* window = m_keyWindow(); window && window->isSignedIn()) {
             WindowModel& model = window->session().model();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QFocusEvent>
@@ -157,6 +158,16 @@ void SidebarSectionRow::setHovering(bool hovering) {
 void SidebarSectionRow::focusInEvent(QFocusEvent* event) {
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(event);
+}
+
+void SidebarSectionRow::keyPressEvent(QKeyEvent* event) {
+    // A row is a place to go: Return and Enter open it, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SidebarSectionRow::paintEvent(QPaintEvent*) {

@@ -26,6 +26,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
@@ -137,6 +138,7 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
         update();
     });
     setAcceptDrops(true);
+    m_dropHighlight = new LinkDropHighlight(this);
     setMinimumWidth(200);
     m_layout->setContentsMargins(10, 4, 10, 10);
     m_layout->setSpacing(4);
@@ -321,7 +323,7 @@ void SidebarView::refreshUpdate() {
 void SidebarView::setDropTargeted(bool targeted) {
     if (m_dropTargeted != targeted) {
         m_dropTargeted = targeted;
-        update();
+        m_dropHighlight->setShown(targeted);
     }
 }
 
@@ -369,14 +371,6 @@ void SidebarView::paintEvent(QPaintEvent*) {
         path.addRoundedRect(pill, 8, 8);
         painter.fillPath(path, Palette::accentWash().resolve(palette()));
     }
-    if (!m_dropTargeted) {
-        return;
-    }
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 10, 10);
-    painter.fillPath(shape, Palette::accentWash().resolve(palette()));
-    painter.setPen(QPen(Palette::accent().resolve(palette()), 1.5, Qt::DashLine));
-    painter.drawPath(shape);
 }
 
 } // namespace vantora

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace vantora {
 
 class AppSwitcher;
+class LinkDropHighlight;
 class ExploreSwitcher;
 class SidebarSectionRow;
 class UpdateAvailableButton;
@@ -39,6 +40,7 @@ public:
     QWidget* emptyState() const { return m_emptyState; }
     UpdateAvailableButton* updateButton() const;
     bool isDropTargeted() const { return m_dropTargeted; }
+    LinkDropHighlight* dropHighlight() const { return m_dropHighlight; }
 
     // Opens Add App with the first dropped App Store link; false, changing nothing, without one.
     bool acceptDroppedLinks(const QList<QUrl>& urls);
@@ -76,6 +78,7 @@ private:
     int m_updateIndex = 0;
     bool m_hasApps = false;
     bool m_dropTargeted = false;
+    LinkDropHighlight* m_dropHighlight = nullptr;
     QPointer<SidebarSectionRow> m_pillRow;
     QVariantAnimation* m_pillMotion;
     QRectF m_pillFrom;

@@ -9,6 +9,7 @@
 
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
@@ -31,14 +32,19 @@ KitLabel* watchCardLine(TextStyle style, DynamicColor colour) {
     return label;
 }
 
+// A name or a place too long for the card ends in an ellipsis, the whole text in its tooltip.
+ElidedLabel* watchCardTitle(TextStyle style, DynamicColor colour) {
+    return new ElidedLabel(style, std::move(colour));
+}
+
 } // namespace
 
 WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, QWidget* parent)
     : QWidget(parent)
     , m_watch(watch)
     , m_app(std::move(app))
-    , m_name(watchCardLine(TextStyle::body, Palette::textPrimary()))
-    , m_place(watchCardLine(TextStyle::footnote, Palette::textSecondary()))
+    , m_name(watchCardTitle(TextStyle::body, Palette::textPrimary()))
+    , m_place(watchCardTitle(TextStyle::footnote, Palette::textSecondary()))
     , m_spinner(new MiniSpinner(12))
     , m_changeSymbol(new SymbolGlyph(QStringLiteral("clock"), 11, Palette::textTertiary()))
     , m_change(watchCardLine(TextStyle::caption, Palette::textPrimary())) {
@@ -97,8 +103,8 @@ void WatchCard::refresh() {
     const QList<WatchSnapshot> history = m_watch.history(m_app.id());
     const std::optional<WatchSnapshot> latest =
         history.isEmpty() ? std::nullopt : std::optional(history.last());
-    m_name->setText(m_app.name);
-    m_place->setText(WatchTexts::placeLine(m_app.storefront, m_app.seller));
+    m_name->setFullText(m_app.name);
+    m_place->setFullText(WatchTexts::placeLine(m_app.storefront, m_app.seller));
     m_spinner->setVisible(m_watch.running().contains(m_app.id()));
 
     m_values[0]->setText(WatchTexts::ratingValue(latest));
@@ -119,7 +125,7 @@ void WatchCard::refresh() {
 }
 
 QStringList WatchCard::texts() const {
-    QStringList all{m_name->text(), m_place->text()};
+    QStringList all{m_name->fullText(), m_place->fullText()};
     for (int index = 0; index < m_values.size(); ++index) {
         all << m_values[index]->text() << m_captions[index]->text();
     }

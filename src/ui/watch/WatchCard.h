@@ -8,6 +8,7 @@ namespace vantora {
 
 class ArtworkSource;
 class ArtworkView;
+class ElidedLabel;
 class KitLabel;
 class MiniSpinner;
 class SymbolGlyph;
@@ -44,8 +45,8 @@ private:
     WatchStore& m_watch;
     WatchedApp m_app;
     bool m_hovering = false;
-    KitLabel* m_name;
-    KitLabel* m_place;
+    ElidedLabel* m_name;
+    ElidedLabel* m_place;
     MiniSpinner* m_spinner;
     QList<KitLabel*> m_values;
     QList<KitLabel*> m_captions;

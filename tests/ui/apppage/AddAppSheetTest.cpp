@@ -12,6 +12,7 @@
 #include "ui/apppage/AddAppLinkPath.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 
@@ -60,6 +61,21 @@ TEST_F(AddAppSheetTest, ReturnInTheLinkFieldLooksUpAndNeverAdds) {
     ASSERT_EQ(services->store().mainContext().fetch<TrackedApp>().size(), 1);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(window.showAddApp());
+}
+
+// A sheet opens with the typing in its first field: the link field, not the segmented control
+// above it; and Tab goes on from there to the controls below.
+TEST_F(AddAppSheetTest, TheLinkFieldHasTheFocusWhenTheSheetOpens) {
+    AddAppSheet* sheet = makeSheet({});
+    sheet->show();
+    QWidget* link = sheet->linkPath()->linkField()->editor();
+    EXPECT_EQ(sheet->focusWidget(), link);
+    EXPECT_FALSE(sheet->pathControl()->hasFocus());
+    QWidget* next = link->nextInFocusChain();
+    while (next != link && !(next->isVisibleTo(sheet) && next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    EXPECT_NE(next, static_cast<QWidget*>(sheet->pathControl()));
 }
 
 TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {

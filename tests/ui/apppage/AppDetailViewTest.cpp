@@ -1,6 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "AppPageFixture.h"
@@ -14,7 +20,10 @@
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/apppage/StorefrontPicker.h"
+#include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
+#include "ui/rankings/AddSearchesSheet.h"
 #include "ui/rankings/KeywordErrorAlert.h"
 
 namespace vantora::test {
@@ -181,6 +190,138 @@ TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
     EXPECT_TRUE(sheet->isVisible());
     sheet->reject();
     EXPECT_FALSE(window.showInfo());
+}
+
+// The page's sheets of a kind that are on screen now.
+template <typename Sheet>
+QList<Sheet*> shownSheets(const QWidget& page) {
+    QList<Sheet*> shown;
+    for (Sheet* sheet : page.findChildren<Sheet*>()) {
+        if (sheet->isVisible()) {
+            shown.append(sheet);
+        }
+    }
+    return shown;
+}
+
+TEST_F(AppDetailViewTest, AddSearchesSheetsOpenEachTimeAskedAndNeverOtherwise) {
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    auto other = addTrackedApp(QStringLiteral("200"), QStringLiteral("us"));
+    window.setSection(RunTab::Keywords);
+    AppDetailView& view = makePage();
+    view.show();
+    PillButton* add = view.toolbar()->addSearchesButton();
+    ASSERT_TRUE(add->isVisible());
+    // Cancelled with Escape, then with Cancel: each request opens a fresh sheet, and a closed
+    // one is gone.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QTest::mouseClick(add, Qt::LeftButton);
+        const auto shown = shownSheets<JudgeSearchesSheet>(view);
+        ASSERT_EQ(shown.size(), 1);
+        const QPointer<JudgeSearchesSheet> sheet(shown.first());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        EXPECT_FALSE(window.showJudgeSearches());
+        ASSERT_TRUE(waitFor([&sheet] { return sheet.isNull(); }));
+    }
+    // The followed searches of Rankings behave the same.
+    window.setSection(RunTab::Rankings);
+    for (int round = 0; round < 2; ++round) {
+        window.setShowAddSearches(true);
+        const auto shown = shownSheets<AddSearchesSheet>(view);
+        ASSERT_EQ(shown.size(), 1);
+        const QPointer<AddSearchesSheet> sheet(shown.first());
+        sheet->reject();
+        EXPECT_FALSE(window.showAddSearches());
+        ASSERT_TRUE(waitFor([&sheet] { return sheet.isNull(); }));
+    }
+
+    // Another app, without analyses: nothing pops up, and a request it cannot meet is dropped
+    // instead of waiting for the next page.
+    window.setSection(RunTab::Keywords);
+    window.setSelectedApp(other);
+    AppDetailView otherPage(ScreenContext{*services, window}, other);
+    otherPage.show();
+    EXPECT_TRUE(shownSheets<QDialog>(otherPage).isEmpty());
+    window.setShowJudgeSearches(true);
+    EXPECT_TRUE(shownSheets<QDialog>(otherPage).isEmpty());
+    EXPECT_FALSE(window.showJudgeSearches());
+    EXPECT_TRUE(shownSheets<QDialog>(view).isEmpty());
+}
+
+TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    window.setWindowWidth(1500);
+    window.setSection(RunTab::Competitors);
+    AppDetailView& view = makePage();
+    view.resize(1400, 800);
+    view.show();
+    ASSERT_TRUE(view.inspectorShown());
+    QWidget* column = view.inspectorColumn();
+    ASSERT_TRUE(waitFor([column] { return column->width() == 380; }));
+    // Nothing chosen yet: the inspector says what it is for.
+    const auto empty = column->findChildren<InspectorEmptyState*>();
+    ASSERT_EQ(empty.size(), 1);
+    QStringList texts;
+    for (const QLabel* label : empty.first()->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains("No Competitor Selected")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Select one to see its App Store facts, where it ranks against "
+                               "you, and what its users say."));
+
+    auto* split = qobject_cast<QSplitter*>(column->parentWidget());
+    ASSERT_NE(split, nullptr);
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    const struct {
+        int dx;
+        int width;
+    } drags[] = {{-100, 480}, {-400, 560}, {+600, 300}, {+60, 300}, {-50, 350}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.dx);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(drag.dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(drag.dx, 0));
+        EXPECT_EQ(column->width(), drag.width);
+    }
+    test::saveShots(view, "apppage-competitors-inspector");
+
+    // Keywords starts at its own ideal width.
+    window.setSection(RunTab::Keywords);
+    ASSERT_TRUE(waitFor([column] { return column->width() == 360; }));
+}
+
+TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
+    window.setSection(RunTab::Performance);
+    AppDetailView& first = makePage();
+    first.show();
+    WindowModel otherWindow;
+    otherWindow.setSelectedApp(app);
+    otherWindow.setSection(RunTab::Performance);
+    AppDetailView second(ScreenContext{*services, otherWindow}, app);
+    second.show();
+    ASSERT_EQ(second.toolbar()->state().periodDays, 28);
+    QWidget* shownBefore = second.content();
+
+    QComboBox* period = first.toolbar()->periodMenu();
+    const int week = period->findData(7);
+    ASSERT_GE(week, 0);
+    period->setFocus();
+    while (period->currentIndex() > week) {
+        QTest::keyClick(period, Qt::Key_Up);
+    }
+    while (period->currentIndex() < week) {
+        QTest::keyClick(period, Qt::Key_Down);
+    }
+    EXPECT_EQ(services->defaults().integer(QStringLiteral("performance.period")), 7);
+    ASSERT_TRUE(waitFor([&second] { return second.toolbar()->state().periodDays == 7; }));
+    EXPECT_EQ(second.toolbar()->periodMenu()->currentData().toInt(), 7);
+    EXPECT_NE(second.content(), shownBefore);
+
+    // The storefront too: both windows show the app's new storefront.
+    emit first.toolbar()->storefrontChosen(QStringLiteral("GB"));
+    ASSERT_TRUE(waitFor([&second] { return second.toolbar()->state().storefront == "gb"; }));
 }
 
 } // namespace

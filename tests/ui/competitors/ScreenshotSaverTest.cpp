@@ -101,6 +101,27 @@ TEST_F(ScreenshotSaverTest, OneScreenshotGoesToTheChosenFile) {
     EXPECT_TRUE(script.revealed.isEmpty());
 }
 
+// Direction controls would show "Acme<U+202E>gnp.exe" as "Acmeexe.png"; they become spaces like
+// the other controls, in the folder's name and the files'.
+TEST_F(ScreenshotSaverTest, DirectionControlsNeverReachAName) {
+    for (const char16_t control : {u'\u061c', u'\u200e', u'\u200f', u'\u202a', u'\u202b',
+                                   u'\u202c', u'\u202d', u'\u202e', u'\u2066', u'\u2067',
+                                   u'\u2068', u'\u2069', u'\u0085', u'\u009b'}) {
+        EXPECT_EQ(ScreenshotSaver::safeName(QStringLiteral("Acme") + QChar(control) +
+                                            QStringLiteral("gnp")),
+                  QStringLiteral("Acme gnp"))
+            << int(control);
+    }
+    test::runTask(saver.saveAddresses({shot("shots"), shot("shots")},
+                                      QStringLiteral("Acme\u202Egnp.exe"),
+                                      ScreenshotDevice::iPhone));
+    const QString folder = dir.filePath(QStringLiteral("Acme gnp.exe Screenshots"));
+    EXPECT_EQ(script.revealed, QStringList{folder});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Acme gnp.exe iPhone 01.png"),
+                           QStringLiteral("Acme gnp.exe iPhone 02.png")}));
+}
+
 TEST_F(ScreenshotSaverTest, SeveralGoIntoANewFolderNeverAnExistingOne) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Acme Screenshots")));
     QFile taken(dir.filePath(QStringLiteral("Acme Screenshots 2")));

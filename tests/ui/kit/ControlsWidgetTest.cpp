@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <QTest>
+
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/GlassSegmented.h"
@@ -84,6 +86,45 @@ TEST(PillButtonTest, GalleryOfPills) {
         }
     }
     test::saveShots(page, QStringLiteral("pills"));
+}
+
+// A button reached by Tab shows it in every kind: on the blue, red and green fills a ring in
+// the accent alone would vanish, so the focused look must differ clearly from the resting one.
+TEST(PillButtonTest, EveryKindShowsKeyboardFocus) {
+    for (const Kind kind : {Kind::secondary, Kind::tinted, Kind::prominent, Kind::destructive,
+                            Kind::success}) {
+        for (const bool dark : {false, true}) {
+            QWidget window;
+            auto* layout = new QHBoxLayout(&window);
+            auto* before = new QLineEdit(&window);
+            auto* button = new PillButton(QStringLiteral("Continue"), kind, &window);
+            layout->addWidget(before);
+            layout->addWidget(button);
+            window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            before->setFocus();
+            const QImage resting = button->grab().toImage();
+            QTest::keyClick(before, Qt::Key_Tab);
+            ASSERT_TRUE(button->hasFocus()) << int(kind);
+            const QImage focused = button->grab().toImage();
+            ASSERT_EQ(resting.size(), focused.size());
+            int changed = 0;
+            for (int y = 0; y < resting.height(); ++y) {
+                for (int x = 0; x < resting.width(); ++x) {
+                    const QColor a = resting.pixelColor(x, y);
+                    const QColor b = focused.pixelColor(x, y);
+                    const int distance = std::abs(a.red() - b.red()) +
+                                         std::abs(a.green() - b.green()) +
+                                         std::abs(a.blue() - b.blue());
+                    changed += distance > 90 ? 1 : 0;
+                }
+            }
+            // The ring runs round the whole capsule.
+            EXPECT_GT(changed, button->width()) << int(kind) << (dark ? " dark" : " light");
+        }
+    }
 }
 
 TEST(InfoButtonTest, NamesItsSubjectAndTogglesItsPopover) {

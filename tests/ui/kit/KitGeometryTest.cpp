@@ -173,8 +173,8 @@ TEST(InspectorToggleLayoutTest, FollowsTheInspectorsWidth) {
     }
     EXPECT_FALSE(InspectorToggleLayout::fits(929));
     EXPECT_TRUE(InspectorToggleLayout::fits(930));
-    EXPECT_EQ(InspectorToggleLayout::toolTip(true, true), "Hide the inspector (⌃⌘I)");
-    EXPECT_EQ(InspectorToggleLayout::toolTip(false, true), "Show the inspector (⌃⌘I)");
+    EXPECT_EQ(InspectorToggleLayout::toolTip(true, true), "Hide the inspector (Ctrl+Alt+I)");
+    EXPECT_EQ(InspectorToggleLayout::toolTip(false, true), "Show the inspector (Ctrl+Alt+I)");
     EXPECT_EQ(InspectorToggleLayout::toolTip(true, false),
               "Make the window wider to show the inspector");
     EXPECT_EQ(InspectorToggleLayout::title(true), "Hide Inspector");

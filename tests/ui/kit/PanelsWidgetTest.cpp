@@ -225,7 +225,7 @@ TEST(InspectorWidgetTest, ToggleFollowsTheInspectorAndTheWindowWidth) {
     EXPECT_EQ(toggle.width(), 292);
     EXPECT_EQ(toggle.button()->x(), 8);
     toggle.setShown(true);
-    EXPECT_EQ(toggle.button()->toolTip(), "Hide the inspector (⌃⌘I)");
+    EXPECT_EQ(toggle.button()->toolTip(), "Hide the inspector (Ctrl+Alt+I)");
     EXPECT_EQ(toggle.button()->accessibleName(), "Hide Inspector");
     toggle.setShown(false);
     toggle.button()->click();

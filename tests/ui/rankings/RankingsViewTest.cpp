@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "analysis/AnalysisSession.h"
@@ -22,6 +23,7 @@
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/rankings/RankingsView.h"
 #include "ui/rankings/SearchGlanceView.h"
 
@@ -123,6 +125,35 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     EXPECT_EQ(view.statusText(), QStringLiteral("Checked Mar 5"));
     EXPECT_TRUE(view.checkButton()->isEnabled());
     EXPECT_EQ(RankingsView::msecsToNextDay(QDateTime(QDate(2025, 3, 5), QTime(23, 59, 0))), 61000);
+}
+
+TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
+    followWithPoints();
+    const QString failure =
+        QStringLiteral("iTunes search failed for \"habit tracker\": Couldn't connect to 127.0.0.1.");
+    services->analysis().ranks().setErrors({{QStringLiteral("123|us"), failure}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 500);
+    view.show();
+    settle();
+    EXPECT_EQ(view.statusText(), QStringLiteral("Rank check failed: ") + failure);
+    SymbolGlyph* mark = nullptr;
+    for (auto* glyph : view.findChildren<SymbolGlyph*>()) {
+        if (glyph->accessibleName().startsWith(QStringLiteral("Rank check failed: "))) {
+            mark = glyph;
+        }
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    // Shown as Qt shows a tooltip: as rich text only when it looks like markup.
+    QTextDocument shown;
+    const QString tip = mark->toolTip();
+    if (Qt::mightBeRichText(tip)) {
+        shown.setHtml(tip);
+    } else {
+        shown.setPlainText(tip);
+    }
+    EXPECT_EQ(shown.toPlainText(), failure);
 }
 
 TEST_F(RankingsViewTest, FilterSortAndRemove) {

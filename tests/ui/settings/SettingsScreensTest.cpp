@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "account/AccountSession.h"
 #include "analysis/AnalysisSession.h"
@@ -30,8 +35,11 @@
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/settings/ASCSettingsPage.h"
 #include "ui/settings/ASCReportSection.h"
 #include "ui/settings/AnalysisSettingsPage.h"
@@ -45,6 +53,8 @@
 #include "ui/settings/PublishHistoryTexts.h"
 #include "ui/settings/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/settings/SnippetView.h"
+#include "ui/settings/IntegrationSnippets.h"
 #include "ui/plan/ToastCenter.h"
 
 namespace vantora {
@@ -336,6 +346,120 @@ TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
     sheet.reject();
     EXPECT_EQ(model.feedback(), std::nullopt);
     EXPECT_TRUE(MailHandler([] { return QStringLiteral("thunderbird.desktop"); }).isAvailable());
+}
+
+TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
+    WindowModel model;
+    FeedbackSheet sheet(model, services->account(), FeedbackKind::Bug,
+                        MailHandler([] { return QString(); }), nullptr);
+    sheet.show();
+    InputField* summary = sheet.summaryField();
+    EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
+    auto* kinds = sheet.findChild<GlassSegmented*>();
+    ASSERT_TRUE(kinds);
+    const auto segments = kinds->segmentButtons();
+    ASSERT_EQ(segments.size(), 2);
+    QTest::mouseClick(segments[0], Qt::LeftButton);
+    EXPECT_EQ(summary->placeholder(), "Track keywords for Android apps too");
+    QTest::mouseClick(segments[1], Qt::LeftButton);
+    EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
+
+    PillButton* copy = sheet.copyButton();
+    EXPECT_EQ(copy->text(), "Copy");
+    EXPECT_EQ(copy->symbol(), "doc.on.doc");
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(sheet.copiedLine()->isVisible());
+    QTest::keyClicks(summary->editor(), "Ranks stay empty");
+    ASSERT_TRUE(copy->isEnabled());
+    test::saveShots(sheet, "settings-feedback-bug");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Ranks stay empty"));
+    EXPECT_FALSE(copy->isVisible());
+    StatusLine* copied = sheet.copiedLine();
+    ASSERT_TRUE(copied->isVisible());
+    EXPECT_EQ(copied->symbol(), "checkmark.circle");
+    EXPECT_EQ(copied->text(),
+              "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
+    test::saveShots(sheet, "settings-feedback-copied");
+}
+
+// The settings window is 580 wide; with the server on, the long set-up snippets scroll inside
+// their own fields and every Copy button stands whole inside the page, in both schemes.
+TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
+    // The switch is on from the stored setting, so the page shows the set-ups without the test
+    // starting a server.
+    services->defaults().setBoolean("mcp.enabled", true);
+    SettingsWindow window(*services, {});
+    window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
+    auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->serverSwitch()->isChecked());
+    for (const bool dark : {false, true}) {
+        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        window.resize(580, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* scroll = page->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QRect viewport = scroll->viewport()->rect();
+        EXPECT_LE(scroll->widget()->width(), viewport.width());
+        int copies = 0;
+        for (PillButton* button : page->findChildren<PillButton*>()) {
+            if (button->text() != "Copy" || !button->isVisibleTo(page)) {
+                continue;
+            }
+            ++copies;
+            const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_GE(shown.left(), viewport.left());
+            EXPECT_LE(shown.right(), viewport.right()) << "a Copy button is cut";
+        }
+        EXPECT_EQ(copies, int(IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).size()));
+        // Each snippet is shown line for line as it is copied, scrolling within its own field.
+        const auto blocks = IntegrationSnippets::blocks(IntegrationSnippets::executablePath());
+        const QList<SnippetView*> snippets = page->findChildren<SnippetView*>();
+        ASSERT_EQ(snippets.size(), blocks.size());
+        for (qsizetype index = 0; index < snippets.size(); ++index) {
+            SnippetView* snippet = snippets[index];
+            EXPECT_EQ(snippet->text(), blocks[index].snippet);
+            const QRect field(snippet->mapTo(scroll->viewport(), QPoint(0, 0)), snippet->size());
+            EXPECT_LE(field.right(), viewport.right());
+            EXPECT_GE(snippet->height(), snippet->label()->sizeHint().height());
+        }
+        test::saveShots(window, dark ? "settings-integrations-on-dark"
+                                     : "settings-integrations-on-light");
+    }
+}
+
+// Every tab sits on the same canvas and carries its symbol; the keys that close a window close
+// this one, which has no menu bar of its own.
+TEST_F(SettingsScreensTest, TabsShareOneBackgroundAndTheCloseKeysWork) {
+    for (const bool dark : {false, true}) {
+        SettingsWindow window(*services, {});
+        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        window.resize(580, 600);
+        window.show();
+        QSet<QRgb> backgrounds;
+        for (int tab = 0; tab < window.tabs()->count(); ++tab) {
+            window.tabs()->setCurrentIndex(tab);
+            EXPECT_FALSE(window.tabs()->tabIcon(tab).isNull()) << tab;
+            QWidget* page = window.tabs()->currentWidget();
+            const QImage shot = page->grab().toImage();
+            // The bottom-left corner is page background on every tab.
+            backgrounds.insert(shot.pixel(2, shot.height() - 3));
+        }
+        EXPECT_EQ(backgrounds.size(), 1) << (dark ? "dark" : "light");
+    }
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        SettingsWindow window(*services, {});
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(&window, keys);
+        EXPECT_FALSE(window.isVisible()) << keys.toString().toStdString();
+    }
 }
 
 } // namespace

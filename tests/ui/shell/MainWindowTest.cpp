@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
 
 #include "account/AccountSession.h"
 #include "account/SignInFlow.h"
@@ -12,10 +14,17 @@
 #include "tracking/WatchedApp.h"
 #include "app/WindowSession.h"
 #include "model/AnalysisRun.h"
+#include "ui/apppage/AddAppConnectPath.h"
+#include "ui/apppage/AddAppSheet.h"
+#include "ui/kit/PillButton.h"
+#include "ui/settings/SettingsRouter.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/shell/DetailHost.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -160,6 +169,61 @@ TEST(MainWindowTest, TheAddAppSheetOpensWithItsLinkAndForgetsItWhenClosed) {
     ASSERT_TRUE(window.presenters().feedbackSheet());
     window.presenters().feedbackSheet()->reject();
     EXPECT_EQ(model.feedback(), std::nullopt);
+}
+
+// The settings window on screen, if any.
+SettingsWindow* shownSettings() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* settings = qobject_cast<SettingsWindow*>(top); settings && settings->isVisible()) {
+            return settings;
+        }
+    }
+    return nullptr;
+}
+
+TEST(MainWindowTest, SettingsOpenOnTheTabTheButtonIsAbout) {
+    ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+
+    // Add App's "Connect in Settings": the App Store Connect tab, and the sheet, still open for
+    // the list that follows, no longer blocks the window.
+    model.addAppWithLink(AddAppSource::Connect, std::nullopt);
+    auto* sheet = qobject_cast<AddAppSheet*>(window.presenters().addAppSheet());
+    ASSERT_TRUE(sheet);
+    PillButton* connect = sheet->connectPath()->connectButton();
+    ASSERT_TRUE(connect->isVisible());
+    EXPECT_EQ(connect->text(), "Connect in Settings");
+    QTest::mouseClick(connect, Qt::LeftButton);
+    SettingsWindow* settings = shownSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->tabs()->tabText(settings->tabs()->currentIndex()), "App Store Connect");
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    sheet->reject();
+
+    // Performance's "Open Settings" of an app without a connection, with the window on
+    // another tab: the App Store Connect tab again.
+    settings->tabs()->setCurrentIndex(int(SettingsTab::account));
+    auto app = fixture.addApp(QStringLiteral("100"), QStringLiteral("Lumen"));
+    std::unique_ptr<QWidget> performance(ScreenFactory::performanceSection(
+        ScreenContext{*fixture.services, model}, app, &window));
+    performance->show();
+    PillButton* open = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (auto* button : performance->findChildren<PillButton*>()) {
+            if (button->text() == QStringLiteral("Open Settings") && button->isVisible()) {
+                open = button;
+            }
+        }
+        return open != nullptr;
+    }));
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(shownSettings(), settings);
+    EXPECT_EQ(settings->tabs()->tabText(settings->tabs()->currentIndex()), "App Store Connect");
+    settings->close();
 }
 
 TEST(MainWindowTest, TheSignInSheetBlursTheWindowAndClosingItEndsTheFlow) {

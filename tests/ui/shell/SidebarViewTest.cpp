@@ -2,12 +2,18 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QDragEnterEvent>
 #include <QEventLoop>
+#include <QMimeData>
+#include <QKeyEvent>
 #include <QVariantAnimation>
 
 #include "app/WindowModel.h"
 #include "platform/MotionPreference.h"
+#include "support/WaitUntil.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
+#include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
@@ -93,6 +99,31 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
 }
 
+// From the keyboard a row opens with Return or Enter as well as Space.
+TEST(SidebarViewTest, ReturnOpensTheFocusedRow) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    WindowModel model;
+    model.open(app);
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.show();
+    const struct {
+        SidebarSectionRow* row;
+        Qt::Key key;
+    } cases[] = {{sidebar.sectionRow(RunTab::Rankings), Qt::Key_Return},
+                 {sidebar.watchRow(), Qt::Key_Enter},
+                 {sidebar.sectionRow(RunTab::Plan), Qt::Key_Return}};
+    for (const auto& c : cases) {
+        c.row->setFocus(Qt::TabFocusReason);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.row, &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(c.row->isSelected()) << c.row->text().toStdString();
+    }
+    EXPECT_EQ(model.section(), RunTab::Plan);
+    EXPECT_FALSE(model.watching());
+}
+
 TEST(SidebarViewTest, TheHoverFillFadesWithThePointerUnderEitherMotion) {
     for (const bool reduced : {false, true}) {
         MotionPreference preference(reduced);
@@ -133,6 +164,54 @@ TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
     EXPECT_TRUE(model.showAddApp());
     EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
     EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/lumen/id55"));
+}
+
+TEST(SidebarViewTest, DraggedLinksLightTheSidebarWithTheDropBadge) {
+    ShellFixture fixture;
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model});
+    sidebar.resize(236, 640);
+    sidebar.show();
+    LinkDropHighlight* highlight = sidebar.dropHighlight();
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_FALSE(highlight->isVisible());
+
+    QMimeData links;
+    links.setUrls({QUrl(QStringLiteral("https://apps.apple.com/us/app/lumen/id55"))});
+    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &links, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(&sidebar, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    ASSERT_TRUE(highlight->isVisible());
+    // Over everything in the sidebar, 4 pixels in from each edge, letting the drag through.
+    EXPECT_EQ(highlight->geometry(), sidebar.rect().adjusted(4, 4, -4, -4));
+    EXPECT_TRUE(highlight->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(highlight->badgeText(), "Drop to add this app");
+    EXPECT_EQ(highlight->accessibleName(), "Drop to add this app");
+    const QRectF badge = highlight->badgeRect();
+    EXPECT_NEAR(badge.bottom(), highlight->height() - 64, 0.5);
+    EXPECT_NEAR(badge.center().x(), highlight->width() / 2.0, 0.5);
+    EXPECT_TRUE(QRectF(highlight->rect()).contains(badge));
+
+    // Once faded in: a solid accent border, no dashes, and the badge's accent capsule.
+    ASSERT_TRUE(test::waitUntil([highlight] { return highlight->level() == 1.0; }));
+    const QImage shot = sidebar.grab().toImage();
+    const QColor accent = hueSolid(Hue::accent).resolve(sidebar.palette());
+    for (int y = 100; y < 500; y += 7) {
+        const QColor edge = shot.pixelColor(5, y);
+        EXPECT_LT(std::abs(edge.red() - accent.red()) + std::abs(edge.blue() - accent.blue()), 40)
+            << y;
+    }
+    const QPoint badgeMiddle = highlight->mapTo(&sidebar, badge.center().toPoint());
+    const QColor capsule = shot.pixelColor(badgeMiddle.x() - int(badge.width() / 2) + 4,
+                                           badgeMiddle.y());
+    EXPECT_LT(std::abs(capsule.blue() - accent.blue()), 30);
+    test::saveShots(sidebar, "sidebar-drop-highlight");
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&sidebar, &leave);
+    EXPECT_FALSE(highlight->isShown());
+    ASSERT_TRUE(test::waitUntil([highlight] { return !highlight->isVisible(); }));
 }
 
 } // namespace

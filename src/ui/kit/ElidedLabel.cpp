@@ -1,4 +1,4 @@
-#include "ui/apppage/ElidedLabel.h"
+#include "ui/kit/ElidedLabel.h"
 
 #include <cmath>
 
@@ -50,6 +50,11 @@ void ElidedLabel::elide() {
     const QString shown = QFontMetricsF(font()).elidedText(m_fullText, Qt::ElideRight, width());
     if (text() != shown) {
         setText(shown);
+    }
+    // The whole text stays a pointer's rest away whenever the line is cut.
+    const QString tip = shown == m_fullText ? QString() : m_fullText.toHtmlEscaped();
+    if (toolTip() != tip) {
+        setToolTip(tip);
     }
 }
 

@@ -1,0 +1,41 @@
+#include "support/OtherUserPeer.h"
+
+#include <algorithm>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+
+namespace vantora::test {
+
+int peerAsAnotherUser(const QString& path, const QByteArray& line) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::copy(bytes.begin(), bytes.end(), address.sun_path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only system calls from here: the parent has other threads.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(11);
+        }
+        // MSG_NOSIGNAL: when the hang-up comes first, the write must fail, not kill us.
+        if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size()) {
+            ::_exit(0); // Already hung up on.
+        }
+        char reply[64];
+        ::_exit(::read(fd, reply, sizeof reply) > 0 ? 12 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace vantora::test

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FittingLabel.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/MetricCard.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/ProgressChecklist.h"
+
+namespace vantora {
+namespace {
+
+// Whether a label shows its whole text inside its parent: it lies within the parent's width and
+// is as tall as its wrapped lines need.
+void expectWholeWithin(const QLabel& label, const QWidget& frame) {
+    const QRect shown(label.mapTo(&frame, QPoint(0, 0)), label.size());
+    EXPECT_GE(shown.left(), 0) << label.text().toStdString();
+    EXPECT_LE(shown.right(), frame.width() - 1) << label.text().toStdString();
+    if (label.wordWrap()) {
+        EXPECT_GE(label.height(), label.heightForWidth(label.width()))
+            << label.text().toStdString();
+    }
+}
+
+// An inspector is 300 wide at its narrowest: its empty state wraps inside that width.
+TEST(CutTextTest, AnInspectorsEmptyStateWrapsWithinTheColumn) {
+    for (const int width : {300, 360, 560}) {
+        InspectorEmptyState state(
+            QStringLiteral("No Search Selected"),
+            QStringLiteral("Select a search to see why it was judged as it was, its group and "
+                           "where your app and its competitors rank for it."),
+            QStringLiteral("magnifyingglass"));
+        state.resize(width, 640);
+        state.show();
+        QWidget* content = state.widget();
+        EXPECT_LE(content->width(), state.viewport()->width()) << width;
+        const QList<QLabel*> labels = content->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        for (QLabel* label : labels) {
+            expectWholeWithin(*label, *state.viewport());
+        }
+        if (width == 300) {
+            test::saveShots(state, QStringLiteral("kit-inspector-empty-300"));
+        }
+    }
+}
+
+// A line of outside text too long for its place ends in an ellipsis and keeps the whole text
+// in its tooltip; one that fits shows whole, with no tooltip.
+TEST(CutTextTest, ALongLineEndsInAnEllipsisWithTheWholeTextInItsTooltip) {
+    ElidedLabel title(TextStyle::body, Palette::textPrimary());
+    const QString name = QStringLiteral("Sleep Sounds: White Noise Machine & Rain for Babies");
+    title.setFullText(name);
+    title.resize(140, 20);
+    title.show();
+    EXPECT_TRUE(title.text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(title.toolTip(), name.toHtmlEscaped());
+    title.resize(title.sizeHint().width() + 10, 20);
+    EXPECT_EQ(title.text(), name);
+    EXPECT_TRUE(title.toolTip().isEmpty());
+}
+
+// Values never elide: a figure shrinks, and the card does not get narrower than the figure at
+// its smallest size.
+TEST(CutTextTest, ValuesShrinkButAreNeverCut) {
+    FittingLabel figure(QStringLiteral("★ 4.7"), TextStyle::numeralLarge, Palette::textPrimary(),
+                        0.75);
+    figure.setKeptWhole(true);
+    figure.show();
+    figure.resize(10, 40);
+    EXPECT_EQ(figure.text(), QStringLiteral("★ 4.7"));
+    EXPECT_GT(figure.minimumSizeHint().width(), 20);
+
+    for (const auto& value : {MetricValue::plain(QStringLiteral("★ 4.7")),
+                              MetricValue::plain(QStringLiteral("Free")),
+                              MetricValue::change(QStringLiteral("12"), QStringLiteral("3"))}) {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        auto* card = new MetricCard({QStringLiteral("Rating"), value, std::nullopt, std::nullopt,
+                                     std::nullopt, MetricCard::Style::tile});
+        layout->addWidget(card);
+        row.resize(40, 200);
+        row.show();
+        for (FittingLabel* shown : card->findChildren<FittingLabel*>()) {
+            EXPECT_EQ(shown->text(), shown->fullText());
+            EXPECT_GE(shown->width(), shown->minimumSizeHint().width())
+                << shown->fullText().toStdString();
+        }
+    }
+}
+
+// Centred in a pane narrower or wider than the card, a progress card's heading, message and
+// step labels wrap inside it and show every word.
+TEST(CutTextTest, AProgressCardShowsItsWholeHeadingAndSteps) {
+    using Step = ProgressChecklist::Step;
+    for (const int width : {420, 980}) {
+        QWidget pane;
+        auto* column = new QVBoxLayout(&pane);
+        column->setContentsMargins(40, 40, 40, 40);
+        auto* card = new ProgressChecklist(
+            {QStringLiteral("Exploring “sleep sounds for babies and toddlers” in the United States"),
+             QStringLiteral("Finding the searches around the seed, then checking who ranks for "
+                            "each of them"),
+             {{1, QStringLiteral("Finding searches related to the seed in the store's suggestions"),
+               Step::State::done},
+              {2, QStringLiteral("Checking which apps rank for each search, about 15 a minute"),
+               Step::State::current},
+              {3, QStringLiteral("Scoring popularity and difficulty"), Step::State::upcoming}},
+             2, 12, false, QStringLiteral("About a minute.")},
+            {});
+        column->addWidget(card, 0, Qt::AlignHCenter);
+        pane.resize(width, 700);
+        pane.show();
+        EXPECT_LE(card->geometry().right(), pane.width() - 1);
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap()) {
+                expectWholeWithin(*label, *card);
+            }
+        }
+        test::saveShots(pane, QStringLiteral("kit-progress-card-%1").arg(width));
+    }
+}
+
+} // namespace
+} // namespace vantora

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "analysis/AnalysisSession.h"
+#include "app/AppServices.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "platform/persistence/ModelContainer.h"
+#include "reports/ASCSession.h"
+#include "support/FakeHttpServer.h"
+#include "support/RunTask.h"
+#include "support/TestKeys.h"
+#include "support/WaitUntil.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/account/WideButton.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/PillButton.h"
+#include "ui/settings/ConnectASCStep.h"
+#include "ui/settings/KeyDropZone.h"
+#include "ui/settings/KeyEntryForm.h"
+
+namespace vantora {
+namespace {
+
+using test::FakeAnswer;
+
+const QString connectStepIssuer = QStringLiteral("69a6de7f-0000-4000-8000-000000000001");
+
+class ConnectASCStepTest : public ::testing::Test {
+protected:
+    ConnectASCStepTest() {
+        // Qt's own file dialog, as a desktop without a native one gives it.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
+        server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+        services = std::make_unique<AppServices>(
+            ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+    }
+
+    QString writeKey(const QString& name) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(test::makeEcKeyPem().toUtf8());
+        return path;
+    }
+
+    // Picks the file through the drop zone's "Choose File…" and the dialog it opens.
+    static void chooseThroughDialog(ConnectASCStep& step, const QString& path) {
+        PillButton* choose = nullptr;
+        for (auto* button : step.form()->dropZone()->findChildren<PillButton*>()) {
+            if (button->text() == QStringLiteral("Choose File…")) {
+                choose = button;
+            }
+        }
+        ASSERT_NE(choose, nullptr);
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            dialog = step.window()->findChild<QFileDialog*>();
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog) ||
+                    QApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+        // The user types the file's path into the dialog's name field and presses Open.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, path);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(test::waitUntil([open] { return open->isEnabled(); }));
+        QTest::mouseClick(open, Qt::LeftButton);
+    }
+
+    static QStringList labelTexts(const QWidget& root) {
+        QStringList texts;
+        for (const auto* label : root.findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    test::FakeHttpServer server;
+    std::unique_ptr<AppServices> services;
+};
+
+TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
+    ConnectASCStep step(services->asc(), {}, {});
+    // The room the sign-in sheet gives its steps.
+    step.resize(840, 514);
+    step.show();
+    const QString all = labelTexts(step).join(QLatin1Char('\n'));
+    for (const char* text :
+         {"Connect App Store Connect", "Create the key",
+          "Vantora reads your live title, subtitle and keyword field for every language, and "
+          "later your search performance, with an API key you create.",
+          "pick **Admin**, the only role that can set up performance reports.",
+          "You get `AuthKey_…p8`, and Apple lets you download it only once.",
+          "Copy the **Issuer ID** shown above the list of keys.", "Filled from the file name",
+          "Shown above your team keys"}) {
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_FALSE(all.contains(QStringLiteral("App Manager")));
+    const auto chips = step.findChildren<Chip*>();
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_EQ(chips.first()->look().text, "Recommended");
+    EXPECT_EQ(step.pageLink()->text(), "Open App Store Connect");
+    EXPECT_EQ(step.pageLink()->trailingSymbol(), "arrow.up.forward.square");
+    EXPECT_EQ(step.skipButton()->text(), QStringLiteral("Skip, I’ll add an app by link"));
+    // The key column sits beside the instructions, inside the step.
+    QWidget* zone = step.form()->dropZone();
+    const QRect zoneRect(zone->mapTo(&step, QPoint(0, 0)), zone->size());
+    EXPECT_TRUE(step.rect().contains(zoneRect));
+    EXPECT_GE(zoneRect.left(), 40 + 290 + 24);
+    EXPECT_FALSE(step.form()->connectButton()->isEnabled());
+    test::saveShots(step, "first-run-asc-form");
+}
+
+TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
+    int connectedCalls = 0;
+    bool workingWhenConnected = false;
+    bool confirmationWhenConnected = true;
+    ConnectASCStep* shown = nullptr;
+    ConnectASCStep step(
+        services->asc(),
+        [&] {
+            ++connectedCalls;
+            workingWhenConnected = shown->form()->isWorking();
+            confirmationWhenConnected = shown->showsConfirmation();
+        },
+        {});
+    shown = &step;
+    step.resize(840, 640);
+    step.show();
+
+    chooseThroughDialog(step, writeKey(QStringLiteral("AuthKey_ABC123XYZ.p8")));
+    KeyEntryForm* form = step.form();
+    ASSERT_TRUE(test::waitUntil([form] { return form->pem().has_value(); }));
+    EXPECT_EQ(form->dropZone()->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_EQ(form->keyIDField()->text(), "ABC123XYZ");
+    EXPECT_FALSE(form->connectButton()->isEnabled());
+
+    QTest::keyClicks(form->issuerField()->editor(), connectStepIssuer);
+    ASSERT_TRUE(form->connectButton()->isEnabled());
+    test::saveShots(step, "first-run-asc-loaded");
+    QTest::mouseClick(form->connectButton(), Qt::LeftButton);
+    EXPECT_TRUE(form->isWorking());
+    EXPECT_FALSE(step.skipButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return connectedCalls > 0; }));
+    EXPECT_EQ(connectedCalls, 1);
+    EXPECT_TRUE(workingWhenConnected);
+    EXPECT_FALSE(confirmationWhenConnected);
+    ASSERT_TRUE(services->asc().isConnected());
+    EXPECT_EQ(services->asc().credentials()->keyID, "ABC123XYZ");
+    EXPECT_EQ(services->asc().credentials()->kind, ASCKeyKind::team);
+    // The fields keep what was read and typed.
+    EXPECT_TRUE(form->pem().has_value());
+    EXPECT_EQ(form->issuerField()->text(), connectStepIssuer);
+}
+
+TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
+    ConnectASCStep first(services->asc(), {}, {});
+    first.show();
+    const QString key = writeKey(QStringLiteral("AuthKey_KEY1.p8"));
+    test::runTask(first.form()->importKeyFile(QUrl::fromLocalFile(key)));
+    first.form()->issuerField()->setText(connectStepIssuer);
+    test::runTask(first.form()->connectKey());
+    ASSERT_TRUE(services->asc().isConnected()) << first.form()->errorText().toStdString();
+
+    int connectedCalls = 0;
+    ConnectASCStep step(services->asc(), [&connectedCalls] { ++connectedCalls; }, {});
+    step.resize(840, 640);
+    step.show();
+    ASSERT_TRUE(step.showsConfirmation());
+    EXPECT_TRUE(step.continueButton()->isVisible());
+    EXPECT_TRUE(step.form()->isHidden() || !step.form()->isVisible());
+    EXPECT_EQ(step.keyLine(), "Team key KEY1");
+    EXPECT_TRUE(labelTexts(step).contains("Team key KEY1"));
+    EXPECT_EQ(step.anotherKeyButton()->text(), "Use Another Key");
+    test::saveShots(step, "first-run-asc-connected");
+
+    // Return is the confirmation's default action.
+    QApplication::setActiveWindow(&step);
+    step.continueButton()->setFocus();
+    QTest::keyClick(step.continueButton(), Qt::Key_Return);
+    EXPECT_EQ(connectedCalls, 1);
+
+    QTest::mouseClick(step.anotherKeyButton(), Qt::LeftButton);
+    EXPECT_FALSE(services->asc().isConnected());
+    EXPECT_FALSE(step.showsConfirmation());
+    EXPECT_TRUE(step.form()->isVisible());
+    EXPECT_TRUE(step.form()->keyIDField()->text().isEmpty());
+}
+
+} // namespace
+} // namespace vantora
