@@ -1,6 +1,8 @@
-// Times the keywords table of a run with 1,500 judged searches: opening it (rows scored afresh,
-// lines joined with the stores, model and proxy filled and sorted by fit), sorting by each
-// column both ways, and filtering as a word is typed. Each must stay within one frame (16 ms).
+// Times the keywords table of a run with 15,000 judged searches (ten times a big run): opening it
+// (rows scored afresh, lines joined with the stores, model and proxy filled and sorted by fit),
+// sorting by each column both ways, and filtering as a word is typed. Each figure is the fastest,
+// middle and slowest of 5 runs; the work on the user-interface thread must stay within one frame
+// (16 ms).
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <QUrl>
 
 #include "BenchSupport.h"
+#include "Spread.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/SearchTop.h"
 #include "appstore/SearchTopStore.h"
@@ -77,10 +80,14 @@ std::shared_ptr<AnalysisRun> storeRun(ModelContext& context, int count) {
     return run;
 }
 
+constexpr int kSearches = 15000;
+constexpr int kRuns = 5;
+
 // Work on the user-interface thread must fit one frame; work on a worker thread is shown as is.
-void print(const char* what, double seconds, bool onUiThread = true) {
-    std::printf("%-40s %8.2f ms%s\n", what, seconds * 1000,
-                onUiThread && seconds > 0.016 ? "  OVER A FRAME" : "");
+void print(const char* what, const bench::Spread& seconds, bool onUiThread = true) {
+    std::printf("%-40s %8.2f %8.2f %8.2f ms%s\n", what, seconds.min * 1000,
+                seconds.median * 1000, seconds.max * 1000,
+                onUiThread && seconds.median > 0.016 ? "  OVER A FRAME" : "");
 }
 
 } // namespace
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
                          std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("d.ini"))),
                          std::make_shared<MemoryStore>(),
                          AppServices::Endpoints{nowhere, nowhere, nowhere});
-    const auto run = storeRun(services.store().mainContext(), 1500);
+    const auto run = storeRun(services.store().mainContext(), kSearches);
     AnalysisSession& session = services.analysis();
     KeywordDifficultyMemo memo;
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
@@ -118,9 +125,10 @@ int main(int argc, char** argv) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
-    std::printf("Keywords table of a run with %lld searches, best of 9 runs each\n",
-                static_cast<long long>(run->keywords().size()));
-    print("open (rows, lines, model, proxy, sort)", bench::bestSeconds(9, [&] {
+    std::printf("Keywords table of a run with %lld searches, %d runs each\n",
+                static_cast<long long>(run->keywords().size()), kRuns);
+    std::printf("%-40s %8s %8s %8s\n", "", "min", "median", "max");
+    print("open (rows, lines, model, proxy, sort)", bench::Spread::timed(kRuns, [&] {
               memo = KeywordDifficultyMemo();
               QList<KeywordLine> lines;
               for (const KeywordRow& row : KeywordRow::rows(*run)) {
@@ -131,27 +139,27 @@ int main(int argc, char** argv) {
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
           }));
     QList<KeywordRow> rows;
-    print("  of which: rows scored afresh", bench::bestSeconds(9, [&] { rows = KeywordRow::rows(*run); }));
+    print("  of which: rows scored afresh", bench::Spread::timed(kRuns, [&] { rows = KeywordRow::rows(*run); }));
     QList<KeywordLine> built;
-    print("  of which: lines joined with the stores", bench::bestSeconds(9, [&] {
+    print("  of which: lines joined with the stores", bench::Spread::timed(kRuns, [&] {
               built.clear();
               for (const KeywordRow& row : rows) {
                   built.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
               }
           }));
-    print("  of which: model and proxy filled, sorted", bench::bestSeconds(9, [&] {
+    print("  of which: model and proxy filled, sorted", bench::Spread::timed(kRuns, [&] {
               model.setLines({});
               model.setLines(built);
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
           }));
     QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
     QList<KeywordDifficultyMemo::Result> worked;
-    print("difficulties, on a worker thread", bench::bestSeconds(3, [&] {
+    print("difficulties, on a worker thread", bench::Spread::timed(kRuns, [&] {
               worked = KeywordDifficultyMemo::workOut(jobs);
           }),
           false);
     memo.store(worked);
-    print("redraw once they arrive", bench::bestSeconds(9, [&] {
+    print("redraw once they arrive", bench::Spread::timed(kRuns, [&] {
               QList<KeywordLine> lines;
               for (const KeywordRow& row : rows) {
                   lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
@@ -169,21 +177,24 @@ int main(int argc, char** argv) {
                                                   : keywordColumnTitle(column))
                                          .arg(order == Qt::AscendingOrder ? "up" : "down")
                                          .toUtf8();
-            print(label.constData(), bench::bestSeconds(9, [&] {
+            print(label.constData(), bench::Spread::timed(kRuns, [&] {
                       proxy.sort(int(column), order == Qt::AscendingOrder ? Qt::DescendingOrder
                                                                           : Qt::AscendingOrder);
                       proxy.sort(int(column), order);
-                  }) / 2);
+                  }).scaled(0.5));
         }
     }
     const QString word = QStringLiteral("routine");
-    double slowest = 0;
+    bench::Spread slowest;
     for (qsizetype typed = 1; typed <= word.size(); ++typed) {
         const QString prefix = word.left(typed);
-        slowest = std::max(slowest, bench::bestSeconds(9, [&] {
-                               proxy.setFilterText(QString());
-                               proxy.setFilterText(prefix);
-                           }) / 2);
+        const bench::Spread keystroke = bench::Spread::timed(kRuns, [&] {
+                                            proxy.setFilterText(QString());
+                                            proxy.setFilterText(prefix);
+                                        }).scaled(0.5);
+        if (keystroke.median > slowest.median) {
+            slowest = keystroke;
+        }
     }
     print("filter, slowest keystroke of \"routine\"", slowest);
     return 0;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "LargeStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/Schema.h"
@@ -37,70 +38,6 @@ long peakRssMegabytes() {
         }
     }
     return -1;
-}
-
-constexpr int kApps = 3;
-constexpr int kRunsPerApp = 2;
-constexpr int kResultsPerRun = 25'000;
-
-// A result about as large as a real one: ten search results and two probability maps.
-std::shared_ptr<KeywordResult> makeResult(int index) {
-    auto result = std::make_shared<KeywordResult>();
-    result->setId(QUuid::createUuid());
-    result->setText(QStringLiteral("habit tracker search %1").arg(index));
-    result->setSource(QStringLiteral("seed"));
-    result->setOriginsJSON(QByteArrayLiteral("[\"seed\",\"suggest\"]"));
-    result->setIntent(0.5 + (index % 50) / 100.0);
-    result->setSerpFit(0.4);
-    result->setRealism(0.7);
-    result->setRealismProbsJSON(QByteArrayLiteral("{\"high\":0.7,\"low\":0.1,\"medium\":0.2}"));
-    result->setRealismConfidence(0.8);
-    result->setKind(QStringLiteral("same_kind"));
-    result->setKindProbsJSON(
-        QByteArrayLiteral("{\"competitor_or_brand\":0.1,\"same_kind\":0.8,\"unrelated\":0.1}"));
-    result->setKindConfidence(0.9);
-    QByteArray serp = "[";
-    for (int i = 0; i < 10; ++i) {
-        serp += QStringLiteral("%1{\"app_id\":\"%2\",\"name\":\"Habit App %3\",\"seller\":\"Maker "
-                               "%3\",\"rating\":4.6,\"ratings\":12345}")
-                    .arg(i ? QStringLiteral(",") : QString())
-                    .arg(100000 + i)
-                    .arg(i)
-                    .toUtf8();
-    }
-    result->setSerpJSON(serp + "]");
-    result->setInputTokens(420);
-    return result;
-}
-
-void build(const QString& path) {
-    QElapsedTimer timer;
-    timer.start();
-    auto store = ModelContainer::open(Schema::current(), path);
-    auto& context = store->mainContext();
-    context.setAutosaveEnabled(false);
-    int index = 0;
-    for (int a = 0; a < kApps; ++a) {
-        auto app = std::make_shared<TrackedApp>(
-            QString::number(1000 + a), QStringLiteral("App %1").arg(a), QStringLiteral("Maker"),
-            QStringLiteral("us"), QStringLiteral("Tracks habits"), QStringLiteral("Subtitle"),
-            QStringLiteral("https://apps.apple.com/app/id%1").arg(1000 + a), std::nullopt);
-        context.insert(app);
-        for (int r = 0; r < kRunsPerApp; ++r) {
-            auto run = std::make_shared<AnalysisRun>();
-            run->setId(QUuid::createUuid());
-            run->setCreatedAt(QDateTime::currentDateTimeUtc());
-            run->setStorefront(QStringLiteral("us"));
-            run->setMetaJSON(QByteArrayLiteral("{}"));
-            run->setListingJSON(QByteArrayLiteral("{}"));
-            app->appendRun(run);
-            for (int k = 0; k < kResultsPerRun; ++k) {
-                run->appendKeyword(makeResult(index++));
-            }
-        }
-    }
-    context.save();
-    std::printf("built %d results in %lld ms\n", index, qint64(timer.elapsed()));
 }
 
 int measure(const QString& path) {
@@ -170,7 +107,10 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Vantora.store"));
-    build(path);
+    QElapsedTimer timer;
+    timer.start();
+    const int built = vantora::bench::LargeStore().build(path);
+    std::printf("built %d results in %lld ms\n", built, qint64(timer.elapsed()));
     std::fflush(stdout);
     // A fresh process, so the figures hold no trace of building.
     for (int round = 0; round < 2; ++round) {

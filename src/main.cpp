@@ -23,6 +23,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/shell/ApplicationIcon.h"
+#include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/WindowManager.h"
 
 int main(int argc, char* argv[]) {
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
+    // Start-up benchmarks ask for a line when the first window is painted.
+    vantora::FirstPaintReport::startIfAsked(&app);
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantora"));
 

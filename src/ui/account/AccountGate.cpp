@@ -1,6 +1,5 @@
 #include "ui/account/AccountGate.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
 
@@ -24,11 +24,6 @@ AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp, QWid
     layout->addWidget(m_card, 0, Qt::AlignCenter);
     auto* cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(30);
-    shadow->setOffset(0, 12);
-    shadow->setColor(QColor(0, 0, 0, 31));
-    m_card->setGraphicsEffect(shadow);
     makeFlow();
 }
 
@@ -61,6 +56,10 @@ void AccountGate::paintEvent(QPaintEvent*) {
     clear.setAlpha(0);
     glow.setColorAt(1, clear);
     painter.fillRect(rect(), glow);
+    // The card's shadow is drawn here from a cached blur rather than by an effect on the card:
+    // an effect would blur the whole card again whenever anything in it moves.
+    paintShadow(painter, QRectF(m_card->geometry()), 0,
+                ShadowLayer{31 / 255.0, 30, QPointF(0, 12)});
 }
 
 } // namespace vantora

@@ -1,10 +1,13 @@
 #include "ui/account/FloatingLogo.h"
 
+#include <cmath>
+
 #include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 
 #include "platform/MotionPreference.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/VantoraMark.h"
 
 namespace vantora {
@@ -15,6 +18,10 @@ constexpr double floatingLogoLow = 3;
 constexpr double floatingLogoHigh = -4;
 // Room for the drift and the shadow below the mark.
 constexpr int floatingLogoRoom = 20;
+// The shadow: black at 12 %, blurred by 18 pixels, 8 pixels below the mark.
+constexpr double shadowOpacity = 31 / 255.0;
+constexpr double shadowBlur = 18;
+constexpr double shadowDrop = 8;
 
 } // namespace
 
@@ -22,20 +29,17 @@ FloatingLogo::FloatingLogo(int size, const MotionPreference* motion, QWidget* pa
     : QWidget(parent)
     , m_size(size)
     , m_motion(motion)
-    , m_mark(new VantoraMark(size, hueSolid(Hue::accent), this)) {
-    auto* shadow = new QGraphicsDropShadowEffect(m_mark);
-    shadow->setColor(QColor(0, 0, 0, 31));
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 8);
-    m_mark->setGraphicsEffect(shadow);
-    m_mark->resize(size, size);
+    , m_drift(new QVariantAnimation(this)) {
     setFixedSize(sizeHint());
-    m_drift.setStartValue(0.0);
-    m_drift.setEndValue(1.0);
-    m_drift.setDuration(cycleMs);
-    m_drift.setLoopCount(-1);
-    connect(&m_drift, &QVariantAnimation::valueChanged, this,
+    m_drift->setStartValue(0.0);
+    m_drift->setEndValue(1.0);
+    m_drift->setDuration(cycleMs);
+    m_drift->setLoopCount(-1);
+    connect(m_drift, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { place(offsetAt(value.toDouble())); });
+    if (m_motion != nullptr) {
+        connect(m_motion, &Observable::changed, this, &FloatingLogo::follow);
+    }
     place(floatingLogoLow);
 }
 
@@ -50,26 +54,74 @@ QSize FloatingLogo::sizeHint() const {
 }
 
 void FloatingLogo::place(double offset) {
-    m_mark->move((width() - m_size) / 2, int(std::lround(offset - floatingLogoHigh)));
+    // The animation ticks every frame, but the mark moves a device pixel only a few times a
+    // second; frames that would draw the same picture draw nothing.
+    const int top = int(std::lround((offset - floatingLogoHigh) * devicePixelRatioF()));
+    if (top != m_top) {
+        m_top = top;
+        update();
+    }
+}
+
+void FloatingLogo::follow() {
+    // Only a mark on screen drifts, and only when the user has not asked for less motion.
+    const bool drifts = m_seen && (m_motion == nullptr || !m_motion->reduced());
+    if (drifts && !isFloating()) {
+        m_drift->start();
+    } else if (!drifts && isFloating()) {
+        m_drift->stop();
+        place(floatingLogoLow);
+    }
 }
 
 void FloatingLogo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_seen = true;
     // Each appearance starts again from the low point.
+    m_drift->stop();
     place(floatingLogoLow);
-    if (m_motion == nullptr || !m_motion->reduced()) {
-        m_drift.start();
-    }
+    follow();
 }
 
 void FloatingLogo::hideEvent(QHideEvent* event) {
+    // A minimised window sends its widgets a hide event while they stay visible, so what
+    // counts is the last event, not isVisible().
     QWidget::hideEvent(event);
-    m_drift.stop();
+    m_seen = false;
+    follow();
 }
 
-void FloatingLogo::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    place(isFloating() ? offsetAt(m_drift.currentValue().toDouble()) : floatingLogoLow);
+const QImage& FloatingLogo::shadow(double devicePixelRatio) {
+    if (!m_shadow.isNull() && m_shadow.devicePixelRatio() == devicePixelRatio) {
+        return m_shadow;
+    }
+    const int margin = int(std::ceil(shadowBlur));
+    const QSize pixels = QSize(m_size + 2 * margin, m_size + 2 * margin) * devicePixelRatio;
+    m_shadow = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_shadow.fill(Qt::transparent);
+    {
+        QPainter painter(&m_shadow);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        VantoraMark::paint(painter, QPointF(margin + m_size / 2.0, margin + m_size / 2.0), m_size,
+                           Qt::black);
+    }
+    // Three box blurs of half the radius spread about as far as the radius asks.
+    boxBlurAlpha(m_shadow, int(std::lround(shadowBlur / 2 * devicePixelRatio)));
+    m_shadow.setDevicePixelRatio(devicePixelRatio);
+    return m_shadow;
+}
+
+void FloatingLogo::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double ratio = devicePixelRatioF();
+    const double top = m_top / ratio;
+    const double left = (width() - m_size) / 2.0;
+    const double margin = std::ceil(shadowBlur);
+    painter.setOpacity(shadowOpacity);
+    painter.drawImage(QPointF(left - margin, top + shadowDrop - margin), shadow(ratio));
+    painter.setOpacity(1);
+    VantoraMark::paint(painter, QPointF(left + m_size / 2.0, top + m_size / 2.0), m_size,
+                       hueSolid(Hue::accent).resolve(palette()));
 }
 
 } // namespace vantora

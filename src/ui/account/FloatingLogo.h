@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QImage>
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace vantora {
 
 class MotionPreference;
-class VantoraMark;
 
 // The welcome mark, drifting slowly up and down while it is on screen; it rests at its low
-// point when the user asked for reduced motion.
+// point when the user asked for reduced motion, and stands still while its window is hidden or
+// minimised. The mark and its soft shadow are painted here, the shadow blurred once, so each
+// step of the drift repaints this small square and nothing around it.
 class FloatingLogo : public QWidget {
     Q_OBJECT
 
@@ -21,21 +23,27 @@ public:
     static double offsetAt(double progress);
     static constexpr int cycleMs = 5600;
 
-    bool isFloating() const { return m_drift.state() == QAbstractAnimation::Running; }
+    bool isFloating() const { return m_drift->state() == QAbstractAnimation::Running; }
     QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void follow();
     void place(double offset);
+    const QImage& shadow(double devicePixelRatio);
 
     int m_size;
     const MotionPreference* m_motion;
-    VantoraMark* m_mark;
-    QVariantAnimation m_drift;
+    QVariantAnimation* m_drift;
+    // The mark's top, in device pixels, as last drawn: the drift repaints only when it moves.
+    int m_top = 0;
+    // Between a show event and the next hide event: on screen.
+    bool m_seen = false;
+    QImage m_shadow;
 };
 
 } // namespace vantora

@@ -32,6 +32,7 @@
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/keywords/CSVDocument.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/PaneSplitter.h"
 #include "ui/rankings/KeywordErrorAlert.h"
@@ -230,9 +231,11 @@ void AppDetailView::refresh() {
     }
 
     const bool available = AppPageRules::inspectorAvailable(section, run != nullptr, runningHere);
-    const bool fits = AppPageRules::inspectorFits(window.contentWidth());
+    const double narrowest = contentNarrowest(section);
+    const bool fits = AppPageRules::inspectorFits(window.contentWidth(), narrowest);
     const bool wanted = available && window.showInspector() && fits;
-    m_density = AppPageRules::fittingDensity(window.contentWidth(), window.showInspector());
+    m_density = AppPageRules::fittingDensity(window.contentWidth(), window.showInspector(),
+                                             narrowest);
 
     const qint64 version = services.asc().performanceVersion().value(m_app->appId(), 0);
     if (version != m_builtVersion) {
@@ -303,10 +306,16 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
     s.periodDays = m_periodDays;
     s.inspectorAvailable = available;
     s.showInspector = window.showInspector();
-    s.inspectorFits = AppPageRules::inspectorFits(window.contentWidth());
+    s.inspectorFits = AppPageRules::inspectorFits(window.contentWidth(), contentNarrowest(section));
     s.trailingRoom = window.trailingRoom();
     s.filter = window.filter();
     m_toolbar->setState(std::move(s));
+}
+
+double AppDetailView::contentNarrowest(RunTab section) {
+    // The keywords table's columns have fixed widths; the inspector makes way for them.
+    return section == RunTab::Keywords ? double(keywordTableNarrowest())
+                                       : AppPageRules::minimumContent;
 }
 
 void AppDetailView::refreshContent(RunTab section, bool runningHere,

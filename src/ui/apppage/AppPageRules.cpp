@@ -68,13 +68,13 @@ QStringList otherStorefronts(const TrackedApp& app) {
     return sorted;
 }
 
-bool inspectorFits(double contentWidth) {
-    return contentWidth - inspectorRoom >= minimumContent;
+bool inspectorFits(double contentWidth, double contentMinimum) {
+    return contentWidth - inspectorRoom >= std::max(minimumContent, contentMinimum);
 }
 
-ToolbarDensity fittingDensity(double contentWidth, bool showInspector) {
+ToolbarDensity fittingDensity(double contentWidth, bool showInspector, double contentMinimum) {
     double width = contentWidth;
-    if (showInspector && inspectorFits(contentWidth)) {
+    if (showInspector && inspectorFits(contentWidth, contentMinimum)) {
         width -= inspectorRoom;
     }
     if (!std::isfinite(width) || width < 785) {

@@ -48,8 +48,11 @@ bool inspectorAvailable(RunTab section, bool hasRun, bool runningHere);
 // The other storefronts the app has runs in, sorted.
 QStringList otherStorefronts(const TrackedApp& app);
 
-bool inspectorFits(double contentWidth);
-ToolbarDensity fittingDensity(double contentWidth, bool showInspector);
+// Whether the inspector fits beside content that needs at least `contentMinimum` (a wide
+// table more than the usual minimum): it gives way before the content would scroll sideways.
+bool inspectorFits(double contentWidth, double contentMinimum = minimumContent);
+ToolbarDensity fittingDensity(double contentWidth, bool showInspector,
+                              double contentMinimum = minimumContent);
 
 // Whether a change of section moves forward in the sidebar's order (Revenue counts as Plan).
 bool movesForward(RunTab from, RunTab to);

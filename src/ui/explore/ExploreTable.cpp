@@ -1,5 +1,7 @@
 #include "ui/explore/ExploreTable.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -172,6 +174,8 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    m_view->horizontalHeader()->setMinimumSectionSize(40);
     m_view->setAccessibleName(QStringLiteral("Searches"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setParent(m_view->viewport());
@@ -230,6 +234,90 @@ QList<TopAppsStack::App> ExploreTable::topApps(const ExploreLine& line,
     return apps;
 }
 
+namespace {
+
+// The least and the ideal width of a column.
+struct ExploreColumnWidth {
+    int least;
+    int ideal;
+};
+
+ExploreColumnWidth exploreColumnWidth(ExploreTableModel::Column column) {
+    using Column = ExploreTableModel::Column;
+    switch (column) {
+    case Column::keep:
+        return {40, 40};
+    case Column::search:
+        return {180, 320};
+    case Column::rank:
+        return {72, 72};
+    case Column::ownRank:
+        return {72, 96};
+    case Column::popularity:
+    case Column::difficulty:
+        return {124, 124};
+    case Column::top:
+        return {152, 152};
+    case Column::foundIn:
+        return {110, 120};
+    }
+    return {100, 100};
+}
+
+// A frame of a pixel each side and a vertical scroll bar.
+constexpr int exploreTableChrome = 20;
+
+} // namespace
+
+QList<int> ExploreTable::columnWidths(const QList<ExploreTableModel::Column>& columns,
+                                      int available) {
+    using Column = ExploreTableModel::Column;
+    QList<int> widths;
+    int taken = 0;
+    for (const Column column : columns) {
+        widths.append(column == Column::search ? 0 : exploreColumnWidth(column).ideal);
+        taken += widths.last();
+    }
+    const int searchAt = int(columns.indexOf(Column::search));
+    if (searchAt < 0) {
+        return widths;
+    }
+    const int searchLeast = exploreColumnWidth(Column::search).least;
+    // Short of room, the columns with spare room give it up before the search text shrinks
+    // below its least width.
+    for (qsizetype index = 0; index < columns.size() && available - taken < searchLeast; ++index) {
+        if (index == searchAt) {
+            continue;
+        }
+        const int spare = widths[index] - exploreColumnWidth(columns[index]).least;
+        const int given = std::clamp(searchLeast - (available - taken), 0, spare);
+        widths[index] -= given;
+        taken -= given;
+    }
+    widths[searchAt] = std::max(searchLeast, available - taken);
+    return widths;
+}
+
+int ExploreTable::narrowest(bool ranked) {
+    using Column = ExploreTableModel::Column;
+    int width = exploreTableChrome;
+    for (const Column column : {Column::keep, Column::search, Column::rank, Column::ownRank,
+                                Column::popularity, Column::difficulty, Column::top,
+                                Column::foundIn}) {
+        if (ranked || (column != Column::rank && column != Column::ownRank)) {
+            width += exploreColumnWidth(column).least;
+        }
+    }
+    return width;
+}
+
+void ExploreTable::fitColumns() {
+    const QList<int> widths = columnWidths(m_model->columns(), m_view->viewport()->width());
+    for (int section = 0; section < widths.size(); ++section) {
+        m_view->setColumnWidth(section, widths[section]);
+    }
+}
+
 QWidget* ExploreTable::keptBar() const {
     return m_bar->content();
 }
@@ -244,31 +332,7 @@ void ExploreTable::setState(State state) {
     m_syncing = false;
     pullSelectionFromWindow();
 
-    const auto& columns = m_model->columns();
-    for (int section = 0; section < columns.size(); ++section) {
-        using Column = ExploreTableModel::Column;
-        const int width = [&] {
-            switch (columns[section]) {
-            case Column::keep:
-                return 40;
-            case Column::search:
-                return 320;
-            case Column::rank:
-                return 72;
-            case Column::ownRank:
-                return 96;
-            case Column::popularity:
-            case Column::difficulty:
-                return 124;
-            case Column::top:
-                return 152;
-            case Column::foundIn:
-                return 120;
-            }
-            return 100;
-        }();
-        m_view->setColumnWidth(section, width);
-    }
+    fitColumns();
 
     if (m_state.keptSearches.isEmpty()) {
         m_bar->setContent(nullptr);
@@ -405,6 +469,9 @@ bool ExploreTable::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_view && event->type() == QEvent::Resize) {
         m_empty->setGeometry(m_view->viewport()->rect());
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,14 @@ public:
     static QList<TopAppsStack::App> topApps(const ExploreLine& line,
                                             const QHash<QString, AppInfo>& infos);
 
+    // Every column's width when the table is `available` pixels wide: the search text takes
+    // what the others leave, the compared app and "Found in" give up their spare room first,
+    // and below the narrowest widths the table scrolls sideways.
+    static QList<int> columnWidths(const QList<ExploreTableModel::Column>& columns, int available);
+    // The narrowest the table can be without scrolling sideways, frame and vertical scroll bar
+    // included; with the rank columns when the exploration compares ranks.
+    static int narrowest(bool ranked);
+
     // The rows a menu opened at a row acts on: the selection when the row is in it, else the row.
     QStringList rowsFor(int row) const;
     QMenu* buildMenu(const QStringList& texts);
@@ -75,6 +83,9 @@ protected:
 private:
     void pushSelectionToWindow();
     void pullSelectionFromWindow();
+    // Gives the columns the viewport's width, so the table never scrolls sideways while the
+    // narrowest columns fit.
+    void fitColumns();
 
     ScreenContext m_context;
     std::shared_ptr<Exploration> m_exploration;

@@ -1,5 +1,7 @@
 #include "ui/explore/ExploreView.h"
 
+#include <algorithm>
+
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
 #include "ui/explore/ExplorationPage.h"
+#include "ui/explore/ExploreTable.h"
 #include "ui/explore/ExploreDetailPane.h"
 #include "ui/explore/ExploreProgressView.h"
 #include "ui/explore/ExploreStartView.h"
@@ -78,7 +81,7 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
 
     connect(m_filterField, &SearchField::edited, this, &ExploreView::setFilter);
     connect(m_inspectorToggle, &InspectorToggle::toggled, this, [this](bool show) {
-        const bool room = m_context.window.contentWidth() - 370 >= 560;
+        const bool room = inspectorFits();
         if (show && !room) {
             refreshInspector();
             return;
@@ -223,6 +226,14 @@ void ExploreView::refresh() {
     refreshInspector();
 }
 
+bool ExploreView::inspectorFits() const {
+    // The inspector gives way before the table would scroll sideways.
+    const std::shared_ptr<Exploration> selected = selectedExploration();
+    const std::optional<ExploreResults> results = selected ? selected->results() : std::nullopt;
+    const bool ranked = results && results->rankedFor;
+    return m_context.window.contentWidth() - 370 >= std::max(560, ExploreTable::narrowest(ranked));
+}
+
 void ExploreView::refreshInspector() {
     if (m_inspectorQueued) {
         return;
@@ -234,7 +245,7 @@ void ExploreView::refreshInspector() {
         const bool running = m_context.services.explore().isRunning();
         const std::shared_ptr<Exploration> selected = selectedExploration();
         const std::optional<ExploreResults> results = selected ? selected->results() : std::nullopt;
-        const bool room = m_context.window.contentWidth() - 370 >= 560;
+        const bool room = inspectorFits();
         m_inspectorShown = selected && !running && m_context.window.showInspector() && room;
         m_inspectorToggle->setShown(m_inspectorShown);
         m_inspectorToggle->setFits(room);

@@ -45,6 +45,8 @@ public:
 private:
     void refresh();
     void refreshInspector();
+    // Whether the inspector fits beside the selected exploration's table.
+    bool inspectorFits() const;
     void openPending();
 
     ScreenContext m_context;

@@ -62,9 +62,57 @@ bool keywordColumnFixed(KeywordColumn column) {
     return column != KeywordColumn::search && column != KeywordColumn::trend;
 }
 
+namespace {
+
+constexpr int keywordSearchWidest = 360;
+// A frame of a pixel each side and a vertical scroll bar.
+constexpr int keywordTableChrome = 20;
+
+} // namespace
+
 int keywordColumnClampedWidth(KeywordColumn column, int width) {
     // The trend column fills what is left of the width, so only the search is bounded here.
-    return column == KeywordColumn::search ? std::clamp(width, 150, 360) : width;
+    return column == KeywordColumn::search
+               ? std::clamp(width, keywordColumnMinimumWidth(column), keywordSearchWidest)
+               : width;
+}
+
+int keywordColumnMinimumWidth(KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::search:
+        return 150;
+    case KeywordColumn::trend:
+        return 130;
+    default:
+        return keywordColumnWidth(column);
+    }
+}
+
+std::array<int, allKeywordColumns.size()> keywordColumnWidths(int available) {
+    std::array<int, allKeywordColumns.size()> widths{};
+    int fixed = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        widths[size_t(column)] = keywordColumnMinimumWidth(column);
+        if (column != KeywordColumn::search && column != KeywordColumn::trend) {
+            fixed += widths[size_t(column)];
+        }
+    }
+    const int left = available - fixed;
+    const int trendLeast = keywordColumnMinimumWidth(KeywordColumn::trend);
+    const int search = std::clamp(left - keywordColumnWidth(KeywordColumn::trend),
+                                  keywordColumnMinimumWidth(KeywordColumn::search),
+                                  keywordSearchWidest);
+    widths[size_t(KeywordColumn::search)] = search;
+    widths[size_t(KeywordColumn::trend)] = std::max(trendLeast, left - search);
+    return widths;
+}
+
+int keywordTableNarrowest() {
+    int narrowest = keywordTableChrome;
+    for (const KeywordColumn column : allKeywordColumns) {
+        narrowest += keywordColumnMinimumWidth(column);
+    }
+    return narrowest;
 }
 
 double keywordSortNumber(const KeywordLine& line, KeywordColumn column) {

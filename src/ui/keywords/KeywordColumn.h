@@ -26,6 +26,16 @@ bool keywordColumnSortable(KeywordColumn column);
 bool keywordColumnFixed(KeywordColumn column);
 // A width the user dragged, kept within the column's bounds.
 int keywordColumnClampedWidth(KeywordColumn column, int width);
+// The narrowest a column may become: its fixed width, or the least of a resizable one.
+int keywordColumnMinimumWidth(KeywordColumn column);
+
+// Every column's width when the table is `available` pixels wide: the fixed columns as they
+// are, the search text widened first (up to its widest), the trend taking what is left. Below
+// the sum of the narrowest widths the columns stay at them and the table scrolls sideways.
+std::array<int, allKeywordColumns.size()> keywordColumnWidths(int available);
+// The narrowest the table can be without scrolling sideways, with room for its frame and a
+// vertical scroll bar: pages give way (hide their inspector) before it gets narrower.
+int keywordTableNarrowest();
 
 // The number a line sorts by in a numeric column. Absent figures take values that put them
 // where a reader expects: no popularity first, no difficulty last, an app already in the top

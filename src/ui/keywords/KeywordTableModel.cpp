@@ -36,14 +36,24 @@ void KeywordTableModel::setLines(QList<KeywordLine> lines) {
 
 void KeywordTableModel::rebuildEntries() {
     m_entries.clear();
+    m_headerRows.clear();
     m_rowOfId.clear();
+    m_entries.reserve(m_lines.size() + qsizetype(allUseInCases.size()));
+    m_rowOfId.reserve(m_lines.size());
+    // Each line's group once, rather than once per group.
+    QList<UseIn> groups;
+    groups.reserve(m_lines.size());
+    for (const KeywordLine& line : std::as_const(m_lines)) {
+        groups.append(keywordGroup(line.row.placement));
+    }
     for (const UseIn group : allUseInCases) {
         bool headed = false;
         for (qsizetype index = 0; index < m_lines.size(); ++index) {
-            if (keywordGroup(m_lines[index].row.placement) != group) {
+            if (groups[index] != group) {
                 continue;
             }
             if (!headed) {
+                m_headerRows.append(int(m_entries.size()));
                 m_entries.append({group, -1});
                 headed = true;
             }

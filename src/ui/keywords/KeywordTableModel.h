@@ -45,6 +45,8 @@ public:
     const KeywordLine& lineAt(int row) const { return m_lines[m_entries[row].line]; }
     // The number a row sorts by in the column; header rows have none.
     double sortNumber(int row, KeywordColumn column) const;
+    // The rows of the group headers, in order.
+    const QList<int>& headerRows() const { return m_headerRows; }
     // The row of a search, -1 when it has none.
     int rowOf(const QUuid& id) const { return m_rowOfId.value(id, -1); }
 
@@ -65,6 +67,7 @@ private:
 
     QList<KeywordLine> m_lines;
     QList<Entry> m_entries;
+    QList<int> m_headerRows;
     QHash<QUuid, int> m_rowOfId;
     // Per line: the numbers of every column, the search column holding the text's place in
     // code-point order.

@@ -11,12 +11,11 @@ KeywordTableProxy::KeywordTableProxy(QObject* parent)
 
 void KeywordTableProxy::setTable(KeywordTableModel* table) {
     m_table = table;
+    // Connected before the proxy's own handling of a reset, so that the matches are counted
+    // afresh before the proxy filters the new rows with them.
+    connect(table, &QAbstractItemModel::modelReset, this, &KeywordTableProxy::recount);
     setSourceModel(table);
     recount();
-    connect(table, &QAbstractItemModel::modelReset, this, [this] {
-        recount();
-        invalidateFilter();
-    });
 }
 
 void KeywordTableProxy::setFilterText(const QString& text) {
@@ -30,19 +29,27 @@ void KeywordTableProxy::setFilterText(const QString& text) {
 
 void KeywordTableProxy::recount() {
     m_counts.fill(0);
+    m_matches.clear();
     if (!m_table) {
         return;
     }
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        if (!m_table->isHeader(row) && lineMatches(row)) {
+    // Each line is matched once here; the filter pass that follows reads the answers.
+    const int rows = m_table->rowCount();
+    m_matches.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        const bool matches =
+            !m_table->isHeader(row) &&
+            (m_filter.isEmpty() ||
+             m_table->lineAt(row).row.text.contains(m_filter, Qt::CaseInsensitive));
+        m_matches[row] = matches;
+        if (matches) {
             ++m_counts[size_t(m_table->groupOf(row))];
         }
     }
 }
 
 bool KeywordTableProxy::lineMatches(int sourceRow) const {
-    return m_filter.isEmpty() ||
-           m_table->lineAt(sourceRow).row.text.contains(m_filter, Qt::CaseInsensitive);
+    return sourceRow < m_matches.size() && m_matches[sourceRow];
 }
 
 bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

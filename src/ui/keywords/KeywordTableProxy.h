@@ -40,6 +40,8 @@ private:
     KeywordTableModel* m_table = nullptr;
     QString m_filter;
     std::array<int, allUseInCases.size()> m_counts{};
+    // Per source row, whether it is a line the filter keeps.
+    QList<bool> m_matches;
 };
 
 } // namespace vantora

@@ -1,5 +1,7 @@
 #include "ui/keywords/KeywordsListView.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -81,14 +83,18 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_delegate->watchTicks(m_table->viewport());
     connect(artwork, &IconCache::arrived, m_table->viewport(),
             qOverload<>(&QWidget::update));
-    TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+    // The trend column fills the width by the table's own fitting, not the header's stretch,
+    // so it never shrinks below its least width.
+    TableTuner{KeywordTableDelegate::rowHeight, false, false}.apply(*m_table);
     QHeaderView* header = m_table->horizontalHeader();
+    header->setMinimumSectionSize(keywordColumnMinimumWidth(KeywordColumn::tick));
     for (const KeywordColumn keywordColumn : allKeywordColumns) {
         m_table->setColumnWidth(int(keywordColumn), keywordColumnWidth(keywordColumn));
         if (keywordColumnFixed(keywordColumn)) {
             header->setSectionResizeMode(int(keywordColumn), QHeaderView::Fixed);
         }
     }
+    m_table->viewport()->installEventFilter(this);
     m_table->sortByColumn(int(m_sortColumn), m_sortOrder);
     m_table->installEventFilter(this);
     m_seenSelection = m_context.window.keywordSelection();
@@ -97,6 +103,10 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         const int kept = keywordColumnClampedWidth(KeywordColumn(section), width);
         if (kept != width) {
             m_table->horizontalHeader()->resizeSection(section, kept);
+            return;
+        }
+        if (KeywordColumn(section) == KeywordColumn::search && !m_fittingColumns) {
+            fillWithTrend();
         }
     });
     connect(header, &QHeaderView::sortIndicatorChanged, this,
@@ -249,10 +259,13 @@ void KeywordsListView::showNoResults() {
 }
 
 void KeywordsListView::updateSpans() {
+    // Only the few group headers span; finding them through the model keeps this independent
+    // of the number of lines.
     m_table->clearSpans();
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        if (m_proxy->index(row, 0).data(KeywordTableModel::IsHeaderRole).toBool()) {
-            m_table->setSpan(row, int(KeywordColumn::search), 1,
+    for (const int sourceRow : m_model->headerRows()) {
+        const QModelIndex header = m_proxy->mapFromSource(m_model->index(sourceRow, 0));
+        if (header.isValid()) {
+            m_table->setSpan(header.row(), int(KeywordColumn::search), 1,
                              int(allKeywordColumns.size()) - int(KeywordColumn::search));
         }
     }
@@ -413,7 +426,10 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_table && event->type() == QEvent::PaletteChange) {
         // The tuner resolves the table's colours once; a new appearance needs them again. It
         // sets a palette only when the colours differ, so this settles after one round.
-        TableTuner{KeywordTableDelegate::rowHeight, false, true}.apply(*m_table);
+        TableTuner{KeywordTableDelegate::rowHeight, false, false}.apply(*m_table);
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
     }
     if (watched == m_table && event->type() == QEvent::Resize && !m_noResults.isNull()) {
         m_noResults->setGeometry(m_table->viewport()->geometry());
@@ -451,6 +467,32 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KeywordsListView::fitColumns() {
+    const auto widths = keywordColumnWidths(m_table->viewport()->width());
+    m_fittingColumns = true;
+    QHeaderView* header = m_table->horizontalHeader();
+    for (const KeywordColumn column : {KeywordColumn::search, KeywordColumn::trend}) {
+        header->resizeSection(int(column), widths[size_t(column)]);
+    }
+    m_fittingColumns = false;
+}
+
+void KeywordsListView::fillWithTrend() {
+    // A search column dragged wider or narrower leaves the trend what remains of the width.
+    QHeaderView* header = m_table->horizontalHeader();
+    int others = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (column != KeywordColumn::trend) {
+            others += header->sectionSize(int(column));
+        }
+    }
+    const int trend = std::max(keywordColumnMinimumWidth(KeywordColumn::trend),
+                               m_table->viewport()->width() - others);
+    m_fittingColumns = true;
+    header->resizeSection(int(KeywordColumn::trend), trend);
+    m_fittingColumns = false;
 }
 
 void KeywordsListView::showEvent(QShowEvent* event) {

@@ -82,6 +82,10 @@ private:
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
                                                  QList<KeywordDifficultyMemo::Job> jobs);
     void stopLookups();
+    // Gives the search and trend columns the table's width, so it never scrolls sideways
+    // while the narrowest columns fit.
+    void fitColumns();
+    void fillWithTrend();
     QSet<QUuid> targetsAt(const QPoint& point) const;
     // Where a menu opened from the keyboard appears: under the current selected line.
     QPoint selectionAnchor() const;
@@ -113,6 +117,7 @@ private:
     QList<KeywordRow> m_rows;
     bool m_rowsStale = true;
     bool m_syncingSelection = false;
+    bool m_fittingColumns = false;
     QString m_lookupKey;
     QStringList m_requestedApps;
     CancellationToken m_lookups;

@@ -11,6 +11,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 
+#include "ui/kit/AnimationPauser.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
@@ -79,6 +80,7 @@ public:
             m_animation->setDuration(900);
             m_animation->setLoopCount(-1);
             m_animation->start();
+            new AnimationPauser(m_animation, this);
         }
     }
 
@@ -141,6 +143,7 @@ public:
                 update();
             });
             glide->start();
+            new AnimationPauser(glide, this);
         }
     }
 

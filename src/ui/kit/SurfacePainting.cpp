@@ -16,7 +16,39 @@
 namespace vantora {
 namespace {
 
-// Three box blurs of the alpha channel come within a few percent of a Gaussian.
+QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(dpr);
+    static QCache<QString, QPixmap> cache(64);
+    if (QPixmap* hit = cache.object(key)) {
+        return *hit;
+    }
+    const double margin = blur * 2;
+    const QSize pixels((size + QSizeF(2 * margin, 2 * margin)).toSize() * dpr);
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(dpr, dpr);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), radius, radius);
+    }
+    // A box of radius r three times has a standard deviation near r; blur is about 2 sigma.
+    boxBlurAlpha(image, int(std::lround(blur / 2 * dpr)));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(dpr);
+    cache.insert(key, new QPixmap(pixmap));
+    return pixmap;
+}
+
+} // namespace
+
 void boxBlurAlpha(QImage& image, int radius) {
     if (radius < 1) {
         return;
@@ -55,39 +87,6 @@ void boxBlurAlpha(QImage& image, int radius) {
         pass(false);
     }
 }
-
-QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(radius)
-                            .arg(blur)
-                            .arg(dpr);
-    static QCache<QString, QPixmap> cache(64);
-    if (QPixmap* hit = cache.object(key)) {
-        return *hit;
-    }
-    const double margin = blur * 2;
-    const QSize pixels((size + QSizeF(2 * margin, 2 * margin)).toSize() * dpr);
-    QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(dpr, dpr);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), radius, radius);
-    }
-    // A box of radius r three times has a standard deviation near r; blur is about 2 sigma.
-    boxBlurAlpha(image, int(std::lround(blur / 2 * dpr)));
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(dpr);
-    cache.insert(key, new QPixmap(pixmap));
-    return pixmap;
-}
-
-} // namespace
 
 std::array<ShadowLayer, 2> cardShadow(bool dark, bool raised) {
     const double contact = dark ? 0 : 0.04;

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+class QImage;
+
 class QPainter;
 
 namespace vantora {
@@ -43,6 +45,9 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
 // Strokes a rounded rectangle inside its bounds.
 void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
                          const QColor& colour, double width);
+// Blurs the alpha channel of an ARGB32 image with three box blurs of `radius` pixels, which
+// come within a few percent of a Gaussian whose standard deviation is near `radius`.
+void boxBlurAlpha(QImage& image, int radius);
 // Paints a blurred rounded-rectangle shadow from a cache of pixmaps.
 void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer);
 // Paints a glass surface: translucent fill, rim light, edge and optional shadow.

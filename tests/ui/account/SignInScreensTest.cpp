@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QVariantAnimation>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -147,6 +149,67 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
         EXPECT_EQ(step->graphicsEffect(), nullptr);
         EXPECT_EQ(step->x(), 0);
     }
+}
+
+// Collects the areas a widget is asked to paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    QRegion areas;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            areas += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
+    AccountGate gate(*services, {});
+    gate.resize(1360, 860);
+    gate.show();
+    auto* logo = gate.findChild<FloatingLogo*>();
+    ASSERT_NE(logo, nullptr);
+    auto* drift = logo->findChild<QVariantAnimation*>();
+    ASSERT_NE(drift, nullptr);
+    ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
+    // Whatever the first showing left to paint is painted now.
+    gate.repaint();
+    QCoreApplication::processEvents();
+
+    // A step of the drift repaints the logo's square; the backdrop, the card and the panel
+    // around it are left alone.
+    PaintedAreas backdrop(&gate);
+    PaintedAreas panel(gate.panel());
+    PaintedAreas mark(logo);
+    drift->setCurrentTime(FloatingLogo::cycleMs / 2);
+    ASSERT_TRUE(signInWaitUntil([&] { return !mark.areas.isEmpty(); }));
+    const QRect square(logo->mapTo(gate.panel(), QPoint(0, 0)), logo->size());
+    EXPECT_TRUE(backdrop.areas.isEmpty());
+    EXPECT_TRUE(square.contains(panel.areas.boundingRect())) << panel.areas.boundingRect().width();
+
+    // Minimised or hidden it stands still; shown again it drifts again; under reduced motion it
+    // rests at once, even while on screen.
+    gate.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(logo->isFloating());
+    gate.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(logo->isFloating());
+    gate.hide();
+    EXPECT_FALSE(logo->isFloating());
+    gate.show();
+    EXPECT_TRUE(logo->isFloating());
+    services->motion().setReduced(true);
+    EXPECT_FALSE(logo->isFloating());
+    services->motion().setReduced(false);
+    EXPECT_TRUE(logo->isFloating());
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {

@@ -140,15 +140,19 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
 
 TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice) {
     addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
-    window.setWindowWidth(1500);
+    window.setWindowWidth(1900);
     window.setSection(RunTab::Keywords);
     AppDetailView& view = makePage();
     EXPECT_TRUE(view.inspectorShown());
     ASSERT_NE(view.inspector(), nullptr);
 
-    window.setWindowWidth(1100);
-    EXPECT_FALSE(view.inspectorShown());
-    EXPECT_TRUE(window.showInspector());
+    // The keywords table needs its columns' room; the inspector gives way before it would
+    // scroll sideways, and where the usual minimum is not met either.
+    for (const int width : {1500, 1100}) {
+        window.setWindowWidth(width);
+        EXPECT_FALSE(view.inspectorShown()) << width;
+        EXPECT_TRUE(window.showInspector());
+    }
 
     window.setWindowWidth(1500);
     window.setSection(RunTab::Competitors);

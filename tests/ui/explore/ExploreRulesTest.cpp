@@ -2,6 +2,7 @@
 
 #include "ui/explore/ExploreChartMath.h"
 #include "ui/explore/ExploreLine.h"
+#include "ui/explore/ExploreTable.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/KeptBar.h"
 #include "ui/explore/RankBar.h"
@@ -179,6 +180,40 @@ TEST(KeptBarTest, ChipsFitByCandidateCounts) {
     }
     EXPECT_EQ(KeptBar::fittingCount(QList<int>(3, 500), 30, 10), 3);
     EXPECT_EQ(KeptBar::copyText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\nb"));
+}
+
+} // namespace
+} // namespace vantora
+
+namespace vantora {
+namespace {
+
+TEST(ExploreTableTest, TheSearchColumnTakesTheRoomAndTheOthersGiveUpSpareRoomFirst) {
+    using Column = ExploreTableModel::Column;
+    const QList<Column> plain{Column::keep,       Column::search, Column::popularity,
+                              Column::difficulty, Column::top,    Column::foundIn};
+    const QList<Column> ranked{Column::keep,       Column::search,     Column::rank,
+                               Column::ownRank,    Column::popularity, Column::difficulty,
+                               Column::top,        Column::foundIn};
+    const struct {
+        QList<Column> columns;
+        int available;
+        QList<int> widths;
+    } cases[] = {
+        {plain, 1200, {40, 640, 124, 124, 152, 120}},
+        {plain, 740, {40, 180, 124, 124, 152, 120}},
+        {plain, 730, {40, 180, 124, 124, 152, 110}},
+        {plain, 600, {40, 180, 124, 124, 152, 110}},
+        {ranked, 1200, {40, 472, 72, 96, 124, 124, 152, 120}},
+        {ranked, 880, {40, 180, 72, 72, 124, 124, 152, 116}},
+        {ranked, 854, {40, 180, 72, 72, 124, 124, 152, 110}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(ExploreTable::columnWidths(c.columns, c.available), c.widths);
+    }
+    EXPECT_EQ(ExploreTable::narrowest(false), 730 + 20);
+    EXPECT_EQ(ExploreTable::narrowest(true), 874 + 20);
 }
 
 } // namespace

@@ -256,7 +256,13 @@ TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {
         double content;
         bool wanted;
         bool shown;
-    } cases[] = {{929, true, false}, {930, true, true}, {1200, false, false}};
+    } cases[] = {
+        // The inspector gives way before the table would scroll sideways.
+        {ExploreView::inspectorRoom, true, false},
+        {369.0 + ExploreTable::narrowest(false), true, false},
+        {370.0 + ExploreTable::narrowest(false), true, true},
+        {1200, false, false},
+    };
     for (const auto& c : cases) {
         fake.window.setWindowWidth(c.content + sidebar);
         fake.window.setShowInspector(c.wanted);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -242,6 +244,29 @@ TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort
                                        KeywordColumn::top5}) {
         EXPECT_EQ(header->sectionResizeMode(int(column)), QHeaderView::Fixed) << int(column);
         EXPECT_EQ(header->sectionSize(int(column)), keywordColumnWidth(column)) << int(column);
+    }
+    settle(view);
+}
+
+TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    QTableView* table = view.table();
+    QHeaderView* header = table->horizontalHeader();
+    // The pane beside the sidebar at the default window width, and wider ones; and the
+    // narrowest the page lets the table be before its inspector gives way.
+    for (const int width : {keywordTableNarrowest(), 1123, 1363, 1900}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 700);
+        QCoreApplication::processEvents();
+        const int pane = table->viewport()->width();
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        const int rank = int(KeywordColumn::rank);
+        EXPECT_LE(header->sectionViewportPosition(rank) + header->sectionSize(rank), pane);
+        EXPECT_EQ(header->length(), pane);
+        EXPECT_GE(header->sectionSize(int(KeywordColumn::search)), 150);
+        EXPECT_GE(header->sectionSize(int(KeywordColumn::trend)), 130);
     }
     settle(view);
 }

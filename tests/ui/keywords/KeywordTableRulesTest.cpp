@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
@@ -73,6 +75,34 @@ TEST(KeywordTableRulesTest, AbsentFiguresSortWhereAReaderExpectsThem) {
     for (const Case& test : cases) {
         EXPECT_EQ(keywordSortNumber(*test.line, test.column), test.expected)
             << keywordColumnTitle(test.column).toStdString();
+    }
+}
+
+TEST(KeywordTableRulesTest, TheSearchColumnStretchesFirstAndTheTrendTakesTheRest) {
+    const struct {
+        int available;
+        int search;
+        int trend;
+    } cases[] = {
+        {900, 150, 130},   // too narrow: the least widths, and the table scrolls
+        {1046, 150, 130},  // exactly the least widths
+        {1100, 194, 140},  // the search text widens while the trend keeps its ideal width
+        {1266, 360, 140},  // the search text at its widest
+        {1600, 360, 474},  // the trend takes the rest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        const auto widths = keywordColumnWidths(c.available);
+        EXPECT_EQ(widths[size_t(KeywordColumn::search)], c.search);
+        EXPECT_EQ(widths[size_t(KeywordColumn::trend)], c.trend);
+        int sum = 0;
+        for (const KeywordColumn column : allKeywordColumns) {
+            sum += widths[size_t(column)];
+            if (keywordColumnFixed(column)) {
+                EXPECT_EQ(widths[size_t(column)], keywordColumnWidth(column));
+            }
+        }
+        EXPECT_EQ(sum, std::max(c.available, 1046));
     }
 }
 

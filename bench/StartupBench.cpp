@@ -1,0 +1,263 @@
+// Starts the real program as a signed-in user with 150,000 judged searches in the store, on a
+// private X display, D-Bus session and unlocked keyring, and times it to its first painted main
+// window; then measures how much processor the window uses while nobody touches it. The same is
+// done signed out, where the sign-in gate greets the user. Goals: first paint within 400 ms,
+// at most 120 MB resident, and at most 1 % of a core while idle. Each figure is the fastest,
+// middle and slowest of 5 starts.
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "LargeStore.h"
+#include "Spread.h"
+#include "account/AccountSession.h"
+#include "app/AppServices.h"
+#include "platform/Keychain.h"
+
+namespace {
+
+using namespace vantora;
+
+constexpr int kRuns = 5;
+constexpr int kIdleSeconds = 10;
+
+// A helper program started for the whole benchmark and ended with it.
+struct Helper {
+    qint64 pid = 0;
+    ~Helper() {
+        if (pid > 0) {
+            ::kill(pid_t(pid), SIGTERM);
+        }
+    }
+};
+
+QString startupRun(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}) {
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(20'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString startupShellValue(const QString& text, const QString& name) {
+    const QRegularExpression pattern(name + QStringLiteral("='?([^';\\n]*)'?;?"));
+    return pattern.match(text).captured(1);
+}
+
+// A private session bus with an unlocked keyring, as the program finds on a desktop.
+bool startKeyring(Helper& bus, Helper& keyring) {
+    const QString launched = startupRun(QStringLiteral("dbus-launch"), {QStringLiteral("--sh-syntax")});
+    const QString address = startupShellValue(launched, QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    bus.pid = startupShellValue(launched, QStringLiteral("DBUS_SESSION_BUS_PID")).toLongLong();
+    if (address.isEmpty()) {
+        return false;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    // A throwaway password makes and unlocks a fresh login keyring in the temporary home.
+    const QString daemon = startupRun(QStringLiteral("gnome-keyring-daemon"),
+                                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
+                                      "vantora-bench");
+    qputenv("GNOME_KEYRING_CONTROL",
+            startupShellValue(daemon, QStringLiteral("GNOME_KEYRING_CONTROL")).toUtf8());
+    for (int attempt = 0; attempt < 50 && keyring.pid == 0; ++attempt) {
+        const QString owner = startupRun(
+            QStringLiteral("dbus-send"),
+            {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+             QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+             QStringLiteral("string:org.freedesktop.secrets")});
+        keyring.pid = owner.simplified().split(u' ').value(1).toLongLong();
+        if (keyring.pid == 0) {
+            QThread::msleep(100);
+        }
+    }
+    return keyring.pid > 0;
+}
+
+// An X server of its own on the first free display number.
+std::optional<QString> startDisplay(Helper& server) {
+    for (int number = 90; number < 120; ++number) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            continue;
+        }
+        qint64 pid = 0;
+        if (!QProcess::startDetached(QStringLiteral("Xvfb"),
+                                     {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                      QStringLiteral("0"), QStringLiteral("1920x1200x24"),
+                                      QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                                     QString(), &pid)) {
+            return std::nullopt;
+        }
+        server.pid = pid;
+        for (int wait = 0; wait < 100 && !QFile::exists(socket); ++wait) {
+            QThread::msleep(50);
+        }
+        return QFile::exists(socket) ? std::optional(QStringLiteral(":%1").arg(number))
+                                     : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Processor seconds a process has used so far.
+double startupCpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are the 14th and 15th fields; the list starts at the 3rd.
+    return double(rest.value(11).toLongLong() + rest.value(12).toLongLong()) /
+           double(sysconf(_SC_CLK_TCK));
+}
+
+struct Start {
+    double wallMs = -1;
+    double ownMs = -1;
+    double residentMiB = -1;
+    double idlePercent = -1;
+};
+
+Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
+    QFile::remove(socket);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    // The line comes on stderr; waiting on that channel wakes the moment it arrives.
+    program.setReadChannel(QProcess::StandardError);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QString::fromLocal8Bit(VANTORA_PROGRAM), {});
+    Start start;
+    QByteArray said;
+    const QRegularExpression line(QStringLiteral("first paint (-?\\d+) ms, resident (-?\\d+) KiB"));
+    while (program.state() != QProcess::NotRunning && timer.elapsed() < 60'000) {
+        program.waitForReadyRead(1000);
+        said += program.readAllStandardError();
+        const QRegularExpressionMatch found = line.match(QString::fromUtf8(said));
+        if (found.hasMatch()) {
+            start.wallMs = double(timer.nsecsElapsed()) / 1e6;
+            start.ownMs = found.captured(1).toDouble();
+            start.residentMiB = found.captured(2).toDouble() / 1024;
+            break;
+        }
+    }
+    if (start.wallMs >= 0) {
+        // Start-up work that finishes on its own (daily checks that fail offline, the first
+        // layout passes) settles before the idle window is measured.
+        QThread::sleep(2);
+        const double before = startupCpuSeconds(program.processId());
+        QThread::sleep(kIdleSeconds);
+        const double after = startupCpuSeconds(program.processId());
+        start.idlePercent = (after - before) / kIdleSeconds * 100;
+    } else {
+        std::fprintf(stderr, "the program showed no window:\n%s\n", said.constData());
+    }
+    program.terminate();
+    if (!program.waitForFinished(10'000)) {
+        program.kill();
+        program.waitForFinished(5'000);
+    }
+    return start;
+}
+
+void printRow(const char* what, const QList<double>& values, const char* unit) {
+    const bench::Spread spread = bench::Spread::of(values);
+    std::printf("  %-34s %9.1f %9.1f %9.1f %s\n", what, spread.min, spread.median, spread.max,
+                unit);
+}
+
+void measure(const char* title, const QProcessEnvironment& environment, const QString& socket) {
+    QList<double> wall, own, resident, idle;
+    startOnce(environment, socket); // warm-up: the files come into the page cache
+    for (int run = 0; run < kRuns; ++run) {
+        const Start start = startOnce(environment, socket);
+        if (start.wallMs < 0) {
+            continue;
+        }
+        wall.append(start.wallMs);
+        own.append(start.ownMs);
+        resident.append(start.residentMiB);
+        idle.append(start.idlePercent);
+    }
+    std::printf("%s (%lld starts)%*s %9s %9s %9s\n", title, qint64(wall.size()),
+                int(26 - qstrlen(title)), "", "min", "median", "max");
+    printRow("first paint, seen from outside", wall, "ms");
+    printRow("first paint, process age", own, "ms");
+    printRow("resident at first paint", resident, "MiB");
+    printRow("idle, of one core over 10 s", idle, "%");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
+
+    Helper bus, keyring, display;
+    if (!startKeyring(bus, keyring)) {
+        std::printf("start-up: no private keyring could be started; skipped\n");
+        return 0;
+    }
+    const std::optional<QString> screen = startDisplay(display);
+    if (!screen) {
+        std::printf("start-up: no X display could be started; skipped\n");
+        return 0;
+    }
+
+    const QString storeFile = AppServices::defaultStoreFile();
+    QDir().mkpath(QFileInfo(storeFile).absolutePath());
+    const bench::LargeStore shape{10, 3, 5'000};
+    QElapsedTimer building;
+    building.start();
+    const int results = shape.build(storeFile);
+    std::printf("Start-up over a store of %d results (%d apps, %d runs each), built in %lld ms\n",
+                results, shape.apps, shape.runsPerApp, qint64(building.elapsed()));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), *screen);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("VANTORA_STARTUP_REPORT"), QStringLiteral("1"));
+    // Nothing leaves this computer: every service points at a closed local port.
+    const QString nowhere = QStringLiteral("http://127.0.0.1:9");
+    for (const char* service : {"VantoraAPIBaseURL", "VantoraSupabaseURL", "VantoraUpdateFeedURL"}) {
+        environment.insert(QString::fromLatin1(service), nowhere);
+    }
+    const QString socket = QFileInfo(storeFile).absolutePath() + QStringLiteral("/Vantora.socket");
+
+    measure("Signed out, sign-in gate", environment, socket);
+    Keychain::save(QStringLiteral("bench-device-secret"), AccountSession::deviceSecretKey());
+    Keychain::save(QStringLiteral("ann@example.com"), AccountSession::accountEmailKey());
+    Keychain::save(QStringLiteral("6f1c2a4e-9d3b-4c55-8f0e-2b7a1d9c3e40"),
+                   AccountSession::deviceIdKey());
+    measure("Signed in, main window", environment, socket);
+    return 0;
+}
