@@ -58,10 +58,17 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
 }
 
 void AnalysisSession::giveUpScoreLookups() {
+    // Cancelling resumes the lookups at once, and each one removes its key as it ends: walk a
+    // copy, and take every token before the first cancel changes the sets.
     const double now = Clock::current().uptime();
-    for (const QString& key : std::as_const(m_scoreLookups)) {
+    const QSet<QString> keys = m_scoreLookups;
+    QList<CancellationToken> tokens;
+    for (const QString& key : keys) {
         m_unreachableLookups.insert(key, now);
-        m_scoreLookupTokens.value(key).cancel();
+        tokens.append(m_scoreLookupTokens.value(key));
+    }
+    for (CancellationToken& token : tokens) {
+        token.cancel();
     }
 }
 

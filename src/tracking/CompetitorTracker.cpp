@@ -111,6 +111,10 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
     });
 
     const QHash<QString, ITunesAppDetail> details = co_await m_client->lookup(due, sf);
+    // The tracker may have gone while the store answered.
+    if (!self) {
+        co_return;
+    }
     ChartMemo charts(m_client, sf);
     const QStringList overall = co_await charts.chart(false, std::nullopt);
     QList<CompetitorSnapshot> taken;
@@ -136,6 +140,9 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
         });
     }
 
+    if (!self) {
+        co_return;
+    }
     // Applied to the list as it is now, so a check of another storefront that ended while this
     // one waited keeps its snapshots.
     QList<CompetitorSnapshot>& list = m_snapshots[appId];

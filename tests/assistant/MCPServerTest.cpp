@@ -176,7 +176,7 @@ TEST_F(MCPServerTest, InitializeDescribesTheServer) {
         R"(","protocolVersion":"2025-06-18","serverInfo":{"name":"vantora","title":"Vantora",)"
         R"("version":"1.2.3"}}})";
     EXPECT_EQ(reply->toStdString(), expected.toStdString());
-    EXPECT_EQ(MCPServer::instructions.size(), 415);
+    EXPECT_EQ(MCPServer::instructions.size(), 420);
 }
 
 TEST_F(MCPServerTest, ListsTheCatalogueAsRegisteredAtTheTime) {

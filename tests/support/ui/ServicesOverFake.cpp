@@ -13,6 +13,7 @@
 #include "scoring/PopularityStore.h"
 #include "support/TestHome.h"
 #include "support/WaitUntil.h"
+#include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
 
 namespace vantora::test {
@@ -39,7 +40,8 @@ void settleServices(AppServices& services) {
         const bool idle = analysis.popularity().filling().isEmpty() &&
                           analysis.searchTops().filling().isEmpty() &&
                           analysis.ranks().checking().isEmpty() &&
-                          analysis.competitors().loading().isEmpty();
+                          analysis.competitors().loading().isEmpty() &&
+                          analysis.market().running().isEmpty();
         quiet = idle ? quiet + 1 : 0;
         return quiet >= 5;
     });

@@ -17,6 +17,7 @@
 #include "support/ConnectTestSupport.h"
 #include "support/FakeAnswer.h"
 #include "support/TestKeys.h"
+#include "support/ui/ServicesOverFake.h"
 #include "support/ReceivedRequest.h"
 
 namespace vantora::test {
@@ -26,7 +27,12 @@ AppPageFixture::AppPageFixture()
           ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
           AppServices::Endpoints{store.baseUrl(), store.baseUrl(), connect.baseUrl()})) {}
 
-AppPageFixture::~AppPageFixture() = default;
+AppPageFixture::~AppPageFixture() {
+    // A page's checks may still wait on the fake store; they must end before the services go.
+    if (services) {
+        settleServices(*services);
+    }
+}
 
 bool AppPageFixture::waitFor(const std::function<bool()>& condition) {
     QDeadlineTimer bound(10000);
