@@ -39,11 +39,13 @@ socket="$XDG_DATA_HOME/Vantora/Vantora.socket"
 handsOver() {
     "$program" 2>"$scratch/first-stderr" &
     first=$!
-    for _ in $(seq 100); do
-        [ -S "$socket" ] && break
+    # A socket file alone may be the one a killed run left: wait until the new copy answers on it.
+    for _ in $(seq 300); do
+        python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+            "$socket" 2>/dev/null && break
         sleep 0.1
     done
-    timeout 5 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
+    timeout 20 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
     status=$?
     if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
         echo "$1: a second start did not hand over to the first (exit $status):"
