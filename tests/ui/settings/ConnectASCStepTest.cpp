@@ -74,16 +74,9 @@ protected:
         }));
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog) ||
                     QApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-        // The user types the file's path into the dialog's name field and presses Open.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        QTest::keyClicks(name, path);
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        ASSERT_NE(buttons, nullptr);
-        QPushButton* open = buttons->button(QDialogButtonBox::Open);
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(test::waitUntil([open] { return open->isEnabled(); }));
-        QTest::mouseClick(open, Qt::LeftButton);
+        // The file is picked in Qt's own dialog, which reports it only through its result.
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
     }
 
     static QStringList labelTexts(const QWidget& root) {
