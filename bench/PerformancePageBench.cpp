@@ -77,7 +77,7 @@ qint64 peakResidentBytes() {
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
         }
     }
-    return same ? 0 : 1;
+    return 0;
 }
 
 // The reading as the program does it on opening an app, alone in a process so that its peak is
@@ -89,7 +89,7 @@ int readOnly(const QString& path) {
     }
     const qsizetype rows = PerformanceFile::fromJson(file.readAll()).metrics.size();
     std::printf("%lld %lld\n", qlonglong(rows), qlonglong(peakResidentBytes()));
-    return same ? 0 : 1;
+    return 0;
 }
 
 } // namespace
