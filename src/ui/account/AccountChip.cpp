@@ -11,7 +11,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 namespace vantora {
 

@@ -42,7 +42,7 @@
 #include "ui/plan/TitleCard.h"
 #include "ui/plan/ToastCenter.h"
 #include "ui/plan/WeakFitCard.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {

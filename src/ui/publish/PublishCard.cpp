@@ -28,7 +28,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/ReviewPlans.h"
 #include "ui/publish/ReviewTexts.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {

@@ -14,7 +14,7 @@
 #include "ui/settings/ASCSettingsPage.h"
 #include "ui/settings/AnalysisSettingsPage.h"
 #include "ui/settings/IntegrationsPage.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 namespace vantora {
 

@@ -7,7 +7,7 @@
 #include "app/AppServices.h"
 #include "ui/account/AccountChip.h"
 #include "ui/settings/FeedbackLink.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 #include "ui/watch/WatchSwitcher.h"
 
 namespace vantora {

@@ -8,7 +8,7 @@
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/apppage/AppDetailView.h"
 #include "ui/apppage/AppInfoSheet.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 // The app's page and adding apps.
 

@@ -14,7 +14,7 @@
 #include "ui/performance/TrackingSection.h"
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/rankings/RankingsView.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 // Performance, revenue and rank tracking.
 

@@ -45,7 +45,7 @@
 #include "ui/kit/CodeField.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 namespace vantora {
 namespace {

@@ -6,7 +6,7 @@
 #include "ui/settings/AnalysisSettingRows.h"
 #include "ui/settings/FeedbackReport.h"
 #include "ui/settings/IntegrationSnippets.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 namespace vantora {
 namespace {

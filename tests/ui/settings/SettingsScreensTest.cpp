@@ -51,7 +51,7 @@
 #include "ui/settings/KeyFileImport.h"
 #include "ui/settings/PublishHistoryRow.h"
 #include "ui/settings/PublishHistoryTexts.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SnippetView.h"
 #include "ui/settings/IntegrationSnippets.h"

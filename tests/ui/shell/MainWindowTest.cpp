@@ -17,7 +17,7 @@
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/kit/PillButton.h"
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/ScreenFactory.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/SettingsRouter.h"
+#include "app/SettingsRouter.h"
 
 namespace vantora {
 
