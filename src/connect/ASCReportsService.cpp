@@ -234,11 +234,12 @@ QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> se
                                  CancellationToken cancel) {
     auto fetching = fetch(segment, session, cancel);
     QByteArray body = co_await std::move(fetching);
-    if (Gzip::isGzip(body)) {
-        QByteArray unpacked = Gzip::gunzip(body, unpackLimit(body.size()));
-        co_return unpacked;
+    if (!Gzip::isGzip(body)) {
+        co_return body;
     }
-    co_return body;
+    QByteArray unpacked;
+    unpack(body, [&unpacked](const char* bytes, qsizetype length) { unpacked.append(bytes, length); });
+    co_return unpacked;
 }
 
 } // namespace ASCReportsService
