@@ -54,7 +54,8 @@ protected:
         }
     }
 
-    void startListening(MCPSocketListener::Limits limits = {}) {
+    void startListening(MCPSocketListener::Limits limits = {},
+                        MCPSocketListener::QuickAnswer quickAnswer = {}) {
         // The callbacks keep the log alive: a connection may end after its test.
         listener = MCPSocketListener::create(
             path,
@@ -63,6 +64,7 @@ protected:
                 return answer(connection, line);
             },
             [log = log](int connection) { log->closed.append(connection); }, limits);
+        listener->setQuickAnswer(std::move(quickAnswer));
         listener->start();
     }
 
@@ -97,6 +99,20 @@ TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
                                      "bytes\nreply:last without newline\n");
     EXPECT_EQ(handled, QStringList({"1:first", "1:second", "1:quiet",
                                     QString("1:\uFFFD\uFFFD bytes"), "1:last without newline"}));
+}
+
+TEST_F(MCPSocketListenerTest, KeepsQuickRepliesInOrderWithTheOthers) {
+    // Lines starting with "q" are answered on the connection's thread.
+    startListening({}, [](QByteArrayView line) -> std::optional<QByteArray> {
+        if (!line.startsWith('q')) {
+            return std::nullopt;
+        }
+        return "quick:" + line.toByteArray();
+    });
+    const QByteArray replies = exchange("qa\nb\n  qc  \nslow\nquiet\nqd\nqe\nf");
+    EXPECT_EQ(replies.toStdString(),
+              "quick:qa\nreply:b\nquick:qc\nreply:slow\nquick:qd\nquick:qe\nreply:f\n");
+    EXPECT_EQ(handled, QStringList({"1:b", "1:slow", "1:quiet", "1:f"}));
 }
 
 TEST_F(MCPSocketListenerTest, OwnsAPrivateSocketFile) {
