@@ -1,6 +1,6 @@
 // Times the unpacking of a large gzip file, made by `gzip` itself, against `gzip -dc`, in five
-// rounds that each time both: the streamed unpacking report sync uses (its output handed on in
-// pieces), and the same gathered into memory as a downloaded segment is.
+// rounds that each time both. The program unpacks only as report sync does, handing the output
+// on in pieces; nothing unpacks a whole file into memory.
 // Goal: at least 0.9 times the speed of `gzip -dc`.
 #include <chrono>
 #include <cstdio>
@@ -70,9 +70,8 @@ int main() {
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     };
-    std::vector<double> gzipSeconds, streamedRatio, inMemoryRatio;
+    std::vector<double> gzipSeconds, streamedRatio;
     qint64 streamedBytes = 0;
-    QByteArray unpacked;
     for (int round = 0; round < kRounds; ++round) {
         const double gzip =
             bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-dc"), packedPath});
@@ -80,25 +79,24 @@ int main() {
             streamedBytes =
                 Gzip::gunzip(readPacked(), Gzip::defaultLimit, [](const char*, qsizetype) {});
         });
-        unpacked = QByteArray();
-        const double inMemory = seconds([&] {
-            Gzip::gunzip(readPacked(), Gzip::defaultLimit,
-                         [&](const char* bytes, qsizetype length) { unpacked.append(bytes, length); });
-        });
         gzipSeconds.push_back(gzip);
         streamedRatio.push_back(gzip / streamed);
-        inMemoryRatio.push_back(gzip / inMemory);
     }
-    const bool same = unpacked == text;
-    unpacked = QByteArray();
+    // The pieces, laid side by side, are the original text.
+    qsizetype at = 0;
+    bool same = true;
+    Gzip::gunzip(packed, Gzip::defaultLimit, [&](const char* bytes, qsizetype length) {
+        same = same && at + length <= text.size() &&
+               QByteArrayView(bytes, length) == QByteArrayView(text).sliced(at, length);
+        at += length;
+    });
     const qint64 rise = bench::peakRiseBytes([&] {
         Gzip::gunzip(packed, Gzip::defaultLimit, [](const char*, qsizetype) {});
     });
 
     bench::printSpread("gzip -dc, seconds", gzipSeconds, "", 3);
     bench::printSpread("streamed, x gzip -dc", streamedRatio, "(goal >= 0.9x)");
-    bench::printSpread("gathered in memory, x gzip -dc", inMemoryRatio,
-                       same ? "(output identical)" : "(output DIFFERENT)");
+    std::printf("  output %s\n", same ? "identical" : "DIFFERENT");
     std::printf("  peak rise streamed %.1f MiB for %.1f MiB of output\n", bench::mebibytes(rise),
                 bench::mebibytes(streamedBytes));
     return same && streamedBytes == text.size() ? 0 : 1;

@@ -230,18 +230,6 @@ void unpack(const QByteArray& body,
     }
 }
 
-QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
-                                 CancellationToken cancel) {
-    auto fetching = fetch(segment, session, cancel);
-    QByteArray body = co_await std::move(fetching);
-    if (!Gzip::isGzip(body)) {
-        co_return body;
-    }
-    QByteArray unpacked;
-    unpack(body, [&unpacked](const char* bytes, qsizetype length) { unpacked.append(bytes, length); });
-    co_return unpacked;
-}
-
 } // namespace ASCReportsService
 
 } // namespace vantora
