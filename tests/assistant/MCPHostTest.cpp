@@ -149,7 +149,7 @@ TEST_F(MCPHostTest, AnswersEveryCatalogueRequestAsTheServerDoes) {
         R"({"id":null,"method":"tools/list"})",
         R"({"id":2,"method":"tools\/list"})",
         R"({"id":3,"method":"ping"})",
-        "{"id":4,"method":"tools/list","x":"ÿ"}",
+        "{\"id\":4,\"method\":\"tools/list\",\"x\":\"\xff\"}",
         R"({"id":{"k":[1]},"method":"tools/list"})",
         R"({"id":5,"method":"tools/list",})",
     };

@@ -102,16 +102,16 @@ TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
 }
 
 TEST_F(MCPSocketListenerTest, KeepsQuickRepliesInOrderWithTheOthers) {
-    // Lines starting with "q" are answered on the connection's thread.
+    // Lines starting with "fast" are answered on the connection's thread.
     startListening({}, [](QByteArrayView line) -> std::optional<QByteArray> {
-        if (!line.startsWith('q')) {
+        if (!line.startsWith("fast")) {
             return std::nullopt;
         }
         return "quick:" + line.toByteArray();
     });
-    const QByteArray replies = exchange("qa\nb\n  qc  \nslow\nquiet\nqd\nqe\nf");
-    EXPECT_EQ(replies.toStdString(),
-              "quick:qa\nreply:b\nquick:qc\nreply:slow\nquick:qd\nquick:qe\nreply:f\n");
+    const QByteArray replies = exchange("fast1\nb\n  fast2  \nslow\nquiet\nfast3\nfast4\nf");
+    EXPECT_EQ(replies.toStdString(), "quick:fast1\nreply:b\nquick:fast2\nreply:slow\n"
+                                     "quick:fast3\nquick:fast4\nreply:f\n");
     EXPECT_EQ(handled, QStringList({"1:b", "1:slow", "1:quiet", "1:f"}));
 }
 
