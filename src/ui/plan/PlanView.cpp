@@ -1,23 +1,31 @@
 #include "ui/plan/PlanView.h"
 
+#include <functional>
+#include <utility>
+
+#include <QFuture>
 #include <QKeySequence>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/AppSettings.h"
+#include "model/KeywordResult.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "plan/FillKeywordField.h"
 #include "publish/PublishCenter.h"
+#include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
-#include "platform/persistence/ModelContainer.h"
-#include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/CrossFade.h"
@@ -100,7 +108,14 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
 
     AppServices& services = m_context.services;
     auto* later = new NextTurn([this] { refresh(); }, this);
-    connect(&services.store().mainContext(), &ModelContext::changed, later, &NextTurn::request);
+    m_later = later;
+    // The run changes when its results are added or removed or its weights or listing change:
+    // the rows are read again. The app brings the live listing, subtitle and search choices.
+    connect(m_run.get(), &Observable::changed, later, [this] {
+        m_rowsRead = false;
+        m_later->request();
+    });
+    later->follow(*m_app);
     later->follow(services.analysis());
     later->follow(services.analysis().ranks());
     later->follow(services.asc());
@@ -111,18 +126,75 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
 }
 
 void PlanView::refresh() {
+    if (!m_rowsRead) {
+        m_rows = KeywordRow::rows(*m_run);
+        m_rowsRead = true;
+        followResults();
+    }
+    PlanModel::Inputs inputs =
+        PlanModel::gather(*m_app, *m_run, m_rows, m_context.services.defaults());
+    const quint64 generation = ++m_generation;
+    if (m_rows.size() < backgroundRows) {
+        apply(PlanModel::compute(inputs));
+        return;
+    }
+    fireAndForget(buildInBackground(QPointer<PlanView>(this), generation, std::move(inputs)));
+}
+
+QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 generation,
+                                              PlanModel::Inputs inputs) {
+    // The worker gets its own copy of the plain inputs. This frame keeps the other on this
+    // thread until the result is back, so the live listing they point to is never let go of
+    // on the worker.
+    const std::function<PlanModel()> work = [inputs] { return PlanModel::compute(inputs); };
+    QFuture<PlanModel> building = QtConcurrent::run(work);
+    PlanModel model = co_await building;
+    if (view.isNull() || view->m_generation != generation) {
+        co_return;
+    }
+    view->apply(std::move(model));
+}
+
+void PlanView::followResults() {
+    for (const QMetaObject::Connection& link : std::as_const(m_resultLinks)) {
+        disconnect(link);
+    }
+    m_resultLinks.clear();
+    for (const std::shared_ptr<KeywordResult>& result : m_run->keywords()) {
+        const KeywordResult* raw = result.get();
+        m_resultLinks.append(connect(raw, &Observable::changed, m_later,
+                                     [this, raw] { resultChanged(*raw); }));
+    }
+}
+
+void PlanView::resultChanged(const KeywordResult& result) {
+    // A tick only moves a search in or out of the keyword field: the kept rows take it and the
+    // rest of the run is not read again. Any other change of a result is read afresh.
+    bool ticked = false;
+    for (KeywordRow& row : m_rows) {
+        if (row.id == result.id() && row.selected != result.selected()) {
+            row.selected = result.selected();
+            ticked = true;
+        }
+    }
+    if (!ticked) {
+        m_rowsRead = false;
+    }
+    m_later->request();
+}
+
+void PlanView::apply(PlanModel built) {
     AnalysisSession& session = m_context.services.analysis();
     const RankTracker& ranks = session.ranks();
     const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
-    m_model = PlanModel::build(
-        *m_app, *m_run, rows, m_context.services.defaults(),
+    built.addLosses(
         session.followedSearches(*m_app, *m_run),
         [&ranks, &appId, &storefront](const QString& search) -> std::optional<qint64> {
             const QList<RankPoint> points = ranks.history(appId, storefront, search);
             return points.isEmpty() ? std::nullopt : points.last().rank;
         });
+    m_model = std::move(built);
 
     if (!m_model.hasListing) {
         if (!m_noListing) {
@@ -251,7 +323,7 @@ void PlanView::setApplied(const std::optional<QString>& subtitle) {
 }
 
 void PlanView::setFill(bool fill) {
-    m_context.services.defaults().setBoolean(QString::fromUtf16(fillKeywordFieldKey), fill);
+    setFillKeywordField(m_context.services.defaults(), fill);
     refresh();
 }
 
