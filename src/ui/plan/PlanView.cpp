@@ -17,11 +17,11 @@
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/AppSettings.h"
-#include "model/KeywordResult.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
 #include "plan/FillKeywordField.h"
+#include "plan/RunRows.h"
 #include "publish/PublishCenter.h"
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
@@ -109,12 +109,10 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     AppServices& services = m_context.services;
     auto* later = new NextTurn([this] { refresh(); }, this);
     m_later = later;
-    // The run changes when its results are added or removed or its weights or listing change:
-    // the rows are read again. The app brings the live listing, subtitle and search choices.
-    connect(m_run.get(), &Observable::changed, later, [this] {
-        m_rowsRead = false;
-        m_later->request();
-    });
+    // The page follows what it shows: the run's rows and the app, which brings the live
+    // listing, the subtitle and the search choices.
+    m_rows = new RunRows(m_run, this);
+    later->follow(*m_rows);
     later->follow(*m_app);
     later->follow(services.analysis());
     later->follow(services.analysis().ranks());
@@ -126,15 +124,11 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
 }
 
 void PlanView::refresh() {
-    if (!m_rowsRead) {
-        m_rows = KeywordRow::rows(*m_run);
-        m_rowsRead = true;
-        followResults();
-    }
+    const QList<KeywordRow>& rows = m_rows->rows();
     PlanModel::Inputs inputs =
-        PlanModel::gather(*m_app, *m_run, m_rows, m_context.services.defaults());
+        PlanModel::gather(*m_app, *m_run, rows, m_context.services.defaults());
     const quint64 generation = ++m_generation;
-    if (m_rows.size() < backgroundRows) {
+    if (rows.size() < backgroundRows) {
         apply(PlanModel::compute(inputs));
         return;
     }
@@ -153,34 +147,6 @@ QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 g
         co_return;
     }
     view->apply(std::move(model));
-}
-
-void PlanView::followResults() {
-    for (const QMetaObject::Connection& link : std::as_const(m_resultLinks)) {
-        disconnect(link);
-    }
-    m_resultLinks.clear();
-    for (const std::shared_ptr<KeywordResult>& result : m_run->keywords()) {
-        const KeywordResult* raw = result.get();
-        m_resultLinks.append(connect(raw, &Observable::changed, m_later,
-                                     [this, raw] { resultChanged(*raw); }));
-    }
-}
-
-void PlanView::resultChanged(const KeywordResult& result) {
-    // A tick only moves a search in or out of the keyword field: the kept rows take it and the
-    // rest of the run is not read again. Any other change of a result is read afresh.
-    bool ticked = false;
-    for (KeywordRow& row : m_rows) {
-        if (row.id == result.id() && row.selected != result.selected()) {
-            row.selected = result.selected();
-            ticked = true;
-        }
-    }
-    if (!ticked) {
-        m_rowsRead = false;
-    }
-    m_later->request();
 }
 
 void PlanView::apply(PlanModel built) {

@@ -3,8 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include <QList>
-#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,8 +20,8 @@ namespace vantora {
 class AnalysisRun;
 class CrossFade;
 class KeywordFieldCard;
-class KeywordResult;
 class NextTurn;
+class RunRows;
 class NoListingView;
 class Page;
 class SubtitleCard;
@@ -72,9 +70,6 @@ private:
     static QCoro::Task<void> buildInBackground(QPointer<PlanView> view, quint64 generation,
                                                PlanModel::Inputs inputs);
     void apply(PlanModel built);
-    // Follows each result of the run, so that a tick reaches the kept rows.
-    void followResults();
-    void resultChanged(const KeywordResult& result);
     void refreshHeader();
     void refreshStatus();
 
@@ -83,9 +78,7 @@ private:
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
     // The run's rows as last read from its results, with the ticks made since.
-    QList<KeywordRow> m_rows;
-    bool m_rowsRead = false;
-    QList<QMetaObject::Connection> m_resultLinks;
+    RunRows* m_rows;
     // Counts the builds asked for; a build from the worker that is not the newest is dropped.
     quint64 m_generation = 0;
     NextTurn* m_later;
