@@ -1,7 +1,9 @@
 // Times the keyword plan of a very large run (50,000 judged searches, ten times a big one) and of
-// a tenth of it, and the packing of a full keyword field. The Plan page builds its plan while it
-// redraws, so the plan must stay within one frame (16 ms) and grow no faster than its rows.
-// Each figure is the min, median and max of five runs.
+// a tenth of it, and the packing of a full keyword field. The plan must grow no faster than its
+// rows. A run this large has its Plan made on a worker, so what the window waits for is the part
+// left on its thread: gathering the inputs of a refresh, and taking a tick into the kept rows.
+// Those are timed over a stored run of the same searches. Each figure is the min, median and max
+// of five runs.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -15,8 +17,22 @@
 #include <QString>
 #include <QUuid>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
 #include "BenchSupport.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/JSONValue.h"
+#include "model/KeywordResult.h"
 #include "model/Listing.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "plan/RunPlan.h"
+#include "plan/RunRows.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "plan/KeywordPlan.h"
 #include "plan/KeywordRow.h"
 #include "plan/Packer.h"
@@ -237,9 +253,94 @@ Timings planTimings(int count) {
     });
 }
 
+// A stored run of the searches, with the run's further searches in its pool.
+struct StoredRun {
+    std::unique_ptr<ModelContainer> store = ModelContainer::inMemory(Schema::current());
+    std::shared_ptr<TrackedApp> app;
+    std::shared_ptr<AnalysisRun> run;
+
+    explicit StoredRun(int count) {
+        ModelContext& context = store->mainContext();
+        context.setAutosaveEnabled(false);
+        app = std::make_shared<TrackedApp>(QStringLiteral("1001"), QStringLiteral("Acme Habits"),
+                                           QStringLiteral("Acme"), QStringLiteral("us"),
+                                           QStringLiteral("Tracks habits"),
+                                           QStringLiteral("Routine planner & mood diary"),
+                                           QString(), std::nullopt);
+        context.insert(app);
+        AnalysisResults results;
+        results.listing = listing();
+        results.listing.appId = app->appId();
+        results.listing.country = QStringLiteral("us");
+        results.weights = Weights{0.55, 0.30, 0.15};
+        results.judge = QStringLiteral("kelo:kelo-latest");
+        results.generatedAt = QDateTime::currentDateTimeUtc();
+        results.minScore = 45;
+        const QList<KeywordRow> source = rows(count);
+        JSONValue::Array pool;
+        for (int index = 0; index < count / 25; ++index) {
+            pool.append(JSONValue::object({{"text", source[index].text + QStringLiteral(" app")},
+                                           {"kind", "generic_category"},
+                                           {"score", double(45 + index % 50)}}));
+        }
+        results.meta = JSONValue::object({{"pool", JSONValue(pool)}});
+        run = std::make_shared<AnalysisRun>(results);
+        context.insert(run);
+        run->setApp(app);
+        for (const KeywordRow& row : source) {
+            ScoredKeyword keyword;
+            keyword.id = row.id;
+            keyword.candidate.text = row.text;
+            keyword.candidate.source = QStringLiteral("M");
+            keyword.judgment.intent = row.intent;
+            keyword.judgment.serpFit = row.serpFit;
+            keyword.judgment.realism = row.realism;
+            keyword.judgment.kind = row.kind;
+            keyword.serp = row.serp;
+            auto result = std::make_shared<KeywordResult>(keyword);
+            result->setSelected(row.selected);
+            context.insert(result);
+            run->appendKeyword(result);
+        }
+    }
+};
+
+// What the window's thread does for a Plan refresh of a stored run of `count` searches.
+void windowThread(int count) {
+    StoredRun stored(count);
+    QTemporaryDir home;
+    const UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
+    RunRows runRows(stored.run);
+    std::printf("window thread, stored run of %d searches\n", count);
+    const Timings read = timings([&] {
+        const QList<KeywordRow> rows = KeywordRow::rows(*stored.run);
+        if (rows.isEmpty()) {
+            std::printf("no rows\n");
+        }
+    });
+    bench::printSpread("read and score every result (first show) ms", read.processor, "");
+    const QList<KeywordRow>& kept = runRows.rows();
+    const Timings gather = timings([&] {
+        if (!RunPlan::inputs(*stored.app, *stored.run, kept, defaults)) {
+            std::printf("no inputs\n");
+        }
+    });
+    bench::printSpread("gather a refresh's inputs ms", gather.processor, "(goal <= 16 ms)");
+    const std::shared_ptr<KeywordResult> ticked = stored.run->keywords()[count / 2];
+    const Timings tick = timings([&] {
+        ticked->setSelected(!ticked->selected());
+        if (!RunPlan::inputs(*stored.app, *stored.run, runRows.rows(), defaults)) {
+            std::printf("no inputs\n");
+        }
+    });
+    bench::printSpread("take a tick and gather ms", tick.processor, "(goal <= 16 ms)");
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The store reads and writes through Qt's SQL plug-in, which needs an application object.
+    QCoreApplication application(argc, argv);
     const Timings small = planTimings(5000);
     const Timings large = planTimings(50000);
     print("keyword plan, 5,000 rows", small, "");
@@ -259,5 +360,6 @@ int main() {
               }
           }),
           "");
+    windowThread(50000);
     return 0;
 }
