@@ -1,10 +1,13 @@
 #include "plan/RunPlan.h"
 
+#include <QSet>
+
 #include "model/AnalysisRun.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/FillKeywordField.h"
 #include "plan/PoolExclusions.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -29,11 +32,39 @@ std::optional<RunPlan::Inputs> RunPlan::inputs(const TrackedApp& app, const Anal
     in.listing.name = in.title;
     in.listing.subtitle = in.planSubtitle;
     in.rows = rows;
-    for (const auto& entry : run.pool(poolThreshold, poolExclusions(app, storefront, rows))) {
+    // Only the searches the user removed are left out here; leaving out the run's own rows
+    // folds every row's text, which make() does off this thread.
+    for (const auto& entry : run.pool(poolThreshold, poolExclusions(app, storefront, {}))) {
         in.pool.append({entry.text, entry.score});
     }
     return in;
 }
+
+namespace {
+
+// The pool less the searches that are rows of the run, compared as AnalysisRun::pool compares.
+QList<std::pair<QString, double>> withoutRows(const QList<std::pair<QString, double>>& pool,
+                                              const QList<KeywordRow>& rows) {
+    if (pool.isEmpty()) {
+        return pool;
+    }
+    QSet<QString> own;
+    own.reserve(rows.size());
+    for (const KeywordRow& row : rows) {
+        own.insert(row.text.toLower());
+    }
+    QList<std::pair<QString, double>> kept;
+    kept.reserve(pool.size());
+    for (const auto& entry : pool) {
+        const QString folded = entry.first.toLower();
+        if (!own.contains(folded) && !own.contains(TextForms::collapseWhitespace(folded))) {
+            kept.append(entry);
+        }
+    }
+    return kept;
+}
+
+} // namespace
 
 RunPlan RunPlan::make(const Inputs& in) {
     RunPlan result;
@@ -50,7 +81,8 @@ RunPlan RunPlan::make(const Inputs& in) {
             result.proposals.append(std::move(proposal));
         }
     }
-    result.plan = KeywordPlan::build(in.rows, in.listing, in.fill, in.pool, in.liveKeywords);
+    result.plan = KeywordPlan::build(in.rows, in.listing, in.fill, withoutRows(in.pool, in.rows),
+                                     in.liveKeywords);
     return result;
 }
 

@@ -55,7 +55,8 @@ struct RunPlan {
         // The run's listing under the title and the Plan subtitle.
         Listing listing;
         QList<KeywordRow> rows;
-        // The run's further searches the Plan may fill with, as (text, score).
+        // The run's further searches as (text, score), less those the user removed; make()
+        // leaves out those that are rows.
         QList<std::pair<QString, double>> pool;
         QString liveKeywords;
     };

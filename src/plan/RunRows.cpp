@@ -21,6 +21,11 @@ const QList<KeywordRow>& RunRows::rows() {
     if (!m_read) {
         m_rows = KeywordRow::rows(*m_run);
         m_read = true;
+        m_places.clear();
+        m_places.reserve(m_rows.size());
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            m_places.insert(m_rows[index].id, index);
+        }
         followResults();
     }
     return m_rows;
@@ -52,8 +57,10 @@ void RunRows::resultChanged(const KeywordResult& result) {
         return;
     }
     bool ticked = false;
-    for (KeywordRow& row : m_rows) {
-        if (row.id == result.id() && row.selected != result.selected()) {
+    for (auto place = m_places.constFind(result.id());
+         place != m_places.cend() && place.key() == result.id(); ++place) {
+        KeywordRow& row = m_rows[*place];
+        if (row.selected != result.selected()) {
             row.selected = result.selected();
             ticked = true;
         }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QList>
+#include <QMultiHash>
+#include <QUuid>
 #include <QMetaObject>
 #include <QSet>
 
@@ -35,6 +37,8 @@ private:
 
     std::shared_ptr<AnalysisRun> m_run;
     QList<KeywordRow> m_rows;
+    // Where each result's rows are among m_rows.
+    QMultiHash<QUuid, qsizetype> m_places;
     bool m_read = false;
     QList<QMetaObject::Connection> m_links;
     // The results whose tick the rows carry.
