@@ -6,7 +6,7 @@
 
 namespace vantora {
 
-bool fillKeywordField(const UserDefaults& defaults) {
+bool fillKeywordFieldSetting(const UserDefaults& defaults) {
     return defaults.boolean(QString::fromUtf16(fillKeywordFieldKey)).value_or(true);
 }
 

@@ -11,7 +11,7 @@ class UserDefaults;
 inline constexpr char16_t fillKeywordFieldKey[] = u"settings.fillKeywordField";
 
 // On when never set.
-bool fillKeywordField(const UserDefaults& defaults);
+bool fillKeywordFieldSetting(const UserDefaults& defaults);
 
 void setFillKeywordField(UserDefaults& defaults, bool fill);
 

@@ -25,7 +25,7 @@ std::optional<RunPlan::Inputs> RunPlan::inputs(const TrackedApp& app, const Anal
     in.currentSubtitle = app.subtitle(storefront);
     in.title = app.liveName(storefront).value_or(listing->name);
     in.planSubtitle = subtitle.value_or(in.currentSubtitle);
-    in.fill = fillKeywordField(defaults);
+    in.fill = fillKeywordFieldSetting(defaults);
     in.live = app.liveSnapshot(storefront);
     in.liveKeywords = in.live ? in.live->keywords() : QString();
     in.listing = std::move(*listing);

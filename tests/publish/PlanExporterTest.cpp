@@ -212,9 +212,9 @@ TEST_F(PlanExporterTest, TheNewestRunOfAStorefrontNamesTheFileByItsUtcDay) {
 }
 
 TEST_F(PlanExporterTest, FillingTheKeywordFieldIsOnUntilTurnedOff) {
-    EXPECT_TRUE(fillKeywordField(defaults));
+    EXPECT_TRUE(fillKeywordFieldSetting(defaults));
     defaults.setBoolean(QStringLiteral("settings.fillKeywordField"), false);
-    EXPECT_FALSE(fillKeywordField(defaults));
+    EXPECT_FALSE(fillKeywordFieldSetting(defaults));
 }
 
 } // namespace
