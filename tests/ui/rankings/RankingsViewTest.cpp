@@ -154,6 +154,14 @@ TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
         shown.setPlainText(tip);
     }
     EXPECT_EQ(shown.toPlainText(), failure);
+
+    // However long the failure, the page asks for no more width than without it: the line
+    // elides, and the sidebar beside the page keeps its width.
+    services->analysis().ranks().setErrors(
+        {{QStringLiteral("123|us"), failure.repeated(4)}});
+    settle();
+    EXPECT_LE(view.minimumSizeHint().width(), 743);
+    EXPECT_EQ(view.statusText(), QStringLiteral("Rank check failed: ") + failure.repeated(4));
 }
 
 TEST_F(RankingsViewTest, FilterSortAndRemove) {

@@ -25,6 +25,7 @@
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
 #include "support/WaitUntil.h"
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -292,6 +293,7 @@ TEST(MainWindowTest, LooksRightWithApps) {
     window.resize(1100, 700);
     window.session().model().setSection(RunTab::Keywords);
     window.show();
+    EXPECT_EQ(test::pictureFaults(window), QStringList());
     test::saveShots(window, QStringLiteral("shell-main-window"));
     test::saveShots(*window.sidebar(), QStringLiteral("shell-sidebar"));
 }
