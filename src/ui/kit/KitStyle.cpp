@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -152,6 +153,15 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         }
     }
     painter->restore();
+}
+
+void KitStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* area = qobject_cast<QScrollArea*>(widget);
+        area != nullptr && area->accessibleName().isEmpty() &&
+        area->focusPolicy() == Qt::StrongFocus) {
+        area->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void applyKitStyle() {

@@ -28,6 +28,11 @@ public:
                             QPainter* painter, const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    // A scroll area that only holds a page takes no Tab stop of its own: focused, it would show
+    // nothing, and Tab already scrolls to the controls inside it. One the program names (a list
+    // the keyboard moves through) keeps its stop.
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
 };
 
 // Installs the kit's style on the application.

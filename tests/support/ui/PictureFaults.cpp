@@ -59,16 +59,21 @@ void geometryFaults(QWidget& root, QStringList& faults) {
 } // namespace
 
 QStringList pictureFaults(QWidget& widget) {
+    return pictureFaults(widget, DynamicColor(lightPalette().color(QPalette::Window),
+                                              darkPalette().color(QPalette::Window)));
+}
+
+QStringList pictureFaults(QWidget& widget, const DynamicColor& corner) {
     QStringList faults;
     for (const bool dark : {false, true}) {
         const QImage image = renderWidget(widget, dark, 1);
-        const QColor window = (dark ? darkPalette() : lightPalette()).color(QPalette::Window);
+        const QColor window = corner.resolve(dark);
         const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
         if (image.isNull() || inkShare(image) == 0) {
             faults.append(QStringLiteral("nothing is drawn in ") + scheme);
             continue;
         }
-        // The corner shows the page behind the parts, in the scheme's window colour.
+        // The corner shows the page behind the parts, in the scheme's colour for it.
         if (QColor(image.pixel(0, 0)).rgb() != window.rgb()) {
             faults.append(QStringLiteral("the background in %1 is %2, not %3")
                               .arg(scheme, QColor(image.pixel(0, 0)).name(), window.name()));

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "ui/kit/DynamicColor.h"
+
 class QWidget;
 
 namespace vantora::test {
@@ -11,5 +13,7 @@ namespace vantora::test {
 // without an ellipsis, a window background other than the scheme's, or a picture with nothing
 // drawn on it. Looked at in light and in dark.
 QStringList pictureFaults(QWidget& widget);
+// The same, for a widget whose top-left corner shows a surface of its own, in `corner`.
+QStringList pictureFaults(QWidget& widget, const DynamicColor& corner);
 
 } // namespace vantora::test

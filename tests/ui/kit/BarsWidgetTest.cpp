@@ -76,7 +76,7 @@ TEST(BarsWidgetTest, GalleryOfBarsInEveryState) {
     column->addWidget(new SegmentedBar({{3, Palette::success()}, {2, Palette::teal()}}, 4, 8,
                                        nullptr, &page));
     page.resize(200, 220);
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("bars"));
 }
 
@@ -143,7 +143,7 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     flow->addWidget(new CoverageChange(Coverage::partly, Coverage::none, &page));
     page.resize(360, flow->heightForWidth(360));
     EXPECT_GT(page.height(), 60);
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("chips"));
 }
 
@@ -156,7 +156,7 @@ TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     for (const double size : {16.0, 36.0, 64.0}) {
         row->addWidget(new VantoraMark(size, Palette::accent(), &page));
     }
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("mark"));
 }
 

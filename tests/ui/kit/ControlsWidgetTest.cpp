@@ -86,7 +86,7 @@ TEST(PillButtonTest, GalleryOfPills) {
             column->addLayout(row);
         }
     }
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("pills"));
 }
 
@@ -217,7 +217,7 @@ TEST(GlassSegmentedTest, GalleryOfSegmentedControls) {
     column->addWidget(hugging);
     column->addWidget(filling);
     page.resize(420, page.sizeHint().height());
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("segmented"));
 }
 
@@ -291,7 +291,7 @@ TEST(CodeFieldTest, GalleryOfCodeStates) {
     page.show();
     first->input()->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("code-field"));
 }
 

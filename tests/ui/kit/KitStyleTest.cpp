@@ -73,9 +73,9 @@ TEST(KitStyleTest, CheckBoxesAreFilledWithTheAccentWhenOn) {
         const QRect box =
             on->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, on);
         EXPECT_EQ(box.width(), KitStyle::checkBoxSide);
-        const QPoint inside = on->mapTo(&page, box.topLeft() + QPoint(3, box.height() / 2));
+        const QPoint inside = on->mapTo(&page, box.topLeft() + QPoint(box.width() / 2, 3));
         EXPECT_EQ(QColor(image.pixel(inside)).rgb(), Palette::accent().resolve(palette).rgb());
-        const QPoint empty = off->mapTo(&page, box.topLeft() + QPoint(3, box.height() / 2));
+        const QPoint empty = off->mapTo(&page, box.topLeft() + QPoint(box.width() / 2, 3));
         EXPECT_EQ(QColor(image.pixel(empty)).rgb(), Palette::surface().resolve(palette).rgb());
     }
 }

@@ -115,7 +115,7 @@ TEST(FormsWidgetTest, GalleryOfFormParts) {
         new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary),
         new PillButton(QStringLiteral("Add App"), PillButton::Kind::prominent), &page));
     page.resize(420, page.sizeHint().height());
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("forms"));
 }
 
@@ -175,7 +175,7 @@ TEST(EmptyStateWidgetTest, GalleryOfEmptyStatesAndSkeletons) {
     column->addWidget(new SkeletonTile(&reduced, &page));
     column->addWidget(new SkeletonChart(12, 80, &reduced, &page));
     page.resize(460, page.sizeHint().height());
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("empty-states"));
 }
 
@@ -278,7 +278,7 @@ TEST(InspectorWidgetTest, GalleryOfInspectorParts) {
     toggle->setShown(true);
     column->addWidget(toggle);
     page.resize(340, page.sizeHint().height());
-    EXPECT_EQ(test::pictureFaults(page), QStringList());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("inspector"));
 }
 

@@ -148,7 +148,7 @@ TEST(SymbolCoverageTest, GalleryOfEverySymbol) {
     }
     std::sort(names.begin(), names.end());
     SymbolCoverageSheet sheet(names);
-    EXPECT_EQ(test::pictureFaults(sheet), QStringList());
+    EXPECT_EQ(test::pictureFaults(sheet).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(sheet, QStringLiteral("kit-symbols"));
 }
 

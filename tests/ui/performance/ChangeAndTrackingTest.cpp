@@ -94,7 +94,7 @@ TEST(ChangeResultsTextsTest, TrafficGroupsAndSpokenCoverage) {
 TEST(ChangeResultsTextsTest, SheetLooksRight) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ChangeResultsSheet sheet(changeImpact());
-    EXPECT_EQ(test::pictureFaults(sheet), QStringList());
+    EXPECT_EQ(test::pictureFaults(sheet).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(sheet, QStringLiteral("performance-change-results"));
 }
 

@@ -95,7 +95,7 @@ TEST(TabFocusTest, EveryTabStopOfTheMainWindowIsSeenWithItsFocus) {
     for (const RunTab section : {RunTab::Plan, RunTab::Keywords, RunTab::Rankings}) {
         SCOPED_TRACE(int(section));
         window.session().model().setSection(section);
-        EXPECT_EQ(tabStopsShowingNothing(window), QStringList());
+        EXPECT_EQ(tabStopsShowingNothing(window).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 
@@ -105,7 +105,7 @@ TEST(TabFocusTest, EveryTabStopOfEverySettingsTabIsSeenWithItsFocus) {
     for (int tab = 0; tab < window.tabs()->count(); ++tab) {
         SCOPED_TRACE(window.tabs()->tabText(tab).toStdString());
         window.tabs()->setCurrentIndex(tab);
-        EXPECT_EQ(tabStopsShowingNothing(window), QStringList());
+        EXPECT_EQ(tabStopsShowingNothing(window).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 
