@@ -121,8 +121,11 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_progress->setMaximumHeight(6);
     headerRow->addWidget(m_progress);
     // A failure names outside words of any length: the line elides rather than widen the page.
+    // It takes the room before the check button (the stretch only while it is hidden), its
+    // words against the button.
     m_status = new ElidedLabel(TextStyle::caption, Palette::textSecondary());
-    headerRow->addWidget(m_status);
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    headerRow->addWidget(m_status, 100);
     m_failure = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14, hueSolid(Hue::warning));
     headerRow->addWidget(m_failure);
     m_check = new PillButton(QStringLiteral("Check Ranks Now"), PillButton::Kind::secondary);

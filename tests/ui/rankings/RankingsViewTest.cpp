@@ -22,6 +22,7 @@
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/rankings/RankingsView.h"
@@ -161,6 +162,12 @@ TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
         {{QStringLiteral("123|us"), failure.repeated(4)}});
     settle();
     EXPECT_LE(view.minimumSizeHint().width(), 743);
+    // What room there is shows the start of it, cut with an ellipsis.
+    const auto* line = view.findChild<ElidedLabel*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Rank check failed: iTunes search")))
+        << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(view.statusText(), QStringLiteral("Rank check failed: ") + failure.repeated(4));
 }
 
