@@ -4,10 +4,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QApplication>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTableView>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
@@ -301,23 +297,15 @@ TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {
     window.setSection(RunTab::Keywords);
     ASSERT_TRUE(waitFor([column] { return column->width() == 360; }));
 
-    // Narrower, the inspector gives way first: it narrows, and the table keeps its columns'
-    // room without scrolling sideways.
+    // Narrower, the inspector gives way first: it narrows, and the table keeps the room its
+    // columns need without scrolling sideways (the table itself is held to that width by the
+    // keyword screens' tests).
     const int body = keywordTableNarrowest() + 5 + 320;
     window.setWindowWidth(body + window.sidebarWidth());
     view.resize(body, 800);
     ASSERT_TRUE(view.inspectorShown());
     ASSERT_TRUE(waitFor([column] { return column->width() == 320; }));
-    QTableView* table = nullptr;
-    for (QTableView* candidate : view.findChildren<QTableView*>()) {
-        if (!column->isAncestorOf(candidate) && candidate->isVisible()) {
-            table = candidate;
-        }
-    }
-    ASSERT_NE(table, nullptr);
-    QApplication::processEvents();
-    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
-    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+    EXPECT_EQ(split->sizes().value(0), keywordTableNarrowest());
 }
 
 TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
