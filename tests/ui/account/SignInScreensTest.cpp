@@ -178,8 +178,6 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     gate.show();
     auto* logo = gate.findChild<FloatingLogo*>();
     ASSERT_NE(logo, nullptr);
-    auto* drift = logo->findChild<QVariantAnimation*>();
-    ASSERT_NE(drift, nullptr);
     ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
     // Whatever the first showing left to paint is painted now.
     gate.repaint();
@@ -190,7 +188,6 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     PaintedAreas backdrop(&gate);
     PaintedAreas panel(gate.panel());
     PaintedAreas mark(logo);
-    drift->setCurrentTime(FloatingLogo::cycleMs / 2);
     ASSERT_TRUE(signInWaitUntil([&] { return !mark.areas.isEmpty(); }));
     const QRect square(logo->mapTo(gate.panel(), QPoint(0, 0)), logo->size());
     EXPECT_TRUE(backdrop.areas.isEmpty());
