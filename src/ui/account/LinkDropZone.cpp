@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/account/OnboardingRules.h"
+#include "account/OnboardingRules.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"

@@ -6,7 +6,7 @@
 
 #include "ui/account/ClickThrough.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/account/StepIcon.h"
+#include "ui/kit/StepIcon.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"

@@ -9,7 +9,7 @@
 #include "app/WindowModel.h"
 #include "ui/account/ClickThrough.h"
 #include "ui/account/LinkDropZone.h"
-#include "ui/account/StepIcon.h"
+#include "ui/kit/StepIcon.h"
 #include "ui/account/TextLinkButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"

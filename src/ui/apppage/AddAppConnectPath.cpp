@@ -1,4 +1,4 @@
-#include "ui/apppage/LayoutFilling.h"
+#include "ui/kit/LayoutFilling.h"
 #include "ui/apppage/AddAppConnectPath.h"
 
 #include <QHBoxLayout>

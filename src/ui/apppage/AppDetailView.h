@@ -11,8 +11,8 @@
 #include "app/RunTab.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/PageAnalysisStarter.h"
-#include "ui/keywords/CSVDocument.h"
-#include "ui/shell/ScreenContext.h"
+#include "publish/CSVDocument.h"
+#include "app/ScreenContext.h"
 
 class QDialog;
 

@@ -14,7 +14,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
-#include "ui/apppage/LayoutFilling.h"
+#include "ui/kit/LayoutFilling.h"
 #include "ui/apppage/StatusDot.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/FieldLabel.h"

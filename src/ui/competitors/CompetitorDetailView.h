@@ -11,8 +11,8 @@
 #include "analysis/CompetitorEntry.h"
 #include "appstore/ITunesAppDetail.h"
 #include "plan/KeywordRow.h"
-#include "ui/competitors/CoalescedCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/CoalescedCall.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 

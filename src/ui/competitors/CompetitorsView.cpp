@@ -27,7 +27,7 @@
 #include "ui/competitors/CompetitorsCellDelegate.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
@@ -36,7 +36,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {

@@ -10,10 +10,10 @@
 #include <qcorotask.h>
 #include <QWidget>
 
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/CoalescedCall.h"
 #include "ui/competitors/CompetitorRow.h"
 #include "ui/competitors/CompetitorsTabState.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QMenu;
 class QTableView;

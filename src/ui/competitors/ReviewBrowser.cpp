@@ -10,7 +10,7 @@
 #include "model/Storefront.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GlassSegmented.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "appstore/CompetitorStore.h"
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/CoalescedCall.h"
 #include "ui/competitors/ReviewFilter.h"
 
 class QGridLayout;

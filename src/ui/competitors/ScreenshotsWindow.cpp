@@ -21,7 +21,7 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/kit/GlassSegmented.h"

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/CoalescedCall.h"
 
 class QLabel;
 class QScrollArea;

@@ -32,8 +32,8 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WordChipKind.h"
-#include "ui/plan/NextTurn.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

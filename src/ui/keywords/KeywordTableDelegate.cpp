@@ -21,10 +21,10 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/TopAppsStack.h"
-#include "ui/plan/PlanBits.h"
-#include "ui/rankings/ChanceLabel.h"
-#include "ui/rankings/RankPosition.h"
-#include "ui/rankings/RankTrend.h"
+#include "ui/kit/PlanBits.h"
+#include "ui/kit/ChanceLabel.h"
+#include "ui/kit/RankPosition.h"
+#include "ui/kit/RankTrend.h"
 
 namespace vantora {
 

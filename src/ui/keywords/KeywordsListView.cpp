@@ -39,8 +39,8 @@
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
-#include "ui/plan/NextTurn.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonChart.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/SmallSpinner.h"
 
 namespace vantora {
 

@@ -24,16 +24,16 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TrendLabel.h"
-#include "ui/performance/CenteredState.h"
+#include "ui/kit/CenteredState.h"
 #include "ui/performance/DiagnosisCard.h"
 #include "ui/performance/FadeIn.h"
 #include "ui/performance/PerformanceSkeleton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/performance/SearchChartsCard.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/SmallSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/CoalescedRefresh.h"
 
 namespace vantora {
 

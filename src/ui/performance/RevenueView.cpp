@@ -29,14 +29,14 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TrendChart.h"
 #include "ui/performance/AlternateRowTint.h"
-#include "ui/performance/CenteredState.h"
+#include "ui/kit/CenteredState.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/performance/SideBySide.h"
-#include "ui/performance/SmallSpinner.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/SmallSpinner.h"
+#include "ui/kit/CoalescedRefresh.h"
 
 namespace vantora {
 

@@ -20,7 +20,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/CoalescedRefresh.h"
 
 namespace vantora {
 

@@ -22,7 +22,7 @@
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldView.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 
 namespace vantora {

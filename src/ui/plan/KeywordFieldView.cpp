@@ -18,7 +18,7 @@
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 

@@ -12,7 +12,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/GhostFields.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanStateTexts.h"
 #include "ui/plan/StorefrontChip.h"
 

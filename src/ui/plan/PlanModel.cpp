@@ -10,7 +10,7 @@
 #include "plan/PoolExclusions.h"
 #include "platform/UserDefaults.h"
 #include "publish/PlanExporter.h"
-#include "ui/publish/ReviewPlans.h"
+#include "publish/PlanLocale.h"
 
 namespace vantora {
 
@@ -123,7 +123,7 @@ PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
     }
     model.diagnosis = SubtitleAdvisor::diagnose(rows, model.planTitle, model.planSubtitle);
     model.previewing = model.planSubtitle != model.currentSubtitle;
-    model.planChange.locale = ReviewPlans::planLocale(app, storefront);
+    model.planChange.locale = planLocale(app, storefront);
     model.planChange.planLocale = model.planChange.locale;
     if (model.previewing) {
         model.planChange.subtitle = model.planSubtitle;

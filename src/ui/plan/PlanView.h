@@ -7,7 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
+#include "app/ScreenParts.h"
 #include "ui/plan/PlanModel.h"
 
 class QStackedLayout;
@@ -65,9 +66,9 @@ private:
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
     // The two forms of the tracking section, handed the listings on every refresh.
-    QPointer<QWidget> m_trackingUpdate;
-    QPointer<QWidget> m_trackingHeadline;
-    QPointer<QWidget> m_publishCard;
+    ScreenParts::TrackingPart m_trackingUpdate;
+    ScreenParts::TrackingPart m_trackingHeadline;
+    ScreenParts::PublishPart m_publishCard;
 
     QStackedLayout* m_stack;
     Page* m_page;

@@ -15,7 +15,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/ProposalRow.h"
 #include "ui/plan/SplitColumns.h"

@@ -10,7 +10,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
 #include "ui/plan/CoveredSearches.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/SplitColumns.h"
 #include "ui/plan/SuggestionRow.h"
 

@@ -10,7 +10,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/plan/CardHeader.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

@@ -37,12 +37,12 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/PlainText.h"
-#include "ui/performance/CenteredState.h"
-#include "ui/rankings/RankPosition.h"
-#include "ui/rankings/RankTrend.h"
+#include "ui/kit/CenteredState.h"
+#include "ui/kit/RankPosition.h"
+#include "ui/kit/RankTrend.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/SearchGlanceView.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/CoalescedRefresh.h"
 
 namespace vantora {
 

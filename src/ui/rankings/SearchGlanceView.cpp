@@ -20,11 +20,11 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/CoalescedRefresh.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/SmallSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 
 namespace vantora {
 

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/shell/NextTurnCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/NextTurnCall.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
-#include "ui/shell/NextTurnCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/NextTurnCall.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 

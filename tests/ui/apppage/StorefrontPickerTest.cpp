@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/WidgetShots.h"
-#include "ui/apppage/StorefrontPicker.h"
-#include "ui/apppage/StorefrontRow.h"
-#include "ui/apppage/StorefrontSearchList.h"
+#include "ui/kit/StorefrontPicker.h"
+#include "ui/kit/StorefrontRow.h"
+#include "ui/kit/StorefrontSearchList.h"
 #include "ui/kit/InputField.h"
 
 namespace vantora {

@@ -209,7 +209,7 @@ TEST(MainWindowTest, SettingsOpenOnTheTabTheButtonIsAbout) {
     settings->tabs()->setCurrentIndex(int(SettingsTab::account));
     auto app = fixture.addApp(QStringLiteral("100"), QStringLiteral("Lumen"));
     std::unique_ptr<QWidget> performance(ScreenFactory::performanceSection(
-        ScreenContext{*fixture.services, model}, app, &window));
+        ScreenContext{*fixture.services, model, ScreenFactory::parts()}, app, &window));
     performance->show();
     PillButton* open = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
