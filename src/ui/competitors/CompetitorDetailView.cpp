@@ -145,7 +145,7 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     , m_rows(KeywordRow::rows(*m_run))
     , m_storefront(m_run->storefront().toLower())
     , m_column(new QWidget(this))
-    , m_render(this, [this] { render(); }) {
+    , m_render([this] { render(); }) {
     setObjectName(QStringLiteral("competitorPage"));
     setAccessibleName(QStringLiteral("Competitor"));
     setFrameShape(QFrame::NoFrame);
@@ -208,7 +208,7 @@ void CompetitorDetailView::setSaveError(const std::optional<QString>& error) {
 }
 
 void CompetitorDetailView::scheduleRender() {
-    m_render.schedule();
+    m_render.request();
 }
 
 void CompetitorDetailView::render() {

@@ -86,7 +86,7 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_table(new QTableView(this))
     , m_tableArea(new QWidget(this))
     , m_bottom(new QWidget(this))
-    , m_rebuild(this, [this] { rebuild(); }) {
+    , m_rebuild([this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Competitors"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +213,7 @@ void CompetitorsView::refresh() {
 }
 
 void CompetitorsView::scheduleRebuild() {
-    m_rebuild.schedule();
+    m_rebuild.request();
 }
 
 void CompetitorsView::sortBy(int column) {

@@ -53,7 +53,7 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
     , m_readAll(new QWidget(this))
     , m_body(new QWidget(this))
     , m_bodyLayout(new QVBoxLayout(m_body))
-    , m_rebuild(this, [this] { rebuild(); }) {
+    , m_rebuild([this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Reviews"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +158,7 @@ QList<AppReview> ReviewBrowser::loaded() const {
 }
 
 void ReviewBrowser::scheduleRebuild() {
-    m_rebuild.schedule();
+    m_rebuild.request();
 }
 
 void ReviewBrowser::rebuildReadAll() {

@@ -10,12 +10,13 @@ class AnalysisSession;
 class Observable;
 
 // Runs an action once at the next turn of the event loop, however often it was asked for in
-// this one, so that a burst of changes makes one redraw.
+// this one, so that a burst of changes makes one redraw. Nothing runs once it is gone, so a
+// view may hold one as a member without a parent.
 class NextTurn : public QObject {
     Q_OBJECT
 
 public:
-    NextTurn(std::function<void()> action, QObject* parent);
+    explicit NextTurn(std::function<void()> action, QObject* parent = nullptr);
 
     void request();
     // Requests a run whenever the observable changes.

@@ -33,7 +33,8 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/kit/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -75,11 +76,11 @@ PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
     , m_actions(std::move(actions))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Performance"));
-    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
     // The session decides whether a download is due; asking again while it syncs does nothing.
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();

@@ -36,7 +36,8 @@
 #include "ui/kit/ShortDayText.h"
 #include "ui/performance/SideBySide.h"
 #include "ui/kit/SmallSpinner.h"
-#include "ui/kit/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -77,11 +78,11 @@ RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::share
     , m_openSettings(std::move(openSettings))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Revenue"));
-    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();
 }

@@ -1,25 +1,9 @@
-#include "ui/kit/CoalescedRefresh.h"
+#include "ui/kit/ContentSwap.h"
 
 #include <QLayout>
-#include <QTimer>
 #include <QWidget>
 
 namespace vantora {
-
-CoalescedRefresh::CoalescedRefresh(std::function<void()> refresh, QObject* parent)
-    : QObject(parent)
-    , m_refresh(std::move(refresh)) {}
-
-void CoalescedRefresh::request() {
-    if (m_queued) {
-        return;
-    }
-    m_queued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_queued = false;
-        m_refresh();
-    });
-}
 
 void swapContent(QLayout& layout, QWidget*& current, QWidget* next) {
     if (current) {
