@@ -1,3 +1,4 @@
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/LayoutFilling.h"
 #include "ui/apppage/AddAppConnectPath.h"
 
@@ -219,7 +220,7 @@ void AddAppConnectPath::refresh() {
         row->setArtwork(info != m_infos.infos().constEnd() ? info->artworkURL : std::nullopt);
     }
     auto* errorLayout = m_importErrorHost->layout();
-    emptyLayout(errorLayout);
+    clearLayout(errorLayout);
     if (m_request.importError()) {
         errorLayout->addWidget(new StatusLine(*m_request.importError(),
                                               QStringLiteral("xmark.circle"),

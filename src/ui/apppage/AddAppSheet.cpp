@@ -1,4 +1,4 @@
-#include "ui/kit/LayoutFilling.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/apppage/AddAppSheet.h"
 
 #include <QShowEvent>
@@ -151,7 +151,7 @@ void AddAppSheet::refresh() {
     if (progress != m_progress) {
         m_progress = progress;
         auto* layout = m_progressHost->layout();
-        emptyLayout(layout);
+        clearLayout(layout);
         if (!progress.isEmpty()) {
             layout->addWidget(progressNote(progress, m_progressHost));
         }

@@ -1,6 +1,5 @@
 #include "ui/kit/LayoutFilling.h"
 
-#include <QLayout>
 #include <QPainter>
 #include <QToolButton>
 
@@ -41,13 +40,6 @@ protected:
 };
 
 } // namespace
-
-void emptyLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
 
 QToolButton* textLinkButton(const QString& text, QWidget* parent) {
     auto* button = new AccentTextButton(parent);

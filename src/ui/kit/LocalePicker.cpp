@@ -1,3 +1,4 @@
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/LayoutFilling.h"
 #include "ui/kit/LocalePicker.h"
 
@@ -159,7 +160,7 @@ QWidget* LocalePicker::section(const QString& title, QWidget* count, QList<QWidg
 
 void LocalePicker::rebuild() {
     auto* body = m_body->layout();
-    emptyLayout(body);
+    clearLayout(body);
     m_rows.clear();
     m_fetchableSection = nullptr;
     m_fetchableCount = nullptr;

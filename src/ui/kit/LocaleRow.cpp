@@ -1,4 +1,4 @@
-#include "ui/kit/LayoutFilling.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/LocaleRow.h"
 
 #include <QCheckBox>
@@ -112,7 +112,7 @@ void LocaleRow::setTick(bool ticked, bool locked, bool disabled) {
     m_check->setEnabled(!locked && !disabled);
     m_takesClicks = !locked && !disabled;
     auto* trailing = m_trailing->layout();
-    emptyLayout(trailing);
+    clearLayout(trailing);
     QStringList texts;
     if (locked) {
         trailing->addWidget(new Chip(ChipLook::badge(QStringLiteral("On screen"),
@@ -145,7 +145,7 @@ void LocaleRow::setFetch(std::optional<LocaleFetchState> state, bool disabled) {
     m_stateShown = true;
     m_shownState = state;
     auto* trailing = m_trailing->layout();
-    emptyLayout(trailing);
+    clearLayout(trailing);
     m_fetch = nullptr;
     m_trailingText.clear();
     if (!state) {

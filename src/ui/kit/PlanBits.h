@@ -11,7 +11,6 @@ class QPainter;
 class QRectF;
 class QColor;
 class QWidget;
-class QLayout;
 
 namespace vantora {
 
@@ -31,8 +30,6 @@ QWidget* statusRow(const QString& text, const QString& symbol, DynamicColor tint
 QString drawable(const QString& symbol);
 // Draws the symbol from whichever of the kit's drawings has it; nothing when neither does.
 void paintSymbol(QPainter& painter, const QString& symbol, const QRectF& box, const QColor& colour);
-// Deletes every item and widget of a layout.
-void clear(QLayout* layout);
 
 } // namespace PlanBits
 

@@ -10,6 +10,7 @@
 
 #include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
@@ -174,11 +175,11 @@ void KeywordFieldCard::setInputs(const Inputs& inputs) {
 }
 
 void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
-    PlanBits::clear(m_infoSlot);
+    clearLayout(m_infoSlot);
     m_info = new InfoButton(PlanTexts::keywordFieldInfo(pack), QStringLiteral("Keyword field"));
     m_infoSlot->addWidget(m_info);
 
-    PlanBits::clear(m_legend);
+    clearLayout(m_legend);
     auto* row = static_cast<QHBoxLayout*>(m_legend);
     const qsizetype characters = TextForms::graphemeCount(pack.field);
     const bool green = characters >= 90 && characters <= 100;
@@ -197,7 +198,7 @@ void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
 }
 
 void KeywordFieldCard::rebuildLive() {
-    PlanBits::clear(m_live);
+    clearLayout(m_live);
     if (m_inputs.live) {
         // The hairline keeps 6 pixels above and below it besides the card's own 14 between
         // its parts.

@@ -20,6 +20,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -160,7 +161,7 @@ void PlanView::refresh() {
     }
     if (noRoomKey != m_noRoomKey) {
         m_noRoomKey = noRoomKey;
-        PlanBits::clear(m_noRoom->layout());
+        clearLayout(m_noRoom->layout());
         if (noRoomShown) {
             m_noRoom->layout()->addWidget(new NoRoomCard(model.plan.noRoomFor));
         }
@@ -192,7 +193,7 @@ void PlanView::refreshHeader() {
         return;
     }
     m_headerKey = key;
-    PlanBits::clear(m_header);
+    clearLayout(m_header);
     m_trackingUpdate = m_context.parts.trackingSection(m_context, m_run, m_app,
                                                        ScreenParts::TrackingForm::update, nullptr);
     m_trackingUpdate.setListings(m_model.liveState, m_model.plannedState);
@@ -206,7 +207,7 @@ void PlanView::refreshStatus() {
         return;
     }
     m_statusKey = oneLiner;
-    PlanBits::clear(m_status);
+    clearLayout(m_status);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     if (oneLiner.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
 #include "ui/kit/Hue.h"
@@ -59,15 +60,15 @@ void TitleCard::setInputs(const Inputs& inputs) {
     m_counter->setCount(TextForms::graphemeCount(inputs.current));
     m_counter->setReduceMotion(reduced);
     if (!wellSame) {
-        PlanBits::clear(m_wellSlot);
+        clearLayout(m_wellSlot);
         m_wellSlot->addWidget(new FieldWell(
             inputs.current.isEmpty() ? QStringLiteral("—") : inputs.current,
             inputs.isConnected ? std::optional(FieldBadge{FieldBadge::Kind::live, {}})
                                : std::nullopt));
     }
     if (!wordsSame) {
-        PlanBits::clear(m_words);
-        PlanBits::clear(m_columns->right());
+        clearLayout(m_words);
+        clearLayout(m_columns->right());
         QStringList covered;
         QList<PlanSuggestion> fresh;
         for (const PlanSuggestion& suggestion : inputs.suggestions) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -71,7 +72,7 @@ void WeakFitCard::setItems(const QList<WeakFitItem>& items) {
     }
     m_items = items;
     m_hasItems = true;
-    PlanBits::clear(m_body);
+    clearLayout(m_body);
     if (items.isEmpty()) {
         m_body->addWidget(PlanBits::label(QStringLiteral("Nothing to warn about in this set."), 13,
                                           QFont::Normal, hueColor(Hue::neutral)));
