@@ -72,7 +72,7 @@ ScreenParts::TrackingPart FactoryParts::trackingSection(ScreenContext context,
                                                        TrackingForm form, QWidget* parent) const {
     // The live listing of the run's storefront; without one, the app's name and subtitle with
     // an empty keyword field. The Plan page hands over its planned listing through
-    // setTrackingListings; until then the plan reads as the live listing.
+    // its part's setListings; until then the plan reads as the live listing.
     ListingState live;
     if (const auto snapshot = app->liveSnapshot(run->storefront())) {
         live = {snapshot->name(), snapshot->subtitle(), snapshot->keywords(), snapshot->versionString()};

@@ -17,6 +17,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/kit/StorefrontPicker.h"
