@@ -312,9 +312,9 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
     m_toolbar->setState(std::move(s));
 }
 
-double AppDetailView::contentNarrowest(RunTab section) {
+double AppDetailView::contentNarrowest(RunTab section) const {
     // The keywords table's columns have fixed widths; the inspector makes way for them.
-    return section == RunTab::Keywords ? double(keywordTableNarrowest())
+    return section == RunTab::Keywords ? double(m_context.parts.keywordTableNarrowest())
                                        : AppPageRules::minimumContent;
 }
 

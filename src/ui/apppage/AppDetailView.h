@@ -68,7 +68,7 @@ protected:
 private:
     void refresh();
     // The least width the section's content needs beside the inspector.
-    static double contentNarrowest(RunTab section);
+    double contentNarrowest(RunTab section) const;
     void refreshContent(RunTab section, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
