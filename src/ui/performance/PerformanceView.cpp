@@ -31,7 +31,7 @@
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/performance/SearchChartsCard.h"
-#include "ui/kit/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/performance/Sparkline.h"
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
@@ -247,7 +247,7 @@ QWidget* PerformanceView::makeHeaderAccessory() {
         auto* loadingRow = new QHBoxLayout(loading);
         loadingRow->setContentsMargins(0, 0, 0, 0);
         loadingRow->setSpacing(6);
-        loadingRow->addWidget(new SmallSpinner(12));
+        loadingRow->addWidget(new MiniSpinner(12));
         loadingRow->addWidget(new KitLabel(
             QStringLiteral("Loading %1\u2026").arg(PeriodPhrases::last(period())),
             TextStyle::caption, Palette::textSecondary()));

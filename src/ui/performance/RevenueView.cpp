@@ -35,7 +35,7 @@
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/performance/SideBySide.h"
-#include "ui/kit/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 
@@ -161,7 +161,7 @@ void RevenueView::refresh() {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->setSpacing(10);
-        column->addWidget(new SmallSpinner(16), 0, Qt::AlignHCenter);
+        column->addWidget(new MiniSpinner(16), 0, Qt::AlignHCenter);
         column->addWidget(new KitLabel(QStringLiteral("Downloading your App Store reports\u2026"),
                                        TextStyle::body, Palette::textSecondary()),
                           0, Qt::AlignHCenter);

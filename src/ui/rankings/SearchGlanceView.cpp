@@ -23,7 +23,7 @@
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/kit/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
 #include "ui/kit/WatchToggle.h"
 
@@ -177,7 +177,7 @@ void SearchGlanceView::rebuild() {
     } else if (!m_apps) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
-        layout->addWidget(new SmallSpinner(16), 0, Qt::AlignCenter);
+        layout->addWidget(new MiniSpinner(16), 0, Qt::AlignCenter);
         next = box;
     } else {
         auto* scroll = new QScrollArea;
