@@ -190,8 +190,7 @@ void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
     }
     if (!pack.filled.isEmpty()) {
         keywordFieldLegendItem(row, PlanTexts::fillLegend(pack.filled.size()),
-                               green ? DynamicColor(QColor(52, 199, 89, 102), QColor(48, 209, 88, 102))
-                                     : DynamicColor(QColor(0, 122, 255, 38), QColor(10, 132, 255, 51)));
+                               green ? Palette::successTint() : Palette::accentTint());
     }
     keywordFieldLegendItem(row, PlanTexts::roomLegend(characters),
                            characters > 100 ? hueSolid(Hue::danger) : Palette::track());
