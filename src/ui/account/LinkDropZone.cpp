@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/account/LinkDropZone.h"
 
 #include <QDragEnterEvent>
@@ -10,6 +9,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {

@@ -21,7 +21,7 @@
 #include "account/OnboardingRules.h"
 #include "ui/account/PageDots.h"
 #include "ui/account/StepTransition.h"
-#include "ui/account/TextLinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/account/WelcomeStep.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
@@ -45,8 +45,8 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     , m_close(std::move(close))
     , m_connectStep(std::move(connectStep))
     , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
-    , m_back(new TextLinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
-    , m_skip(new TextLinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
+    , m_back(new LinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
+    , m_skip(new LinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
     , m_dots(new PageDots(OnboardingRules::pageDotCount, this))
     , m_transition(new StepTransition(this)) {
     setAutoFillBackground(true);
@@ -61,7 +61,7 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     barGrid->setContentsMargins(28, 22, 28, 0);
     barGrid->addWidget(m_dots, 0, 0, Qt::AlignCenter);
     auto* barRow = new QHBoxLayout();
-    static_cast<TextLinkButton*>(m_back)->setSymbol(QStringLiteral("chevron.left"));
+    static_cast<LinkButton*>(m_back)->setLeadingSymbol(QStringLiteral("chevron.left"));
     barRow->addWidget(m_back);
     barRow->addStretch();
     barRow->addWidget(m_skip);

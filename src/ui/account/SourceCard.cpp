@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/account/SourceCard.h"
 
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 

@@ -1,4 +1,3 @@
-#include "ui/kit/LayoutClearing.h"
 #include "ui/apppage/AddAppSheet.h"
 
 #include <QShowEvent>
@@ -16,6 +15,7 @@
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/ProgressNote.h"
 #include "ui/kit/FirstField.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/KitLabel.h"

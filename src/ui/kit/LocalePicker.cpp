@@ -1,11 +1,10 @@
-#include "ui/kit/LayoutClearing.h"
-#include "ui/kit/LayoutFilling.h"
 #include "ui/kit/LocalePicker.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/LayoutClearing.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/LocaleRow.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
@@ -181,10 +180,10 @@ void LocalePicker::rebuild() {
     m_selectAll = nullptr;
     m_clear = nullptr;
     if (m_ready.size() >= 2) {
-        m_selectAll = textLinkButton(QStringLiteral("Select All"), m_body);
-        m_clear = textLinkButton(QStringLiteral("Clear"), m_body);
-        connect(m_selectAll, &QToolButton::clicked, this, &LocalePicker::selectAll);
-        connect(m_clear, &QToolButton::clicked, this, &LocalePicker::clear);
+        m_selectAll = new LinkButton(QStringLiteral("Select All"), m_body, 12, QFont::Medium);
+        m_clear = new LinkButton(QStringLiteral("Clear"), m_body, 12, QFont::Medium);
+        connect(m_selectAll, &QAbstractButton::clicked, this, &LocalePicker::selectAll);
+        connect(m_clear, &QAbstractButton::clicked, this, &LocalePicker::clear);
         readyButtons = {m_selectAll, m_clear};
     }
     body->addWidget(section(QStringLiteral("Ready to publish"), m_readyCount, readyButtons,
@@ -204,10 +203,10 @@ void LocalePicker::rebuild() {
         }
         m_fetchableCount = new KitLabel(LocalePickerRules::fetchableCountText(m_fetchable.size()),
                                         TextStyle::footnote, Palette::textTertiary(), m_body);
-        m_findAll = textLinkButton(QString(), m_body);
+        m_findAll = new LinkButton(QString(), m_body, 12, QFont::Medium);
         m_findAll->setToolTip(QStringLiteral("Find keywords in each of these storefronts, one at "
                                              "a time, so each locale gets its own Plan"));
-        connect(m_findAll, &QToolButton::clicked, this, &LocalePicker::findAll);
+        connect(m_findAll, &QAbstractButton::clicked, this, &LocalePicker::findAll);
         m_fetchableSection = section(QStringLiteral("Find keywords first"), m_fetchableCount,
                                      {m_findAll}, fetchRows);
         body->addWidget(m_fetchableSection);
@@ -215,13 +214,14 @@ void LocalePicker::rebuild() {
     }
 
     if (!m_unavailable.isEmpty()) {
-        m_unavailableToggle = textLinkButton(
-            QStringLiteral("Not available yet (%1)").arg(m_unavailable.size()), m_body);
+        m_unavailableToggle = new LinkButton(
+            QStringLiteral("Not available yet (%1)").arg(m_unavailable.size()), m_body, 12,
+            QFont::Medium);
         m_unavailableToggle->setCheckable(true);
         m_unavailableToggle->setToolTip(
             QStringLiteral("No App Store storefront searches in these languages by default, so "
                            "Vantora can't make a Plan for them yet."));
-        connect(m_unavailableToggle, &QToolButton::clicked, this,
+        connect(m_unavailableToggle, &QAbstractButton::clicked, this,
                 [this](bool open) { setShowUnavailable(open); });
         body->addWidget(m_unavailableToggle);
         m_unavailableWell = new WellFrame(10, Palette::well(), Palette::separator(), m_body);

@@ -8,7 +8,7 @@
 
 #include "ui/kit/LocalePickerRules.h"
 
-class QToolButton;
+class QAbstractButton;
 
 namespace vantora {
 
@@ -43,9 +43,9 @@ public:
     QList<LocaleRow*> rows() const;
     QString readyCountText() const;
     QString fetchableCountText() const;
-    QToolButton* selectAllButton() const { return m_selectAll; }
-    QToolButton* clearButton() const { return m_clear; }
-    QToolButton* findAllButton() const { return m_findAll; }
+    QAbstractButton* selectAllButton() const { return m_selectAll; }
+    QAbstractButton* clearButton() const { return m_clear; }
+    QAbstractButton* findAllButton() const { return m_findAll; }
     bool showsFetchable() const;
     bool unavailableOpen() const;
 
@@ -73,10 +73,10 @@ private:
     QList<LocaleRow*> m_rows;
     KitLabel* m_readyCount = nullptr;
     KitLabel* m_fetchableCount = nullptr;
-    QToolButton* m_selectAll = nullptr;
-    QToolButton* m_clear = nullptr;
-    QToolButton* m_findAll = nullptr;
-    QToolButton* m_unavailableToggle = nullptr;
+    QAbstractButton* m_selectAll = nullptr;
+    QAbstractButton* m_clear = nullptr;
+    QAbstractButton* m_findAll = nullptr;
+    QAbstractButton* m_unavailableToggle = nullptr;
     QWidget* m_fetchableSection = nullptr;
     QWidget* m_unavailableWell = nullptr;
 };

@@ -1,4 +1,3 @@
-#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/LocaleRow.h"
 
 #include <QCheckBox>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"

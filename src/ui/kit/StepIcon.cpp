@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/StepIcon.h"
 
 #include <QPainter>
@@ -6,6 +5,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
