@@ -1,6 +1,10 @@
-// Times the unpacking of a large gzip file, made by `gzip` itself, against `gzip -dc`.
+// Times the unpacking of a large gzip file, made by `gzip` itself, against `gzip -dc`, in five
+// rounds that each time both. The program unpacks only as report sync does, handing the output
+// on in pieces; nothing unpacks a whole file into memory.
 // Goal: at least 0.9 times the speed of `gzip -dc`.
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,34 +57,47 @@ int main() {
     std::printf("GzipBench: %.1f MiB packed by gzip to %.1f MiB\n", bench::mebibytes(text.size()),
                 bench::mebibytes(packed.size()));
 
-    double gzip = bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-dc"), packedPath});
-    for (int i = 0; i < 4; ++i) {
-        gzip = std::min(gzip, bench::programSeconds(QStringLiteral("gzip"),
-                                                    {QStringLiteral("-dc"), packedPath}));
-    }
-    // Both read the packed file and unpack it whole; the output is checked outside the timing.
-    QByteArray unpacked;
-    const double inMemory = bench::bestSeconds(5, [&] {
-        unpacked = QByteArray();
+    constexpr int kRounds = 5;
+    const auto seconds = [](const auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Both sides read the packed file and unpack it whole; ours hands its output on, as
+    // `gzip -dc` writes its own away. The output is checked outside the timing.
+    const auto readPacked = [&packedPath] {
         QFile file(packedPath);
         file.open(QIODevice::ReadOnly);
-        unpacked = Gzip::gunzip(file.readAll());
-    });
-    const bool same = unpacked == text;
-    unpacked = QByteArray();
+        return file.readAll();
+    };
+    std::vector<double> gzipSeconds, streamedRatio;
     qint64 streamedBytes = 0;
-    const double streamed = bench::bestSeconds(5, [&] {
-        streamedBytes = Gzip::gunzip(packed, Gzip::defaultLimit,
-                                     [](const char*, qsizetype) {});
+    for (int round = 0; round < kRounds; ++round) {
+        const double gzip =
+            bench::programSeconds(QStringLiteral("gzip"), {QStringLiteral("-dc"), packedPath});
+        const double streamed = seconds([&] {
+            streamedBytes =
+                Gzip::gunzip(readPacked(), Gzip::defaultLimit, [](const char*, qsizetype) {});
+        });
+        gzipSeconds.push_back(gzip);
+        streamedRatio.push_back(gzip / streamed);
+    }
+    // The pieces, laid side by side, are the original text.
+    qsizetype at = 0;
+    bool same = true;
+    Gzip::gunzip(packed, Gzip::defaultLimit, [&](const char* bytes, qsizetype length) {
+        same = same && at + length <= text.size() &&
+               QByteArrayView(bytes, length) == QByteArrayView(text).sliced(at, length);
+        at += length;
     });
-    const qint64 rise = bench::peakRiseBytes([&] { Gzip::gunzip(packed); });
+    const qint64 rise = bench::peakRiseBytes([&] {
+        Gzip::gunzip(packed, Gzip::defaultLimit, [](const char*, qsizetype) {});
+    });
 
-    std::printf("  gzip -dc          %.3f s\n", gzip);
-    std::printf("  ours, to memory   %.3f s  ratio %.2fx (goal >= 0.9x), output %s\n", inMemory,
-                gzip / inMemory, same ? "identical" : "DIFFERENT");
-    std::printf("  ours, streamed    %.3f s  ratio %.2fx, %.1f MiB\n", streamed, gzip / streamed,
+    bench::printSpread("gzip -dc, seconds", gzipSeconds, "", 3);
+    bench::printSpread("streamed, x gzip -dc", streamedRatio, "(goal >= 0.9x)");
+    std::printf("  output %s\n", same ? "identical" : "DIFFERENT");
+    std::printf("  peak rise streamed %.1f MiB for %.1f MiB of output\n", bench::mebibytes(rise),
                 bench::mebibytes(streamedBytes));
-    std::printf("  peak rise to memory %.1f MiB = %.2fx the output\n", bench::mebibytes(rise),
-                double(rise) / double(text.size()));
     return same && streamedBytes == text.size() ? 0 : 1;
 }

@@ -69,10 +69,23 @@ std::shared_ptr<AnalysisRun> storeRun(ModelContext& context, int count) {
         }
         keyword.judgment.realism = index % 4;
         keyword.judgment.kind = QString::fromUtf8(kKinds[size_t(index) % kKinds.size()]);
-        keyword.serp = {SerpEntry{QStringLiteral("1"), QStringLiteral("Streaks"),
-                                  QStringLiteral("Health"), 12000},
-                        SerpEntry{QStringLiteral("2"), QStringLiteral("Habitica"),
-                                  QStringLiteral("Productivity"), 54000}};
+        // As a real judged search holds them: two sources, the classifier's probabilities and
+        // the store's first ten results.
+        keyword.candidate.origins = {QStringLiteral("seed"), QStringLiteral("suggest")};
+        keyword.judgment.realismProbabilities = {{QStringLiteral("high"), 0.6},
+                                                 {QStringLiteral("medium"), 0.3},
+                                                 {QStringLiteral("low"), 0.1}};
+        keyword.judgment.realismConfidence = 0.8;
+        keyword.judgment.kindProbabilities = {{keyword.judgment.kind, 0.7},
+                                              {QStringLiteral("unrelated"), 0.3}};
+        keyword.judgment.kindConfidence = 0.7;
+        for (int place = 0; place < 10; ++place) {
+            keyword.serp.append(SerpEntry{QString::number(1000 + (index + place) % 400),
+                                          QStringLiteral("Habit App %1").arg((index + place) % 400),
+                                          place % 2 ? QStringLiteral("Health & Fitness")
+                                                    : QStringLiteral("Productivity"),
+                                          qint64(90000 / (place + 1))});
+        }
         auto result = std::make_shared<KeywordResult>(keyword);
         context.insert(result);
         run->appendKeyword(result);

@@ -302,31 +302,40 @@ int main(int argc, char** argv) {
     // A first run pages in the code, so the peak below measures the reading's own memory.
     metrics = ReportAggregator::aggregate(locations);
     const qint64 rise = bench::peakRiseBytes([&] { metrics = ReportAggregator::aggregate(locations); });
-    const double oursCpuBefore = bench::processorSeconds();
-    const double ours = bench::bestSeconds(3, [&] { metrics = ReportAggregator::aggregate(locations); });
-    const double oursCpu = (bench::processorSeconds() - oursCpuBefore) / 3;
 
-    // Processor time is steadier than wall time on a busy machine, so both are shown.
-    const double wcCpuBefore = bench::processorSeconds(true);
-    double wc = bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths);
-    for (int i = 0; i < 2; ++i) {
-        wc = std::min(wc, bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths));
-    }
-    const double wcCpu = (bench::processorSeconds(true) - wcCpuBefore) / 3;
+    // Five rounds, each timing ours, Python's and `wc -l` back to back, so that every ratio
+    // compares runs made under the same load. Processor time is steadier than wall time on a
+    // busy machine, so both are shown for `wc -l`.
+    constexpr int kRounds = 5;
+    std::vector<double> oursSeconds, oursCpuSeconds, pythonRatio, wcRatio, wcCpuRatio;
     QByteArray pythonOutput;
-    const double python = bench::programSeconds(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"), QString::fromUtf8(kPythonScript), kDiscovery, kDownloads, kPurchases,
-         kEvents},
-        manifest, &pythonOutput);
+    for (int round = 0; round < kRounds; ++round) {
+        const double cpuBefore = bench::processorSeconds();
+        const double ours = bench::bestSeconds(1, [&] { metrics = ReportAggregator::aggregate(locations); });
+        const double oursCpu = bench::processorSeconds() - cpuBefore;
+        const double python = bench::programSeconds(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kPythonScript), kDiscovery, kDownloads,
+             kPurchases, kEvents},
+            manifest, &pythonOutput);
+        const double wcCpuBefore = bench::processorSeconds(true);
+        const double wc = bench::programSeconds(QStringLiteral("wc"), QStringList{"-l"} + paths);
+        const double wcCpu = bench::processorSeconds(true) - wcCpuBefore;
+        oursSeconds.push_back(ours);
+        oursCpuSeconds.push_back(oursCpu);
+        pythonRatio.push_back(python / ours);
+        wcRatio.push_back(wc / ours);
+        wcCpuRatio.push_back(wcCpu / oursCpu);
+    }
 
     const QByteArray mine = ourFigures(metrics);
     const bool same = pythonOutput.trimmed() == mine;
-    std::printf("  ours      %.3f s  (%.0f MiB/s), processor %.3f s\n", ours,
-                bench::mebibytes(total) / ours, oursCpu);
-    std::printf("  python3   %.3f s  ratio %.1fx (goal >= 10x)\n", python, python / ours);
-    std::printf("  wc -l     %.3f s  ratio %.2fx (goal >= 0.3x), processor %.3f s, ratio %.2fx\n",
-                wc, wc / ours, wcCpu, wcCpu / oursCpu);
+    std::printf("  %lld daily rows out\n", qlonglong(metrics.size()));
+    bench::printSpread("ours, seconds", oursSeconds, "", 3);
+    bench::printSpread("ours, processor seconds", oursCpuSeconds, "", 3);
+    bench::printSpread("x Python csv", pythonRatio, "(goal >= 10x)", 1);
+    bench::printSpread("x wc -l", wcRatio, "(goal >= 0.3x)");
+    bench::printSpread("x wc -l, processor time", wcCpuRatio, "");
     std::printf("  peak rise %.2f MiB = %.2fx the largest file (goal <= 2x)\n",
                 bench::mebibytes(rise), double(rise) / double(largest));
     std::printf("  sums %s python's\n    ours:   %s\n    python: %s\n", same ? "match" : "DIFFER from",

@@ -1,9 +1,11 @@
 // Starts the real program as a signed-in user with 150,000 judged searches in the store, on a
 // private X display, D-Bus session and unlocked keyring, and times it to its first painted main
 // window; then measures how much processor the window uses while nobody touches it. The same is
-// done signed out, where the sign-in gate greets the user. Goals: first paint within 400 ms,
-// at most 120 MB resident, and at most 1 % of a core while idle. Each figure is the fastest,
-// middle and slowest of 5 starts.
+// done signed out, where the sign-in gate greets the user (before the store is filled and after),
+// and signed in on each screen a window can be left on: an app's Plan and Keywords pages, the
+// watch list and the explore page. Goals: first paint within 400 ms, at most 120 MB resident, and
+// at most 1 % of a core while idle on every screen. Each figure is the fastest, middle and
+// slowest of 5 starts.
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -204,6 +207,17 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     std::fflush(stdout);
 }
 
+// Leaves the window's stored state on a screen, as a user who quit there would; the program
+// restores it on its next start.
+void leaveWindowOn(const QString& configFile, const QString& section, bool watching,
+                   bool exploring) {
+    QSettings settings(configFile, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("window/0/section"), section);
+    settings.setValue(QStringLiteral("window/0/watching"), watching);
+    settings.setValue(QStringLiteral("window/0/exploring"), exploring);
+    settings.sync();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -235,13 +249,6 @@ int main(int argc, char** argv) {
 
     const QString storeFile = AppServices::defaultStoreFile();
     QDir().mkpath(QFileInfo(storeFile).absolutePath());
-    const bench::LargeStore shape{10, 3, 5'000};
-    QElapsedTimer building;
-    building.start();
-    const int results = shape.build(storeFile);
-    std::printf("Start-up over a store of %d results (%d apps, %d runs each), built in %lld ms\n",
-                results, shape.apps, shape.runsPerApp, qint64(building.elapsed()));
-
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), *screen);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -252,12 +259,39 @@ int main(int argc, char** argv) {
         environment.insert(QString::fromLatin1(service), nowhere);
     }
     const QString socket = QFileInfo(storeFile).absolutePath() + QStringLiteral("/Vantora.socket");
+    const QString configFile = home + QStringLiteral("/.config/Vantora/Vantora.conf");
+
+    measure("Signed out, gate, no store yet", environment, socket);
+    for (const char* part : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(storeFile + QString::fromLatin1(part));
+    }
+    const bench::LargeStore shape{10, 3, 5'000};
+    QElapsedTimer building;
+    building.start();
+    const int results = shape.build(storeFile);
+    std::printf("Start-up over a store of %d results (%d apps, %d runs each), built in %lld ms\n",
+                results, shape.apps, shape.runsPerApp, qint64(building.elapsed()));
 
     measure("Signed out, sign-in gate", environment, socket);
     Keychain::save(QStringLiteral("bench-device-secret"), AccountSession::deviceSecretKey());
     Keychain::save(QStringLiteral("ann@example.com"), AccountSession::accountEmailKey());
     Keychain::save(QStringLiteral("6f1c2a4e-9d3b-4c55-8f0e-2b7a1d9c3e40"),
                    AccountSession::deviceIdKey());
-    measure("Signed in, main window", environment, socket);
+    const struct {
+        const char* title;
+        const char* section;
+        bool watching;
+        bool exploring;
+    } screens[] = {
+        {"Signed in, app page (Plan)", "Plan", false, false},
+        {"Signed in, Keywords", "Keywords", false, false},
+        {"Signed in, watch list", "Plan", true, false},
+        {"Signed in, explore", "Plan", false, true},
+    };
+    for (const auto& shown : screens) {
+        leaveWindowOn(configFile, QString::fromLatin1(shown.section), shown.watching,
+                      shown.exploring);
+        measure(shown.title, environment, socket);
+    }
     return 0;
 }

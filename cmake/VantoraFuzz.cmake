@@ -13,7 +13,8 @@ if(VANTORA_FUZZ)
     endif()
     # Clang's function-type check writes prologue data that its coroutine splitting cannot
     # place, so it is left out; the rest of UndefinedBehaviorSanitizer stays.
-    set(VANTORA_FUZZ_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function)
+    set(VANTORA_FUZZ_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function
+        -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
     foreach(folder IN LISTS VANTORA_LAYERS)
         target_compile_options(vantora_${folder} PRIVATE ${VANTORA_FUZZ_FLAGS})
     endforeach()

@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Inputs are a few kilobytes: a small ceiling reaches the refusal of a bomb at once, where the
     // default would first make room for gigabytes.
     constexpr qint64 limit = qint64(1) << 20;
-    vantora::fuzz::refusalsAllowed([&] { (void)vantora::Gzip::gunzip(input, limit); });
     vantora::fuzz::refusalsAllowed(
         [&] { (void)vantora::Gzip::gunzip(input, limit, [](const char*, qsizetype) {}); });
     return 0;

@@ -230,17 +230,6 @@ void unpack(const QByteArray& body,
     }
 }
 
-QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
-                                 CancellationToken cancel) {
-    auto fetching = fetch(segment, session, cancel);
-    QByteArray body = co_await std::move(fetching);
-    if (Gzip::isGzip(body)) {
-        QByteArray unpacked = Gzip::gunzip(body, unpackLimit(body.size()));
-        co_return unpacked;
-    }
-    co_return body;
-}
-
 } // namespace ASCReportsService
 
 } // namespace vantora

@@ -119,13 +119,10 @@ QCoro::Task<QList<Instance>> instances(QString reportId, std::shared_ptr<ASCClie
 QCoro::Task<QList<Segment>> segments(QString instanceId, std::shared_ptr<ASCClient> client,
                                      CancellationToken cancel = {});
 
-// The segment's file, unpacked when it is gzip data. The file may live on another host, so it
-// is fetched without any App Store Connect credentials, over https (plain http only to this
-// machine). Throws DownloadError, Gzip::GzipError, or the transfer's own failure unchanged.
-QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session,
-                                 CancellationToken cancel = {});
-
-// The segment's file as it arrived, its status and checksum tested as download tests them.
+// The segment's file as it arrived, its status and checksum tested. The file may live on
+// another host, so it is fetched without any App Store Connect credentials, over https (plain
+// http only to this machine). Throws DownloadError or the transfer's own failure unchanged.
+// Its content goes on through unpack, piece by piece, never unpacked whole in memory.
 QCoro::Task<QByteArray> fetch(Segment segment, std::shared_ptr<HttpClient> session,
                               CancellationToken cancel = {});
 

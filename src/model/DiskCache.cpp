@@ -64,7 +64,9 @@ void DiskCache::write(const QByteArray& data, const QString& bucket, const QStri
     if (path.isEmpty()) {
         return;
     }
-    writeFileAtomically(path, data);
+    // Readers still never see a torn entry (the rename is atomic); after a crash an entry may
+    // be missing or unreadable, which reads as a miss and is fetched again.
+    writeFileAtomically(path, data, FileDurability::Unsynced);
 }
 
 void DiskCache::clear() {

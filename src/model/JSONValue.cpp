@@ -1,11 +1,16 @@
 #include "model/JSONValue.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include "platform/CNumber.h"
 #include "platform/JsonDecode.h"
+#include "platform/JsonTextWriter.h"
+#include "platform/TextForms.h"
 
 namespace vantora {
 
@@ -154,8 +159,59 @@ QJsonValue JSONValue::toQJsonValue() const {
     return QJsonValue(QJsonValue::Null);
 }
 
+namespace {
+
+// Writes the value as JsonWriter writes its QJsonValue, without building that value first.
+void writeValue(const JSONValue& value, JsonTextWriter& text) {
+    switch (value.kind()) {
+    case JSONValue::Kind::String:
+        text.string(value.asString());
+        return;
+    case JSONValue::Kind::Number:
+        text.number(value.asNumber());
+        return;
+    case JSONValue::Kind::Bool:
+        text.boolean(value.asBool());
+        return;
+    case JSONValue::Kind::Null:
+        text.null();
+        return;
+    case JSONValue::Kind::Array:
+        text.openArray();
+        for (const JSONValue& element : value.asArray()) {
+            writeValue(element, text);
+        }
+        text.closeArray();
+        return;
+    case JSONValue::Kind::Object: {
+        // The map's own order compares UTF-16 units, which differs from code-point order only
+        // where a key holds a character above U+FFFF.
+        const JSONValue::Object& members = value.asObject();
+        std::vector<JSONValue::Object::const_iterator> order;
+        order.reserve(size_t(members.size()));
+        for (auto it = members.cbegin(); it != members.cend(); ++it) {
+            order.push_back(it);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return TextForms::codePointLess(a.key(), b.key());
+        });
+        text.openObject();
+        for (const auto& member : order) {
+            text.key(member.key());
+            writeValue(member.value(), text);
+        }
+        text.closeObject();
+        return;
+    }
+    }
+}
+
+} // namespace
+
 QByteArray JSONValue::toJson(const JsonWriter::Options& options) const {
-    return JsonWriter::write(toQJsonValue(), options);
+    JsonTextWriter text(options);
+    writeValue(*this, text);
+    return text.take();
 }
 
 QString JSONValue::asString() const {

@@ -44,8 +44,11 @@ bool makePrivateFolder(const QString& path) {
     return QDir().mkdir(absolute, ownerOnly) || QFileInfo(absolute).isDir();
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& data) {
-    return !writeFileAtomicallyOrReason(path, data);
+bool writeFileAtomically(const QString& path, const QByteArray& data,
+                         FileDurability durability) {
+    return !writeFileAtomicallyOrReason(
+        path, [&data](const ByteWriter& write) { write(data.constData(), data.size()); },
+        durability);
 }
 
 std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QByteArray& data) {
@@ -54,7 +57,8 @@ std::optional<QString> writeFileAtomicallyOrReason(const QString& path, const QB
 }
 
 std::optional<QString> writeFileAtomicallyOrReason(
-    const QString& path, const std::function<void(const ByteWriter& write)>& produce) {
+    const QString& path, const std::function<void(const ByteWriter& write)>& produce,
+    FileDurability durability) {
     errno = 0;
     const QFileInfo info(path);
     if (!makePrivateFolder(info.absolutePath())) {
@@ -102,7 +106,7 @@ std::optional<QString> writeFileAtomicallyOrReason(
         return failWith(writeError);
     }
     // The content reaches the disk before the name does, so a crash leaves old or new.
-    if (::fdatasync(fd) != 0 && errno != EINVAL) {
+    if (durability == FileDurability::Synced && ::fdatasync(fd) != 0 && errno != EINVAL) {
         return failWith(errno);
     }
     if (::close(fd) != 0) {

@@ -10,12 +10,18 @@
 
 namespace vantora {
 
+// Whether a replaced file's content is on the disk before its name is: needed for what the
+// user would lose, not for a file the program can make again (a cache entry), where waiting for
+// the disk on every write costs far more than rebuilding after a crash.
+enum class FileDurability { Synced, Unsynced };
+
 // Replaces the file's whole content in one step, creating missing folders on the way; a reader
 // sees the old content or the new, never a mix. The content is written to a new file in the
 // same folder and renamed over the path, so a link at the path is replaced, never written
 // through. The file is private to the user (0600) and folders it creates are too (0700).
 // Returns false when anything failed.
-bool writeFileAtomically(const QString& path, const QByteArray& data);
+bool writeFileAtomically(const QString& path, const QByteArray& data,
+                         FileDurability durability = FileDurability::Synced);
 
 // Creates the folder and any missing folder above it, each readable by the user alone (0700);
 // folders that exist keep their permissions. True when the folder exists afterwards.
@@ -35,7 +41,8 @@ using ByteWriter = std::function<void(const char* bytes, qsizetype length)>;
 // As above, with the content handed to the writer piece by piece by `produce`, so it never has
 // to be held whole. Whatever `produce` throws passes on and leaves the old file in place.
 std::optional<QString> writeFileAtomicallyOrReason(
-    const QString& path, const std::function<void(const ByteWriter& write)>& produce);
+    const QString& path, const std::function<void(const ByteWriter& write)>& produce,
+    FileDurability durability = FileDurability::Synced);
 
 // Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
 std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);

@@ -16,10 +16,6 @@ constexpr unsigned char kExtraFlag = 0x04;
 constexpr unsigned char kNameFlag = 0x08;
 constexpr unsigned char kCommentFlag = 0x10;
 constexpr unsigned char kReservedFlags = 0xe0;
-// DEFLATE cannot expand more than about 1032 to 1, so a trailer claiming more is lying.
-constexpr qint64 kMostExpansion = 1032;
-// Output is handed over in windows this large, so the CRC reads bytes still in the cache.
-constexpr qsizetype kWindow = 1 << 20;
 // zlib counts input in 32-bit units.
 constexpr qsizetype kMostInputAtOnce = qsizetype(1) << 30;
 
@@ -107,52 +103,12 @@ public:
     virtual void produced(qsizetype length) = 0;
 };
 
-// Grows one array, sized up front from the last trailer, so inflate writes into it directly.
-class ArrayOutput final : public Output {
-public:
-    ArrayOutput(const QByteArray& data, qint64 limit)
-        : m_capacityLimit(limit + 1) {
-        qint64 estimate = 64 * 1024;
-        if (data.size() >= kHeaderLength + kTrailerLength) {
-            // One spare byte lets inflate see the end of a member whose size was exact.
-            estimate = qint64(littleEndian(data, data.size() - 4, 4)) + 1;
-        }
-        estimate = std::min({estimate, qint64(data.size()) * kMostExpansion + 64, m_capacityLimit});
-        m_bytes.resize(qsizetype(estimate));
-    }
-
-    std::pair<char*, qsizetype> room() override {
-        if (m_used == m_bytes.size()) {
-            const qint64 grown = std::max<qint64>(qint64(m_used) * 2, 64 * 1024);
-            m_bytes.resize(qsizetype(std::min(grown, m_capacityLimit)));
-        }
-        return {m_bytes.data() + m_used, std::min(m_bytes.size() - m_used, kWindow)};
-    }
-
-    void produced(qsizetype length) override {
-        m_used += length;
-        if (m_used >= m_capacityLimit) {
-            throw GzipError(GzipError::Kind::tooLarge);
-        }
-    }
-
-    QByteArray take() {
-        m_bytes.truncate(m_used);
-        return std::move(m_bytes);
-    }
-
-private:
-    qint64 m_capacityLimit;
-    QByteArray m_bytes;
-    qsizetype m_used = 0;
-};
-
 class SinkOutput final : public Output {
 public:
-    SinkOutput(qint64 limit, const Sink& sink)
+    SinkOutput(qint64 limit, qint64 inputSize, const Sink& sink)
         : m_limit(limit)
         , m_sink(sink)
-        , m_chunk(256 * 1024, Qt::Uninitialized) {}
+        , m_chunk(chunkSize(limit, inputSize), Qt::Uninitialized) {}
 
     std::pair<char*, qsizetype> room() override { return {m_chunk.data(), m_chunk.size()}; }
 
@@ -170,6 +126,15 @@ public:
     qint64 total() const { return m_total; }
 
 private:
+    // No bigger than all the output can be: a small segment should not cost a large buffer.
+    static qsizetype chunkSize(qint64 limit, qint64 inputSize) {
+        constexpr qint64 kLargest = 256 * 1024;
+        // DEFLATE cannot expand more than about 1032 to 1.
+        constexpr qint64 kMostExpansion = 1032;
+        const qint64 room = limit < kLargest ? limit + 1 : kLargest;
+        return qsizetype(std::max<qint64>(1, std::min(room, inputSize * kMostExpansion + 64)));
+    }
+
     qint64 m_limit;
     const Sink& m_sink;
     QByteArray m_chunk;
@@ -274,18 +239,8 @@ bool isGzip(const QByteArray& data) {
     return startsMember(data, 0);
 }
 
-QByteArray gunzip(const QByteArray& data, qint64 limit) {
-    // Checked before the output is sized from bytes that may mean nothing.
-    if (!isGzip(data)) {
-        throw GzipError(GzipError::Kind::notGzip);
-    }
-    ArrayOutput output(data, limit);
-    unpack(data, output);
-    return output.take();
-}
-
 qint64 gunzip(const QByteArray& data, qint64 limit, const Sink& sink) {
-    SinkOutput output(limit, sink);
+    SinkOutput output(limit, data.size(), sink);
     unpack(data, output);
     return output.total();
 }

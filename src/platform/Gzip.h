@@ -35,10 +35,9 @@ inline constexpr qint64 defaultLimit = qint64(4) << 30;
 
 // The data begins with the two gzip magic bytes (nothing further is looked at).
 bool isGzip(const QByteArray& data);
-// The unpacked bytes of every member; throws GzipError, with kind tooLarge as soon as the
+// Hands the unpacked bytes of every member to `sink` in pieces, so that the whole output is
+// never held here; returns its length. Throws GzipError, with kind tooLarge as soon as the
 // output would pass `limit` bytes.
-QByteArray gunzip(const QByteArray& data, qint64 limit = defaultLimit);
-// The same, handing the output to `sink` in pieces instead of holding it; returns its length.
 qint64 gunzip(const QByteArray& data, qint64 limit, const Sink& sink);
 
 } // namespace Gzip

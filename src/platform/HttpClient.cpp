@@ -1,7 +1,9 @@
 #include "platform/HttpClient.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,10 +28,15 @@ struct ReplyWatch {
     bool tooLarge = false;
 };
 
+// Seconds as a timer takes them, at most a day.
+std::chrono::milliseconds timeoutDuration(double seconds) {
+    return std::chrono::milliseconds(qint64(std::min(seconds, 86400.0) * 1000.0));
+}
+
 QTimer* singleShot(QObject* parent, double seconds) {
     auto* timer = new QTimer(parent);
     timer->setSingleShot(true);
-    timer->setInterval(std::chrono::milliseconds(qint64(std::min(seconds, 86400.0) * 1000.0)));
+    timer->setInterval(timeoutDuration(seconds));
     return timer;
 }
 
@@ -237,26 +244,24 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     auto watch = std::make_shared<ReplyWatch>();
 
     // The time-out counts silence: every byte moving either way starts it afresh. The deadline
-    // bounds the whole exchange, so a server dripping bytes cannot hold it open for ever.
+    // bounds the whole exchange, so a server dripping bytes cannot hold it open for ever. One
+    // timer serves both, set each time to whichever ends first.
     const double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : m_defaultTimeout;
     const double deadlineSeconds =
         request.deadlineSeconds > 0 ? request.deadlineSeconds : m_defaultDeadline;
     const qint64 maxBodyBytes =
         request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
     QTimer* timer = singleShot(rawReply, seconds);
-    QTimer* deadline = singleShot(rawReply, deadlineSeconds);
-    const std::function expire = [rawReply, watch] {
+    const std::chrono::milliseconds silence = timer->intervalAsDuration();
+    const QDeadlineTimer deadline(timeoutDuration(deadlineSeconds));
+    const auto arm = [timer, silence, deadline] {
+        timer->start(std::min(silence, std::chrono::milliseconds(deadline.remainingTime())));
+    };
+    QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
         watch->timedOut = true;
         rawReply->abort();
-    };
-    QObject::connect(timer, &QTimer::timeout, rawReply, expire);
-    QObject::connect(deadline, &QTimer::timeout, rawReply, expire);
-    const std::function restart = [timer] {
-        timer->start();
-    };
-    QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer, restart);
-    QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, restart);
-    const std::function refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
+    });
+    const auto refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
         if (bytes > maxBodyBytes && !watch->tooLarge) {
             watch->tooLarge = true;
             rawReply->abort();
@@ -269,10 +274,13 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
             refuseLarger(length.toLongLong());
         }
     });
-    QObject::connect(rawReply, &QNetworkReply::downloadProgress, rawReply,
-                     [refuseLarger](qint64 received, qint64) { refuseLarger(received); });
-    timer->start();
-    deadline->start();
+    QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer,
+                     [arm, refuseLarger](qint64 received, qint64) {
+                         arm();
+                         refuseLarger(received);
+                     });
+    QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, arm);
+    arm();
 
     const auto cancelId = request.token.onCancel([target = QPointer(rawReply), watch] {
         watch->cancelled = true;
@@ -285,10 +293,8 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
 
     request.token.removeCallback(cancelId);
     timer->stop();
-    deadline->stop();
     QObject::disconnect(rawReply, nullptr, timer, nullptr);
     QObject::disconnect(timer, nullptr, rawReply, nullptr);
-    QObject::disconnect(deadline, nullptr, rawReply, nullptr);
 
     if (watch->cancelled) {
         throw CancelledError();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -27,6 +28,7 @@
 #include "reports/FinanceData.h"
 #include "reports/FinanceReport.h"
 #include "reports/PerformancePeriod.h"
+#include "reports/PerformanceFile.h"
 #include "reports/PerformanceReport.h"
 #include "reports/ReportCache.h"
 
@@ -170,6 +172,9 @@ public:
     // root/app id/metrics.json; absent for an id that is not a safe file name.
     std::optional<QString> performanceFileURL(const QString& appId) const;
     void loadPerformanceFile(const QString& appId);
+    // The same, with the file read and decoded on a worker, so that a screen opening never waits
+    // for a file that grows with every day of reports; the figures arrive as a change.
+    QCoro::Task<void> readPerformanceFile(QString appId);
     // Builds the app's report of the period off the main thread, unless a current one exists or
     // one is being built; a report whose metrics changed meanwhile is dropped.
     QCoro::Task<void> buildReports(QString appId, PerformancePeriod period);
@@ -218,6 +223,7 @@ private:
     // After a superseded connect wrote its key, puts the store back to the session's key.
     QCoro::Task<void> restoreStoredKey();
     void setPerformanceEntry(const QString& appId, QList<DailyMetric> metrics);
+    void applyPerformanceFile(const QString& appId, const PerformanceFile& file);
     void writePerformanceFile(const QString& appId, const QStringList& pending,
                               const QList<DailyMetric>& metrics, const FinanceData& finance);
     void noteFailure(const std::exception_ptr& failure);
@@ -249,6 +255,8 @@ private:
     QMap<QString, BuiltReport> m_builtReports;
     QMap<QString, PerformanceReport> m_lastReport;
     QSet<QString> m_buildingReports;
+    // The performance files workers are reading, by app; a second reader awaits the same one.
+    QMap<QString, QFuture<std::optional<PerformanceFile>>> m_readingPerformance;
     QMap<QString, FinanceData> m_finance;
     QMap<QString, PerformanceState> m_performanceState;
     QMap<QString, QStringList> m_pendingReports;

@@ -67,6 +67,44 @@ void ASCSession::loadPerformanceFile(const QString& appId) {
         // An undecodable file is left in place; the next sync moves it aside before writing.
         return;
     }
+    applyPerformanceFile(appId, file);
+}
+
+QCoro::Task<void> ASCSession::readPerformanceFile(QString appId) {
+    if (m_performance.contains(appId)) {
+        co_return;
+    }
+    QFuture<std::optional<PerformanceFile>> reading = m_readingPerformance.value(appId);
+    if (!m_readingPerformance.contains(appId)) {
+        const std::optional<QString> path = performanceFileURL(appId);
+        if (!path) {
+            co_return;
+        }
+        reading = QtConcurrent::run(
+            [](const QString& file) -> std::optional<PerformanceFile> {
+                const std::optional<QByteArray> bytes = readWholeFile(file);
+                if (!bytes) {
+                    return std::nullopt;
+                }
+                try {
+                    return PerformanceFile::fromJson(*bytes);
+                } catch (const Error&) {
+                    // Left in place, as the reading on the spot leaves it.
+                    return std::nullopt;
+                }
+            },
+            *path);
+        m_readingPerformance.insert(appId, reading);
+    }
+    const std::optional<PerformanceFile> file = co_await reading;
+    m_readingPerformance.remove(appId);
+    // Figures that reached memory meanwhile (a sync, another reader) stand.
+    if (file && !m_performance.contains(appId)) {
+        applyPerformanceFile(appId, *file);
+    }
+}
+
+void ASCSession::applyPerformanceFile(const QString& appId, const PerformanceFile& file) {
     BatchGuard batch(*this);
     setPerformanceEntry(appId, file.metrics);
     if (file.finance) {

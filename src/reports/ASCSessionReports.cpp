@@ -113,7 +113,10 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
 }
 
 QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
-    loadPerformanceFile(appId);
+    // The stored figures come first, so the sync merges into them; a worker reads them.
+    if (!m_performance.contains(appId)) {
+        co_await readPerformanceFile(appId);
+    }
     const std::shared_ptr<ASCClient> client = m_client;
     const std::shared_ptr<TrackedApp> app = findTrackedApp(appId);
     if (!client || !app || !app->ascConnected()) {

@@ -176,6 +176,14 @@ TEST_F(ASCReportsServiceTest, KeepsOnlySegmentsWithAUsableAddress) {
                               {"bare", QUrl("https://files.example/s2"), "", 0}}));
 }
 
+// A segment's text as report sync receives it: fetched, then unpacked piece by piece.
+QCoro::Task<QByteArray> download(Segment segment, std::shared_ptr<HttpClient> session) {
+    const QByteArray body = co_await fetch(std::move(segment), std::move(session));
+    QByteArray text;
+    unpack(body, [&text](const char* bytes, qsizetype length) { text.append(bytes, length); });
+    co_return text;
+}
+
 TEST_F(ASCReportsServiceTest, DownloadsTestsAndUnpacksASegment) {
     const QByteArray text("Date\tTerritory\n2026-02-01\tUS\n");
     const QByteArray packed = gzip(text);

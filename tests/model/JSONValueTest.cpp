@@ -7,6 +7,7 @@
 
 #include "model/JSONValue.h"
 #include "platform/JsonDecode.h"
+#include "platform/JsonWriter.h"
 
 namespace vantora {
 namespace {
@@ -87,6 +88,36 @@ TEST(JSONValueTest, EncodingThenDecodingGivesAnEqualValue) {
         {"empty", JSONValue::object({})},
     });
     EXPECT_EQ(JSONValue::fromJson(value.toJson()), value);
+}
+
+TEST(JSONValueTest, WritesTheSameTextAsTheWriterDoesForQtValues) {
+    const QString loneSurrogate(QChar(0xd800));
+    const JSONValue value = JSONValue::object({
+        {"text", "é \"quoted\"/\n\t\x01😀" + loneSurrogate},
+        {"numbers", JSONValue::array({0.1, -7, -0.0, 1e300, 1e15, 123456789012345678.0, 3})},
+        {"empty", JSONValue::object({})},
+        {"none", JSONValue::array({})},
+        {"nested", JSONValue::array({JSONValue::object({{"b", true}, {"a", JSONValue()}}),
+                                     JSONValue::array({false})})},
+        // Code-point order puts the character above U+FFFF after U+FFFD, UTF-16 order before.
+        {"\uFFFD", 1},
+        {"😀", 2},
+        {"", 3},
+    });
+    for (const bool pretty : {false, true}) {
+        for (const bool slashes : {false, true}) {
+            JsonWriter::Options options;
+            options.pretty = pretty;
+            options.escapeSlashes = slashes;
+            EXPECT_EQ(value.toJson(options).toStdString(),
+                      JsonWriter::write(value.toQJsonValue(), options).toStdString());
+        }
+    }
+    JsonWriter::Options failing;
+    failing.nonFiniteFails = true;
+    const JSONValue infinite = JSONValue::array({std::numeric_limits<double>::infinity()});
+    EXPECT_THROW(infinite.toJson(failing), EncodingError);
+    EXPECT_EQ(infinite.toJson(), "[null]");
 }
 
 TEST(JSONValueTest, ConstructsFromLiterals) {

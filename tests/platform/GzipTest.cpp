@@ -65,9 +65,16 @@ struct Member {
     }
 };
 
+// Every unpacked byte, gathered as a caller that keeps them would.
+QByteArray unpacked(const QByteArray& data, qint64 limit = Gzip::defaultLimit) {
+    QByteArray output;
+    Gzip::gunzip(data, limit, [&](const char* bytes, qsizetype size) { output.append(bytes, size); });
+    return output;
+}
+
 std::optional<Kind> failureOf(const QByteArray& data) {
     try {
-        Gzip::gunzip(data);
+        unpacked(data);
     } catch (const Gzip::GzipError& error) {
         return error.kind();
     }
@@ -76,21 +83,21 @@ std::optional<Kind> failureOf(const QByteArray& data) {
 
 TEST(GzipTest, UnpacksAMemberWhateverOptionalFieldsItHas) {
     const Member plain;
-    EXPECT_EQ(Gzip::gunzip(plain.bytes()), plain.payload);
+    EXPECT_EQ(unpacked(plain.bytes()), plain.payload);
     Member decorated;
     decorated.extra = "AP\x02\x00xy";
     decorated.name = "report.tsv";
     decorated.comment = "from the service";
     decorated.headerCrc = true;
-    EXPECT_EQ(Gzip::gunzip(decorated.bytes()), plain.payload);
+    EXPECT_EQ(unpacked(decorated.bytes()), plain.payload);
     Member empty;
     empty.payload = "";
-    EXPECT_EQ(Gzip::gunzip(empty.bytes()), QByteArray());
+    EXPECT_EQ(unpacked(empty.bytes()), QByteArray());
 
     // A larger body takes several rounds of output.
     Member large;
     large.payload = QByteArray(300'000, 'x') + "end";
-    EXPECT_EQ(Gzip::gunzip(large.bytes()), large.payload);
+    EXPECT_EQ(unpacked(large.bytes()), large.payload);
 }
 
 TEST(GzipTest, RejectsWhatItCannotRead) {
@@ -176,16 +183,16 @@ TEST(GzipTest, ReadsEveryMemberAsGzipDoes) {
     }
     whole += QByteArray("2025-03-03\tFR\t99\n2025-03-04\tUS\t1234567\n").left(first.size());
     const QByteArray members = QByteArray::fromHex(pythonMembers);
-    EXPECT_EQ(Gzip::gunzip(members), whole);
-    EXPECT_EQ(Gzip::gunzip(QByteArray::fromHex(pythonNamed)), first);
+    EXPECT_EQ(unpacked(members), whole);
+    EXPECT_EQ(unpacked(QByteArray::fromHex(pythonNamed)), first);
     // Zero bytes after the last member are padding.
-    EXPECT_EQ(Gzip::gunzip(members + QByteArray(1000, '\0')), whole);
+    EXPECT_EQ(unpacked(members + QByteArray(1000, '\0')), whole);
 
     // Members that zlib writes, one of them empty and one large.
     const QByteArray large(500'000, 'z');
     const QByteArray zlibMembers = test::deflateBytes(first, 31) + test::deflateBytes("", 31) +
                                    test::deflateBytes(large, 31) + test::deflateBytes(first, 31);
-    EXPECT_EQ(Gzip::gunzip(zlibMembers), first + large + first);
+    EXPECT_EQ(unpacked(zlibMembers), first + large + first);
 
     // The streaming form hands over the same bytes in pieces.
     QByteArray streamed;
@@ -202,9 +209,9 @@ TEST(GzipTest, ReadsEveryMemberAsGzipDoes) {
 
 TEST(GzipTest, StopsAtTheLimitItIsGiven) {
     const QByteArray bomb = test::deflateBytes(QByteArray(4'000'000, '\0'), 31);
-    EXPECT_EQ(Gzip::gunzip(bomb, 4'000'000).size(), 4'000'000);
+    EXPECT_EQ(unpacked(bomb, 4'000'000).size(), 4'000'000);
     try {
-        Gzip::gunzip(bomb, 3'999'999);
+        unpacked(bomb, 3'999'999);
         ADD_FAILURE() << "unpacked past the limit";
     } catch (const Gzip::GzipError& error) {
         EXPECT_EQ(error.kind(), Kind::tooLarge);

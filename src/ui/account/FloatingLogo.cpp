@@ -4,6 +4,7 @@
 
 #include <QEasingCurve>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/MotionPreference.h"
 #include "ui/kit/Hue.h"
@@ -29,14 +30,11 @@ FloatingLogo::FloatingLogo(int size, const MotionPreference* motion, QWidget* pa
     : QWidget(parent)
     , m_size(size)
     , m_motion(motion)
-    , m_drift(new QVariantAnimation(this)) {
+    , m_drift(new QTimer(this)) {
     setFixedSize(sizeHint());
-    m_drift->setStartValue(0.0);
-    m_drift->setEndValue(1.0);
-    m_drift->setDuration(cycleMs);
-    m_drift->setLoopCount(-1);
-    connect(m_drift, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { place(offsetAt(value.toDouble())); });
+    m_drift->setSingleShot(true);
+    m_drift->setTimerType(Qt::PreciseTimer);
+    connect(m_drift, &QTimer::timeout, this, &FloatingLogo::drift);
     if (m_motion != nullptr) {
         connect(m_motion, &Observable::changed, this, &FloatingLogo::follow);
     }
@@ -54,8 +52,7 @@ QSize FloatingLogo::sizeHint() const {
 }
 
 void FloatingLogo::place(double offset) {
-    // The animation ticks every frame, but the mark moves a device pixel only a few times a
-    // second; frames that would draw the same picture draw nothing.
+    // Only a move to another device pixel draws.
     const int top = int(std::lround((offset - floatingLogoHigh) * devicePixelRatioF()));
     if (top != m_top) {
         m_top = top;
@@ -63,12 +60,31 @@ void FloatingLogo::place(double offset) {
     }
 }
 
+void FloatingLogo::drift() {
+    const qint64 now = m_clock.elapsed();
+    place(offsetAt(double(now % cycleMs) / cycleMs));
+    // The first moment, a frame apart, at which the mark stands on another device pixel.
+    const double ratio = devicePixelRatioF();
+    constexpr int frameMs = 16;
+    int wait = frameMs;
+    for (; wait < cycleMs; wait += frameMs) {
+        const double offset = offsetAt(double((now + wait) % cycleMs) / cycleMs);
+        if (int(std::lround((offset - floatingLogoHigh) * ratio)) != m_top) {
+            break;
+        }
+    }
+    m_drift->start(wait);
+}
+
 void FloatingLogo::follow() {
     // Only a mark on screen drifts, and only when the user has not asked for less motion.
     const bool drifts = m_seen && (m_motion == nullptr || !m_motion->reduced());
     if (drifts && !isFloating()) {
-        m_drift->start();
+        m_floating = true;
+        m_clock.start();
+        drift();
     } else if (!drifts && isFloating()) {
+        m_floating = false;
         m_drift->stop();
         place(floatingLogoLow);
     }
@@ -78,6 +94,7 @@ void FloatingLogo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_seen = true;
     // Each appearance starts again from the low point.
+    m_floating = false;
     m_drift->stop();
     place(floatingLogoLow);
     follow();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
-#include <QVariantAnimation>
 #include <QWidget>
+
+class QTimer;
 
 namespace vantora {
 
@@ -23,7 +25,7 @@ public:
     static double offsetAt(double progress);
     static constexpr int cycleMs = 5600;
 
-    bool isFloating() const { return m_drift->state() == QAbstractAnimation::Running; }
+    bool isFloating() const { return m_floating; }
     QSize sizeHint() const override;
 
 protected:
@@ -34,11 +36,17 @@ protected:
 private:
     void follow();
     void place(double offset);
+    // Moves the mark to where the drift has it now and sleeps until it next moves a pixel.
+    void drift();
     const QImage& shadow(double devicePixelRatio);
 
     int m_size;
     const MotionPreference* m_motion;
-    QVariantAnimation* m_drift;
+    // The drift wakes only when the mark moves a device pixel, a few times a second, rather
+    // than every frame as an animation would, so an idle window barely uses the processor.
+    QTimer* m_drift;
+    QElapsedTimer m_clock;
+    bool m_floating = false;
     // The mark's top, in device pixels, as last drawn: the drift repaints only when it moves.
     int m_top = 0;
     // Between a show event and the next hide event: on screen.

@@ -8,6 +8,7 @@
 #include "appstore/AppInfoStore.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "publish/ChangeHistory.h"
 #include "publish/PublishCenter.h"
@@ -47,7 +48,7 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     }
     const QString appId = m_app->appId();
     m_analysis.ranks().load(appId);
-    m_asc.loadPerformanceFile(appId);
+    fireAndForget(m_asc.readPerformanceFile(appId));
     m_analysis.appInfo().request({appId}, storefront());
     refresh();
 }

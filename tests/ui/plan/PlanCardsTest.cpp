@@ -13,7 +13,6 @@
 #include "plan/WeakFitItem.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
-#include "ui/kit/WellFrame.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/LineLimitedLabel.h"
@@ -22,6 +21,7 @@
 #include "ui/plan/SuggestionRow.h"
 #include "ui/plan/TitleCard.h"
 #include "ui/plan/WeakFitCard.h"
+#include "ui/plan/WeakFitGrid.h"
 
 namespace vantora {
 namespace {
@@ -76,10 +76,16 @@ TEST_F(PlanCardsTest, AWeakFitTileKeepsItsOwnHeightBesideALongerOne) {
     card.resize(620, card.heightForWidth(620));
     card.show();
     QCoreApplication::processEvents();
-    const QList<WellFrame*> tiles = card.findChildren<WellFrame*>();
-    ASSERT_EQ(tiles.size(), 3);
-    EXPECT_LT(tiles[0]->height(), tiles[1]->height());
-    EXPECT_EQ(tiles[0]->y(), tiles[1]->y());
+    const QList<WeakFitGrid*> grids = card.findChildren<WeakFitGrid*>();
+    ASSERT_EQ(grids.size(), 1);
+    const WeakFitGrid& grid = *grids[0];
+    ASSERT_EQ(grid.items().size(), 3);
+    EXPECT_LT(grid.tileRect(0).height(), grid.tileRect(1).height());
+    EXPECT_EQ(grid.tileRect(0).y(), grid.tileRect(1).y());
+    EXPECT_LT(grid.tileRect(0).right(), grid.tileRect(1).left());
+    // The third tile starts below the taller of the two above it, and the grid holds it.
+    EXPECT_GT(grid.tileRect(2).top(), grid.tileRect(1).bottom());
+    EXPECT_GE(grid.height(), grid.tileRect(2).bottom());
     test::saveShots(card, QStringLiteral("plan-weak-fit"));
 }
 

@@ -1,0 +1,194 @@
+#include "platform/JsonTextWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vantora {
+
+void JsonTextWriter::null() {
+    beginValue();
+    m_out.append("null");
+}
+
+void JsonTextWriter::boolean(bool value) {
+    beginValue();
+    m_out.append(value ? "true" : "false");
+}
+
+void JsonTextWriter::number(double number) {
+    if (!std::isfinite(number)) {
+        if (m_options.nonFiniteFails) {
+            throw EncodingError(
+                QStringLiteral("A number that is not finite cannot be written as JSON."));
+        }
+        null();
+        return;
+    }
+    // Below 1e15 every whole double is exact as an integer, and the cast is in range.
+    if (std::trunc(number) == number && std::fabs(number) < 1e15) {
+        integer(static_cast<qint64>(number));
+        return;
+    }
+    beginValue();
+    char buffer[32];
+    // Larger whole numbers take the exponent form: the plain form would spell out digits the
+    // double never held.
+    const std::to_chars_result result =
+        std::trunc(number) == number
+            ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific)
+            : std::to_chars(buffer, buffer + sizeof buffer, number);
+    m_out.append(buffer, result.ptr - buffer);
+}
+
+void JsonTextWriter::integer(qint64 number) {
+    beginValue();
+    char buffer[24];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    m_out.append(buffer, result.ptr - buffer);
+}
+
+void JsonTextWriter::string(const QString& text) {
+    beginValue();
+    m_out.append('"');
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            ascii(char(unit));
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            utf8(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            // A lone surrogate has no UTF-8 form; the escape keeps it instead of a "?".
+            escape(unit);
+        } else {
+            utf8(unit);
+        }
+    }
+    m_out.append('"');
+}
+
+void JsonTextWriter::openArray() {
+    beginValue();
+    m_out.append('[');
+    m_empty.push_back(true);
+}
+
+void JsonTextWriter::closeArray() {
+    close(']');
+}
+
+void JsonTextWriter::openObject() {
+    beginValue();
+    m_out.append('{');
+    m_empty.push_back(true);
+}
+
+void JsonTextWriter::key(const QString& name) {
+    separate();
+    // The key is written as a string, but is no element of its own.
+    m_afterKey = true;
+    string(name);
+    m_out.append(m_options.pretty ? " : " : ":");
+    m_afterKey = true;
+}
+
+void JsonTextWriter::closeObject() {
+    close('}');
+}
+
+void JsonTextWriter::beginValue() {
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    // Inside an object every value follows its key; only arrays separate their elements.
+    if (!m_empty.empty()) {
+        separate();
+    }
+}
+
+void JsonTextWriter::separate() {
+    if (!m_empty.back()) {
+        m_out.append(',');
+    }
+    m_empty.back() = false;
+    if (m_options.pretty) {
+        newline(qsizetype(m_empty.size()));
+    }
+}
+
+void JsonTextWriter::close(char bracket) {
+    const bool empty = m_empty.back();
+    m_empty.pop_back();
+    if (!empty && m_options.pretty) {
+        newline(qsizetype(m_empty.size()));
+    }
+    m_out.append(bracket);
+}
+
+void JsonTextWriter::newline(qsizetype depth) {
+    m_out.append('\n');
+    m_out.append(QByteArray(2 * depth, ' '));
+}
+
+void JsonTextWriter::ascii(char c) {
+    switch (c) {
+    case '"':
+        m_out.append("\\\"");
+        break;
+    case '\\':
+        m_out.append("\\\\");
+        break;
+    case '/':
+        m_out.append(m_options.escapeSlashes ? "\\/" : "/");
+        break;
+    case '\b':
+        m_out.append("\\b");
+        break;
+    case '\f':
+        m_out.append("\\f");
+        break;
+    case '\n':
+        m_out.append("\\n");
+        break;
+    case '\r':
+        m_out.append("\\r");
+        break;
+    case '\t':
+        m_out.append("\\t");
+        break;
+    default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+            escape(char16_t(c));
+        } else {
+            m_out.append(c);
+        }
+    }
+}
+
+void JsonTextWriter::utf8(char32_t code) {
+    if (code < 0x800) {
+        m_out.append(char(0xc0 | (code >> 6)));
+    } else {
+        if (code < 0x10000) {
+            m_out.append(char(0xe0 | (code >> 12)));
+        } else {
+            m_out.append(char(0xf0 | (code >> 18)));
+            m_out.append(char(0x80 | ((code >> 12) & 0x3f)));
+        }
+        m_out.append(char(0x80 | ((code >> 6) & 0x3f)));
+    }
+    m_out.append(char(0x80 | (code & 0x3f)));
+}
+
+void JsonTextWriter::escape(char16_t unit) {
+    static const char hex[] = "0123456789abcdef";
+    m_out.append("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        m_out.append(hex[(unit >> shift) & 0xf]);
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,187 @@
+#include "ui/plan/WeakFitGrid.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "ui/kit/DynamicColor.h"
+#include "ui/kit/Hue.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/SymbolProvider.h"
+#include "ui/kit/TextStyle.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int weakFitGap = 12;
+constexpr int weakFitPadX = 14;
+constexpr int weakFitPadY = 12;
+constexpr int weakFitGlyph = 13;
+constexpr int weakFitGlyphGap = 10;
+constexpr int weakFitLineGap = 2;
+constexpr double weakFitRadius = 10;
+
+QFont weakFitSearchFont(const QFont& base) { return pixelFont(base, 13, QFont::Medium); }
+QFont weakFitReasonFont(const QFont& base) { return pixelFont(base, 12, QFont::Normal); }
+
+int weakFitTextWidth(int tileWidth) {
+    return std::max(1, tileWidth - 2 * weakFitPadX - weakFitGlyph - weakFitGlyphGap);
+}
+
+} // namespace
+
+WeakFitGrid::WeakFitGrid(QWidget* parent)
+    : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void WeakFitGrid::setItems(QList<WeakFitItem> items) {
+    m_items = std::move(items);
+    m_laidOutWidth = -1;
+    const QStringList first = [this] {
+        QStringList texts;
+        for (qsizetype index = 0; index < std::min<qsizetype>(m_items.size(), 3); ++index) {
+            texts.append(m_items[index].text);
+        }
+        return texts;
+    }();
+    setAccessibleName(QStringLiteral("%1 weak-fit searches").arg(m_items.size()));
+    setAccessibleDescription(first.join(QStringLiteral(", ")));
+    updateGeometry();
+    update();
+}
+
+const QList<QRect>& WeakFitGrid::tilesFor(int width) const {
+    if (width == m_laidOutWidth) {
+        return m_tiles;
+    }
+    m_laidOutWidth = width;
+    m_tiles.clear();
+    m_tiles.reserve(m_items.size());
+    const int column = std::max(1, (width - weakFitGap) / 2);
+    const int textWidth = weakFitTextWidth(column);
+    const QFontMetrics search(weakFitSearchFont(font()));
+    const QFontMetrics reason(weakFitReasonFont(font()));
+    int top = 0;
+    for (qsizetype index = 0; index < m_items.size(); index += 2) {
+        int rowHeight = 0;
+        for (qsizetype side = 0; side < 2 && index + side < m_items.size(); ++side) {
+            const int reasonHeight =
+                reason.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap,
+                                    m_items[index + side].reason)
+                    .height();
+            const int textHeight = search.height() + weakFitLineGap + reasonHeight;
+            const int height = 2 * weakFitPadY + std::max(weakFitGlyph, textHeight);
+            m_tiles.append(QRect(side == 0 ? 0 : column + weakFitGap, top, column, height));
+            rowHeight = std::max(rowHeight, height);
+        }
+        top += rowHeight + weakFitGap;
+    }
+    m_laidOutHeight = m_tiles.isEmpty() ? 0 : top - weakFitGap;
+    return m_tiles;
+}
+
+QRect WeakFitGrid::tileRect(qsizetype index) const {
+    const QList<QRect>& tiles = tilesFor(width());
+    return index >= 0 && index < tiles.size() ? tiles[index] : QRect();
+}
+
+int WeakFitGrid::heightForWidth(int width) const {
+    tilesFor(width);
+    return m_laidOutHeight;
+}
+
+QSize WeakFitGrid::sizeHint() const {
+    const int width = m_laidOutWidth > 0 ? m_laidOutWidth : 560;
+    return {width, heightForWidth(width)};
+}
+
+QSize WeakFitGrid::minimumSizeHint() const {
+    return {2 * (2 * weakFitPadX + weakFitGlyph + weakFitGlyphGap) + weakFitGap, 0};
+}
+
+qsizetype WeakFitGrid::tileAt(const QPoint& point) const {
+    const QList<QRect>& tiles = tilesFor(width());
+    // Tiles run top to bottom, so the first whose bottom is below the point is near it.
+    const auto below = std::lower_bound(tiles.begin(), tiles.end(), point.y(),
+                                        [](const QRect& tile, int y) { return tile.bottom() < y; });
+    for (auto it = below; it != tiles.end() && it->top() <= point.y(); ++it) {
+        if (it->contains(point)) {
+            return it - tiles.begin();
+        }
+    }
+    return -1;
+}
+
+bool WeakFitGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const qsizetype index = tileAt(help->pos());
+        if (index >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               m_items[index].text + QStringLiteral(", ") + m_items[index].reason,
+                               this, tileRect(index));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WeakFitGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_laidOutWidth = -1;
+        updateGeometry();
+    }
+}
+
+void WeakFitGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDarkPalette(palette());
+    const QColor fill = Palette::well().resolve(dark);
+    const QColor glyph = hueSolid(Hue::neutral).resolve(dark);
+    const QColor searchColour = Palette::textPrimary().resolve(dark);
+    const QColor reasonColour = hueColor(Hue::neutral).resolve(dark);
+    const QFont searchFont = weakFitSearchFont(font());
+    const QFont reasonFont = weakFitReasonFont(font());
+    const QFontMetrics search(searchFont);
+    const QList<QRect>& tiles = tilesFor(width());
+    const QRect dirty = event->rect();
+    const auto first = std::lower_bound(tiles.begin(), tiles.end(), dirty.top(),
+                                        [](const QRect& tile, int y) { return tile.bottom() < y; });
+    for (auto it = first; it != tiles.end() && it->top() <= dirty.bottom(); ++it) {
+        const QRect& tile = *it;
+        const WeakFitItem& item = m_items[it - tiles.begin()];
+        fillRounded(painter, tile, weakFitRadius, fill);
+        const int left = tile.left() + weakFitPadX;
+        const int top = tile.top() + weakFitPadY;
+        SymbolProvider::paint(painter, QRectF(left, top, weakFitGlyph, weakFitGlyph),
+                              QStringLiteral("minus.circle"), glyph);
+        const int textLeft = left + weakFitGlyph + weakFitGlyphGap;
+        const int textWidth = weakFitTextWidth(tile.width());
+        painter.setFont(searchFont);
+        painter.setPen(searchColour);
+        painter.drawText(QRect(textLeft, top, textWidth, search.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         search.elidedText(item.text, Qt::ElideRight, textWidth));
+        painter.setFont(reasonFont);
+        painter.setPen(reasonColour);
+        painter.drawText(QRect(textLeft, top + search.height() + weakFitLineGap, textWidth,
+                               tile.bottom() - weakFitPadY - top),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.reason);
+    }
+}
+
+} // namespace vantora

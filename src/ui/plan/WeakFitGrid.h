@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+#include "plan/WeakFitItem.h"
+
+namespace vantora {
+
+// The weak-fit searches as tiles in two columns, each tile the search over its reason. A run
+// can leave thousands of searches out, so the tiles are painted here rather than made of
+// widgets each: laying them out costs one measurement per tile, painting only the tiles in view.
+// Tiles beside each other share a top; each keeps its own height.
+class WeakFitGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WeakFitGrid(QWidget* parent = nullptr);
+
+    void setItems(QList<WeakFitItem> items);
+    const QList<WeakFitItem>& items() const { return m_items; }
+    // Where the tile of the item at index sits at the grid's present width.
+    QRect tileRect(qsizetype index) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The tiles laid out for a width, kept until the width, the items or the fonts change.
+    const QList<QRect>& tilesFor(int width) const;
+    qsizetype tileAt(const QPoint& point) const;
+
+    QList<WeakFitItem> m_items;
+    mutable int m_laidOutWidth = -1;
+    mutable QList<QRect> m_tiles;
+    mutable int m_laidOutHeight = 0;
+};
+
+} // namespace vantora
