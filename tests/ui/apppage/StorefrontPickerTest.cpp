@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QToolButton>
 
