@@ -13,35 +13,44 @@ void KeywordTableProxy::setTable(KeywordTableModel* table) {
     m_table = table;
     // Connected before the proxy's own handling of a reset, so that the matches are counted
     // afresh before the proxy filters the new rows with them.
-    connect(table, &QAbstractItemModel::modelReset, this, &KeywordTableProxy::recount);
+    connect(table, &QAbstractItemModel::modelReset, this, [this] { recount(false); });
     setSourceModel(table);
-    recount();
+    recount(false);
 }
 
 void KeywordTableProxy::setFilterText(const QString& text) {
     if (text == m_filter) {
         return;
     }
+    // A filter that holds the last one can only narrow what it kept: as a word is typed, each
+    // keystroke looks only at the lines the one before kept.
+    const bool narrows = !m_filter.isEmpty() && text.toCaseFolded().contains(m_filter.toCaseFolded());
     m_filter = text;
-    recount();
+    recount(narrows);
     invalidateFilter();
 }
 
-void KeywordTableProxy::recount() {
+void KeywordTableProxy::recount(bool narrows) {
     m_counts.fill(0);
-    m_matches.clear();
     if (!m_table) {
+        m_matches.clear();
         return;
     }
-    // Each line is matched once here; the filter pass that follows reads the answers.
+    // Each line is matched once here, in texts folded once; the filter pass that follows reads
+    // the answers.
     const int rows = m_table->rowCount();
-    m_matches.resize(rows);
+    if (!narrows || m_matches.size() != size_t(rows)) {
+        m_matches.assign(size_t(rows), true);
+    }
+    const QString folded = m_filter.toCaseFolded();
+    const QStringList* texts = m_filter.isEmpty() ? nullptr : &m_table->foldedTexts();
     for (int row = 0; row < rows; ++row) {
-        const bool matches =
-            !m_table->isHeader(row) &&
-            (m_filter.isEmpty() ||
-             m_table->lineAt(row).row.text.contains(m_filter, Qt::CaseInsensitive));
-        m_matches[row] = matches;
+        if (!m_matches[size_t(row)]) {
+            continue;
+        }
+        const int line = m_table->lineIndexOf(row);
+        const bool matches = line >= 0 && (!texts || (*texts)[line].contains(folded));
+        m_matches[size_t(row)] = matches;
         if (matches) {
             ++m_counts[size_t(m_table->groupOf(row))];
         }
@@ -49,7 +58,7 @@ void KeywordTableProxy::recount() {
 }
 
 bool KeywordTableProxy::lineMatches(int sourceRow) const {
-    return sourceRow < m_matches.size() && m_matches[sourceRow];
+    return size_t(sourceRow) < m_matches.size() && m_matches[size_t(sourceRow)];
 }
 
 bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QSortFilterProxyModel>
 
@@ -35,13 +36,14 @@ protected:
 
 private:
     bool lineMatches(int sourceRow) const;
-    void recount();
+    // Matches the lines afresh, or only those still matching when the filter narrows.
+    void recount(bool narrows);
 
     KeywordTableModel* m_table = nullptr;
     QString m_filter;
     std::array<int, allUseInCases.size()> m_counts{};
     // Per source row, whether it is a line the filter keeps.
-    QList<bool> m_matches;
+    std::vector<bool> m_matches;
 };
 
 } // namespace vantora

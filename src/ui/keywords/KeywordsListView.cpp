@@ -136,6 +136,10 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
 
     AppServices& services = m_context.services;
     m_later = new NextTurn([this] { refresh(); }, this);
+    m_afterLines = new NextTurn([this] {
+        startDifficulties();
+        askForTopApps();
+    }, this);
     connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
         m_rowsStale = true;
         m_later->request();
@@ -152,23 +156,7 @@ KeywordsListView::~KeywordsListView() {
 
 void KeywordsListView::refresh() {
     AnalysisSession& session = m_context.services.analysis();
-    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
-                               session.appInfo(), m_difficulties.get()};
-    const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    if (m_rowsStale) {
-        m_rows = KeywordRow::rows(*m_run);
-        m_rowsStale = false;
-    }
-    QList<KeywordLine> lines;
-    lines.reserve(m_rows.size());
-    QStringList topIds;
-    for (const KeywordRow& row : std::as_const(m_rows)) {
-        lines.append(KeywordLine::build(row, appId, storefront, stores));
-        for (const KeywordTopApp& top : lines.last().topApps) {
-            topIds.append(top.id);
-        }
-    }
     const QString code = storefront.toLower();
     KeywordFillProgress progress;
     if (session.popularity().filling().contains(code)) {
@@ -178,20 +166,50 @@ void KeywordsListView::refresh() {
         progress.topResults = session.searchTops().filling().value(code);
     }
     m_model->setFillProgress(progress);
-    const bool reset = lines.size() != m_model->lines().size();
-    m_model->setLines(std::move(lines));
-    m_delegate->observeTicks(m_model->lines(), m_context.services.motion().reduced());
+    if (!m_rowsStale) {
+        m_model->refreshLines();
+        startDifficulties();
+        askForTopApps();
+        return;
+    }
+    QList<KeywordRow> rows = KeywordRow::rows(*m_run);
+    m_rowsStale = false;
+    const bool reset = rows.size() != m_model->rows().size();
+    // A line is joined with the stores only when the table shows it or sorts by its figures;
+    // what that leaves to do (difficulties, the facts of the apps shown first) follows at the
+    // next turn.
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo(), m_difficulties.get()};
+    m_model->setRows(std::move(rows), [this, stores, appId = m_app->appId(),
+                              storefront](const KeywordRow& row) {
+        KeywordLine line = KeywordLine::build(row, appId, storefront, stores);
+        for (const KeywordTopApp& top : line.topApps) {
+            m_wantedApps.append(top.id);
+        }
+        m_afterLines->request();
+        return line;
+    });
+    m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
         showNoResults();
     }
-    startDifficulties();
-    if (topIds != m_requestedApps) {
-        m_requestedApps = topIds;
-        session.appInfo().request(topIds, storefront);
-    }
     if (isVisible()) {
         startLookups();
+    }
+}
+
+void KeywordsListView::askForTopApps() {
+    QStringList wanted;
+    for (const QString& id : std::as_const(m_wantedApps)) {
+        if (!m_requestedApps.contains(id)) {
+            m_requestedApps.insert(id);
+            wanted.append(id);
+        }
+    }
+    m_wantedApps.clear();
+    if (!wanted.isEmpty()) {
+        m_context.services.analysis().appInfo().request(wanted, m_run->storefront());
     }
 }
 
@@ -517,7 +535,7 @@ void KeywordsListView::stopLookups() {
 
 void KeywordsListView::startLookups() {
     const QString key = m_app->appId() + u'|' + m_run->storefront() + u'|' +
-                        QString::number(m_model->lines().size());
+                        QString::number(m_model->rows().size());
     if (key == m_lookupKey) {
         return;
     }
@@ -525,12 +543,8 @@ void KeywordsListView::startLookups() {
     m_lookups.cancel();
     m_lookups = CancellationToken();
     m_lookupKey = key;
-    QList<KeywordRow> rows;
-    for (const KeywordLine& line : m_model->lines()) {
-        rows.append(line.row);
-    }
     fireAndForget(fillRun(QPointer<KeywordsListView>(this), m_app->appId(), m_run->storefront(),
-                          keywordLookupTerms(rows), m_lookups));
+                          keywordLookupTerms(m_model->rows()), m_lookups));
 }
 
 QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QString appId,
