@@ -21,16 +21,15 @@ void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
         refreshLines();
         return;
     }
-    const auto count = size_t(rows.size());
     if (sameSearches) {
-        replaceRows(std::move(rows), std::vector<std::optional<KeywordLine>>(count));
+        replaceRows(std::move(rows));
         if (!m_entries.isEmpty()) {
             emit dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount() - 1));
         }
         return;
     }
     beginResetModel();
-    replaceRows(std::move(rows), std::vector<std::optional<KeywordLine>>(count));
+    replaceRows(std::move(rows));
     rebuildEntries();
     endResetModel();
 }
@@ -38,26 +37,25 @@ void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
 void KeywordTableModel::setLines(const QList<KeywordLine>& lines) {
     QList<KeywordRow> rows;
     rows.reserve(lines.size());
+    QHash<QUuid, KeywordLine> made;
+    made.reserve(lines.size());
     for (const KeywordLine& line : lines) {
         rows.append(line.row);
+        made.insert(line.row.id, line);
     }
-    const QList<KeywordLine> made = lines;
     setRows(std::move(rows), [made](const KeywordRow& row) {
-        for (const KeywordLine& line : made) {
-            if (line.row.id == row.id) {
-                KeywordLine kept = line;
-                kept.row = row;
-                return kept;
-            }
-        }
-        return KeywordLine{.row = row};
+        KeywordLine line = made.value(row.id, KeywordLine{.row = row});
+        line.row = row;
+        return line;
     });
 }
 
-void KeywordTableModel::replaceRows(QList<KeywordRow> rows,
-                                    std::vector<std::optional<KeywordLine>> lines) {
+void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
     m_rows = std::move(rows);
-    m_lines = std::move(lines);
+    // A pointer a row: a run's rows make no more than a few hundred kilobytes of slots, of
+    // which a window fills a few dozen.
+    m_lines.clear();
+    m_lines.resize(size_t(m_rows.size()));
     m_foldedTexts.reset();
     forgetSortNumbers(false);
 }
@@ -81,7 +79,7 @@ void KeywordTableModel::refreshLines() {
     int first = -1;
     int last = -1;
     for (size_t index = 0; index < m_lines.size(); ++index) {
-        std::optional<KeywordLine>& made = m_lines[index];
+        const std::unique_ptr<KeywordLine>& made = m_lines[index];
         if (!made) {
             continue;
         }
@@ -89,7 +87,7 @@ void KeywordTableModel::refreshLines() {
         if (fresh == *made) {
             continue;
         }
-        made = std::move(fresh);
+        *made = std::move(fresh);
         const int row = m_entryOfLine[qsizetype(index)];
         first = first < 0 ? row : std::min(first, row);
         last = std::max(last, row);
@@ -111,9 +109,10 @@ QList<KeywordLine> KeywordTableModel::lines() const {
 }
 
 const KeywordLine& KeywordTableModel::line(int index) const {
-    std::optional<KeywordLine>& made = m_lines[size_t(index)];
+    std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
     if (!made) {
-        made = m_build ? m_build(m_rows[index]) : KeywordLine{.row = m_rows[index]};
+        made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows[index])
+                                                     : KeywordLine{.row = m_rows[index]});
     }
     return *made;
 }
@@ -150,6 +149,7 @@ void KeywordTableModel::rebuildEntries() {
 }
 
 void KeywordTableModel::forgetSortNumbers(bool storeColumnsOnly) {
+    ++m_sortGeneration;
     for (const KeywordColumn column : allKeywordColumns) {
         if (!storeColumnsOnly || keywordColumnReadsStores(column)) {
             m_sortNumbers[size_t(column)].reset();
@@ -254,12 +254,13 @@ bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value,
     m_setTick(m_rows[line].id, ticked);
     // The line shows the new tick at once; the next rebuild reads it back from the run.
     m_rows[line].selected = ticked;
-    if (std::optional<KeywordLine>& made = m_lines[size_t(line)]) {
+    if (const std::unique_ptr<KeywordLine>& made = m_lines[size_t(line)]) {
         made->row.selected = ticked;
     }
     if (std::optional<SortNumbers>& ticks = m_sortNumbers[size_t(KeywordColumn::tick)]) {
         (*ticks)[line] = ticked ? 1 : 0;
     }
+    ++m_sortGeneration;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

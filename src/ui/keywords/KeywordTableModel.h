@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     const KeywordLine& lineAt(int row) const { return line(m_entries[row].line); }
     // The number a row sorts by in the column; header rows have none.
     double sortNumber(int row, KeywordColumn column) const;
+    // Counts the changes of any row's sort numbers, so a sort can keep what it worked out.
+    quint64 sortGeneration() const { return m_sortGeneration; }
     // The search text of each row, case-folded, for a filter to look in.
     const QStringList& foldedTexts() const;
     // The rows of the group headers, in order.
@@ -86,7 +89,7 @@ private:
     using SortNumbers = QList<double>;
 
     // The rows become the model's; their lines are made afresh when next wanted.
-    void replaceRows(QList<KeywordRow> rows, std::vector<std::optional<KeywordLine>> lines);
+    void replaceRows(QList<KeywordRow> rows);
     const KeywordLine& line(int index) const;
     void rebuildEntries();
     const SortNumbers& sortNumbers(KeywordColumn column) const;
@@ -95,13 +98,14 @@ private:
     QList<KeywordRow> m_rows;
     LineBuilder m_build;
     // Per row, its line once something asked for it.
-    mutable std::vector<std::optional<KeywordLine>> m_lines;
+    mutable std::vector<std::unique_ptr<KeywordLine>> m_lines;
     QList<Entry> m_entries;
     QList<int> m_headerRows;
     QHash<QUuid, int> m_rowOfId;
     // Per row of m_rows, its row in the model.
     QList<int> m_entryOfLine;
     mutable std::optional<QStringList> m_foldedTexts;
+    quint64 m_sortGeneration = 0;
     // Per column, once a sort asked: each row's number, the search column holding the text's
     // place in code-point order.
     mutable std::array<std::optional<SortNumbers>, allKeywordColumns.size()> m_sortNumbers;

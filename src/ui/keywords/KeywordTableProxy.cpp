@@ -1,5 +1,8 @@
 #include "ui/keywords/KeywordTableProxy.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "ui/keywords/KeywordTableModel.h"
 
 namespace vantora {
@@ -71,30 +74,58 @@ bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     return lineMatches(sourceRow);
 }
 
+const std::vector<int>& KeywordTableProxy::places(KeywordColumn column, bool descending) const {
+    const int rows = m_table->rowCount();
+    if (m_placesColumn == int(column) && m_placesDescending == descending &&
+        m_placesGeneration == m_table->sortGeneration() && m_places.size() == size_t(rows)) {
+        return m_places;
+    }
+    // The groups keep their order and each header leads its group, whichever way the sort
+    // runs; inside a group the lines go by the column's number, equal ones in the run's row
+    // order either way, so that a tie never keeps whatever an earlier sort left.
+    struct Key {
+        int group;
+        bool header;
+        double number;
+    };
+    std::vector<Key> keys(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const bool header = m_table->isHeader(row);
+        keys[size_t(row)] = {int(m_table->groupOf(row)), header,
+                             header ? 0 : m_table->sortNumber(row, column)};
+    }
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
+        const Key& left = keys[size_t(a)];
+        const Key& right = keys[size_t(b)];
+        if (left.group != right.group) {
+            return left.group < right.group;
+        }
+        if (left.header != right.header) {
+            return left.header;
+        }
+        if (left.number != right.number) {
+            return descending ? left.number > right.number : left.number < right.number;
+        }
+        return a < b;
+    });
+    m_places.assign(size_t(rows), 0);
+    for (size_t place = 0; place < order.size(); ++place) {
+        m_places[size_t(order[place])] = int(place);
+    }
+    m_placesColumn = int(column);
+    m_placesDescending = descending;
+    m_placesGeneration = m_table->sortGeneration();
+    return m_places;
+}
+
 bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // A descending sort asks lessThan(right, left); answering for the group and the header by
-    // the sort order keeps both in place either way.
+    // A descending sort asks lessThan(right, left) and puts left first when it holds.
     const bool descending = sortOrder() == Qt::DescendingOrder;
-    const int a = left.row();
-    const int b = right.row();
-    const UseIn groupA = m_table->groupOf(a);
-    const UseIn groupB = m_table->groupOf(b);
-    if (groupA != groupB) {
-        return descending ? groupA > groupB : groupA < groupB;
-    }
-    const bool headerA = m_table->isHeader(a);
-    const bool headerB = m_table->isHeader(b);
-    if (headerA || headerB) {
-        return descending ? headerB && !headerA : headerA && !headerB;
-    }
-    const auto column = KeywordColumn(left.column());
-    const double numberA = m_table->sortNumber(a, column);
-    const double numberB = m_table->sortNumber(b, column);
-    if (numberA != numberB) {
-        return numberA < numberB;
-    }
-    // Equal lines keep the run's row order whichever way the sort runs: the proxy sorts its
-    // current order, so without this a tie would keep whatever an earlier sort left.
+    const std::vector<int>& place = places(KeywordColumn(left.column()), descending);
+    const int a = place[size_t(left.row())];
+    const int b = place[size_t(right.row())];
     return descending ? a > b : a < b;
 }
 
