@@ -27,8 +27,6 @@
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/ScopeExit.h"
-#include "platform/persistence/ModelContainer.h"
-#include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
@@ -37,6 +35,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "plan/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/plan/NextTurn.h"
@@ -140,10 +139,9 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         startDifficulties();
         askForTopApps();
     }, this);
-    connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
-        m_rowsStale = true;
-        m_later->request();
-    });
+    // The table follows the run's rows, not the whole store: a tick changes one kept row.
+    m_rows = new RunRows(m_run, this);
+    m_later->follow(*m_rows);
     m_later->followStores(services.analysis());
     connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);
     refresh();
@@ -166,21 +164,21 @@ void KeywordsListView::refresh() {
         progress.topResults = session.searchTops().filling().value(code);
     }
     m_model->setFillProgress(progress);
-    if (!m_rowsStale) {
+    const QList<KeywordRow>& rows = m_rows->rows();
+    // The kept rows are shared with the model until they change.
+    if (rows.constData() == m_model->rows().constData() && rows.size() == m_model->rows().size()) {
         m_model->refreshLines();
         startDifficulties();
         askForTopApps();
         return;
     }
-    QList<KeywordRow> rows = KeywordRow::rows(*m_run);
-    m_rowsStale = false;
     const bool reset = rows.size() != m_model->rows().size();
     // A line is joined with the stores only when the table shows it or sorts by its figures;
     // what that leaves to do (difficulties, the facts of the apps shown first) follows at the
     // next turn.
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
                                session.appInfo(), m_difficulties.get()};
-    m_model->setRows(std::move(rows), [this, stores, appId = m_app->appId(),
+    m_model->setRows(rows, [this, stores, appId = m_app->appId(),
                               storefront](const KeywordRow& row) {
         KeywordLine line = KeywordLine::build(row, appId, storefront, stores);
         for (const KeywordTopApp& top : line.topApps) {
@@ -364,12 +362,12 @@ void KeywordsListView::setTicks(const QSet<QUuid>& ids, bool ticked) {
 }
 
 void KeywordsListView::copy(const QSet<QUuid>& ids) {
-    copyToPasteboard(KeywordActions::copiedText(KeywordRow::rows(*m_run), ids));
+    copyToPasteboard(KeywordActions::copiedText(m_rows->rows(), ids));
 }
 
 void KeywordsListView::track(const QSet<QUuid>& ids) {
     m_context.services.analysis().addToRankings(
-        KeywordActions::targetTexts(KeywordRow::rows(*m_run), ids), m_app, m_run->storefront());
+        KeywordActions::targetTexts(m_rows->rows(), ids), m_app, m_run->storefront());
 }
 
 void KeywordsListView::inspect(const QSet<QUuid>& ids) {
@@ -415,7 +413,7 @@ void KeywordsListView::askToDelete(const QSet<QUuid>& ids) {
     m_pendingDelete = ids;
     // The question is the dialog's main text, as the window title is easily missed; the search
     // named in it is outside text, so nothing in it is read as markup.
-    const QString question = KeywordActions::deleteTitle(KeywordRow::rows(*m_run), ids);
+    const QString question = KeywordActions::deleteTitle(m_rows->rows(), ids);
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::Cancel, this);
     box->setInformativeText(KeywordActions::deleteMessage(ids.size(), m_run->storefront()));
     box->setTextFormat(Qt::PlainText);
@@ -477,7 +475,7 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->matches(QKeySequence::Copy)) {
-            const QString text = KeywordActions::copiedText(KeywordRow::rows(*m_run), selection);
+            const QString text = KeywordActions::copiedText(m_rows->rows(), selection);
             if (!text.isEmpty()) {
                 QGuiApplication::clipboard()->setText(text);
             }
