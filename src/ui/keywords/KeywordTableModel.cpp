@@ -18,6 +18,8 @@ void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
                        keywordGroup(rows[index].placement) == keywordGroup(m_rows[index].placement);
     }
     if (sameSearches && rows == m_rows) {
+        // The same rows read again: keep the new copy, so that its owner sees it shared here.
+        m_rows = std::move(rows);
         refreshLines();
         return;
     }

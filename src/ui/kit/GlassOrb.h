@@ -30,7 +30,7 @@ public:
     bool isTurning() const { return m_turn.isActive(); }
     // Milliseconds between steps of the beam: a full turn takes six seconds.
     static constexpr int turnMs = 6000;
-    static constexpr int stepMs = 66;
+    static constexpr int stepMs = 100;
     QSize sizeHint() const override;
 
 protected:
