@@ -8,8 +8,11 @@ set(VANTORA_LAYERS
     account appstore scoring connect      # clients and stores
     reports tracking publish explore analysis   # sessions
     assistant                             # MCP server, tools, command line
-    app                                   # construction and start modes, no widgets
-    ui)                                   # widgets
+    app)                                  # construction and start modes, no widgets
+# The widgets sit over them in three layers of their own, set up below: the kit, the screens,
+# and the shell that puts the screens together.
+set(VANTORA_UI_SCREENS account apppage competitors explore keywords performance plan publish
+    rankings settings watch)
 
 # Each folder's include root holds links to itself and the folders below it and nothing else,
 # so an include that runs up the stack fails with "No such file" instead of quietly compiling.
@@ -48,9 +51,6 @@ foreach(folder IN LISTS VANTORA_LAYERS)
         target_include_directories(${target} PRIVATE
             $<TARGET_PROPERTY:qt6keychain,INTERFACE_INCLUDE_DIRECTORIES>)
         target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/CorePch.h)
-    elseif(folder STREQUAL "ui")
-        target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Svg Qt6::Charts)
-        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/UiPch.h)
     else()
         target_precompile_headers(${target} REUSE_FROM vantora_platform)
     endif()
@@ -60,6 +60,71 @@ endforeach()
 
 # App Store Connect signs its tokens with OpenSSL directly (ES256 over its own key record).
 target_link_libraries(vantora_connect PRIVATE OpenSSL::Crypto)
+
+# The user interface: ui/kit (tokens, controls, surfaces, charts, layout helpers) < each screen
+# folder < ui/shell (windows, menus, the factory that puts the screens together). A screen's
+# include root holds the folders below the widgets, the kit and the screen itself, so a screen
+# that reaches for another screen or for the shell fails with "No such file"; only the shell's
+# root holds every folder of ui. Each is a static library of its own, all over one precompiled
+# header.
+set(VANTORA_UI_ROOTS)
+function(vantora_ui_root name)
+    set(root ${VANTORA_INCLUDE_ROOTS}/ui_${name})
+    file(MAKE_DIRECTORY ${root})
+    foreach(seen IN LISTS VANTORA_FOLDERS_SO_FAR)
+        if(NOT IS_SYMLINK ${root}/${seen})
+            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${seen} ${root}/${seen} SYMBOLIC)
+        endif()
+    endforeach()
+    if(ARGN STREQUAL "everything")
+        if(NOT IS_SYMLINK ${root}/ui)
+            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/ui ${root}/ui SYMBOLIC)
+        endif()
+    else()
+        file(MAKE_DIRECTORY ${root}/ui)
+        foreach(part IN LISTS ARGN)
+            if(NOT IS_SYMLINK ${root}/ui/${part})
+                file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/ui/${part} ${root}/ui/${part} SYMBOLIC)
+            endif()
+        endforeach()
+    endif()
+    set(VANTORA_UI_ROOT_${name} ${root} PARENT_SCOPE)
+endfunction()
+
+function(vantora_ui_library name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/src/ui/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/ui/${name}/*.h)
+    set(target vantora_ui_${name})
+    add_library(${target} STATIC ${sources})
+    # Each library sees its own root only; those it links are reached through their code, not
+    # their headers.
+    target_include_directories(${target} PRIVATE ${VANTORA_UI_ROOT_${name}})
+    vantora_warnings(${target})
+endfunction()
+
+vantora_ui_root(kit kit)
+vantora_ui_library(kit)
+target_link_libraries(vantora_ui_kit PUBLIC vantora_app Qt6::Widgets Qt6::Svg Qt6::Charts)
+target_precompile_headers(vantora_ui_kit PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/UiPch.h)
+foreach(screen IN LISTS VANTORA_UI_SCREENS)
+    vantora_ui_root(${screen} kit ${screen})
+    vantora_ui_library(${screen})
+    target_link_libraries(vantora_ui_${screen} PUBLIC vantora_ui_kit)
+    target_precompile_headers(vantora_ui_${screen} REUSE_FROM vantora_ui_kit)
+endforeach()
+vantora_ui_root(shell everything)
+vantora_ui_library(shell)
+target_link_libraries(vantora_ui_shell PUBLIC vantora_ui_kit)
+foreach(screen IN LISTS VANTORA_UI_SCREENS)
+    target_link_libraries(vantora_ui_shell PUBLIC vantora_ui_${screen})
+endforeach()
+# Whatever builds on the whole interface (the program, its tests and benchmarks) sees every
+# folder, as the shell does.
+target_include_directories(vantora_ui_shell PUBLIC ${VANTORA_UI_ROOT_shell})
+target_precompile_headers(vantora_ui_shell REUSE_FROM vantora_ui_kit)
+add_library(vantora_ui INTERFACE)
+target_link_libraries(vantora_ui INTERFACE vantora_ui_shell)
+set(VANTORA_UI_LIBRARIES kit ${VANTORA_UI_SCREENS} shell)
 
 # Everything below the user interface, for benchmarks and tools.
 add_library(vantora_core INTERFACE)
@@ -88,4 +153,29 @@ foreach(folder IN LISTS VANTORA_LAYERS)
         list(APPEND header_checks vantora_headers_${folder})
     endif()
 endforeach()
+# The interface's headers, each with only its own library's root.
+foreach(name IN LISTS VANTORA_UI_LIBRARIES)
+    file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/src/ui/${name}/*.h)
+    set(check_sources)
+    foreach(header IN LISTS headers)
+        string(MAKE_C_IDENTIFIER ${header} stem)
+        set(check ${CMAKE_BINARY_DIR}/header_checks/${stem}.cpp)
+        if(NOT EXISTS ${check})
+            file(WRITE ${check} "#include \"${header}\"\n")
+        endif()
+        list(APPEND check_sources ${check})
+    endforeach()
+    if(check_sources)
+        add_library(vantora_headers_ui_${name} OBJECT EXCLUDE_FROM_ALL ${check_sources})
+        target_include_directories(vantora_headers_ui_${name} PRIVATE ${VANTORA_UI_ROOT_${name}})
+        target_link_libraries(vantora_headers_ui_${name} PRIVATE vantora_ui_${name})
+        set_target_properties(vantora_headers_ui_${name} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+        list(APPEND header_checks vantora_headers_ui_${name})
+    endif()
+endforeach()
 add_custom_target(vantora_headers DEPENDS ${header_checks})
+
+# The widgets' folder counts as one layer above app for the tests: its tests link the whole
+# interface.
+list(APPEND VANTORA_LAYERS ui)

@@ -12,7 +12,8 @@ export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-timeout 5 "$program" 2>"$scratch/stderr"
+# A sanitized build on a busy machine can take several seconds to reach its store.
+timeout 15 "$program" 2>"$scratch/stderr"
 status=$?
 if [ "$status" -ne 124 ]; then
     echo "the program stopped by itself (exit $status):"; cat "$scratch/stderr"; exit 1

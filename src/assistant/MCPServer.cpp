@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPToolError.h"
 #include "assistant/MCPToolResult.h"
@@ -38,6 +37,13 @@ std::optional<QString> nameIn(const JSONValue& params) {
     return name.asString();
 }
 
+// The reply around an already written result, its keys in the order the writer sorts them;
+// "{}" when the result could not be written.
+QByteArray successReplyText(const JSONValue& id, const QByteArray& result) {
+    return "{\"id\":" + mcpAnswerText(id, false) + ",\"jsonrpc\":\"2.0\",\"result\":" +
+           result + '}';
+}
+
 } // namespace
 
 const QStringList MCPServer::supportedProtocolVersions = {
@@ -51,8 +57,7 @@ const QString MCPServer::instructions = QStringLiteral(
     "never to the live version, and never submits for review.");
 
 MCPServer::MCPServer(QString version)
-    : m_quickAnswer(std::make_shared<MCPQuickAnswer>())
-    , m_version(std::move(version)) {}
+    : m_version(std::move(version)) {}
 
 void MCPServer::registerTool(MCPTool tool) {
     const QString name = tool.name;
@@ -61,7 +66,6 @@ void MCPServer::registerTool(MCPTool tool) {
     }
     m_tools.insert(name, std::move(tool));
     m_toolsListText.reset();
-    m_quickAnswer->setCatalogue(std::nullopt);
 }
 
 void MCPServer::registerPrompt(MCPPrompt prompt) {
@@ -112,7 +116,7 @@ QCoro::Task<std::optional<QByteArray>> MCPServer::handle(QString line) {
             throw RPCError{internalErrorCode,
                            QStringLiteral("The answer could not be written as JSON.")};
         }
-        co_return mcpSuccessReplyText(id, *result);
+        co_return successReplyText(id, *result);
     } catch (const RPCError& error) {
         failure = rpcError(id, error.code, error.message);
     } catch (...) {
@@ -183,14 +187,8 @@ const QByteArray& MCPServer::toolsListText() {
     // Schemas are built by the program, so the catalogue always has a text.
     if (!m_toolsListText) {
         m_toolsListText = mcpAnswerText(toolsList(), false);
-        m_quickAnswer->setCatalogue(m_toolsListText);
     }
     return *m_toolsListText;
-}
-
-std::shared_ptr<const MCPQuickAnswer> MCPServer::quickAnswer() {
-    toolsListText();
-    return m_quickAnswer;
 }
 
 QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {

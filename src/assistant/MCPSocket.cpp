@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -20,7 +18,7 @@ namespace {
 constexpr qsizetype readBlockBytes = 65536;
 
 // Decodes and trims one line and hands it over unless it is empty.
-void deliverLine(QByteArrayView bytes, const std::function<void(const QString&)>& onLine) {
+void deliverLine(const QByteArray& bytes, const std::function<void(const QString&)>& onLine) {
     const QString line = QString::fromUtf8(bytes).trimmed();
     if (!line.isEmpty()) {
         onLine(line);
@@ -120,37 +118,8 @@ bool writeLine(const QByteArray& line, int fd) {
     return writeParts(parts, 2, fd);
 }
 
-bool writeLines(std::span<const QByteArray> lines, int fd) {
-    static char newline = '\n';
-    // Each line takes two parts, and one call takes at most IOV_MAX of them.
-    constexpr size_t linesAtOnce = IOV_MAX / 2;
-    std::vector<iovec> parts;
-    parts.reserve(std::min(lines.size(), linesAtOnce) * 2);
-    while (!lines.empty()) {
-        const size_t count = std::min(lines.size(), linesAtOnce);
-        parts.clear();
-        for (const QByteArray& line : lines.first(count)) {
-            parts.push_back({const_cast<char*>(line.constData()), size_t(line.size())});
-            parts.push_back({&newline, 1});
-        }
-        if (!writeParts(parts.data(), int(parts.size()), fd)) {
-            return false;
-        }
-        lines = lines.subspan(count);
-    }
-    return true;
-}
-
 ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit,
                   ByteBudget* budget, const std::function<void()>& onTooLong) {
-    return readRawLines(
-        fd, [&](QByteArrayView line) { deliverLine(line, onLine); }, {}, lineLimit, budget,
-        onTooLong);
-}
-
-ReadEnd readRawLines(int fd, const std::function<void(QByteArrayView)>& onLine,
-                     const std::function<void()>& onBlockEnd, qsizetype lineLimit,
-                     ByteBudget* budget, const std::function<void()>& onTooLong) {
     QByteArray pending;
     QByteArray block(readBlockBytes, '\0');
     // Bytes before this offset of pending hold no newline.
@@ -168,11 +137,6 @@ ReadEnd readRawLines(int fd, const std::function<void(QByteArrayView)>& onLine,
     const auto end = [&](ReadEnd how) {
         giveBackAllBut(0);
         return how;
-    };
-    const auto endBlock = [&] {
-        if (onBlockEnd) {
-            onBlockEnd();
-        }
     };
     while (true) {
         const ssize_t count = ::read(fd, block.data(), size_t(block.size()));
@@ -194,17 +158,15 @@ ReadEnd readRawLines(int fd, const std::function<void(QByteArrayView)>& onLine,
         while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
             if (dropping || newline - start > lineLimit) {
                 if (!onTooLong) {
-                    endBlock();
                     return end(ReadEnd::LineTooLong);
                 }
                 dropping = false;
                 onTooLong();
             } else {
-                onLine(QByteArrayView(pending).sliced(start, newline - start));
+                deliverLine(pending.sliced(start, newline - start), onLine);
             }
             start = newline + 1;
         }
-        endBlock();
         pending.remove(0, start);
         // A long line handled leaves a large allocation behind that the budget no longer counts.
         if (pending.capacity() > 2 * (pending.size() + readBlockBytes)) {
@@ -225,9 +187,8 @@ ReadEnd readRawLines(int fd, const std::function<void(QByteArrayView)>& onLine,
     }
     if (dropping) {
         onTooLong();
-    } else if (!pending.isEmpty()) {
-        onLine(pending);
-        endBlock();
+    } else {
+        deliverLine(pending, onLine);
     }
     return end(ReadEnd::EndOfStream);
 }

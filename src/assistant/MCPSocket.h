@@ -1,12 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <span>
 
 #include <sys/un.h>
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include "platform/Error.h"
@@ -52,17 +50,6 @@ bool writeAll(const QByteArray& bytes, int fd);
 // writeAll of the bytes and one newline, in one call when the peer takes them at once and
 // without copying the bytes to append it.
 bool writeLine(const QByteArray& line, int fd);
-// writeLine of each line in turn, in as few calls as the peer allows: a reader that found
-// several requests in one read answers them all at once.
-bool writeLines(std::span<const QByteArray> lines, int fd);
-// Reads fd to its end and hands over each line's raw bytes, without its newline and untrimmed,
-// empty ones included; after the lines of each read, onBlockEnd runs (when given), so that a
-// reader can answer requests that came together in one go. The views last only for the call.
-// Limits and budget as for readLines; the lines before a line too long are still handed over,
-// and their block ended, before the read stops.
-ReadEnd readRawLines(int fd, const std::function<void(QByteArrayView line)>& onLine,
-                     const std::function<void()>& onBlockEnd, qsizetype lineLimit = maxLineBytes,
-                     ByteBudget* budget = nullptr, const std::function<void()>& onTooLong = {});
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
 // and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
 // With a budget, the bytes held are drawn from it until their line has been handled, and the

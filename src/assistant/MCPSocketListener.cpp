@@ -6,13 +6,12 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QStringList>
+#include <QSemaphore>
 #include <QtDebug>
 
 #include "assistant/MCPSocket.h"
@@ -59,99 +58,47 @@ QString tooMuchWaitingSentence() {
                           "shortly.");
 }
 
-// The replies to lines sent to the main thread together, handed to the waiting connection
-// thread one by one as each is ready, so that a slow request holds back only those after it.
-struct PendingReplies {
-    std::mutex lock;
-    std::condition_variable ready;
-    // Guarded by lock: one entry per line answered so far, empty for a line with no reply.
-    std::vector<std::optional<QByteArray>> texts;
-    // No more replies will come.
-    bool finished = false;
+// The reply to one line, handed from the main thread to the waiting connection thread.
+struct PendingReply {
+    QSemaphore ready;
+    std::optional<QByteArray> text;
 };
 
-// Fulfils PendingReplies line by line; when dropped, it tells the connection thread that no
-// more replies come, so lines the main thread never ran (for instance while quitting) release
-// the connection thread with no reply.
-class RepliesPromise {
+// Fulfils a PendingReply exactly once; when dropped unfulfilled (the main thread never ran the
+// request, for instance while quitting) it releases the connection thread with no reply.
+class ReplyPromise {
 public:
-    explicit RepliesPromise(std::shared_ptr<PendingReplies> pending)
+    explicit ReplyPromise(std::shared_ptr<PendingReply> pending)
         : m_pending(std::move(pending)) {}
-    ~RepliesPromise() {
-        {
-            std::lock_guard guard(m_pending->lock);
-            m_pending->finished = true;
-        }
-        m_pending->ready.notify_one();
-    }
-    RepliesPromise(const RepliesPromise&) = delete;
-    RepliesPromise& operator=(const RepliesPromise&) = delete;
+    ~ReplyPromise() { fulfil(std::nullopt); }
+    ReplyPromise(const ReplyPromise&) = delete;
+    ReplyPromise& operator=(const ReplyPromise&) = delete;
 
     void fulfil(std::optional<QByteArray> text) {
-        {
-            std::lock_guard guard(m_pending->lock);
-            m_pending->texts.push_back(std::move(text));
+        if (m_done) {
+            return;
         }
-        m_pending->ready.notify_one();
+        m_done = true;
+        m_pending->text = std::move(text);
+        m_pending->ready.release();
     }
 
 private:
-    std::shared_ptr<PendingReplies> m_pending;
+    std::shared_ptr<PendingReply> m_pending;
+    bool m_done = false;
 };
 
-QCoro::Task<void> answerLines(MCPSocketListener::Handler handler, int connection,
-                              QStringList lines, std::shared_ptr<RepliesPromise> promise) {
-    for (const QString& line : lines) {
-        std::optional<QByteArray> text;
-        try {
-            if (handler) {
-                text = co_await handler(connection, line);
-            }
-        } catch (...) {
-            // A handler that fails answers nothing; the connection goes on.
+QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection, QString line,
+                             std::shared_ptr<ReplyPromise> promise) {
+    std::optional<QByteArray> text;
+    try {
+        if (handler) {
+            text = co_await handler(connection, line);
         }
-        promise->fulfil(std::move(text));
+    } catch (...) {
+        // A handler that fails answers nothing; the connection goes on.
     }
-}
-
-// One line read: answered already on the connection's thread, or to be sent to the handler.
-struct ReadLine {
-    std::optional<QByteArray> quickReply;
-    QString text;
-};
-
-// Has the main thread answer the lines in order, and writes each reply as it comes, together
-// with any others ready by then.
-void answerOnMainThread(const MCPSocketListener::Handler& handler, int fd, int connection,
-                        QStringList lines) {
-    auto pending = std::make_shared<PendingReplies>();
-    auto promise = std::make_shared<RepliesPromise>(pending);
-    const size_t count = size_t(lines.size());
-    postToMain([handler, connection, lines = std::move(lines),
-                promise = std::move(promise)]() mutable {
-        fireAndForget(answerLines(handler, connection, std::move(lines), std::move(promise)));
-    });
-    size_t answered = 0;
-    std::vector<QByteArray> replies;
-    while (answered < count) {
-        {
-            std::unique_lock guard(pending->lock);
-            pending->ready.wait(
-                guard, [&] { return pending->texts.size() > answered || pending->finished; });
-            if (pending->texts.size() == answered) {
-                break;
-            }
-            for (; answered < pending->texts.size(); ++answered) {
-                if (auto& text = pending->texts[answered]) {
-                    replies.push_back(std::move(*text));
-                }
-            }
-        }
-        // A failed write drops these replies only; a peer that has gone shows as the end of
-        // reading.
-        MCPSocket::writeLines(replies, fd);
-        replies.clear();
-    }
+    promise->fulfil(std::move(text));
 }
 
 } // namespace
@@ -325,46 +272,9 @@ bool MCPSocketListener::pauseAccepting(std::chrono::milliseconds delay) {
 }
 
 void MCPSocketListener::serveConnection(int fd, int connection) {
-    std::vector<ReadLine> read;
-    const auto onLine = [&](QByteArrayView bytes) {
-        const QByteArrayView trimmed = bytes.trimmed();
-        if (trimmed.isEmpty()) {
-            return;
-        }
-        if (m_quickAnswer) {
-            if (std::optional<QByteArray> reply = m_quickAnswer(trimmed)) {
-                read.push_back({std::move(reply), QString()});
-                return;
-            }
-        }
-        QString text = QString::fromUtf8(bytes).trimmed();
-        if (!text.isEmpty()) {
-            read.push_back({std::nullopt, std::move(text)});
-        }
-    };
-    // The lines of one read are answered in order; quick replies wait only for the lines
-    // before them, and go out with them.
-    const auto onBlockEnd = [&] {
-        std::vector<QByteArray> replies;
-        for (size_t at = 0; at < read.size();) {
-            if (read[at].quickReply) {
-                replies.push_back(std::move(*read[at].quickReply));
-                ++at;
-                continue;
-            }
-            QStringList lines;
-            for (; at < read.size() && !read[at].quickReply; ++at) {
-                lines.append(std::move(read[at].text));
-            }
-            MCPSocket::writeLines(replies, fd);
-            replies.clear();
-            answerOnMainThread(m_handler, fd, connection, std::move(lines));
-        }
-        MCPSocket::writeLines(replies, fd);
-        read.clear();
-    };
-    const MCPSocket::ReadEnd end =
-        MCPSocket::readRawLines(fd, onLine, onBlockEnd, MCPSocket::maxLineBytes, &m_budget);
+    const MCPSocket::ReadEnd end = MCPSocket::readLines(
+        fd, [&](const QString& line) { replyToLine(fd, connection, line); },
+        MCPSocket::maxLineBytes, &m_budget);
     if (end == MCPSocket::ReadEnd::OverBudget) {
         refuse(fd, tooMuchWaitingSentence());
     }
@@ -378,6 +288,19 @@ void MCPSocketListener::serveConnection(int fd, int connection) {
             onClose(connection);
         }
     });
+}
+
+void MCPSocketListener::replyToLine(int fd, int connection, const QString& line) {
+    auto pending = std::make_shared<PendingReply>();
+    auto promise = std::make_shared<ReplyPromise>(pending);
+    postToMain([handler = m_handler, connection, line, promise = std::move(promise)] {
+        fireAndForget(answerLine(handler, connection, line, promise));
+    });
+    pending->ready.acquire();
+    // A failed write drops this reply only; a peer that has gone shows as the end of reading.
+    if (pending->text) {
+        MCPSocket::writeLine(*pending->text, fd);
+    }
 }
 
 } // namespace vantora

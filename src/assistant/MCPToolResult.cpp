@@ -20,11 +20,6 @@ QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
     return mcpJsonText(answer, pretty).value_or(QByteArrayLiteral("{}"));
 }
 
-QByteArray mcpSuccessReplyText(const JSONValue& id, const QByteArray& result) {
-    return "{\"id\":" + mcpAnswerText(id, false) + ",\"jsonrpc\":\"2.0\",\"result\":" +
-           result + '}';
-}
-
 JSONValue toolResult(const JSONValue& answer, bool isError) {
     const QString text = QString::fromUtf8(mcpAnswerText(answer, true));
     JSONValue::Object result{

@@ -21,8 +21,5 @@ JSONValue toolDescriptor(const MCPTool& tool);
 QByteArray mcpAnswerText(const JSONValue& answer, bool pretty);
 // The same text, or none for a number that JSON cannot carry.
 std::optional<QByteArray> mcpJsonText(const JSONValue& answer, bool pretty);
-// The JSON-RPC reply around an already written result, its keys in the order the writer sorts
-// them.
-QByteArray mcpSuccessReplyText(const JSONValue& id, const QByteArray& result);
 
 } // namespace vantora

@@ -97,7 +97,7 @@ QCoro::Task<void> ASCSession::readPerformanceFile(QString appId) {
             *path);
         m_readingPerformance.insert(appId, reading);
     }
-    // The session may be torn down while the file is read; the answer is then dropped.
+    // The session may be gone by the time the worker's reading arrives.
     const QPointer<ASCSession> self(this);
     const std::optional<PerformanceFile> file = co_await reading;
     if (!self) {

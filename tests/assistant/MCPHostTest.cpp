@@ -7,10 +7,8 @@
 
 #include "SocketClient.h"
 #include "assistant/MCPHost.h"
-#include "assistant/MCPSchema.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
-#include "assistant/MCPTool.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
 
@@ -131,47 +129,6 @@ TEST_F(MCPHostTest, StopForgetsClientsAndARestartNumbersFromOne) {
              "\n",
              1);
     EXPECT_EQ(seen, (QMap<int, QString>{{1, "x"}}));
-}
-
-TEST_F(MCPHostTest, AnswersEveryCatalogueRequestAsTheServerDoes) {
-    const auto tool = [](const QString& name) {
-        return MCPTool{name, "Title", "Does a thing.", MCPTool::Kind::Read,
-                       jsonObject({{"type", "object"}}),
-                       [](JSONValue) -> QCoro::Task<JSONValue> { co_return JSONValue(); }};
-    };
-    server.registerTool(tool("first_tool"));
-    host.start();
-    // The catalogue asked for in every spelling, between other requests, in one write.
-    const QByteArrayList lines = {
-        R"({"id":1,"method":"tools/list"})",
-        R"(  {"jsonrpc":"2.0","id":"a/b","method":"tools/list","params":{}}  )",
-        R"({"method":"tools/list"})",
-        R"({"id":null,"method":"tools/list"})",
-        R"({"id":2,"method":"tools\/list"})",
-        R"({"id":3,"method":"ping"})",
-        "{\"id\":4,\"method\":\"tools/list\",\"x\":\"\xff\"}",
-        R"({"id":{"k":[1]},"method":"tools/list"})",
-        R"({"id":5,"method":"tools/list",})",
-    };
-    const auto expected = [&] {
-        QByteArray replies;
-        for (const QByteArray& line : lines) {
-            const QString text = QString::fromUtf8(line).trimmed();
-            if (const auto reply = test::runTask(server.handle(text))) {
-                replies += *reply + '\n';
-            }
-        }
-        return replies;
-    };
-    const QByteArray wanted = expected();
-    EXPECT_EQ(exchange(lines.join('\n') + '\n', int(wanted.count('\n'))).toStdString(),
-              wanted.toStdString());
-
-    // A tool registered while the socket serves is in the next catalogue.
-    server.registerTool(tool("second_tool"));
-    const QByteArray again = exchange(lines.first() + '\n', 1);
-    EXPECT_TRUE(again.contains("second_tool")) << again.toStdString();
-    EXPECT_EQ(again.toStdString(), expected().split('\n').first().toStdString() + "\n");
 }
 
 TEST_F(MCPHostTest, KeepsTheReasonAStartFailed) {

@@ -54,8 +54,7 @@ protected:
         }
     }
 
-    void startListening(MCPSocketListener::Limits limits = {},
-                        MCPSocketListener::QuickAnswer quickAnswer = {}) {
+    void startListening(MCPSocketListener::Limits limits = {}) {
         // The callbacks keep the log alive: a connection may end after its test.
         listener = MCPSocketListener::create(
             path,
@@ -64,7 +63,6 @@ protected:
                 return answer(connection, line);
             },
             [log = log](int connection) { log->closed.append(connection); }, limits);
-        listener->setQuickAnswer(std::move(quickAnswer));
         listener->start();
     }
 
@@ -99,20 +97,6 @@ TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
                                      "bytes\nreply:last without newline\n");
     EXPECT_EQ(handled, QStringList({"1:first", "1:second", "1:quiet",
                                     QString("1:\uFFFD\uFFFD bytes"), "1:last without newline"}));
-}
-
-TEST_F(MCPSocketListenerTest, KeepsQuickRepliesInOrderWithTheOthers) {
-    // Lines starting with "fast" are answered on the connection's thread.
-    startListening({}, [](QByteArrayView line) -> std::optional<QByteArray> {
-        if (!line.startsWith("fast")) {
-            return std::nullopt;
-        }
-        return "quick:" + line.toByteArray();
-    });
-    const QByteArray replies = exchange("fast1\nb\n  fast2  \nslow\nquiet\nfast3\nfast4\nf");
-    EXPECT_EQ(replies.toStdString(), "quick:fast1\nreply:b\nquick:fast2\nreply:slow\n"
-                                     "quick:fast3\nquick:fast4\nreply:f\n");
-    EXPECT_EQ(handled, QStringList({"1:b", "1:slow", "1:quiet", "1:f"}));
 }
 
 TEST_F(MCPSocketListenerTest, OwnsAPrivateSocketFile) {

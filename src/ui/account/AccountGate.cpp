@@ -13,10 +13,12 @@
 
 namespace vantora {
 
-AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp, QWidget* parent)
+AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp,
+                         SignInPanel::ConnectStep connectStep, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_addApp(std::move(addApp))
+    , m_connectStep(std::move(connectStep))
     , m_card(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Vantora"));
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +42,7 @@ void AccountGate::makeFlow() {
     m_flow = SignInFlow::create(account.shared_from_this(), SignInFlow::Step::Welcome,
                                 account.signInEmail());
     m_panel = new SignInPanel(m_services, m_flow, SignInPanel::Mode::screen, m_addApp,
-                              [](std::shared_ptr<TrackedApp>) {}, {}, m_card);
+                              [](std::shared_ptr<TrackedApp>) {}, {}, m_connectStep, m_card);
     m_card->layout()->addWidget(m_panel);
 }
 

@@ -14,7 +14,8 @@ class AccountGate : public QWidget {
     Q_OBJECT
 
 public:
-    AccountGate(AppServices& services, SignInPanel::AddApp addApp, QWidget* parent = nullptr);
+    AccountGate(AppServices& services, SignInPanel::AddApp addApp,
+                SignInPanel::ConnectStep connectStep, QWidget* parent = nullptr);
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     SignInPanel* panel() const { return m_panel; }
@@ -28,6 +29,7 @@ private:
 
     AppServices& m_services;
     SignInPanel::AddApp m_addApp;
+    SignInPanel::ConnectStep m_connectStep;
     std::shared_ptr<SignInFlow> m_flow;
     SignInPanel* m_panel = nullptr;
     QWidget* m_card;

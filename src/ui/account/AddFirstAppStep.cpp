@@ -5,8 +5,8 @@
 
 #include "ui/account/LinkDropZone.h"
 #include "ui/account/SourceCard.h"
-#include "ui/account/StepHeading.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/StepHeading.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/VantoraMark.h"
 

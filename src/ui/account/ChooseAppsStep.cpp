@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/account/ChooseAppsStep.h"
 
 #include <QHBoxLayout>
@@ -16,10 +15,11 @@
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
 #include "ui/account/ClickThrough.h"
-#include "ui/account/ErrorLine.h"
-#include "ui/account/StepHeading.h"
-#include "ui/account/TextLinkButton.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/StepHeading.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/SymbolProvider.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
@@ -84,9 +84,9 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     , m_listArea(new WellFrame(12, Palette::well(), Palette::separator(), this))
     , m_rows(nullptr)
     , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
-    , m_retry(new TextLinkButton(QStringLiteral("Try Again"), hueColor(Hue::accent), this, 12))
-    , m_select(new TextLinkButton(QStringLiteral("Select All"), hueColor(Hue::accent), this, 12))
-    , m_byLink(new TextLinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent), this, 12))
+    , m_retry(new LinkButton(QStringLiteral("Try Again"), hueColor(Hue::accent), this, 12))
+    , m_select(new LinkButton(QStringLiteral("Select All"), hueColor(Hue::accent), this, 12))
+    , m_byLink(new LinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent), this, 12))
     , m_reading(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_errorLine(new ErrorLine(this))
     , m_track(new WideButton(QStringLiteral("Track Apps"), WideButton::Kind::prominent, this)) {

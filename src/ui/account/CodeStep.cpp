@@ -7,10 +7,10 @@
 #include "account/SignInFlow.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
-#include "ui/account/ErrorLine.h"
-#include "ui/account/OnboardingRules.h"
-#include "ui/account/StepIcon.h"
-#include "ui/account/TextLinkButton.h"
+#include "ui/kit/ErrorLine.h"
+#include "account/OnboardingRules.h"
+#include "ui/kit/StepIcon.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -23,10 +23,10 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     : QWidget(parent)
     , m_flow(std::move(flow))
     , m_sentTo(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
-    , m_change(new TextLinkButton(QStringLiteral("Change"), hueColor(Hue::accent), this))
+    , m_change(new LinkButton(QStringLiteral("Change"), hueColor(Hue::accent), this))
     , m_statusSymbol(new SymbolGlyph(QStringLiteral("timer"), 12, Palette::textSecondary(), this))
     , m_status(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
-    , m_resend(new TextLinkButton(QStringLiteral("Resend code"), hueColor(Hue::accent), this, 12))
+    , m_resend(new LinkButton(QStringLiteral("Resend code"), hueColor(Hue::accent), this, 12))
     , m_problem(new KitLabel(QString(), TextStyle::caption, hueColor(Hue::danger), this))
     , m_error(new ErrorLine(this)) {
     const std::weak_ptr<SignInFlow> weak = m_flow;

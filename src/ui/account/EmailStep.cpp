@@ -5,11 +5,11 @@
 
 #include "account/SignInFlow.h"
 #include "platform/Async.h"
-#include "ui/account/ErrorLine.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/account/FinePrint.h"
-#include "ui/account/StepHeading.h"
-#include "ui/account/StepIcon.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/StepHeading.h"
+#include "ui/kit/StepIcon.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/InputField.h"
 

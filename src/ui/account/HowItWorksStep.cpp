@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/account/StepHeading.h"
-#include "ui/account/StepIcon.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/StepHeading.h"
+#include "ui/kit/StepIcon.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"

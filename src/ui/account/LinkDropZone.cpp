@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/account/LinkDropZone.h"
 
 #include <QDragEnterEvent>
@@ -6,10 +5,11 @@
 #include <QPainter>
 
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/account/OnboardingRules.h"
+#include "account/OnboardingRules.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {

@@ -18,17 +18,16 @@
 #include "ui/account/CodeStep.h"
 #include "ui/account/EmailStep.h"
 #include "ui/account/HowItWorksStep.h"
-#include "ui/account/OnboardingRules.h"
+#include "account/OnboardingRules.h"
 #include "ui/account/PageDots.h"
 #include "ui/account/StepTransition.h"
-#include "ui/account/TextLinkButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/account/WelcomeStep.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
-#include "ui/settings/ConnectASCStep.h"
 
 namespace vantora {
 
@@ -36,7 +35,7 @@ using Step = SignInFlow::Step;
 
 SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
                          AddApp addApp, SelectApp selectApp, std::function<void()> close,
-                         QWidget* parent)
+                         ConnectStep connectStep, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_flow(std::move(flow))
@@ -44,9 +43,10 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     , m_addApp(std::move(addApp))
     , m_selectApp(std::move(selectApp))
     , m_close(std::move(close))
+    , m_connectStep(std::move(connectStep))
     , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
-    , m_back(new TextLinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
-    , m_skip(new TextLinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
+    , m_back(new LinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
+    , m_skip(new LinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
     , m_dots(new PageDots(OnboardingRules::pageDotCount, this))
     , m_transition(new StepTransition(this)) {
     setAutoFillBackground(true);
@@ -61,7 +61,7 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     barGrid->setContentsMargins(28, 22, 28, 0);
     barGrid->addWidget(m_dots, 0, 0, Qt::AlignCenter);
     auto* barRow = new QHBoxLayout();
-    static_cast<TextLinkButton*>(m_back)->setSymbol(QStringLiteral("chevron.left"));
+    static_cast<LinkButton*>(m_back)->setLeadingSymbol(QStringLiteral("chevron.left"));
     barRow->addWidget(m_back);
     barRow->addStretch();
     barRow->addWidget(m_skip);
@@ -198,7 +198,7 @@ QWidget* SignInPanel::makeStep(Step step) {
             },
             this);
     case Step::AppStoreConnect:
-        return new ConnectASCStep(m_services.asc(), go(Step::ChooseApps), go(Step::AddApp), this);
+        return m_connectStep(go(Step::ChooseApps), go(Step::AddApp), this);
     case Step::ChooseApps:
         return new ChooseAppsStep(
             m_services.asc(), m_services.analysis(), m_services.artwork(),

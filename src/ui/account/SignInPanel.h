@@ -32,9 +32,14 @@ public:
     enum class Mode { sheet, screen };
     using AddApp = std::function<void(AddAppSource, std::optional<QString>)>;
     using SelectApp = std::function<void(std::shared_ptr<TrackedApp>)>;
+    // Makes the step that connects App Store Connect, which the settings own: it calls
+    // connected or skip to move on.
+    using ConnectStep = std::function<QWidget*(std::function<void()> connected,
+                                               std::function<void()> skip, QWidget* parent)>;
 
     SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode, AddApp addApp,
-                SelectApp selectApp, std::function<void()> close, QWidget* parent = nullptr);
+                SelectApp selectApp, std::function<void()> close, ConnectStep connectStep,
+                QWidget* parent = nullptr);
     ~SignInPanel() override;
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
@@ -65,6 +70,7 @@ private:
     AddApp m_addApp;
     SelectApp m_selectApp;
     std::function<void()> m_close;
+    ConnectStep m_connectStep;
     std::function<bool(const QUrl&)> m_opener;
     std::shared_ptr<BrowserAuthenticator> m_browser;
     QPointer<BrowserWaitNotice> m_notice;

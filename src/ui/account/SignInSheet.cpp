@@ -11,7 +11,7 @@ namespace vantora {
 
 SignInSheet::SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
                          SignInPanel::AddApp addApp, SignInPanel::SelectApp selectApp,
-                         QWidget* parent)
+                         SignInPanel::ConnectStep connectStep, QWidget* parent)
     : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Vantora"));
@@ -23,7 +23,7 @@ SignInSheet::SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow
                                       sheet->done(QDialog::Accepted);
                                   }
                               },
-                              this);
+                              std::move(connectStep), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -15,7 +15,8 @@ class SignInSheet : public QDialog {
 
 public:
     SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
-                SignInPanel::AddApp addApp, SignInPanel::SelectApp selectApp, QWidget* parent);
+                SignInPanel::AddApp addApp, SignInPanel::SelectApp selectApp,
+                SignInPanel::ConnectStep connectStep, QWidget* parent);
 
     SignInPanel* panel() const { return m_panel; }
 

@@ -1,4 +1,3 @@
-#include "ui/kit/SymbolProvider.h"
 #include "ui/account/SourceCard.h"
 
 #include <QPainter>
@@ -6,11 +5,12 @@
 
 #include "ui/account/ClickThrough.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/account/StepIcon.h"
+#include "ui/kit/StepIcon.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 

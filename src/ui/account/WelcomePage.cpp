@@ -9,8 +9,8 @@
 #include "app/WindowModel.h"
 #include "ui/account/ClickThrough.h"
 #include "ui/account/LinkDropZone.h"
-#include "ui/account/StepIcon.h"
-#include "ui/account/TextLinkButton.h"
+#include "ui/kit/StepIcon.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
@@ -99,8 +99,8 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
     , m_addApp(new PillButton(QStringLiteral("Add App…"),
                               hasApps ? PillButton::Kind::secondary : PillButton::Kind::prominent,
                               this))
-    , m_explore(new TextLinkButton(QStringLiteral("Not launched yet? Explore a niche"),
-                                   hueColor(Hue::accent), this)) {
+    , m_explore(new LinkButton(QStringLiteral("Not launched yet? Explore a niche"),
+                               hueColor(Hue::accent), this)) {
     setWindowTitle(QStringLiteral("Vantora"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
@@ -189,7 +189,7 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
         layout->addWidget(m_drop, 0, Qt::AlignHCenter);
     }
     layout->addSpacing(24);
-    static_cast<TextLinkButton*>(m_explore)->setSymbol(QStringLiteral("binoculars"));
+    static_cast<LinkButton*>(m_explore)->setLeadingSymbol(QStringLiteral("binoculars"));
     layout->addWidget(m_explore, 0, Qt::AlignHCenter);
     connect(m_explore, &QAbstractButton::clicked, this,
             [this] { m_model.openExploration(std::nullopt); });

@@ -5,9 +5,9 @@
 
 #include "ui/kit/SymbolGlyph.h"
 #include "account/AccountSession.h"
-#include "ui/account/ErrorLine.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/account/FloatingLogo.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"

@@ -1,10 +1,8 @@
-#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppConnectPath.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "appstore/AppInfoStore.h"
@@ -12,10 +10,12 @@
 #include "reports/ASCSession.h"
 #include "ui/apppage/AddAppConnectRow.h"
 #include "ui/apppage/AddAppRequest.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
@@ -94,7 +94,8 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
         }
     });
     actions->addWidget(m_connect);
-    auto* instead = textLinkButton(QStringLiteral("Use an App Store link instead"), m_prompt);
+    auto* instead = new LinkButton(QStringLiteral("Use an App Store link instead"), m_prompt, 12,
+                                   QFont::Medium);
     connect(instead, &QAbstractButton::clicked, this,
             [this] { m_request.setSource(AddAppSource::Link); });
     m_linkInstead = instead;
@@ -219,7 +220,7 @@ void AddAppConnectPath::refresh() {
         row->setArtwork(info != m_infos.infos().constEnd() ? info->artworkURL : std::nullopt);
     }
     auto* errorLayout = m_importErrorHost->layout();
-    emptyLayout(errorLayout);
+    clearLayout(errorLayout);
     if (m_request.importError()) {
         errorLayout->addWidget(new StatusLine(*m_request.importError(),
                                               QStringLiteral("xmark.circle"),

@@ -7,9 +7,9 @@
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
 #include "ui/apppage/AddAppRequest.h"
-#include "ui/apppage/LayoutFilling.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/StorefrontPicker.h"
 #include "ui/kit/FactRows.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
@@ -40,7 +40,7 @@ void linkPathShowError(QWidget* host, const std::optional<QString>& text, QStrin
         return;
     }
     shown = wanted;
-    emptyLayout(host->layout());
+    clearLayout(host->layout());
     if (text) {
         host->layout()->addWidget(
             new StatusLine(*text, QStringLiteral("xmark.circle"), hueSolid(Hue::danger), host));
@@ -241,7 +241,7 @@ void AddAppLinkPath::rebuildFacts() {
         return;
     }
     m_shownTrackId = app.trackId;
-    emptyLayout(m_factsHost->layout());
+    clearLayout(m_factsHost->layout());
     const QString seller = app.sellerName.value_or(app.artistName.value_or(QString()));
     const QString genres = app.genres ? app.genres->join(QStringLiteral(", ")) : QString();
     m_factsHost->layout()->addWidget(new FactRows({{QStringLiteral("Name"), app.trackName},

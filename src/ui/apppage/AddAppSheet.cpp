@@ -1,4 +1,3 @@
-#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/AddAppSheet.h"
 
 #include <QShowEvent>
@@ -16,6 +15,7 @@
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/apppage/ProgressNote.h"
 #include "ui/kit/FirstField.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/KitLabel.h"
@@ -151,7 +151,7 @@ void AddAppSheet::refresh() {
     if (progress != m_progress) {
         m_progress = progress;
         auto* layout = m_progressHost->layout();
-        emptyLayout(layout);
+        clearLayout(layout);
         if (!progress.isEmpty()) {
             layout->addWidget(progressNote(progress, m_progressHost));
         }

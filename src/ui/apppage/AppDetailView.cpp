@@ -32,13 +32,13 @@
 #include "reports/PerformancePeriod.h"
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
-#include "ui/keywords/CSVDocument.h"
-#include "ui/keywords/KeywordColumn.h"
+#include "publish/CSVDocument.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/PaneSplitter.h"
-#include "ui/rankings/KeywordErrorAlert.h"
+#include "ui/apppage/KeywordErrorAlert.h"
 #include "ui/kit/Palette.h"
-#include "ui/shell/ScreenFactory.h"
+#include "app/ScreenParts.h"
+#include "ui/apppage/AppInfoSheet.h"
 
 namespace vantora {
 
@@ -323,11 +323,12 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
     m_toolbar->setState(std::move(s));
 }
 
-double AppDetailView::contentNarrowest(RunTab section) {
+double AppDetailView::contentNarrowest(RunTab section) const {
     // The keywords table's columns have fixed widths, and the line the user drags sits beside
     // it; the inspector makes way for them.
-    return section == RunTab::Keywords ? double(keywordTableNarrowest() + appPageHandleWidth)
-                                       : AppPageRules::minimumContent;
+    return section == RunTab::Keywords
+               ? double(m_context.parts.keywordTableNarrowest() + appPageHandleWidth)
+               : AppPageRules::minimumContent;
 }
 
 void AppDetailView::refreshContent(RunTab section, bool runningHere,
@@ -347,17 +348,17 @@ void AppDetailView::refreshContent(RunTab section, bool runningHere,
     m_contentKey = key;
     QWidget* next = nullptr;
     if (section == RunTab::Rankings) {
-        next = ScreenFactory::rankingsSection(m_context, m_app, m_contentHost);
+        next = m_context.parts.rankingsSection(m_context, m_app, m_contentHost);
     } else if (runningHere) {
-        next = ScreenFactory::analysisProgress(m_context, m_app, m_contentHost);
+        next = m_context.parts.analysisProgress(m_context, m_app, m_contentHost);
     } else if (section == RunTab::Performance) {
-        next = ScreenFactory::performanceSection(m_context, m_app, m_contentHost);
+        next = m_context.parts.performanceSection(m_context, m_app, m_contentHost);
     } else if (section == RunTab::Revenue) {
-        next = ScreenFactory::revenueSection(m_context, m_app, m_contentHost);
+        next = m_context.parts.revenueSection(m_context, m_app, m_contentHost);
     } else if (run) {
-        next = ScreenFactory::runSection(m_context, run, m_app, m_contentHost);
+        next = m_context.parts.runSection(m_context, run, m_app, m_contentHost);
     } else {
-        next = ScreenFactory::noPlanSection(m_context, m_app, m_contentHost);
+        next = m_context.parts.noPlanSection(m_context, m_app, m_contentHost);
     }
     delete m_content;
     m_content = next;
@@ -425,9 +426,9 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         return;
     }
     if (section == RunTab::Keywords) {
-        m_inspector = ScreenFactory::keywordInspector(m_context, run, m_app, m_inspectorHost);
+        m_inspector = m_context.parts.keywordInspector(m_context, run, m_app, m_inspectorHost);
     } else {
-        m_inspector = ScreenFactory::competitorInspector(m_context, run, m_app, m_inspectorHost);
+        m_inspector = m_context.parts.competitorInspector(m_context, run, m_app, m_inspectorHost);
     }
     m_inspectorHost->layout()->addWidget(m_inspector);
 }
@@ -463,7 +464,7 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
     WindowModel& window = m_context.window;
     QPointer<WindowModel> model(&window);
     if (window.showInfo() && m_infoSheet.isNull()) {
-        m_infoSheet = ScreenFactory::appInfoSheet(m_context, m_app, this);
+        m_infoSheet = new AppInfoSheet(m_app, m_context.services.asc(), m_context.services.artwork(), this);
         connect(m_infoSheet, &QDialog::finished, this, [model] {
             if (!model.isNull()) {
                 model->setShowInfo(false);
@@ -474,7 +475,7 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
     // A closed sheet is deleted, so the next request makes a fresh one; a request that cannot
     // be met (no analysis to add searches to) is withdrawn rather than left to fire later.
     if (window.showAddSearches() && m_followSheet.isNull()) {
-        m_followSheet = ScreenFactory::followSearchesSheet(m_context, m_app, this);
+        m_followSheet = m_context.parts.followSearchesSheet(m_context, m_app, this);
         m_followSheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_followSheet, &QDialog::finished, this, [model] {
             if (!model.isNull()) {
@@ -487,7 +488,7 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
         if (!run) {
             window.setShowJudgeSearches(false);
         } else {
-            m_judgeSheet = ScreenFactory::addSearchesSheet(m_context, run, m_app, this);
+            m_judgeSheet = m_context.parts.addSearchesSheet(m_context, run, m_app, this);
             m_judgeSheet->setAttribute(Qt::WA_DeleteOnClose);
             connect(m_judgeSheet, &QDialog::finished, this, [model] {
                 if (!model.isNull()) {

@@ -11,8 +11,8 @@
 #include "app/RunTab.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/PageAnalysisStarter.h"
-#include "ui/keywords/CSVDocument.h"
-#include "ui/shell/ScreenContext.h"
+#include "publish/CSVDocument.h"
+#include "app/ScreenContext.h"
 
 class QDialog;
 
@@ -71,7 +71,7 @@ protected:
 private:
     void refresh();
     // The least width the section's content needs beside the inspector.
-    static double contentNarrowest(RunTab section);
+    double contentNarrowest(RunTab section) const;
     void refreshContent(RunTab section, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);

@@ -11,10 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/TextForms.h"
 #include "reports/ASCSession.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
-#include "ui/apppage/LayoutFilling.h"
 #include "ui/apppage/StatusDot.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/FieldLabel.h"
@@ -213,7 +213,7 @@ void AppInfoSheet::refresh() {
     if (text != m_shownError) {
         m_shownError = text;
         auto* layout = m_errorHost->layout();
-        emptyLayout(layout);
+        clearLayout(layout);
         if (!text.isEmpty()) {
             layout->addWidget(new StatusLine(text, QStringLiteral("exclamationmark.triangle"),
                                              hueSolid(Hue::warning), m_errorHost));

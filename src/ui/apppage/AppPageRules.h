@@ -11,7 +11,7 @@
 
 #include "app/RunTab.h"
 #include "reports/PerformanceReport.h"
-#include "ui/apppage/StorefrontSearch.h"
+#include "ui/kit/StorefrontSearch.h"
 
 class QKeySequence;
 

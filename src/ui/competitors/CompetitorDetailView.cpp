@@ -30,7 +30,7 @@
 #include "ui/competitors/CompetitorStanding.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorTitleWords.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
@@ -50,7 +50,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
@@ -145,7 +145,7 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     , m_rows(KeywordRow::rows(*m_run))
     , m_storefront(m_run->storefront().toLower())
     , m_column(new QWidget(this))
-    , m_render(this, [this] { render(); }) {
+    , m_render([this] { render(); }) {
     setObjectName(QStringLiteral("competitorPage"));
     setAccessibleName(QStringLiteral("Competitor"));
     setFrameShape(QFrame::NoFrame);
@@ -208,7 +208,7 @@ void CompetitorDetailView::setSaveError(const std::optional<QString>& error) {
 }
 
 void CompetitorDetailView::scheduleRender() {
-    m_render.schedule();
+    m_render.request();
 }
 
 void CompetitorDetailView::render() {

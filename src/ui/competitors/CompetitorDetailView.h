@@ -11,8 +11,8 @@
 #include "analysis/CompetitorEntry.h"
 #include "appstore/ITunesAppDetail.h"
 #include "plan/KeywordRow.h"
-#include "ui/competitors/CoalescedCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/NextTurn.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 
@@ -93,7 +93,7 @@ private:
     bool m_allSearches = false;
     bool m_fullNotes = false;
     bool m_fullDescription = false;
-    CoalescedCall m_render;
+    NextTurn m_render;
 };
 
 } // namespace vantora

@@ -27,7 +27,7 @@
 #include "ui/competitors/CompetitorsCellDelegate.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
@@ -36,7 +36,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -86,7 +86,7 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_table(new QTableView(this))
     , m_tableArea(new QWidget(this))
     , m_bottom(new QWidget(this))
-    , m_rebuild(this, [this] { rebuild(); }) {
+    , m_rebuild([this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Competitors"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +213,7 @@ void CompetitorsView::refresh() {
 }
 
 void CompetitorsView::scheduleRebuild() {
-    m_rebuild.schedule();
+    m_rebuild.request();
 }
 
 void CompetitorsView::sortBy(int column) {

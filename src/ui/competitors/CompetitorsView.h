@@ -10,10 +10,10 @@
 #include <qcorotask.h>
 #include <QWidget>
 
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/NextTurn.h"
 #include "ui/competitors/CompetitorRow.h"
 #include "ui/competitors/CompetitorsTabState.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QMenu;
 class QTableView;
@@ -85,7 +85,7 @@ private:
     bool m_syncing = false;
     QHash<QString, QImage> m_icons;
     QString m_shownFilter;
-    CoalescedCall m_rebuild;
+    NextTurn m_rebuild;
 };
 
 } // namespace vantora

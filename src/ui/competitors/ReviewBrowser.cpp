@@ -9,7 +9,7 @@
 #include "model/Storefront.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/competitors/CompetitorTexts.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GlassSegmented.h"
@@ -52,7 +52,7 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
     , m_readAll(new QWidget(this))
     , m_body(new QWidget(this))
     , m_bodyLayout(new QVBoxLayout(m_body))
-    , m_rebuild(this, [this] { rebuild(); }) {
+    , m_rebuild([this] { rebuild(); }) {
     setAccessibleName(QStringLiteral("Reviews"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +167,7 @@ QList<AppReview> ReviewBrowser::loaded() const {
 }
 
 void ReviewBrowser::scheduleRebuild() {
-    m_rebuild.schedule();
+    m_rebuild.request();
 }
 
 void ReviewBrowser::rebuildReadAll() {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "appstore/CompetitorStore.h"
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/NextTurn.h"
 #include "ui/competitors/ReviewFilter.h"
 
 class QGridLayout;
@@ -92,7 +92,7 @@ private:
     QString m_summary;
     QString m_readAllText;
     int m_columns = 0;
-    CoalescedCall m_rebuild;
+    NextTurn m_rebuild;
 };
 
 } // namespace vantora

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "ui/competitors/CompetitorDates.h"
+#include "ui/kit/CompetitorDates.h"
 
 namespace vantora::ReviewTexts {
 

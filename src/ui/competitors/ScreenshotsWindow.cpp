@@ -21,7 +21,7 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/competitors/LayoutClearing.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/kit/GlassSegmented.h"
@@ -149,7 +149,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_toolbar(new QWidget(this))
     , m_strip(new QScrollArea(this))
     , m_empty(new QLabel(this))
-    , m_rebuild(this, [this] { rebuild(); }) {
+    , m_rebuild([this] { rebuild(); }) {
     setObjectName(QStringLiteral("screenshots"));
     setWindowTitle(QStringLiteral("Screenshots"));
     resize(defaultWidth, defaultHeight);
@@ -188,7 +188,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
         m_model->setCurrent(nearest->address());
         setProperty("following", false);
     });
-    connect(m_model, &Observable::changed, this, [this] { m_rebuild.schedule(); });
+    connect(m_model, &Observable::changed, this, [this] { m_rebuild.request(); });
     rebuild();
 }
 

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "ui/competitors/CoalescedCall.h"
+#include "ui/kit/NextTurn.h"
 
 class QLabel;
 class QScrollArea;
@@ -65,7 +65,7 @@ private:
     QStringList m_shown;
     QUuid m_lastToken;
     bool m_alertOpen = false;
-    CoalescedCall m_rebuild;
+    NextTurn m_rebuild;
 };
 
 } // namespace vantora

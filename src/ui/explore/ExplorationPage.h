@@ -11,7 +11,7 @@
 #include "model/ExploreResults.h"
 #include "platform/CancellationToken.h"
 #include "ui/explore/ExploreLine.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

@@ -27,8 +27,8 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/rankings/RankPosition.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/RankPosition.h"
+#include "ui/kit/WatchToggle.h"
 
 namespace vantora {
 

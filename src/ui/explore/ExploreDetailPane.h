@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "model/ExploreResults.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "explore/ExploreMode.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QAbstractButton;
 

@@ -28,7 +28,7 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
-#include "ui/rankings/RankPosition.h"
+#include "ui/kit/RankPosition.h"
 
 namespace vantora {
 

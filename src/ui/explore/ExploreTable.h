@@ -12,7 +12,7 @@
 #include "ui/explore/ExploreLine.h"
 #include "ui/explore/ExploreTableModel.h"
 #include "ui/kit/TopAppsStack.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QLabel;
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ui/explore/ExploreLine.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QAbstractButton;
 class QSplitter;

@@ -4,7 +4,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "model/Storefront.h"
-#include "ui/plan/ConjunctionList.h"
+#include "ui/kit/ConjunctionList.h"
 
 namespace vantora {
 

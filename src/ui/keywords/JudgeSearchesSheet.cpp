@@ -23,7 +23,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

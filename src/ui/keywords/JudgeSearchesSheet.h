@@ -10,7 +10,7 @@
 
 #include "analysis/AddProgress.h"
 #include "platform/CancellationToken.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QLabel;
 class QHBoxLayout;

@@ -1,8 +1,8 @@
 #include "ui/keywords/KeywordCellTexts.h"
 
 #include "ui/keywords/KeywordLine.h"
-#include "ui/rankings/ChanceLabel.h"
-#include "ui/rankings/RankTexts.h"
+#include "ui/kit/ChanceLabel.h"
+#include "ui/kit/RankTexts.h"
 
 namespace vantora {
 

@@ -16,8 +16,8 @@
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordLine.h"
-#include "ui/performance/ShortDayText.h"
-#include "ui/settings/PublishHistoryTexts.h"
+#include "ui/kit/ShortDayText.h"
+#include "ui/kit/PublishHistoryTexts.h"
 
 namespace vantora {
 

@@ -18,6 +18,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
@@ -32,8 +33,8 @@
 #include "ui/kit/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WordChipKind.h"
-#include "ui/plan/NextTurn.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 
@@ -342,7 +343,7 @@ void KeywordDetailPane::showEmpty(const QString& title, const QString& message,
     m_askedIds.reset();
     m_parts = {};
     m_emptyTitle = title;
-    PlanBits::clear(m_column);
+    clearLayout(m_column);
     m_column->addWidget(new InspectorEmptyState(title, message, symbol));
 }
 
@@ -355,7 +356,7 @@ void KeywordDetailPane::showContent(const KeywordDetailContent& content) {
         // A new search starts at the top with a column of its own.
         m_shown.reset();
         m_emptyTitle.clear();
-        PlanBits::clear(m_column);
+        clearLayout(m_column);
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

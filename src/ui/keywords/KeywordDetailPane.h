@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "ui/keywords/KeywordDetailContent.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 

@@ -21,10 +21,10 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/TopAppsStack.h"
-#include "ui/plan/PlanBits.h"
-#include "ui/rankings/ChanceLabel.h"
-#include "ui/rankings/RankPosition.h"
-#include "ui/rankings/RankTrend.h"
+#include "ui/kit/PlanBits.h"
+#include "ui/kit/ChanceLabel.h"
+#include "ui/kit/RankPosition.h"
+#include "ui/kit/RankTrend.h"
 
 namespace vantora {
 
@@ -93,8 +93,7 @@ bool KeywordTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 void KeywordTableDelegate::paintHeader(QPainter* painter, const QStyleOptionViewItem& option,
                                        int sourceRow, const QModelIndex& index) const {
     const QPalette& colours = option.palette;
-    painter->fillRect(option.rect, DynamicColor(QColor(250, 250, 252), QColor(35, 35, 37))
-                                       .resolve(colours));
+    painter->fillRect(option.rect, Palette::well().resolve(colours));
     const UseIn group = m_model.groupOf(sourceRow);
     const auto column = KeywordColumn(index.column());
     if (column == KeywordColumn::tick) {

@@ -38,8 +38,8 @@
 #include "plan/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
-#include "ui/plan/NextTurn.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 

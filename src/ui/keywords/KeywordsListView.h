@@ -14,7 +14,7 @@
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "platform/CancellationToken.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QMenu;
 class QTableView;

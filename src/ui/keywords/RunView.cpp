@@ -3,12 +3,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/ScreenParts.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunTicks.h"
-#include "ui/plan/PlanView.h"
-#include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
 
@@ -49,10 +48,10 @@ void RunView::followSection() {
         m_screen = new KeywordsListView(m_context, m_run, m_app);
         break;
     case RunTab::Competitors:
-        m_screen = ScreenFactory::competitorsTab(m_context, m_run, m_app, nullptr);
+        m_screen = m_context.parts.competitorsTab(m_context, m_run, m_app, nullptr);
         break;
     default:
-        m_screen = new PlanView(m_context, m_run, m_app);
+        m_screen = m_context.parts.planPage(m_context, m_run, m_app, nullptr);
         break;
     }
     m_column->addWidget(m_screen);

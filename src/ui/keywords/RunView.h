@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 

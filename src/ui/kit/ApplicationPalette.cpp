@@ -7,9 +7,9 @@
 namespace vantora {
 
 QPalette applicationPalette(bool dark) {
-    const QColor window = dark ? QColor(28, 28, 30) : QColor(245, 245, 247);
-    const QColor text = dark ? QColor(245, 245, 247) : QColor(29, 29, 31);
-    const QColor base = dark ? QColor(44, 44, 46) : QColor(Qt::white);
+    const QColor window = Palette::canvas().resolve(dark);
+    const QColor text = Palette::textPrimary().resolve(dark);
+    const QColor base = Palette::surface().resolve(dark);
     const QColor button = dark ? QColor(58, 58, 60) : QColor(240, 240, 240);
     QPalette palette(button, window);
     palette.setColor(QPalette::Window, window);

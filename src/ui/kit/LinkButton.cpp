@@ -10,12 +10,31 @@
 namespace vantora {
 
 LinkButton::LinkButton(const QString& title, QWidget* parent, int pixelSize, QFont::Weight weight)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+    , m_colour(hueSolid(Hue::accent)) {
     setText(title);
     setFont(pixelFont(font(), pixelSize, weight));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title);
+}
+
+LinkButton::LinkButton(const QString& title, const DynamicColor& colour, QWidget* parent,
+                       int pixelSize)
+    : LinkButton(title, parent, pixelSize, QFont::Medium) {
+    m_colour = colour;
+}
+
+void LinkButton::setColour(const DynamicColor& colour) {
+    m_colour = colour;
+    update();
+}
+
+void LinkButton::setLeadingSymbol(const QString& symbol) {
+    m_leading = symbol;
+    updateGeometry();
+    update();
 }
 
 void LinkButton::setTrailingSymbol(const QString& symbol, int pixelSize) {
@@ -25,31 +44,43 @@ void LinkButton::setTrailingSymbol(const QString& symbol, int pixelSize) {
     update();
 }
 
+int LinkButton::titleLeft() const {
+    return m_leading.isEmpty() ? 0 : QFontMetrics(font()).height() + 2;
+}
+
 QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const int symbol = m_symbolSize > 0 ? 4 + m_symbolSize : 0;
-    return {metrics.horizontalAdvance(text()) + 2 + symbol, metrics.height() + 2};
+    return {titleLeft() + metrics.horizontalAdvance(text()) + 2 + symbol, metrics.height() + 2};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor ink = hueSolid(Hue::accent).resolve(palette());
+    QColor ink = m_colour.resolve(palette());
     if (!isEnabled()) {
-        ink.setAlphaF(0.4);
+        ink.setAlphaF(ink.alphaF() * 0.4);
     } else if (isDown()) {
         ink = ink.darker(130);
     }
+    const QFontMetrics metrics(font());
+    const int left = titleLeft();
+    if (!m_leading.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double side = metrics.height() * 0.8;
+        SymbolProvider::paint(painter, QRectF(0, (height() - side) / 2.0, side, side), m_leading,
+                              ink);
+    }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(rect().adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     if (m_symbolSize > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
-        const double left = QFontMetrics(font()).horizontalAdvance(text()) + 4;
-        const QRectF box(left, (height() - m_symbolSize) / 2.0, m_symbolSize, m_symbolSize);
+        const double symbolLeft = left + metrics.horizontalAdvance(text()) + 4;
+        const QRectF box(symbolLeft, (height() - m_symbolSize) / 2.0, m_symbolSize, m_symbolSize);
         SymbolProvider::paint(painter, box, m_symbol, ink);
     }
     if (hasFocus()) {
-        painter.drawLine(QPointF(0, height() - 1), QPointF(width(), height() - 1));
+        painter.drawLine(QPointF(left, height() - 1), QPointF(width(), height() - 1));
     }
 }
 

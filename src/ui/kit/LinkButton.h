@@ -3,15 +3,27 @@
 #include <QAbstractButton>
 #include <QFont>
 
+#include "ui/kit/DynamicColor.h"
+
 namespace vantora {
 
-// A button drawn as a link: its title in the accent colour of the current appearance.
+// A button drawn as a link: its title in one colour token, the accent of the current appearance
+// unless told otherwise, dimmed while disabled, deeper while pressed and underlined while it
+// has the keyboard focus. It is as wide as its title and symbols.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 
 public:
     explicit LinkButton(const QString& title, QWidget* parent = nullptr, int pixelSize = 13,
                         QFont::Weight weight = QFont::Normal);
+    // A link in another colour, its title of medium weight.
+    LinkButton(const QString& title, const DynamicColor& colour, QWidget* parent,
+               int pixelSize = 13);
+
+    // The colour of the title and its symbols.
+    void setColour(const DynamicColor& colour);
+    // A symbol before the title, four fifths of a line tall, such as a back chevron.
+    void setLeadingSymbol(const QString& symbol);
     // A symbol after the title, 4 pixels from it, such as the mark of a page outside the program.
     void setTrailingSymbol(const QString& symbol, int pixelSize);
     QString trailingSymbol() const { return m_symbol; }
@@ -21,6 +33,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the title starts: after the leading symbol when there is one.
+    int titleLeft() const;
+
+    DynamicColor m_colour;
+    QString m_leading;
     QString m_symbol;
     int m_symbolSize = 0;
 };

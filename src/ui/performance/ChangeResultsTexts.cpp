@@ -10,7 +10,7 @@
 #include "platform/NumberFormats.h"
 #include "ui/kit/ChipTexts.h"
 #include "ui/kit/Hue.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora {
 

@@ -5,7 +5,7 @@
 #include "model/Storefront.h"
 #include "platform/NumberFormats.h"
 #include "ui/performance/PeriodPhrases.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonChart.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
 
@@ -38,7 +38,7 @@ PerformanceSkeleton::PerformanceSkeleton(const MotionPreference* motion, QWidget
     headerColumn->addWidget(
         new KitLabel(QStringLiteral("Search performance"), TextStyle::largeTitle, Palette::textPrimary()));
     auto* status = skeletonRow(8);
-    status->addWidget(new SmallSpinner(12));
+    status->addWidget(new MiniSpinner(12));
     status->addWidget(new KitLabel(QStringLiteral("Downloading your App Store reports\u2026"),
                                    TextStyle::caption, Palette::textSecondary()));
     status->addStretch(1);

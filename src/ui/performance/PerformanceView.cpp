@@ -24,16 +24,17 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TrendLabel.h"
-#include "ui/performance/CenteredState.h"
+#include "ui/kit/CenteredState.h"
 #include "ui/performance/DiagnosisCard.h"
 #include "ui/performance/FadeIn.h"
 #include "ui/performance/PerformanceSkeleton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/performance/SearchChartsCard.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -75,11 +76,11 @@ PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
     , m_actions(std::move(actions))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Performance"));
-    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
     // The session decides whether a download is due; asking again while it syncs does nothing.
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();
@@ -246,7 +247,7 @@ QWidget* PerformanceView::makeHeaderAccessory() {
         auto* loadingRow = new QHBoxLayout(loading);
         loadingRow->setContentsMargins(0, 0, 0, 0);
         loadingRow->setSpacing(6);
-        loadingRow->addWidget(new SmallSpinner(12));
+        loadingRow->addWidget(new MiniSpinner(12));
         loadingRow->addWidget(new KitLabel(
             QStringLiteral("Loading %1\u2026").arg(PeriodPhrases::last(period())),
             TextStyle::caption, Palette::textSecondary()));

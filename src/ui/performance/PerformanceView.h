@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace vantora {
 
-class CoalescedRefresh;
+class NextTurn;
 
 class ASCSession;
 class GlassSegmented;
@@ -87,7 +87,7 @@ private:
     std::optional<PerformancePageData> m_data;
     QString m_buildKey;
     QString m_shownSignature;
-    CoalescedRefresh* m_refresher = nullptr;
+    NextTurn* m_refresher = nullptr;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "platform/DayString.h"
 #include "platform/NumberFormats.h"
 #include "ui/performance/PeriodPhrases.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora {
 

@@ -29,14 +29,15 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TrendChart.h"
 #include "ui/performance/AlternateRowTint.h"
-#include "ui/performance/CenteredState.h"
+#include "ui/kit/CenteredState.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/performance/SideBySide.h"
-#include "ui/performance/SmallSpinner.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -77,11 +78,11 @@ RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::share
     , m_openSettings(std::move(openSettings))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Revenue"));
-    connect(&m_session, &Observable::changed, m_refresher, &CoalescedRefresh::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &CoalescedRefresh::request);
+    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
     fireAndForget(m_session.syncPerformance(m_app->appId(), false));
     refresh();
 }
@@ -160,7 +161,7 @@ void RevenueView::refresh() {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->setSpacing(10);
-        column->addWidget(new SmallSpinner(16), 0, Qt::AlignHCenter);
+        column->addWidget(new MiniSpinner(16), 0, Qt::AlignHCenter);
         column->addWidget(new KitLabel(QStringLiteral("Downloading your App Store reports\u2026"),
                                        TextStyle::body, Palette::textSecondary()),
                           0, Qt::AlignHCenter);

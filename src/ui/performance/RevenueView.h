@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace vantora {
 
-class CoalescedRefresh;
+class NextTurn;
 
 class ASCSession;
 class MotionPreference;
@@ -53,7 +53,7 @@ private:
     const MotionPreference* m_motion;
     Screen m_screen = Screen::noSales;
     QString m_signature;
-    CoalescedRefresh* m_refresher = nullptr;
+    NextTurn* m_refresher = nullptr;
     TerritoryColumn m_territoryColumn = TerritoryColumn::proceeds;
     bool m_territoryAscending = false;
     bool m_showAllTerritories = false;

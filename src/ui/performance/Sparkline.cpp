@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-#include "ui/performance/FadingLine.h"
+#include "ui/kit/FadingLine.h"
 
 namespace vantora {
 

@@ -21,7 +21,8 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -38,12 +39,12 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_planned(std::move(planned))
     , m_part(part)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     for (Observable* source : std::initializer_list<Observable*>{
              &m_analysis, &m_analysis.ranks(), &m_analysis.appInfo(), &m_asc, &m_publishing.log(),
              m_app.get()}) {
-        connect(source, &Observable::changed, m_refresher, &CoalescedRefresh::request);
+        connect(source, &Observable::changed, m_refresher, &NextTurn::request);
     }
     const QString appId = m_app->appId();
     m_analysis.ranks().load(appId);

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace vantora {
 
-class CoalescedRefresh;
+class NextTurn;
 
 class ASCSession;
 class AnalysisRun;
@@ -55,7 +55,7 @@ private:
     ListingState m_live;
     ListingState m_planned;
     Part m_part;
-    CoalescedRefresh* m_refresher = nullptr;
+    NextTurn* m_refresher = nullptr;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
     PillButton* m_results = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/DayString.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora {
 

@@ -5,7 +5,7 @@
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

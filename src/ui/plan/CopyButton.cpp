@@ -3,8 +3,8 @@
 #include "platform/Async.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Motion.h"
-#include "ui/plan/PlanBits.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/PlanBits.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 

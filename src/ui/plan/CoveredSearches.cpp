@@ -6,7 +6,7 @@
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 
 namespace vantora {

@@ -71,8 +71,8 @@ void GhostFields::paintEvent(QPaintEvent*) {
     painter.drawPath(cardShape);
 
     double y = card.top() + 16;
-    const QColor highlight = DynamicColor(QColor(204, 228, 255), QColor(10, 132, 255, 77)).resolve(colours);
-    const QColor skeleton = DynamicColor(QColor(237, 237, 240), QColor(58, 58, 60)).resolve(colours);
+    const QColor highlight = Palette::accentSelection().resolve(colours);
+    const QColor skeleton = Palette::placeholder().resolve(colours);
     for (const GhostFieldBlock& block : ghostFieldBlocks()) {
         const double left = card.left() + 16;
         const double right = card.right() - 16;

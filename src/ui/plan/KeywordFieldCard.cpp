@@ -10,6 +10,7 @@
 
 #include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
@@ -22,7 +23,7 @@
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldView.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 
 namespace vantora {
@@ -174,11 +175,11 @@ void KeywordFieldCard::setInputs(const Inputs& inputs) {
 }
 
 void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
-    PlanBits::clear(m_infoSlot);
+    clearLayout(m_infoSlot);
     m_info = new InfoButton(PlanTexts::keywordFieldInfo(pack), QStringLiteral("Keyword field"));
     m_infoSlot->addWidget(m_info);
 
-    PlanBits::clear(m_legend);
+    clearLayout(m_legend);
     auto* row = static_cast<QHBoxLayout*>(m_legend);
     const qsizetype characters = TextForms::graphemeCount(pack.field);
     const bool green = characters >= 90 && characters <= 100;
@@ -189,15 +190,14 @@ void KeywordFieldCard::rebuildLegend(const Packer::Result& pack) {
     }
     if (!pack.filled.isEmpty()) {
         keywordFieldLegendItem(row, PlanTexts::fillLegend(pack.filled.size()),
-                               green ? DynamicColor(QColor(52, 199, 89, 102), QColor(48, 209, 88, 102))
-                                     : DynamicColor(QColor(0, 122, 255, 38), QColor(10, 132, 255, 51)));
+                               green ? Palette::successTint() : Palette::accentTint());
     }
     keywordFieldLegendItem(row, PlanTexts::roomLegend(characters),
                            characters > 100 ? hueSolid(Hue::danger) : Palette::track());
 }
 
 void KeywordFieldCard::rebuildLive() {
-    PlanBits::clear(m_live);
+    clearLayout(m_live);
     if (m_inputs.live) {
         // The hairline keeps 6 pixels above and below it besides the card's own 14 between
         // its parts.

@@ -18,7 +18,7 @@
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 
@@ -30,8 +30,7 @@ constexpr double fieldMeterHeight = 8;
 
 DynamicColor fieldFillColour(bool nearlyFull) {
     // Pale shares of the accent or the success green for the words that only fill the field.
-    return nearlyFull ? DynamicColor(QColor(52, 199, 89, 102), QColor(48, 209, 88, 102))
-                      : DynamicColor(QColor(0, 122, 255, 38), QColor(10, 132, 255, 51));
+    return nearlyFull ? Palette::successTint() : Palette::accentTint();
 }
 
 } // namespace
@@ -317,7 +316,7 @@ void KeywordFieldView::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter, m_emptyText);
     }
     const QColor accentInk = hueColor(Hue::accent).resolve(colours);
-    const QColor wash = DynamicColor(QColor(204, 228, 255), QColor(10, 132, 255, 77)).resolve(colours);
+    const QColor wash = Palette::accentSelection().resolve(colours);
     for (const WordFrame& frame : wordFrames()) {
         // A word past the limit shows as such even while lit.
         const double lit = frame.strong ? 0.0 : highlightLevel(frame.id);

@@ -23,10 +23,10 @@
 #include "ui/kit/WellFrame.h"
 #include "ui/plan/LiveFieldComparison.h"
 #include "ui/plan/LiveFieldMarkup.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/SplitColumns.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

@@ -5,7 +5,7 @@
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/PillButton.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanStateTexts.h"
 
 namespace vantora {

@@ -6,13 +6,14 @@
 #include <QVBoxLayout>
 
 #include "model/TrackedApp.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/plan/GhostFields.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanStateTexts.h"
 #include "ui/plan/StorefrontChip.h"
 
@@ -74,7 +75,7 @@ void NoPlanView::setInputs(const Inputs& inputs) {
 }
 
 void NoPlanView::rebuildLower() {
-    PlanBits::clear(m_lower);
+    clearLayout(m_lower);
     if (!m_inputs.otherStorefronts.isEmpty()) {
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);

@@ -9,7 +9,7 @@
 #include "plan/AppliedSubtitles.h"
 #include "plan/RunPlan.h"
 #include "platform/UserDefaults.h"
-#include "ui/publish/ReviewPlans.h"
+#include "publish/PlanLocale.h"
 
 namespace vantora {
 
@@ -88,7 +88,7 @@ PlanModel::Inputs PlanModel::gather(const TrackedApp& app, const AnalysisRun& ru
         const QStringList own = storefrontForCode(storefront).locales();
         in.liveIsFallback = !own.contains(in.plan->live->locale());
     }
-    in.planLocale = ReviewPlans::planLocale(app, storefront);
+    in.planLocale = planLocale(app, storefront);
     return in;
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/Storefront.h"
 #include "platform/ProgressText.h"
-#include "ui/plan/ConjunctionList.h"
+#include "ui/kit/ConjunctionList.h"
 
 namespace vantora::PlanStateTexts {
 

@@ -6,7 +6,7 @@
 
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
-#include "ui/plan/ConjunctionList.h"
+#include "ui/kit/ConjunctionList.h"
 
 namespace vantora::PlanTexts {
 

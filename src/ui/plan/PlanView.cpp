@@ -28,6 +28,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -42,16 +43,16 @@
 #include "ui/plan/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
-#include "ui/plan/NextTurn.h"
+#include "ui/kit/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/SubtitleCard.h"
 #include "ui/plan/TitleCard.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/plan/WeakFitCard.h"
 #include "app/SettingsRouter.h"
-#include "ui/shell/ScreenFactory.h"
+#include "app/ScreenParts.h"
 
 namespace vantora {
 
@@ -71,8 +72,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     , m_noRoom(new QWidget)
     , m_field(new KeywordFieldCard([this](bool fill) { setFill(fill); },
                                    [this] {
-                                       ScreenFactory::openSettings(m_context.services, window(),
-                                                                   SettingsTab::appStoreConnect);
+                                       m_context.parts.openSettings(m_context, window(),
+                                                                    SettingsTab::appStoreConnect);
                                    }))
     , m_weak(new WeakFitCard)
     , m_applyFade(new CrossFade(m_page)) {
@@ -91,11 +92,11 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     headerColumn->addLayout(m_header);
     headerColumn->addLayout(m_status);
     m_page->addBlock(headerBlock);
-    m_trackingHeadline = ScreenFactory::trackingSection(
-        m_context, m_run, m_app, ScreenFactory::TrackingPart::headline, nullptr);
-    m_page->addBlock(m_trackingHeadline);
-    m_publishCard = ScreenFactory::publishCard(m_context, m_run, m_app, nullptr);
-    m_page->addBlock(m_publishCard);
+    m_trackingHeadline = m_context.parts.trackingSection(
+        m_context, m_run, m_app, ScreenParts::TrackingForm::headline, nullptr);
+    m_page->addBlock(m_trackingHeadline.widget);
+    m_publishCard = m_context.parts.publishCard(m_context, m_run, m_app, nullptr);
+    m_page->addBlock(m_publishCard.widget);
     m_title->setObjectName(QStringLiteral("title"));
     m_page->addBlock(m_title);
     m_page->addBlock(m_subtitle);
@@ -182,10 +183,13 @@ void PlanView::apply(PlanModel built) {
     m_stack->setCurrentWidget(m_page);
     refreshHeader();
     refreshStatus();
-    for (QWidget* tracking : {m_trackingUpdate.data(), m_trackingHeadline.data()}) {
-        ScreenFactory::setTrackingListings(tracking, model().liveState, model().plannedState);
+    for (const ScreenParts::TrackingPart* tracking : {&m_trackingUpdate, &m_trackingHeadline}) {
+        // The header's section is made with the header, after the first refresh.
+        if (tracking->setListings) {
+            tracking->setListings(model().liveState, model().plannedState);
+        }
     }
-    ScreenFactory::setPublishPlanChange(m_publishCard, m_model.planChange);
+    m_publishCard.setPlanChange(m_model.planChange);
 
     const PlanModel& model = m_model;
     m_title->setInputs({model.planTitle, 30, m_app->ascConnected(),
@@ -203,7 +207,7 @@ void PlanView::apply(PlanModel built) {
     }
     if (noRoomKey != m_noRoomKey) {
         m_noRoomKey = noRoomKey;
-        PlanBits::clear(m_noRoom->layout());
+        clearLayout(m_noRoom->layout());
         if (noRoomShown) {
             m_noRoom->layout()->addWidget(new NoRoomCard(model.plan.noRoomFor));
         }
@@ -235,12 +239,12 @@ void PlanView::refreshHeader() {
         return;
     }
     m_headerKey = key;
-    PlanBits::clear(m_header);
-    m_trackingUpdate = ScreenFactory::trackingSection(m_context, m_run, m_app,
-                                                      ScreenFactory::TrackingPart::update, nullptr);
-    ScreenFactory::setTrackingListings(m_trackingUpdate, m_model.liveState, m_model.plannedState);
+    clearLayout(m_header);
+    m_trackingUpdate = m_context.parts.trackingSection(m_context, m_run, m_app,
+                                                       ScreenParts::TrackingForm::update, nullptr);
+    m_trackingUpdate.setListings(m_model.liveState, m_model.plannedState);
     m_header->addWidget(
-        new PageHeader(QStringLiteral("Listing plan"), subtitle, info, m_trackingUpdate));
+        new PageHeader(QStringLiteral("Listing plan"), subtitle, info, m_trackingUpdate.widget));
 }
 
 void PlanView::refreshStatus() {
@@ -249,7 +253,7 @@ void PlanView::refreshStatus() {
         return;
     }
     m_statusKey = oneLiner;
-    PlanBits::clear(m_status);
+    clearLayout(m_status);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     if (oneLiner.isEmpty()) {

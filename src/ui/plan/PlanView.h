@@ -9,7 +9,8 @@
 
 #include <qcorotask.h>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
+#include "app/ScreenParts.h"
 #include "ui/plan/PlanModel.h"
 
 class QStackedLayout;
@@ -85,9 +86,9 @@ private:
     bool m_applied = false;
     NextTurn* m_later;
     // The two forms of the tracking section, handed the listings on every refresh.
-    QPointer<QWidget> m_trackingUpdate;
-    QPointer<QWidget> m_trackingHeadline;
-    QPointer<QWidget> m_publishCard;
+    ScreenParts::TrackingPart m_trackingUpdate;
+    ScreenParts::TrackingPart m_trackingHeadline;
+    ScreenParts::PublishPart m_publishCard;
 
     QStackedLayout* m_stack;
     Page* m_page;

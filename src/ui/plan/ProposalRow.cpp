@@ -10,8 +10,8 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/plan/PlanBits.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/PlanBits.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

@@ -5,6 +5,7 @@
 
 #include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
 #include "ui/kit/Hairline.h"
@@ -15,7 +16,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/ProposalRow.h"
 #include "ui/plan/SplitColumns.h"
@@ -84,7 +85,7 @@ void SubtitleCard::setInputs(const Inputs& inputs) {
 }
 
 void SubtitleCard::rebuild() {
-    PlanBits::clear(m_body);
+    clearLayout(m_body);
     const Inputs& in = m_inputs;
     const QString planned = planSubtitle(in);
     const bool pending = pendingShown(in);
@@ -165,7 +166,7 @@ void SubtitleCard::rebuild() {
 
 void SubtitleCard::buildRight(bool pending, bool applied) {
     QVBoxLayout* right = m_columns->right();
-    PlanBits::clear(right);
+    clearLayout(right);
     const Inputs& in = m_inputs;
     m_columns->setHasRight(!in.proposals.isEmpty() || !in.suggestions.isEmpty());
     if (pending && !m_showProposals) {

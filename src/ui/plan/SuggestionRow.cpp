@@ -12,7 +12,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/plan/LineLimitedLabel.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 
 namespace vantora {
 

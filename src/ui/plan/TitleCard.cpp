@@ -4,13 +4,14 @@
 
 #include "platform/MotionPreference.h"
 #include "platform/TextForms.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/FieldWell.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/plan/CardHeader.h"
 #include "ui/plan/CoveredSearches.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/SplitColumns.h"
 #include "ui/plan/SuggestionRow.h"
 
@@ -59,15 +60,15 @@ void TitleCard::setInputs(const Inputs& inputs) {
     m_counter->setCount(TextForms::graphemeCount(inputs.current));
     m_counter->setReduceMotion(reduced);
     if (!wellSame) {
-        PlanBits::clear(m_wellSlot);
+        clearLayout(m_wellSlot);
         m_wellSlot->addWidget(new FieldWell(
             inputs.current.isEmpty() ? QStringLiteral("—") : inputs.current,
             inputs.isConnected ? std::optional(FieldBadge{FieldBadge::Kind::live, {}})
                                : std::nullopt));
     }
     if (!wordsSame) {
-        PlanBits::clear(m_words);
-        PlanBits::clear(m_columns->right());
+        clearLayout(m_words);
+        clearLayout(m_columns->right());
         QStringList covered;
         QList<PlanSuggestion> fresh;
         for (const PlanSuggestion& suggestion : inputs.suggestions) {

@@ -2,10 +2,11 @@
 
 #include <QVBoxLayout>
 
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/plan/CardHeader.h"
-#include "ui/plan/PlanBits.h"
+#include "ui/kit/PlanBits.h"
 #include "ui/plan/WeakFitGrid.h"
 
 namespace vantora {
@@ -49,7 +50,7 @@ void WeakFitCard::setItems(const QList<WeakFitItem>& items) {
     }
     m_items = items;
     m_hasItems = true;
-    PlanBits::clear(m_body);
+    clearLayout(m_body);
     if (items.isEmpty()) {
         m_body->addWidget(PlanBits::label(QStringLiteral("Nothing to warn about in this set."), 13,
                                           QFont::Normal, hueColor(Hue::neutral)));

@@ -23,7 +23,7 @@
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/DraftEditSheet.h"
 #include "ui/publish/PublishLook.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 
 #include "plan/LocaleChange.h"
 #include "plan/PlanDraft.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QUuid>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QWidget;
 

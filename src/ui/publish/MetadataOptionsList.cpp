@@ -22,7 +22,7 @@
 #include "ui/kit/WellFrame.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/PublishLook.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

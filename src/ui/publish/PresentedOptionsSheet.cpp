@@ -15,7 +15,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/publish/MetadataOptionsList.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

@@ -26,10 +26,11 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/PublishLook.h"
+#include "publish/PlanLocale.h"
 #include "ui/publish/ReviewPlans.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 #include "app/SettingsRouter.h"
-#include "ui/shell/ScreenFactory.h"
+#include "app/ScreenParts.h"
 
 namespace vantora {
 
@@ -135,7 +136,7 @@ LocaleChange PublishCard::planChange() const {
         return *change;
     }
     LocaleChange none;
-    none.locale = ReviewPlans::planLocale(*m_app, m_run->storefront());
+    none.locale = planLocale(*m_app, m_run->storefront());
     none.planLocale = none.locale;
     return none;
 }
@@ -222,7 +223,7 @@ void PublishCard::mcpPressed() {
 
 void PublishCard::openSettings(SettingsTab tab) {
     SettingsRouter::shared().setTab(tab);
-    m_settings = ScreenFactory::openSettings(m_context.services, window());
+    m_settings = m_context.parts.openSettings(m_context, window(), std::nullopt);
 }
 
 } // namespace vantora

@@ -7,7 +7,7 @@
 
 #include "plan/LocaleChange.h"
 #include "ui/kit/CardFrame.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QLabel;
 class QMenu;

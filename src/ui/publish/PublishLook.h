@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/kit/Hue.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 class QWidget;
 

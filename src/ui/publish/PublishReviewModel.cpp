@@ -20,7 +20,7 @@
 #include "publish/DraftStore.h"
 #include "publish/PlanExporter.h"
 #include "publish/PublishCenter.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

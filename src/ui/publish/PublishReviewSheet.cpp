@@ -13,7 +13,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/TextRules.h"
-#include "ui/apppage/LocalePicker.h"
+#include "ui/kit/LocalePicker.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
@@ -31,7 +31,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/ReviewLocaleCard.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "ui/apppage/LocalePicker.h"
+#include "ui/kit/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
 
 class QScrollArea;

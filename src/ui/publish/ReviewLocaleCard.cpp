@@ -21,7 +21,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/GrowingFieldEditor.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
 

@@ -3,10 +3,9 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "model/AnalysisRun.h"
-#include "model/ListingSnapshot.h"
-#include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "publish/PlanExporter.h"
+#include "publish/PlanLocale.h"
 #include "publish/StoreScores.h"
 
 namespace vantora::ReviewPlans {
@@ -37,14 +36,6 @@ PublishReviewModel::PlanSource source(AppServices& services) {
     };
 }
 
-QString planLocale(const TrackedApp& app, const QString& storefront) {
-    if (const std::shared_ptr<ListingSnapshot> live = app.liveSnapshot(storefront)) {
-        return live->locale();
-    }
-    const Storefront known = storefrontForCode(storefront);
-    return known.locales().isEmpty() ? app.primaryLocale() : known.locales().first();
-}
-
 std::optional<LocaleChange> planChange(AppServices& services, const TrackedApp& app,
                                        const AnalysisRun& run) {
     const std::optional<PlanExport> document = plansBuild(services, app, run);
@@ -52,7 +43,7 @@ std::optional<LocaleChange> planChange(AppServices& services, const TrackedApp& 
         return std::nullopt;
     }
     LocaleChange change;
-    change.locale = planLocale(app, run.storefront());
+    change.locale = vantora::planLocale(app, run.storefront());
     change.planLocale = change.locale;
     change.subtitle = document->plan.subtitle;
     change.keywords = document->plan.keywordField;

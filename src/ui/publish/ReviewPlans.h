@@ -17,9 +17,6 @@ namespace ReviewPlans {
 
 // Plans by storefront, for the review's other locales and subtitle ideas.
 PublishReviewModel::PlanSource source(AppServices& services);
-// The locale a storefront's Plan is written for: the live listing's, else the storefront's
-// first, else the app's primary one.
-QString planLocale(const TrackedApp& app, const QString& storefront);
 // The change the Plan of a run proposes: its subtitle and keyword field for the Plan's locale.
 std::optional<LocaleChange> planChange(AppServices& services, const TrackedApp& app,
                                        const AnalysisRun& run);

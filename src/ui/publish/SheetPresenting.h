@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QWidget;
 

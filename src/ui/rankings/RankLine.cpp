@@ -5,8 +5,8 @@
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
-#include "ui/performance/ShortDayText.h"
-#include "ui/rankings/RankTexts.h"
+#include "ui/kit/ShortDayText.h"
+#include "ui/kit/RankTexts.h"
 
 namespace vantora {
 

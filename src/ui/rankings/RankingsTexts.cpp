@@ -5,7 +5,7 @@
 #include <QKeySequence>
 
 #include "model/Storefront.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora {
 

@@ -38,12 +38,12 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/PlainText.h"
-#include "ui/performance/CenteredState.h"
-#include "ui/rankings/RankPosition.h"
-#include "ui/rankings/RankTrend.h"
+#include "ui/kit/CenteredState.h"
+#include "ui/kit/RankPosition.h"
+#include "ui/kit/RankTrend.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/SearchGlanceView.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
 
 namespace vantora {
 
@@ -100,7 +100,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     , m_artwork(artwork)
     , m_motion(motion)
     , m_model(new RankingsTableModel(this)) {
-    m_refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    m_refresher = new NextTurn([this] { refresh(); }, this);
     setAccessibleName(QStringLiteral("Rankings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -236,7 +236,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     for (Observable* source : std::initializer_list<Observable*>{
              &m_session, &m_session.ranks(), &m_session.searchTops(), &m_session.popularity(),
              &m_session.appInfo(), m_app.get(), &m_window}) {
-        connect(source, &Observable::changed, m_refresher, &CoalescedRefresh::request);
+        connect(source, &Observable::changed, m_refresher, &NextTurn::request);
     }
     m_dayTimer.setSingleShot(true);
     connect(&m_dayTimer, &QTimer::timeout, this, [this] {

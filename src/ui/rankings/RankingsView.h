@@ -21,7 +21,7 @@ class QTableView;
 
 namespace vantora {
 
-class CoalescedRefresh;
+class NextTurn;
 
 class AnalysisSession;
 class ArtworkSource;
@@ -96,7 +96,7 @@ private:
     QString m_fillKey;
     QStringList m_requestedIds;
     QString m_lastStorefront;
-    CoalescedRefresh* m_refresher = nullptr;
+    NextTurn* m_refresher = nullptr;
     bool m_filling = false;
 
     KitLabel* m_count;

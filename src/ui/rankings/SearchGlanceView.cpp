@@ -20,11 +20,12 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
-#include "ui/performance/CoalescedRefresh.h"
+#include "ui/kit/NextTurn.h"
+#include "ui/kit/ContentSwap.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/performance/SmallSpinner.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 
 namespace vantora {
 
@@ -176,7 +177,7 @@ void SearchGlanceView::rebuild() {
     } else if (!m_apps) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
-        layout->addWidget(new SmallSpinner(16), 0, Qt::AlignCenter);
+        layout->addWidget(new MiniSpinner(16), 0, Qt::AlignCenter);
         next = box;
     } else {
         auto* scroll = new QScrollArea;

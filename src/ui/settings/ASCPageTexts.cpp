@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "ui/settings/PublishHistoryTexts.h"
+#include "ui/kit/PublishHistoryTexts.h"
 
 namespace vantora::ASCPageTexts {
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "reports/ASCSession.h"
-#include "ui/account/StepIcon.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/StepIcon.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hairline.h"

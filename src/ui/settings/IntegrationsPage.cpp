@@ -15,7 +15,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/WellFrame.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/settings/IntegrationSnippets.h"
 #include "ui/settings/PublishHistoryRow.h"
 #include "ui/settings/SnippetView.h"

@@ -13,7 +13,7 @@
 #include "platform/Error.h"
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
-#include "ui/account/ErrorLine.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"

@@ -9,7 +9,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/settings/PublishHistoryTexts.h"
+#include "ui/kit/PublishHistoryTexts.h"
 
 namespace vantora {
 

@@ -8,7 +8,7 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "publish/PublishCenter.h"
-#include "ui/account/AccountSettingsPage.h"
+#include "ui/settings/AccountSettingsPage.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/settings/ASCSettingsPage.h"

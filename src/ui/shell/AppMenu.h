@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QMenu;
 class QWidget;

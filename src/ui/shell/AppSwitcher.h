@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/AppStatus.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 #include "ui/shell/SwitcherControl.h"
 
 namespace vantora {

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/shell/NextTurnCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/NextTurn.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 
@@ -32,7 +32,7 @@ public:
 private:
 
     ScreenContext m_context;
-    NextTurnCall m_later{this, [this] { refresh(); }};
+    NextTurn m_later{[this] { refresh(); }};
     QPointer<QWidget> m_page;
     Kind m_kind = Kind::none;
     std::weak_ptr<TrackedApp> m_app;

@@ -10,7 +10,7 @@
 
 class QMenu;
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 #include "ui/shell/SwitcherControl.h"
 
 namespace vantora {

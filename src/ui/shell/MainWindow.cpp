@@ -53,7 +53,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);
     }
-    const ScreenContext context{services, m_session->model()};
+    const ScreenContext context{services, m_session->model(), ScreenFactory::parts()};
     m_pages = new QStackedWidget(this);
     m_gate = ScreenFactory::accountGate(context, m_pages);
     m_split = new PaneSplitter(1, m_pages);
@@ -140,7 +140,7 @@ void MainWindow::refreshAccount() {
         }
     }
     m_session->setSignedIn(signedIn);
-    const ScreenContext context{m_services, m_session->model()};
+    const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};
     if (signedIn && !m_publishReview && !m_options) {
         m_publishReview = ScreenFactory::publishReviewPresenter(context, this);
         m_options = ScreenFactory::optionsPresenter(context, this);

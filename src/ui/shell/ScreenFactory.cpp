@@ -8,9 +8,26 @@
 #include "ui/account/AccountChip.h"
 #include "ui/settings/FeedbackLink.h"
 #include "app/SettingsRouter.h"
+#include "ui/settings/ConnectASCStep.h"
+#include "ui/shell/FactoryParts.h"
 #include "ui/watch/WatchSwitcher.h"
 
 namespace vantora {
+
+const ScreenParts& ScreenFactory::parts() {
+    static const FactoryParts parts;
+    return parts;
+}
+
+QWidget* FactoryParts::openSettings(ScreenContext context, QWidget* parent,
+                                    std::optional<SettingsTab> tab) const {
+    return ScreenFactory::openSettings(context.services, parent, tab);
+}
+
+QWidget* ScreenFactory::connectStep(AppServices& services, std::function<void()> onConnected,
+                                    std::function<void()> onSkip, QWidget* parent) {
+    return new ConnectASCStep(services.asc(), std::move(onConnected), std::move(onSkip), parent);
+}
 
 QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {
     return new WatchSwitcher(context, parent);

@@ -16,6 +16,17 @@
 
 namespace vantora {
 
+namespace {
+
+SignInPanel::ConnectStep connectStepOf(AppServices& services) {
+    return [&services](std::function<void()> connected, std::function<void()> skip,
+                       QWidget* parent) {
+        return ScreenFactory::connectStep(services, std::move(connected), std::move(skip), parent);
+    };
+}
+
+} // namespace
+
 QWidget* ScreenFactory::welcomePage(ScreenContext context, bool hasApps, QWidget* parent) {
     return new WelcomePage(context.window, hasApps, parent);
 }
@@ -27,7 +38,7 @@ QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
         [model](AddAppSource source, std::optional<QString> link) {
             model->addAppWithLink(source, std::move(link));
         },
-        parent);
+        connectStepOf(context.services), parent);
 }
 
 QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {
@@ -42,7 +53,7 @@ QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {
             model->addAppWithLink(source, std::move(link));
         },
         [model](std::shared_ptr<TrackedApp> app) { model->selectOnPlan(std::move(app)); },
-        parent);
+        connectStepOf(context.services), parent);
 }
 
 QDialog* ScreenFactory::feedbackSheet(ScreenContext context, QWidget* parent) {

@@ -7,7 +7,6 @@
 #include "app/WindowModel.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/apppage/AppDetailView.h"
-#include "ui/apppage/AppInfoSheet.h"
 #include "app/SettingsRouter.h"
 
 // The app's page and adding apps.
@@ -29,12 +28,6 @@ QDialog* ScreenFactory::addAppSheet(ScreenContext context, QWidget* parent) {
     return new AddAppSheet(services, window,
                            {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
                            openSettings, parent);
-}
-
-QDialog* ScreenFactory::appInfoSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                     QWidget* parent) {
-    return new AppInfoSheet(std::move(app), context.services.asc(), context.services.artwork(),
-                            parent);
 }
 
 } // namespace vantora

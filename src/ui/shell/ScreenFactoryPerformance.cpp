@@ -1,6 +1,7 @@
 #include "ui/shell/ScreenFactory.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include "app/AppServices.h"
 #include "app/RunTab.h"
@@ -14,6 +15,8 @@
 #include "ui/performance/TrackingSection.h"
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/rankings/RankingsView.h"
+#include "ui/shell/FactoryParts.h"
+#include "ui/shell/ScreenFactory.h"
 #include "app/SettingsRouter.h"
 
 // Performance, revenue and rank tracking.
@@ -44,31 +47,32 @@ std::function<void()> factorySettingsOpener(ScreenContext context, QWidget* pare
 
 } // namespace
 
-QWidget* ScreenFactory::rankingsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                        QWidget* parent) {
+QWidget* FactoryParts::rankingsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                        QWidget* parent) const {
     return new RankingsView(context.services.analysis(), context.window, app,
                             &context.services.artwork(), &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::performanceSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                           QWidget* parent) {
+QWidget* FactoryParts::performanceSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                           QWidget* parent) const {
     return new PerformanceView(context.services.asc(), context.services.defaults(), app,
                                {factoryPlanOpener(context, app), factorySettingsOpener(context, parent)},
                                &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::revenueSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                       QWidget* parent) {
+QWidget* FactoryParts::revenueSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                       QWidget* parent) const {
     return new RevenueView(context.services.asc(), context.services.defaults(), app,
                            factorySettingsOpener(context, parent), &context.services.motion(), parent);
 }
 
-QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                        std::shared_ptr<TrackedApp> app, TrackingPart part,
-                                        QWidget* parent) {
+ScreenParts::TrackingPart FactoryParts::trackingSection(ScreenContext context,
+                                                       std::shared_ptr<AnalysisRun> run,
+                                                       std::shared_ptr<TrackedApp> app,
+                                                       TrackingForm form, QWidget* parent) const {
     // The live listing of the run's storefront; without one, the app's name and subtitle with
     // an empty keyword field. The Plan page hands over its planned listing through
-    // setTrackingListings; until then the plan reads as the live listing.
+    // its part's setListings; until then the plan reads as the live listing.
     ListingState live;
     if (const auto snapshot = app->liveSnapshot(run->storefront())) {
         live = {snapshot->name(), snapshot->subtitle(), snapshot->keywords(), snapshot->versionString()};
@@ -76,22 +80,22 @@ QWidget* ScreenFactory::trackingSection(ScreenContext context, std::shared_ptr<A
         live.title = app->name();
         live.subtitle = app->subtitle();
     }
-    return new TrackingSection(context.services.analysis(), context.services.asc(),
-                               context.services.publishCenter(), app, run, live, live,
-                               part == TrackingPart::update ? TrackingSection::Part::update
-                                                            : TrackingSection::Part::headline,
-                               parent);
+    auto* section = new TrackingSection(
+        context.services.analysis(), context.services.asc(), context.services.publishCenter(), app,
+        run, live, live,
+        form == TrackingForm::update ? TrackingSection::Part::update
+                                     : TrackingSection::Part::headline,
+        parent);
+    const QPointer<TrackingSection> shown(section);
+    return {section, [shown](const ListingState& live, const ListingState& planned) {
+                if (shown) {
+                    shown->setListings(live, planned);
+                }
+            }};
 }
 
-void ScreenFactory::setTrackingListings(QWidget* section, const ListingState& live,
-                                        const ListingState& planned) {
-    if (auto* tracking = qobject_cast<TrackingSection*>(section)) {
-        tracking->setListings(live, planned);
-    }
-}
-
-QDialog* ScreenFactory::followSearchesSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                            QWidget* parent) {
+QDialog* FactoryParts::followSearchesSheet(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                           QWidget* parent) const {
     auto* sheet = new AddSearchesSheet(context.services.analysis(), app, app->storefront(), parent);
     WindowModel* window = &context.window;
     QObject::connect(sheet, &QDialog::finished, sheet, [window] { window->setShowAddSearches(false); });

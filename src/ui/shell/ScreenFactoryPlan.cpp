@@ -12,10 +12,13 @@
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDetailPane.h"
 #include "ui/keywords/RunView.h"
 #include "ui/plan/AnalysisProgressView.h"
 #include "ui/plan/NoPlanView.h"
+#include "ui/plan/PlanView.h"
+#include "ui/shell/FactoryParts.h"
 
 // The Plan and keyword screens of a run.
 
@@ -40,13 +43,13 @@ NoPlanView::Inputs screenFactoryNoPlanInputs(AppServices& services, const Tracke
 
 } // namespace
 
-QWidget* ScreenFactory::runSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                   std::shared_ptr<TrackedApp> app, QWidget* parent) {
+QWidget* FactoryParts::runSection(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                   std::shared_ptr<TrackedApp> app, QWidget* parent) const {
     return new RunView(context, std::move(run), std::move(app), parent);
 }
 
-QWidget* ScreenFactory::noPlanSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                      QWidget* parent) {
+QWidget* FactoryParts::noPlanSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                      QWidget* parent) const {
     AppServices& services = context.services;
     auto* view = new NoPlanView(
         app,
@@ -67,18 +70,27 @@ QWidget* ScreenFactory::noPlanSection(ScreenContext context, std::shared_ptr<Tra
     return view;
 }
 
-QWidget* ScreenFactory::analysisProgress(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                         QWidget* parent) {
+QWidget* FactoryParts::analysisProgress(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                         QWidget* parent) const {
     return new AnalysisProgressView(app->storefront(), context.services.analysis(), parent);
 }
 
-QWidget* ScreenFactory::keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                         std::shared_ptr<TrackedApp> app, QWidget* parent) {
+QWidget* FactoryParts::planPage(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                std::shared_ptr<TrackedApp> app, QWidget* parent) const {
+    return new PlanView(context, std::move(run), std::move(app), parent);
+}
+
+int FactoryParts::keywordTableNarrowest() const {
+    return vantora::keywordTableNarrowest();
+}
+
+QWidget* FactoryParts::keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                         std::shared_ptr<TrackedApp> app, QWidget* parent) const {
     return new KeywordDetailPane(context, std::move(run), std::move(app), parent);
 }
 
-QDialog* ScreenFactory::addSearchesSheet(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                         std::shared_ptr<TrackedApp> app, QWidget* parent) {
+QDialog* FactoryParts::addSearchesSheet(ScreenContext context, std::shared_ptr<AnalysisRun> run,
+                                         std::shared_ptr<TrackedApp> app, QWidget* parent) const {
     return new JudgeSearchesSheet(context, std::move(run), std::move(app), parent);
 }
 

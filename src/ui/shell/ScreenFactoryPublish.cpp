@@ -1,24 +1,28 @@
 #include "ui/shell/ScreenFactory.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include "ui/publish/OptionsPresenter.h"
 #include "ui/publish/PublishCard.h"
 #include "ui/publish/PublishReviewPresenter.h"
+#include "ui/shell/FactoryParts.h"
 
 // Publishing: the Plan page's publish card and the presenters of the review and options sheets.
 
 namespace vantora {
 
-QWidget* ScreenFactory::publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
-                                    std::shared_ptr<TrackedApp> app, QWidget* parent) {
-    return new PublishCard(context, std::move(run), std::move(app), parent);
-}
-
-void ScreenFactory::setPublishPlanChange(QWidget* card, const LocaleChange& change) {
-    if (auto* publish = qobject_cast<PublishCard*>(card)) {
-        publish->setPlanChange(change);
-    }
+ScreenParts::PublishPart FactoryParts::publishCard(ScreenContext context,
+                                                   std::shared_ptr<AnalysisRun> run,
+                                                   std::shared_ptr<TrackedApp> app,
+                                                   QWidget* parent) const {
+    auto* card = new PublishCard(context, std::move(run), std::move(app), parent);
+    const QPointer<PublishCard> shown(card);
+    return {card, [shown](const LocaleChange& change) {
+                if (shown) {
+                    shown->setPlanChange(change);
+                }
+            }};
 }
 
 QObject* ScreenFactory::publishReviewPresenter(ScreenContext context, QWidget* window) {

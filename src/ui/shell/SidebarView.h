@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
-#include "ui/shell/NextTurnCall.h"
-#include "ui/shell/ScreenContext.h"
+#include "ui/kit/NextTurn.h"
+#include "app/ScreenContext.h"
 
 class QVBoxLayout;
 
@@ -64,7 +64,7 @@ private:
     QList<SidebarSectionRow*> allRows() const;
 
     ScreenContext m_context;
-    NextTurnCall m_later{this, [this] { reload(); }};
+    NextTurn m_later{[this] { reload(); }};
     QVBoxLayout* m_layout;
     AppSwitcher* m_appSwitcher;
     QWidget* m_emptyState;

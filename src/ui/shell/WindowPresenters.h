@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 
 

@@ -23,9 +23,7 @@
 #include "platform/Async.h"
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
-#include "ui/competitors/ReviewBrowser.h"
-#include "ui/competitors/ScreenshotViewerModel.h"
-#include "ui/competitors/ScreenshotsWindow.h"
+#include "app/ScreenParts.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
@@ -42,7 +40,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
-#include "ui/rankings/RankPosition.h"
+#include "ui/kit/RankPosition.h"
 #include "ui/watch/ExpandableText.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchChangesList.h"
@@ -437,8 +435,8 @@ QWidget* WatchDetailPage::buildReviews() {
     if (!detail) {
         return nullptr;
     }
-    auto* browser = new ReviewBrowser(m_store, m_app.appId, m_app.storefront,
-                                      detail->averageUserRating, 10);
+    QWidget* browser = m_context.parts.reviewBrowser(m_store, m_app.appId, m_app.storefront,
+                                                     detail->averageUserRating, 10, nullptr);
     return new PageSection(
         QStringLiteral("What its users say"),
         QStringLiteral("Reviews in %1 from Apple's public review feed: 50 a page, up to 500, most "
@@ -454,14 +452,14 @@ void WatchDetailPage::openScreenshots(bool iPad, int position) {
     if (!detail) {
         return;
     }
-    ScreenshotViewerModel::Gallery gallery;
-    gallery.appName = detail->trackName;
-    gallery.storeURL = WatchLinks::storePage(m_app);
-    gallery.iPhone = detail->screenshotUrls.value_or(QStringList());
-    gallery.iPad = detail->ipadScreenshotUrls.value_or(QStringList());
-    ScreenshotsWindow::sharedModel(m_context.services)
-        .show(gallery, iPad ? ScreenshotDevice::iPad : ScreenshotDevice::iPhone, position);
-    ScreenshotsWindow::open(m_context.services);
+    ScreenParts::ScreenshotRequest request;
+    request.appName = detail->trackName;
+    request.storeURL = WatchLinks::storePage(m_app);
+    request.iPhone = detail->screenshotUrls.value_or(QStringList());
+    request.iPad = detail->ipadScreenshotUrls.value_or(QStringList());
+    request.showIPad = iPad;
+    request.position = position;
+    m_context.parts.openScreenshots(m_context, request);
 }
 
 } // namespace vantora

@@ -9,7 +9,7 @@
 
 #include "appstore/ITunesAppDetail.h"
 #include "tracking/WatchedApp.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QMenu;
 

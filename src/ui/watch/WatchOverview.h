@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "tracking/WatchedApp.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QHBoxLayout;
 

@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QList>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 namespace vantora {
 

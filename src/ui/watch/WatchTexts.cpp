@@ -10,7 +10,7 @@
 
 #include "model/Storefront.h"
 #include "platform/NumberFormats.h"
-#include "ui/competitors/CompetitorDates.h"
+#include "ui/kit/CompetitorDates.h"
 
 namespace vantora {
 

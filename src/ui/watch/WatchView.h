@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
 
 class QAbstractButton;
 

@@ -10,7 +10,8 @@
 #include "app/WindowModel.h"
 #include "model/ScoredKeyword.h"
 #include "support/FakeHttpServer.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
+#include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
 
@@ -39,7 +40,7 @@ public:
     void addSnapshot(const QString& locale, const QString& subtitle, const QString& keywords,
                      const QString& version, bool live);
 
-    ScreenContext context() { return {*services, window}; }
+    ScreenContext context() { return {*services, window, ScreenFactory::parts()}; }
 
     QTemporaryDir folder;
     FakeHttpServer server;

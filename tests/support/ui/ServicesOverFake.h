@@ -5,7 +5,8 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "support/FakeHttpServer.h"
-#include "ui/shell/ScreenContext.h"
+#include "app/ScreenContext.h"
+#include "ui/shell/ScreenFactory.h"
 
 namespace vantora::test {
 
@@ -15,7 +16,7 @@ struct ServicesOverFake {
     ServicesOverFake();
     ~ServicesOverFake();
 
-    ScreenContext context() { return {*services, window}; }
+    ScreenContext context() { return {*services, window, ScreenFactory::parts()}; }
 
     FakeHttpServer server;
     std::unique_ptr<AppServices> services;

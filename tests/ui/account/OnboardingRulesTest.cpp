@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/account/AppPicks.h"
-#include "ui/account/OnboardingRules.h"
+#include "account/OnboardingRules.h"
 
 namespace vantora {
 namespace {

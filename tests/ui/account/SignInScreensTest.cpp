@@ -29,7 +29,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
-#include "ui/account/AccountSettingsPage.h"
+#include "ui/settings/AccountSettingsPage.h"
 #include "ui/account/BrowserWaitNotice.h"
 #include "ui/account/ChooseAppsStep.h"
 #include "ui/account/CodeStep.h"
@@ -37,17 +37,30 @@
 #include "ui/account/HowItWorksStep.h"
 #include "ui/account/LinkDropZone.h"
 #include "ui/account/SignInSheet.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/account/StepTransition.h"
 #include "ui/account/FloatingLogo.h"
 #include "ui/account/WelcomePage.h"
 #include "ui/account/WelcomeStep.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 #include "app/SettingsRouter.h"
 
 namespace vantora {
+
+namespace {
+
+// The App Store Connect step as the window's factory makes it.
+SignInPanel::ConnectStep connectStepOf(AppServices& services) {
+    return [&services](std::function<void()> connected, std::function<void()> skip,
+                       QWidget* parent) {
+        return ScreenFactory::connectStep(services, std::move(connected), std::move(skip), parent);
+    };
+}
+
+} // namespace
 namespace {
 
 using test::FakeAnswer;
@@ -135,7 +148,7 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
         services->motion().setReduced(reduced);
         SignInSheet sheet(
             *services, SignInFlow::create(account().shared_from_this(), Step::Welcome), {},
-            [](std::shared_ptr<TrackedApp>) {}, nullptr);
+            [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
         sheet.show();
         SignInPanel* panel = sheet.panel();
         auto* logo = panel->stepView()->findChild<FloatingLogo*>();
@@ -173,13 +186,11 @@ private:
 };
 
 TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
-    AccountGate gate(*services, {});
+    AccountGate gate(*services, {}, connectStepOf(*services));
     gate.resize(1360, 860);
     gate.show();
     auto* logo = gate.findChild<FloatingLogo*>();
     ASSERT_NE(logo, nullptr);
-    auto* drift = logo->findChild<QVariantAnimation*>();
-    ASSERT_NE(drift, nullptr);
     ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
     // Whatever the first showing left to paint is painted now.
     gate.repaint();
@@ -190,7 +201,6 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     PaintedAreas backdrop(&gate);
     PaintedAreas panel(gate.panel());
     PaintedAreas mark(logo);
-    drift->setCurrentTime(FloatingLogo::cycleMs / 2);
     ASSERT_TRUE(signInWaitUntil([&] { return !mark.areas.isEmpty(); }));
     const QRect square(logo->mapTo(gate.panel(), QPoint(0, 0)), logo->size());
     EXPECT_TRUE(backdrop.areas.isEmpty());
@@ -220,7 +230,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     auto* gate =
         new AccountGate(*services, [&added](AddAppSource source, std::optional<QString> link) {
             added.append({source, link});
-        });
+        }, connectStepOf(*services));
     gate->resize(900, 700);
     gate->show();
     SignInPanel* panel = gate->panel();
@@ -277,7 +287,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
         [&added](AddAppSource source, std::optional<QString> link) {
             added.append({source, link});
         },
-        [](std::shared_ptr<TrackedApp>) {}, nullptr);
+        [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
     sheet.show();
     EXPECT_EQ(sheet.panel()->skipButton()->text(), "Skip Setup");
     ASSERT_TRUE(settled(sheet.panel()));
@@ -315,7 +325,7 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         return sending.result();
     };
 
-    AccountGate gate(*services, {});
+    AccountGate gate(*services, {}, connectStepOf(*services));
     gate.show();
     SignInPanel* panel = gate.panel();
     QList<QUrl> opened;

@@ -17,16 +17,17 @@
 #include "platform/persistence/ModelContext.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/AppPageToolbar.h"
-#include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
-#include "ui/rankings/KeywordErrorAlert.h"
+#include "ui/apppage/KeywordErrorAlert.h"
 
 namespace vantora::test {
 namespace {
@@ -38,7 +39,7 @@ protected:
         window.setSelectedApp(app);
     }
     AppDetailView& makePage() {
-        page = std::make_unique<AppDetailView>(ScreenContext{*services, window}, app);
+        page = std::make_unique<AppDetailView>(ScreenContext{*services, window, ScreenFactory::parts()}, app);
         page->resize(1100, 760);
         return *page;
     }
@@ -245,7 +246,7 @@ TEST_F(AppDetailViewTest, AddSearchesSheetsOpenEachTimeAskedAndNeverOtherwise) {
     // instead of waiting for the next page.
     window.setSection(RunTab::Keywords);
     window.setSelectedApp(other);
-    AppDetailView otherPage(ScreenContext{*services, window}, other);
+    AppDetailView otherPage(ScreenContext{*services, window, ScreenFactory::parts()}, other);
     otherPage.show();
     EXPECT_TRUE(shownSheets<QDialog>(otherPage).isEmpty());
     window.setShowJudgeSearches(true);
@@ -315,7 +316,7 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     WindowModel otherWindow;
     otherWindow.setSelectedApp(app);
     otherWindow.setSection(RunTab::Performance);
-    AppDetailView second(ScreenContext{*services, otherWindow}, app);
+    AppDetailView second(ScreenContext{*services, otherWindow, ScreenFactory::parts()}, app);
     second.show();
     ASSERT_EQ(second.toolbar()->state().periodDays, 28);
     QWidget* shownBefore = second.content();

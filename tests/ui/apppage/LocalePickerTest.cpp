@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/WidgetShots.h"
-#include "ui/apppage/LocalePicker.h"
-#include "ui/apppage/LocaleRow.h"
+#include "ui/kit/LocalePicker.h"
+#include "ui/kit/LocaleRow.h"
 #include "ui/kit/PillButton.h"
 
 namespace vantora {

@@ -1,12 +1,13 @@
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "support/ui/WidgetShots.h"
-#include "ui/apppage/StorefrontPicker.h"
-#include "ui/apppage/StorefrontRow.h"
-#include "ui/apppage/StorefrontSearchList.h"
+#include "ui/kit/StorefrontPicker.h"
+#include "ui/kit/StorefrontRow.h"
+#include "ui/kit/StorefrontSearchList.h"
 #include "ui/kit/InputField.h"
 
 namespace vantora {

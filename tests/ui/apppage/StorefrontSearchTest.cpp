@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/apppage/StorefrontSearch.h"
+#include "ui/kit/StorefrontSearch.h"
 
 namespace vantora {
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/PillButton.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     serveDetail("  Faster export.  ");
     server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
                   test::FakeAnswer::json(200, feed(7, 1)));
-    CompetitorDetailView page({*services, window}, run, app, entry());
+    CompetitorDetailView page(context(), run, app, entry());
     page.resize(520, 1400);
     page.show();
     EXPECT_EQ(page.state(), "loading");
@@ -107,7 +107,7 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
 
 TEST_F(CompetitorDetailViewTest, AFailedLookupShowsItsTextAndNoSections) {
     server.answer("GET", "/lookup", test::FakeAnswer::json(200, results({})));
-    CompetitorDetailView page({*services, window}, run, app, entry());
+    CompetitorDetailView page(context(), run, app, entry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.state() == "failed"; }));
     EXPECT_TRUE(page.sectionTitles().isEmpty());
@@ -118,7 +118,7 @@ TEST_F(CompetitorDetailViewTest, AFailedReviewReadOffersItAgain) {
     serveDetail(QString());
     server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
                   test::FakeAnswer::json(500, "{}"));
-    CompetitorDetailView page({*services, window}, run, app, entry());
+    CompetitorDetailView page(context(), run, app, entry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
     EXPECT_FALSE(page.sectionTitles().contains("What's new in version 3.2"));
@@ -165,7 +165,7 @@ TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown)
     model->saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
     ASSERT_EQ(&ScreenshotsWindow::sharedModel(*services), model);
 
-    CompetitorDetailView page({*services, window}, run, app, entry());
+    CompetitorDetailView page(context(), run, app, entry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
     page.openScreenshots(1);
@@ -188,7 +188,7 @@ TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown)
 
 TEST_F(CompetitorDetailViewTest, TheInspectorFollowsTheWindowsSelection) {
     serveDetail(QString());
-    CompetitorInspector inspector({*services, window}, run, app);
+    CompetitorInspector inspector(context(), run, app);
     EXPECT_EQ(inspector.page(), nullptr);
     window.setCompetitorSelection(QStringLiteral("12"));
     ASSERT_NE(inspector.page(), nullptr);

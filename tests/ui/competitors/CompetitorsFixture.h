@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppServices.h"
+#include "app/ScreenContext.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/Listing.h"
@@ -18,6 +19,7 @@
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "support/FakeHttpServer.h"
+#include "ui/shell/ScreenFactory.h"
 
 namespace vantora::test {
 
@@ -39,6 +41,8 @@ protected:
     void storeCompetitors(const QJsonArray& competitors, const QStringList& seeds);
     // Answers every search with these apps and every lookup with the apps it asks for.
     void serveApps(const QList<QJsonObject>& apps);
+    // What a page of the window works on, its shared parts made by the window's factory.
+    ScreenContext context() { return {*services, window, ScreenFactory::parts()}; }
     FakeHttpServer server;
     std::unique_ptr<AppServices> services;
     WindowModel window;

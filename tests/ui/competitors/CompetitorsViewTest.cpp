@@ -80,7 +80,7 @@ TEST(CompetitorTextsTest, CellsAndAddresses) {
 
 TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     serveApps({});
-    CompetitorsView view({*services, window}, run, app);
+    CompetitorsView view(context(), run, app);
     view.resize(760, 420);
     view.show();
     EXPECT_EQ(shownIds(view), (QStringList{"#", "12", "11", "13"}));
@@ -98,7 +98,7 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
 
 TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {
     serveApps({});
-    CompetitorsView view({*services, window}, run, app);
+    CompetitorsView view(context(), run, app);
     view.show();
     window.setFilter(QStringLiteral("zzz"));
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.shownPage() != view.table(); }));
@@ -112,7 +112,7 @@ TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {
 
 TEST_F(CompetitorsViewTest, MenuFollowsTheFactsAndTheWatchList) {
     serveApps({appRecord(12, "Beta & Co", 12345)});
-    CompetitorsView view({*services, window}, run, app);
+    CompetitorsView view(context(), run, app);
     view.show();
     AppInfoStore& infos = services->analysis().appInfo();
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return infos.infos().contains("12"); }));
@@ -148,7 +148,7 @@ TEST_F(CompetitorsViewTest, MenuFollowsTheFactsAndTheWatchList) {
 TEST_F(CompetitorsViewTest, DoubleClickSelectsAndOpensTheInspector) {
     serveApps({});
     window.setShowInspector(false);
-    CompetitorsView view({*services, window}, run, app);
+    CompetitorsView view(context(), run, app);
     view.show();
     view.table()->doubleClicked(view.tableModel()->index(3, 1));
     EXPECT_EQ(window.competitorSelection(), QStringLiteral("13"));
@@ -165,7 +165,7 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     QJsonObject meta = QJsonDocument::fromJson(run->metaJSON()).object();
     meta.insert("kinds", QJsonObject{{"100", 0.8}});
     run->setMetaJSON(QJsonDocument(meta).toJson(QJsonDocument::Compact));
-    CompetitorsView view({*services, window}, run, app);
+    CompetitorsView view(context(), run, app);
     view.resize(760, 900);
     view.show();
     CompetitorsTabState& state = view.state();

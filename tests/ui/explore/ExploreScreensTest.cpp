@@ -25,7 +25,7 @@
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
-#include "ui/apppage/StorefrontPicker.h"
+#include "ui/kit/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreChartMath.h"

@@ -5,7 +5,7 @@
 #include "model/AnalysisRun.h"
 #include "platform/FileWriting.h"
 #include "support/ui/PlanRunFixture.h"
-#include "ui/keywords/CSVDocument.h"
+#include "publish/CSVDocument.h"
 
 namespace vantora {
 namespace {

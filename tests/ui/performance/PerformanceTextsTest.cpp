@@ -7,7 +7,7 @@
 #include "ui/performance/FunnelStages.h"
 #include "ui/performance/PerformancePageData.h"
 #include "ui/performance/PeriodPhrases.h"
-#include "ui/performance/ShortDayText.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/performance/Sparkline.h"
 #include "ui/performance/StorefrontRows.h"
 

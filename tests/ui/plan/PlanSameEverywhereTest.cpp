@@ -121,7 +121,8 @@ TEST(PlanSameEverywhereTest, ThePageTheExportAndTheAssistantShowOnePlan) {
         ASSERT_TRUE(document);
         EXPECT_EQ(document->plan.toJson(), onScreen);
         EXPECT_EQ(assistantPlan(services, fixture.app->appId()), onScreen);
-        EXPECT_FALSE(onScreen.value("keyword_field").toString().isEmpty());
+        // Filling is what puts searches into a field nobody ticked anything for.
+        EXPECT_EQ(onScreen.value("keyword_field").toString().isEmpty(), !test.fill);
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/Packer.h"
-#include "ui/plan/ConjunctionList.h"
+#include "ui/kit/ConjunctionList.h"
 #include "ui/plan/PackedWord.h"
 #include "ui/plan/PlanTexts.h"
 

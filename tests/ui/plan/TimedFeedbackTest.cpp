@@ -13,8 +13,8 @@
 #include "ui/kit/Motion.h"
 #include "ui/plan/CopyButton.h"
 #include "ui/plan/KeywordFieldView.h"
-#include "ui/plan/ToastCenter.h"
-#include "ui/plan/ToastOverlay.h"
+#include "ui/kit/ToastCenter.h"
+#include "ui/kit/ToastOverlay.h"
 
 namespace vantora {
 namespace {

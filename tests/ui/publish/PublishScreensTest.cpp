@@ -17,8 +17,8 @@
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishLogStore.h"
 #include "support/ui/WidgetShots.h"
-#include "ui/apppage/LocalePicker.h"
-#include "ui/apppage/LocaleRow.h"
+#include "ui/kit/LocalePicker.h"
+#include "ui/kit/LocaleRow.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
@@ -34,6 +34,7 @@
 #include "ui/publish/PublishReviewPresenter.h"
 #include "ui/publish/PublishReviewSheet.h"
 #include "ui/publish/ReviewLocaleCard.h"
+#include "ui/shell/ScreenFactory.h"
 
 namespace vantora::test {
 namespace {
@@ -164,11 +165,13 @@ protected:
     QWidget second;
     WindowModel firstModel;
     WindowModel secondModel;
+
+    ScreenContext context(WindowModel& model) { return {services, model, ScreenFactory::parts()}; }
 };
 
 TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
-    auto* one = new PublishReviewPresenter({services, firstModel}, &first);
-    auto* two = new PublishReviewPresenter({services, secondModel}, &second);
+    auto* one = new PublishReviewPresenter(context(firstModel), &first);
+    auto* two = new PublishReviewPresenter(context(secondModel), &second);
     ReviewRequest request = planRequest(PublishSource::mcp);
     request.storefront = "de";
     services.publishCenter().setReviewRequest(request);
@@ -215,8 +218,8 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
 }
 
 TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDrafts) {
-    auto* one = new OptionsPresenter({services, firstModel}, &first);
-    auto* two = new OptionsPresenter({services, secondModel}, &second);
+    auto* one = new OptionsPresenter(context(firstModel), &first);
+    auto* two = new OptionsPresenter(context(secondModel), &second);
     OptionsPresentation presentation;
     presentation.id = QUuid::createUuid();
     presentation.appId = "9";
@@ -244,7 +247,7 @@ TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDraf
 }
 
 TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachTime) {
-    PublishCard card({services, firstModel}, app->runs().first(), app);
+    PublishCard card(context(firstModel), app->runs().first(), app);
     card.resize(720, card.sizeHint().height());
     EXPECT_TRUE(card.lastWriteText().isEmpty());
     PublishLogEntry entry;
@@ -277,7 +280,7 @@ TEST_F(PresenterTest, DraftsAreListedAndAFailedSaveIsShownWhileTheChangeStays) {
     services.drafts().add(draft);
     QWidget host;
     auto* column = new QVBoxLayout(&host);
-    auto* shown = new AIDraftsSection({services, firstModel}, app,
+    auto* shown = new AIDraftsSection(context(firstModel), app,
                                       LocaleChange{"en-US", std::nullopt, QString("Tides"),
                                                    QString("moon,sea,harbor"), "en-US"},
                                       &host);

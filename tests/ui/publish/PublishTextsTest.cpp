@@ -4,7 +4,7 @@
 
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/CreateVersionSheet.h"
-#include "ui/publish/ReviewTexts.h"
+#include "ui/kit/ReviewTexts.h"
 #include "ui/publish/VersionNumbers.h"
 
 namespace vantora {

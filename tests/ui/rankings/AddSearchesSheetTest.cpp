@@ -10,7 +10,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
-#include "ui/rankings/KeywordErrorAlert.h"
+#include "ui/apppage/KeywordErrorAlert.h"
 
 #include <QMessageBox>
 

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-#include "ui/rankings/RankBadge.h"
-#include "ui/rankings/RankDelta.h"
-#include "ui/rankings/RankTrend.h"
+#include "ui/kit/RankBadge.h"
+#include "ui/kit/RankDelta.h"
+#include "ui/kit/RankTrend.h"
 
 namespace vantora {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QLocale>
 
-#include "ui/rankings/ChanceLabel.h"
-#include "ui/rankings/RankSparkline.h"
-#include "ui/rankings/RankTexts.h"
+#include "ui/kit/ChanceLabel.h"
+#include "ui/kit/RankSparkline.h"
+#include "ui/kit/RankTexts.h"
 #include "ui/rankings/RankingsTexts.h"
 #include "ui/rankings/SearchGlanceTexts.h"
 

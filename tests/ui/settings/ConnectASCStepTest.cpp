@@ -21,7 +21,7 @@
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
-#include "ui/account/WideButton.h"
+#include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/LinkButton.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/settings/PublishHistoryTexts.h"
+#include "ui/kit/PublishHistoryTexts.h"
 
 namespace vantora {
 namespace {

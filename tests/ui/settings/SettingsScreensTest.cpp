@@ -50,12 +50,12 @@
 #include "ui/settings/KeyEntryForm.h"
 #include "ui/settings/KeyFileImport.h"
 #include "ui/settings/PublishHistoryRow.h"
-#include "ui/settings/PublishHistoryTexts.h"
+#include "ui/kit/PublishHistoryTexts.h"
 #include "app/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SnippetView.h"
 #include "ui/settings/IntegrationSnippets.h"
-#include "ui/plan/ToastCenter.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 namespace {

@@ -210,8 +210,8 @@ TEST(MainWindowTest, SettingsOpenOnTheTabTheButtonIsAbout) {
     // another tab: the App Store Connect tab again.
     settings->tabs()->setCurrentIndex(int(SettingsTab::account));
     auto app = fixture.addApp(QStringLiteral("100"), QStringLiteral("Lumen"));
-    std::unique_ptr<QWidget> performance(ScreenFactory::performanceSection(
-        ScreenContext{*fixture.services, model}, app, &window));
+    std::unique_ptr<QWidget> performance(ScreenFactory::parts().performanceSection(
+        ScreenContext{*fixture.services, model, ScreenFactory::parts()}, app, &window));
     performance->show();
     PillButton* open = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {

@@ -15,6 +15,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/SwitcherButton.h"
@@ -37,7 +38,7 @@ QList<SidebarSectionRow*> sectionRows(const SidebarView& sidebar) {
 TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
     ShellFixture fixture;
     WindowModel model;
-    SidebarView sidebar({*fixture.services, model});
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.resize(236, 640);
     sidebar.show();
     EXPECT_TRUE(sidebar.emptyState()->isVisible());
@@ -61,7 +62,7 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
     WindowModel model;
-    SidebarView sidebar({*fixture.services, model});
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.show();
     // No app chosen: every section is shown disabled and none selected.
     for (SidebarSectionRow* row : sectionRows(sidebar)) {
@@ -105,7 +106,7 @@ TEST(SidebarViewTest, ReturnOpensTheFocusedRow) {
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
     WindowModel model;
     model.open(app);
-    SidebarView sidebar({*fixture.services, model});
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.show();
     const struct {
         SidebarSectionRow* row;
@@ -152,7 +153,7 @@ TEST(SidebarViewTest, TheHoverFillFadesWithThePointerUnderEitherMotion) {
 TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
     ShellFixture fixture;
     WindowModel model;
-    SidebarView sidebar({*fixture.services, model});
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.show();
     const auto drop = [&sidebar](const QList<QUrl>& urls) {
         return sidebar.acceptDroppedLinks(urls);
@@ -169,7 +170,7 @@ TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
 TEST(SidebarViewTest, DraggedLinksLightTheSidebarWithTheDropBadge) {
     ShellFixture fixture;
     WindowModel model;
-    SidebarView sidebar({*fixture.services, model});
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.resize(236, 640);
     sidebar.show();
     LinkDropHighlight* highlight = sidebar.dropHighlight();

@@ -10,6 +10,7 @@
 #include "ui/shell/AppMenu.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 #include "support/ui/WidgetShots.h"
@@ -33,7 +34,7 @@ TEST(SwitchersTest, TheAppListIsDrivenByTheKeyboard) {
     const auto third = fixture.addApp(QStringLiteral("3"), QStringLiteral("Orbit"), 9);
     WindowModel model;
     model.open(second);
-    AppSwitcher switcher({*fixture.services, model});
+    AppSwitcher switcher({*fixture.services, model, ScreenFactory::parts()});
     switcher.setApps(fixture.services->trackedApps());
     switcher.show();
     EXPECT_EQ(switcher.button()->name(), QStringLiteral("Tally"));
@@ -68,8 +69,8 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
     const auto app = fixture.addApp(QStringLiteral("42"), QStringLiteral("Tom & Jerry: Chase"));
     WindowModel model;
     bool closed = false;
-    QMenu* menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"),
-                                 [&closed] { closed = true; }, nullptr);
+    QMenu* menu = AppMenu::build(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
+                                 QStringLiteral("42"), [&closed] { closed = true; }, nullptr);
     QStringList titles;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {
@@ -89,7 +90,8 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
     delete menu;
 
     app->setAscConnected(true);
-    menu = AppMenu::build({*fixture.services, model}, QStringLiteral("42"), [] {}, nullptr);
+    menu = AppMenu::build(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
+                          QStringLiteral("42"), [] {}, nullptr);
     bool offersConnect = false;
     for (QAction* action : menu->actions()) {
         offersConnect = offersConnect || action->text() == QStringLiteral("Open in App Store Connect");
@@ -101,7 +103,7 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
 TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {
     ShellFixture fixture;
     WindowModel model;
-    ExploreSwitcher switcher({*fixture.services, model});
+    ExploreSwitcher switcher({*fixture.services, model, ScreenFactory::parts()});
     switcher.show();
     EXPECT_EQ(switcher.button()->name(), QStringLiteral("Explore a niche"));
     switcher.openList();

@@ -27,7 +27,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
-#include "ui/rankings/RankPosition.h"
+#include "ui/kit/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchCard.h"
@@ -36,7 +36,7 @@
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
-#include "ui/watch/WatchToggle.h"
+#include "ui/kit/WatchToggle.h"
 #include "ui/watch/WatchView.h"
 
 namespace vantora {

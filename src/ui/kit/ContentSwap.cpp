@@ -1,0 +1,23 @@
+#include "ui/kit/ContentSwap.h"
+
+#include <QLayout>
+#include <QWidget>
+
+namespace vantora {
+
+void swapContent(QLayout& layout, QWidget*& current, QWidget* next) {
+    if (current) {
+        current->hide();
+        layout.removeWidget(current);
+        current->deleteLater();
+    }
+    current = next;
+    layout.addWidget(next);
+    // Shown now rather than at the next turn of the event loop, so a look right after a refresh
+    // sees it.
+    if (layout.parentWidget() && layout.parentWidget()->isVisible()) {
+        next->show();
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,54 @@
+#include "ui/kit/PlanBits.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include <QHBoxLayout>
+
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolProvider.h"
+#include "ui/kit/TextStyle.h"
+
+namespace vantora::PlanBits {
+
+KitLabel* label(const QString& text, int pixelSize, QFont::Weight weight, DynamicColor colour,
+                bool wraps) {
+    auto* made = new KitLabel(text, TextStyle::body, std::move(colour));
+    made->setPixelFont(pixelSize, weight);
+    made->setWordWrap(wraps);
+    return made;
+}
+
+QWidget* statusRow(const QString& text, const QString& symbol, DynamicColor tint,
+                   QFont::Weight weight) {
+    auto* row = new QWidget;
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(6);
+    box->addWidget(new SymbolGlyph(symbol, 13, std::move(tint)), 0, Qt::AlignTop);
+    box->addWidget(label(text, 13, weight, Palette::textPrimary(), true), 1);
+    row->setAccessibleName(text);
+    return row;
+}
+
+QString drawable(const QString& symbol) {
+    return isKnownSymbol(symbol) || SymbolProvider::has(symbol) ? symbol : QString();
+}
+
+void paintSymbol(QPainter& painter, const QString& symbol, const QRectF& box, const QColor& colour) {
+    if (SymbolProvider::has(symbol)) {
+        SymbolProvider::paint(painter, box, symbol, colour);
+    } else {
+        vantora::paintSymbol(painter, symbol, box, colour);
+    }
+}
+
+void setText(QLabel* label, const QString& text) {
+    if (label->text() != text) {
+        label->setText(text);
+    }
+}
+
+} // namespace vantora::PlanBits

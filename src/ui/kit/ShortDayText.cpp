@@ -1,0 +1,34 @@
+#include "ui/kit/ShortDayText.h"
+
+#include <QDate>
+
+#include "platform/DayString.h"
+
+namespace vantora {
+
+namespace {
+
+// Julian day of 1970-01-01, the origin of day numbers.
+constexpr qint64 shortDayEpochJulian = 2440588;
+
+} // namespace
+
+QString shortDayText(const QString& day) {
+    return shortDayText(day, QLocale());
+}
+
+QString shortDayText(const QString& day, const QLocale& locale) {
+    const std::optional<qint64> number = dayNumber(QStringView(day));
+    if (!number) {
+        return day;
+    }
+    const QDate date = QDate::fromJulianDay(*number + shortDayEpochJulian);
+    // The locale's own short date tells whether it writes the day or the month first.
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype dayAt = pattern.indexOf(QLatin1Char('d'));
+    const qsizetype monthAt = pattern.indexOf(QLatin1Char('M'));
+    const bool dayFirst = dayAt >= 0 && monthAt >= 0 && dayAt < monthAt;
+    return locale.toString(date, dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
+}
+
+} // namespace vantora
