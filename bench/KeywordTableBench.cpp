@@ -1,8 +1,10 @@
-// Times the keywords table of a run with 15,000 judged searches (ten times a big run): opening it
-// (rows scored afresh, lines joined with the stores, model and proxy filled and sorted by fit),
-// sorting by each column both ways, and filtering as a word is typed. Each figure is the fastest,
+// Times the keywords table of a run with 15,000 judged searches (ten times a big run): scoring its
+// rows, opening it (model and proxy filled and sorted by fit, the first screen's lines joined with
+// the stores), making every line for a sort by a store's figure, sorting by each column both
+// ways, and filtering as a word is typed. Each figure is the fastest,
 // middle and slowest of 5 runs; the work on the user-interface thread must stay within one frame
 // (16 ms).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -138,46 +140,66 @@ int main(int argc, char** argv) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
+    const auto build = [&](const KeywordRow& row) {
+        return KeywordLine::build(row, appId, QStringLiteral("us"), stores);
+    };
+    // What a first frame draws: the lines of a window's height of rows, each cell asked for
+    // what the delegate and the accessibility layer read.
+    const auto showFirstScreen = [&] {
+        constexpr int shownRows = 1200 / 36;
+        for (int row = 0; row < std::min(shownRows, proxy.rowCount()); ++row) {
+            for (const KeywordColumn column : allKeywordColumns) {
+                const QModelIndex index = proxy.index(row, int(column));
+                const int source = proxy.mapToSource(index).row();
+                if (!model.isHeader(source)) {
+                    model.lineAt(source);
+                }
+                index.data(Qt::DisplayRole);
+                index.data(Qt::CheckStateRole);
+            }
+        }
+    };
     std::printf("Keywords table of a run with %lld searches, %d runs each\n",
                 static_cast<long long>(run->keywords().size()), kRuns);
     std::printf("%-40s %8s %8s %8s\n", "", "min", "median", "max");
-    print("open (rows, lines, model, proxy, sort)", bench::Spread::timed(kRuns, [&] {
-              memo = KeywordDifficultyMemo();
-              QList<KeywordLine> lines;
-              for (const KeywordRow& row : KeywordRow::rows(*run)) {
-                  lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
-              }
-              model.setLines({});
-              model.setLines(std::move(lines));
-              proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
-          }));
+    // The rows are scored once each time the stored results change and kept by the table.
     QList<KeywordRow> rows;
-    print("  of which: rows scored afresh", bench::Spread::timed(kRuns, [&] { rows = KeywordRow::rows(*run); }));
-    QList<KeywordLine> built;
-    print("  of which: lines joined with the stores", bench::Spread::timed(kRuns, [&] {
-              built.clear();
-              for (const KeywordRow& row : rows) {
-                  built.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
-              }
+    print("rows scored, once per change of results", bench::Spread::timed(kRuns, [&] {
+              rows = KeywordRow::rows(*run);
           }));
-    print("  of which: model and proxy filled, sorted", bench::Spread::timed(kRuns, [&] {
-              model.setLines({});
-              model.setLines(built);
+    print("open (model, proxy, sort, first screen)", bench::Spread::timed(kRuns, [&] {
+              memo = KeywordDifficultyMemo();
+              model.setRows({}, build);
+              model.setRows(rows, build);
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+              showFirstScreen();
           }));
     QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
     QList<KeywordDifficultyMemo::Result> worked;
-    print("difficulties, on a worker thread", bench::Spread::timed(kRuns, [&] {
+    print("difficulties shown, on a worker thread", bench::Spread::timed(kRuns, [&] {
               worked = KeywordDifficultyMemo::workOut(jobs);
           }),
           false);
     memo.store(worked);
     print("redraw once they arrive", bench::Spread::timed(kRuns, [&] {
-              QList<KeywordLine> lines;
-              for (const KeywordRow& row : rows) {
-                  lines.append(KeywordLine::build(row, appId, QStringLiteral("us"), stores));
-              }
-              model.setLines(std::move(lines));
+              memo.store(worked);
+              model.refreshLines();
+          }));
+    // The first sort by a figure from the stores makes every line; later sorts reuse them.
+    print("first sort by a store figure, all lines", bench::Spread::timed(kRuns, [&] {
+              model.setRows({}, build);
+              model.setRows(rows, build);
+              proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+          }));
+    jobs = memo.takeWanted();
+    print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {
+              worked = KeywordDifficultyMemo::workOut(jobs);
+          }),
+          false);
+    memo.store(worked);
+    print("redraw with every line made", bench::Spread::timed(kRuns, [&] {
+              memo.store(worked);
+              model.refreshLines();
           }));
     for (const KeywordColumn column : allKeywordColumns) {
         if (!keywordColumnSortable(column)) {

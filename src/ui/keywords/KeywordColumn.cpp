@@ -115,12 +115,33 @@ int keywordTableNarrowest() {
     return narrowest;
 }
 
+bool keywordColumnReadsStores(KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::tick:
+    case KeywordColumn::search:
+    case KeywordColumn::fit:
+        return false;
+    default:
+        return true;
+    }
+}
+
+double keywordRowSortNumber(const KeywordRow& row, KeywordColumn column) {
+    switch (column) {
+    case KeywordColumn::tick:
+        return row.selected ? 1 : 0;
+    case KeywordColumn::fit:
+        return finiteScore(row.composite);
+    default:
+        return 0;
+    }
+}
+
 double keywordSortNumber(const KeywordLine& line, KeywordColumn column) {
     switch (column) {
     case KeywordColumn::tick:
-        return line.row.selected ? 1 : 0;
     case KeywordColumn::fit:
-        return finiteScore(line.row.composite);
+        return keywordRowSortNumber(line.row, column);
     case KeywordColumn::popularity:
         return line.popularity ? double(*line.popularity) : -1;
     case KeywordColumn::difficulty:

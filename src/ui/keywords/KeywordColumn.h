@@ -8,6 +8,7 @@
 namespace vantora {
 
 struct KeywordLine;
+struct KeywordRow;
 
 // The columns of the keywords table, in their order.
 enum class KeywordColumn { tick, search, fit, popularity, difficulty, chance, rank, top5, trend };
@@ -41,5 +42,9 @@ int keywordTableNarrowest();
 // where a reader expects: no popularity first, no difficulty last, an app already in the top
 // ten above every chance, and ranked lines before unranked before never-checked ones.
 double keywordSortNumber(const KeywordLine& line, KeywordColumn column);
+// Whether the column's numbers come from the stores rather than the run's row alone.
+bool keywordColumnReadsStores(KeywordColumn column);
+// The number of a column that does not read the stores; 0 for the others.
+double keywordRowSortNumber(const KeywordRow& row, KeywordColumn column);
 
 } // namespace vantora

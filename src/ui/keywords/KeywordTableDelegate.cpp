@@ -62,13 +62,13 @@ void KeywordTableDelegate::watchTicks(QWidget* view) {
     m_tickPop = new TickPop(view);
 }
 
-void KeywordTableDelegate::observeTicks(const QList<KeywordLine>& lines, bool reduceMotion) {
+void KeywordTableDelegate::observeTicks(const QList<KeywordRow>& rows, bool reduceMotion) {
     if (!m_tickPop) {
         return;
     }
     m_tickPop->setReduceMotion(reduceMotion);
-    for (const KeywordLine& line : lines) {
-        m_tickPop->observe(line.row.id.toString(), line.row.selected);
+    for (const KeywordRow& row : rows) {
+        m_tickPop->observe(row.id.toString(), row.selected);
     }
 }
 

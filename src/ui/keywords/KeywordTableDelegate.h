@@ -39,7 +39,7 @@ public:
     // Pops the tick boxes painted on `view` whose row's tick changes from here on.
     void watchTicks(QWidget* view);
     // Tells the ticks as they are now; a changed one pops, unless motion is reduced.
-    void observeTicks(const QList<KeywordLine>& lines, bool reduceMotion);
+    void observeTicks(const QList<KeywordRow>& rows, bool reduceMotion);
     TickPop* tickPop() const { return m_tickPop; }
 
     static constexpr int rowHeight = 36;

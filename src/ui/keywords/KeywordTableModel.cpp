@@ -3,52 +3,138 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/TextForms.h"
 
 namespace vantora {
 
 KeywordTableModel::KeywordTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
-void KeywordTableModel::setLines(QList<KeywordLine> lines) {
-    bool sameSearches = lines.size() == m_lines.size();
-    for (qsizetype index = 0; sameSearches && index < lines.size(); ++index) {
-        sameSearches = lines[index].row.id == m_lines[index].row.id &&
-                       keywordGroup(lines[index].row.placement) ==
-                           keywordGroup(m_lines[index].row.placement);
+void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
+    m_build = std::move(build);
+    bool sameSearches = rows.size() == m_rows.size();
+    for (qsizetype index = 0; sameSearches && index < rows.size(); ++index) {
+        sameSearches = rows[index].id == m_rows[index].id &&
+                       keywordGroup(rows[index].placement) == keywordGroup(m_rows[index].placement);
+    }
+    if (sameSearches && rows == m_rows) {
+        // The same rows read again: keep the new copy, so that its owner sees it shared here.
+        m_rows = std::move(rows);
+        refreshLines();
+        return;
     }
     if (sameSearches) {
-        if (lines == m_lines) {
-            return;
-        }
-        m_lines = std::move(lines);
-        computeSortNumbers();
+        replaceRows(std::move(rows));
         if (!m_entries.isEmpty()) {
             emit dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount() - 1));
         }
         return;
     }
     beginResetModel();
-    m_lines = std::move(lines);
+    replaceRows(std::move(rows));
     rebuildEntries();
-    computeSortNumbers();
     endResetModel();
+}
+
+void KeywordTableModel::setLines(const QList<KeywordLine>& lines) {
+    QList<KeywordRow> rows;
+    rows.reserve(lines.size());
+    QHash<QUuid, KeywordLine> made;
+    made.reserve(lines.size());
+    for (const KeywordLine& line : lines) {
+        rows.append(line.row);
+        made.insert(line.row.id, line);
+    }
+    setRows(std::move(rows), [made](const KeywordRow& row) {
+        KeywordLine line = made.value(row.id, KeywordLine{.row = row});
+        line.row = row;
+        return line;
+    });
+}
+
+void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
+    m_rows = std::move(rows);
+    // A pointer a row: a run's rows make no more than a few hundred kilobytes of slots, of
+    // which a window fills a few dozen.
+    m_lines.clear();
+    m_lines.resize(size_t(m_rows.size()));
+    m_foldedTexts.reset();
+    forgetSortNumbers(false);
+}
+
+const QStringList& KeywordTableModel::foldedTexts() const {
+    if (!m_foldedTexts) {
+        QStringList texts;
+        texts.reserve(m_rows.size());
+        for (const KeywordRow& row : m_rows) {
+            texts.append(row.text.toCaseFolded());
+        }
+        m_foldedTexts = std::move(texts);
+    }
+    return *m_foldedTexts;
+}
+
+void KeywordTableModel::refreshLines() {
+    if (!m_build) {
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (size_t index = 0; index < m_lines.size(); ++index) {
+        const std::unique_ptr<KeywordLine>& made = m_lines[index];
+        if (!made) {
+            continue;
+        }
+        KeywordLine fresh = m_build(m_rows[qsizetype(index)]);
+        if (fresh == *made) {
+            continue;
+        }
+        *made = std::move(fresh);
+        const int row = m_entryOfLine[qsizetype(index)];
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first < 0) {
+        return;
+    }
+    forgetSortNumbers(true);
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+QList<KeywordLine> KeywordTableModel::lines() const {
+    QList<KeywordLine> all;
+    all.reserve(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        all.append(line(int(index)));
+    }
+    return all;
+}
+
+const KeywordLine& KeywordTableModel::line(int index) const {
+    std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
+    if (!made) {
+        made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows[index])
+                                                     : KeywordLine{.row = m_rows[index]});
+    }
+    return *made;
 }
 
 void KeywordTableModel::rebuildEntries() {
     m_entries.clear();
     m_headerRows.clear();
     m_rowOfId.clear();
-    m_entries.reserve(m_lines.size() + qsizetype(allUseInCases.size()));
-    m_rowOfId.reserve(m_lines.size());
-    // Each line's group once, rather than once per group.
+    m_entries.reserve(m_rows.size() + qsizetype(allUseInCases.size()));
+    m_rowOfId.reserve(m_rows.size());
+    m_entryOfLine.resize(m_rows.size());
+    // Each row's group once, rather than once per group.
     QList<UseIn> groups;
-    groups.reserve(m_lines.size());
-    for (const KeywordLine& line : std::as_const(m_lines)) {
-        groups.append(keywordGroup(line.row.placement));
+    groups.reserve(m_rows.size());
+    for (const KeywordRow& row : std::as_const(m_rows)) {
+        groups.append(keywordGroup(row.placement));
     }
     for (const UseIn group : allUseInCases) {
         bool headed = false;
-        for (qsizetype index = 0; index < m_lines.size(); ++index) {
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
             if (groups[index] != group) {
                 continue;
             }
@@ -57,38 +143,55 @@ void KeywordTableModel::rebuildEntries() {
                 m_entries.append({group, -1});
                 headed = true;
             }
-            m_rowOfId.insert(m_lines[index].row.id, int(m_entries.size()));
+            m_rowOfId.insert(m_rows[index].id, int(m_entries.size()));
+            m_entryOfLine[index] = int(m_entries.size());
             m_entries.append({group, int(index)});
         }
     }
 }
 
-void KeywordTableModel::computeSortNumbers() {
-    m_sortNumbers.resize(m_lines.size());
-    for (qsizetype index = 0; index < m_lines.size(); ++index) {
-        for (const KeywordColumn column : allKeywordColumns) {
-            m_sortNumbers[index][size_t(column)] = keywordSortNumber(m_lines[index], column);
+void KeywordTableModel::forgetSortNumbers(bool storeColumnsOnly) {
+    ++m_sortGeneration;
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (!storeColumnsOnly || keywordColumnReadsStores(column)) {
+            m_sortNumbers[size_t(column)].reset();
         }
     }
-    // Plain text order is code-point order; ranking the texts once keeps each comparison of a
-    // sort to one number.
-    QList<QList<uint>> points;
-    points.reserve(m_lines.size());
-    for (const KeywordLine& line : std::as_const(m_lines)) {
-        points.append(line.row.text.toUcs4());
+}
+
+const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColumn column) const {
+    std::optional<SortNumbers>& kept = m_sortNumbers[size_t(column)];
+    if (kept) {
+        return *kept;
     }
-    QList<int> order(m_lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&points](int a, int b) { return points[a] < points[b]; });
-    for (qsizetype place = 0; place < order.size(); ++place) {
-        m_sortNumbers[order[place]][size_t(KeywordColumn::search)] = double(place);
+    SortNumbers numbers(m_rows.size());
+    if (column == KeywordColumn::search) {
+        // Plain text order is code-point order; ranking the texts once keeps each comparison of
+        // a sort to one number.
+        QList<int> order(m_rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+            return TextForms::codePointLess(m_rows[a].text, m_rows[b].text);
+        });
+        for (qsizetype place = 0; place < order.size(); ++place) {
+            numbers[order[place]] = double(place);
+        }
+    } else if (keywordColumnReadsStores(column)) {
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            numbers[index] = keywordSortNumber(line(int(index)), column);
+        }
+    } else {
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            numbers[index] = keywordRowSortNumber(m_rows[index], column);
+        }
     }
+    kept = std::move(numbers);
+    return *kept;
 }
 
 double KeywordTableModel::sortNumber(int row, KeywordColumn column) const {
     const int line = m_entries[row].line;
-    return line < 0 ? 0 : m_sortNumbers[line][size_t(column)];
+    return line < 0 ? 0 : sortNumbers(column)[line];
 }
 
 int KeywordTableModel::rowCount(const QModelIndex& parent) const {
@@ -120,22 +223,23 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    const KeywordLine& line = m_lines[entry.line];
+    // What the row alone answers needs no line.
+    const KeywordRow& row = m_rows[entry.line];
     switch (role) {
     case IdRole:
-        return line.row.id;
+        return row.id;
     case Qt::DisplayRole:
-        return column == KeywordColumn::search ? QVariant(line.row.text) : QVariant();
+        return column == KeywordColumn::search ? QVariant(row.text) : QVariant();
     case Qt::CheckStateRole:
         if (column == KeywordColumn::tick) {
-            return line.row.selected ? Qt::Checked : Qt::Unchecked;
+            return row.selected ? Qt::Checked : Qt::Unchecked;
         }
         return {};
     case Qt::AccessibleTextRole:
-        return keywordCellSpoken(line, column);
+        return keywordCellSpoken(line(entry.line), column);
     case Qt::ToolTipRole:
     case HelpRole:
-        return keywordCellHelp(line, column, m_progress);
+        return keywordCellHelp(line(entry.line), column, m_progress);
     default:
         return {};
     }
@@ -149,10 +253,16 @@ bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value,
     }
     const bool ticked = value.toInt() == Qt::Checked;
     const int line = m_entries[index.row()].line;
-    m_setTick(m_lines[line].row.id, ticked);
+    m_setTick(m_rows[line].id, ticked);
     // The line shows the new tick at once; the next rebuild reads it back from the run.
-    m_lines[line].row.selected = ticked;
-    m_sortNumbers[line][size_t(KeywordColumn::tick)] = ticked ? 1 : 0;
+    m_rows[line].selected = ticked;
+    if (const std::unique_ptr<KeywordLine>& made = m_lines[size_t(line)]) {
+        made->row.selected = ticked;
+    }
+    if (std::optional<SortNumbers>& ticks = m_sortNumbers[size_t(KeywordColumn::tick)]) {
+        (*ticks)[line] = ticked ? 1 : 0;
+    }
+    ++m_sortGeneration;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,8 +18,11 @@
 namespace vantora {
 
 // The lines of a run's keywords table under one header row per group, group by group in their
-// order, lines in the run's row order. Sorting and filtering are the proxy's; this model keeps
-// every line and the numbers they sort by, so a sort never reads a store.
+// order, lines in the run's row order. Sorting and filtering are the proxy's. A run can hold
+// tens of thousands of searches while a window shows a few dozen, so the model keeps the rows
+// and joins a row with the stores only when something asks for its line; each column's sort
+// numbers are worked out when a sort first needs them and kept until the figures change, so a
+// sort never reads a store twice.
 class KeywordTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -31,20 +38,37 @@ public:
 
     explicit KeywordTableModel(QObject* parent = nullptr);
 
-    // Replaces the lines. The same searches in the same order only update their cells, so the
-    // view keeps its selection and scroll position while figures arrive.
-    void setLines(QList<KeywordLine> lines);
-    const QList<KeywordLine>& lines() const { return m_lines; }
+    // Joins one row with the stores as they are now.
+    using LineBuilder = std::function<KeywordLine(const KeywordRow& row)>;
+
+    // Replaces the rows, whose lines `build` makes when they are first wanted. The same
+    // searches in the same order only update their cells, so the view keeps its selection and
+    // scroll position while figures arrive.
+    void setRows(QList<KeywordRow> rows, LineBuilder build);
+    // The stores' figures changed: the lines made so far are made again, and the cells whose
+    // line differs are redrawn.
+    void refreshLines();
+    // Replaces the rows with lines already made.
+    void setLines(const QList<KeywordLine>& lines);
+    const QList<KeywordRow>& rows() const { return m_rows; }
+    // Every line, each made now if it was not yet.
+    QList<KeywordLine> lines() const;
     void setTickSetter(TickSetter setter) { m_setTick = std::move(setter); }
     // How far the stores' fills have come, for the help texts of cells still loading.
     void setFillProgress(const KeywordFillProgress& progress) { m_progress = progress; }
 
     bool isHeader(int row) const { return m_entries[row].line < 0; }
     UseIn groupOf(int row) const { return m_entries[row].group; }
+    // The index in rows() of a row that is not a header, -1 for a header.
+    int lineIndexOf(int row) const { return m_entries[row].line; }
     // The line of a row that is not a header.
-    const KeywordLine& lineAt(int row) const { return m_lines[m_entries[row].line]; }
+    const KeywordLine& lineAt(int row) const { return line(m_entries[row].line); }
     // The number a row sorts by in the column; header rows have none.
     double sortNumber(int row, KeywordColumn column) const;
+    // Counts the changes of any row's sort numbers, so a sort can keep what it worked out.
+    quint64 sortGeneration() const { return m_sortGeneration; }
+    // The search text of each row, case-folded, for a filter to look in.
+    const QStringList& foldedTexts() const;
     // The rows of the group headers, in order.
     const QList<int>& headerRows() const { return m_headerRows; }
     // The row of a search, -1 when it has none.
@@ -62,16 +86,29 @@ private:
         UseIn group = UseIn::title;
         int line = -1;
     };
-    void rebuildEntries();
-    void computeSortNumbers();
+    using SortNumbers = QList<double>;
 
-    QList<KeywordLine> m_lines;
+    // The rows become the model's; their lines are made afresh when next wanted.
+    void replaceRows(QList<KeywordRow> rows);
+    const KeywordLine& line(int index) const;
+    void rebuildEntries();
+    const SortNumbers& sortNumbers(KeywordColumn column) const;
+    void forgetSortNumbers(bool storeColumnsOnly);
+
+    QList<KeywordRow> m_rows;
+    LineBuilder m_build;
+    // Per row, its line once something asked for it.
+    mutable std::vector<std::unique_ptr<KeywordLine>> m_lines;
     QList<Entry> m_entries;
     QList<int> m_headerRows;
     QHash<QUuid, int> m_rowOfId;
-    // Per line: the numbers of every column, the search column holding the text's place in
-    // code-point order.
-    QList<std::array<double, allKeywordColumns.size()>> m_sortNumbers;
+    // Per row of m_rows, its row in the model.
+    QList<int> m_entryOfLine;
+    mutable std::optional<QStringList> m_foldedTexts;
+    quint64 m_sortGeneration = 0;
+    // Per column, once a sort asked: each row's number, the search column holding the text's
+    // place in code-point order.
+    mutable std::array<std::optional<SortNumbers>, allKeywordColumns.size()> m_sortNumbers;
     TickSetter m_setTick;
     KeywordFillProgress m_progress;
 };

@@ -1,5 +1,8 @@
 #include "ui/keywords/KeywordTableProxy.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "ui/keywords/KeywordTableModel.h"
 
 namespace vantora {
@@ -13,35 +16,44 @@ void KeywordTableProxy::setTable(KeywordTableModel* table) {
     m_table = table;
     // Connected before the proxy's own handling of a reset, so that the matches are counted
     // afresh before the proxy filters the new rows with them.
-    connect(table, &QAbstractItemModel::modelReset, this, &KeywordTableProxy::recount);
+    connect(table, &QAbstractItemModel::modelReset, this, [this] { recount(false); });
     setSourceModel(table);
-    recount();
+    recount(false);
 }
 
 void KeywordTableProxy::setFilterText(const QString& text) {
     if (text == m_filter) {
         return;
     }
+    // A filter that holds the last one can only narrow what it kept: as a word is typed, each
+    // keystroke looks only at the lines the one before kept.
+    const bool narrows = !m_filter.isEmpty() && text.toCaseFolded().contains(m_filter.toCaseFolded());
     m_filter = text;
-    recount();
+    recount(narrows);
     invalidateFilter();
 }
 
-void KeywordTableProxy::recount() {
+void KeywordTableProxy::recount(bool narrows) {
     m_counts.fill(0);
-    m_matches.clear();
     if (!m_table) {
+        m_matches.clear();
         return;
     }
-    // Each line is matched once here; the filter pass that follows reads the answers.
+    // Each line is matched once here, in texts folded once; the filter pass that follows reads
+    // the answers.
     const int rows = m_table->rowCount();
-    m_matches.resize(rows);
+    if (!narrows || m_matches.size() != size_t(rows)) {
+        m_matches.assign(size_t(rows), true);
+    }
+    const QString folded = m_filter.toCaseFolded();
+    const QStringList* texts = m_filter.isEmpty() ? nullptr : &m_table->foldedTexts();
     for (int row = 0; row < rows; ++row) {
-        const bool matches =
-            !m_table->isHeader(row) &&
-            (m_filter.isEmpty() ||
-             m_table->lineAt(row).row.text.contains(m_filter, Qt::CaseInsensitive));
-        m_matches[row] = matches;
+        if (!m_matches[size_t(row)]) {
+            continue;
+        }
+        const int line = m_table->lineIndexOf(row);
+        const bool matches = line >= 0 && (!texts || (*texts)[line].contains(folded));
+        m_matches[size_t(row)] = matches;
         if (matches) {
             ++m_counts[size_t(m_table->groupOf(row))];
         }
@@ -49,7 +61,7 @@ void KeywordTableProxy::recount() {
 }
 
 bool KeywordTableProxy::lineMatches(int sourceRow) const {
-    return sourceRow < m_matches.size() && m_matches[sourceRow];
+    return size_t(sourceRow) < m_matches.size() && m_matches[size_t(sourceRow)];
 }
 
 bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
@@ -62,30 +74,58 @@ bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     return lineMatches(sourceRow);
 }
 
+const std::vector<int>& KeywordTableProxy::places(KeywordColumn column, bool descending) const {
+    const int rows = m_table->rowCount();
+    if (m_placesColumn == int(column) && m_placesDescending == descending &&
+        m_placesGeneration == m_table->sortGeneration() && m_places.size() == size_t(rows)) {
+        return m_places;
+    }
+    // The groups keep their order and each header leads its group, whichever way the sort
+    // runs; inside a group the lines go by the column's number, equal ones in the run's row
+    // order either way, so that a tie never keeps whatever an earlier sort left.
+    struct Key {
+        int group;
+        bool header;
+        double number;
+    };
+    std::vector<Key> keys(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const bool header = m_table->isHeader(row);
+        keys[size_t(row)] = {int(m_table->groupOf(row)), header,
+                             header ? 0 : m_table->sortNumber(row, column)};
+    }
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
+        const Key& left = keys[size_t(a)];
+        const Key& right = keys[size_t(b)];
+        if (left.group != right.group) {
+            return left.group < right.group;
+        }
+        if (left.header != right.header) {
+            return left.header;
+        }
+        if (left.number != right.number) {
+            return descending ? left.number > right.number : left.number < right.number;
+        }
+        return a < b;
+    });
+    m_places.assign(size_t(rows), 0);
+    for (size_t place = 0; place < order.size(); ++place) {
+        m_places[size_t(order[place])] = int(place);
+    }
+    m_placesColumn = int(column);
+    m_placesDescending = descending;
+    m_placesGeneration = m_table->sortGeneration();
+    return m_places;
+}
+
 bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // A descending sort asks lessThan(right, left); answering for the group and the header by
-    // the sort order keeps both in place either way.
+    // A descending sort asks lessThan(right, left) and puts left first when it holds.
     const bool descending = sortOrder() == Qt::DescendingOrder;
-    const int a = left.row();
-    const int b = right.row();
-    const UseIn groupA = m_table->groupOf(a);
-    const UseIn groupB = m_table->groupOf(b);
-    if (groupA != groupB) {
-        return descending ? groupA > groupB : groupA < groupB;
-    }
-    const bool headerA = m_table->isHeader(a);
-    const bool headerB = m_table->isHeader(b);
-    if (headerA || headerB) {
-        return descending ? headerB && !headerA : headerA && !headerB;
-    }
-    const auto column = KeywordColumn(left.column());
-    const double numberA = m_table->sortNumber(a, column);
-    const double numberB = m_table->sortNumber(b, column);
-    if (numberA != numberB) {
-        return numberA < numberB;
-    }
-    // Equal lines keep the run's row order whichever way the sort runs: the proxy sorts its
-    // current order, so without this a tie would keep whatever an earlier sort left.
+    const std::vector<int>& place = places(KeywordColumn(left.column()), descending);
+    const int a = place[size_t(left.row())];
+    const int b = place[size_t(right.row())];
     return descending ? a > b : a < b;
 }
 

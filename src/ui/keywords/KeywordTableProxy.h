@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QSortFilterProxyModel>
 
 #include "plan/UseIn.h"
+#include "ui/keywords/KeywordColumn.h"
 
 namespace vantora {
 
@@ -35,13 +37,21 @@ protected:
 
 private:
     bool lineMatches(int sourceRow) const;
-    void recount();
+    // Each source row's place in the order of a sort, worked out once per sort and change of
+    // the numbers, so each comparison of the proxy's sort reads two integers.
+    const std::vector<int>& places(KeywordColumn column, bool descending) const;
+    // Matches the lines afresh, or only those still matching when the filter narrows.
+    void recount(bool narrows);
 
     KeywordTableModel* m_table = nullptr;
     QString m_filter;
     std::array<int, allUseInCases.size()> m_counts{};
     // Per source row, whether it is a line the filter keeps.
-    QList<bool> m_matches;
+    std::vector<bool> m_matches;
+    mutable std::vector<int> m_places;
+    mutable int m_placesColumn = -1;
+    mutable bool m_placesDescending = false;
+    mutable quint64 m_placesGeneration = 0;
 };
 
 } // namespace vantora

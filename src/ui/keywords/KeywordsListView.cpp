@@ -135,6 +135,10 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
 
     AppServices& services = m_context.services;
     m_later = new NextTurn([this] { refresh(); }, this);
+    m_afterLines = new NextTurn([this] {
+        startDifficulties();
+        askForTopApps();
+    }, this);
     // The table follows the run's rows, not the whole store: a tick changes one kept row.
     m_rows = new RunRows(m_run, this);
     m_later->follow(*m_rows);
@@ -150,20 +154,7 @@ KeywordsListView::~KeywordsListView() {
 
 void KeywordsListView::refresh() {
     AnalysisSession& session = m_context.services.analysis();
-    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
-                               session.appInfo(), m_difficulties.get()};
-    const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    const QList<KeywordRow>& rows = m_rows->rows();
-    QList<KeywordLine> lines;
-    lines.reserve(rows.size());
-    QStringList topIds;
-    for (const KeywordRow& row : rows) {
-        lines.append(KeywordLine::build(row, appId, storefront, stores));
-        for (const KeywordTopApp& top : lines.last().topApps) {
-            topIds.append(top.id);
-        }
-    }
     const QString code = storefront.toLower();
     KeywordFillProgress progress;
     if (session.popularity().filling().contains(code)) {
@@ -173,20 +164,50 @@ void KeywordsListView::refresh() {
         progress.topResults = session.searchTops().filling().value(code);
     }
     m_model->setFillProgress(progress);
-    const bool reset = lines.size() != m_model->lines().size();
-    m_model->setLines(std::move(lines));
-    m_delegate->observeTicks(m_model->lines(), m_context.services.motion().reduced());
+    const QList<KeywordRow>& rows = m_rows->rows();
+    // The kept rows are shared with the model until they change.
+    if (rows.constData() == m_model->rows().constData() && rows.size() == m_model->rows().size()) {
+        m_model->refreshLines();
+        startDifficulties();
+        askForTopApps();
+        return;
+    }
+    const bool reset = rows.size() != m_model->rows().size();
+    // A line is joined with the stores only when the table shows it or sorts by its figures;
+    // what that leaves to do (difficulties, the facts of the apps shown first) follows at the
+    // next turn.
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo(), m_difficulties.get()};
+    m_model->setRows(rows, [this, stores, appId = m_app->appId(),
+                              storefront](const KeywordRow& row) {
+        KeywordLine line = KeywordLine::build(row, appId, storefront, stores);
+        for (const KeywordTopApp& top : line.topApps) {
+            m_wantedApps.append(top.id);
+        }
+        m_afterLines->request();
+        return line;
+    });
+    m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
         showNoResults();
     }
-    startDifficulties();
-    if (topIds != m_requestedApps) {
-        m_requestedApps = topIds;
-        session.appInfo().request(topIds, storefront);
-    }
     if (isVisible()) {
         startLookups();
+    }
+}
+
+void KeywordsListView::askForTopApps() {
+    QStringList wanted;
+    for (const QString& id : std::as_const(m_wantedApps)) {
+        if (!m_requestedApps.contains(id)) {
+            m_requestedApps.insert(id);
+            wanted.append(id);
+        }
+    }
+    m_wantedApps.clear();
+    if (!wanted.isEmpty()) {
+        m_context.services.analysis().appInfo().request(wanted, m_run->storefront());
     }
 }
 
@@ -341,12 +362,12 @@ void KeywordsListView::setTicks(const QSet<QUuid>& ids, bool ticked) {
 }
 
 void KeywordsListView::copy(const QSet<QUuid>& ids) {
-    copyToPasteboard(KeywordActions::copiedText(KeywordRow::rows(*m_run), ids));
+    copyToPasteboard(KeywordActions::copiedText(m_rows->rows(), ids));
 }
 
 void KeywordsListView::track(const QSet<QUuid>& ids) {
     m_context.services.analysis().addToRankings(
-        KeywordActions::targetTexts(KeywordRow::rows(*m_run), ids), m_app, m_run->storefront());
+        KeywordActions::targetTexts(m_rows->rows(), ids), m_app, m_run->storefront());
 }
 
 void KeywordsListView::inspect(const QSet<QUuid>& ids) {
@@ -392,7 +413,7 @@ void KeywordsListView::askToDelete(const QSet<QUuid>& ids) {
     m_pendingDelete = ids;
     // The question is the dialog's main text, as the window title is easily missed; the search
     // named in it is outside text, so nothing in it is read as markup.
-    const QString question = KeywordActions::deleteTitle(KeywordRow::rows(*m_run), ids);
+    const QString question = KeywordActions::deleteTitle(m_rows->rows(), ids);
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::Cancel, this);
     box->setInformativeText(KeywordActions::deleteMessage(ids.size(), m_run->storefront()));
     box->setTextFormat(Qt::PlainText);
@@ -454,7 +475,7 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->matches(QKeySequence::Copy)) {
-            const QString text = KeywordActions::copiedText(KeywordRow::rows(*m_run), selection);
+            const QString text = KeywordActions::copiedText(m_rows->rows(), selection);
             if (!text.isEmpty()) {
                 QGuiApplication::clipboard()->setText(text);
             }
@@ -512,7 +533,7 @@ void KeywordsListView::stopLookups() {
 
 void KeywordsListView::startLookups() {
     const QString key = m_app->appId() + u'|' + m_run->storefront() + u'|' +
-                        QString::number(m_model->lines().size());
+                        QString::number(m_model->rows().size());
     if (key == m_lookupKey) {
         return;
     }
@@ -520,12 +541,8 @@ void KeywordsListView::startLookups() {
     m_lookups.cancel();
     m_lookups = CancellationToken();
     m_lookupKey = key;
-    QList<KeywordRow> rows;
-    for (const KeywordLine& line : m_model->lines()) {
-        rows.append(line.row);
-    }
     fireAndForget(fillRun(QPointer<KeywordsListView>(this), m_app->appId(), m_run->storefront(),
-                          keywordLookupTerms(rows), m_lookups));
+                          keywordLookupTerms(m_model->rows()), m_lookups));
 }
 
 QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QString appId,

@@ -80,6 +80,8 @@ private:
     void startLookups();
     // Works the wanted difficulties out away from this thread, one batch at a time.
     void startDifficulties();
+    // Asks the app facts store about the apps the lines made since the last ask show first.
+    void askForTopApps();
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
                                                  QList<KeywordDifficultyMemo::Job> jobs);
     void stopLookups();
@@ -111,15 +113,18 @@ private:
     QSet<QUuid> m_seenSelection;
     std::optional<QSet<QUuid>> m_pendingDelete;
     NextTurn* m_later;
+    NextTurn* m_afterLines;
     std::unique_ptr<KeywordDifficultyMemo> m_difficulties;
     bool m_workingOut = false;
     // The run's rows, scored afresh only when the stored results change other than by a tick;
-    // a store's news only rebuilds the lines.
+    // a store's news only makes the lines shown so far again.
     RunRows* m_rows;
     bool m_syncingSelection = false;
     bool m_fittingColumns = false;
     QString m_lookupKey;
-    QStringList m_requestedApps;
+    // The apps shown first by lines made since the last ask, and every app asked about.
+    QStringList m_wantedApps;
+    QSet<QString> m_requestedApps;
     CancellationToken m_lookups;
     int m_fillsRunning = 0;
 };

@@ -25,11 +25,8 @@ GlassOrb::GlassOrb(double size, QString symbol, DynamicColor tint, bool sweeps,
       m_sweeps(sweeps),
       m_motion(motion) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(360.0);
-    m_turn.setDuration(6000);
-    m_turn.setLoopCount(-1);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_turn.setInterval(stepMs);
+    connect(&m_turn, &QTimer::timeout, this, [this] { update(disc().toAlignedRect()); });
 }
 
 QSize GlassOrb::sizeHint() const {
@@ -43,6 +40,9 @@ void GlassOrb::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The beam turns only when asked for and when the user has not asked for less motion.
     if (m_sweeps && (m_motion == nullptr || !m_motion->reduced())) {
+        if (!m_clock.isValid()) {
+            m_clock.start();
+        }
         m_turn.start();
     }
 }
@@ -52,43 +52,24 @@ void GlassOrb::hideEvent(QHideEvent* event) {
     m_turn.stop();
 }
 
-void GlassOrb::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    const bool dark = KitPaint::isDark(this);
-    const QRectF disc(QRectF(rect()).center() - QPointF(m_size / 2, m_size / 2),
-                      QSizeF(m_size, m_size));
-    const QColor tint = m_tint.resolve(pal);
+QRectF GlassOrb::disc() const {
+    return {QRectF(rect()).center() - QPointF(m_size / 2, m_size / 2), QSizeF(m_size, m_size)};
+}
+
+void GlassOrb::paintUnder(QPainter& painter, const QRectF& disc, bool dark) const {
     paintShadow(painter, disc, m_size / 2,
                 ShadowLayer{Palette::glassShadow().resolve(dark).alphaF(), shadowBlur(m_size),
                             QPointF(0, shadowOffset(m_size))});
     QPainterPath circle;
     circle.addEllipse(disc);
-    painter.save();
-    painter.setClipPath(circle);
     QLinearGradient body(disc.topLeft(), disc.bottomLeft());
     body.setColorAt(0, Palette::glassFill().resolve(dark));
     body.setColorAt(1, hueWash(Hue::accent).resolve(dark));
     painter.fillPath(circle, body);
-    if (m_sweeps) {
-        const double angle = isTurning() ? m_turn.currentValue().toDouble() : 0.0;
-        // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
-        // rising from nothing at 3 o'clock to its strongest just above it.
-        QConicalGradient sweep(disc.center(), -angle);
-        QColor faint = tint;
-        faint.setAlphaF(0);
-        QColor strong = tint;
-        strong.setAlphaF(0.18f);
-        sweep.setColorAt(0, strong);
-        sweep.setColorAt(1, faint);
-        if (dark) {
-            painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        }
-        painter.fillPath(circle, sweep);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    painter.restore();
+}
+
+void GlassOrb::paintOver(QPainter& painter, const QRectF& disc, bool dark,
+                         const QColor& tint) const {
     QLinearGradient rim(disc.topLeft(), QPointF(disc.left(), disc.center().y()));
     rim.setColorAt(0, Palette::glassHighlight().resolve(dark));
     rim.setColorAt(1, Qt::transparent);
@@ -105,6 +86,61 @@ void GlassOrb::paintEvent(QPaintEvent*) {
                               QRectF(disc.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                               m_symbol, tint);
     }
+}
+
+const GlassOrb::Layers& GlassOrb::layers(qreal ratio, bool dark, const QColor& tint) {
+    if (m_layers.ratio == ratio && m_layers.dark == dark && m_layers.tint == tint.rgba() &&
+        m_layers.under.size() == size() * ratio) {
+        return m_layers;
+    }
+    const QRectF disc = this->disc();
+    for (QPixmap* layer : {&m_layers.under, &m_layers.over}) {
+        *layer = QPixmap(size() * ratio);
+        layer->setDevicePixelRatio(ratio);
+        layer->fill(Qt::transparent);
+        QPainter painter(layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (layer == &m_layers.under) {
+            paintUnder(painter, disc, dark);
+        } else {
+            paintOver(painter, disc, dark, tint);
+        }
+    }
+    m_layers.ratio = ratio;
+    m_layers.dark = dark;
+    m_layers.tint = tint.rgba();
+    return m_layers;
+}
+
+void GlassOrb::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = KitPaint::isDark(this);
+    const QColor tint = m_tint.resolve(palette());
+    const Layers& still = layers(devicePixelRatioF(), dark, tint);
+    painter.drawPixmap(0, 0, still.under);
+    if (m_sweeps) {
+        const QRectF disc = this->disc();
+        QPainterPath circle;
+        circle.addEllipse(disc);
+        const double angle =
+            isTurning() ? 360.0 * double(m_clock.elapsed() % turnMs) / turnMs : 0.0;
+        // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
+        // rising from nothing at 3 o'clock to its strongest just above it.
+        QConicalGradient sweep(disc.center(), -angle);
+        QColor faint = tint;
+        faint.setAlphaF(0);
+        QColor strong = tint;
+        strong.setAlphaF(0.18f);
+        sweep.setColorAt(0, strong);
+        sweep.setColorAt(1, faint);
+        if (dark) {
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        }
+        painter.fillPath(circle, sweep);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.drawPixmap(0, 0, still.over);
 }
 
 } // namespace vantora

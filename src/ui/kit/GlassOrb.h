@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QVariantAnimation>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "ui/kit/DynamicColor.h"
@@ -10,7 +12,9 @@ namespace vantora {
 class MotionPreference;
 
 // The decorative glass disc of empty states: a glassy circle with a symbol (or the product
-// mark) in the tint, and on request a faint beam of the tint turning around it.
+// mark) in the tint, and on request a faint beam of the tint turning around it. The disc, its
+// shadow, rim and symbol are drawn once into images; a step of the beam only lays the beam
+// between them, a few times a second (a faint glow needs no more), and only while on screen.
 class GlassOrb : public QWidget {
     Q_OBJECT
 
@@ -23,7 +27,10 @@ public:
     static double shadowOffset(double size) { return 0.08 * size; }
     static double symbolSize(double size) { return 0.42 * size; }
 
-    bool isTurning() const { return m_turn.state() == QAbstractAnimation::Running; }
+    bool isTurning() const { return m_turn.isActive(); }
+    // Milliseconds between steps of the beam: a full turn takes six seconds.
+    static constexpr int turnMs = 6000;
+    static constexpr int stepMs = 100;
     QSize sizeHint() const override;
 
 protected:
@@ -32,12 +39,27 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The orb's still layers: under the beam (shadow and disc) and over it (rim and symbol).
+    struct Layers {
+        QPixmap under;
+        QPixmap over;
+        qreal ratio = 0;
+        QRgb tint = 0;
+        bool dark = false;
+    };
+    void paintUnder(QPainter& painter, const QRectF& disc, bool dark) const;
+    void paintOver(QPainter& painter, const QRectF& disc, bool dark, const QColor& tint) const;
+    const Layers& layers(qreal ratio, bool dark, const QColor& tint);
+    QRectF disc() const;
+
     double m_size;
     QString m_symbol;
     DynamicColor m_tint;
     bool m_sweeps;
     const MotionPreference* m_motion;
-    QVariantAnimation m_turn;
+    QTimer m_turn;
+    QElapsedTimer m_clock;
+    Layers m_layers;
 };
 
 } // namespace vantora

@@ -116,7 +116,14 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(*m_rows);
     later->follow(*m_app);
     later->follow(services.analysis());
-    later->follow(services.analysis().ranks());
+    // A rank check changes only which searches the live listing loses, not the plan: while
+    // checks run (each search a step) the page redoes that part alone.
+    auto* ranksLater = new NextTurn([this] {
+        if (m_applied) {
+            apply(PlanModel(m_model));
+        }
+    }, this);
+    ranksLater->follow(services.analysis().ranks());
     later->follow(services.asc());
     // An assistant applies a subtitle to the defaults and opens its review through the publish
     // center in the same step; that change is the Plan's cue to read the applied subtitle again.
@@ -162,6 +169,7 @@ void PlanView::apply(PlanModel built) {
             return points.isEmpty() ? std::nullopt : points.last().rank;
         });
     m_model = std::move(built);
+    m_applied = true;
 
     if (!m_model.hasListing) {
         if (!m_noListing) {

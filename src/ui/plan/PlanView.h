@@ -82,6 +82,8 @@ private:
     RunRows* m_rows;
     // Counts the builds asked for; a build from the worker that is not the newest is dropped.
     quint64 m_generation = 0;
+    // Whether a built plan is shown, so a rank change has losses to work out again.
+    bool m_applied = false;
     NextTurn* m_later;
     // The two forms of the tracking section, handed the listings on every refresh.
     ScreenParts::TrackingPart m_trackingUpdate;

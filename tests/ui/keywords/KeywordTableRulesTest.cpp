@@ -217,6 +217,77 @@ TEST_F(KeywordTableProxyTest, TiedLinesKeepTheRunsRowOrderWhateverSortCameBefore
     EXPECT_EQ(shown().join(u'|'), rowOrder.join(u'|'));
 }
 
+TEST_F(KeywordTableProxyTest, TypingAndDeletingLettersShowsWhatAFreshFilterWould) {
+    m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+    // Each step narrows, widens or replaces the last filter; case never matters.
+    const QList<std::pair<QString, QStringList>> steps{
+        {"h", {"#Title or subtitle 1", "habit tracker", "#Weak fit 1", "habitica"}},
+        {"HAB", {"#Title or subtitle 1", "habit tracker", "#Weak fit 1", "habitica"}},
+        {"habit ", {"#Title or subtitle 1", "habit tracker"}},
+        {"habit t", {"#Title or subtitle 1", "habit tracker"}},
+        {"ha", {"#Title or subtitle 1", "habit tracker", "#Weak fit 1", "habitica"}},
+        {"a", {"#Title or subtitle 2", "habit tracker", "goal app", "#Keyword field 2",
+               "streak counter", "water", "#Worth considering 1", "mood journal", "#Weak fit 1",
+               "habitica"}},
+        {"at", {"#Keyword field 1", "water"}},
+    };
+    for (const auto& [filter, shownRows] : steps) {
+        m_proxy.setFilterText(filter);
+        EXPECT_EQ(shown(), shownRows) << filter.toStdString();
+    }
+}
+
+TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
+    QList<KeywordRow> rows;
+    for (int index = 0; index < 50; ++index) {
+        rows.append(keywordRulesLine(QStringLiteral("search %1").arg(index), "keyword field",
+                                     index % 7)
+                        .row);
+    }
+    int made = 0;
+    int popularity = 10;
+    const auto build = [&](const KeywordRow& row) {
+        ++made;
+        KeywordLine line{.row = row};
+        line.popularity = popularity + int(row.composite);
+        return line;
+    };
+    KeywordTableModel model;
+    KeywordTableProxy proxy;
+    proxy.setTable(&model);
+    model.setRows(rows, build);
+    // Sorting by what the rows hold and filtering read no store.
+    proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+    proxy.setFilterText(QStringLiteral("search 1"));
+    proxy.setFilterText(QString());
+    EXPECT_EQ(made, 0);
+    const int third = proxy.mapToSource(proxy.index(3, 0)).row();
+    EXPECT_EQ(model.lineAt(third).popularity, 10 + int(model.lineAt(third).row.composite));
+    model.lineAt(third);
+    EXPECT_EQ(made, 1);
+
+    // New figures redraw the lines made so far, and only when they change.
+    QList<QPair<int, int>> redrawn;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         redrawn.append({first.row(), last.row()});
+                     });
+    model.refreshLines();
+    EXPECT_TRUE(redrawn.isEmpty());
+    popularity = 20;
+    model.refreshLines();
+    EXPECT_EQ(redrawn, (QList<QPair<int, int>>{{third, third}}));
+    EXPECT_EQ(made, 3);
+
+    // A sort by a store's figure makes every line, once, and orders by the new figures.
+    proxy.sort(int(KeywordColumn::popularity), Qt::AscendingOrder);
+    EXPECT_EQ(made, 3 + 49);
+    proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+    EXPECT_EQ(made, 3 + 49);
+    EXPECT_EQ(proxy.index(1, int(KeywordColumn::search)).data().toString(),
+              QStringLiteral("search 6"));
+}
+
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {
     m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
     m_proxy.setFilterText(QStringLiteral("HABIT"));
