@@ -23,6 +23,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/WindowManager.h"
@@ -94,6 +95,7 @@ int main(int argc, char* argv[]) {
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches.
     vantora::AppearanceWatcher appearance;
+    vantora::applyKitStyle();
     vantora::applyApplicationPalette(appearance.dark());
     QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
                      [](bool dark) { vantora::applyApplicationPalette(dark); });

@@ -164,8 +164,7 @@ QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefr
         throw MCPToolError(QStringLiteral("The keyword analysis is not available."));
     }
     std::optional<PlanExport> document =
-        PlanExporter::build(*app, *run, m_analysis->scores(),
-                            PlanExporter::fillKeywordFieldSetting(m_defaults), subtitle);
+        PlanExporter::build(*app, *run, m_analysis->scores(), m_defaults, subtitle);
     if (!document) {
         throw MCPToolError(QStringLiteral("The analysis for ") + storefront +
                            QStringLiteral(" has no listing; run run_find_keywords again."));

@@ -1,6 +1,8 @@
 #include "plan/KeywordPlan.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QSet>
 
@@ -19,19 +21,36 @@ constexpr qsizetype kSubtitleLimit = 30;
 constexpr qsizetype kKeywordFieldLimit = 100;
 constexpr qsizetype kNoRoomShown = 4;
 
-// The rows that pass the filter, highest key first; equal keys keep their input order.
-QList<const KeywordRow*> rankedRows(const QList<KeywordRow>& rows, bool (*keep)(const KeywordRow&),
-                                    double (*key)(const KeywordRow&)) {
-    QList<const KeywordRow*> kept;
-    for (const KeywordRow& row : rows) {
-        if (keep(row)) {
-            kept.append(&row);
+// What the plan does with a row, worked out once: its placement text is compared only here.
+enum class Route { title, usable, weak };
+
+Route routeOf(const KeywordRow& row) {
+    if (Placement::isTitle(row.placement)) {
+        return Route::title;
+    }
+    return Placement::isUsable(row.placement) ? Route::usable : Route::weak;
+}
+
+// The rows that pass the filter, highest key first; equal keys keep their input order. The keys
+// are read once into a flat list, so the sort of a large run compares numbers in place instead
+// of following a pointer to a row for every comparison.
+template<typename Keep, typename Key>
+QList<const KeywordRow*> rankedRows(const QList<KeywordRow>& rows, const QList<Route>& routes,
+                                    Keep keep, Key key) {
+    std::vector<std::pair<double, qsizetype>> kept;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        if (keep(rows[index], routes[index])) {
+            kept.emplace_back(finiteScore(key(rows[index])), index);
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [key](const KeywordRow* a, const KeywordRow* b) {
-        return finiteScore(key(*a)) > finiteScore(key(*b));
-    });
-    return kept;
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<const KeywordRow*> ranked;
+    ranked.reserve(qsizetype(kept.size()));
+    for (const auto& entry : kept) {
+        ranked.append(&rows[entry.second]);
+    }
+    return ranked;
 }
 
 double compositeOf(const KeywordRow& row) {
@@ -43,16 +62,16 @@ double intentOf(const KeywordRow& row) {
 }
 
 // Title rows are routed whatever their tick.
-bool isTitleRow(const KeywordRow& row) {
-    return Placement::isTitle(row.placement);
+bool isTitleRow(const KeywordRow&, Route route) {
+    return route == Route::title;
 }
 
-bool isFillRow(const KeywordRow& row) {
-    return !row.selected && Placement::isUsable(row.placement);
+bool isFillRow(const KeywordRow& row, Route route) {
+    return !row.selected && route != Route::weak;
 }
 
-bool isWeakRow(const KeywordRow& row) {
-    return !Placement::isUsable(row.placement);
+bool isWeakRow(const KeywordRow&, Route route) {
+    return route == Route::weak;
 }
 
 // Routes title-placed searches into the title, the subtitle or the no-room list by the room each
@@ -124,8 +143,13 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
 
     // Every pass below meets the same searches; their words are worked out once.
     PlanWords words;
+    QList<Route> routes;
+    routes.reserve(rows.size());
+    for (const KeywordRow& row : rows) {
+        routes.append(routeOf(row));
+    }
     TitleRouter router(title, subtitle, words);
-    for (const KeywordRow* row : rankedRows(rows, isTitleRow, compositeOf)) {
+    for (const KeywordRow* row : rankedRows(rows, routes, isTitleRow, compositeOf)) {
         router.route(*row, plan);
     }
 
@@ -138,7 +162,9 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
     plan.pack = Packer::pack(ticked, title, subtitle, kKeywordFieldLimit, words);
     if (fill) {
         QList<Packer::WeightedSearch> fillSearches;
-        for (const KeywordRow* row : rankedRows(rows, isFillRow, compositeOf)) {
+        const QList<const KeywordRow*> fillRows = rankedRows(rows, routes, isFillRow, compositeOf);
+        fillSearches.reserve(fillRows.size() + pool.size());
+        for (const KeywordRow* row : fillRows) {
             fillSearches.append({row->text, row->composite});
         }
         for (const auto& [text, score] : pool) {
@@ -148,7 +174,9 @@ KeywordPlan KeywordPlan::build(const QList<KeywordRow>& rows, const Listing& lis
                                         kKeywordFieldLimit, words);
     }
 
-    for (const KeywordRow* row : rankedRows(rows, isWeakRow, intentOf)) {
+    const QList<const KeywordRow*> weakRows = rankedRows(rows, routes, isWeakRow, intentOf);
+    plan.weakFits.reserve(weakRows.size());
+    for (const KeywordRow* row : weakRows) {
         plan.weakFits.append({
             .id = QUuid::createUuid(),
             .text = row->text,

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "plan/PlanWords.h"
+#include "platform/Graphemes.h"
 #include "platform/TextForms.h"
 
 namespace vantora::Packer {
@@ -63,6 +64,53 @@ bool isCovered(const QString& search, const QSet<int>& used, const QSet<int>& li
     }
     return covered;
 }
+
+// The keyword field as it is packed, words joined by commas, with its length in characters kept
+// as it grows. Counting the whole field again for every word tried costs a pass over up to a
+// hundred characters per candidate, and a big run offers thousands of candidates. Appending
+// changes character boundaries only around the join, and a comma ends any run of regional
+// indicators or emoji joiners before it, so the length after a join is the length before, less
+// the last word with the comma before it, plus that tail with the comma and the new word.
+class PackedField {
+public:
+    explicit PackedField(const QString& field)
+        : m_field(field)
+        , m_length(TextForms::graphemeCount(field))
+        , m_tail(std::max<qsizetype>(0, field.lastIndexOf(u','))) {}
+
+    const QString& text() const { return m_field; }
+
+    // Appends the word when the field then stays within limit; false, changing nothing, when not.
+    bool tryAppend(const QString& word, qsizetype limit) {
+        if (m_field.isEmpty()) {
+            const qsizetype length = TextForms::graphemeCount(word);
+            if (length > limit) {
+                return false;
+            }
+            m_field = word;
+            m_length = length;
+            return true;
+        }
+        const QStringView tail = QStringView(m_field).mid(m_tail);
+        QString joined;
+        joined.reserve(tail.size() + 1 + word.size());
+        joined.append(tail).append(u',').append(word);
+        const qsizetype length = m_length - Graphemes::count(tail) + Graphemes::count(joined);
+        if (length > limit) {
+            return false;
+        }
+        m_tail = m_field.size();
+        m_field += u',' + word;
+        m_length = length;
+        return true;
+    }
+
+private:
+    QString m_field;
+    qsizetype m_length;
+    // Where the last word starts, with the comma before it when there is one.
+    qsizetype m_tail;
+};
 
 // Weights summed per exact word, remembering the order in which words were first scored.
 class WordScores {
@@ -122,21 +170,21 @@ Result pack(const QList<WeightedSearch>& searches, const QString& title, const Q
     }
 
     QSet<int> used;
+    PackedField field(QString{});
     for (const PlanWord& word : scores.ranked()) {
         if (used.contains(word.form)) {
             result.droppedDuplicates.append(word.text);
             continue;
         }
         // A word that does not fit reserves nothing; later, shorter words are still tried.
-        const QString field = result.field.isEmpty() ? word.text : result.field + u',' + word.text;
-        if (TextForms::graphemeCount(field) > limit) {
+        if (!field.tryAppend(word.text, limit)) {
             result.droppedNoRoom.append(word.text);
             continue;
         }
-        result.field = field;
         result.words.append(word.text);
         used.insert(word.form);
     }
+    result.field = field.text();
 
     for (const WeightedSearch& search : searches) {
         qsizetype contentWords = 0;
@@ -183,19 +231,16 @@ Result packAndFill(const Result& result, const QList<WeightedSearch>& fillSearch
     Result filled = result;
     filled.filledCovers.clear();
     QSet<int> used = packed;
+    PackedField field(filled.field);
     for (const PlanWord& word : candidates) {
-        if (used.contains(word.form)) {
+        if (used.contains(word.form) || !field.tryAppend(word.text, limit)) {
             continue;
         }
-        const QString field = filled.field.isEmpty() ? word.text : filled.field + u',' + word.text;
-        if (TextForms::graphemeCount(field) > limit) {
-            continue;
-        }
-        filled.field = field;
         filled.words.append(word.text);
         filled.filled.append(word.text);
         used.insert(word.form);
     }
+    filled.field = field.text();
 
     for (const WeightedSearch& search : fillSearches) {
         qsizetype contentWords = 0;

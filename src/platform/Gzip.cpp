@@ -105,10 +105,10 @@ public:
 
 class SinkOutput final : public Output {
 public:
-    SinkOutput(qint64 limit, const Sink& sink)
+    SinkOutput(qint64 limit, qint64 inputSize, const Sink& sink)
         : m_limit(limit)
         , m_sink(sink)
-        , m_chunk(256 * 1024, Qt::Uninitialized) {}
+        , m_chunk(chunkSize(limit, inputSize), Qt::Uninitialized) {}
 
     std::pair<char*, qsizetype> room() override { return {m_chunk.data(), m_chunk.size()}; }
 
@@ -126,6 +126,15 @@ public:
     qint64 total() const { return m_total; }
 
 private:
+    // No bigger than all the output can be: a small segment should not cost a large buffer.
+    static qsizetype chunkSize(qint64 limit, qint64 inputSize) {
+        constexpr qint64 kLargest = 256 * 1024;
+        // DEFLATE cannot expand more than about 1032 to 1.
+        constexpr qint64 kMostExpansion = 1032;
+        const qint64 room = limit < kLargest ? limit + 1 : kLargest;
+        return qsizetype(std::max<qint64>(1, std::min(room, inputSize * kMostExpansion + 64)));
+    }
+
     qint64 m_limit;
     const Sink& m_sink;
     QByteArray m_chunk;
@@ -231,7 +240,7 @@ bool isGzip(const QByteArray& data) {
 }
 
 qint64 gunzip(const QByteArray& data, qint64 limit, const Sink& sink) {
-    SinkOutput output(limit, sink);
+    SinkOutput output(limit, data.size(), sink);
     unpack(data, output);
     return output.total();
 }

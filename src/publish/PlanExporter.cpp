@@ -15,13 +15,11 @@
 #include "plan/KeywordPlan.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/NameKey.h"
-#include "plan/PoolExclusions.h"
-#include "plan/SubtitleAdvisor.h"
+#include "plan/RunPlan.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
 #include "platform/JsonWriter.h"
 #include "platform/TextForms.h"
-#include "platform/UserDefaults.h"
 #include "publish/PlanScores.h"
 
 namespace vantora::PlanExporter {
@@ -89,10 +87,6 @@ std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& sto
     return newest;
 }
 
-bool fillKeywordFieldSetting(const UserDefaults& defaults) {
-    return defaults.boolean(QStringLiteral("settings.fillKeywordField")).value_or(true);
-}
-
 QStringList searchKeys(const AnalysisRun& run) {
     QStringList keys;
     for (const auto& result : run.keywords()) {
@@ -102,36 +96,21 @@ QStringList searchKeys(const AnalysisRun& run) {
 }
 
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
-                                const PlanScores& scores, bool fill,
+                                const PlanScores& scores, const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle) {
-    const std::optional<Listing> listing = run.listing();
-    if (!listing) {
+    QList<KeywordRow> rows = KeywordRow::rows(run);
+    std::optional<RunPlan> built = RunPlan::build(app, run, rows, defaults, subtitle);
+    if (!built) {
         return std::nullopt;
     }
-    QList<KeywordRow> rows = KeywordRow::rows(run);
-    const QString storefront = run.storefront();
-
-    const QString currentSubtitle = app.subtitle(storefront);
-    const QString title = app.liveName(storefront).value_or(listing->name);
-    const QString planSubtitle = subtitle.value_or(currentSubtitle);
-    Listing planned = *listing;
-    planned.name = title;
-    planned.subtitle = planSubtitle;
-
-    QList<std::pair<QString, double>> pool;
-    for (const auto& entry : run.pool(poolThreshold, poolExclusions(app, storefront, rows))) {
-        pool.append({entry.text, entry.score});
-    }
-    const auto snapshot = app.liveSnapshot(storefront);
-    const QString liveKeywords = snapshot ? snapshot->keywords() : QString();
-    const KeywordPlan plan = KeywordPlan::build(rows, planned, fill, pool, liveKeywords);
+    const QString& storefront = built->storefront;
+    const QString& title = built->title;
+    const QString& planSubtitle = built->planSubtitle;
+    const KeywordPlan& plan = built->plan;
 
     PlanExport document;
-    for (const auto& proposal :
-         SubtitleAdvisor::propose(rows, title, currentSubtitle, proposalLength, proposalCount)) {
-        if (proposal.text.compare(currentSubtitle, Qt::CaseInsensitive) != 0) {
-            document.plan.subtitleProposals.append({proposal.text, proposal.covers});
-        }
+    for (const auto& proposal : built->proposals) {
+        document.plan.subtitleProposals.append({proposal.text, proposal.covers});
     }
     document.live = liveOf(app, storefront);
     if (document.live) {
@@ -193,8 +172,8 @@ QString suggestedFileName(const AnalysisRun& run) {
 }
 
 bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
-                  bool fill, const QString& path) {
-    const auto document = build(app, run, scores, fill);
+                  const UserDefaults& defaults, const QString& path) {
+    const auto document = build(app, run, scores, defaults);
     if (!document) {
         return false;
     }

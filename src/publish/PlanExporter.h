@@ -28,18 +28,9 @@ class UserDefaults;
 // prepareLookups first.
 namespace PlanExporter {
 
-// The lowest candidate-pool score offered to the plan.
-inline constexpr double poolThreshold = 45;
-// The longest and the most subtitles proposed.
-inline constexpr qsizetype proposalLength = 30;
-inline constexpr qsizetype proposalCount = 3;
-
 // The app's newest analysis in the storefront (letter case aside); of equal times the first in
 // the app's list.
 std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& storefront);
-
-// "settings.fillKeywordField", on when never set.
-bool fillKeywordFieldSetting(const UserDefaults& defaults);
 
 // The keys under which the run's searches are scored, in the run's order.
 QStringList searchKeys(const AnalysisRun& run);
@@ -53,10 +44,11 @@ QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList 
                                  RankTracker& ranks, PopularityStore& popularity,
                                  SearchTopStore& tops);
 
-// The Plan document of the run; none when the run's listing does not read. `subtitle`, when
-// given, replaces the current subtitle in the Plan (proposals still start from the current one).
+// The Plan document of the run, its Plan as RunPlan puts it together with the fill switch in
+// `defaults`; none when the run's listing does not read. `subtitle`, when given, replaces the
+// current subtitle in the Plan (proposals still start from the current one).
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
-                                const PlanScores& scores, bool fill,
+                                const PlanScores& scores, const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle = std::nullopt);
 
 // "vantora-plan-<storefront>-<UTC day of the run>.json"; a stored storefront code that could
@@ -67,14 +59,16 @@ QString suggestedFileName(const AnalysisRun& run);
 // with nothing written, when the run's listing does not read, a score is not a number or the
 // write fails.
 bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
-                  bool fill, const QString& path);
+                  const UserDefaults& defaults, const QString& path);
 
 // The file export once the user has chosen where: awaits the score lookups still running (the
 // caller bounds that wait), loads the stored scores, then builds with the store scores and
-// writes. The app and the run are fetched again by id after the waits; false when either is
-// gone by then or the export fails.
+// writes with the fill switch as it then stands. The app and the run are fetched again by id
+// after the waits; false when either is gone by then or the export fails. The context, the
+// defaults and the stores must outlive it.
 QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
-                                   PersistentIdentifier runId, bool fill, QString path,
+                                   PersistentIdentifier runId, const UserDefaults& defaults,
+                                   QString path,
                                    std::function<QCoro::Task<void>()> awaitScoreLookups,
                                    RankTracker& ranks, PopularityStore& popularity,
                                    SearchTopStore& tops);

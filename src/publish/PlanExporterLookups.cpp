@@ -23,7 +23,8 @@ QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList 
 }
 
 QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
-                                   PersistentIdentifier runId, bool fill, QString path,
+                                   PersistentIdentifier runId, const UserDefaults& defaults,
+                                   QString path,
                                    std::function<QCoro::Task<void>()> awaitScoreLookups,
                                    RankTracker& ranks, PopularityStore& popularity,
                                    SearchTopStore& tops) {
@@ -52,7 +53,7 @@ QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier a
     if (!app || !run) {
         co_return false;
     }
-    co_return exportToFile(*app, *run, StoreScores(ranks, popularity, tops), fill, path);
+    co_return exportToFile(*app, *run, StoreScores(ranks, popularity, tops), defaults, path);
 }
 
 } // namespace vantora::PlanExporter

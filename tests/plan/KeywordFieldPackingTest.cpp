@@ -141,6 +141,27 @@ TEST(KeywordFieldPackingTest, IndicWordsFillTheFieldToItsLimitAndNoFurther) {
     EXPECT_EQ(result.words.size() + result.droppedNoRoom.size(), tamil.size());
 }
 
+TEST(KeywordFieldPackingTest, ALetterThatJoinsWhatFollowsTakesTheCommaIntoItsCharacter) {
+    // Malayalam's dot reph stands before the letter it belongs to and joins whatever follows:
+    // at the end of a word it is a character of its own, before a comma it takes the comma in.
+    const QString reph = QStringLiteral("\u0D15\u0D4E");
+    ASSERT_EQ(Packer::tokenize(reph), QStringList{reph});
+    // "കൎ,ab" is four characters, one fewer than its parts counted apart.
+    const Result packed = Packer::pack({{reph, 2}, {q("ab"), 1}}, QString(), QString(), 4);
+    EXPECT_EQ(packed.words, (QStringList{reph, q("ab")}));
+    EXPECT_TRUE(packed.droppedNoRoom.isEmpty());
+    EXPECT_EQ(Packer::pack({{reph, 2}, {q("abc"), 1}}, QString(), QString(), 4).droppedNoRoom,
+              words({"abc"}));
+
+    Result first;
+    first.field = reph;
+    first.words = {reph};
+    const Result filled =
+        Packer::packAndFill(first, {{q("ab"), 1}, {q("cd"), 1}}, QString(), QString(), QString(), 7);
+    // "കൎ,ab,cd" is seven characters.
+    EXPECT_EQ(filled.field, reph + q(",ab,cd"));
+}
+
 TEST(KeywordFieldPackingTest, PackedWordsFromOutsideCompareComposed) {
     // A draft kept "café" decomposed; the searches' tokens are composed.
     Result first;

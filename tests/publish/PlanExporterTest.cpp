@@ -9,6 +9,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "plan/FillKeywordField.h"
 #include "plan/KeywordRow.h"
 #include "plan/NameKey.h"
 #include "platform/FileWriting.h"
@@ -101,20 +102,21 @@ protected:
     std::unique_ptr<ModelContainer> store;
     std::shared_ptr<TrackedApp> app;
     FakeScores scores;
+    UserDefaults defaults{test::TestHome::path() + QStringLiteral("/defaults.ini")};
 };
 
 TEST_F(PlanExporterTest, ARunWithoutItsListingExportsNothing) {
     auto run = addRun("us", clock.now(), {judged("timer", 0.9, "generic_category")});
     run->setListingJSON("not json");
-    EXPECT_EQ(PlanExporter::build(*app, *run, scores, true), std::nullopt);
+    EXPECT_EQ(PlanExporter::build(*app, *run, scores, defaults), std::nullopt);
     const QString path = test::TestHome::path() + QStringLiteral("/plan.json");
-    EXPECT_FALSE(PlanExporter::exportToFile(*app, *run, scores, true, path));
+    EXPECT_FALSE(PlanExporter::exportToFile(*app, *run, scores, defaults, path));
     EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(PlanExporterTest, AnUnlinkedAppTakesTheStorefrontsLocaleAndHasNoLiveFields) {
     const auto us = addRun("US", clock.now(), {judged("timer", 0.9, "generic_category")});
-    const auto document = PlanExporter::build(*app, *us, scores, true);
+    const auto document = PlanExporter::build(*app, *us, scores, defaults);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->storefront, q("us"));
     EXPECT_EQ(document->locale, q("en-US"));
@@ -126,14 +128,14 @@ TEST_F(PlanExporterTest, AnUnlinkedAppTakesTheStorefrontsLocaleAndHasNoLiveField
     EXPECT_EQ(document->plan.subtitle, q("Deep work"));
 
     const auto unknown = addRun("zz", clock.now(), {});
-    EXPECT_EQ(PlanExporter::build(*app, *unknown, scores, true)->locale, std::nullopt);
+    EXPECT_EQ(PlanExporter::build(*app, *unknown, scores, defaults)->locale, std::nullopt);
 }
 
 TEST_F(PlanExporterTest, ALiveListingFromAnotherLocaleIsAFallbackWithADiff) {
     linkWithLiveListing("fr-CA");
     app->setBundleId(q("com.maker.focus"));
     const auto run = addRun("ca", clock.now(), {judged("timer", 0.9, "generic_category")});
-    const auto document = PlanExporter::build(*app, *run, scores, true, q("Pomodoro"));
+    const auto document = PlanExporter::build(*app, *run, scores, defaults, q("Pomodoro"));
     ASSERT_TRUE(document && document->live && document->diff);
     EXPECT_TRUE(document->live->isFallback);
     EXPECT_EQ(document->locale, q("fr-CA"));
@@ -152,7 +154,7 @@ TEST_F(PlanExporterTest, KeywordsAreScoredUnderTheirKeysAndSortedByFit) {
                              judged("focus", 0.9, "competitor_or_brand"),
                              judged("Timer", 0.3, "occasion_or_audience"),
                              judged("study", 0.6, "something_new")});
-    const auto document = PlanExporter::build(*app, *run, scores, true);
+    const auto document = PlanExporter::build(*app, *run, scores, defaults);
     ASSERT_TRUE(document);
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
     ASSERT_EQ(document->keywords.size(), rows.size());
@@ -190,7 +192,7 @@ TEST_F(PlanExporterTest, KeywordsAreScoredUnderTheirKeysAndSortedByFit) {
 TEST_F(PlanExporterTest, TheFileIsTheIndentedDocument) {
     const auto run = addRun("us", clock.now(), {judged("timer", 0.9, "generic_category")});
     const QString path = test::TestHome::path() + QStringLiteral("/out/plan.json");
-    ASSERT_TRUE(PlanExporter::exportToFile(*app, *run, scores, true, path));
+    ASSERT_TRUE(PlanExporter::exportToFile(*app, *run, scores, defaults, path));
     const QByteArray saved = readWholeFile(path).value_or(QByteArray());
     EXPECT_TRUE(saved.startsWith("{\n  \"analysis\" : {"));
     EXPECT_TRUE(saved.endsWith("\"storefront\" : \"us\"\n}"));
@@ -210,10 +212,9 @@ TEST_F(PlanExporterTest, TheNewestRunOfAStorefrontNamesTheFileByItsUtcDay) {
 }
 
 TEST_F(PlanExporterTest, FillingTheKeywordFieldIsOnUntilTurnedOff) {
-    UserDefaults defaults(test::TestHome::path() + QStringLiteral("/defaults.ini"));
-    EXPECT_TRUE(PlanExporter::fillKeywordFieldSetting(defaults));
+    EXPECT_TRUE(fillKeywordFieldSetting(defaults));
     defaults.setBoolean(QStringLiteral("settings.fillKeywordField"), false);
-    EXPECT_FALSE(PlanExporter::fillKeywordFieldSetting(defaults));
+    EXPECT_FALSE(fillKeywordFieldSetting(defaults));
 }
 
 } // namespace

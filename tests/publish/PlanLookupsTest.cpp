@@ -11,6 +11,7 @@
 #include "platform/FileWriting.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "platform/UserDefaults.h"
 #include "publish/PlanExporter.h"
 #include "publish/StoreScores.h"
 #include "scoring/PopularitySignals.h"
@@ -104,7 +105,7 @@ protected:
     bool exportWhenLoaded(const std::shared_ptr<AnalysisRun>& run,
                           std::function<QCoro::Task<void>()> wait) {
         return runVirtual(PlanExporter::exportWhenLoaded(
-            store->mainContext(), m_app->persistentId(), run->persistentId(), true, exportPath(),
+            store->mainContext(), m_app->persistentId(), run->persistentId(), defaults, exportPath(),
             std::move(wait), ranks, popularity, tops));
     }
 
@@ -115,6 +116,7 @@ protected:
     PopularityStore popularity{client.get(), cache};
     SearchTopStore tops{client.get(), cache};
     StoreScores scores{ranks, popularity, tops};
+    UserDefaults defaults{test::TestHome::path() + QStringLiteral("/defaults.ini")};
 };
 
 TEST_F(PlanLookupsTest, ScoresAreAbsentUntilTheStoredOnesAreLoaded) {

@@ -1,6 +1,7 @@
 #include "ui/apppage/AppDetailView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QDialog>
 #include <QFileDialog>
@@ -43,6 +44,9 @@ namespace vantora {
 
 namespace {
 
+// The line between the page and its inspector, wide enough to catch with the pointer.
+constexpr int appPageHandleWidth = 5;
+
 const QString appPagePeriodKey = QStringLiteral("performance.period");
 
 int appPagePeriodDays(const UserDefaults& defaults) {
@@ -70,7 +74,7 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     column->addWidget(m_toolbar);
     m_header = new AppHeader(context.services.artwork(), this);
     column->addWidget(m_header);
-    m_body = new PaneSplitter(5, this);
+    m_body = new PaneSplitter(appPageHandleWidth, this);
     m_body->setChildrenCollapsible(false);
     m_contentHost = new QWidget(m_body);
     auto* contentLayout = new QVBoxLayout(m_contentHost);
@@ -87,6 +91,13 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     m_body->addWidget(m_inspectorHost);
     m_body->setStretchFactor(0, 1);
     m_body->setStretchFactor(1, 0);
+    m_body->installEventFilter(this);
+    connect(m_body, &QSplitter::splitterMoved, this, [this] {
+        if (!m_inspectorHost->isHidden()) {
+            m_inspectorWanted = m_body->sizes().value(1);
+            shareBody();
+        }
+    });
     column->addWidget(m_body, 1);
 
     m_toolbar->setSuggestions([this] { return suggestions(); });
@@ -313,8 +324,9 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
 }
 
 double AppDetailView::contentNarrowest(RunTab section) {
-    // The keywords table's columns have fixed widths; the inspector makes way for them.
-    return section == RunTab::Keywords ? double(keywordTableNarrowest())
+    // The keywords table's columns have fixed widths, and the line the user drags sits beside
+    // it; the inspector makes way for them.
+    return section == RunTab::Keywords ? double(keywordTableNarrowest() + appPageHandleWidth)
                                        : AppPageRules::minimumContent;
 }
 
@@ -399,10 +411,10 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         // A freshly shown inspector starts at its section's ideal width; a width the user
         // dragged to holds while the section stays.
         m_inspectorSizedFor = section;
-        const int ideal = section == RunTab::Keywords ? 360 : 380;
-        const int total = m_body->width() - m_body->handleWidth();
-        m_body->setSizes({std::max(0, total - ideal), ideal});
+        m_inspectorWanted = section == RunTab::Keywords ? 360 : 380;
     }
+    m_inspectorContentLeast = contentNarrowest(section);
+    shareBody();
     if (key == m_inspectorKey) {
         return;
     }
@@ -418,6 +430,33 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         m_inspector = ScreenFactory::competitorInspector(m_context, run, m_app, m_inspectorHost);
     }
     m_inspectorHost->layout()->addWidget(m_inspector);
+}
+
+void AppDetailView::shareBody() {
+    if (m_inspectorHost->isHidden()) {
+        return;
+    }
+    const int total = m_body->width() - m_body->handleWidth();
+    // The content's least width counts the line between the two.
+    const int room = std::min(m_inspectorHost->maximumWidth(),
+                              m_body->width() - int(std::ceil(m_inspectorContentLeast)));
+    const int inspector =
+        std::max(m_inspectorHost->minimumWidth(), std::min(m_inspectorWanted, room));
+    const QList<int> sizes{std::max(0, total - inspector), inspector};
+    if (m_body->sizes() != sizes) {
+        m_body->setSizes(sizes);
+    }
+}
+
+int AppDetailView::inspectorWidth() const {
+    return m_inspectorHost->isHidden() ? 0 : m_inspectorHost->width();
+}
+
+bool AppDetailView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_body && event->type() == QEvent::Resize) {
+        shareBody();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {

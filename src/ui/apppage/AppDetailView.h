@@ -54,6 +54,8 @@ public:
     void askToDeleteRun();
     // Deletes the shown run; false with a message shown when the store could not save it.
     bool deleteCurrentRun();
+    // The inspector's width while shown, 0 while hidden.
+    int inspectorWidth() const;
     // Writes the shown run's keywords to the file; false with a message shown on failure.
     bool exportKeywords(const QString& path);
     QString proposedExportName() const;
@@ -64,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -72,6 +75,9 @@ private:
     void refreshContent(RunTab section, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
+    // Shares the body out: the inspector keeps the width it was given or dragged to, as far as
+    // the content keeps its least width beside it; it gives way before the content does.
+    void shareBody();
     void refreshHeader(const QString& storefront);
     void refreshToolbar(RunTab section, const QList<std::shared_ptr<AnalysisRun>>& runs,
                         const std::shared_ptr<AnalysisRun>& run, bool runningHere,
@@ -97,6 +103,9 @@ private:
     PaneSplitter* m_body;
     // The section whose ideal width the inspector was last given.
     std::optional<RunTab> m_inspectorSizedFor;
+    // The width the inspector is meant to have: its section's ideal one, or the user's drag.
+    int m_inspectorWanted = 0;
+    double m_inspectorContentLeast = 0;
 
     std::optional<QUuid> m_selectedRunID;
     ToolbarDensity m_density = ToolbarDensity::regular;

@@ -69,7 +69,8 @@ QStringList otherStorefronts(const TrackedApp& app) {
 }
 
 bool inspectorFits(double contentWidth, double contentMinimum) {
-    return contentWidth - inspectorRoom >= std::max(minimumContent, contentMinimum);
+    return contentWidth - inspectorRoom >= minimumContent &&
+           contentWidth - inspectorLeast >= contentMinimum;
 }
 
 ToolbarDensity fittingDensity(double contentWidth, bool showInspector, double contentMinimum) {

@@ -32,8 +32,9 @@ enum class ToolbarDensity {
 // shows, which controls it offers and how it names things. Free of widgets.
 namespace AppPageRules {
 
-// The page's inspector needs this much room beside the content.
+// The page's inspector needs this much room beside the content; it can narrow to the least.
 inline constexpr double inspectorRoom = 370;
+inline constexpr double inspectorLeast = 300;
 inline constexpr double minimumContent = 560;
 
 // The app's runs in its current storefront, newest first.
@@ -48,8 +49,9 @@ bool inspectorAvailable(RunTab section, bool hasRun, bool runningHere);
 // The other storefronts the app has runs in, sorted.
 QStringList otherStorefronts(const TrackedApp& app);
 
-// Whether the inspector fits beside content that needs at least `contentMinimum` (a wide
-// table more than the usual minimum): it gives way before the content would scroll sideways.
+// Whether the inspector fits: the content area is at least 930 wide, and content that needs at
+// least `contentMinimum` (a wide table more than the usual minimum) keeps it beside the
+// inspector at its narrowest; the inspector gives way before the content would scroll sideways.
 bool inspectorFits(double contentWidth, double contentMinimum = minimumContent);
 ToolbarDensity fittingDensity(double contentWidth, bool showInspector,
                               double contentMinimum = minimumContent);

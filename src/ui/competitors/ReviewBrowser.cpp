@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,6 +70,16 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
     column->addWidget(header);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(12);
+    m_headLayout = new QVBoxLayout;
+    m_headLayout->setContentsMargins(0, 0, 0, 0);
+    m_headLayout->setSpacing(12);
+    m_bodyLayout->addLayout(m_headLayout);
+    makeFilterRow();
+    m_bodyLayout->addWidget(m_filters);
+    m_resultsLayout = new QVBoxLayout;
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(12);
+    m_bodyLayout->addLayout(m_resultsLayout);
     column->addWidget(m_body);
 
     connect(m_store, &Observable::changed, this, &ReviewBrowser::scheduleRebuild);
@@ -96,7 +105,7 @@ void ReviewBrowser::setFilter(const ReviewFilter& filter) {
     }
     m_filter = filter;
     m_shown.reset();
-    if (m_words && m_words->text() != filter.text) {
+    if (m_words->text() != filter.text) {
         m_words->setText(filter.text);
     }
     scheduleRebuild();
@@ -163,23 +172,30 @@ void ReviewBrowser::scheduleRebuild() {
 
 void ReviewBrowser::rebuildReadAll() {
     QLayout* layout = m_readAll->layout();
-    clearLayout(layout);
     const std::optional<int> pages = m_store->readingPage(m_appId, m_country, m_sort);
+    const bool all = !pages && m_store->hasAllReviews(m_appId, m_country, m_sort);
+    const QString text = pages ? QStringLiteral("Reading page %1 of up to %2…")
+                                     .arg(qMin(*pages + 1, kReviewPages))
+                                     .arg(kReviewPages)
+                         : all ? QStringLiteral("All %1 loaded").arg(loaded().size())
+                               : QStringLiteral("Load All Reviews");
+    // The control stays as it is while its state does not change, so a refresh never takes
+    // the focus from the button.
+    if (text == m_readAllText && layout->count() > 0) {
+        return;
+    }
+    clearLayout(layout);
+    m_readAllText = text;
     if (pages) {
         layout->addWidget(new MiniSpinner(10, m_readAll));
-        m_readAllText = QStringLiteral("Reading page %1 of up to %2…")
-                            .arg(qMin(*pages + 1, kReviewPages))
-                            .arg(kReviewPages);
         layout->addWidget(reviewBrowserNote(m_readAllText, 12, m_readAll));
-    } else if (m_store->hasAllReviews(m_appId, m_country, m_sort)) {
-        m_readAllText = QStringLiteral("All %1 loaded").arg(loaded().size());
+    } else if (all) {
         auto* done = new PillButton(m_readAllText, PillButton::Kind::secondary, m_readAll);
         done->setCompact(true);
         done->setSymbol(QStringLiteral("checkmark"));
         done->setEnabled(false);
         layout->addWidget(done);
     } else {
-        m_readAllText = QStringLiteral("Load All Reviews");
         auto* button = new PillButton(m_readAllText, PillButton::Kind::secondary, m_readAll);
         button->setObjectName(QStringLiteral("loadAll"));
         button->setCompact(true);
@@ -191,19 +207,83 @@ void ReviewBrowser::rebuildReadAll() {
     }
 }
 
+void ReviewBrowser::makeFilterRow() {
+    m_filters = new QWidget(m_body);
+    m_filters->setObjectName(QStringLiteral("reviewFilters"));
+    auto* flow = new FlowLayout(8, 8, m_filters);
+    // The pill draws its title as it is; only menu items read "&" as a shortcut mark.
+    m_versions = new PillButton(QStringLiteral("All Versions"), PillButton::Kind::secondary,
+                                m_filters);
+    m_versions->setObjectName(QStringLiteral("reviewVersions"));
+    m_versions->setCompact(true);
+    m_versions->setToolTip(QStringLiteral("Show only the reviews of one version"));
+    connect(m_versions, &QAbstractButton::clicked, this, &ReviewBrowser::pickVersion);
+    flow->addWidget(m_versions);
+    m_words = new InputField(QStringLiteral("Words in the review"),
+                             InputField::Options{QStringLiteral("magnifyingglass"), false, false, false},
+                             m_filters);
+    m_words->setObjectName(QStringLiteral("reviewWords"));
+    m_words->setFixedWidth(220);
+    connect(m_words, &InputField::edited, this, [this](const QString& text) {
+        ReviewFilter changed = m_filter;
+        changed.text = text;
+        setFilter(changed);
+    });
+    flow->addWidget(m_words);
+    m_clear = new PillButton(QStringLiteral("Clear Filters"), PillButton::Kind::secondary, m_filters);
+    m_clear->setObjectName(QStringLiteral("clearReviewFilters"));
+    m_clear->setCompact(true);
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { setFilter(ReviewFilter()); });
+    flow->addWidget(m_clear);
+    m_filters->hide();
+}
+
+void ReviewBrowser::updateFilterRow(const QList<AppReview>& list) {
+    m_versionOptions = ReviewSummary::versionOptions(list);
+    m_versions->setText(m_filter.version ? QStringLiteral("Version ") + *m_filter.version
+                                         : QStringLiteral("All Versions"));
+    m_versions->setKind(m_filter.version ? PillButton::Kind::tinted : PillButton::Kind::secondary);
+    if (m_words->text() != m_filter.text) {
+        m_words->setText(m_filter.text);
+    }
+    m_clear->setVisible(m_filter.isActive());
+    m_filters->show();
+}
+
+void ReviewBrowser::pickVersion() {
+    auto* menu = new QMenu(m_versions);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("All Versions")), &QAction::triggered, this, [this] {
+        ReviewFilter changed = m_filter;
+        changed.version.reset();
+        setFilter(changed);
+    });
+    menu->addSeparator();
+    for (const ReviewVersionOption& option : std::as_const(m_versionOptions)) {
+        const QString text = QStringLiteral("%1  ·  %2 %3, %4★")
+                                 .arg(option.version)
+                                 .arg(option.count)
+                                 .arg(option.count == 1 ? QStringLiteral("review")
+                                                        : QStringLiteral("reviews"))
+                                 .arg(ReviewSummary::oneDecimal(option.average));
+        const QString version = option.version;
+        connect(menu->addAction(CompetitorTexts::menuText(text)), &QAction::triggered, this,
+                [this, version] {
+                    ReviewFilter changed = m_filter;
+                    changed.version = version;
+                    setFilter(changed);
+                });
+    }
+    menu->popup(m_versions->mapToGlobal(QPoint(0, m_versions->height())));
+}
+
 void ReviewBrowser::rebuild() {
     if (!m_store) {
         return;
     }
     rebuildReadAll();
-    // A rebuild while the user types hands the focus on to the new words field.
-    const bool typing = m_words && m_words->editorHasFocus();
-    if (m_words) {
-        m_words->setParent(nullptr);
-        m_words->deleteLater();
-        m_words = nullptr;
-    }
-    clearLayout(m_bodyLayout);
+    clearLayout(m_headLayout);
+    clearLayout(m_resultsLayout);
     m_cards.clear();
     m_grid = nullptr;
     m_summary.clear();
@@ -211,6 +291,7 @@ void ReviewBrowser::rebuild() {
     const std::optional<QList<AppReview>> list = m_store->reviewList(m_appId, m_country, m_sort);
     const QString place = storefrontForCode(m_country).storefrontNameInSentence();
     if (!list) {
+        m_filters->hide();
         auto* row = new QWidget(m_body);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -232,12 +313,13 @@ void ReviewBrowser::rebuild() {
             line->addWidget(reviewBrowserNote(m_status, 12, row));
         }
         line->addStretch(1);
-        m_bodyLayout->addWidget(row);
+        m_headLayout->addWidget(row);
         return;
     }
     if (list->isEmpty()) {
+        m_filters->hide();
         m_status = QStringLiteral("No reviews in %1.").arg(place);
-        m_bodyLayout->addWidget(reviewBrowserNote(m_status, 13, m_body));
+        m_headLayout->addWidget(reviewBrowserNote(m_status, 13, m_body));
         return;
     }
     const QList<AppReview> matching = m_filter.apply(*list);
@@ -247,83 +329,20 @@ void ReviewBrowser::rebuild() {
     auto* summary = new KitLabel(m_summary, TextStyle::body, Palette::textPrimary(), m_body);
     summary->setPixelFont(13, QFont::Normal);
     summary->setWordWrap(true);
-    m_bodyLayout->addWidget(summary);
+    m_headLayout->addWidget(summary);
 
     auto* stars = new StarDistribution(ReviewSummary::starCounts(*list), m_filter.stars,
                                        [this](int rating) { toggleStar(rating); }, m_body);
     stars->setMaximumWidth(420);
-    m_bodyLayout->addWidget(stars);
-
-    auto* filters = new QWidget(m_body);
-    auto* flow = new FlowLayout(8, 8, filters);
-    const QString versionLabel = m_filter.version ? QStringLiteral("Version ") + *m_filter.version
-                                                  : QStringLiteral("All Versions");
-    // The pill draws its title as it is; only menu items read "&" as a shortcut mark.
-    auto* versions = new PillButton(versionLabel,
-                                    m_filter.version ? PillButton::Kind::tinted
-                                                     : PillButton::Kind::secondary,
-                                    filters);
-    versions->setCompact(true);
-    versions->setToolTip(QStringLiteral("Show only the reviews of one version"));
-    const QList<ReviewVersionOption> options = ReviewSummary::versionOptions(*list);
-    connect(versions, &QAbstractButton::clicked, this, [this, versions, options] {
-        auto* menu = new QMenu(versions);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        connect(menu->addAction(QStringLiteral("All Versions")), &QAction::triggered, this, [this] {
-            ReviewFilter changed = m_filter;
-            changed.version.reset();
-            setFilter(changed);
-        });
-        menu->addSeparator();
-        for (const ReviewVersionOption& option : options) {
-            const QString text = QStringLiteral("%1  ·  %2 %3, %4★")
-                                     .arg(option.version)
-                                     .arg(option.count)
-                                     .arg(option.count == 1 ? QStringLiteral("review")
-                                                            : QStringLiteral("reviews"))
-                                     .arg(ReviewSummary::oneDecimal(option.average));
-            const QString version = option.version;
-            connect(menu->addAction(CompetitorTexts::menuText(text)), &QAction::triggered, this,
-                    [this, version] {
-                        ReviewFilter changed = m_filter;
-                        changed.version = version;
-                        setFilter(changed);
-                    });
-        }
-        menu->popup(versions->mapToGlobal(QPoint(0, versions->height())));
-    });
-    flow->addWidget(versions);
-    m_words = new InputField(QStringLiteral("Words in the review"),
-                             InputField::Options{QStringLiteral("magnifyingglass"), false, false, false},
-                             filters);
-    m_words->setFixedWidth(220);
-    m_words->setText(m_filter.text);
-    connect(m_words, &InputField::edited, this, [this](const QString& text) {
-        ReviewFilter changed = m_filter;
-        changed.text = text;
-        setFilter(changed);
-    });
-    flow->addWidget(m_words);
-    if (typing) {
-        m_words->editor()->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(m_words->editor())) {
-            line->end(false);
-        }
-    }
-    if (m_filter.isActive()) {
-        auto* clear = new PillButton(QStringLiteral("Clear Filters"), PillButton::Kind::secondary, filters);
-        clear->setCompact(true);
-        connect(clear, &QAbstractButton::clicked, this, [this] { setFilter(ReviewFilter()); });
-        flow->addWidget(clear);
-    }
-    m_bodyLayout->addWidget(filters);
+    m_headLayout->addWidget(stars);
+    updateFilterRow(*list);
 
     if (matching.isEmpty()) {
         m_status = QStringLiteral("No %1 among the %2 loaded.").arg(m_filter.label()).arg(list->size());
         if (!full) {
             m_status += QStringLiteral(" Load All reads up to 500.");
         }
-        m_bodyLayout->addWidget(reviewBrowserNote(m_status, 12, m_body));
+        m_resultsLayout->addWidget(reviewBrowserNote(m_status, 12, m_body));
         return;
     }
     m_status.clear();
@@ -335,7 +354,7 @@ void ReviewBrowser::rebuild() {
     }
     m_columns = 0;
     layoutCards();
-    m_bodyLayout->addWidget(m_grid);
+    m_resultsLayout->addWidget(m_grid);
     if (limit < matching.size()) {
         const qsizetype more = qMin<qsizetype>(matching.size() - limit, 2 * m_pageSize);
         auto* button = new PillButton(QStringLiteral("Show %1 More").arg(more),
@@ -346,7 +365,7 @@ void ReviewBrowser::rebuild() {
         auto* row = new QHBoxLayout();
         row->addWidget(button);
         row->addStretch(1);
-        m_bodyLayout->addLayout(row);
+        m_resultsLayout->addLayout(row);
     }
 }
 

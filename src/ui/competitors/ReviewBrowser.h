@@ -16,11 +16,14 @@ namespace vantora {
 
 class GlassSegmented;
 class InputField;
+class PillButton;
 class ReviewCard;
 
 // Reads what customers say about one app in one storefront: the first page at once, every
 // page on request, filtered by stars, version and words, headed by a summary and laid out as
-// cards a few at a time. All reading and keeping of reviews is the store's.
+// cards a few at a time. All reading and keeping of reviews is the store's. A refresh redraws the
+// summary and the cards; the filter row the user types and clicks in is made once and only
+// updated, so typing, focus and selection in the words field survive every refresh.
 class ReviewBrowser : public QWidget {
     Q_OBJECT
 
@@ -53,6 +56,9 @@ private:
     void scheduleRebuild();
     void rebuild();
     void rebuildReadAll();
+    void makeFilterRow();
+    void updateFilterRow(const QList<AppReview>& list);
+    void pickVersion();
     void layoutCards();
     static QCoro::Task<void> readHelpful(QPointer<ReviewBrowser> browser, CompetitorStore* store,
                                          QString appId, QString country);
@@ -70,7 +76,16 @@ private:
     QWidget* m_readAll;
     QWidget* m_body;
     QVBoxLayout* m_bodyLayout;
+    // The summary and stars, or the state of the first read.
+    QVBoxLayout* m_headLayout;
+    // The version pick, the words field and the clear button, kept across refreshes.
+    QWidget* m_filters;
+    PillButton* m_versions = nullptr;
     InputField* m_words = nullptr;
+    PillButton* m_clear = nullptr;
+    QList<ReviewVersionOption> m_versionOptions;
+    // The cards, or why there are none.
+    QVBoxLayout* m_resultsLayout;
     QWidget* m_grid = nullptr;
     QList<ReviewCard*> m_cards;
     QString m_status;

@@ -27,8 +27,6 @@
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/ScopeExit.h"
-#include "platform/persistence/ModelContainer.h"
-#include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
@@ -37,6 +35,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "plan/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/plan/NextTurn.h"
@@ -136,10 +135,9 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
 
     AppServices& services = m_context.services;
     m_later = new NextTurn([this] { refresh(); }, this);
-    connect(&services.store().mainContext(), &ModelContext::changed, this, [this] {
-        m_rowsStale = true;
-        m_later->request();
-    });
+    // The table follows the run's rows, not the whole store: a tick changes one kept row.
+    m_rows = new RunRows(m_run, this);
+    m_later->follow(*m_rows);
     m_later->followStores(services.analysis());
     connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);
     refresh();
@@ -156,14 +154,11 @@ void KeywordsListView::refresh() {
                                session.appInfo(), m_difficulties.get()};
     const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    if (m_rowsStale) {
-        m_rows = KeywordRow::rows(*m_run);
-        m_rowsStale = false;
-    }
+    const QList<KeywordRow>& rows = m_rows->rows();
     QList<KeywordLine> lines;
-    lines.reserve(m_rows.size());
+    lines.reserve(rows.size());
     QStringList topIds;
-    for (const KeywordRow& row : std::as_const(m_rows)) {
+    for (const KeywordRow& row : rows) {
         lines.append(KeywordLine::build(row, appId, storefront, stores));
         for (const KeywordTopApp& top : lines.last().topApps) {
             topIds.append(top.id);

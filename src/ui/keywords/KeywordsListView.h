@@ -24,6 +24,7 @@ namespace vantora {
 class AnalysisRun;
 class KeywordTableDelegate;
 class NextTurn;
+class RunRows;
 class KeywordTableModel;
 class KeywordTableProxy;
 class TrackedApp;
@@ -112,10 +113,9 @@ private:
     NextTurn* m_later;
     std::unique_ptr<KeywordDifficultyMemo> m_difficulties;
     bool m_workingOut = false;
-    // The run's rows, scored afresh only when the stored results change; a store's news only
-    // rebuilds the lines.
-    QList<KeywordRow> m_rows;
-    bool m_rowsStale = true;
+    // The run's rows, scored afresh only when the stored results change other than by a tick;
+    // a store's news only rebuilds the lines.
+    RunRows* m_rows;
     bool m_syncingSelection = false;
     bool m_fittingColumns = false;
     QString m_lookupKey;

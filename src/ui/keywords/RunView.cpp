@@ -6,7 +6,7 @@
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "ui/keywords/KeywordsListView.h"
-#include "ui/keywords/RunRows.h"
+#include "ui/keywords/RunTicks.h"
 #include "ui/plan/PlanView.h"
 #include "ui/shell/ScreenFactory.h"
 
@@ -24,7 +24,7 @@ RunView::RunView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     connect(&m_context.window, &Observable::changed, this, &RunView::followSection);
     followSection();
     // The first ticks run once the page is on screen; a page gone before then ticks nothing.
-    QTimer::singleShot(0, this, [this] { RunRows::applyFirstTicks(*m_run); });
+    QTimer::singleShot(0, this, [this] { RunTicks::applyFirstTicks(*m_run); });
 }
 
 RunTab RunView::screenFor(RunTab section) {

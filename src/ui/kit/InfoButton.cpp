@@ -68,8 +68,14 @@ void InfoButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool strong = m_hovering || isShown();
-    const QColor colour =
-        (strong ? hueColor(Hue::neutral) : hueSolid(Hue::neutral)).resolve(palette());
+    QColor colour = (strong ? hueColor(Hue::neutral) : hueSolid(Hue::neutral)).resolve(palette());
+    if (hasFocus()) {
+        // Reached by Tab: the mark sits on a disc of the focus ring's colour, in the accent.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::focusRing().resolve(palette()));
+        painter.drawEllipse(QRectF(rect()));
+        colour = Palette::accent().resolve(palette());
+    }
     SymbolProvider::paint(painter, QRectF(1.5, 1.5, 13, 13), QStringLiteral("info.circle"),
                           colour);
 }

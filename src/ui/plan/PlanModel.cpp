@@ -7,9 +7,8 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
-#include "plan/PoolExclusions.h"
+#include "plan/RunPlan.h"
 #include "platform/UserDefaults.h"
-#include "publish/PlanExporter.h"
 #include "ui/publish/ReviewPlans.h"
 
 namespace vantora {
@@ -63,72 +62,85 @@ QList<CoverageLoss> PlanModel::coverageLosses(const ListingState& live,
     return losses;
 }
 
-PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
-                           const QList<KeywordRow>& rows, const UserDefaults& defaults,
-                           const QStringList& followed, const LatestRank& latestRank) {
-    PlanModel model;
-    model.storefront = run.storefront();
-    model.rowCount = rows.size();
-    const std::optional<Listing> listing = run.listing();
-    if (!listing) {
-        return model;
+PlanModel::Inputs PlanModel::gather(const TrackedApp& app, const AnalysisRun& run,
+                                    const QList<KeywordRow>& rows, const UserDefaults& defaults) {
+    Inputs in;
+    in.storefront = run.storefront();
+    in.rowCount = rows.size();
+    if (!run.listing()) {
+        return in;
     }
-    model.hasListing = true;
-    const QString& storefront = model.storefront;
-    model.currentSubtitle = app.subtitle(storefront);
-    model.planTitle = app.liveName(storefront).value_or(listing->name);
-
-    for (const auto& proposal :
-         SubtitleAdvisor::propose(rows, model.planTitle, model.currentSubtitle,
-                                  PlanExporter::proposalLength, PlanExporter::proposalCount)) {
-        if (proposal.text.compare(model.currentSubtitle, Qt::CaseInsensitive) != 0) {
-            model.proposals.append(proposal);
-        }
-    }
-
+    const QString& storefront = in.storefront;
+    // The page builds the Plan around the subtitle the user applied, else the one waiting in a
+    // version; the Plan itself is put together where every other reader gets it.
+    const QString current = app.subtitle(storefront);
     const auto entries = appliedSubtitles(defaults);
     const auto entry = entries.constFind(appliedSubtitleKey(app.appId(), storefront));
-    if (entry != entries.cend() &&
-        entry->compare(model.currentSubtitle, Qt::CaseInsensitive) != 0) {
-        model.applied = *entry;
+    if (entry != entries.cend() && entry->compare(current, Qt::CaseInsensitive) != 0) {
+        in.applied = *entry;
     }
-    model.pending = pendingSubtitle(app, storefront, model.currentSubtitle);
-    model.planSubtitle = model.applied ? *model.applied
-                         : model.pending ? model.pending->subtitle
-                                         : model.currentSubtitle;
-
-    Listing planned = *listing;
-    planned.name = model.planTitle;
-    planned.subtitle = model.planSubtitle;
-
-    QList<std::pair<QString, double>> pool;
-    for (const auto& poolEntry : run.pool(PlanExporter::poolThreshold, poolExclusions(app, storefront, rows))) {
-        pool.append({poolEntry.text, poolEntry.score});
-    }
-    model.live = app.liveSnapshot(storefront);
-    if (model.live) {
+    in.pending = pendingSubtitle(app, storefront, current);
+    const std::optional<QString> chosen = in.applied   ? in.applied
+                                          : in.pending ? std::optional(in.pending->subtitle)
+                                                       : std::nullopt;
+    in.plan = RunPlan::inputs(app, run, rows, defaults, chosen);
+    if (in.plan && in.plan->live) {
         const QStringList own = storefrontForCode(storefront).locales();
-        model.liveIsFallback = !own.contains(model.live->locale());
+        in.liveIsFallback = !own.contains(in.plan->live->locale());
     }
-    const QString liveKeywords = model.live ? model.live->keywords() : QString();
-    model.fill = PlanExporter::fillKeywordFieldSetting(defaults);
-    model.plan = KeywordPlan::build(rows, planned, model.fill, pool, liveKeywords);
+    in.planLocale = ReviewPlans::planLocale(app, storefront);
+    return in;
+}
+
+PlanModel PlanModel::compute(const Inputs& in) {
+    PlanModel model;
+    model.storefront = in.storefront;
+    model.rowCount = in.rowCount;
+    if (!in.plan) {
+        return model;
+    }
+    RunPlan built = RunPlan::make(*in.plan);
+    model.hasListing = true;
+    model.applied = in.applied;
+    model.pending = in.pending;
+    model.currentSubtitle = built.currentSubtitle;
+    model.planTitle = built.title;
+    model.planSubtitle = built.planSubtitle;
+    model.proposals = std::move(built.proposals);
+    model.plan = std::move(built.plan);
+    model.live = built.live;
+    model.fill = built.fill;
+    model.liveIsFallback = in.liveIsFallback;
+    const QString& liveKeywords = in.plan->liveKeywords;
 
     model.liveState = {model.planTitle, model.currentSubtitle, liveKeywords, {}};
     model.plannedState = {model.planTitle, model.planSubtitle, model.plan.pack.field, {}};
     if (model.live) {
         model.review = LiveFieldReview(liveKeywords, model.plan.pack, model.planTitle,
                                        model.currentSubtitle);
-        model.losses = coverageLosses(model.liveState, model.plannedState, followed, latestRank);
     }
-    model.diagnosis = SubtitleAdvisor::diagnose(rows, model.planTitle, model.planSubtitle);
+    model.diagnosis = SubtitleAdvisor::diagnose(in.plan->rows, model.planTitle, model.planSubtitle);
     model.previewing = model.planSubtitle != model.currentSubtitle;
-    model.planChange.locale = ReviewPlans::planLocale(app, storefront);
+    model.planChange.locale = in.planLocale;
     model.planChange.planLocale = model.planChange.locale;
     if (model.previewing) {
         model.planChange.subtitle = model.planSubtitle;
     }
     model.planChange.keywords = model.plan.pack.field;
+    return model;
+}
+
+void PlanModel::addLosses(const QStringList& followed, const LatestRank& latestRank) {
+    if (live) {
+        losses = coverageLosses(liveState, plannedState, followed, latestRank);
+    }
+}
+
+PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,
+                           const QList<KeywordRow>& rows, const UserDefaults& defaults,
+                           const QStringList& followed, const LatestRank& latestRank) {
+    PlanModel model = compute(gather(app, run, rows, defaults));
+    model.addLosses(followed, latestRank);
     return model;
 }
 

@@ -11,6 +11,7 @@
 #include "plan/KeywordPlan.h"
 #include "plan/KeywordRow.h"
 #include "plan/ListingState.h"
+#include "plan/RunPlan.h"
 #include "plan/LocaleChange.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/SubtitleAdvisor.h"
@@ -61,7 +62,27 @@ struct PlanModel {
     qsizetype rowCount = 0;
     bool fill = true;
 
-    // `followed` are the run's searches and those the app follows in its storefront.
+    // What the page is drawn from, read on the user-interface thread; plain values from then on.
+    struct Inputs {
+        QString storefront;
+        qsizetype rowCount = 0;
+        // Absent when the run's listing does not read.
+        std::optional<RunPlan::Inputs> plan;
+        std::optional<QString> applied;
+        std::optional<PendingSubtitle> pending;
+        bool liveIsFallback = false;
+        QString planLocale;
+    };
+
+    static Inputs gather(const TrackedApp& app, const AnalysisRun& run,
+                         const QList<KeywordRow>& rows, const UserDefaults& defaults);
+    // Everything but the coverage losses; reads only the inputs, so it may run on any thread.
+    static PlanModel compute(const Inputs& inputs);
+    // The coverage losses, which ask the rank tracker: user-interface thread only. `followed`
+    // are the run's searches and those the app follows in its storefront.
+    void addLosses(const QStringList& followed, const LatestRank& latestRank);
+
+    // All three steps at once.
     static PlanModel build(const TrackedApp& app, const AnalysisRun& run,
                            const QList<KeywordRow>& rows, const UserDefaults& defaults,
                            const QStringList& followed, const LatestRank& latestRank);
@@ -74,8 +95,5 @@ struct PlanModel {
                                               const QStringList& followed,
                                               const LatestRank& latestRank);
 };
-
-// The user-defaults key of the fill switch.
-inline constexpr char16_t fillKeywordFieldKey[] = u"settings.fillKeywordField";
 
 } // namespace vantora

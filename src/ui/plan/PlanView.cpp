@@ -1,9 +1,16 @@
 #include "ui/plan/PlanView.h"
 
+#include <functional>
+#include <utility>
+
+#include <QFuture>
 #include <QKeySequence>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -13,11 +20,12 @@
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "plan/FillKeywordField.h"
+#include "plan/RunRows.h"
 #include "publish/PublishCenter.h"
+#include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
-#include "platform/persistence/ModelContainer.h"
-#include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/CrossFade.h"
@@ -100,7 +108,12 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
 
     AppServices& services = m_context.services;
     auto* later = new NextTurn([this] { refresh(); }, this);
-    connect(&services.store().mainContext(), &ModelContext::changed, later, &NextTurn::request);
+    m_later = later;
+    // The page follows what it shows: the run's rows and the app, which brings the live
+    // listing, the subtitle and the search choices.
+    m_rows = new RunRows(m_run, this);
+    later->follow(*m_rows);
+    later->follow(*m_app);
     later->follow(services.analysis());
     later->follow(services.analysis().ranks());
     later->follow(services.asc());
@@ -111,18 +124,43 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
 }
 
 void PlanView::refresh() {
+    const QList<KeywordRow>& rows = m_rows->rows();
+    PlanModel::Inputs inputs =
+        PlanModel::gather(*m_app, *m_run, rows, m_context.services.defaults());
+    const quint64 generation = ++m_generation;
+    if (rows.size() < backgroundRows) {
+        apply(PlanModel::compute(inputs));
+        return;
+    }
+    fireAndForget(buildInBackground(QPointer<PlanView>(this), generation, std::move(inputs)));
+}
+
+QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 generation,
+                                              PlanModel::Inputs inputs) {
+    // The worker gets its own copy of the plain inputs. This frame keeps the other on this
+    // thread until the result is back, so the live listing they point to is never let go of
+    // on the worker.
+    const std::function<PlanModel()> work = [inputs] { return PlanModel::compute(inputs); };
+    QFuture<PlanModel> building = QtConcurrent::run(work);
+    PlanModel model = co_await building;
+    if (view.isNull() || view->m_generation != generation) {
+        co_return;
+    }
+    view->apply(std::move(model));
+}
+
+void PlanView::apply(PlanModel built) {
     AnalysisSession& session = m_context.services.analysis();
     const RankTracker& ranks = session.ranks();
     const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
-    m_model = PlanModel::build(
-        *m_app, *m_run, rows, m_context.services.defaults(),
+    built.addLosses(
         session.followedSearches(*m_app, *m_run),
         [&ranks, &appId, &storefront](const QString& search) -> std::optional<qint64> {
             const QList<RankPoint> points = ranks.history(appId, storefront, search);
             return points.isEmpty() ? std::nullopt : points.last().rank;
         });
+    m_model = std::move(built);
 
     if (!m_model.hasListing) {
         if (!m_noListing) {
@@ -251,7 +289,7 @@ void PlanView::setApplied(const std::optional<QString>& subtitle) {
 }
 
 void PlanView::setFill(bool fill) {
-    m_context.services.defaults().setBoolean(QString::fromUtf16(fillKeywordFieldKey), fill);
+    setFillKeywordField(m_context.services.defaults(), fill);
     refresh();
 }
 

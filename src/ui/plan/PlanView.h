@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include "ui/shell/ScreenContext.h"
 #include "ui/plan/PlanModel.h"
 
@@ -18,6 +20,8 @@ namespace vantora {
 class AnalysisRun;
 class CrossFade;
 class KeywordFieldCard;
+class NextTurn;
+class RunRows;
 class NoListingView;
 class Page;
 class SubtitleCard;
@@ -27,7 +31,10 @@ class WeakFitCard;
 
 // The Plan tab of a run: the title, subtitle and keyword field the run's ticked searches make,
 // rebuilt from the run, the app and the two stored settings whenever any of them changes. The
-// cards stay on the page between rebuilds; only what changed is redrawn.
+// page listens to the run, its results and the app it shows, not to the whole store. The rows
+// are read from the stored results once and kept: a tick changes the kept row only. A large
+// run's Plan is made on a worker thread, and only the newest one asked for is shown. The cards
+// stay on the page between rebuilds; only what changed is redrawn.
 class PlanView : public QWidget {
     Q_OBJECT
 
@@ -35,7 +42,10 @@ public:
     PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
              std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
 
-    // Rebuilds the Plan now.
+    // Rows from which the Plan is made on a worker thread rather than while the page waits.
+    static constexpr qsizetype backgroundRows = 2000;
+
+    // Rebuilds the Plan: now for a run of fewer than backgroundRows rows, else on a worker.
     void refresh();
     const PlanModel& model() const { return m_model; }
 
@@ -57,6 +67,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static QCoro::Task<void> buildInBackground(QPointer<PlanView> view, quint64 generation,
+                                               PlanModel::Inputs inputs);
+    void apply(PlanModel built);
     void refreshHeader();
     void refreshStatus();
 
@@ -64,6 +77,11 @@ private:
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
+    // The run's rows as last read from its results, with the ticks made since.
+    RunRows* m_rows;
+    // Counts the builds asked for; a build from the worker that is not the newest is dropped.
+    quint64 m_generation = 0;
+    NextTurn* m_later;
     // The two forms of the tracking section, handed the listings on every refresh.
     QPointer<QWidget> m_trackingUpdate;
     QPointer<QWidget> m_trackingHeadline;

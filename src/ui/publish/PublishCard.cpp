@@ -80,9 +80,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
             AnalysisSession& session = m_context.services.analysis();
             const StoreScores scores(session.ranks(), session.popularity(), session.searchTops());
             // A failed export leaves the old file as it was; there is nothing more to offer.
-            PlanExporter::exportToFile(*m_app, *m_run, scores,
-                                       PlanExporter::fillKeywordFieldSetting(
-                                           m_context.services.defaults()),
+            PlanExporter::exportToFile(*m_app, *m_run, scores, m_context.services.defaults(),
                                        path);
         });
         dialog->open();

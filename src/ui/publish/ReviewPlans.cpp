@@ -17,8 +17,7 @@ std::optional<PlanExport> plansBuild(AppServices& services, const TrackedApp& ap
                                      const AnalysisRun& run) {
     AnalysisSession& session = services.analysis();
     const StoreScores scores(session.ranks(), session.popularity(), session.searchTops());
-    return PlanExporter::build(app, run, scores,
-                               PlanExporter::fillKeywordFieldSetting(services.defaults()));
+    return PlanExporter::build(app, run, scores, services.defaults());
 }
 
 } // namespace

@@ -25,6 +25,7 @@ class CoalescedRefresh;
 
 class AnalysisSession;
 class ArtworkSource;
+class ElidedLabel;
 class KitLabel;
 class MotionPreference;
 class PillButton;
@@ -100,7 +101,7 @@ private:
 
     KitLabel* m_count;
     QProgressBar* m_progress;
-    KitLabel* m_status;
+    ElidedLabel* m_status;
     SymbolGlyph* m_failure;
     PillButton* m_check;
     QStackedLayout* m_content;

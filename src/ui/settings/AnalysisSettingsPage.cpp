@@ -2,14 +2,16 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "platform/Async.h"
 #include "platform/UserDefaults.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/ChipLook.h"
+#include "ui/kit/FormSection.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -36,8 +38,13 @@ AnalysisSettingsPage::AnalysisSettingsPage(UserDefaults& defaults, AnalysisSessi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
-    auto* group = new QGroupBox(QStringLiteral("Analysis · Advanced"), this);
+    auto* advanced = new Chip(ChipLook::badge(QStringLiteral("Advanced"), hueColor(Hue::neutral),
+                                              hueWash(Hue::neutral)));
+    auto* section = new FormSection(QStringLiteral("Analysis"), advanced, this);
+    auto* group = new QWidget(section->surface());
+    section->rows()->addWidget(group);
     auto* form = new QFormLayout(group);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setLabelAlignment(Qt::AlignLeft);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const QList<AnalysisSettingRow>& rows = AnalysisSettingRow::all();
@@ -53,13 +60,14 @@ AnalysisSettingsPage::AnalysisSettingsPage(UserDefaults& defaults, AnalysisSessi
         m_values.append(value);
         line->addWidget(value);
         for (const int direction : {-1, 1}) {
-            auto* button = new QToolButton(controls);
-            button->setText(direction < 0 ? QStringLiteral("−") : QStringLiteral("+"));
+            auto* button = new PillButton(direction < 0 ? QStringLiteral("−") : QStringLiteral("+"),
+                                          PillButton::Kind::secondary, controls);
+            button->setCompact(true);
             button->setAccessibleName(
                 (direction < 0 ? QStringLiteral("Decrease ") : QStringLiteral("Increase ")) +
                 row.title);
             const QString key = row.key;
-            connect(button, &QToolButton::clicked, this,
+            connect(button, &QAbstractButton::clicked, this,
                     [this, key, direction] { step(key, direction); });
             line->addWidget(button);
         }
@@ -68,15 +76,18 @@ AnalysisSettingsPage::AnalysisSettingsPage(UserDefaults& defaults, AnalysisSessi
             form->addRow(m_topResults);
         }
     }
-    layout->addWidget(group);
+    layout->addWidget(section);
 
-    auto* cache = new QGroupBox(QStringLiteral("Cache"), this);
+    auto* cacheSection = new FormSection(QStringLiteral("Cache"), nullptr, this);
+    auto* cache = new QWidget(cacheSection->surface());
+    cacheSection->rows()->addWidget(cache);
     auto* cacheForm = new QFormLayout(cache);
+    cacheForm->setContentsMargins(0, 0, 0, 0);
     auto* clear = new PillButton(QStringLiteral("Clear Apple cache"), PillButton::Kind::secondary,
                                  cache);
     clear->setCompact(true);
     cacheForm->addRow(QStringLiteral("Apple cache"), clear);
-    layout->addWidget(cache);
+    layout->addWidget(cacheSection);
     layout->addStretch();
 
     connect(clear, &QAbstractButton::clicked, this,

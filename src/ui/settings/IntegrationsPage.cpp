@@ -1,7 +1,6 @@
 #include "ui/settings/IntegrationsPage.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include "assistant/MCPHost.h"
 #include "platform/UserDefaults.h"
 #include "publish/PublishLogStore.h"
+#include "ui/kit/FormSection.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -95,8 +95,8 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
 
-    auto* server = new QGroupBox(QStringLiteral("MCP"), content);
-    auto* serverLayout = new QVBoxLayout(server);
+    auto* server = new FormSection(QStringLiteral("MCP"), nullptr, content);
+    QVBoxLayout* serverLayout = server->rows();
     m_server->setParent(server);
     serverLayout->addWidget(m_server);
     serverLayout->addWidget(integrationsNote(
@@ -111,8 +111,8 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     serverLayout->addWidget(m_status);
     layout->addWidget(server);
 
-    auto* setups = new QGroupBox(QStringLiteral("Connect your AI"), content);
-    auto* setupLayout = new QVBoxLayout(setups);
+    auto* setups = new FormSection(QStringLiteral("Connect your AI"), nullptr, content);
+    QVBoxLayout* setupLayout = setups->rows();
     for (const auto& block : IntegrationSnippets::blocks(IntegrationSnippets::executablePath())) {
         setupLayout->addWidget(integrationsSetupBlock(block, setups));
     }
@@ -123,8 +123,8 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     m_setups = setups;
     layout->addWidget(setups);
 
-    auto* publishing = new QGroupBox(QStringLiteral("Publishing"), content);
-    auto* publishingLayout = new QVBoxLayout(publishing);
+    auto* publishing = new FormSection(QStringLiteral("Publishing"), nullptr, content);
+    QVBoxLayout* publishingLayout = publishing->rows();
     m_publishing->setParent(publishing);
     publishingLayout->addWidget(m_publishing);
     publishingLayout->addWidget(integrationsNote(
@@ -136,8 +136,8 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
         publishing));
     layout->addWidget(publishing);
 
-    auto* history = new QGroupBox(QStringLiteral("Publish history"), content);
-    m_history = new QVBoxLayout(history);
+    auto* history = new FormSection(QStringLiteral("Publish history"), nullptr, content);
+    m_history = history->rows();
     layout->addWidget(history);
     layout->addStretch();
 

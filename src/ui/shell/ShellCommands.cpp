@@ -73,7 +73,7 @@ QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdent
         return shellCommandsWaitForLookups(&services->analysis(), app, run);
     };
     auto exporting = PlanExporter::exportWhenLoaded(
-        context, appId, runId, PlanExporter::fillKeywordFieldSetting(services->defaults()), path,
+        context, appId, runId, services->defaults(), path,
         wait, analysis.ranks(), analysis.popularity(), analysis.searchTops());
     const bool written = co_await std::move(exporting);
     if (!written && window) {

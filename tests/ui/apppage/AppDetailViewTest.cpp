@@ -18,9 +18,11 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
 #include "ui/apppage/AppHeader.h"
+#include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/apppage/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
@@ -146,9 +148,13 @@ TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice
     EXPECT_TRUE(view.inspectorShown());
     ASSERT_NE(view.inspector(), nullptr);
 
-    // The keywords table needs its columns' room; the inspector gives way before it would
-    // scroll sideways, and where the usual minimum is not met either.
-    for (const int width : {1500, 1100}) {
+    // The keywords table needs its columns' room beside the inspector at its narrowest; the
+    // inspector gives way before the table would scroll sideways, and where the usual minimum
+    // is not met either.
+    const double least = keywordTableNarrowest() + 5 + AppPageRules::inspectorLeast;
+    window.setWindowWidth(least + window.sidebarWidth());
+    EXPECT_TRUE(view.inspectorShown());
+    for (const double width : {least + window.sidebarWidth() - 1, 1100.0}) {
         window.setWindowWidth(width);
         EXPECT_FALSE(view.inspectorShown()) << width;
         EXPECT_TRUE(window.showInspector());
@@ -290,6 +296,16 @@ TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {
     view.resize(1800, 800);
     window.setSection(RunTab::Keywords);
     ASSERT_TRUE(waitFor([column] { return column->width() == 360; }));
+
+    // Narrower, the inspector gives way first: it narrows, and the table keeps the room its
+    // columns need without scrolling sideways (the table itself is held to that width by the
+    // keyword screens' tests).
+    const int body = keywordTableNarrowest() + 5 + 320;
+    window.setWindowWidth(body + window.sidebarWidth());
+    view.resize(body, 800);
+    ASSERT_TRUE(view.inspectorShown());
+    ASSERT_TRUE(waitFor([column] { return column->width() == 320; }));
+    EXPECT_EQ(split->sizes().value(0), keywordTableNarrowest());
 }
 
 TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {

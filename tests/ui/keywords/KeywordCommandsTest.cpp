@@ -5,7 +5,7 @@
 #include "support/ui/PlanRunFixture.h"
 #include "ui/keywords/AddSearchesTexts.h"
 #include "ui/keywords/KeywordActions.h"
-#include "ui/keywords/RunRows.h"
+#include "ui/keywords/RunTicks.h"
 
 namespace vantora {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(KeywordCommandsTest, CopiesFollowTheRunsRowOrderAndTheDeleteQuestionNames
 TEST_F(KeywordCommandsTest, ARunIsTickedOnceWithItsGoodSearchesBesideExistingTicks) {
     const auto run = addRun(QStringLiteral("us"), habitSearches(), 50);
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
-    const QSet<QUuid> good = RunRows::firstTickIds(rows, 50);
+    const QSet<QUuid> good = RunTicks::firstTickIds(rows, 50);
     QUuid weakId;
     for (const KeywordRow& row : rows) {
         EXPECT_EQ(good.contains(row.id), row.composite >= 50 && !row.placement.startsWith(u"skip") &&
@@ -74,7 +74,7 @@ TEST_F(KeywordCommandsTest, ARunIsTickedOnceWithItsGoodSearchesBesideExistingTic
             result->setSelected(true);
         }
     }
-    EXPECT_TRUE(RunRows::applyFirstTicks(*run));
+    EXPECT_TRUE(RunTicks::applyFirstTicks(*run));
     EXPECT_TRUE(run->selectionInitialized());
     for (const auto& result : run->keywords()) {
         EXPECT_EQ(result->selected(), good.contains(result->id()) || result->id() == weakId);
@@ -82,7 +82,7 @@ TEST_F(KeywordCommandsTest, ARunIsTickedOnceWithItsGoodSearchesBesideExistingTic
     for (const auto& result : run->keywords()) {
         result->setSelected(false);
     }
-    EXPECT_FALSE(RunRows::applyFirstTicks(*run));
+    EXPECT_FALSE(RunTicks::applyFirstTicks(*run));
     for (const auto& result : run->keywords()) {
         EXPECT_FALSE(result->selected());
     }
@@ -91,7 +91,7 @@ TEST_F(KeywordCommandsTest, ARunIsTickedOnceWithItsGoodSearchesBesideExistingTic
 TEST_F(KeywordCommandsTest, ARunWithoutAListingIsMarkedSetUpWithoutTicks) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     run->setListingJSON(QByteArray());
-    EXPECT_TRUE(RunRows::applyFirstTicks(*run));
+    EXPECT_TRUE(RunTicks::applyFirstTicks(*run));
     EXPECT_TRUE(run->selectionInitialized());
     for (const auto& result : run->keywords()) {
         EXPECT_FALSE(result->selected());

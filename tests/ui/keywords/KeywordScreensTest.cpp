@@ -138,7 +138,10 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
     KeywordsListView& view = *shown;
     const auto run = habitRun;
     const QList<KeywordRow> rows = KeywordRow::rows(*run);
-    run->keywords()[0]->setSelected(true);
+    // Of the two lines chosen, the first is ticked and the second not: the menu offers both.
+    for (const auto& keyword : run->keywords()) {
+        keyword->setSelected(keyword->id() == rows[0].id);
+    }
     window.setKeywordSelection({rows[0].id, rows[1].id});
     QCoreApplication::processEvents();
 
@@ -150,12 +153,8 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
             labels.append(action->text());
         }
     }
-    const bool firstTicked = rows[0].id == run->keywords()[0]->id() ||
-                             rows[1].id == run->keywords()[0]->id();
-    if (firstTicked) {
-        EXPECT_EQ(labels, (QStringList{"Tick 2 Searches", "Untick 2 Searches", "Copy 2 Searches",
-                                       "Track 2 in Rankings", "Delete 2 Searches…"}));
-    }
+    EXPECT_EQ(labels, (QStringList{"Tick 2 Searches", "Untick 2 Searches", "Copy 2 Searches",
+                                   "Track 2 in Rankings", "Delete 2 Searches…"}));
     delete menu;
     EXPECT_EQ(view.rowMenu({}), nullptr);
 

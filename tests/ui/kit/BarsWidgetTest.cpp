@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CoverageChange.h"
@@ -75,6 +76,7 @@ TEST(BarsWidgetTest, GalleryOfBarsInEveryState) {
     column->addWidget(new SegmentedBar({{3, Palette::success()}, {2, Palette::teal()}}, 4, 8,
                                        nullptr, &page));
     page.resize(200, 220);
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("bars"));
 }
 
@@ -141,6 +143,7 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     flow->addWidget(new CoverageChange(Coverage::partly, Coverage::none, &page));
     page.resize(360, flow->heightForWidth(360));
     EXPECT_GT(page.height(), 60);
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("chips"));
 }
 
@@ -153,6 +156,7 @@ TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     for (const double size : {16.0, 36.0, 64.0}) {
         row->addWidget(new VantoraMark(size, Palette::accent(), &page));
     }
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("mark"));
 }
 

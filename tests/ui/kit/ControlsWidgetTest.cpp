@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/GlassSegmented.h"
@@ -85,6 +86,7 @@ TEST(PillButtonTest, GalleryOfPills) {
             column->addLayout(row);
         }
     }
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("pills"));
 }
 
@@ -215,6 +217,7 @@ TEST(GlassSegmentedTest, GalleryOfSegmentedControls) {
     column->addWidget(hugging);
     column->addWidget(filling);
     page.resize(420, page.sizeHint().height());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("segmented"));
 }
 
@@ -288,6 +291,7 @@ TEST(CodeFieldTest, GalleryOfCodeStates) {
     page.show();
     first->input()->setFocus();
     QApplication::processEvents();
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("code-field"));
 }
 

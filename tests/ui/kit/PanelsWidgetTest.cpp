@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AppInfoRowView.h"
@@ -114,6 +115,7 @@ TEST(FormsWidgetTest, GalleryOfFormParts) {
         new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary),
         new PillButton(QStringLiteral("Add App"), PillButton::Kind::prominent), &page));
     page.resize(420, page.sizeHint().height());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("forms"));
 }
 
@@ -173,6 +175,7 @@ TEST(EmptyStateWidgetTest, GalleryOfEmptyStatesAndSkeletons) {
     column->addWidget(new SkeletonTile(&reduced, &page));
     column->addWidget(new SkeletonChart(12, 80, &reduced, &page));
     page.resize(460, page.sizeHint().height());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("empty-states"));
 }
 
@@ -275,6 +278,7 @@ TEST(InspectorWidgetTest, GalleryOfInspectorParts) {
     toggle->setShown(true);
     column->addWidget(toggle);
     page.resize(340, page.sizeHint().height());
+    EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("inspector"));
 }
 

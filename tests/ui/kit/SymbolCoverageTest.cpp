@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/SymbolProvider.h"
 
@@ -147,6 +148,7 @@ TEST(SymbolCoverageTest, GalleryOfEverySymbol) {
     }
     std::sort(names.begin(), names.end());
     SymbolCoverageSheet sheet(names);
+    EXPECT_EQ(test::pictureFaults(sheet).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(sheet, QStringLiteral("kit-symbols"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/performance/ChangeResultsTexts.h"
@@ -93,6 +94,7 @@ TEST(ChangeResultsTextsTest, TrafficGroupsAndSpokenCoverage) {
 TEST(ChangeResultsTextsTest, SheetLooksRight) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ChangeResultsSheet sheet(changeImpact());
+    EXPECT_EQ(test::pictureFaults(sheet).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(sheet, QStringLiteral("performance-change-results"));
 }
 

@@ -13,7 +13,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "reports/ASCSession.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
@@ -88,23 +90,22 @@ TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
     test::saveShots(*view, QStringLiteral("performance-page"));
 
     services->defaults().setInteger(performancePeriodKey(), 90);
-    view->periodChanged();
-    settle();
-    // The 28-day report stays while the 90-day one is built away from this thread.
-    if (view->building()) {
+    const QString quarter = ASCSession::reportKey(app->appId(), PerformancePeriod::quarter);
+    {
+        // The 90-day report is built away from this thread; held there, the page is seen
+        // while it builds: the 28-day report stays, with the loading mark.
+        test::PoolHold hold;
+        view->periodChanged();
+        ASSERT_TRUE(test::waitUntil([&] { return asc().buildingReports().contains(quarter); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return view->content()->findChild<QWidget*>(QStringLiteral("performanceLoading")) !=
+                   nullptr;
+        }));
+        EXPECT_TRUE(view->building());
         EXPECT_EQ(view->screen(), PerformanceView::Screen::report);
         EXPECT_EQ(view->shownReport()->period, PerformancePeriod::month);
-        auto* loading = view->content()->findChild<QWidget*>(QStringLiteral("performanceLoading"));
-        ASSERT_NE(loading, nullptr);
     }
-    test::runTask(asc().buildReports(app->appId(), PerformancePeriod::quarter));
-    for (int i = 0; i < 250 && asc().buildingReports().contains(
-                                   ASCSession::reportKey(app->appId(), PerformancePeriod::quarter));
-         ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    ASSERT_TRUE(test::waitUntil([&] { return !asc().buildingReports().contains(quarter); }));
     settle();
     EXPECT_FALSE(view->building());
     EXPECT_EQ(view->shownReport()->period, PerformancePeriod::quarter);

@@ -4,6 +4,7 @@
 #include "model/KeywordResult.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "plan/FillKeywordField.h"
 #include "platform/UserDefaults.h"
 #include "support/ui/PlanRunFixture.h"
 #include "ui/plan/PlanModel.h"
@@ -143,7 +144,7 @@ TEST_F(PlanModelTest, TheFillSwitchDecidesWhetherSpareCharactersAreFilled) {
     const auto run = addRun(QStringLiteral("us"), habitSearches());
     run->keywords()[3]->setSelected(true);
     const PlanModel filled = build(run);
-    services->defaults().setBoolean(QString::fromUtf16(fillKeywordFieldKey), false);
+    setFillKeywordField(services->defaults(), false);
     const PlanModel bare = build(run);
     EXPECT_TRUE(filled.fill);
     EXPECT_FALSE(bare.fill);

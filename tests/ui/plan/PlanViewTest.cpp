@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include "model/AnalysisRun.h"
@@ -13,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "publish/PublishCenter.h"
 #include "publish/ReviewRequest.h"
+#include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CrossFade.h"
@@ -204,6 +206,48 @@ TEST_F(PlanViewTest, ATickMadeElsewhereReachesTheField) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.model().plan.pack.words.isEmpty());
     EXPECT_TRUE(view.keywordFieldCard()->copyButton()->isEnabled());
+    // Taking the tick back empties the field again; a new judgement of a search is read afresh.
+    run->keywords()[3]->setSelected(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.model().plan.pack.words.isEmpty());
+    const qsizetype weakBefore = view.model().plan.weakFits.size();
+    for (const auto& result : run->keywords()) {
+        result->setIntent(0.01);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.model().plan.weakFits.size(), weakBefore);
+}
+
+TEST_F(PlanViewTest, ALargeRunsPlanIsMadeOnAWorkerAndOnlyTheNewestIsShown) {
+    // More searches than the page builds while it waits, of the run's usual kinds.
+    QList<ScoredKeyword> searches;
+    const QList<ScoredKeyword> kinds = habitSearches();
+    for (qsizetype index = 0; index < PlanView::backgroundRows + 100; ++index) {
+        ScoredKeyword search = kinds[index % kinds.size()];
+        search.id = QUuid::createUuid();
+        search.candidate.text += QStringLiteral(" %1").arg(index);
+        searches.append(search);
+    }
+    const auto run = addRun(QStringLiteral("us"), searches);
+    for (const auto& result : run->keywords().mid(0, 40)) {
+        result->setSelected(true);
+    }
+    PlanView view(context(), run, app);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&view] { return view.model().hasListing; }));
+    EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), view.model().plan.pack.field);
+    EXPECT_TRUE(view.model().fill);
+
+    // Three builds in a row: whichever finishes last, the page ends on the one asked for last.
+    view.setFill(false);
+    view.setFill(true);
+    view.setFill(false);
+    ASSERT_TRUE(test::waitUntil([&view] { return !view.model().fill; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.model().fill);
+    EXPECT_TRUE(view.model().plan.pack.filled.isEmpty());
 }
 
 TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {

@@ -22,6 +22,7 @@
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/rankings/RankingsView.h"
@@ -154,6 +155,20 @@ TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
         shown.setPlainText(tip);
     }
     EXPECT_EQ(shown.toPlainText(), failure);
+
+    // However long the failure, the page asks for no more width than without it: the line
+    // elides, and the sidebar beside the page keeps its width.
+    services->analysis().ranks().setErrors(
+        {{QStringLiteral("123|us"), failure.repeated(4)}});
+    settle();
+    EXPECT_LE(view.minimumSizeHint().width(), 743);
+    // What room there is shows the start of it, cut with an ellipsis.
+    const auto* line = view.findChild<ElidedLabel*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Rank check failed: iTunes search")))
+        << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(view.statusText(), QStringLiteral("Rank check failed: ") + failure.repeated(4));
 }
 
 TEST_F(RankingsViewTest, FilterSortAndRemove) {

@@ -16,6 +16,7 @@
 #include "model/AnalysisRun.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppSheet.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "app/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
@@ -25,6 +26,7 @@
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
 #include "support/WaitUntil.h"
+#include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -292,6 +294,8 @@ TEST(MainWindowTest, LooksRightWithApps) {
     window.resize(1100, 700);
     window.session().model().setSection(RunTab::Keywords);
     window.show();
+    // The sidebar, on the well colour, fills the window's leading edge.
+    EXPECT_EQ(test::pictureFaults(window, Palette::well()).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(window, QStringLiteral("shell-main-window"));
     test::saveShots(*window.sidebar(), QStringLiteral("shell-sidebar"));
 }

@@ -361,11 +361,17 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
     switcher.openList();
     switcher.closeList();
     QApplication::processEvents();
-    // Whatever the store did with the bad file, nothing empty was saved in its place.
-    QFile again(watch().path());
-    if (again.open(QIODevice::ReadOnly)) {
-        EXPECT_EQ(again.readAll(), QByteArray("{ not json"));
+    // The bad file is moved aside, whole, and nothing empty was saved in its place.
+    EXPECT_FALSE(QFileInfo::exists(watch().path()));
+    const QDir folder = QFileInfo(watch().path()).absoluteDir();
+    QByteArrayList kept;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile aside(folder.filePath(name));
+        if (aside.open(QIODevice::ReadOnly)) {
+            kept.append(aside.readAll());
+        }
     }
+    EXPECT_TRUE(kept.contains(QByteArray("{ not json"))) << kept.join('|').toStdString();
 }
 
 TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {

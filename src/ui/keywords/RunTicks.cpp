@@ -1,10 +1,10 @@
-#include "ui/keywords/RunRows.h"
+#include "ui/keywords/RunTicks.h"
 
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "platform/FiniteScore.h"
 
-namespace vantora::RunRows {
+namespace vantora::RunTicks {
 
 QSet<QUuid> firstTickIds(const QList<KeywordRow>& rows, double minScore) {
     QSet<QUuid> ids;
@@ -31,4 +31,4 @@ bool applyFirstTicks(AnalysisRun& run) {
     return true;
 }
 
-} // namespace vantora::RunRows
+} // namespace vantora::RunTicks

@@ -11,7 +11,7 @@ namespace vantora {
 class AnalysisRun;
 
 // The rows a run page hands to its screens, and the ticks a run starts with.
-namespace RunRows {
+namespace RunTicks {
 
 // Searches good enough to start the keyword field with: at or above the run's minimum score
 // and placed neither to be skipped nor as the app's own name.
@@ -21,6 +21,6 @@ QSet<QUuid> firstTickIds(const QList<KeywordRow>& rows, double minScore);
 // run already set up is left alone. Returns whether it acted.
 bool applyFirstTicks(AnalysisRun& run);
 
-} // namespace RunRows
+} // namespace RunTicks
 
 } // namespace vantora

@@ -1,0 +1,171 @@
+#include "ui/kit/KitStyle.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+
+KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                          const QWidget* widget) const {
+    switch (metric) {
+    case PM_ScrollBarExtent:
+        return scrollBarExtent;
+    case PM_ScrollBarSliderMin:
+        return 32;
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+        return checkBoxSide;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const {
+    if (hint == SH_ScrollBar_Transient) {
+        // Always drawn: a bar that appears only on hover hides how long a page is.
+        return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                               SubControl sub, const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr) {
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+    // No arrow buttons: the groove is the whole bar and the thumb moves along all of it.
+    const QRect whole = bar->rect;
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const int length = horizontal ? whole.width() : whole.height();
+    const int range = bar->maximum - bar->minimum;
+    int thumb = length;
+    if (range > 0) {
+        thumb = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
+        thumb = std::clamp(thumb, std::min(length, pixelMetric(PM_ScrollBarSliderMin, option,
+                                                               widget)),
+                           length);
+    }
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                              length - thumb, bar->upsideDown);
+    const QRect slider = horizontal ? QRect(whole.x() + start, whole.y(), thumb, whole.height())
+                                    : QRect(whole.x(), whole.y() + start, whole.width(), thumb);
+    switch (sub) {
+    case SC_ScrollBarAddLine:
+    case SC_ScrollBarSubLine:
+        return {};
+    case SC_ScrollBarGroove:
+        return whole;
+    case SC_ScrollBarSlider:
+        return slider;
+    case SC_ScrollBarSubPage:
+        return horizontal ? QRect(whole.x(), whole.y(), start, whole.height())
+                          : QRect(whole.x(), whole.y(), whole.width(), start);
+    case SC_ScrollBarAddPage:
+        return horizontal ? QRect(slider.right() + 1, whole.y(), whole.right() - slider.right(),
+                                  whole.height())
+                          : QRect(whole.x(), slider.bottom() + 1, whole.width(),
+                                  whole.bottom() - slider.bottom());
+    default:
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+}
+
+void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                  QPainter* painter, const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // The page shows through the groove, whatever surface it is; only the thumb is drawn, in
+    // the secondary text colour made faint, stronger while pressed or under the pointer.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (bar->maximum > bar->minimum) {
+        const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        const QRectF thumb = QRectF(slider).adjusted(2, 2, -2, -2);
+        QColor colour = Palette::textSecondary().resolve(bar->palette);
+        const bool active = (bar->activeSubControls & SC_ScrollBarSlider) != 0 &&
+                            (bar->state & (State_MouseOver | State_Sunken)) != 0;
+        colour.setAlphaF(active ? 0.7 : 0.45);
+        const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawRoundedRect(thumb, radius, radius);
+    }
+    painter->restore();
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                             QPainter* painter, const QWidget* widget) const {
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const QPalette& palette = option->palette;
+    const bool on = (option->state & State_On) != 0;
+    const bool partly = (option->state & State_NoChange) != 0;
+    const bool enabled = (option->state & State_Enabled) != 0;
+    const int side = std::min({checkBoxSide, option->rect.width(), option->rect.height()});
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(option->rect).center());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if ((option->state & State_HasFocus) != 0 && widget != nullptr && widget->hasFocus()) {
+        painter->setPen(QPen(Palette::focusRing().resolve(palette), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 5.5, 5.5);
+    }
+    QColor fill = on || partly ? Palette::accent().resolve(palette)
+                               : Palette::surface().resolve(palette);
+    if (!enabled) {
+        fill.setAlphaF(fill.alphaF() * 0.5);
+    }
+    painter->setPen(on || partly ? Qt::NoPen
+                                 : QPen(Palette::textTertiary().resolve(palette), 1));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    if (on || partly) {
+        painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        const qreal x = box.x();
+        const qreal y = box.y();
+        if (partly) {
+            painter->drawLine(QPointF(x + 4, y + side / 2.0), QPointF(x + side - 4, y + side / 2.0));
+        } else {
+            QPainterPath tick;
+            tick.moveTo(x + side * 0.25, y + side * 0.52);
+            tick.lineTo(x + side * 0.43, y + side * 0.70);
+            tick.lineTo(x + side * 0.76, y + side * 0.32);
+            painter->drawPath(tick);
+        }
+    }
+    painter->restore();
+}
+
+void KitStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* area = qobject_cast<QScrollArea*>(widget);
+        area != nullptr && area->accessibleName().isEmpty() &&
+        area->focusPolicy() == Qt::StrongFocus) {
+        area->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void applyKitStyle() {
+    QApplication::setStyle(new KitStyle);
+}
+
+} // namespace vantora

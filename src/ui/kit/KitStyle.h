@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace vantora {
+
+// The program's own drawing of the few stock controls every window still shows: scroll bars
+// are a thin rounded thumb over the page with no arrow buttons, and check boxes a rounded box
+// filled with the accent when on. Both take their colours from the kit's palette, so they look
+// the same in every window and follow light and dark like the kit's own controls.
+class KitStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    KitStyle();
+
+    // The scroll bar's thickness and the check box's side, in pixels.
+    static constexpr int scrollBarExtent = 10;
+    static constexpr int checkBoxSide = 16;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl sub, const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    // A scroll area that only holds a page takes no Tab stop of its own: focused, it would show
+    // nothing, and Tab already scrolls to the controls inside it. One the program names (a list
+    // the keyboard moves through) keeps its stop.
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+};
+
+// Installs the kit's style on the application.
+void applyKitStyle();
+
+} // namespace vantora

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/Schema.h"
+#include "plan/KeywordRow.h"
+#include "plan/RunRows.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+
+namespace vantora {
+namespace {
+
+ScoredKeyword search(const QString& text, double intent) {
+    ScoredKeyword keyword;
+    keyword.id = QUuid::createUuid();
+    keyword.candidate.text = text;
+    keyword.candidate.source = QStringLiteral("M");
+    keyword.judgment.intent = intent;
+    keyword.judgment.realism = 3;
+    keyword.judgment.kind = QStringLiteral("generic_category");
+    return keyword;
+}
+
+class RunRowsTest : public ::testing::Test {
+protected:
+    RunRowsTest() {
+        AnalysisResults results;
+        results.listing.appId = QStringLiteral("123");
+        results.listing.country = QStringLiteral("us");
+        results.listing.name = QStringLiteral("Tally Counter");
+        results.weights = Weights{0.55, 0.30, 0.15};
+        run = std::make_shared<AnalysisRun>(results);
+        ModelContext& context = store->mainContext();
+        context.insert(run);
+        for (const ScoredKeyword& keyword :
+             {search(QStringLiteral("habit tracker"), 0.9), search(QStringLiteral("tally"), 0.6),
+              search(QStringLiteral("counter"), 0.3)}) {
+            auto result = std::make_shared<KeywordResult>(keyword);
+            context.insert(result);
+            run->appendKeyword(result);
+        }
+    }
+
+    std::shared_ptr<KeywordResult> result(const QString& text) const {
+        for (const auto& stored : run->keywords()) {
+            if (stored->text() == text) {
+                return stored;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<ModelContainer> store = ModelContainer::inMemory(Schema::current());
+    std::shared_ptr<AnalysisRun> run;
+};
+
+// Whatever changed, the kept rows are the rows a fresh read gives, and each change is told.
+TEST_F(RunRowsTest, TheKeptRowsFollowEveryChangeOfTheRun) {
+    RunRows rows(run);
+    int told = 0;
+    QObject::connect(&rows, &Observable::changed, [&told] { ++told; });
+    ASSERT_EQ(rows.rows(), KeywordRow::rows(*run));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const QList<Step> steps{
+        {"a tick", [this] { result(QStringLiteral("tally"))->setSelected(true); }},
+        {"a tick taken back", [this] { result(QStringLiteral("tally"))->setSelected(false); }},
+        {"a new judgement", [this] { result(QStringLiteral("counter"))->setIntent(0.95); }},
+        {"a search added",
+         [this] {
+             auto added = std::make_shared<KeywordResult>(search(QStringLiteral("clicker"), 0.7));
+             store->mainContext().insert(added);
+             run->appendKeyword(added);
+         }},
+        {"a search removed",
+         [this] { store->mainContext().remove(result(QStringLiteral("habit tracker"))); }},
+        {"new weights", [this] { run->setWeightIntent(0.2); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = told;
+        step.change();
+        EXPECT_GT(told, before);
+        EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+    }
+}
+
+TEST_F(RunRowsTest, OfTwoResultsWithOneIdTheFirstHoldsTheTick) {
+    auto twin = std::make_shared<KeywordResult>(search(QStringLiteral("tally"), 0.6));
+    twin->setId(result(QStringLiteral("tally"))->id());
+    store->mainContext().insert(twin);
+    run->appendKeyword(twin);
+    RunRows rows(run);
+    ASSERT_EQ(rows.rows(), KeywordRow::rows(*run));
+    twin->setSelected(true);
+    EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+    result(QStringLiteral("tally"))->setSelected(true);
+    EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+}
+
+} // namespace
+} // namespace vantora

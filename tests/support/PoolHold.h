@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace vantora::test {
+
+class Latch;
+
+// Keeps every worker of the global thread pool busy until released, so work that code hands
+// to the pool waits there: a test sees the moment while the work is under way, instead of
+// racing it to that moment.
+class PoolHold {
+public:
+    PoolHold();
+    ~PoolHold();
+    PoolHold(const PoolHold&) = delete;
+    PoolHold& operator=(const PoolHold&) = delete;
+
+    // Lets the held workers go; the work that waited runs.
+    void release();
+
+private:
+    std::shared_ptr<Latch> m_released;
+};
+
+} // namespace vantora::test

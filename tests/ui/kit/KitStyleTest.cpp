@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QVBoxLayout>
+
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/Palette.h"
+
+namespace vantora {
+namespace {
+
+TEST(KitStyleTest, ScrollBarsAreAThinThumbOverThePageInBothSchemes) {
+    ASSERT_NE(qobject_cast<KitStyle*>(QApplication::style()), nullptr);
+    QWidget page;
+    page.resize(40, 200);
+    auto* bar = new QScrollBar(Qt::Vertical, &page);
+    bar->setRange(0, 300);
+    bar->setPageStep(100);
+    bar->setGeometry(20, 0, bar->sizeHint().width(), 200);
+    EXPECT_EQ(bar->width(), KitStyle::scrollBarExtent);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 300;
+    option.pageStep = 100;
+    option.sliderPosition = 0;
+    QStyle* style = bar->style();
+    // No arrow buttons: the thumb runs along the whole bar and is a quarter of it here.
+    EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine,
+                                      bar)
+                    .isEmpty());
+    EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine,
+                                      bar)
+                    .isEmpty());
+    const QRect thumb =
+        style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_EQ(thumb, QRect(0, 0, KitStyle::scrollBarExtent, 50));
+
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        const QImage image = test::renderWidget(page, dark, 1);
+        const QColor window = (dark ? test::darkPalette() : test::lightPalette()).color(QPalette::Window);
+        // The groove is the page itself; the thumb stands out from it.
+        EXPECT_EQ(QColor(image.pixel(25, 150)).rgb(), window.rgb());
+        EXPECT_EQ(QColor(image.pixel(20, 190)).rgb(), window.rgb());
+        EXPECT_NE(QColor(image.pixel(25, 25)).rgb(), window.rgb());
+    }
+}
+
+TEST(KitStyleTest, CheckBoxesAreFilledWithTheAccentWhenOn) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* on = new QCheckBox(QStringLiteral("Fetch top results and judge store fit"), &page);
+    on->setChecked(true);
+    auto* off = new QCheckBox(QStringLiteral("Allow publishing through MCP"), &page);
+    column->addWidget(on);
+    column->addWidget(off);
+    page.resize(page.sizeHint());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        const QImage image = test::renderWidget(page, dark, 1);
+        const QPalette palette = dark ? test::darkPalette() : test::lightPalette();
+        QStyleOptionButton option;
+        option.initFrom(on);
+        const QRect box =
+            on->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, on);
+        EXPECT_EQ(box.width(), KitStyle::checkBoxSide);
+        const QPoint inside = on->mapTo(&page, box.topLeft() + QPoint(box.width() / 2, 3));
+        EXPECT_EQ(QColor(image.pixel(inside)).rgb(), Palette::accent().resolve(palette).rgb());
+        const QPoint empty = off->mapTo(&page, box.topLeft() + QPoint(box.width() / 2, 3));
+        EXPECT_EQ(QColor(image.pixel(empty)).rgb(), Palette::surface().resolve(palette).rgb());
+    }
+}
+
+} // namespace
+} // namespace vantora
