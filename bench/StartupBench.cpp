@@ -133,6 +133,7 @@ struct Start {
     double wallMs = -1;
     double ownMs = -1;
     double residentMiB = -1;
+    double processorMs = -1;
     double idlePercent = -1;
 };
 
@@ -148,7 +149,8 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     program.start(QString::fromLocal8Bit(VANTORA_PROGRAM), {});
     Start start;
     QByteArray said;
-    const QRegularExpression line(QStringLiteral("first paint (-?\\d+) ms, resident (-?\\d+) KiB"));
+    const QRegularExpression line(
+        QStringLiteral("first paint (-?\\d+) ms, resident (-?\\d+) KiB, processor (-?\\d+) ms"));
     while (program.state() != QProcess::NotRunning && timer.elapsed() < 60'000) {
         program.waitForReadyRead(1000);
         said += program.readAllStandardError();
@@ -157,6 +159,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
             start.wallMs = double(timer.nsecsElapsed()) / 1e6;
             start.ownMs = found.captured(1).toDouble();
             start.residentMiB = found.captured(2).toDouble() / 1024;
+            start.processorMs = found.captured(3).toDouble();
             break;
         }
     }
@@ -186,7 +189,7 @@ void printRow(const char* what, const QList<double>& values, const char* unit) {
 }
 
 void measure(const char* title, const QProcessEnvironment& environment, const QString& socket) {
-    QList<double> wall, own, resident, idle;
+    QList<double> wall, own, resident, processor, idle;
     startOnce(environment, socket); // warm-up: the files come into the page cache
     for (int run = 0; run < kRuns; ++run) {
         const Start start = startOnce(environment, socket);
@@ -196,6 +199,7 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
         wall.append(start.wallMs);
         own.append(start.ownMs);
         resident.append(start.residentMiB);
+        processor.append(start.processorMs);
         idle.append(start.idlePercent);
     }
     std::printf("%s (%lld starts)%*s %9s %9s %9s\n", title, qint64(wall.size()),
@@ -203,6 +207,8 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     printRow("first paint, seen from outside", wall, "ms");
     printRow("first paint, process age", own, "ms");
     printRow("resident at first paint", resident, "MiB");
+    // On a shared, busy computer the wall times wait for a core; this is the work itself.
+    printRow("processor time to first paint", processor, "ms");
     printRow("idle, of one core over 10 s", idle, "%");
     std::fflush(stdout);
 }

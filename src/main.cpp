@@ -20,12 +20,31 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/WindowManager.h"
+
+namespace {
+
+// Without its store the program cannot work: it says why and ends.
+int refuseStore(const vantora::Error& error) {
+    const QString message = QStringLiteral("Could not open the Vantora database: ") + error.message();
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // Without a screen nobody could close the box, so the message on stderr must do.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The name the program was started by decides the mode, so argv is read before Qt sees it;
@@ -88,17 +107,7 @@ int main(int argc, char* argv[]) {
     try {
         services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
     } catch (const vantora::Error& error) {
-        const QString message =
-            QStringLiteral("Could not open the Vantora database: ") + error.message();
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        // Without a screen nobody could close the box, so the message on stderr must do.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
-        }
-        return 1;
+        return refuseStore(error);
     }
 
     vantora::WindowManager windows(*services);
@@ -106,7 +115,14 @@ int main(int argc, char* argv[]) {
     // a new window.
     QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &windows,
                      &vantora::WindowManager::handleRequest);
-    windows.restoreWindows(inBackground);
+    try {
+        windows.restoreWindows(inBackground);
+        // The store's pages were read through beside the windows being made; a damaged file
+        // is refused before the first window is drawn, as when it fails to open.
+        services->store().awaitPageCheck();
+    } catch (const vantora::Error& error) {
+        return refuseStore(error);
+    }
     // The first start's own link is handled like one handed over.
     services->startRequests().handle(request);
     vantora::fireAndForget(services->updater().checkForUpdates());

@@ -279,6 +279,7 @@ TEST_F(ModelContainerTest, AFileWithADamagedPageIsRefusedAndLeftUntouched) {
     try {
         auto store = openStore();
         store->mainContext().setAutosaveEnabled(true);
+        store->awaitPageCheck();
         ADD_FAILURE() << "opened and read "
                       << store->mainContext().count<KeywordResult>() << " results";
     } catch (const Error& error) {

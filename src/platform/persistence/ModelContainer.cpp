@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
+#include "platform/persistence/PageWalk.h"
 #include "platform/persistence/SqlText.h"
 
 namespace vantora {
@@ -27,16 +29,16 @@ QString nextConnectionName() {
     return QStringLiteral("vantora-store-%1").arg(++counter);
 }
 
-// Names read from the file reach SQL text only as quoted identifiers.
-QString sqlIdentifier(QString name) {
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 void execute(QSqlQuery& query, const QString& sql) {
     if (!query.exec(sql)) {
         throw Error(sqlErrorText(query.lastError()));
     }
+}
+
+// SQLite counts every change of the tables' definitions here.
+qint64 schemaCookie(QSqlQuery& query) {
+    execute(query, QStringLiteral("PRAGMA schema_version"));
+    return query.next() ? query.value(0).toLongLong() : -1;
 }
 
 } // namespace
@@ -48,6 +50,8 @@ ModelContainer::ModelContainer(const SchemaDescription& schema, QString path)
 
 ModelContainer::~ModelContainer() {
     m_context.reset();
+    // The walk has a connection of its own; it ends before the file is let go.
+    m_pageCheck.waitForFinished();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -95,45 +99,48 @@ std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescrip
             throw Error(sqlErrorText(db.lastError()));
         }
     }
+    if (!path.isEmpty()) {
+        container->startPageCheck();
+    }
     container->prepareSchema();
     container->m_context = std::make_unique<ModelContext>(
         container->m_schema, container->m_connectionName, container->m_path);
+    if (!path.isEmpty()) {
+        ModelContainer* self = container.get();
+        container->m_context->setWriteCheck([self] { return self->pageDamage(); });
+    }
     return container;
 }
 
 void ModelContainer::checkRead(const QSqlQuery& query) const {
     if (query.lastError().isValid()) {
-        throw Error(damageText(query));
+        throw Error(damageText(sqlErrorText(query.lastError())));
     }
 }
 
-QString ModelContainer::damageText(const QSqlQuery& query) const {
+QString ModelContainer::damageText(const QString& reason) const {
     return QStringLiteral("the store file %1 is damaged (%2) and was left as it is")
-        .arg(QDir::toNativeSeparators(m_path), sqlErrorText(query.lastError()));
+        .arg(QDir::toNativeSeparators(m_path), reason);
 }
 
-// Walks every page of every table and index once, so that a damaged page refuses the file
-// here rather than cutting a table short when it is read later. Counting reads no records, so
-// this costs a fraction of reading them.
-void ModelContainer::verifyPages() {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    execute(query, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
-                                  "WHERE type IN ('table', 'index') AND rootpage > 0"));
-    QStringList counts;
-    while (query.next()) {
-        const QString table = sqlIdentifier(query.value(2).toString());
-        counts.append(query.value(0).toString() == QLatin1String("table")
-                          ? QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(table)
-                          : QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
-                                .arg(table, sqlIdentifier(query.value(1).toString())));
+// A large store takes a while to read through; the walk goes on beside the start-up, and the
+// first write waits for it.
+void ModelContainer::startPageCheck() {
+    m_pageCheck = QtConcurrent::run(&PageWalk::run, m_path);
+}
+
+std::optional<QString> ModelContainer::pageDamage() {
+    if (!m_pageCheck.isValid()) {
+        return std::nullopt;
     }
-    checkRead(query);
-    for (const QString& count : std::as_const(counts)) {
-        if (!query.exec(count) || !query.next()) {
-            throw Error(damageText(query));
-        }
+    const QString reason = m_pageCheck.result();
+    return reason.isEmpty() ? std::nullopt : std::optional(damageText(reason));
+}
+
+void ModelContainer::awaitPageCheck() {
+    if (const std::optional<QString> damage = pageDamage()) {
+        m_context->markDamaged(*damage);
+        throw Error(*damage);
     }
 }
 
@@ -167,11 +174,11 @@ void ModelContainer::prepareSchema() {
                     .arg(version.isEmpty() ? QStringLiteral("(none)") : version, m_schema.version));
         }
     }
-    verifyPages();
     if (!db.transaction()) {
         throw Error(sqlErrorText(db.lastError()));
     }
     try {
+        const qint64 cookie = schemaCookie(query);
         execute(query, QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (key TEXT PRIMARY KEY, "
                                       "value TEXT NOT NULL)")
                            .arg(metaTable));
@@ -185,6 +192,12 @@ void ModelContainer::prepareSchema() {
         for (const EntityDescription* entity : m_schema.entities) {
             for (const QString& statement : EntityTable(*entity).createStatements()) {
                 execute(query, statement);
+            }
+        }
+        // A file of an older version gains its new tables here; that write waits for the walk.
+        if (!tables.isEmpty() && schemaCookie(query) != cookie) {
+            if (const std::optional<QString> damage = pageDamage()) {
+                throw Error(*damage);
             }
         }
         if (!db.commit()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include <QFuture>
 #include <QString>
 
 #include "platform/persistence/SchemaDescription.h"
@@ -32,20 +34,28 @@ public:
     const SchemaDescription& schema() const { return m_schema; }
     // The file path, or the empty text for a store in memory.
     const QString& path() const { return m_path; }
+    // Every page of the file is read once on a worker thread from the moment it opens, while
+    // the program goes on starting; nothing is written to the file before that walk has ended
+    // well. Waits for the walk and throws vantora::Error when it found a damaged page, after
+    // which the file is never written.
+    void awaitPageCheck();
 
 private:
     ModelContainer(const SchemaDescription& schema, QString path);
     static std::unique_ptr<ModelContainer>
     openDatabase(const SchemaDescription& schema, const QString& path, const QString& databaseName);
     void prepareSchema();
-    void verifyPages();
+    void startPageCheck();
+    // The damage the page walk found, as the sentence the program shows; waits for the walk.
+    std::optional<QString> pageDamage();
     void checkRead(const QSqlQuery& query) const;
-    QString damageText(const QSqlQuery& query) const;
+    QString damageText(const QString& reason) const;
 
     const SchemaDescription& m_schema;
     QString m_path;
     QString m_connectionName;
     std::unique_ptr<ModelContext> m_context;
+    QFuture<QString> m_pageCheck;
 };
 
 } // namespace vantora

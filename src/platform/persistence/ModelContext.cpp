@@ -345,7 +345,24 @@ std::shared_ptr<PersistentModel> ModelContext::model(const PersistentIdentifier&
     return nullptr;
 }
 
+void ModelContext::setWriteCheck(std::function<std::optional<QString>()> check) {
+    m_writeCheck = std::move(check);
+}
+
+void ModelContext::markDamaged(const QString& damage) {
+    if (m_damage.isEmpty()) {
+        m_damage = damage;
+        qWarning("Vantora store: %s", qUtf8Printable(m_damage));
+    }
+}
+
 void ModelContext::save() {
+    if (m_writeCheck && hasChanges()) {
+        const auto check = std::exchange(m_writeCheck, nullptr);
+        if (const std::optional<QString> damage = check()) {
+            markDamaged(*damage);
+        }
+    }
     if (!m_damage.isEmpty()) {
         // Writing into a damaged file would bury what a repair could still recover.
         noteSaveFailed(m_damage);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QList>
@@ -96,6 +98,11 @@ public:
         return std::static_pointer_cast<T>(object);
     }
 
+    // Asked once, before the first write: a sentence it returns marks the file damaged.
+    void setWriteCheck(std::function<std::optional<QString>()> check);
+    // From now on nothing is written to the file; damage says why, and each save fails with it.
+    void markDamaged(const QString& damage);
+
     bool isAutosaveEnabled() const { return m_autosave; }
     // Turning autosave on with unsaved changes schedules a save for them.
     void setAutosaveEnabled(bool enabled);
@@ -160,6 +167,7 @@ private:
     QString m_saveError;
     // Set once a read found the file damaged: from then on nothing is written to it.
     QString m_damage;
+    std::function<std::optional<QString>()> m_writeCheck;
 };
 
 } // namespace vantora

@@ -50,7 +50,9 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     m_analysis.ranks().load(appId);
     fireAndForget(m_asc.readPerformanceFile(appId));
     m_analysis.appInfo().request({appId}, storefront());
-    refresh();
+    // The cards weigh every followed search against both listings, and the page hands over its
+    // listings right after it is made: they are drawn once, at the next turn, with those.
+    m_refresher->request();
 }
 
 QString TrackingSection::storefront() const {

@@ -46,7 +46,7 @@ WeakFitGrid::WeakFitGrid(QWidget* parent)
 
 void WeakFitGrid::setItems(QList<WeakFitItem> items) {
     m_items = std::move(items);
-    m_laidOutWidth = -1;
+    m_layouts.clear();
     const QStringList first = [this] {
         QStringList texts;
         for (qsizetype index = 0; index < std::min<qsizetype>(m_items.size(), 3); ++index) {
@@ -60,34 +60,53 @@ void WeakFitGrid::setItems(QList<WeakFitItem> items) {
     update();
 }
 
-const QList<QRect>& WeakFitGrid::tilesFor(int width) const {
-    if (width == m_laidOutWidth) {
-        return m_tiles;
+void WeakFitGrid::forgetLayouts() {
+    m_layouts.clear();
+    m_reasonHeights.clear();
+}
+
+int WeakFitGrid::reasonHeight(const QString& reason, int textWidth) const {
+    QHash<QString, int>& heights = m_reasonHeights[textWidth];
+    const auto known = heights.constFind(reason);
+    if (known != heights.constEnd()) {
+        return *known;
     }
-    m_laidOutWidth = width;
-    m_tiles.clear();
-    m_tiles.reserve(m_items.size());
+    const QFontMetrics metrics(weakFitReasonFont(font()));
+    const int height =
+        metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, reason).height();
+    heights.insert(reason, height);
+    return height;
+}
+
+const WeakFitGrid::Layout& WeakFitGrid::layoutFor(int width) const {
+    m_lastWidth = width;
+    const auto known = m_layouts.constFind(width);
+    if (known != m_layouts.constEnd()) {
+        return *known;
+    }
+    // Widths a resize passed through are not asked for again; a handful is plenty.
+    if (m_layouts.size() >= 8) {
+        m_layouts.clear();
+    }
+    Layout& layout = m_layouts[width];
+    layout.tiles.reserve(m_items.size());
     const int column = std::max(1, (width - weakFitGap) / 2);
     const int textWidth = weakFitTextWidth(column);
     const QFontMetrics search(weakFitSearchFont(font()));
-    const QFontMetrics reason(weakFitReasonFont(font()));
     int top = 0;
     for (qsizetype index = 0; index < m_items.size(); index += 2) {
         int rowHeight = 0;
         for (qsizetype side = 0; side < 2 && index + side < m_items.size(); ++side) {
-            const int reasonHeight =
-                reason.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap,
-                                    m_items[index + side].reason)
-                    .height();
-            const int textHeight = search.height() + weakFitLineGap + reasonHeight;
+            const int textHeight = search.height() + weakFitLineGap +
+                                   reasonHeight(m_items[index + side].reason, textWidth);
             const int height = 2 * weakFitPadY + std::max(weakFitGlyph, textHeight);
-            m_tiles.append(QRect(side == 0 ? 0 : column + weakFitGap, top, column, height));
+            layout.tiles.append(QRect(side == 0 ? 0 : column + weakFitGap, top, column, height));
             rowHeight = std::max(rowHeight, height);
         }
         top += rowHeight + weakFitGap;
     }
-    m_laidOutHeight = m_tiles.isEmpty() ? 0 : top - weakFitGap;
-    return m_tiles;
+    layout.height = layout.tiles.isEmpty() ? 0 : top - weakFitGap;
+    return layout;
 }
 
 QRect WeakFitGrid::tileRect(qsizetype index) const {
@@ -96,12 +115,11 @@ QRect WeakFitGrid::tileRect(qsizetype index) const {
 }
 
 int WeakFitGrid::heightForWidth(int width) const {
-    tilesFor(width);
-    return m_laidOutHeight;
+    return layoutFor(width).height;
 }
 
 QSize WeakFitGrid::sizeHint() const {
-    const int width = m_laidOutWidth > 0 ? m_laidOutWidth : 560;
+    const int width = m_lastWidth > 0 ? m_lastWidth : 560;
     return {width, heightForWidth(width)};
 }
 
@@ -141,7 +159,7 @@ bool WeakFitGrid::event(QEvent* event) {
 void WeakFitGrid::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_laidOutWidth = -1;
+        forgetLayouts();
         updateGeometry();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -34,14 +35,25 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The tiles laid out for a width, kept until the width, the items or the fonts change.
-    const QList<QRect>& tilesFor(int width) const;
+    struct Layout {
+        QList<QRect> tiles;
+        int height = 0;
+    };
+
+    // The tiles laid out for a width, kept until the items or the fonts change. A layout pass
+    // asks for the heights at a few widths in turn (with and without a scroll bar, the
+    // narrowest), so each of them is kept rather than only the last.
+    const Layout& layoutFor(int width) const;
+    const QList<QRect>& tilesFor(int width) const { return layoutFor(width).tiles; }
+    // The wrapped height of a reason at a text width; reasons repeat across searches.
+    int reasonHeight(const QString& reason, int textWidth) const;
+    void forgetLayouts();
     qsizetype tileAt(const QPoint& point) const;
 
     QList<WeakFitItem> m_items;
-    mutable int m_laidOutWidth = -1;
-    mutable QList<QRect> m_tiles;
-    mutable int m_laidOutHeight = 0;
+    mutable QHash<int, Layout> m_layouts;
+    mutable QHash<int, QHash<QString, int>> m_reasonHeights;
+    mutable int m_lastWidth = -1;
 };
 
 } // namespace vantora

@@ -42,10 +42,15 @@ QWidget* draftsValue(const std::optional<QString>& value, DynamicColor colour, Q
 
 AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
                                  LocaleChange planChange, QWidget* parent)
+    : AIDraftsSection(
+          context, std::move(app), [planChange] { return planChange; }, parent) {}
+
+AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                                 std::function<LocaleChange()> workOutPlanChange, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_app(std::move(app))
-    , m_planChange(std::move(planChange)) {
+    , m_workOutPlanChange(std::move(workOutPlanChange)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -59,6 +64,13 @@ void AIDraftsSection::setPlanChange(const LocaleChange& change) {
         m_planChange = change;
         rebuild();
     }
+}
+
+const LocaleChange& AIDraftsSection::planChange() {
+    if (!m_planChange) {
+        m_planChange = m_workOutPlanChange();
+    }
+    return *m_planChange;
 }
 
 void AIDraftsSection::rebuild() {
@@ -148,8 +160,8 @@ QWidget* AIDraftsSection::draftRow(const PlanDraft& draft, QWidget* parent) {
         {QStringLiteral("Title"), liveName,
          m_app->liveName(storefront).value_or(m_app->displayName(storefront)), draft.name},
         {QStringLiteral("Subtitle"), liveSubtitle,
-         m_planChange.subtitle ? m_planChange.subtitle : liveSubtitle, draft.subtitle},
-        {QStringLiteral("Keywords"), liveKeywords, m_planChange.keywords, draft.keywords},
+         planChange().subtitle ? planChange().subtitle : liveSubtitle, draft.subtitle},
+        {QStringLiteral("Keywords"), liveKeywords, planChange().keywords, draft.keywords},
     };
     for (int i = 0; i < rows.size(); ++i) {
         const DraftGridRow& entry = rows[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,10 @@ class AIDraftsSection : public QWidget {
 public:
     AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app, LocaleChange planChange,
                     QWidget* parent = nullptr);
+    // Working out the Plan's fields means building the Plan; without drafts nothing shows them,
+    // so they are asked for only when a draft row is drawn.
+    AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
+                    std::function<LocaleChange()> workOutPlanChange, QWidget* parent = nullptr);
 
     // Why the last save of a draft change did not reach the disk; empty when it did.
     QString saveFailure() const { return m_saveFailure; }
@@ -38,10 +43,12 @@ public:
 private:
     void rebuild();
     QWidget* draftRow(const PlanDraft& draft, QWidget* parent);
+    const LocaleChange& planChange();
 
     ScreenContext m_context;
     std::shared_ptr<TrackedApp> m_app;
-    LocaleChange m_planChange;
+    std::optional<LocaleChange> m_planChange;
+    std::function<LocaleChange()> m_workOutPlanChange;
     QString m_saveFailure;
     QPointer<QDialog> m_editSheet;
 };

@@ -108,7 +108,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     lastWrite->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_lastWriteBox);
 
-    m_drafts = new AIDraftsSection(m_context, m_app, planChange(), this);
+    m_drafts = new AIDraftsSection(m_context, m_app, [this] { return planChange(); }, this);
     column->addWidget(m_drafts);
 
     for (QObject* source : std::initializer_list<QObject*>{

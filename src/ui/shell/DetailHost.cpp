@@ -24,8 +24,14 @@ DetailHost::DetailHost(ScreenContext context, QWidget* parent)
     refresh();
 }
 
+void DetailHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void DetailHost::refresh() {
-    if (m_building) {
+    // Under the sign-in gate the column is hidden: its page is made when it is shown.
+    if (m_building || !isVisibleTo(window())) {
         return;
     }
     const WindowModel& window = m_context.window;

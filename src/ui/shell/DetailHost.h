@@ -29,8 +29,10 @@ public:
     // Builds the page the model calls for when it differs from the one shown.
     void refresh();
 
-private:
+protected:
+    void showEvent(QShowEvent* event) override;
 
+private:
     ScreenContext m_context;
     NextTurn m_later{[this] { refresh(); }};
     QPointer<QWidget> m_page;

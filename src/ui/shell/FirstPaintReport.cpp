@@ -54,6 +54,16 @@ qint64 FirstPaintReport::processAgeMs() {
     return qint64((upSeconds - double(startTicks) / ticks) * 1000);
 }
 
+qint64 FirstPaintReport::processorMs() {
+    // utime and stime, in clock ticks, are the 14th and 15th fields.
+    const qint64 user = firstPaintStatField(14);
+    const qint64 system = firstPaintStatField(15);
+    if (user < 0 || system < 0) {
+        return -1;
+    }
+    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 qint64 FirstPaintReport::residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -82,8 +92,9 @@ bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event) {
 
 void FirstPaintReport::report() {
     qApp->removeEventFilter(this);
-    std::fprintf(stderr, "first paint %lld ms, resident %lld KiB\n",
-                 static_cast<long long>(processAgeMs()), static_cast<long long>(residentKiB()));
+    std::fprintf(stderr, "first paint %lld ms, resident %lld KiB, processor %lld ms\n",
+                 static_cast<long long>(processAgeMs()), static_cast<long long>(residentKiB()),
+                 static_cast<long long>(processorMs()));
     std::fflush(stderr);
     deleteLater();
 }

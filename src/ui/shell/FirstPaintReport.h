@@ -17,6 +17,8 @@ public:
 
     // Milliseconds since this process started, from the kernel's own start time.
     static qint64 processAgeMs();
+    // Processor time this process has used so far, its own and the kernel's on its behalf.
+    static qint64 processorMs();
     // Resident memory of this process in kibibytes.
     static qint64 residentKiB();
 

@@ -24,6 +24,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PaneSplitter.h"
 #include "ui/kit/WindowWidthReader.h"
+#include "ui/shell/AfterFirstPaint.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
 #include "ui/shell/ScreenFactory.h"
@@ -95,8 +96,9 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     m_presenters = new WindowPresenters(context, this);
     new SaveFailureAlert(services.store().mainContext(), this);
     connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
-    m_session->runDailyChecks(*m_steps);
     refreshAccount();
+    // The checks read every app's followed searches; they start once the window is on screen.
+    new AfterFirstPaint(this, [this] { m_session->runDailyChecks(*m_steps); });
 }
 
 MainWindow::~MainWindow() {

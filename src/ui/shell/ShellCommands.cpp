@@ -196,7 +196,9 @@ void ShellCommands::populate(QMenuBar* bar) {
     QMap<MenuName, QMenu*> menus;
     for (const MenuName name : {MenuName::Application, MenuName::File, MenuName::View,
                                 MenuName::App, MenuName::Help}) {
-        menus.insert(name, bar->addMenu(shellMenuTitle(name)));
+        QMenu* menu = bar->addMenu(shellMenuTitle(name));
+        connect(menu, &QMenu::aboutToShow, this, [this] { apply(context(true)); });
+        menus.insert(name, menu);
     }
     QMenu* application = menus.value(MenuName::Application);
     application->addAction(m_about);
@@ -204,7 +206,7 @@ void ShellCommands::populate(QMenuBar* bar) {
     file->addAction(m_newWindow);
     QMenu* view = menus.value(MenuName::View);
     MenuName previous = MenuName::Application;
-    for (const MenuItem& item : menuItems(context())) {
+    for (const MenuItem& item : menuItems(context(false))) {
         QMenu* menu = menus.value(item.menu);
         if (item.menu != previous && item.menu == MenuName::File) {
             file->addSeparator();
@@ -230,6 +232,10 @@ void ShellCommands::populate(QMenuBar* bar) {
 }
 
 MenuContext ShellCommands::context() const {
+    return context(true);
+}
+
+MenuContext ShellCommands::context(bool weighUncheckedSearches) const {
     MenuContext context;
     const AnalysisSession& analysis = m_services.analysis();
     MainWindow* window = m_keyWindow ? m_keyWindow() : nullptr;
@@ -250,7 +256,8 @@ MenuContext ShellCommands::context() const {
     if (context.window) {
         if (const auto app = context.window->selectedApp()) {
             context.hasUncheckedSearches =
-                !m_rankCheck->isChecking(app->appId()) && analysis.hasUncheckedSearches(*app);
+                !m_rankCheck->isChecking(app->appId()) &&
+                (!weighUncheckedSearches || analysis.hasUncheckedSearches(*app));
         }
     }
     return context;
@@ -267,7 +274,10 @@ void ShellCommands::keyWindowChanged() {
 }
 
 void ShellCommands::refresh() {
-    const MenuContext now = context();
+    apply(context(false));
+}
+
+void ShellCommands::apply(const MenuContext& now) {
     if (now.screenshotsInFront && !m_followsScreenshots) {
         // The viewer model is made with its window; from then on it lives as long as the
         // services, so one connection serves.

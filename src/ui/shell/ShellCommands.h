@@ -40,7 +40,9 @@ public:
 
     // What the titles and enabled states follow now.
     MenuContext context() const;
-    // Recomputes titles and enabled states; every observed change calls it.
+    // Recomputes titles and enabled states; every observed change calls it. Whether the app has
+    // searches left to check means reading its analyses, so that one state is worked out when a
+    // menu opens, and again when its command is performed.
     void refresh();
     // Performs a command on the key window as it stands now.
     void perform(MenuCommand command);
@@ -56,6 +58,8 @@ signals:
 
 private:
     QAction* makeAction(const QString& title, const QString& shortcut);
+    MenuContext context(bool weighUncheckedSearches) const;
+    void apply(const MenuContext& now);
     void exportPlan(MainWindow* window);
 
     AppServices& m_services;

@@ -1,0 +1,65 @@
+#include "ui/shell/AfterFirstPaint.h"
+
+#include <utility>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace vantora {
+
+namespace {
+
+// A window not shown gets its call after the first of these; one shown but not yet drawn (a slow
+// start on a busy computer, a window on another desktop) is waited for up to the last.
+constexpr int afterFirstPaintPollMs = 1000;
+constexpr int afterFirstPaintLatestPolls = 10;
+
+} // namespace
+
+AfterFirstPaint::AfterFirstPaint(QWidget* window, std::function<void()> call)
+    : QObject(window)
+    , m_window(window)
+    , m_call(std::move(call)) {
+    // Any widget of the window may be the first painted; the filter goes with the call.
+    qApp->installEventFilter(this);
+    QTimer::singleShot(afterFirstPaintPollMs, this, &AfterFirstPaint::poll);
+}
+
+void AfterFirstPaint::poll() {
+    if (m_queued || !m_call) {
+        return;
+    }
+    ++m_polls;
+    const bool onScreen = m_window->isVisible() && !m_window->isMinimized();
+    if (onScreen && m_polls < afterFirstPaintLatestPolls) {
+        QTimer::singleShot(afterFirstPaintPollMs, this, &AfterFirstPaint::poll);
+        return;
+    }
+    run();
+}
+
+bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_queued && event->type() == QEvent::Paint) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == m_window) {
+            m_queued = true;
+            // The picture reaches the screen when this paint returns; the call follows.
+            QTimer::singleShot(0, this, &AfterFirstPaint::run);
+        }
+    }
+    return false;
+}
+
+void AfterFirstPaint::run() {
+    if (!m_call) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    const std::function<void()> call = std::exchange(m_call, nullptr);
+    deleteLater();
+    call();
+}
+
+} // namespace vantora
