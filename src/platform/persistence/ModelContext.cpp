@@ -288,6 +288,13 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) {
         m_dirty.insert(member.get());
     }
     noteContextChanged();
+    QSet<const EntityDescription*> entities;
+    for (const auto& member : std::as_const(graph)) {
+        if (!entities.contains(&member->entity())) {
+            entities.insert(&member->entity());
+            emit entityChanged(&member->entity());
+        }
+    }
 }
 
 void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
@@ -329,6 +336,7 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
     }
     emit object->changed();
     noteContextChanged();
+    emit entityChanged(&entity);
 }
 
 bool ModelContext::hasChanges() const {
@@ -484,6 +492,7 @@ void ModelContext::setAutosaveEnabled(bool enabled) {
 void ModelContext::noteObjectChanged(PersistentModel* object) {
     m_dirty.insert(object);
     noteContextChanged();
+    emit entityChanged(&object->entity());
 }
 
 void ModelContext::noteContextChanged() {

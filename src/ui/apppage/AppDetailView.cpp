@@ -133,8 +133,9 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     connect(&services.analysis(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.account(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
-    connect(&services.store().mainContext(), &ModelContext::changed, this,
-            &AppDetailView::refresh);
+    // The app tells of its own fields and of runs joining or leaving it; a run tells the
+    // store of its storefront, date and weights, which choose the run and name it.
+    services.store().mainContext().onChangeOf<AnalysisRun>(this, [this] { refresh(); });
     // A period chosen in any window shows here too.
     services.defaults().observe(appPagePeriodKey, this, [this] { refresh(); });
 

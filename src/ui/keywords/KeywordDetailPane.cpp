@@ -14,8 +14,7 @@
 #include "appstore/AppInfoStore.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
-#include "platform/persistence/ModelContainer.h"
-#include "platform/persistence/ModelContext.h"
+#include "plan/RunRows.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/kit/LayoutClearing.h"
@@ -276,13 +275,16 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_context(context)
     , m_run(std::move(run))
     , m_app(std::move(app))
+    , m_rows(new RunRows(m_run, this))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* later = new NextTurn([this] { refresh(); }, this);
     later->follow(m_context.window);
     later->followStores(m_context.services.analysis());
-    connect(&m_context.services.store().mainContext(), &ModelContext::changed, later,
-            &NextTurn::request);
+    // The pane shows one row of the run and the app's live texts: it follows those two, and a
+    // tick elsewhere in the run changes one kept row rather than having the run read again.
+    connect(m_rows, &Observable::changed, later, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, later, &NextTurn::request);
     refresh();
 }
 
@@ -303,7 +305,7 @@ void KeywordDetailPane::hideEvent(QHideEvent* event) {
 
 void KeywordDetailPane::refresh() {
     const QSet<QUuid> selection = m_context.window.keywordSelection();
-    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
+    const QList<KeywordRow>& rows = m_rows->rows();
     const KeywordRow* row = nullptr;
     if (selection.size() == 1) {
         for (const KeywordRow& candidate : rows) {

@@ -181,8 +181,8 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     connect(window, &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.analysis(), &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.updater(), &Observable::changed, this, &SidebarView::refreshUpdate);
-    connect(&context.services.store().mainContext(), &ModelContext::changed, this,
-            [this] { m_later.request(); });
+    context.services.store().mainContext().onChangeOf<TrackedApp, Exploration>(
+        this, [this] { m_later.request(); });
     reload();
     refreshUpdate();
 }

@@ -15,6 +15,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
+#include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
@@ -98,6 +99,30 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     arrival.exec();
     EXPECT_TRUE(sidebar.exploreRow()->isSelected());
     EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+}
+
+// Apps and explorations joining the store or renamed reach the switchers at the next turn.
+TEST(SidebarViewTest, TheSwitchersFollowTheAppsAndExplorationsOfTheStore) {
+    ShellFixture fixture;
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
+    sidebar.show();
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    ASSERT_TRUE(test::waitUntil([&] { return sidebar.appSwitcher()->isVisible(); }));
+    EXPECT_FALSE(sidebar.emptyState()->isVisible());
+    model.open(app);
+    app->setName(QStringLiteral("Tally"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return sidebar.appSwitcher()->button()->name() == QStringLiteral("Tally"); }));
+
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep"), QStringLiteral("us"));
+    model.openExploration(exploration->id());
+    exploration->setName(QStringLiteral("Rain"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return sidebar.exploreSwitcher()->button()->name() == QStringLiteral("Rain"); }));
+
+    fixture.context().remove(app);
+    ASSERT_TRUE(test::waitUntil([&] { return sidebar.emptyState()->isVisible(); }));
 }
 
 // From the keyboard a row opens with Return or Enter as well as Space.
