@@ -48,7 +48,9 @@ public:
     QCoro::Task<void> track();
 
 private:
+    // Shows the account's apps with their ticks and icons.
     void rebuildRows();
+    void makeRows();
     void refresh();
     void requestIcons();
     QCoro::Task<void> loadOnAppearance();
@@ -72,6 +74,7 @@ private:
     ErrorLine* m_errorLine;
     WideButton* m_track;
     QList<QString> m_rowIds;
+    QList<QAbstractButton*> m_appRows;
 };
 
 } // namespace vantora
