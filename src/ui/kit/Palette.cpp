@@ -177,4 +177,54 @@ const DynamicColor& Palette::rowHover() {
     return token;
 }
 
+const DynamicColor& Palette::onSolid() {
+    static const DynamicColor token(QColor(255, 255, 255), QColor(255, 255, 255));
+    return token;
+}
+
+const DynamicColor& Palette::onSolidSoft() {
+    static const DynamicColor token(QColor(255, 255, 255, 204), QColor(255, 255, 255, 204));
+    return token;
+}
+
+const DynamicColor& Palette::markOnLight() {
+    static const DynamicColor token(QColor(28, 28, 30), QColor(28, 28, 30));
+    return token;
+}
+
+const DynamicColor& Palette::clear() {
+    static const DynamicColor token(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0));
+    return token;
+}
+
+const DynamicColor& Palette::avatarTop() {
+    static const DynamicColor token(QColor(77, 163, 255), QColor(77, 163, 255));
+    return token;
+}
+
+const DynamicColor& Palette::segmentShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 20), QColor(0, 0, 0, 20));
+    return token;
+}
+
+const DynamicColor& Palette::segmentEdge() {
+    static const DynamicColor token(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
+    return token;
+}
+
+const DynamicColor& Palette::switcherShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 13), QColor(0, 0, 0, 13));
+    return token;
+}
+
+const DynamicColor& Palette::headerShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 26), QColor(0, 0, 0, 26));
+    return token;
+}
+
+const DynamicColor& Palette::scrim() {
+    static const DynamicColor token(QColor(0, 0, 0, 71), QColor(0, 0, 0, 71));
+    return token;
+}
+
 } // namespace vantora
