@@ -83,7 +83,7 @@ void ScreenshotTile::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setClipPath(shape);
     if (m_image.isNull()) {
-        painter.fillPath(shape, DynamicColor::rgb(237, 237, 240, 1, 58, 58, 60, 1).resolve(dark));
+        painter.fillPath(shape, Palette::placeholder().resolve(dark));
     } else {
         painter.drawImage(QRectF(rect()), m_image);
     }

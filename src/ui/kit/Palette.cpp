@@ -227,4 +227,24 @@ const DynamicColor& Palette::scrim() {
     return token;
 }
 
+const DynamicColor& Palette::pictureGround() {
+    static const DynamicColor token = DynamicColor::rgb(236, 236, 236, 1.0, 30, 30, 30, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalGold() {
+    static const DynamicColor token = DynamicColor::rgb(201, 154, 6, 1.0, 245, 200, 66, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalSilver() {
+    static const DynamicColor token = DynamicColor::rgb(142, 148, 155, 1.0, 199, 204, 209, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalBronze() {
+    static const DynamicColor token = DynamicColor::rgb(168, 98, 43, 1.0, 217, 144, 90, 1.0);
+    return token;
+}
+
 } // namespace vantora

@@ -60,6 +60,12 @@ public:
     static const DynamicColor& headerShadow();
     // The dim behind a mark drawn over a picture.
     static const DynamicColor& scrim();
+    // The ground behind a picture shown large.
+    static const DynamicColor& pictureGround();
+    // The first three places of a ranking.
+    static const DynamicColor& medalGold();
+    static const DynamicColor& medalSilver();
+    static const DynamicColor& medalBronze();
 };
 
 } // namespace vantora
