@@ -187,21 +187,9 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     refreshUpdate();
 }
 
-UpdateAvailableButton* SidebarView::updateButton() const {
-    return m_updateButton;
-}
-
-SidebarSectionRow* SidebarView::sectionRow(RunTab tab) const {
-    for (const auto& [rowTab, row] : m_sectionRows) {
-        if (rowTab == tab) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 QWidget* SidebarView::buildEmptyState() {
     auto* state = new QWidget(this);
+    state->setObjectName(QStringLiteral("sidebarEmptyState"));
     auto* layout = new QVBoxLayout(state);
     layout->setContentsMargins(10, 20, 10, 20);
     layout->setSpacing(8);
