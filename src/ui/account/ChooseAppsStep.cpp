@@ -164,6 +164,8 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     layout->addWidget(m_track, 0, Qt::AlignHCenter);
     layout->addSpacing(26);
 
+    m_select->setObjectName(QStringLiteral("selectApps"));
+    m_track->setObjectName(QStringLiteral("trackApps"));
     connect(m_select, &QAbstractButton::clicked, this, &ChooseAppsStep::selectAllOrNone);
     connect(m_byLink, &QAbstractButton::clicked, this, [byLink = std::move(byLink)] {
         if (byLink) {

@@ -37,9 +37,6 @@ public:
     ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, ArtworkSource& artwork, Done done,
                    std::function<void()> byLink, QWidget* parent = nullptr);
 
-    AppPicks& picks() { return m_picks; }
-    WideButton* trackButton() const { return m_track; }
-    QAbstractButton* selectButton() const { return m_select; }
     QString errorText() const;
     // Toggles the app with the id, as a click on its row does.
     void toggle(const QString& id);
