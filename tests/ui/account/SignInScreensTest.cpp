@@ -383,13 +383,19 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
                         [&finished](QList<std::shared_ptr<TrackedApp>>) { ++finished; }, {});
     step.resize(720, 514);
-    EXPECT_FALSE(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->isEnabled());
+    const auto track = [&step] {
+        return step.findChild<QAbstractButton*>(QStringLiteral("trackApps"));
+    };
+    const auto select = [&step] {
+        return step.findChild<QAbstractButton*>(QStringLiteral("selectApps"));
+    };
+    EXPECT_FALSE(track()->isEnabled());
     step.toggle("12");
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(), "Track 1 App");
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("selectApps"))->text(), "Select All");
+    EXPECT_EQ(track()->text(), "Track 1 App");
+    EXPECT_EQ(select()->text(), "Select All");
     step.selectAllOrNone();
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(), "Track 2 Apps");
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("selectApps"))->text(), "Select None");
+    EXPECT_EQ(track()->text(), "Track 2 Apps");
+    EXPECT_EQ(select()->text(), "Select None");
     test::saveShots(step, "account-step-choose-apps");
     EXPECT_EQ(finished, 0);
 }
@@ -429,7 +435,8 @@ TEST_F(SignInScreensTest, ChooseAppsKeepsTheFocusedRowAndTheScrollThroughUpdates
     bar->setValue(bar->maximum());
     row->setFocus(Qt::TabFocusReason);
     QTest::keyClick(row, Qt::Key_Space);
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(), QStringLiteral("Track 1 App"));
+    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(),
+              QStringLiteral("Track 1 App"));
 
     AppInfo info;
     info.id = QStringLiteral("19");
