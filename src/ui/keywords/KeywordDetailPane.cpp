@@ -13,8 +13,11 @@
 #include "app/WindowModel.h"
 #include "appstore/AppInfoStore.h"
 #include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/RunRows.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/kit/LayoutClearing.h"
@@ -281,10 +284,13 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     auto* later = new NextTurn([this] { refresh(); }, this);
     later->follow(m_context.window);
     later->followStores(m_context.services.analysis());
-    // The pane shows one row of the run and the app's live texts: it follows those two, and a
-    // tick elsewhere in the run changes one kept row rather than having the run read again.
+    // The pane shows one row of the run and the app's live texts, read from the app or from
+    // its listings: it follows those, and a tick elsewhere in the run changes one kept row
+    // rather than having the run read again.
     connect(m_rows, &Observable::changed, later, &NextTurn::request);
     connect(m_app.get(), &Observable::changed, later, &NextTurn::request);
+    m_context.services.store().mainContext().onChangeOf<ListingSnapshot>(
+        later, [later] { later->request(); });
     refresh();
 }
 

@@ -15,7 +15,9 @@
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
 #include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
 #include "model/Exploration.h"
+#include "model/ListingSnapshot.h"
 #include "platform/MotionPreference.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
@@ -181,7 +183,9 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     connect(window, &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.analysis(), &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.updater(), &Observable::changed, this, &SidebarView::refreshUpdate);
-    context.services.store().mainContext().onChangeOf<TrackedApp, Exploration>(
+    // The switchers name each app by its live listing, else by its newest run's.
+    ModelContext& store = context.services.store().mainContext();
+    store.onChangeOf<TrackedApp, ListingSnapshot, AnalysisRun, Exploration>(
         this, [this] { m_later.request(); });
     reload();
     refreshUpdate();
