@@ -160,6 +160,28 @@ bool writeParts(std::span<const QByteArray> parts, int fd) {
     return true;
 }
 
+qsizetype sendWithoutWaiting(std::span<const QByteArray> parts, int fd) {
+    constexpr size_t partsAtOnce = IOV_MAX;
+    std::array<iovec, partsAtOnce> vector{};
+    const size_t count = std::min(parts.size(), partsAtOnce);
+    for (size_t index = 0; index < count; ++index) {
+        vector[index] = {const_cast<char*>(parts[index].constData()), size_t(parts[index].size())};
+    }
+    msghdr message{};
+    message.msg_iov = vector.data();
+    message.msg_iovlen = count;
+    while (true) {
+        const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            return qsizetype(sent);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        return wouldBlock(errno) ? 0 : -1;
+    }
+}
+
 const QByteArray& newline() {
     static const QByteArray text = QByteArrayLiteral("\n");
     return text;

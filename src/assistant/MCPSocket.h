@@ -55,6 +55,9 @@ bool writeLine(const QByteArray& line, int fd);
 // writeAll of the parts one after the other, in as few calls as the peer allows and without
 // joining them first.
 bool writeParts(std::span<const QByteArray> parts, int fd);
+// Sends as much of the parts, in order, as the socket takes without waiting: the bytes sent, or
+// -1 when the socket has failed.
+qsizetype sendWithoutWaiting(std::span<const QByteArray> parts, int fd);
 // The one newline every written line ends with, as a part that costs no allocation.
 const QByteArray& newline();
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)

@@ -60,13 +60,40 @@ QString tooMuchWaitingSentence() {
                           "shortly.");
 }
 
-// The replies to a run of lines, handed from the main thread to the waiting connection thread
-// one by one as they are made.
+// The replies to a run of lines. The main thread sends each straight to the socket as far as
+// the socket takes it at once; what is left is handed to the waiting connection thread, which
+// from then on writes every later reply of the run, so replies stay in order and the main
+// thread never waits for a slow reader.
 struct PendingReplies {
+    explicit PendingReplies(int socket)
+        : fd(socket) {}
+
+    // With lock held: sends the reply line as far as it goes without waiting, and answers what
+    // the connection thread has yet to write of it, newline aside.
+    std::optional<QByteArray> sendAtOnce(QByteArray text) {
+        if (handedOver) {
+            return text;
+        }
+        const QByteArray parts[] = {text, MCPSocket::newline()};
+        const qsizetype sent = MCPSocket::sendWithoutWaiting(parts, fd);
+        // A failed send drops this reply only, as a failed write on the connection thread does.
+        if (sent < 0 || sent > text.size()) {
+            return std::nullopt;
+        }
+        handedOver = true;
+        return text.sliced(sent);
+    }
+
+    // The connection's socket; the connection thread closes it only once every reply of the
+    // run is in or none will come.
+    const int fd;
     std::mutex lock;
     std::condition_variable ready;
-    // Guarded by lock: one entry per line answered so far, none for a line with no reply.
+    // Guarded by lock: one entry per line answered so far, holding what is left to write of its
+    // reply; none for a line with no reply or one sent whole.
     std::vector<std::optional<QByteArray>> texts;
+    // Guarded by lock: the connection thread writes the rest of the replies.
+    bool handedOver = false;
     // Guarded by lock: no more replies will come.
     bool finished = false;
 };
@@ -91,6 +118,9 @@ public:
     void fulfil(std::optional<QByteArray> text) {
         {
             std::lock_guard guard(m_pending->lock);
+            if (text) {
+                text = m_pending->sendAtOnce(std::move(*text));
+            }
             m_pending->texts.push_back(std::move(text));
         }
         m_pending->ready.notify_one();
@@ -127,12 +157,14 @@ void flush(Outgoing& outgoing, int fd) {
     }
 }
 
-// Has the main thread answer the lines, in order and in one go, and adds each reply to the
-// outgoing ones as it comes; whatever is ready goes out while the main thread works on the rest,
-// so no reply waits for a later one, and none overtakes an earlier one.
+// Has the main thread answer the lines, in order and in one go, once every earlier reply has
+// gone out; adds what the main thread could not send of each reply to the outgoing ones, and
+// writes them while the main thread works on the rest, so no reply waits for a later one and
+// none overtakes an earlier one.
 void answerOnMainThread(const MCPSocketListener::Handler& handler, int fd, int connection,
                         QStringList lines, Outgoing& outgoing) {
-    auto pending = std::make_shared<PendingReplies>();
+    flush(outgoing, fd);
+    auto pending = std::make_shared<PendingReplies>(fd);
     auto promise = std::make_shared<RepliesPromise>(pending);
     const size_t count = size_t(lines.size());
     postToMain([handler, connection, lines = std::move(lines),
@@ -141,6 +173,7 @@ void answerOnMainThread(const MCPSocketListener::Handler& handler, int fd, int c
     });
     size_t answered = 0;
     while (answered < count) {
+        // Only what the main thread handed over is outgoing here, and it no longer writes.
         flush(outgoing, fd);
         std::unique_lock guard(pending->lock);
         pending->ready.wait(

@@ -32,8 +32,9 @@ struct MCPListenerLimits {
 // Serves the MCP socket: a thread accepts connections from the same user only, one thread per
 // connection reads its lines, and each line is answered on the main thread while the
 // connection thread waits, so one connection's requests are answered one at a time, in order.
-// Lines that arrive together go to the main thread together, and their replies go out together
-// as they are ready; a line the quick answer takes is answered on the connection's thread
+// Lines that arrive together go to the main thread together; it sends each reply itself when
+// the socket takes it at once and leaves the rest to the connection thread. A line the quick
+// answer takes is answered on the connection's thread
 // without waking the main thread, in its place among the others. Held by shared_ptr: the
 // threads keep it alive while they run.
 class MCPSocketListener : public std::enable_shared_from_this<MCPSocketListener> {
