@@ -129,6 +129,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_failure = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14, hueSolid(Hue::warning));
     headerRow->addWidget(m_failure);
     m_check = new PillButton(QStringLiteral("Check Ranks Now"), PillButton::Kind::secondary);
+    m_check->setObjectName(QStringLiteral("checkRanks"));
     m_check->setSymbol(QStringLiteral("arrow.clockwise"));
     m_check->setCompact(true);
     m_check->setMotionPreference(motion);
@@ -246,14 +247,6 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     armDayTimer();
     m_lastStorefront = storefront();
     refresh();
-}
-
-SearchGlanceView* RankingsView::glanceView() const {
-    return m_glanceView.data();
-}
-
-QWidget* RankingsView::removeDialog() const {
-    return m_removeDialog.data();
 }
 
 QString RankingsView::storefront() const {

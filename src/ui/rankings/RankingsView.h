@@ -51,17 +51,13 @@ public:
     const QList<RankLine>& shownLines() const { return m_shown; }
     QString countText() const;
     QString statusText() const;
-    PillButton* checkButton() const { return m_check; }
-    QTableView* table() const { return m_table; }
     const QSet<QString>& selection() const { return m_selection; }
     void setSelection(const QSet<QString>& searches);
     std::optional<QString> glance() const { return m_glance; }
     void setGlance(const std::optional<QString>& search);
-    SearchGlanceView* glanceView() const;
     void sortBy(RankColumn column, bool ascending);
     // Asks to stop following the searches; the confirmation removes them.
     void requestRemove(const QStringList& searches);
-    QWidget* removeDialog() const;
     // The selected shown searches in table order, one a line.
     QString copyText() const;
     // The timer that refreshes "Checked today" and the check button after midnight.

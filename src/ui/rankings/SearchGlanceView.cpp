@@ -166,51 +166,66 @@ QStringList SearchGlanceView::menuTitles(const ITunesApp& app) const {
 
 void SearchGlanceView::rebuild() {
     m_subtitle->setText(subtitleText());
-    QWidget* next = nullptr;
-    if (m_failure) {
+    if (m_failure || !m_apps) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->addWidget(new StatusLine(*m_failure, Hue::warning));
-        layout->addStretch(1);
-        next = box;
-    } else if (!m_apps) {
-        auto* box = new QWidget;
-        auto* layout = new QVBoxLayout(box);
-        layout->addWidget(new MiniSpinner(16), 0, Qt::AlignCenter);
-        next = box;
-    } else {
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        const int count = std::min<int>(m_shown, int(m_apps->size()));
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) {
-                auto* rule = new QWidget;
-                auto* ruleRow = new QHBoxLayout(rule);
-                ruleRow->setContentsMargins(76, 0, 0, 0);
-                ruleRow->addWidget(new Hairline);
-                rows->addWidget(rule);
-            }
-            rows->addWidget(makeRow(m_apps->at(i), i + 1));
+        if (m_failure) {
+            layout->setContentsMargins(16, 16, 16, 16);
+            layout->addWidget(new StatusLine(*m_failure, Hue::warning));
+            layout->addStretch(1);
+        } else {
+            layout->addWidget(new MiniSpinner(16), 0, Qt::AlignCenter);
         }
-        if (const auto more = SearchGlanceTexts::loadMoreTitle(int(m_apps->size()), m_shown)) {
-            auto* button = new LinkButton(*more, nullptr, 12, QFont::Medium);
-            button->setObjectName(QStringLiteral("glanceLoadMore"));
-            connect(button, &QAbstractButton::clicked, this, &SearchGlanceView::showMore);
-            rows->addSpacing(12);
-            rows->addWidget(button, 0, Qt::AlignHCenter);
-            rows->addSpacing(12);
-        }
-        rows->addStretch(1);
-        scroll->setWidget(list);
-        next = scroll;
+        m_rows = nullptr;
+        m_loadMore = nullptr;
+        m_rowCount = 0;
+        swapContent(*m_body, m_bodyContent, box);
+        return;
     }
-    swapContent(*m_body, m_bodyContent, next);
+    if (!m_rows) {
+        makeList();
+    }
+    // Rows already shown stay as they are, so loading more keeps the list where the user
+    // scrolled it and the button they pressed.
+    const int count = std::min<int>(m_shown, int(m_apps->size()));
+    for (; m_rowCount < count; ++m_rowCount) {
+        if (m_rowCount > 0) {
+            auto* rule = new QWidget;
+            auto* ruleRow = new QHBoxLayout(rule);
+            ruleRow->setContentsMargins(76, 0, 0, 0);
+            ruleRow->addWidget(new Hairline);
+            m_rows->addWidget(rule);
+        }
+        m_rows->addWidget(makeRow(m_apps->at(m_rowCount), m_rowCount + 1));
+    }
+    const auto more = SearchGlanceTexts::loadMoreTitle(int(m_apps->size()), m_shown);
+    m_loadMore->setText(more.value_or(QString()));
+    m_loadMore->setVisible(more.has_value());
+}
+
+void SearchGlanceView::makeList() {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("glanceList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_rows = new QVBoxLayout;
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    column->addLayout(m_rows);
+    column->addSpacing(12);
+    m_loadMore = new LinkButton(QString(), nullptr, 12, QFont::Medium);
+    m_loadMore->setObjectName(QStringLiteral("glanceLoadMore"));
+    connect(m_loadMore, &QAbstractButton::clicked, this, &SearchGlanceView::showMore);
+    column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    column->addStretch(1);
+    scroll->setWidget(list);
+    m_rowCount = 0;
+    swapContent(*m_body, m_bodyContent, scroll);
 }
 
 QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {

@@ -19,6 +19,7 @@ namespace vantora {
 class AnalysisSession;
 class ArtworkSource;
 class KitLabel;
+class LinkButton;
 
 // The popover of the apps the App Store shows first for one search in one storefront, in the
 // store's order, ten at a time, the user's own app marked, each with its store links.
@@ -53,6 +54,7 @@ protected:
 
 private:
     void rebuild();
+    void makeList();
     QWidget* makeRow(const ITunesApp& app, int position);
     void showMenu(const ITunesApp& app, QWidget* anchor);
     // Touches the view only when it is still there after the reply.
@@ -72,6 +74,10 @@ private:
     KitLabel* m_subtitle;
     QVBoxLayout* m_body;
     QWidget* m_bodyContent = nullptr;
+    // The shown rows and the button under them, while the list is on screen.
+    QVBoxLayout* m_rows = nullptr;
+    int m_rowCount = 0;
+    LinkButton* m_loadMore = nullptr;
 };
 
 } // namespace vantora

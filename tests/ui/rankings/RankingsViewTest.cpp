@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -19,6 +27,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
+#include "support/WaitUntil.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
@@ -116,7 +125,9 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     EXPECT_EQ(view.shownLines()[0].entry.search, QStringLiteral("mood diary"));
     EXPECT_EQ(view.shownLines()[2].entry.search, QStringLiteral("sleep log"));
     EXPECT_EQ(view.statusText(), QStringLiteral("Checked today"));
-    EXPECT_FALSE(view.checkButton()->isEnabled());
+    const auto* check = view.findChild<PillButton*>(QStringLiteral("checkRanks"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isEnabled());
     test::saveShots(view, QStringLiteral("rankings-page"));
 
     // Past midnight the same check is yesterday's, and the searches are due again.
@@ -124,7 +135,7 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     view.dayTimer().start(0);
     settle();
     EXPECT_EQ(view.statusText(), QStringLiteral("Checked Mar 5"));
-    EXPECT_TRUE(view.checkButton()->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
     EXPECT_EQ(RankingsView::msecsToNextDay(QDateTime(QDate(2025, 3, 5), QTime(23, 59, 0))), 61000);
 }
 
@@ -187,7 +198,7 @@ TEST_F(RankingsViewTest, FilterSortAndRemove) {
     view.setSelection({QStringLiteral("sleep log")});
     EXPECT_EQ(view.copyText(), QStringLiteral("sleep log"));
     view.requestRemove({QStringLiteral("sleep log")});
-    auto* box = qobject_cast<QMessageBox*>(view.removeDialog());
+    auto* box = view.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Remove \u201csleep log\u201d from Rankings?"));
     for (QAbstractButton* button : box->buttons()) {
@@ -222,6 +233,42 @@ TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
     EXPECT_EQ(open.subtitleText(), QStringLiteral("2 apps in the United States \u00b7 you're #1"));
     test::saveShots(open, QStringLiteral("rankings-glance"));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/search")).size(), 1);
+}
+
+TEST_F(RankingsViewTest, LoadingMoreOfAGlanceKeepsTheListWhereTheUserScrolledIt) {
+    QJsonArray results;
+    for (int index = 1; index <= 25; ++index) {
+        results.append(QJsonObject{{"trackId", 1000 + index},
+                                   {"trackName", QStringLiteral("App %1").arg(index)},
+                                   {"releaseDate", "2020-01-01"}});
+    }
+    server.answer("GET", QStringLiteral("/search"),
+                  test::FakeAnswer::json(200, QJsonDocument(QJsonObject{{"resultCount", 25},
+                                                                         {"results", results}})
+                                                  .toJson()));
+    SearchGlanceView glance(services->analysis(), nullptr, QStringLiteral("habit tracker"),
+                            QStringLiteral("us"), app->appId());
+    glance.show();
+    glance.start();
+    auto list = [&glance] { return glance.findChild<QScrollArea*>(QStringLiteral("glanceList")); };
+    ASSERT_TRUE(test::waitUntil([&] { return list() && list()->verticalScrollBar()->maximum() > 0; }));
+    QPointer<QScrollArea> scroll = list();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    auto* more = glance.findChild<QAbstractButton*>(QStringLiteral("glanceLoadMore"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), QStringLiteral("Load 10 More"));
+    const int maximum = scroll->verticalScrollBar()->maximum();
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return scroll && scroll->verticalScrollBar()->maximum() > maximum; }));
+
+    EXPECT_EQ(list(), scroll.data());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(more->text(), QStringLiteral("Load 5 More"));
+    QTest::mouseClick(more, Qt::LeftButton);
+    EXPECT_TRUE(more->isHidden());
 }
 
 } // namespace
