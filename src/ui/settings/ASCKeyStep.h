@@ -14,8 +14,6 @@ class ASCKeyStep : public QWidget {
 public:
     ASCKeyStep(int number, const QString& markdown, QWidget* parent = nullptr);
 
-    QLabel* textLabel() const { return m_text; }
-
 protected:
     void changeEvent(QEvent* event) override;
 

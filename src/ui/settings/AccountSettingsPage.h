@@ -27,9 +27,7 @@ public:
 
     QString title() const;
     QString subtitle() const;
-    PillButton* signOutButton() const { return m_signOut; }
     PillButton* signInButton() const { return m_signIn; }
-    QMessageBox* confirmation() const { return m_confirm; }
     bool isSigningOut() const { return m_signingOut; }
     // What the confirmation's destructive button does.
     QCoro::Task<void> signOut();

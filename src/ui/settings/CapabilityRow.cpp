@@ -21,8 +21,7 @@ CapabilityRow::CapabilityRow(const CapabilityLine& line, QWidget* parent)
     auto* text = new KitLabel(line.text, TextStyle::body, Palette::textPrimary(), this);
     layout->addWidget(text, 0, Qt::AlignVCenter);
     if (line.info) {
-        m_info = new InfoButton(*line.info, std::nullopt, this);
-        layout->addWidget(m_info, 0, Qt::AlignVCenter);
+        layout->addWidget(new InfoButton(*line.info, std::nullopt, this), 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);
     // Read as one sentence; the symbol only repeats it.

@@ -7,7 +7,6 @@
 
 namespace vantora {
 
-class InfoButton;
 class KitLabel;
 class SymbolGlyph;
 
@@ -24,11 +23,9 @@ public:
     static DynamicColor tint(CapabilityStatus status);
 
     const CapabilityLine& line() const { return m_line; }
-    InfoButton* infoButton() const { return m_info; }
 
 private:
     CapabilityLine m_line;
-    InfoButton* m_info = nullptr;
 };
 
 } // namespace vantora

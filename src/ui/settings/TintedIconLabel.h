@@ -20,7 +20,6 @@ public:
                     DynamicColor ink, QWidget* parent = nullptr);
 
     KitLabel* title() const { return m_title; }
-    SymbolGlyph* glyph() const { return m_glyph; }
     void set(const QString& text, const QString& symbol, DynamicColor tint, DynamicColor ink);
 
 private:

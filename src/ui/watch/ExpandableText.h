@@ -19,7 +19,6 @@ public:
     ExpandableText(const QString& text, bool expanded, int lines,
                    std::function<void(bool)> onToggle, QWidget* parent = nullptr);
 
-    QAbstractButton* toggleButton() const { return m_toggle; }
     // Long texts, or texts of more non-empty lines than shown, can be unfolded.
     static bool needsToggle(const QString& text, int lines);
 
