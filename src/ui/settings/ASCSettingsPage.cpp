@@ -105,7 +105,9 @@ ASCSettingsPage::ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSo
                              TextStyle::body, hueColor(Hue::neutral), m_rejectedHeader);
     why->setWordWrap(true);
     rejected->addWidget(why);
+    m_useAnother->setObjectName(QStringLiteral("useAnotherKey"));
     m_useAnother->setSymbol(QStringLiteral("key.horizontal"));
+    m_disconnect->setObjectName(QStringLiteral("disconnectKey"));
     m_useAnother->setCompact(true);
     rejected->addSpacing(2);
     rejected->addWidget(m_useAnother, 0, Qt::AlignLeft);

@@ -30,12 +30,6 @@ public:
     ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSource& artwork,
                     QWidget* parent = nullptr);
 
-    KeyEntryForm* form() const { return m_form; }
-    PillButton* checkButton() const { return m_check; }
-    QAbstractButton* disconnectButton() const { return m_disconnect; }
-    PillButton* useAnotherKeyButton() const { return m_useAnother; }
-    QMessageBox* confirmation() const { return m_confirm; }
-    ASCReportSection* reportSection() const { return m_reports; }
     // The shown texts of the key rows, the apps row, the capability lines and the check row,
     // one a line; what a reader of the page learns.
     QString summary() const;

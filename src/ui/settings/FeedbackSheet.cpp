@@ -65,9 +65,11 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     });
     form->addWidget(m_kinds);
     form->addWidget(m_summaryLabel);
+    m_summary->setObjectName(QStringLiteral("feedbackSummary"));
     m_summary->setAccessibleName(QStringLiteral("Summary"));
     form->addWidget(m_summary);
     form->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
+    m_details->setObjectName(QStringLiteral("feedbackDetails"));
     m_details->setAccessibleName(QStringLiteral("Details"));
     m_details->setFixedHeight(120);
     form->addWidget(m_details);
@@ -88,8 +90,10 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* leading = new QWidget(this);
     auto* leadingRow = new QHBoxLayout(leading);
     leadingRow->setContentsMargins(0, 0, 0, 0);
+    m_copy->setObjectName(QStringLiteral("copyFeedback"));
     m_copy->setSymbol(QStringLiteral("doc.on.doc"));
     m_copy->setToolTip(QStringLiteral("Copy the report instead of opening your mail app"));
+    m_copiedLine->setObjectName(QStringLiteral("feedbackCopied"));
     m_copiedLine->setTextPixelSize(12);
     leadingRow->addWidget(m_copy);
     leadingRow->addWidget(m_copiedLine, 1);
@@ -98,6 +102,7 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     trailingRow->setContentsMargins(0, 0, 0, 0);
     auto* cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary, trailing);
     trailingRow->addWidget(cancel);
+    m_open->setObjectName(QStringLiteral("openFeedbackInMail"));
     trailingRow->addWidget(m_open);
     layout->addWidget(new SheetFooter(leading, trailing, this));
 

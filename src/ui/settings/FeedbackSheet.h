@@ -31,12 +31,7 @@ public:
     // The diagnostics as they stand: version, system, account, screen.
     QList<std::pair<QString, QString>> diagnostics() const;
     FeedbackReport report() const;
-    InputField* summaryField() const { return m_summary; }
-    QPlainTextEdit* detailsField() const { return m_details; }
-    PillButton* openButton() const { return m_open; }
-    PillButton* copyButton() const { return m_copy; }
     bool isCopied() const { return m_copied; }
-    StatusLine* copiedLine() const { return m_copiedLine; }
     // Open in Mail…: the mail program, or the copy when there is none or it would not open.
     void openInMail();
     void copyReport();

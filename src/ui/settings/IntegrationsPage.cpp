@@ -98,6 +98,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     auto* server = new FormSection(QStringLiteral("MCP"), nullptr, content);
     QVBoxLayout* serverLayout = server->rows();
     m_server->setParent(server);
+    m_server->setObjectName(QStringLiteral("mcpServer"));
     serverLayout->addWidget(m_server);
     serverLayout->addWidget(integrationsNote(
         QStringLiteral("Lets the AI you already use (Claude Code, Claude Desktop, Cursor, Codex) "

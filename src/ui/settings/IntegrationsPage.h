@@ -22,7 +22,6 @@ public:
     IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, PublishLogStore& log,
                      QWidget* parent = nullptr);
 
-    QCheckBox* serverSwitch() const { return m_server; }
     QString statusText() const;
 
 private:

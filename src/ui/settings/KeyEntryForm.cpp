@@ -85,7 +85,9 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    m_keyID->setObjectName(QStringLiteral("keyID"));
     m_keyID->setAccessibleName(QStringLiteral("Key ID"));
+    m_issuer->setObjectName(QStringLiteral("issuerID"));
     m_issuer->setAccessibleName(QStringLiteral("Issuer ID"));
     if (arrangement == Arrangement::firstRun) {
         m_drop->setMinimumHeight(122);

@@ -33,9 +33,6 @@ public:
                           Arrangement arrangement = Arrangement::settings);
 
     bool isWorking() const { return m_working; }
-    KeyDropZone* dropZone() const { return m_drop; }
-    InputField* issuerField() const { return m_issuer; }
-    InputField* keyIDField() const { return m_keyID; }
     PillButton* connectButton() const { return m_connect; }
     QString errorText() const;
     const std::optional<QString>& pem() const { return m_pem; }

@@ -60,7 +60,7 @@ protected:
     // Picks the file through the drop zone's "Choose File…" and the dialog it opens.
     static void chooseThroughDialog(ConnectASCStep& step, const QString& path) {
         PillButton* choose = nullptr;
-        for (auto* button : step.form()->dropZone()->findChildren<PillButton*>()) {
+        for (auto* button : step.form()->findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
             if (button->text() == QStringLiteral("Choose File…")) {
                 choose = button;
             }
@@ -116,7 +116,7 @@ TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
     EXPECT_EQ(step.pageLink()->trailingSymbol(), "arrow.up.forward.square");
     EXPECT_EQ(step.skipButton()->text(), QStringLiteral("Skip, I’ll add an app by link"));
     // The key column sits beside the instructions, inside the step.
-    QWidget* zone = step.form()->dropZone();
+    QWidget* zone = step.form()->findChild<KeyDropZone*>();
     const QRect zoneRect(zone->mapTo(&step, QPoint(0, 0)), zone->size());
     EXPECT_TRUE(step.rect().contains(zoneRect));
     EXPECT_GE(zoneRect.left(), 40 + 290 + 24);
@@ -144,11 +144,11 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     chooseThroughDialog(step, writeKey(QStringLiteral("AuthKey_ABC123XYZ.p8")));
     KeyEntryForm* form = step.form();
     ASSERT_TRUE(test::waitUntil([form] { return form->pem().has_value(); }));
-    EXPECT_EQ(form->dropZone()->phase(), KeyDropZone::Phase::loaded);
-    EXPECT_EQ(form->keyIDField()->text(), "ABC123XYZ");
+    EXPECT_EQ(form->findChild<KeyDropZone*>()->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "ABC123XYZ");
     EXPECT_FALSE(form->connectButton()->isEnabled());
 
-    QTest::keyClicks(form->issuerField()->editor(), connectStepIssuer);
+    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
     ASSERT_TRUE(form->connectButton()->isEnabled());
     test::saveShots(step, "first-run-asc-loaded");
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
@@ -163,7 +163,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     EXPECT_EQ(services->asc().credentials()->kind, ASCKeyKind::team);
     // The fields keep what was read and typed.
     EXPECT_TRUE(form->pem().has_value());
-    EXPECT_EQ(form->issuerField()->text(), connectStepIssuer);
+    EXPECT_EQ(form->findChild<InputField*>("issuerID")->text(), connectStepIssuer);
 }
 
 TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
@@ -171,7 +171,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     first.show();
     const QString key = writeKey(QStringLiteral("AuthKey_KEY1.p8"));
     test::runTask(first.form()->importKeyFile(QUrl::fromLocalFile(key)));
-    first.form()->issuerField()->setText(connectStepIssuer);
+    QTest::keyClicks(first.form()->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
     test::runTask(first.form()->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << first.form()->errorText().toStdString();
 
@@ -197,7 +197,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     EXPECT_FALSE(services->asc().isConnected());
     EXPECT_FALSE(step.showsConfirmation());
     EXPECT_TRUE(step.form()->isVisible());
-    EXPECT_TRUE(step.form()->keyIDField()->text().isEmpty());
+    EXPECT_TRUE(step.form()->findChild<InputField*>("keyID")->text().isEmpty());
 }
 
 } // namespace

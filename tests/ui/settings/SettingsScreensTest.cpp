@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -135,16 +136,18 @@ TEST_F(SettingsScreensTest, KeyFilesAreReadOnlyWhenSmallRegularAndText) {
 TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     const QString key = writeFile("AuthKey_KEY1.p8", test::makeEcKeyPem().toUtf8());
     ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
-    KeyEntryForm* form = page.form();
+    auto* form = page.findChild<KeyEntryForm*>();
+    auto* disconnectKey = page.findChild<QAbstractButton*>("disconnectKey");
+    ASSERT_TRUE(form && disconnectKey);
     runTask(form->importKeyFile(QUrl::fromLocalFile(key)));
-    EXPECT_EQ(form->dropZone()->phase(), KeyDropZone::Phase::loaded);
-    EXPECT_EQ(form->keyIDField()->text(), "KEY1");
+    EXPECT_EQ(form->findChild<KeyDropZone*>()->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "KEY1");
     test::saveShots(page, "settings-connect-loaded");
-    emit form->issuerField()->edited("69a6de7f-0000-4000-8000-000000000001");
-    form->issuerField()->setText("69a6de7f-0000-4000-8000-000000000001");
+    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(),
+                     "69a6de7f-0000-4000-8000-000000000001");
     runTask(form->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << form->errorText().toStdString();
-    EXPECT_TRUE(page.disconnectButton()->isEnabled());
+    EXPECT_TRUE(disconnectKey->isEnabled());
     test::saveShots(page, "settings-connect-connected");
 
     // A second key is being connected (App Store Connect answers slowly): no disconnect now.
@@ -163,9 +166,9 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     };
     auto running = connecting(form, finish);
     ASSERT_TRUE(form->isWorking());
-    EXPECT_FALSE(page.disconnectButton()->isEnabled());
+    EXPECT_FALSE(disconnectKey->isEnabled());
     ASSERT_TRUE(settingsWaitUntil([&done] { return done; }));
-    EXPECT_TRUE(page.disconnectButton()->isEnabled());
+    EXPECT_TRUE(disconnectKey->isEnabled());
     EXPECT_EQ(services->asc().credentials()->keyID, "KEY2");
 }
 
@@ -185,13 +188,15 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
                                         R"("attributes":{"state":"READY_FOR_SALE"}}]})"));
     ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
     page.resize(580, 600);
-    KeyEntryForm* form = page.form();
+    auto* form = page.findChild<KeyEntryForm*>();
+    auto* reports = page.findChild<ASCReportSection*>();
+    ASSERT_TRUE(form && reports);
     EXPECT_FALSE(form->connectButton()->isEnabled());
     test::saveShots(page, "settings-asc-empty");
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
-    form->issuerField()->setText("69a6de7f-0000-4000-8000-000000000001");
-    emit form->issuerField()->edited(form->issuerField()->text());
+    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(),
+                     "69a6de7f-0000-4000-8000-000000000001");
     EXPECT_TRUE(form->connectButton()->isEnabled());
     runTask(form->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << form->errorText().toStdString();
@@ -201,7 +206,7 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
                               "5 apps: Alpha, Beta and 3 more\n"
                               "Reads your title, subtitle and keyword field\n"
                               "Can set up performance reports");
-    EXPECT_TRUE(page.reportSection()->isHidden());
+    EXPECT_TRUE(reports->isHidden());
 
     // Two tracked apps whose reports were asked for: recently, and long enough ago to flow.
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -215,10 +220,10 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
         services->store().mainContext().insert(app);
         runTask(services->asc().setupReports(id, false));
     }
-    EXPECT_FALSE(page.reportSection()->isHidden());
-    EXPECT_EQ(page.reportSection()->rowIds(), QStringList({"1", "2"}));
-    EXPECT_EQ(page.reportSection()->statusText("1"), "Apple is generating daily reports");
-    EXPECT_TRUE(page.reportSection()->statusText("2").startsWith("Requested "));
+    EXPECT_FALSE(reports->isHidden());
+    EXPECT_EQ(reports->rowIds(), QStringList({"1", "2"}));
+    EXPECT_EQ(reports->statusText("1"), "Apple is generating daily reports");
+    EXPECT_TRUE(reports->statusText("2").startsWith("Requested "));
     // On screen, the section asks the App Store for the apps' icons, in the "us" storefront.
     page.show();
     ASSERT_TRUE(settingsWaitUntil([this] { return !server.requests("GET", "/lookup").isEmpty(); }));
@@ -240,10 +245,12 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     EXPECT_TRUE(page.summary().contains("Could not list them"));
     EXPECT_FALSE(page.summary().contains("performance reports"));
     test::saveShots(page, "settings-asc-rejected");
-    page.useAnotherKeyButton()->click();
+    auto* useAnother = page.findChild<PillButton*>("useAnotherKey");
+    ASSERT_TRUE(useAnother && useAnother->isVisible());
+    QTest::mouseClick(useAnother, Qt::LeftButton);
     EXPECT_FALSE(services->asc().isConnected());
     EXPECT_FALSE(form->isHidden());
-    EXPECT_EQ(form->keyIDField()->text(), "ABC123XYZ");
+    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "ABC123XYZ");
 }
 
 TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
@@ -332,12 +339,15 @@ TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
     FeedbackSheet sheet(model, services->account(), FeedbackKind::Bug,
                         MailHandler([] { return QString(); }), nullptr);
     sheet.show();
-    EXPECT_FALSE(sheet.openButton()->isEnabled());
-    sheet.detailsField()->setPlainText("Popularity stays empty");
-    ASSERT_TRUE(sheet.openButton()->isEnabled());
+    auto* open = sheet.findChild<PillButton*>("openFeedbackInMail");
+    auto* details = sheet.findChild<QPlainTextEdit*>("feedbackDetails");
+    ASSERT_TRUE(open && details);
+    EXPECT_FALSE(open->isEnabled());
+    QTest::keyClicks(details, "Popularity stays empty");
+    ASSERT_TRUE(open->isEnabled());
     test::saveShots(sheet, "settings-feedback");
     QApplication::clipboard()->clear();
-    sheet.openInMail();
+    QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(sheet.isCopied());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
@@ -353,7 +363,8 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     FeedbackSheet sheet(model, services->account(), FeedbackKind::Bug,
                         MailHandler([] { return QString(); }), nullptr);
     sheet.show();
-    InputField* summary = sheet.summaryField();
+    auto* summary = sheet.findChild<InputField*>("feedbackSummary");
+    ASSERT_TRUE(summary);
     EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
     auto* kinds = sheet.findChild<GlassSegmented*>();
     ASSERT_TRUE(kinds);
@@ -364,11 +375,13 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     QTest::mouseClick(segments[1], Qt::LeftButton);
     EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
 
-    PillButton* copy = sheet.copyButton();
+    auto* copy = sheet.findChild<PillButton*>("copyFeedback");
+    auto* copied = sheet.findChild<StatusLine*>("feedbackCopied");
+    ASSERT_TRUE(copy && copied);
     EXPECT_EQ(copy->text(), "Copy");
     EXPECT_EQ(copy->symbol(), "doc.on.doc");
     EXPECT_FALSE(copy->isEnabled());
-    EXPECT_FALSE(sheet.copiedLine()->isVisible());
+    EXPECT_FALSE(copied->isVisible());
     QTest::keyClicks(summary->editor(), "Ranks stay empty");
     ASSERT_TRUE(copy->isEnabled());
     test::saveShots(sheet, "settings-feedback-bug");
@@ -376,7 +389,6 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_TRUE(QApplication::clipboard()->text().contains("Ranks stay empty"));
     EXPECT_FALSE(copy->isVisible());
-    StatusLine* copied = sheet.copiedLine();
     ASSERT_TRUE(copied->isVisible());
     EXPECT_EQ(copied->symbol(), "checkmark.circle");
     EXPECT_EQ(copied->text(),
@@ -394,7 +406,9 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
     window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
     auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->serverSwitch()->isChecked());
+    auto* serverSwitch = page->findChild<QCheckBox*>("mcpServer");
+    ASSERT_NE(serverSwitch, nullptr);
+    ASSERT_TRUE(serverSwitch->isChecked());
     for (const bool dark : {false, true}) {
         window.setPalette(dark ? test::darkPalette() : test::lightPalette());
         window.resize(580, 700);
