@@ -104,7 +104,7 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     }
     connect(&m_watch, &WatchStore::changed, this, &WatchDetailPage::refresh);
     connect(&m_store, &CompetitorStore::changed, this, &WatchDetailPage::refresh);
-    connect(&ranks, &RankTracker::changed, this, [this] { m_standing->setContent(buildStanding()); });
+    connect(&ranks, &RankTracker::changed, this, &WatchDetailPage::refreshStanding);
     refresh();
     fireAndForget(load(QPointer<WatchDetailPage>(this), &m_watch, &m_store, m_app));
 }
@@ -129,7 +129,7 @@ void WatchDetailPage::refresh() {
     m_header->setContent(buildHeader());
     m_trends->setContent(buildTrends());
     m_changes->setContent(buildChanges());
-    m_standing->setContent(buildStanding());
+    refreshStanding();
     // The store texts and screenshots are rebuilt only when the record or its failure changes,
     // so the screenshots are not fetched again on every change of the watch store.
     const std::optional<ITunesAppDetail> detail = m_store.detail(m_app.appId, m_app.storefront);
@@ -145,10 +145,37 @@ void WatchDetailPage::refresh() {
     }
 }
 
-QWidget* WatchDetailPage::buildStanding() {
+void WatchDetailPage::refreshStanding() {
     const QList<WatchStandings::Comparison> entries = WatchStandings::comparisonApps(
         m_app, m_context.services.trackedApps(), m_context.services.analysis().ranks(),
         m_context.services.analysis());
+    QString shown = QString::number(int(m_allSearches)) + m_compareWith.value_or(QString());
+    for (const WatchStandings::Comparison& entry : entries) {
+        shown += QLatin1Char('\x1e') + entry.app->appId() + QLatin1Char('\x1f') +
+                 WatchStandings::ownName(*entry.app) + QLatin1Char('\x1f') +
+                 QString::number(int(entry.checked)) + QLatin1Char('\x1f') +
+                 QString::number(entry.followed);
+        for (const WatchStandings::Standing& standing : entry.standings) {
+            shown += QLatin1Char('\x1f') + standing.search + QLatin1Char(' ') +
+                     QString::number(standing.theirs) + QLatin1Char(' ') +
+                     (standing.yours ? QString::number(*standing.yours) : QString()) +
+                     QLatin1Char(' ') + QString::number(standing.yourChange);
+        }
+    }
+    if (shown == m_shownStanding) {
+        return;
+    }
+    m_shownStanding = shown;
+    // A pick in the menu redraws the card; the new menu takes the focus the old one had.
+    const bool menuFocused = m_compareMenu && window()->focusWidget() == m_compareMenu.data();
+    m_standing->setContent(buildStanding(entries));
+    if (menuFocused && m_compareMenu) {
+        m_compareMenu->setFocus();
+    }
+}
+
+QWidget* WatchDetailPage::buildStanding(const QList<WatchStandings::Comparison>& entries) {
+    m_compareMenu = nullptr;
     const std::optional<WatchStandings::Comparison> entry = WatchStandings::compared(entries, m_compareWith);
 
     QWidget* trailing = nullptr;
@@ -161,9 +188,10 @@ QWidget* WatchDetailPage::buildStanding() {
         menu->setCurrentIndex(std::max(0, menu->findData(entry->app->appId())));
         connect(menu, &QComboBox::activated, this, [this, menu](int index) {
             m_compareWith = menu->itemData(index).toString();
-            m_standing->setContent(buildStanding());
+            refreshStanding();
         });
         trailing = menu;
+        m_compareMenu = menu;
     }
 
     auto* content = new QWidget;
@@ -222,7 +250,7 @@ QWidget* WatchDetailPage::buildStanding() {
             more->setFlat(true);
             connect(more, &QPushButton::clicked, this, [this] {
                 m_allSearches = !m_allSearches;
-                m_standing->setContent(buildStanding());
+                refreshStanding();
             });
             column->addWidget(more, 0, Qt::AlignLeft);
         }

@@ -9,8 +9,10 @@
 
 #include "appstore/ITunesAppDetail.h"
 #include "tracking/WatchedApp.h"
+#include "ui/watch/WatchStandings.h"
 #include "app/ScreenContext.h"
 
+class QComboBox;
 class QMenu;
 
 namespace vantora {
@@ -38,7 +40,10 @@ private:
     QWidget* buildHeader();
     QWidget* buildTrends();
     QWidget* buildChanges();
-    QWidget* buildStanding();
+    // Redraws the standing only when what it shows changed, so the compare menu and the
+    // button under the table keep their focus through the stores' other changes.
+    void refreshStanding();
+    QWidget* buildStanding(const QList<WatchStandings::Comparison>& entries);
     QWidget* buildDetail();
     QWidget* buildReviews();
     // Loads the record's screenshots into the one viewer and brings its window up.
@@ -62,6 +67,8 @@ private:
     ContentSlot* m_trends;
     ContentSlot* m_changes;
     ContentSlot* m_standing;
+    std::optional<QString> m_shownStanding;
+    QPointer<QComboBox> m_compareMenu;
     ContentSlot* m_detail;
     // Its own slot, so opening the notes or description keeps the reviews read and filtered.
     ContentSlot* m_reviews;

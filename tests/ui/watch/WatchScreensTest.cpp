@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "analysis/AnalysisSession.h"
@@ -291,6 +294,69 @@ TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
     cells.sort();
     EXPECT_EQ(cells, QStringList({"1", "2"}));
     test::saveShots(page, QStringLiteral("watch-page-standing"));
+}
+
+TEST_F(WatchScreensTest, TheCompareMenuKeepsTheUsersChoiceAndFocusThroughAStoreChange) {
+    fill({watchScreensApp("2", "Tally")});
+    AnalysisSession& analysis = fake.services->analysis();
+    QHash<QString, QList<RankPoint>> points;
+    QHash<QString, RankTracker::TopsByKey> tops;
+    for (const QString& id : {QStringLiteral("900"), QStringLiteral("901")}) {
+        auto own = std::make_shared<TrackedApp>(id, QStringLiteral("Own ") + id, QStringLiteral("Me"),
+                                                QStringLiteral("us"), QString(), QString(), QString(),
+                                                std::nullopt);
+        fake.services->store().mainContext().insert(own);
+        auto run = std::make_shared<AnalysisRun>();
+        run->setId(QUuid::createUuid());
+        run->setStorefront(QStringLiteral("us"));
+        run->setMetaJSON(R"({"seeds":["tally counter"]})");
+        fake.services->store().mainContext().insert(run);
+        run->setApp(own);
+        const QStringList followed = analysis.followedSearches(*own, *run);
+        ASSERT_FALSE(followed.isEmpty());
+        const QString search = followed.first().toLower();
+        tops[id].insert(QStringLiteral("us|") + search, {QStringLiteral("1"), QStringLiteral("2")});
+        points[id] << RankPoint{QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                QStringLiteral("us"), search, 3};
+    }
+    analysis.ranks().setPoints(points);
+    analysis.ranks().setTops(tops);
+
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(1000, 1100);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QPointer<QComboBox> menu;
+    for (auto* box : page.findChildren<QComboBox*>()) {
+        if (box->accessibleName() == QStringLiteral("Compare with")) {
+            menu = box;
+        }
+    }
+    ASSERT_FALSE(menu.isNull());
+    ASSERT_EQ(menu->count(), 2);
+    menu->setFocus();
+    const QString other = menu->itemText(1);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Picking redraws the card for the other app; the new menu shows the pick and keeps the focus.
+    for (auto* box : page.findChildren<QComboBox*>()) {
+        if (box->accessibleName() == QStringLiteral("Compare with")) {
+            menu = box;
+        }
+    }
+    ASSERT_FALSE(menu.isNull());
+    ASSERT_EQ(menu->currentText(), other);
+    EXPECT_TRUE(menu->hasFocus());
+
+    // A new snapshot elsewhere in the watch store leaves the menu as the user has it.
+    QHash<QString, QList<WatchSnapshot>> snapshots;
+    snapshots.insert(watch().apps().first().id(), watchScreensHistory(13, true));
+    watch().setSnapshots(snapshots);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->hasFocus());
+    EXPECT_EQ(menu->currentText(), other);
 }
 
 TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
