@@ -110,11 +110,13 @@ QWidget* ConnectASCStep::makeEntry() {
     auto* entry = new QWidget(this);
     m_form = new KeyEntryForm(m_asc, entry, KeyEntryForm::Arrangement::firstRun);
     m_link = new LinkButton(QStringLiteral("Open App Store Connect"), entry, 12, QFont::Medium);
+    m_link->setObjectName(QStringLiteral("openStoreConnect"));
     m_link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
     connect(m_link, &QAbstractButton::clicked, this,
             [] { LinkOpener::open(ASCPageTexts::keyCreationPageURL()); });
     m_skip = new PillButton(QStringLiteral("Skip, I’ll add an app by link"),
                             PillButton::Kind::secondary, entry);
+    m_skip->setObjectName(QStringLiteral("skipKey"));
 
     auto* column = new QVBoxLayout(entry);
     column->setContentsMargins(40, 14, 40, 24);
@@ -179,6 +181,8 @@ QWidget* ConnectASCStep::makeConfirmation() {
     auto* done = new QWidget(this);
     m_continue = new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, done);
     auto* another = new LinkButton(QStringLiteral("Use Another Key"), done, 13, QFont::Medium);
+    m_continue->setObjectName(QStringLiteral("continueWithKey"));
+    another->setObjectName(QStringLiteral("useAnotherKey"));
     m_anotherKey = another;
     m_keyLine = new KitLabel(QString(), TextStyle::body, hueColor(Hue::neutral), done);
     m_keyLine->setPixelFont(13, QFont::Normal);

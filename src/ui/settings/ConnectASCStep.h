@@ -25,11 +25,6 @@ public:
     ConnectASCStep(ASCSession& asc, std::function<void()> connected, std::function<void()> skip,
                    QWidget* parent = nullptr);
 
-    KeyEntryForm* form() const { return m_form; }
-    PillButton* skipButton() const { return m_skip; }
-    WideButton* continueButton() const { return m_continue; }
-    QAbstractButton* anotherKeyButton() const { return m_anotherKey; }
-    LinkButton* pageLink() const { return m_link; }
     // "Team key ABC123XYZ" for the stored key, or empty.
     QString keyLine() const;
     bool showsConfirmation() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -60,7 +61,7 @@ protected:
     // Picks the file through the drop zone's "Choose File…" and the dialog it opens.
     static void chooseThroughDialog(ConnectASCStep& step, const QString& path) {
         PillButton* choose = nullptr;
-        for (auto* button : step.form()->findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
+        for (auto* button : step.findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
             if (button->text() == QStringLiteral("Choose File…")) {
                 choose = button;
             }
@@ -112,15 +113,18 @@ TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
     const auto chips = step.findChildren<Chip*>();
     ASSERT_EQ(chips.size(), 1);
     EXPECT_EQ(chips.first()->look().text, "Recommended");
-    EXPECT_EQ(step.pageLink()->text(), "Open App Store Connect");
-    EXPECT_EQ(step.pageLink()->trailingSymbol(), "arrow.up.forward.square");
-    EXPECT_EQ(step.skipButton()->text(), QStringLiteral("Skip, I’ll add an app by link"));
+    const auto* link = step.findChild<LinkButton*>("openStoreConnect");
+    const auto* skip = step.findChild<PillButton*>("skipKey");
+    ASSERT_TRUE(link && skip);
+    EXPECT_EQ(link->text(), "Open App Store Connect");
+    EXPECT_EQ(link->trailingSymbol(), "arrow.up.forward.square");
+    EXPECT_EQ(skip->text(), QStringLiteral("Skip, I’ll add an app by link"));
     // The key column sits beside the instructions, inside the step.
-    QWidget* zone = step.form()->findChild<KeyDropZone*>();
+    QWidget* zone = step.findChild<KeyDropZone*>();
     const QRect zoneRect(zone->mapTo(&step, QPoint(0, 0)), zone->size());
     EXPECT_TRUE(step.rect().contains(zoneRect));
     EXPECT_GE(zoneRect.left(), 40 + 290 + 24);
-    EXPECT_FALSE(step.form()->connectButton()->isEnabled());
+    EXPECT_FALSE(step.findChild<KeyEntryForm*>()->connectButton()->isEnabled());
     test::saveShots(step, "first-run-asc-form");
 }
 
@@ -133,7 +137,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
         services->asc(),
         [&] {
             ++connectedCalls;
-            workingWhenConnected = shown->form()->isWorking();
+            workingWhenConnected = shown->findChild<KeyEntryForm*>()->isWorking();
             confirmationWhenConnected = shown->showsConfirmation();
         },
         {});
@@ -142,7 +146,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     step.show();
 
     chooseThroughDialog(step, writeKey(QStringLiteral("AuthKey_ABC123XYZ.p8")));
-    KeyEntryForm* form = step.form();
+    KeyEntryForm* form = step.findChild<KeyEntryForm*>();
     ASSERT_TRUE(test::waitUntil([form] { return form->pem().has_value(); }));
     EXPECT_EQ(form->findChild<KeyDropZone*>()->phase(), KeyDropZone::Phase::loaded);
     EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "ABC123XYZ");
@@ -153,7 +157,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     test::saveShots(step, "first-run-asc-loaded");
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
     EXPECT_TRUE(form->isWorking());
-    EXPECT_FALSE(step.skipButton()->isEnabled());
+    EXPECT_FALSE(step.findChild<PillButton*>("skipKey")->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] { return connectedCalls > 0; }));
     EXPECT_EQ(connectedCalls, 1);
     EXPECT_TRUE(workingWhenConnected);
@@ -170,34 +174,40 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     ConnectASCStep first(services->asc(), {}, {});
     first.show();
     const QString key = writeKey(QStringLiteral("AuthKey_KEY1.p8"));
-    test::runTask(first.form()->importKeyFile(QUrl::fromLocalFile(key)));
-    QTest::keyClicks(first.form()->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
-    test::runTask(first.form()->connectKey());
-    ASSERT_TRUE(services->asc().isConnected()) << first.form()->errorText().toStdString();
+    auto* firstForm = first.findChild<KeyEntryForm*>();
+    ASSERT_NE(firstForm, nullptr);
+    test::runTask(firstForm->importKeyFile(QUrl::fromLocalFile(key)));
+    QTest::keyClicks(firstForm->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
+    test::runTask(firstForm->connectKey());
+    ASSERT_TRUE(services->asc().isConnected()) << firstForm->errorText().toStdString();
 
     int connectedCalls = 0;
     ConnectASCStep step(services->asc(), [&connectedCalls] { ++connectedCalls; }, {});
     step.resize(840, 640);
     step.show();
     ASSERT_TRUE(step.showsConfirmation());
-    EXPECT_TRUE(step.continueButton()->isVisible());
-    EXPECT_TRUE(step.form()->isHidden() || !step.form()->isVisible());
+    auto* form = step.findChild<KeyEntryForm*>();
+    auto* proceed = step.findChild<WideButton*>("continueWithKey");
+    auto* another = step.findChild<QAbstractButton*>("useAnotherKey");
+    ASSERT_TRUE(form && proceed && another);
+    EXPECT_TRUE(proceed->isVisible());
+    EXPECT_TRUE(form->isHidden() || !form->isVisible());
     EXPECT_EQ(step.keyLine(), "Team key KEY1");
     EXPECT_TRUE(labelTexts(step).contains("Team key KEY1"));
-    EXPECT_EQ(step.anotherKeyButton()->text(), "Use Another Key");
+    EXPECT_EQ(another->text(), "Use Another Key");
     test::saveShots(step, "first-run-asc-connected");
 
     // Return is the confirmation's default action.
     QApplication::setActiveWindow(&step);
-    step.continueButton()->setFocus();
-    QTest::keyClick(step.continueButton(), Qt::Key_Return);
+    proceed->setFocus();
+    QTest::keyClick(proceed, Qt::Key_Return);
     EXPECT_EQ(connectedCalls, 1);
 
-    QTest::mouseClick(step.anotherKeyButton(), Qt::LeftButton);
+    QTest::mouseClick(another, Qt::LeftButton);
     EXPECT_FALSE(services->asc().isConnected());
     EXPECT_FALSE(step.showsConfirmation());
-    EXPECT_TRUE(step.form()->isVisible());
-    EXPECT_TRUE(step.form()->findChild<InputField*>("keyID")->text().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->findChild<InputField*>("keyID")->text().isEmpty());
 }
 
 } // namespace
