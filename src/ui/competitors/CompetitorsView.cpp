@@ -177,10 +177,6 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
 
 CompetitorsView::~CompetitorsView() = default;
 
-QWidget* CompetitorsView::shownPage() const {
-    return m_empty ? m_empty : m_table;
-}
-
 void CompetitorsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_refreshed) {

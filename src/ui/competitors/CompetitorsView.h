@@ -37,12 +37,9 @@ public:
                     std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
     ~CompetitorsView() override;
 
-    QTableView* table() const { return m_table; }
     CompetitorsTableModel* tableModel() const { return m_model; }
     CompetitorsTabState& state() const { return *m_state; }
     // The table or the empty state, whichever shows.
-    QWidget* shownPage() const;
-    QWidget* bottomBar() const { return m_bottom; }
 
     // The context menu of a row's app; null for no id.
     QMenu* rowMenu(const QString& id, QWidget* parent);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 
 #include "CompetitorsFixture.h"
 #include "analysis/AnalysisSession.h"
@@ -14,6 +15,7 @@
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/competitors/CompetitorsView.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
 
@@ -50,6 +52,15 @@ protected:
             ids.append(row ? row->entry.id : QStringLiteral("#"));
         }
         return ids;
+    }
+
+    // Clicks a column's title as the user does to sort by it.
+    static void clickColumnTitle(CompetitorsView& view, CompetitorColumn column) {
+        QHeaderView* header = view.findChild<QTableView*>()->horizontalHeader();
+        const int section = int(column);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 };
 
@@ -90,9 +101,9 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     EXPECT_EQ(view.tableModel()->index(3, int(CompetitorColumn::kind)).data().toString(),
               QStringLiteral("–"));
 
-    view.table()->horizontalHeader()->sectionClicked(int(CompetitorColumn::ratings));
+    clickColumnTitle(view, CompetitorColumn::ratings);
     EXPECT_EQ(shownIds(view), (QStringList{"#", "12", "13", "11"}));
-    view.table()->horizontalHeader()->sectionClicked(int(CompetitorColumn::ratings));
+    clickColumnTitle(view, CompetitorColumn::ratings);
     EXPECT_EQ(shownIds(view), (QStringList{"#", "11", "13", "12"}));
 }
 
@@ -101,13 +112,16 @@ TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {
     CompetitorsView view(context(), run, app);
     view.show();
     window.setFilter(QStringLiteral("zzz"));
-    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.shownPage() != view.table(); }));
+    const auto* table = view.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    const auto state = [&view] { return view.findChild<InspectorEmptyState*>(); };
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return state() != nullptr; }));
     // The state lies over the table, whose column titles stay in view.
-    EXPECT_TRUE(view.table()->isVisible());
-    EXPECT_TRUE(view.shownPage()->isVisible());
-    EXPECT_EQ(view.shownPage()->geometry(), view.table()->geometry());
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(state()->isVisible());
+    EXPECT_EQ(state()->geometry(), table->geometry());
     window.setFilter(QString());
-    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.shownPage() == view.table(); }));
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return state() == nullptr; }));
 }
 
 TEST_F(CompetitorsViewTest, MenuFollowsTheFactsAndTheWatchList) {
@@ -150,7 +164,9 @@ TEST_F(CompetitorsViewTest, DoubleClickSelectsAndOpensTheInspector) {
     window.setShowInspector(false);
     CompetitorsView view(context(), run, app);
     view.show();
-    view.table()->doubleClicked(view.tableModel()->index(3, 1));
+    auto* table = view.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    emit table->doubleClicked(view.tableModel()->index(3, 1));
     EXPECT_EQ(window.competitorSelection(), QStringLiteral("13"));
     EXPECT_TRUE(window.showInspector());
 }
@@ -178,12 +194,12 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return view.tableModel()->sections().size() == 2; }));
     EXPECT_EQ(view.tableModel()->sections().at(1).rows.size(), 20);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
-        [&] { return view.bottomBar()->findChild<PillButton*>("showMore") != nullptr; }));
-    auto* button = view.bottomBar()->findChild<PillButton*>("showMore");
+        [&] { return view.findChild<PillButton*>("showMore") != nullptr; }));
+    auto* button = view.findChild<PillButton*>("showMore");
     EXPECT_EQ(button->text(), QStringLiteral("Show 5 More Apps"));
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("competitors-tab"));
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return view.tableModel()->sections().at(1).rows.size() == 25; }));
     EXPECT_TRUE(state.showAll());
