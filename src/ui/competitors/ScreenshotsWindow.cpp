@@ -313,9 +313,6 @@ void ScreenshotsWindow::step(int delta) {
 }
 
 void ScreenshotsWindow::refreshControls() {
-    QLayout* layout = m_toolbar->layout();
-    clearLayout(layout);
-    auto* bar = static_cast<QHBoxLayout*>(layout);
     const auto& gallery = *m_model->gallery();
     const QStringList images = m_model->images();
     const qsizetype picks = m_model->selected().size();
@@ -326,6 +323,25 @@ void ScreenshotsWindow::refreshControls() {
     } else {
         subtitle = QStringLiteral("%1 screenshots").arg(images.size());
     }
+    const QString shape = subtitle + u'|' + QString::number(int(m_model->device())) + u'|' +
+                          QString::number(gallery.iPhone.size()) + u'|' +
+                          QString::number(gallery.iPad.size()) + u'|' +
+                          QString::number(picks) + u'|' +
+                          (m_model->saving() ? u'S' : u'-') +
+                          gallery.storeURL.value_or(QUrl()).toString();
+    if (shape == m_controlsShown) {
+        return;
+    }
+    m_controlsShown = shape;
+    buildControls(images, picks, subtitle);
+}
+
+void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks,
+                                      const QString& subtitle) {
+    const auto& gallery = *m_model->gallery();
+    QLayout* layout = m_toolbar->layout();
+    clearLayout(layout);
+    auto* bar = static_cast<QHBoxLayout*>(layout);
     auto* title = new KitLabel(subtitle, TextStyle::footnote, hueColor(Hue::neutral), m_toolbar);
     title->setObjectName(QStringLiteral("subtitle"));
     bar->addWidget(title);
@@ -335,6 +351,7 @@ void ScreenshotsWindow::refreshControls() {
             {{QVariant(int(ScreenshotDevice::iPhone)), QStringLiteral("iPhone"), std::nullopt, {}, {}},
              {QVariant(int(ScreenshotDevice::iPad)), QStringLiteral("iPad"), std::nullopt, {}, {}}},
             false, m_toolbar);
+        devices->setObjectName(QStringLiteral("device"));
         devices->setAccessibleName(QStringLiteral("Device"));
         devices->setSelection(QVariant(int(m_model->device())));
         connect(devices, &GlassSegmented::picked, this, [this](const QVariant& value) {
@@ -357,16 +374,19 @@ void ScreenshotsWindow::refreshControls() {
         auto* previous = screenshotsButton(QStringLiteral("Previous"), QString(),
                                            QStringLiteral("Previous screenshot (←)"),
                                            PillButton::Kind::secondary, m_toolbar);
+        previous->setObjectName(QStringLiteral("previousScreenshot"));
         connect(previous, &QAbstractButton::clicked, this, [this] { step(-1); });
         bar->addWidget(previous);
         auto* next = screenshotsButton(QStringLiteral("Next"), QStringLiteral("chevron.right"),
                                        QStringLiteral("Next screenshot (→)"),
                                        PillButton::Kind::secondary, m_toolbar);
+        next->setObjectName(QStringLiteral("nextScreenshot"));
         connect(next, &QAbstractButton::clicked, this, [this] { step(1); });
         bar->addWidget(next);
         auto* select = screenshotsButton(QStringLiteral("Select"), QString(),
                                          QStringLiteral("Choose which screenshots to save"),
                                          PillButton::Kind::secondary, m_toolbar);
+        select->setObjectName(QStringLiteral("selectScreenshots"));
         connect(select, &QAbstractButton::clicked, this, [this] { m_model->setSelecting(true); });
         bar->addWidget(select);
         auto* saveAll = screenshotsButton(
@@ -401,6 +421,7 @@ void ScreenshotsWindow::refreshControls() {
         bar->addWidget(toggleAll);
         auto* cancel = screenshotsButton(QStringLiteral("Cancel"), QString(), QString(),
                                          PillButton::Kind::secondary, m_toolbar);
+        cancel->setObjectName(QStringLiteral("cancelSelecting"));
         connect(cancel, &QAbstractButton::clicked, this, [this] {
             m_model->setSelecting(false);
             m_model->setSelected({});

@@ -52,6 +52,7 @@ protected:
 private:
     void rebuild();
     void refreshControls();
+    void buildControls(const QStringList& images, qsizetype picks, const QString& subtitle);
     void scrollToCurrent();
     void followTarget();
     void showSaveError();
@@ -63,6 +64,8 @@ private:
     QLabel* m_empty;
     QList<ScreenshotTile*> m_tiles;
     QStringList m_shown;
+    // What the toolbar was last built for; stepping and scrolling leave it as it is.
+    QString m_controlsShown;
     QUuid m_lastToken;
     bool m_alertOpen = false;
     NextTurn m_rebuild;

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,26 @@ TEST_F(ScreenshotsWindowTest, SelectionModeAndDeviceSwitch) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &escape);
     EXPECT_FALSE(model.selecting());
+}
+
+TEST_F(ScreenshotsWindowTest, TheToolbarKeepsTheButtonTheUserIsOn) {
+    ScreenshotsWindow window(model);
+    window.resize(900, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    ASSERT_TRUE(waitFor([&] { return window.findChild<PillButton*>("nextScreenshot") != nullptr; }));
+    const QPointer<PillButton> next = window.findChild<PillButton*>("nextScreenshot");
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Space);
+    EXPECT_EQ(model.current(), gallery.iPhone.at(1));
+    // The step redraws the window on the next turn of the loop; the user presses on.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(next.isNull());
+    EXPECT_TRUE(next->hasFocus());
+    QTest::keyClick(next, Qt::Key_Space);
+    EXPECT_EQ(model.current(), gallery.iPhone.at(2));
 }
 
 TEST_F(ScreenshotsWindowTest, AFailedSaveIsShownUntilDismissed) {
