@@ -3,23 +3,38 @@
 namespace vantora {
 
 std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchTopStore& store,
-                                                                   const QString& storefront,
+                                                                   const QString& key,
                                                                    const QString& search,
                                                                    bool* known) {
     *known = true;
-    const QString key = SearchTopStore::searchKey(storefront, search);
     const auto top = store.tops().constFind(key);
     if (top == store.tops().constEnd() || store.asking().contains(key)) {
         return std::nullopt;
     }
-    const SearchTopStore::AimTable aims = store.aims().value(key);
+    static const SearchTopStore::AimTable noAims;
+    const auto aimsFound = store.aims().constFind(key);
+    const SearchTopStore::AimTable& aims =
+        aimsFound == store.aims().constEnd() ? noAims : *aimsFound;
     const auto remembered = m_entries.constFind(key);
-    if (remembered != m_entries.constEnd() && remembered->top == *top && remembered->aims == aims) {
+    if (remembered != m_entries.constEnd() && sameInputs(*remembered, *top, aims)) {
         return remembered->score;
     }
     *known = false;
     m_wanted.insert(key, {key, search, *top, aims});
     return std::nullopt;
+}
+
+bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
+                                       const SearchTopStore::AimTable& aims) {
+    // Inputs stored back from the store share its lists, so identity settles most checks
+    // without comparing ten apps' texts for every line drawn.
+    const bool sameTop = (entry.top.entries.constData() == top.entries.constData() &&
+                          entry.top.entries.size() == top.entries.size() &&
+                          entry.top.names.constData() == top.names.constData() &&
+                          entry.top.names.size() == top.names.size() &&
+                          entry.top.date == top.date && entry.top.resultCount == top.resultCount) ||
+                         entry.top == top;
+    return sameTop && entry.aims == aims;
 }
 
 QList<KeywordDifficultyMemo::Job> KeywordDifficultyMemo::takeWanted() {

@@ -30,10 +30,10 @@ public:
         Difficulty::Score score;
     };
     // The remembered difficulty of the search while the store holds the same inputs for it;
-    // otherwise absent, with the search listed as wanted. `known` tells the two apart.
-    std::optional<Difficulty::Score> difficulty(const SearchTopStore& store,
-                                                const QString& storefront, const QString& search,
-                                                bool* known);
+    // otherwise absent, with the search listed as wanted. `known` tells the two apart. `key` is
+    // the store's key of the search in its storefront.
+    std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
+                                                const QString& search, bool* known);
     // The wanted searches, each once; the list is emptied.
     QList<Job> takeWanted();
     void store(const QList<Result>& results);
@@ -47,6 +47,9 @@ private:
         SearchTopStore::AimTable aims;
         Difficulty::Score score;
     };
+    static bool sameInputs(const Entry& entry, const SearchTop& top,
+                           const SearchTopStore::AimTable& aims);
+
     QHash<QString, Entry> m_entries;
     QHash<QString, Job> m_wanted;
 };

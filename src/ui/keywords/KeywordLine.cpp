@@ -30,15 +30,20 @@ KeywordTopApp keywordLineTopApp(const QString& id, const QString& name, const Ap
 
 KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
                                const QString& storefront, const KeywordStores& stores) {
-    KeywordLine line;
-    line.row = row;
+    KeywordLine line{.row = row};
     const QString key = nameKey(row.text);
     const QString code = storefront.toLower();
     line.history = stores.ranks.history(appId, storefront, key);
-    const std::optional<SearchTop> top = stores.tops.top(storefront, key);
+    // The store's key is made once, for its top list and the difficulty memo alike.
+    const QString topKey = SearchTopStore::searchKey(storefront, key);
+    const auto foundTop = stores.tops.tops().constFind(topKey);
+    const std::optional<SearchTop> top = foundTop == stores.tops.tops().constEnd()
+                                             ? std::nullopt
+                                             : std::optional<SearchTop>(*foundTop);
 
     if (top && !top->entries.isEmpty()) {
-        for (const SearchTop::Entry& entry : top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
+        for (const SearchTop::Entry& entry :
+             top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
             line.topApps.append(keywordLineTopApp(entry.id, entry.name, stores.infos));
         }
     } else {
@@ -58,7 +63,7 @@ KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
 
     bool known = true;
     const std::optional<Difficulty::Score> score =
-        stores.difficulties ? stores.difficulties->difficulty(stores.tops, storefront, key, &known)
+        stores.difficulties ? stores.difficulties->difficulty(stores.tops, topKey, key, &known)
                             : storeDifficulty(stores.tops, storefront, key);
     line.lookingUpTop = !score && (!known || stores.tops.filling().contains(code));
     if (top && score) {

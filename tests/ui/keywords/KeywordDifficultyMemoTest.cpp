@@ -11,8 +11,9 @@ SearchTop keywordMemoTop(qint64 biggest) {
     SearchTop top;
     top.date = QStringLiteral("2026-03-05");
     for (int place = 0; place < 10; ++place) {
-        top.entries.append({QString::number(100 + place), QStringLiteral("Habit Tracker %1").arg(place),
-                            biggest / (place + 1), QStringLiteral("Health"), QString()});
+        top.entries.append({QString::number(100 + place),
+                            QStringLiteral("Habit Tracker %1").arg(place), biggest / (place + 1),
+                            QStringLiteral("Health"), QString()});
         top.names.append(top.entries.last().name);
     }
     top.resultCount = 10;
@@ -21,30 +22,37 @@ SearchTop keywordMemoTop(qint64 biggest) {
 
 TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembered) {
     SearchTopStore store(nullptr, nullptr);
-    const QString key = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("habit tracker"));
+    const QString key =
+        SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("habit tracker"));
     store.setTops({{key, keywordMemoTop(90000)}});
     KeywordDifficultyMemo memo;
 
     bool known = true;
-    EXPECT_FALSE(memo.difficulty(store, QStringLiteral("us"), QStringLiteral("habit tracker"), &known));
+    EXPECT_FALSE(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known));
     EXPECT_FALSE(known);
-    memo.difficulty(store, QStringLiteral("us"), QStringLiteral("habit tracker"), &known);
+    memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
     const QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(memo.takeWanted().isEmpty());
 
     memo.store(KeywordDifficultyMemo::workOut(jobs));
-    const auto score = memo.difficulty(store, QStringLiteral("us"), QStringLiteral("habit tracker"), &known);
+    const auto score = memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
     EXPECT_TRUE(known);
     EXPECT_EQ(score, storeDifficulty(store, QStringLiteral("us"), QStringLiteral("habit tracker")));
 
+    // The same top results read again (new lists, equal contents) keep it.
+    store.setTops({{key, keywordMemoTop(90000)}});
+    EXPECT_EQ(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known), score);
+    EXPECT_TRUE(known);
+
     // New top results make the remembered score stale.
     store.setTops({{key, keywordMemoTop(400)}});
-    EXPECT_FALSE(memo.difficulty(store, QStringLiteral("us"), QStringLiteral("habit tracker"), &known));
+    EXPECT_FALSE(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known));
     EXPECT_FALSE(known);
 
     // Without top results there is nothing to work out.
-    EXPECT_FALSE(memo.difficulty(store, QStringLiteral("us"), QStringLiteral("sleep"), &known));
+    const QString sleep = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("sleep"));
+    EXPECT_FALSE(memo.difficulty(store, sleep, QStringLiteral("sleep"), &known));
     EXPECT_TRUE(known);
 }
 
