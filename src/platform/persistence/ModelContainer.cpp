@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <qcorofuture.h>
+
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
 #include "platform/persistence/EntityDescription.h"
@@ -107,7 +109,8 @@ std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescrip
         container->m_schema, container->m_connectionName, container->m_path);
     if (!path.isEmpty()) {
         ModelContainer* self = container.get();
-        container->m_context->setWriteCheck([self] { return self->pageDamage(); });
+        container->m_context->setWriteCheck([self] { return self->pageDamage(); },
+                                            [self] { return self->m_pageCheck.isFinished(); });
     }
     return container;
 }
@@ -135,6 +138,15 @@ std::optional<QString> ModelContainer::pageDamage() {
     }
     const QString reason = m_pageCheck.result();
     return reason.isEmpty() ? std::nullopt : std::optional(damageText(reason));
+}
+
+QCoro::Task<void> ModelContainer::checkPages() {
+    if (m_pageCheck.isValid()) {
+        QFuture<QString> walk = m_pageCheck;
+        co_await walk;
+    }
+    m_context->writeCheckReady();
+    awaitPageCheck();
 }
 
 void ModelContainer::awaitPageCheck() {

@@ -34,6 +34,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WordChipKind.h"
 #include "ui/kit/NextTurn.h"
+#include "plan/RunRows.h"
 #include "ui/kit/PlanBits.h"
 
 namespace vantora {
@@ -276,10 +277,12 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_context(context)
     , m_run(std::move(run))
     , m_app(std::move(app))
+    , m_rows(RunRows::of(m_run))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* later = new NextTurn([this] { refresh(); }, this);
     later->follow(m_context.window);
+    later->follow(*m_rows);
     later->followStores(m_context.services.analysis());
     connect(&m_context.services.store().mainContext(), &ModelContext::changed, later,
             &NextTurn::request);
@@ -303,7 +306,8 @@ void KeywordDetailPane::hideEvent(QHideEvent* event) {
 
 void KeywordDetailPane::refresh() {
     const QSet<QUuid> selection = m_context.window.keywordSelection();
-    const QList<KeywordRow> rows = KeywordRow::rows(*m_run);
+    // Only a single selection shows a row; the rows are shared with the table beside.
+    const QList<KeywordRow> rows = selection.size() == 1 ? m_rows->rows() : QList<KeywordRow>();
     const KeywordRow* row = nullptr;
     if (selection.size() == 1) {
         for (const KeywordRow& candidate : rows) {

@@ -16,6 +16,7 @@ namespace vantora {
 
 class AnalysisRun;
 class ContentSlot;
+class RunRows;
 class TrackedApp;
 
 // The inspector beside the Keywords table: for the one selected search, why it landed in its
@@ -59,6 +60,7 @@ private:
     ScreenContext m_context;
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
+    std::shared_ptr<RunRows> m_rows;
     QVBoxLayout* m_column;
     Parts m_parts;
     QString m_emptyTitle;
