@@ -18,6 +18,14 @@
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "plan/RunRows.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
@@ -286,6 +294,46 @@ TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
     EXPECT_NE(qobject_cast<KeywordsListView*>(page.screen()), nullptr);
     window.setSection(RunTab::Rankings);
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+}
+
+TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
+    const QString path = folder.filePath(QStringLiteral("runs.store"));
+    const auto servicesOver = [this, &path] {
+        return std::make_unique<AppServices>(
+            ModelContainer::open(Schema::current(), path),
+            std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("file-defaults.ini"))),
+            std::make_shared<MemoryStore>(),
+            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+    };
+    services = servicesOver();
+    app = std::make_shared<TrackedApp>(QStringLiteral("1450000001"), QStringLiteral("Streakly"),
+                                       QStringLiteral("Telmar Works"), QStringLiteral("us"),
+                                       QString(), QStringLiteral("Daily Habit Tracker"),
+                                       QString(), std::nullopt);
+    services->store().mainContext().insert(app);
+    addRun(QStringLiteral("us"), habitSearches());
+    services->store().mainContext().save();
+    // Opened again, the store holds the run's searches in the file only.
+    services = servicesOver();
+    const auto run = services->store().mainContext().fetch<AnalysisRun>().value(0);
+    ASSERT_NE(run, nullptr);
+    app = run->app();
+
+    RunView page(context(), run, app);
+    page.resize(1200, 800);
+    page.show();
+    EXPECT_TRUE(page.isLoading());
+    EXPECT_EQ(page.screen(), nullptr);
+    ASSERT_TRUE(test::waitUntil([&page] { return !page.isLoading(); }));
+    EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+    EXPECT_EQ(RunRows::of(run)->rows().size(), habitSearches().size());
+    EXPECT_TRUE(run->selectionInitialized());
+    // The rows came with the results: the table shows them at once.
+    window.setSection(RunTab::Keywords);
+    auto* table = qobject_cast<KeywordsListView*>(page.screen());
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(table->tableModel()->rows().size(), 0);
+    settle(*table);
 }
 
 TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {
