@@ -14,24 +14,28 @@
 namespace vantora::test {
 
 // Runs blocking client work on another thread while the main thread keeps answering requests.
+// The main thread serves until the work ends, even past the deadline: blocking it then would
+// leave the client waiting on a host that no longer answers, a hang instead of a failure.
 template<typename Work>
 auto whileServing(Work work) -> decltype(work()) {
     auto result = std::async(std::launch::async, std::move(work));
-    QDeadlineTimer deadline(10000);
+    // Generous, because a client that starts a sanitised program on a loaded machine is slow.
+    QDeadlineTimer deadline(60000);
+    bool reported = false;
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (deadline.hasExpired()) {
+        if (!reported && deadline.hasExpired()) {
             ADD_FAILURE() << "the client did not finish";
-            result.wait();
+            reported = true;
         }
     }
     return result.get();
 }
 
-// Spins the event loop until the condition holds or a few seconds pass.
+// Spins the event loop until the condition holds, or gives up after half a minute.
 template<typename Condition>
 bool eventually(Condition condition) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(30000);
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;
