@@ -109,8 +109,7 @@ std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescrip
         container->m_schema, container->m_connectionName, container->m_path);
     if (!path.isEmpty()) {
         ModelContainer* self = container.get();
-        container->m_context->setWriteCheck([self] { return self->pageDamage(); },
-                                            [self] { return self->m_pageCheck.isFinished(); });
+        container->m_context->setWriteCheck([self] { return self->pageDamage(); });
     }
     return container;
 }
@@ -145,7 +144,6 @@ QCoro::Task<void> ModelContainer::checkPages() {
         QFuture<QString> walk = m_pageCheck;
         co_await walk;
     }
-    m_context->writeCheckReady();
     awaitPageCheck();
 }
 

@@ -42,7 +42,7 @@ public:
     // which the file is never written.
     void awaitPageCheck();
     // The same without holding this thread: waits for the walk off it, then answers as
-    // awaitPageCheck() does. The context's own saves hold off until the walk has ended.
+    // awaitPageCheck() does.
     QCoro::Task<void> checkPages();
 
 private:

@@ -440,17 +440,8 @@ std::shared_ptr<PersistentModel> ModelContext::model(const PersistentIdentifier&
     return nullptr;
 }
 
-void ModelContext::setWriteCheck(std::function<std::optional<QString>()> check,
-                                 std::function<bool()> ready) {
+void ModelContext::setWriteCheck(std::function<std::optional<QString>()> check) {
     m_writeCheck = std::move(check);
-    m_writeCheckReady = std::move(ready);
-}
-
-void ModelContext::writeCheckReady() {
-    m_writeCheckReady = nullptr;
-    if (std::exchange(m_autosaveHeld, false) && hasChanges()) {
-        noteContextChanged();
-    }
 }
 
 void ModelContext::markDamaged(const QString& damage) {
@@ -602,11 +593,6 @@ void ModelContext::noteContextChanged() {
 void ModelContext::autosave() {
     m_autosaveScheduled = false;
     if (!m_autosave) {
-        return;
-    }
-    if (m_writeCheck && m_writeCheckReady && !m_writeCheckReady()) {
-        // The check would hold this thread until it can answer; the save waits for its cue.
-        m_autosaveHeld = true;
         return;
     }
     // Runs from the event loop, so nothing may escape; a failure is reported through

@@ -110,14 +110,8 @@ public:
     // first use would read the file.
     bool relationUnread(PersistentModel& owner, int property);
 
-    // Asked once, before the first write: a sentence it returns marks the file damaged. While
-    // ready answers false the check would wait, so saves made on the context's own hold off
-    // until writeCheckReady() is called.
-    void setWriteCheck(std::function<std::optional<QString>()> check,
-                       std::function<bool()> ready = {});
-    // The write check answers at once from now on; a save of the context's own that held off
-    // is made at the next turn.
-    void writeCheckReady();
+    // Asked once, before the first write: a sentence it returns marks the file damaged.
+    void setWriteCheck(std::function<std::optional<QString>()> check);
     // From now on nothing is written to the file; damage says why, and each save fails with it.
     void markDamaged(const QString& damage);
 
@@ -198,8 +192,6 @@ private:
     // Set once a read found the file damaged: from then on nothing is written to it.
     QString m_damage;
     std::function<std::optional<QString>()> m_writeCheck;
-    std::function<bool()> m_writeCheckReady;
-    bool m_autosaveHeld = false;
 };
 
 } // namespace vantora
