@@ -57,22 +57,23 @@ QCoro::Task<void> RunRows::readInBackground(ModelContext& context) {
     if (m_read) {
         co_return;
     }
-    // A result changed while the copy is scored counts as a change of the rows.
-    followResults();
-    const quint64 changes = m_changes;
-    const std::optional<RunReading> reading = RunReading::of(*m_run);
-    if (!reading) {
-        take({});
-        notifyChanged();
-        co_return;
+    while (!m_read) {
+        // A result changed while the copy is scored counts as a change of the rows, and the
+        // rows are scored again off this thread.
+        followResults();
+        const quint64 changes = m_changes;
+        const std::optional<RunReading> reading = RunReading::of(*m_run);
+        if (!reading) {
+            take({});
+            break;
+        }
+        QFuture<QList<KeywordRow>> scoring =
+            QtConcurrent::run([reading = *reading] { return reading.rows(); });
+        QList<KeywordRow> rows = co_await scoring;
+        if (!m_read && m_changes == changes) {
+            take(std::move(rows));
+        }
     }
-    QFuture<QList<KeywordRow>> scoring =
-        QtConcurrent::run([reading = *reading] { return reading.rows(); });
-    QList<KeywordRow> rows = co_await scoring;
-    if (m_read || m_changes != changes) {
-        co_return;
-    }
-    take(std::move(rows));
     notifyChanged();
 }
 

@@ -42,7 +42,8 @@ public:
     bool readsAside(ModelContext& context) const;
     // Reads the run's results from the store and scores them on worker threads, so that a run
     // of thousands keeps this thread free; changed() follows. Nothing is read when the rows are
-    // current. A change of the run meanwhile leaves the rows to the next rows().
+    // current. A change of the run meanwhile has them scored again. Throws vantora::Error
+    // when the store cannot be read.
     QCoro::Task<void> readInBackground(ModelContext& context);
 
     // Runs of this many results and more are scored on a worker.

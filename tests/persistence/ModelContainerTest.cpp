@@ -428,7 +428,7 @@ TEST_F(ModelContainerTest, AListReadOnAWorkerIsFiledAsAFirstUseWouldFileIt) {
         const auto gb = runs[1]->keywords();
         ASSERT_TRUE(context.relationUnread(*runs[0], AnalysisRun::KeywordsProperty));
         auto reading = context.loadRelated(runs[0], AnalysisRun::KeywordsProperty);
-        // A save while the worker reads: what it read may be out of date, and is read again.
+        // A save while the worker reads leaves the run it reads as the file has it.
         context.remove(gb[1]);
         context.save();
         test::runTask(std::move(reading));

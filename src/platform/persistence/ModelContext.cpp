@@ -211,30 +211,24 @@ QCoro::Task<void> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
     const int ownerProperty = owner->entity().inverseIndex(property);
     const qint64 ownerRow = owner->m_row;
     owner.reset();
-    for (;;) {
-        EntityState& targetState = state(target);
-        loadOwnersOf(target);
-        const quint64 saves = m_saves;
-        QFuture<RelationRead::Rows> reading =
-            QtConcurrent::run(&RelationRead::run, m_path, targetState.table, ownerProperty,
-                              ownerRow, thread());
-        RelationRead::Rows rows = co_await reading;
-        if (self.isNull()) {
-            co_return;
-        }
-        const std::shared_ptr<PersistentModel> held = weakOwner.lock();
-        if (!held || held->m_deleted || !relationUnread(*held, property)) {
-            co_return;
-        }
-        if (!rows.failure.isEmpty()) {
-            failReading(rows.failure);
-        }
-        // A save meanwhile may have written away rows the read still holds; they are read again.
-        if (m_saves == saves) {
-            fileRelation(*held, property, std::move(rows));
-            co_return;
-        }
+    loadOwnersOf(target);
+    // Saves may go on while the worker reads, yet none can change what it reads: memory reaches
+    // a member of an unread list only by reading the whole list or the whole table, and either
+    // makes the list whole, after which the rows read here are dropped.
+    QFuture<RelationRead::Rows> reading = QtConcurrent::run(
+        &RelationRead::run, m_path, state(target).table, ownerProperty, ownerRow, thread());
+    RelationRead::Rows rows = co_await reading;
+    if (self.isNull()) {
+        co_return;
     }
+    const std::shared_ptr<PersistentModel> held = weakOwner.lock();
+    if (!held || held->m_deleted || !relationUnread(*held, property)) {
+        co_return;
+    }
+    if (!rows.failure.isEmpty()) {
+        failReading(rows.failure);
+    }
+    fileRelation(*held, property, std::move(rows));
 }
 
 void ModelContext::fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows) {
@@ -494,7 +488,6 @@ void ModelContext::save() {
         entityState.deletedRows.clear();
     }
     m_saveError.clear();
-    ++m_saves;
     emit saved();
 }
 

@@ -187,8 +187,6 @@ private:
     bool m_autosave = true;
     bool m_autosaveScheduled = false;
     QString m_saveError;
-    // Counts the saves, so a read on a worker learns whether the file changed under it.
-    quint64 m_saves = 0;
     // Set once a read found the file damaged: from then on nothing is written to it.
     QString m_damage;
     std::function<std::optional<QString>()> m_writeCheck;

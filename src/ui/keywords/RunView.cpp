@@ -9,11 +9,14 @@
 #include "model/AnalysisRun.h"
 #include "plan/RunRows.h"
 #include "platform/Async.h"
+#include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunTicks.h"
 #include "ui/kit/CenteredState.h"
+#include "ui/kit/EmptyStateView.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/MiniSpinner.h"
 
 namespace vantora {
@@ -42,8 +45,8 @@ RunView::RunView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     }
     auto* spinner = new MiniSpinner(16);
     spinner->setAccessibleName(QStringLiteral("Loading"));
-    m_loading = new CenteredState(spinner);
-    m_column->addWidget(m_loading);
+    m_state = new CenteredState(spinner);
+    m_column->addWidget(m_state);
     fireAndForget(readRows(QPointer<RunView>(this), m_rows, store));
 }
 
@@ -58,14 +61,35 @@ RunTab RunView::screenFor(RunTab section) {
 
 QCoro::Task<void> RunView::readRows(QPointer<RunView> view, std::shared_ptr<RunRows> rows,
                                     ModelContext& context) {
-    co_await rows->readInBackground(context);
+    std::optional<QString> failure;
+    try {
+        co_await rows->readInBackground(context);
+    } catch (const Error& error) {
+        failure = error.message();
+    }
     if (view.isNull()) {
         co_return;
     }
-    delete view->m_loading;
-    view->m_loading = nullptr;
+    if (failure) {
+        view->showFailure(*failure);
+        co_return;
+    }
+    delete view->m_state;
+    view->m_state = nullptr;
     view->followSection();
     view->firstTicks();
+}
+
+// The page keeps no screen of a run it could not read: the reason stands in its place, and
+// nothing is ticked.
+void RunView::showFailure(const QString& reason) {
+    delete m_state;
+    m_failed = true;
+    m_state = new CenteredState(
+        new EmptyStateView(QStringLiteral("Could not read this analysis"), reason,
+                           EmptyStateView::Look{QStringLiteral("exclamationmark.triangle"),
+                                                hueSolid(Hue::warning), 72, false}));
+    m_column->addWidget(m_state);
 }
 
 void RunView::firstTicks() {
@@ -74,7 +98,7 @@ void RunView::firstTicks() {
 }
 
 void RunView::followSection() {
-    if (m_loading != nullptr) {
+    if (m_state != nullptr) {
         return;
     }
     const RunTab wanted = screenFor(m_context.window.section());

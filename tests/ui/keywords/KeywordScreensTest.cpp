@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
+#include "ui/kit/EmptyStateView.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/MiniSpinner.h"
@@ -71,6 +73,33 @@ protected:
     }
 
     std::shared_ptr<AnalysisRun> habitRun;
+
+    QString storePath() const { return folder.filePath(QStringLiteral("runs.store")); }
+
+    // The habit run saved to a store file and the store opened again, so that its searches are
+    // in the file only; the services and the app are the reopened store's.
+    std::shared_ptr<AnalysisRun> storedHabitRun() {
+        const auto servicesOver = [this] {
+            return std::make_unique<AppServices>(
+                ModelContainer::open(Schema::current(), storePath()),
+                std::make_unique<UserDefaults>(
+                    folder.filePath(QStringLiteral("file-defaults.ini"))),
+                std::make_shared<MemoryStore>(),
+                AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        };
+        services = servicesOver();
+        app = std::make_shared<TrackedApp>(QStringLiteral("1450000001"), QStringLiteral("Streakly"),
+                                           QStringLiteral("Telmar Works"), QStringLiteral("us"),
+                                           QString(), QStringLiteral("Daily Habit Tracker"),
+                                           QString(), std::nullopt);
+        services->store().mainContext().insert(app);
+        addRun(QStringLiteral("us"), habitSearches());
+        services->store().mainContext().save();
+        services = servicesOver();
+        auto run = services->store().mainContext().fetch<AnalysisRun>().value(0);
+        app = run ? run->app() : nullptr;
+        return run;
+    }
 
     void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
@@ -297,34 +326,15 @@ TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
 }
 
 TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
-    const QString path = folder.filePath(QStringLiteral("runs.store"));
-    const auto servicesOver = [this, &path] {
-        return std::make_unique<AppServices>(
-            ModelContainer::open(Schema::current(), path),
-            std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("file-defaults.ini"))),
-            std::make_shared<MemoryStore>(),
-            AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
-    };
-    services = servicesOver();
-    app = std::make_shared<TrackedApp>(QStringLiteral("1450000001"), QStringLiteral("Streakly"),
-                                       QStringLiteral("Telmar Works"), QStringLiteral("us"),
-                                       QString(), QStringLiteral("Daily Habit Tracker"),
-                                       QString(), std::nullopt);
-    services->store().mainContext().insert(app);
-    addRun(QStringLiteral("us"), habitSearches());
-    services->store().mainContext().save();
-    // Opened again, the store holds the run's searches in the file only.
-    services = servicesOver();
-    const auto run = services->store().mainContext().fetch<AnalysisRun>().value(0);
+    const auto run = storedHabitRun();
     ASSERT_NE(run, nullptr);
-    app = run->app();
-
     RunView page(context(), run, app);
     page.resize(1200, 800);
     page.show();
     EXPECT_TRUE(page.isLoading());
     EXPECT_EQ(page.screen(), nullptr);
     ASSERT_TRUE(test::waitUntil([&page] { return !page.isLoading(); }));
+    EXPECT_FALSE(page.hasFailed());
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
     EXPECT_EQ(RunRows::of(run)->rows().size(), habitSearches().size());
     EXPECT_TRUE(run->selectionInitialized());
@@ -334,6 +344,37 @@ TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
     ASSERT_NE(table, nullptr);
     EXPECT_GT(table->tableModel()->rows().size(), 0);
     settle(*table);
+}
+
+TEST_F(KeywordScreensTest, AStoredRunThatCannotBeReadSaysWhyInsteadOfLoading) {
+    const auto run = storedHabitRun();
+    ASSERT_NE(run, nullptr);
+    // The file goes away under the open store: a second reader finds nothing to open.
+    ASSERT_TRUE(QFile::remove(storePath()));
+    RunView page(context(), run, app);
+    page.resize(1200, 800);
+    page.show();
+    // The reason comes up in the loading state's place.
+    ASSERT_TRUE(test::waitUntil([&page] {
+        const auto* state = page.findChild<EmptyStateView*>();
+        return state != nullptr && state->isVisible();
+    }));
+    EXPECT_TRUE(page.hasFailed());
+    EXPECT_FALSE(page.isLoading());
+    EXPECT_EQ(page.screen(), nullptr);
+    const auto* state = page.findChild<EmptyStateView*>();
+    QStringList texts;
+    for (const QLabel* label : state->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Could not read this analysis")))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(page.findChild<MiniSpinner*>(), nullptr);
+    // Nothing was ticked in a run whose searches were never read.
+    EXPECT_FALSE(run->selectionInitialized());
+    // A section change keeps the reason up.
+    window.setSection(RunTab::Keywords);
+    EXPECT_EQ(page.screen(), nullptr);
 }
 
 TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {
