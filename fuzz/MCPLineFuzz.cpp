@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "FuzzInput.h"
+#include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPServer.h"
 #include "platform/JsonDecode.h"
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const Error& error) {
             qFatal("a reply is not a JSON object: %s", error.what());
         }
+    }
+    // What a connection answers on its own thread is exactly what the server would.
+    const QByteArray bytes = line.toUtf8();
+    if (const std::optional<QByteArrayList> quick = server().quickAnswer()->answer(bytes)) {
+        if (!reply || quick->join() != *reply)
+            qFatal("the quick answer differs from the server's");
     }
     return 0;
 }

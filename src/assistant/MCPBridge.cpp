@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,9 +112,20 @@ void relayInput(int input, std::shared_ptr<SharedOutput> output,
                                           {"message", requestTooLongSentence()}})}});
         output->writeOwnLine(QString::fromUtf8(reply.toJson()));
     };
-    MCPSocket::readLines(
-        input, [&](const QString& line) { writeLine(line, socket->fd); }, MCPSocket::maxLineBytes,
-        nullptr, refuseTooLong);
+    // The requests that came in one read go on in one write.
+    std::vector<QByteArray> parts;
+    const auto relay = [&](std::span<const QByteArrayView> lines) {
+        for (QByteArrayView bytes : lines) {
+            const QString line = QString::fromUtf8(bytes).trimmed();
+            if (!line.isEmpty()) {
+                parts.push_back(line.toUtf8());
+                parts.push_back(MCPSocket::newline());
+            }
+        }
+        MCPSocket::writeParts(parts, socket->fd);
+        parts.clear();
+    };
+    MCPSocket::readLineBatches(input, relay, MCPSocket::maxLineBytes, nullptr, refuseTooLong);
     // The server answers what it already has, then ends the stream.
     ::shutdown(socket->fd, SHUT_WR);
     socket->finish(true);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPSocketListener.h"
 #include "model/JSONValue.h"
@@ -82,6 +83,8 @@ void MCPHost::start() {
                 self->connectionClosed(connection);
             }
         });
+    listener->setQuickAnswer(
+        [quick = m_server.quickAnswer()](QByteArrayView line) { return quick->answer(line); });
     try {
         listener->start();
     } catch (const std::exception& failure) {

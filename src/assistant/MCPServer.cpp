@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPToolError.h"
 #include "assistant/MCPToolResult.h"
@@ -57,7 +58,8 @@ const QString MCPServer::instructions = QStringLiteral(
     "never to the live version, and never submits for review.");
 
 MCPServer::MCPServer(QString version)
-    : m_version(std::move(version)) {}
+    : m_quickAnswer(std::make_shared<MCPQuickAnswer>())
+    , m_version(std::move(version)) {}
 
 void MCPServer::registerTool(MCPTool tool) {
     const QString name = tool.name;
@@ -66,6 +68,7 @@ void MCPServer::registerTool(MCPTool tool) {
     }
     m_tools.insert(name, std::move(tool));
     m_toolsListText.reset();
+    m_quickAnswer->setCatalogue(std::nullopt);
 }
 
 void MCPServer::registerPrompt(MCPPrompt prompt) {
@@ -187,8 +190,14 @@ const QByteArray& MCPServer::toolsListText() {
     // Schemas are built by the program, so the catalogue always has a text.
     if (!m_toolsListText) {
         m_toolsListText = mcpAnswerText(toolsList(), false);
+        m_quickAnswer->setCatalogue(m_toolsListText);
     }
     return *m_toolsListText;
+}
+
+std::shared_ptr<const MCPQuickAnswer> MCPServer::quickAnswer() {
+    toolsListText();
+    return m_quickAnswer;
 }
 
 QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {

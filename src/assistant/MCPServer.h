@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -14,6 +15,8 @@
 #include "model/JSONValue.h"
 
 namespace vantora {
+
+class MCPQuickAnswer;
 
 // Answers assistants' JSON-RPC 2.0 requests, one line in and at most one line out, from a fixed
 // registry of tools and prompts. Lives on the main thread; knows nothing of sockets.
@@ -42,6 +45,10 @@ public:
     // The result of one method; throws RPCError, or any error for -32603.
     QCoro::Task<JSONValue> dispatch(QString method, JSONValue params);
 
+    // The answers a connection may give on its own thread, kept up to date with the registry;
+    // they are exactly those handle() would give.
+    std::shared_ptr<const MCPQuickAnswer> quickAnswer();
+
     static JSONValue rpcError(const JSONValue& id, int code, const QString& message);
     // Compact, sorted and with "/" escaped; "{}" when the reply cannot be written as JSON.
     static QByteArray encodeReply(const JSONValue& reply);
@@ -59,6 +66,7 @@ private:
     QMap<QString, MCPTool> m_tools;
     QStringList m_toolOrder;
     std::optional<QByteArray> m_toolsListText;
+    std::shared_ptr<MCPQuickAnswer> m_quickAnswer;
     QMap<QString, MCPPrompt> m_prompts;
     QStringList m_promptOrder;
     QString m_version;

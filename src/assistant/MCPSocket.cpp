@@ -1,10 +1,14 @@
 #include "assistant/MCPSocket.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -18,15 +22,31 @@ namespace {
 constexpr qsizetype readBlockBytes = 65536;
 
 // Decodes and trims one line and hands it over unless it is empty.
-void deliverLine(const QByteArray& bytes, const std::function<void(const QString&)>& onLine) {
+void deliverLine(QByteArrayView bytes, const std::function<void(const QString&)>& onLine) {
     const QString line = QString::fromUtf8(bytes).trimmed();
     if (!line.isEmpty()) {
         onLine(line);
     }
 }
 
+// A descriptor someone else set not to block answers EAGAIN instead of waiting; waiting here
+// keeps every byte, in order, as a blocking one would.
+bool waitUntilReady(int fd, short events) {
+    pollfd watched{fd, events, 0};
+    while (::poll(&watched, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wouldBlock(int errorNumber) {
+    return errorNumber == EAGAIN || errorNumber == EWOULDBLOCK;
+}
+
 // Writes every byte of the parts, advancing through them as the peer takes them.
-bool writeParts(iovec* parts, int count, int fd) {
+bool sendParts(iovec* parts, int count, int fd) {
     bool isSocket = true;
     while (count > 0) {
         if (parts->iov_len == 0) {
@@ -41,6 +61,12 @@ bool writeParts(iovec* parts, int count, int fd) {
             isSocket ? ::sendmsg(fd, &message, MSG_NOSIGNAL) : ::writev(fd, parts, count);
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (wouldBlock(errno)) {
+                if (!waitUntilReady(fd, POLLOUT)) {
+                    return false;
+                }
                 continue;
             }
             // Standard output may be a pipe or a file rather than a socket.
@@ -108,20 +134,79 @@ int connectSocket(const QString& path) {
 
 bool writeAll(const QByteArray& bytes, int fd) {
     iovec part{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
-    return writeParts(&part, 1, fd);
+    return sendParts(&part, 1, fd);
 }
 
 bool writeLine(const QByteArray& line, int fd) {
-    static char newline = '\n';
-    iovec parts[2] = {{const_cast<char*>(line.constData()), size_t(line.size())},
-                      {&newline, 1}};
-    return writeParts(parts, 2, fd);
+    const QByteArray parts[2] = {line, newline()};
+    return writeParts(parts, fd);
+}
+
+bool writeParts(std::span<const QByteArray> parts, int fd) {
+    // One call takes at most IOV_MAX parts.
+    constexpr size_t partsAtOnce = IOV_MAX;
+    std::array<iovec, partsAtOnce> vector{};
+    while (!parts.empty()) {
+        const size_t count = std::min(parts.size(), partsAtOnce);
+        for (size_t index = 0; index < count; ++index) {
+            vector[index] = {const_cast<char*>(parts[index].constData()),
+                             size_t(parts[index].size())};
+        }
+        if (!sendParts(vector.data(), int(count), fd)) {
+            return false;
+        }
+        parts = parts.subspan(count);
+    }
+    return true;
+}
+
+qsizetype sendWithoutWaiting(std::span<const QByteArray> parts, int fd) {
+    constexpr size_t partsAtOnce = IOV_MAX;
+    std::array<iovec, partsAtOnce> vector{};
+    const size_t count = std::min(parts.size(), partsAtOnce);
+    for (size_t index = 0; index < count; ++index) {
+        vector[index] = {const_cast<char*>(parts[index].constData()), size_t(parts[index].size())};
+    }
+    msghdr message{};
+    message.msg_iov = vector.data();
+    message.msg_iovlen = count;
+    while (true) {
+        const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            return qsizetype(sent);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        return wouldBlock(errno) ? 0 : -1;
+    }
+}
+
+const QByteArray& newline() {
+    static const QByteArray text = QByteArrayLiteral("\n");
+    return text;
 }
 
 ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsizetype lineLimit,
                   ByteBudget* budget, const std::function<void()>& onTooLong) {
+    return readLineBatches(
+        fd,
+        [&](std::span<const QByteArrayView> lines) {
+            for (QByteArrayView line : lines) {
+                deliverLine(line, onLine);
+            }
+        },
+        lineLimit, budget, onTooLong);
+}
+
+ReadEnd readLineBatches(int fd,
+                        const std::function<void(std::span<const QByteArrayView>)>& onLines,
+                        qsizetype lineLimit, ByteBudget* budget,
+                        const std::function<void()>& onTooLong) {
     QByteArray pending;
     QByteArray block(readBlockBytes, '\0');
+    // The complete lines of the latest read, as views into pending.
+    std::vector<QByteArrayView> lines;
     // Bytes before this offset of pending hold no newline.
     qsizetype scanned = 0;
     // The bytes of pending drawn from the budget; all go back however the read ends.
@@ -138,9 +223,18 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
         giveBackAllBut(0);
         return how;
     };
+    const auto handOver = [&] {
+        if (!lines.empty()) {
+            onLines(lines);
+            lines.clear();
+        }
+    };
     while (true) {
         const ssize_t count = ::read(fd, block.data(), size_t(block.size()));
         if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && wouldBlock(errno) && waitUntilReady(fd, POLLIN)) {
             continue;
         }
         if (count <= 0) {
@@ -157,16 +251,20 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
         qsizetype newline;
         while ((newline = pending.indexOf('\n', std::max(start, scanned))) >= 0) {
             if (dropping || newline - start > lineLimit) {
+                // The lines before it are answered first, whatever becomes of the stream.
+                handOver();
                 if (!onTooLong) {
                     return end(ReadEnd::LineTooLong);
                 }
                 dropping = false;
                 onTooLong();
             } else {
-                deliverLine(pending.sliced(start, newline - start), onLine);
+                lines.push_back(QByteArrayView(pending).sliced(start, newline - start));
             }
             start = newline + 1;
         }
+        // Every complete line is handled before the next read, so none waits for more input.
+        handOver();
         pending.remove(0, start);
         // A long line handled leaves a large allocation behind that the budget no longer counts.
         if (pending.capacity() > 2 * (pending.size() + readBlockBytes)) {
@@ -187,8 +285,9 @@ ReadEnd readLines(int fd, const std::function<void(const QString&)>& onLine, qsi
     }
     if (dropping) {
         onTooLong();
-    } else {
-        deliverLine(pending, onLine);
+    } else if (!pending.isEmpty()) {
+        lines.push_back(pending);
+        handOver();
     }
     return end(ReadEnd::EndOfStream);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include <sys/un.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "platform/Error.h"
@@ -45,11 +47,19 @@ sockaddr_un socketAddress(const QString& path);
 // A connected stream socket; throws Failure for the path, "socket" or "connect".
 int connectSocket(const QString& path);
 // True when every byte went out. Writing to a peer that has gone fails instead of raising
-// SIGPIPE.
+// SIGPIPE; a descriptor that would block is waited on until it takes the rest.
 bool writeAll(const QByteArray& bytes, int fd);
 // writeAll of the bytes and one newline, in one call when the peer takes them at once and
 // without copying the bytes to append it.
 bool writeLine(const QByteArray& line, int fd);
+// writeAll of the parts one after the other, in as few calls as the peer allows and without
+// joining them first.
+bool writeParts(std::span<const QByteArray> parts, int fd);
+// Sends as much of the parts, in order, as the socket takes without waiting: the bytes sent, or
+// -1 when the socket has failed.
+qsizetype sendWithoutWaiting(std::span<const QByteArray> parts, int fd);
+// The one newline every written line ends with, as a part that costs no allocation.
+const QByteArray& newline();
 // Reads fd to its end and hands over each line, decoded as UTF-8 (invalid bytes become U+FFFD)
 // and trimmed; empty lines are skipped. The next line is looked at only after onLine returns.
 // With a budget, the bytes held are drawn from it until their line has been handled, and the
@@ -58,5 +68,13 @@ bool writeLine(const QByteArray& line, int fd);
 ReadEnd readLines(int fd, const std::function<void(const QString& line)>& onLine,
                   qsizetype lineLimit = maxLineBytes, ByteBudget* budget = nullptr,
                   const std::function<void()>& onTooLong = {});
+// As readLines, but hands over together the lines that arrived together, as raw bytes without
+// their newline, untrimmed and empty ones included, so that a reader can answer requests that
+// came in one go with one write. The views last only for the call. A line too long still lets
+// the lines before it be handed over first.
+ReadEnd readLineBatches(int fd,
+                        const std::function<void(std::span<const QByteArrayView> lines)>& onLines,
+                        qsizetype lineLimit = maxLineBytes, ByteBudget* budget = nullptr,
+                        const std::function<void()>& onTooLong = {});
 
 } // namespace vantora::MCPSocket

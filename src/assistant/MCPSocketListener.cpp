@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QSemaphore>
+#include <QStringList>
 #include <QtDebug>
 
 #include "assistant/MCPSocket.h"
@@ -58,47 +60,134 @@ QString tooMuchWaitingSentence() {
                           "shortly.");
 }
 
-// The reply to one line, handed from the main thread to the waiting connection thread.
-struct PendingReply {
-    QSemaphore ready;
-    std::optional<QByteArray> text;
+// The replies to a run of lines. The main thread sends each straight to the socket as far as
+// the socket takes it at once; what is left is handed to the waiting connection thread, which
+// from then on writes every later reply of the run, so replies stay in order and the main
+// thread never waits for a slow reader.
+struct PendingReplies {
+    explicit PendingReplies(int socket)
+        : fd(socket) {}
+
+    // With lock held: sends the reply line as far as it goes without waiting, and answers what
+    // the connection thread has yet to write of it, newline aside.
+    std::optional<QByteArray> sendAtOnce(QByteArray text) {
+        if (handedOver) {
+            return text;
+        }
+        const QByteArray parts[] = {text, MCPSocket::newline()};
+        const qsizetype sent = MCPSocket::sendWithoutWaiting(parts, fd);
+        // A failed send drops this reply only, as a failed write on the connection thread does.
+        if (sent < 0 || sent > text.size()) {
+            return std::nullopt;
+        }
+        handedOver = true;
+        return text.sliced(sent);
+    }
+
+    // The connection's socket; the connection thread closes it only once every reply of the
+    // run is in or none will come.
+    const int fd;
+    std::mutex lock;
+    std::condition_variable ready;
+    // Guarded by lock: one entry per line answered so far, holding what is left to write of its
+    // reply; none for a line with no reply or one sent whole.
+    std::vector<std::optional<QByteArray>> texts;
+    // Guarded by lock: the connection thread writes the rest of the replies.
+    bool handedOver = false;
+    // Guarded by lock: no more replies will come.
+    bool finished = false;
 };
 
-// Fulfils a PendingReply exactly once; when dropped unfulfilled (the main thread never ran the
-// request, for instance while quitting) it releases the connection thread with no reply.
-class ReplyPromise {
+// Fulfils PendingReplies line by line; when dropped, it tells the connection thread that no
+// more replies come, so lines the main thread never ran (for instance while quitting) release
+// the connection thread with no reply.
+class RepliesPromise {
 public:
-    explicit ReplyPromise(std::shared_ptr<PendingReply> pending)
+    explicit RepliesPromise(std::shared_ptr<PendingReplies> pending)
         : m_pending(std::move(pending)) {}
-    ~ReplyPromise() { fulfil(std::nullopt); }
-    ReplyPromise(const ReplyPromise&) = delete;
-    ReplyPromise& operator=(const ReplyPromise&) = delete;
+    ~RepliesPromise() {
+        {
+            std::lock_guard guard(m_pending->lock);
+            m_pending->finished = true;
+        }
+        m_pending->ready.notify_one();
+    }
+    RepliesPromise(const RepliesPromise&) = delete;
+    RepliesPromise& operator=(const RepliesPromise&) = delete;
 
     void fulfil(std::optional<QByteArray> text) {
-        if (m_done) {
-            return;
+        {
+            std::lock_guard guard(m_pending->lock);
+            if (text) {
+                text = m_pending->sendAtOnce(std::move(*text));
+            }
+            m_pending->texts.push_back(std::move(text));
         }
-        m_done = true;
-        m_pending->text = std::move(text);
-        m_pending->ready.release();
+        m_pending->ready.notify_one();
     }
 
 private:
-    std::shared_ptr<PendingReply> m_pending;
-    bool m_done = false;
+    std::shared_ptr<PendingReplies> m_pending;
 };
 
-QCoro::Task<void> answerLine(MCPSocketListener::Handler handler, int connection, QString line,
-                             std::shared_ptr<ReplyPromise> promise) {
-    std::optional<QByteArray> text;
-    try {
-        if (handler) {
-            text = co_await handler(connection, line);
+QCoro::Task<void> answerLines(MCPSocketListener::Handler handler, int connection,
+                              QStringList lines, std::shared_ptr<RepliesPromise> promise) {
+    for (const QString& line : lines) {
+        std::optional<QByteArray> text;
+        try {
+            if (handler) {
+                text = co_await handler(connection, line);
+            }
+        } catch (...) {
+            // A handler that fails answers nothing; the connection goes on.
         }
-    } catch (...) {
-        // A handler that fails answers nothing; the connection goes on.
+        promise->fulfil(std::move(text));
     }
-    promise->fulfil(std::move(text));
+}
+
+// The parts of the replies made and not yet written, in the order of their requests.
+using Outgoing = std::vector<QByteArray>;
+
+// Writes what is ready; a failed write drops these replies only, and a peer that has gone shows
+// as the end of reading.
+void flush(Outgoing& outgoing, int fd) {
+    if (!outgoing.empty()) {
+        MCPSocket::writeParts(outgoing, fd);
+        outgoing.clear();
+    }
+}
+
+// Has the main thread answer the lines, in order and in one go, once every earlier reply has
+// gone out; adds what the main thread could not send of each reply to the outgoing ones, and
+// writes them while the main thread works on the rest, so no reply waits for a later one and
+// none overtakes an earlier one.
+void answerOnMainThread(const MCPSocketListener::Handler& handler, int fd, int connection,
+                        QStringList lines, Outgoing& outgoing) {
+    flush(outgoing, fd);
+    auto pending = std::make_shared<PendingReplies>(fd);
+    auto promise = std::make_shared<RepliesPromise>(pending);
+    const size_t count = size_t(lines.size());
+    postToMain([handler, connection, lines = std::move(lines),
+                promise = std::move(promise)]() mutable {
+        fireAndForget(answerLines(handler, connection, std::move(lines), std::move(promise)));
+    });
+    size_t answered = 0;
+    while (answered < count) {
+        // Only what the main thread handed over is outgoing here, and it no longer writes.
+        flush(outgoing, fd);
+        std::unique_lock guard(pending->lock);
+        pending->ready.wait(
+            guard, [&] { return pending->texts.size() > answered || pending->finished; });
+        if (pending->texts.size() == answered) {
+            return;
+        }
+        for (; answered < pending->texts.size(); ++answered) {
+            if (std::optional<QByteArray>& text = pending->texts[answered]) {
+                outgoing.push_back(std::move(*text));
+                outgoing.push_back(MCPSocket::newline());
+            }
+        }
+    }
 }
 
 } // namespace
@@ -272,9 +361,36 @@ bool MCPSocketListener::pauseAccepting(std::chrono::milliseconds delay) {
 }
 
 void MCPSocketListener::serveConnection(int fd, int connection) {
-    const MCPSocket::ReadEnd end = MCPSocket::readLines(
-        fd, [&](const QString& line) { replyToLine(fd, connection, line); },
-        MCPSocket::maxLineBytes, &m_budget);
+    Outgoing outgoing;
+    // The lines of one read are answered in order: a run of lines for the main thread goes
+    // there in one go, a line the quick answer takes waits only for the replies before it, and
+    // the replies go out together.
+    const auto answerAll = [&](std::span<const QByteArrayView> lines) {
+        QStringList forMain;
+        for (QByteArrayView bytes : lines) {
+            if (m_quickAnswer) {
+                if (std::optional<QByteArrayList> reply = m_quickAnswer(bytes.trimmed())) {
+                    if (!forMain.isEmpty()) {
+                        answerOnMainThread(m_handler, fd, connection, std::exchange(forMain, {}),
+                                           outgoing);
+                    }
+                    outgoing.insert(outgoing.end(), reply->begin(), reply->end());
+                    outgoing.push_back(MCPSocket::newline());
+                    continue;
+                }
+            }
+            QString line = QString::fromUtf8(bytes).trimmed();
+            if (!line.isEmpty()) {
+                forMain.append(std::move(line));
+            }
+        }
+        if (!forMain.isEmpty()) {
+            answerOnMainThread(m_handler, fd, connection, std::move(forMain), outgoing);
+        }
+        flush(outgoing, fd);
+    };
+    const MCPSocket::ReadEnd end =
+        MCPSocket::readLineBatches(fd, answerAll, MCPSocket::maxLineBytes, &m_budget);
     if (end == MCPSocket::ReadEnd::OverBudget) {
         refuse(fd, tooMuchWaitingSentence());
     }
@@ -288,19 +404,6 @@ void MCPSocketListener::serveConnection(int fd, int connection) {
             onClose(connection);
         }
     });
-}
-
-void MCPSocketListener::replyToLine(int fd, int connection, const QString& line) {
-    auto pending = std::make_shared<PendingReply>();
-    auto promise = std::make_shared<ReplyPromise>(pending);
-    postToMain([handler = m_handler, connection, line, promise = std::move(promise)] {
-        fireAndForget(answerLine(handler, connection, line, promise));
-    });
-    pending->ready.acquire();
-    // A failed write drops this reply only; a peer that has gone shows as the end of reading.
-    if (pending->text) {
-        MCPSocket::writeLine(*pending->text, fd);
-    }
 }
 
 } // namespace vantora

@@ -9,6 +9,8 @@
 #include <set>
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <qcorotask.h>
@@ -30,7 +32,11 @@ struct MCPListenerLimits {
 // Serves the MCP socket: a thread accepts connections from the same user only, one thread per
 // connection reads its lines, and each line is answered on the main thread while the
 // connection thread waits, so one connection's requests are answered one at a time, in order.
-// Held by shared_ptr: the threads keep it alive while they run.
+// Lines that arrive together go to the main thread together; it sends each reply itself when
+// the socket takes it at once and leaves the rest to the connection thread. A line the quick
+// answer takes is answered on the connection's thread
+// without waking the main thread, in its place among the others. Held by shared_ptr: the
+// threads keep it alive while they run.
 class MCPSocketListener : public std::enable_shared_from_this<MCPSocketListener> {
 public:
     // Runs on the main thread; answers the reply line in UTF-8 without its newline, or nothing
@@ -39,6 +45,10 @@ public:
         std::function<QCoro::Task<std::optional<QByteArray>>(int connection, QString line)>;
     // Runs on the main thread once a connection has ended and its descriptor is closed.
     using CloseCallback = std::function<void(int connection)>;
+    // Runs on a connection's thread, so it must be safe on any thread, with one line's raw
+    // bytes trimmed of ASCII white space; answers the parts of the reply line when the line
+    // needs nothing of the main thread, or nothing to hand the line to the handler.
+    using QuickAnswer = std::function<std::optional<QByteArrayList>(QByteArrayView line)>;
 
     using Limits = MCPListenerLimits;
 
@@ -52,6 +62,8 @@ public:
     // Throws MCPSocket::Failure; on success the socket file (mode 0600) listens. A socket file
     // an earlier run left is replaced; anything else at the path is refused and kept.
     void start();
+    // Set before start.
+    void setQuickAnswer(QuickAnswer quickAnswer) { m_quickAnswer = std::move(quickAnswer); }
     // Ends every connection and removes the socket file it made; safe at any time.
     void stop();
 
@@ -68,11 +80,11 @@ private:
     // Waits before the next accept, or until stop; false once stopped.
     bool pauseAccepting(std::chrono::milliseconds delay);
     void serveConnection(int fd, int connection);
-    void replyToLine(int fd, int connection, const QString& line);
 
     QString m_path;
     Handler m_handler;
     CloseCallback m_onClose;
+    QuickAnswer m_quickAnswer;
     Limits m_limits;
     ByteBudget m_budget;
     std::mutex m_lock;

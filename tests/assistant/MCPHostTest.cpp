@@ -11,6 +11,7 @@
 #include "assistant/MCPSocket.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 
 using namespace vantora;
 using test::whileServing;
@@ -95,7 +96,7 @@ TEST_F(MCPHostTest, ServesTheSocketInTheHomeFolder) {
     EXPECT_TRUE(replies.endsWith("\n{\"id\":\"p\",\"jsonrpc\":\"2.0\",\"result\":{}}\n"))
         << replies.toStdString();
     // The connection has ended, so its assistant is gone again.
-    ASSERT_TRUE(test::eventually([&] { return host.clients().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return host.clients().isEmpty(); }));
 
     host.stop();
     EXPECT_FALSE(host.isRunning());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPToolError.h"
@@ -199,6 +200,35 @@ TEST_F(MCPServerTest, ListsTheCatalogueAsRegisteredAtTheTime) {
     ASSERT_EQ(entries.size(), 7);
     EXPECT_EQ(entries.first(), "echo: echoes again");
     EXPECT_EQ(entries.last(), "late: late does things");
+}
+
+TEST_F(MCPServerTest, AnswersTheCatalogueOnAnyThreadExactlyAsHandleDoes) {
+    const std::shared_ptr<const MCPQuickAnswer> quick = server.quickAnswer();
+    const auto quickText = [&](const char* line) -> std::optional<std::string> {
+        const std::optional<QByteArrayList> parts = quick->answer(line);
+        return parts ? std::optional(parts->join().toStdString()) : std::nullopt;
+    };
+    const char* asked = R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})";
+    for (const char* line : {asked, R"({"id":"a/b","method":"tools/list","params":{"x":1}})",
+                             R"({"id":2.5,"method":"tools/list","params":"ignored"})"}) {
+        EXPECT_EQ(quickText(line), send(line)->toStdString()) << line;
+    }
+    // Every other line is left to the server.
+    for (const char* line :
+         {R"({"method":"tools/list"})", R"({"id":null,"method":"tools/list"})",
+          R"({"id":1,"method":"tools\/list"})",
+          R"({"id":1,"method":"tools/call","params":{"name":"tools/list"}})",
+          R"({"id":1,"method":"tools/list")", "{\"id\":\"\xff\",\"method\":\"tools/list\"}",
+          R"(["tools/list"])"}) {
+        EXPECT_EQ(quickText(line), std::nullopt) << line;
+    }
+    // A change to the registry leaves the catalogue to the server until it has written it anew.
+    server.registerTool(makeTool("late", MCPTool::Kind::Read, echoArguments));
+    EXPECT_EQ(quickText(asked), std::nullopt);
+    const std::optional<QString> rebuilt = send(asked);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_TRUE(rebuilt->contains("late does things"));
+    EXPECT_EQ(quickText(asked), rebuilt->toStdString());
 }
 
 TEST_F(MCPServerTest, ListsToolsInRegistrationOrderWithTheirHints) {

@@ -23,8 +23,10 @@
 #include "platform/Async.h"
 #include "platform/UnixSocket.h"
 #include "support/DescriptorExhaustion.h"
+#include "support/Latch.h"
 #include "support/OtherUserPeer.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 
 using namespace vantora;
@@ -32,15 +34,30 @@ using test::whileServing;
 
 namespace {
 
-// Answers "reply:<line>", nothing for "quiet", and answers "slow" only after a pause.
+// More than any socket buffer holds.
+constexpr qsizetype bigReplyBytes = qsizetype(8) * 1024 * 1024;
+
+// Answers "reply:<line>", nothing for "quiet", a reply of bigReplyBytes for "big", and answers
+// "slow" only after a pause.
 QCoro::Task<std::optional<QByteArray>> answer(int, QString line) {
     if (line == QLatin1String("quiet")) {
         co_return std::nullopt;
+    }
+    if (line == QLatin1String("big")) {
+        co_return QByteArray(bigReplyBytes, 'b');
     }
     if (line == QLatin1String("slow")) {
         co_await sleepFor(0.2);
     }
     co_return "reply:" + line.toUtf8();
+}
+
+// Answers "quick" on the connection's thread, in two parts.
+std::optional<QByteArrayList> answerQuickly(QByteArrayView line) {
+    if (line == "quick") {
+        return QByteArrayList{"fast:", "quick"};
+    }
+    return std::nullopt;
 }
 
 class MCPSocketListenerTest : public ::testing::Test {
@@ -54,15 +71,20 @@ protected:
         }
     }
 
-    void startListening(MCPSocketListener::Limits limits = {}) {
+    void startListening(MCPSocketListener::Limits limits = {},
+                        MCPSocketListener::QuickAnswer quick = {}) {
         // The callbacks keep the log alive: a connection may end after its test.
         listener = MCPSocketListener::create(
             path,
             [log = log](int connection, QString line) {
                 log->handled.append(QString::number(connection) + ":" + line);
+                if (line == QLatin1String("held")) {
+                    return answerWhenReleased(log, line);
+                }
                 return answer(connection, line);
             },
             [log = log](int connection) { log->closed.append(connection); }, limits);
+        listener->setQuickAnswer(std::move(quick));
         listener->start();
     }
 
@@ -83,7 +105,20 @@ protected:
     struct Log {
         QStringList handled;
         QList<int> closed;
+        // "held" is being answered, and may now be.
+        test::Latch heldAsked;
+        test::Latch heldReleased;
     };
+
+    static QCoro::Task<std::optional<QByteArray>> answerWhenReleased(std::shared_ptr<Log> log,
+                                                                     QString line) {
+        log->heldAsked.countDown();
+        while (!log->heldReleased.isOpen()) {
+            co_await sleepFor(0.001);
+        }
+        co_return "reply:" + line.toUtf8();
+    }
+
     std::shared_ptr<Log> log = std::make_shared<Log>();
     QStringList& handled = log->handled;
     QList<int>& closed = log->closed;
@@ -97,6 +132,36 @@ TEST_F(MCPSocketListenerTest, AnswersEachLineInOrder) {
                                      "bytes\nreply:last without newline\n");
     EXPECT_EQ(handled, QStringList({"1:first", "1:second", "1:quiet",
                                     QString("1:\uFFFD\uFFFD bytes"), "1:last without newline"}));
+}
+
+TEST_F(MCPSocketListenerTest, KeepsQuickRepliesBehindEarlierOnes) {
+    startListening({}, answerQuickly);
+    // Sent together, and with the quick line arriving while the one before it is still being
+    // answered: either way it is answered in its turn.
+    EXPECT_EQ(exchange("first\nquick\n\nquiet\n second\n quick \nquick").toStdString(),
+              "reply:first\nfast:quick\nreply:second\nfast:quick\nfast:quick\n");
+    const QByteArray replies = whileServing([this] {
+        const int fd = MCPSocket::connectSocket(path);
+        MCPSocket::writeAll("held\n", fd);
+        EXPECT_TRUE(log->heldAsked.wait());
+        MCPSocket::writeAll("quick\nlast\n", fd);
+        ::shutdown(fd, SHUT_WR);
+        log->heldReleased.countDown();
+        const QByteArray replies = test::readToEnd(fd);
+        ::close(fd);
+        return replies;
+    });
+    EXPECT_EQ(replies.toStdString(), "reply:held\nfast:quick\nreply:last\n");
+    EXPECT_EQ(handled, QStringList({"1:first", "1:quiet", "1:second", "2:held", "2:last"}));
+}
+
+TEST_F(MCPSocketListenerTest, WritesRepliesLargerThanTheSocketBuffersWhole) {
+    startListening({}, answerQuickly);
+    // The client reads only once it has sent everything, and then a little at a time.
+    const QByteArray replies = exchange("big\nquick\nbig\nlast\n");
+    const QByteArray big(bigReplyBytes, 'b');
+    EXPECT_TRUE(replies == big + "\nfast:quick\n" + big + "\nreply:last\n")
+        << replies.size() << " bytes";
 }
 
 TEST_F(MCPSocketListenerTest, OwnsAPrivateSocketFile) {
@@ -116,7 +181,7 @@ TEST_F(MCPSocketListenerTest, NumbersConnectionsAndReportsTheirEnd) {
     EXPECT_EQ(exchange("a\n").toStdString(), "reply:a\n");
     EXPECT_EQ(exchange("b\n").toStdString(), "reply:b\n");
     EXPECT_EQ(handled, QStringList({"1:a", "2:b"}));
-    ASSERT_TRUE(test::eventually([&] { return closed.size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed.size() == 2; }));
     EXPECT_EQ(closed, QList<int>({1, 2}));
 }
 
@@ -133,7 +198,7 @@ TEST_F(MCPSocketListenerTest, DropsAConnectionWhoseLineIsTooLong) {
     });
     EXPECT_TRUE(replies.isEmpty());
     EXPECT_TRUE(handled.isEmpty());
-    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed == QList<int>{1}; }));
     // The listener itself goes on.
     EXPECT_EQ(exchange("after\n").toStdString(), "reply:after\n");
 }
@@ -146,7 +211,7 @@ TEST_F(MCPSocketListenerTest, SurvivesAPeerThatLeavesBeforeItsReply) {
         ::close(fd);
         return 0;
     });
-    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed == QList<int>{1}; }));
     EXPECT_EQ(handled, QStringList({"1:slow"}));
     EXPECT_EQ(exchange("again\n").toStdString(), "reply:again\n");
 }
@@ -167,7 +232,7 @@ TEST_F(MCPSocketListenerTest, StopEndsEveryConnection) {
         EXPECT_TRUE(test::readToEnd(fd).isEmpty());
         ::close(fd);
     }
-    ASSERT_TRUE(test::eventually([&] { return closed.size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed.size() == 2; }));
     EXPECT_FALSE(QFileInfo::exists(path));
     try {
         MCPSocket::connectSocket(path);
@@ -187,7 +252,7 @@ TEST_F(MCPSocketListenerTest, KeepsAcceptingAfterRunningOutOfDescriptors) {
     test::DescriptorExhaustion exhaustion;
     // Connecting takes no new descriptor here, but accepting it takes one in the listener.
     ASSERT_EQ(::connect(early, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_TRUE(test::eventually([&] { return warnings.sawWarning(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return warnings.sawWarning(); }));
     exhaustion.release();
 
     // The peer that waited through the shortage is served, and so are new ones.
@@ -220,7 +285,7 @@ TEST_F(MCPSocketListenerTest, TurnsAwayConnectionsPastTheLimit) {
 
     // A place freed is a place for the next peer.
     ::close(open[0]);
-    ASSERT_TRUE(test::eventually([&] { return closed == QList<int>{1}; }));
+    ASSERT_TRUE(test::waitUntil([&] { return closed == QList<int>{1}; }));
     EXPECT_EQ(exchange("fourth\n").toStdString(), "reply:fourth\n");
     ::close(open[1]);
 }
@@ -349,6 +414,30 @@ TEST_F(MCPSocketListenerTest, NeverRemovesWhatItDidNotMake) {
     EXPECT_EQ(::lstat(path.toUtf8().constData(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     ::close(other.fd);
+}
+
+TEST(MCPSocketTest, WaitsOnDescriptorsThatWouldBlock) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    for (int fd : pair) {
+        ASSERT_EQ(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+    }
+    // The reader finds nothing at first and the writer more than the buffer takes; neither
+    // takes that for the end.
+    const QByteArray big(bigReplyBytes, 'w');
+    QStringList lines;
+    std::thread reader([&] {
+        MCPSocket::readLines(pair[1], [&](const QString& line) { lines.append(line); });
+    });
+    const QByteArray parts[] = {big, MCPSocket::newline(), "end", MCPSocket::newline()};
+    EXPECT_TRUE(MCPSocket::writeParts(parts, pair[0]));
+    ::shutdown(pair[0], SHUT_WR);
+    reader.join();
+    ::close(pair[0]);
+    ::close(pair[1]);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0] == QString::fromLatin1(big));
+    EXPECT_EQ(lines[1], "end");
 }
 
 TEST(MCPSocketTest, ReadLinesStopsAtTheLineLimit) {

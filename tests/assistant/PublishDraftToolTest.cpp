@@ -23,6 +23,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/Latch.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/TestKeys.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
@@ -200,7 +201,7 @@ TEST_F(PublishDraftToolTest, RefusesASecondWriteOfTheSameDraftWhileTheFirstRuns)
     std::future<QByteArray> writing = std::async(std::launch::async, [first] {
         return test::askHost(first);
     });
-    ASSERT_TRUE(test::eventually([this] { return asked.isOpen(); }));
+    ASSERT_TRUE(test::waitUntil([this] { return asked.isOpen(); }));
     ASSERT_TRUE(center.isWriting(id));
 
     const Reply second = call(JSONValue::object(
@@ -211,7 +212,7 @@ TEST_F(PublishDraftToolTest, RefusesASecondWriteOfTheSameDraftWhileTheFirstRuns)
     EXPECT_EQ(second.details("status_code"), JSONValue("already_publishing"));
 
     release.countDown();
-    ASSERT_TRUE(test::eventually([&writing] {
+    ASSERT_TRUE(test::waitUntil([&writing] {
         return writing.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
     }));
     EXPECT_TRUE(parsed(writing.get()).isError);

@@ -244,6 +244,36 @@ TEST_F(ModelContextTest, ChangedIsEmittedOncePerRealChange) {
     EXPECT_EQ(appChanges, 3) << "the owner's list changed";
 }
 
+TEST_F(ModelContextTest, ChangesOfOneTypeReachOnlyItsFollowers) {
+    auto app = sampleApp(QStringLiteral("1"));
+    context().insert(app);
+    auto run = sampleRun(QStringLiteral("us"));
+    app->appendRun(run);
+    QObject receiver;
+    int appChanges = 0;
+    int listChanges = 0;
+    context().onChangeOf<TrackedApp>(&receiver, [&] { ++appChanges; });
+    context().onChangeOf<TrackedApp, Exploration>(&receiver, [&] { ++listChanges; });
+
+    run->setJudge(QStringLiteral("other"));
+    run->appendKeyword(sampleKeyword(QStringLiteral("word")));
+    EXPECT_EQ(appChanges, 0) << "a run and its results are not the app";
+
+    app->setName(QStringLiteral("Renamed"));
+    EXPECT_EQ(appChanges, 1);
+    auto exploration = std::make_shared<Exploration>();
+    context().insert(exploration);
+    EXPECT_EQ(appChanges, 1);
+    EXPECT_EQ(listChanges, 2);
+
+    auto second = sampleApp(QStringLiteral("2"));
+    second->appendRun(sampleRun(QStringLiteral("gb")));
+    context().insert(second);
+    EXPECT_EQ(appChanges, 2) << "an insertion is told once per type";
+    context().remove(second);
+    EXPECT_EQ(appChanges, 3);
+}
+
 TEST_F(ModelContextTest, AutosaveWritesOnceAtTheNextEventLoopTurn) {
     context().setAutosaveEnabled(true);
     int saves = 0;

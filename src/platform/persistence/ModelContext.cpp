@@ -377,6 +377,13 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) {
         m_dirty.insert(member.get());
     }
     noteContextChanged();
+    QSet<const EntityDescription*> entities;
+    for (const auto& member : std::as_const(graph)) {
+        if (!entities.contains(&member->entity())) {
+            entities.insert(&member->entity());
+            emit entityChanged(&member->entity());
+        }
+    }
 }
 
 void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
@@ -418,6 +425,7 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) {
     }
     emit object->changed();
     noteContextChanged();
+    emit entityChanged(&entity);
 }
 
 bool ModelContext::hasChanges() const {
@@ -573,6 +581,7 @@ void ModelContext::setAutosaveEnabled(bool enabled) {
 void ModelContext::noteObjectChanged(PersistentModel* object) {
     m_dirty.insert(object);
     noteContextChanged();
+    emit entityChanged(&object->entity());
 }
 
 void ModelContext::noteContextChanged() {

@@ -14,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/FetchDescriptor.h"
 #include "platform/persistence/PersistentIdentifier.h"
@@ -115,6 +116,19 @@ public:
     // From now on nothing is written to the file; damage says why, and each save fails with it.
     void markDamaged(const QString& damage);
 
+    // Calls slot on receiver after each change of an object of one of the types Models: one
+    // joining or leaving the context, or one of its stored properties changing. A view that
+    // shows a list of such objects follows them here instead of every change of the store.
+    template<typename... Models, typename Slot>
+    QMetaObject::Connection onChangeOf(const QObject* receiver, Slot slot) {
+        return connect(this, &ModelContext::entityChanged, receiver,
+                       [slot = std::move(slot)](const EntityDescription* entity) {
+                           if (((entity == &Models::entityDescription()) || ...)) {
+                               slot();
+                           }
+                       });
+    }
+
     bool isAutosaveEnabled() const { return m_autosave; }
     // Turning autosave on with unsaved changes schedules a save for them.
     void setAutosaveEnabled(bool enabled);
@@ -122,6 +136,8 @@ public:
 signals:
     // Something in the context changed: an insertion, a deletion or a property.
     void changed();
+    // An object of entity joined or left the context, or one of its stored properties changed.
+    void entityChanged(const vantora::EntityDescription* entity);
     void saved();
     // A save failed; the changes stay in memory and the next change or retrySave() tries again.
     void saveFailed(const QString& message);

@@ -35,8 +35,7 @@ namespace {
 // One app of the list: the whole row toggles it.
 class ChooseAppsRow : public QAbstractButton {
 public:
-    ChooseAppsRow(const ASCApp& app, ArtworkSource& artwork, std::optional<QString> icon,
-                  QWidget* parent)
+    ChooseAppsRow(const ASCApp& app, ArtworkSource& artwork, QWidget* parent)
         : QAbstractButton(parent) {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -44,9 +43,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(42, 7, 12, 7);
         layout->setSpacing(12);
-        auto* art = new ArtworkView(artwork, 32, this);
-        art->setAddress(icon);
-        layout->addWidget(art);
+        layout->addWidget(m_art = new ArtworkView(artwork, 32, this));
         auto* texts = new QVBoxLayout();
         texts->setSpacing(1);
         auto* name = new KitLabel(app.name, TextStyle::body, Palette::textPrimary(), this);
@@ -56,6 +53,15 @@ public:
             new KitLabel(app.bundleId, TextStyle::footnote, Palette::textSecondary(), this));
         layout->addLayout(texts, 1);
         passClicksToCard(this);
+    }
+
+    // Shows the icon at the address, fetching it only when the address is new.
+    void setIcon(const std::optional<QString>& address) {
+        if (!m_iconSet || address != m_icon) {
+            m_iconSet = true;
+            m_icon = address;
+            m_art->setAddress(address);
+        }
     }
 
 protected:
@@ -70,6 +76,11 @@ protected:
                               isChecked() ? hueSolid(Hue::accent).resolve(dark)
                                           : Palette::track().resolve(dark));
     }
+
+private:
+    ArtworkView* m_art = nullptr;
+    std::optional<QString> m_icon;
+    bool m_iconSet = false;
 };
 
 } // namespace
@@ -153,6 +164,8 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     layout->addWidget(m_track, 0, Qt::AlignHCenter);
     layout->addSpacing(26);
 
+    m_select->setObjectName(QStringLiteral("selectApps"));
+    m_track->setObjectName(QStringLiteral("trackApps"));
     connect(m_select, &QAbstractButton::clicked, this, &ChooseAppsStep::selectAllOrNone);
     connect(m_byLink, &QAbstractButton::clicked, this, [byLink = std::move(byLink)] {
         if (byLink) {
@@ -211,23 +224,44 @@ void ChooseAppsStep::requestIcons() {
 }
 
 void ChooseAppsStep::rebuildRows() {
+    const QList<ASCApp>& apps = m_asc.apps();
     QList<QString> ids;
-    for (const ASCApp& app : m_asc.apps()) {
+    for (const ASCApp& app : apps) {
         ids.append(app.id);
     }
+    // The rows are made anew only when the account's apps change; a tick, an icon or an import
+    // updates them in place, so the row the user is on keeps the focus and the list its scroll.
+    if (ids != m_rowIds || m_appRows.size() != apps.size()) {
+        makeRows();
+        m_rowIds = ids;
+    }
+    const auto& infos = m_analysis.appInfo().infos();
+    for (qsizetype index = 0; index < apps.size(); ++index) {
+        const ASCApp& app = apps[index];
+        QAbstractButton* row = m_appRows[index];
+        row->setChecked(m_picks.contains(app.id));
+        row->setEnabled(!m_importing);
+        const auto info = infos.constFind(app.id);
+        static_cast<ChooseAppsRow*>(row)->setIcon(info != infos.cend() ? info->artworkURL
+                                                                       : std::nullopt);
+    }
+    refresh();
+}
+
+void ChooseAppsStep::makeRows() {
     while (m_rows->count() > 1) {
         QLayoutItem* item = m_rows->takeAt(0);
-        // A row's own click rebuilds the list, so rows go once that click has returned.
+        // A row's own click may reach here, so rows go once that click has returned.
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
         }
         delete item;
     }
-    int index = 0;
+    m_appRows.clear();
+    auto* host = m_rows->parentWidget();
     for (const ASCApp& app : m_asc.apps()) {
-        auto* host = m_rows->parentWidget();
-        if (index > 0) {
+        if (!m_appRows.isEmpty()) {
             auto* rule = new Hairline(Qt::Horizontal, host);
             auto* ruleRow = new QHBoxLayout();
             ruleRow->setContentsMargins(76, 0, 0, 0);
@@ -236,21 +270,12 @@ void ChooseAppsStep::rebuildRows() {
             ruleHost->setLayout(ruleRow);
             m_rows->insertWidget(m_rows->count() - 1, ruleHost);
         }
-        std::optional<QString> icon;
-        const auto info = m_analysis.appInfo().infos().constFind(app.id);
-        if (info != m_analysis.appInfo().infos().cend()) {
-            icon = info->artworkURL;
-        }
-        auto* row = new ChooseAppsRow(app, m_artwork, icon, host);
-        row->setChecked(m_picks.contains(app.id));
-        row->setEnabled(!m_importing);
+        auto* row = new ChooseAppsRow(app, m_artwork, host);
         const QString id = app.id;
         connect(row, &QAbstractButton::clicked, this, [this, id] { toggle(id); });
         m_rows->insertWidget(m_rows->count() - 1, row);
-        ++index;
+        m_appRows.append(row);
     }
-    m_rowIds = ids;
-    refresh();
 }
 
 void ChooseAppsStep::refresh() {

@@ -37,9 +37,6 @@ public:
     ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, ArtworkSource& artwork, Done done,
                    std::function<void()> byLink, QWidget* parent = nullptr);
 
-    AppPicks& picks() { return m_picks; }
-    WideButton* trackButton() const { return m_track; }
-    QAbstractButton* selectButton() const { return m_select; }
     QString errorText() const;
     // Toggles the app with the id, as a click on its row does.
     void toggle(const QString& id);
@@ -48,7 +45,9 @@ public:
     QCoro::Task<void> track();
 
 private:
+    // Shows the account's apps with their ticks and icons.
     void rebuildRows();
+    void makeRows();
     void refresh();
     void requestIcons();
     QCoro::Task<void> loadOnAppearance();
@@ -72,6 +71,7 @@ private:
     ErrorLine* m_errorLine;
     WideButton* m_track;
     QList<QString> m_rowIds;
+    QList<QAbstractButton*> m_appRows;
 };
 
 } // namespace vantora

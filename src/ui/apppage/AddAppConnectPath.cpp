@@ -27,7 +27,7 @@ namespace vantora {
 namespace {
 
 QWidget* connectPathBadge(const QString& symbol, int size, int box, QWidget* parent) {
-    auto* badge = new WellFrame(box / 2.0, hueWash(Hue::accent), DynamicColor(Qt::transparent, Qt::transparent), parent);
+    auto* badge = new WellFrame(box / 2.0, hueWash(Hue::accent), Palette::clear(), parent);
     badge->setFixedSize(box, box);
     auto* layout = new QVBoxLayout(badge);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -74,11 +74,9 @@ void AddAppConnectRow::setArtwork(const std::optional<QString>& url) {
 
 void AddAppConnectRow::applyColours() {
     if (m_picked) {
-        QColor soft(Qt::white);
-        soft.setAlphaF(0.8);
-        m_name->setColour(DynamicColor(Qt::white, Qt::white));
-        m_detail->setColour(DynamicColor(soft, soft));
-        m_added->setColour(DynamicColor(soft, soft));
+        m_name->setColour(Palette::onSolid());
+        m_detail->setColour(Palette::onSolidSoft());
+        m_added->setColour(Palette::onSolidSoft());
     } else {
         m_name->setColour(Palette::textPrimary());
         m_detail->setColour(Palette::textSecondary());

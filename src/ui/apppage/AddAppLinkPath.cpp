@@ -160,7 +160,7 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
     auto* noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(0, 0, 0, 0);
     noticeRow->setSpacing(10);
-    auto* eye = new WellFrame(14, hueWash(Hue::accent), DynamicColor(Qt::transparent, Qt::transparent), m_notice);
+    auto* eye = new WellFrame(14, hueWash(Hue::accent), Palette::clear(), m_notice);
     eye->setFixedSize(28, 28);
     auto* eyeLayout = new QVBoxLayout(eye);
     eyeLayout->setContentsMargins(0, 0, 0, 0);

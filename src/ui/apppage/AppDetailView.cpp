@@ -18,6 +18,7 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/TextRules.h"
@@ -133,8 +134,11 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     connect(&services.analysis(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.account(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
-    connect(&services.store().mainContext(), &ModelContext::changed, this,
-            &AppDetailView::refresh);
+    // The app tells of its own fields and of runs joining or leaving it; a run tells the
+    // store of its storefront, date and weights, which choose the run and name it, and a
+    // listing read from App Store Connect of the live name and subtitle the header shows.
+    services.store().mainContext().onChangeOf<AnalysisRun, ListingSnapshot>(
+        this, [this] { refresh(); });
     // A period chosen in any window shows here too.
     services.defaults().observe(appPagePeriodKey, this, [this] { refresh(); });
 

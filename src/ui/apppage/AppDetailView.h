@@ -36,18 +36,13 @@ public:
     ~AppDetailView() override;
 
     const std::shared_ptr<TrackedApp>& app() const { return m_app; }
-    AppPageToolbar* toolbar() const { return m_toolbar; }
-    AppHeader* header() const { return m_header; }
     QWidget* content() const { return m_content; }
     QWidget* inspector() const { return m_inspector; }
-    QWidget* inspectorColumn() const { return m_inspectorHost; }
     bool inspectorShown() const { return m_inspectorShown; }
     ToolbarDensity density() const { return m_density; }
     bool movingForward() const { return m_movingForward; }
     std::shared_ptr<AnalysisRun> currentRun() const;
     QList<std::shared_ptr<AnalysisRun>> runsHere() const;
-    QMessageBox* alert() const { return m_alert; }
-    QMessageBox* deleteDialog() const { return m_deleteDialog; }
 
     // The toolbar's choices and the dialogs' outcomes, also reached from the keyboard.
     void chooseRun(const QUuid& id);

@@ -160,7 +160,7 @@ void AppHeader::apply() {
         delete m_artwork;
         m_artwork = new ArtworkView(m_artworkSource, artworkSize, this);
         auto* shadow = new QGraphicsDropShadowEffect(m_artwork);
-        shadow->setColor(QColor(0, 0, 0, 26));
+        shadow->setColor(Palette::headerShadow().light());
         shadow->setBlurRadius(3);
         shadow->setOffset(0, 1);
         m_artwork->setGraphicsEffect(shadow);

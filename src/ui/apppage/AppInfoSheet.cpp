@@ -120,7 +120,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
     if (m_app->ascConnected()) {
         m_connection = new QWidget(content);
         auto* connectionColumn = infoSheetField(m_connection, QStringLiteral("App Store Connect"));
-        auto* well = new WellFrame(8, Palette::well(), DynamicColor(Qt::transparent, Qt::transparent), m_connection);
+        auto* well = new WellFrame(8, Palette::well(), Palette::clear(), m_connection);
         auto* wellRow = new QHBoxLayout(well);
         wellRow->setContentsMargins(12, 8, 12, 8);
         wellRow->setSpacing(8);

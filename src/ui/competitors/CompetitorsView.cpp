@@ -47,7 +47,7 @@ constexpr int kCompetitorsRowHeight = 40;
 
 // The background of a section's header line.
 DynamicColor competitorsSectionStrip() {
-    return DynamicColor::rgb(250, 250, 252, 1, 35, 35, 37, 1);
+    return Palette::well();
 }
 
 // The strip behind a section's header line, in the colour of the palette it is drawn with.

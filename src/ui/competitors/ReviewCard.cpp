@@ -130,8 +130,8 @@ void ReviewCard::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(card, 10, 10);
     painter.fillPath(shape, Palette::surface().resolve(dark));
-    const QColor edge = lit ? DynamicColor::rgb(0, 122, 255, 0.35, 10, 132, 255, 0.35).resolve(dark)
-                            : DynamicColor::rgb(229, 229, 234, 1, 56, 56, 58, 1).resolve(dark);
+    const QColor edge = lit ? Palette::accentMuted().resolve(dark)
+                            : Palette::separator().resolve(dark);
     painter.setPen(QPen(edge, border));
     painter.drawPath(shape);
 

@@ -83,7 +83,7 @@ void ScreenshotTile::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setClipPath(shape);
     if (m_image.isNull()) {
-        painter.fillPath(shape, DynamicColor::rgb(237, 237, 240, 1, 58, 58, 60, 1).resolve(dark));
+        painter.fillPath(shape, Palette::placeholder().resolve(dark));
     } else {
         painter.drawImage(QRectF(rect()), m_image);
     }
@@ -95,8 +95,8 @@ void ScreenshotTile::paintEvent(QPaintEvent*) {
                             m_radius, m_radius);
     if (m_selecting) {
         const QRectF badge(width() - 14 - 28, 14, 28, 28);
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(m_selected ? hueSolid(Hue::accent).resolve(dark) : QColor(0, 0, 0, 71));
+        painter.setPen(QPen(Palette::onSolid().resolve(dark), 2));
+        painter.setBrush(m_selected ? hueSolid(Hue::accent).resolve(dark) : Palette::scrim().resolve(dark));
         painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
         if (m_selected) {
             SymbolProvider::paint(painter, badge.adjusted(7, 7, -7, -7), QStringLiteral("checkmark"),

@@ -462,7 +462,7 @@ void ScreenshotsWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         QPalette shade = palette();
-        const QColor under = DynamicColor::rgb(236, 236, 236, 1, 30, 30, 30, 1).resolve(isDarkPalette(shade));
+        const QColor under = Palette::pictureGround().resolve(isDarkPalette(shade));
         if (shade.color(QPalette::Window) != under) {
             shade.setColor(QPalette::Window, under);
             setPalette(shade);

@@ -19,7 +19,7 @@ namespace vantora {
 
 namespace {
 
-const DynamicColor exploreChartGrid = DynamicColor::rgb(229, 229, 234, 1, 56, 56, 58, 1);
+const DynamicColor exploreChartGrid = Palette::separator();
 const QString exploreChartTitle = QStringLiteral("Where each search sits");
 
 double exploreChartDotRadius(bool large) {

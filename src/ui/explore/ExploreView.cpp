@@ -95,7 +95,7 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     connect(&explore, &ExploreSession::changed, this, &ExploreView::openPending);
     connect(&explore, &ExploreSession::changed, this, &ExploreView::refresh);
     connect(&context.window, &WindowModel::changed, this, &ExploreView::refresh);
-    connect(&context.services.store().mainContext(), &ModelContext::changed, this, &ExploreView::refresh);
+    context.services.store().mainContext().onChangeOf<Exploration>(this, [this] { refresh(); });
     AnalysisSession& analysis = context.services.analysis();
     for (Observable* source : std::initializer_list<Observable*>{
              &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo()}) {

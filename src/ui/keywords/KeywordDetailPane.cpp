@@ -13,7 +13,9 @@
 #include "app/WindowModel.h"
 #include "appstore/AppInfoStore.h"
 #include "model/AnalysisRun.h"
+#include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
+#include "plan/RunRows.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"
@@ -34,7 +36,6 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WordChipKind.h"
 #include "ui/kit/NextTurn.h"
-#include "plan/RunRows.h"
 #include "ui/kit/PlanBits.h"
 
 namespace vantora {
@@ -282,10 +283,14 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* later = new NextTurn([this] { refresh(); }, this);
     later->follow(m_context.window);
-    later->follow(*m_rows);
     later->followStores(m_context.services.analysis());
-    connect(&m_context.services.store().mainContext(), &ModelContext::changed, later,
-            &NextTurn::request);
+    // The pane shows one row of the run and the app's live texts, read from the app or from
+    // its listings: it follows those, and a tick elsewhere in the run changes one kept row
+    // rather than having the run read again.
+    connect(m_rows.get(), &Observable::changed, later, &NextTurn::request);
+    connect(m_app.get(), &Observable::changed, later, &NextTurn::request);
+    m_context.services.store().mainContext().onChangeOf<ListingSnapshot>(
+        later, [later] { later->request(); });
     refresh();
 }
 

@@ -14,8 +14,9 @@ void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
     m_build = std::move(build);
     bool sameSearches = rows.size() == m_rows.size();
     for (qsizetype index = 0; sameSearches && index < rows.size(); ++index) {
-        sameSearches = rows[index].id == m_rows[index].id &&
-                       keywordGroup(rows[index].placement) == keywordGroup(m_rows[index].placement);
+        sameSearches =
+            rows.at(index).id == m_rows.at(index).id &&
+            keywordGroup(rows.at(index).placement) == keywordGroup(m_rows.at(index).placement);
     }
     if (sameSearches && rows == m_rows) {
         // The same rows read again: keep the new copy, so that its owner sees it shared here.
@@ -85,7 +86,7 @@ void KeywordTableModel::refreshLines() {
         if (!made) {
             continue;
         }
-        KeywordLine fresh = m_build(m_rows[qsizetype(index)]);
+        KeywordLine fresh = m_build(m_rows.at(qsizetype(index)));
         if (fresh == *made) {
             continue;
         }
@@ -113,8 +114,8 @@ QList<KeywordLine> KeywordTableModel::lines() const {
 const KeywordLine& KeywordTableModel::line(int index) const {
     std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
     if (!made) {
-        made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows[index])
-                                                     : KeywordLine{.row = m_rows[index]});
+        made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows.at(index))
+                                                     : KeywordLine{.row = m_rows.at(index)});
     }
     return *made;
 }
@@ -143,7 +144,7 @@ void KeywordTableModel::rebuildEntries() {
                 m_entries.append({group, -1});
                 headed = true;
             }
-            m_rowOfId.insert(m_rows[index].id, int(m_entries.size()));
+            m_rowOfId.insert(m_rows.at(index).id, int(m_entries.size()));
             m_entryOfLine[index] = int(m_entries.size());
             m_entries.append({group, int(index)});
         }
@@ -171,7 +172,7 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
         QList<int> order(m_rows.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return TextForms::codePointLess(m_rows[a].text, m_rows[b].text);
+            return TextForms::codePointLess(m_rows.at(a).text, m_rows.at(b).text);
         });
         for (qsizetype place = 0; place < order.size(); ++place) {
             numbers[order[place]] = double(place);
@@ -182,7 +183,7 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
         }
     } else {
         for (qsizetype index = 0; index < m_rows.size(); ++index) {
-            numbers[index] = keywordRowSortNumber(m_rows[index], column);
+            numbers[index] = keywordRowSortNumber(m_rows.at(index), column);
         }
     }
     kept = std::move(numbers);
@@ -224,7 +225,7 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     // What the row alone answers needs no line.
-    const KeywordRow& row = m_rows[entry.line];
+    const KeywordRow& row = m_rows.at(entry.line);
     switch (role) {
     case IdRole:
         return row.id;
@@ -253,7 +254,7 @@ bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value,
     }
     const bool ticked = value.toInt() == Qt::Checked;
     const int line = m_entries[index.row()].line;
-    m_setTick(m_rows[line].id, ticked);
+    m_setTick(m_rows.at(line).id, ticked);
     // The line shows the new tick at once; the next rebuild reads it back from the run.
     m_rows[line].selected = ticked;
     if (const std::unique_ptr<KeywordLine>& made = m_lines[size_t(line)]) {

@@ -31,7 +31,7 @@ void AccountAvatar::paintEvent(QPaintEvent*) {
     const bool dark = KitPaint::isDark(this);
     const QRectF disc(0, 0, m_size, m_size);
     painter.setPen(Qt::NoPen);
-    QColor ink = Qt::white;
+    QColor ink = Palette::onSolid().resolve(dark);
     double fontShare = 0.45;
     if (m_letter.isEmpty()) {
         painter.setBrush(Palette::controlFill().resolve(dark));
@@ -39,7 +39,7 @@ void AccountAvatar::paintEvent(QPaintEvent*) {
         fontShare = 0.5;
     } else {
         QLinearGradient gradient(disc.topLeft(), disc.bottomLeft());
-        gradient.setColorAt(0, QColor(77, 163, 255));
+        gradient.setColorAt(0, Palette::avatarTop().resolve(dark));
         gradient.setColorAt(1, hueSolid(Hue::accent).resolve(dark));
         painter.setBrush(gradient);
     }

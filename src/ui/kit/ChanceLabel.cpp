@@ -95,7 +95,7 @@ void ChanceLabel::paintEvent(QPaintEvent*) {
         return;
     }
     const QColor fill = (m_look.solid ? hueSolid(m_look.hue) : hueWash(m_look.hue)).resolve(palette());
-    const QColor ink = m_look.solid ? QColor(Qt::white) : hueColor(m_look.hue).resolve(palette());
+    const QColor ink = (m_look.solid ? Palette::onSolid() : hueColor(m_look.hue)).resolve(palette());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);

@@ -233,12 +233,12 @@ void GlassSegmented::paintEvent(QPaintEvent*) {
     const bool dark = KitPaint::isDark(this);
     if (!dark) {
         // A soft 1-pixel drop under the raised capsule.
-        painter.fillPath(KitPaint::capsule(highlight.translated(0, 1)), QColor(0, 0, 0, 20));
+        painter.fillPath(KitPaint::capsule(highlight.translated(0, 1)), Palette::segmentShadow().resolve(pal));
     }
     painter.fillPath(KitPaint::capsule(highlight),
                      (dark ? Palette::controlFillActive() : Palette::surface()).resolve(pal));
     if (!dark) {
-        painter.setPen(QPen(QColor(0, 0, 0, 10), 0.5));
+        painter.setPen(QPen(Palette::segmentEdge().resolve(pal), 0.5));
         painter.drawPath(KitPaint::capsule(highlight.adjusted(0.25, 0.25, -0.25, -0.25)));
     }
 }

@@ -138,7 +138,7 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     painter->setBrush(fill);
     painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     if (on || partly) {
-        painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(Palette::onSolid().resolve(palette), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
         const qreal x = box.x();
         const qreal y = box.y();

@@ -177,4 +177,74 @@ const DynamicColor& Palette::rowHover() {
     return token;
 }
 
+const DynamicColor& Palette::onSolid() {
+    static const DynamicColor token(QColor(255, 255, 255), QColor(255, 255, 255));
+    return token;
+}
+
+const DynamicColor& Palette::onSolidSoft() {
+    static const DynamicColor token(QColor(255, 255, 255, 204), QColor(255, 255, 255, 204));
+    return token;
+}
+
+const DynamicColor& Palette::markOnLight() {
+    static const DynamicColor token(QColor(28, 28, 30), QColor(28, 28, 30));
+    return token;
+}
+
+const DynamicColor& Palette::clear() {
+    static const DynamicColor token(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0));
+    return token;
+}
+
+const DynamicColor& Palette::avatarTop() {
+    static const DynamicColor token(QColor(77, 163, 255), QColor(77, 163, 255));
+    return token;
+}
+
+const DynamicColor& Palette::segmentShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 20), QColor(0, 0, 0, 20));
+    return token;
+}
+
+const DynamicColor& Palette::segmentEdge() {
+    static const DynamicColor token(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
+    return token;
+}
+
+const DynamicColor& Palette::switcherShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 13), QColor(0, 0, 0, 13));
+    return token;
+}
+
+const DynamicColor& Palette::headerShadow() {
+    static const DynamicColor token(QColor(0, 0, 0, 26), QColor(0, 0, 0, 26));
+    return token;
+}
+
+const DynamicColor& Palette::scrim() {
+    static const DynamicColor token(QColor(0, 0, 0, 71), QColor(0, 0, 0, 71));
+    return token;
+}
+
+const DynamicColor& Palette::pictureGround() {
+    static const DynamicColor token = DynamicColor::rgb(236, 236, 236, 1.0, 30, 30, 30, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalGold() {
+    static const DynamicColor token = DynamicColor::rgb(201, 154, 6, 1.0, 245, 200, 66, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalSilver() {
+    static const DynamicColor token = DynamicColor::rgb(142, 148, 155, 1.0, 199, 204, 209, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::medalBronze() {
+    static const DynamicColor token = DynamicColor::rgb(168, 98, 43, 1.0, 217, 144, 90, 1.0);
+    return token;
+}
+
 } // namespace vantora

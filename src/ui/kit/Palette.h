@@ -43,6 +43,29 @@ public:
     static const DynamicColor& shimmer();
     static const DynamicColor& focusRing();
     static const DynamicColor& rowHover();
+    // Text and marks on a solid fill (an accent button, a badge, a picked row), and the same a
+    // little softer for its second line.
+    static const DynamicColor& onSolid();
+    static const DynamicColor& onSolidSoft();
+    // The mark inside a filled symbol drawn on a light tint, where white would vanish.
+    static const DynamicColor& markOnLight();
+    // No colour: a frame drawn without an edge or a mark drawn without a fill.
+    static const DynamicColor& clear();
+    // The top of the account avatar's disc, lighter than the accent it falls to.
+    static const DynamicColor& avatarTop();
+    // The shadows under raised parts, each as deep as its height asks.
+    static const DynamicColor& segmentShadow();
+    static const DynamicColor& segmentEdge();
+    static const DynamicColor& switcherShadow();
+    static const DynamicColor& headerShadow();
+    // The dim behind a mark drawn over a picture.
+    static const DynamicColor& scrim();
+    // The ground behind a picture shown large.
+    static const DynamicColor& pictureGround();
+    // The first three places of a ranking.
+    static const DynamicColor& medalGold();
+    static const DynamicColor& medalSilver();
+    static const DynamicColor& medalBronze();
 };
 
 } // namespace vantora

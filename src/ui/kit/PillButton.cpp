@@ -19,8 +19,7 @@ namespace {
 constexpr int symbolGap = 6;
 
 const DynamicColor& white() {
-    static const DynamicColor colour(Qt::white, Qt::white);
-    return colour;
+    return Palette::onSolid();
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {

@@ -99,7 +99,7 @@ protected:
             tick.moveTo(mark.left(), mark.center().y());
             tick.lineTo(mark.left() + 0.38 * mark.width(), mark.bottom());
             tick.lineTo(mark.right(), mark.top());
-            QPen pen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            QPen pen(Palette::onSolid().resolve(dark), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
             if (m_phase <= 0) {
                 return;
             }
@@ -184,7 +184,7 @@ protected:
         const bool dark = isDarkPalette(palette());
         fillRounded(painter, rect(), 48 * 0.224, Palette::accent().resolve(dark));
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(Palette::onSolid().resolve(dark), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         QPainterPath v;
         v.moveTo(14, 15);

@@ -18,9 +18,9 @@ constexpr int positionNumberLeft = 17;
 
 const DynamicColor& positionMedal(qint64 rank) {
     static const DynamicColor medals[] = {
-        DynamicColor::rgb(201, 154, 6, 1, 245, 200, 66, 1),
-        DynamicColor::rgb(142, 148, 155, 1, 199, 204, 209, 1),
-        DynamicColor::rgb(168, 98, 43, 1, 217, 144, 90, 1),
+        Palette::medalGold(),
+        Palette::medalSilver(),
+        Palette::medalBronze(),
     };
     return medals[std::clamp<qint64>(rank, 1, 3) - 1];
 }

@@ -63,7 +63,7 @@ void StorefrontRow::paintEvent(QPaintEvent*) {
     } else if (m_hovering) {
         painter.fillPath(shape, hueWash(Hue::accent).resolve(pal));
     }
-    const QColor white(Qt::white);
+    const QColor white = Palette::onSolid().resolve(pal);
     double x = storefrontRowPadding;
     const double right = width() - storefrontRowPadding;
     const QFont base = pixelFont(font(), 13, QFont::Normal);

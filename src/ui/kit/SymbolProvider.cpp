@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "ui/kit/Palette.h"
 #include "ui/kit/SymbolDrawings.h"
 #include "ui/kit/SymbolGlyph.h"
 
@@ -17,7 +18,7 @@ namespace {
 QByteArray innerMarkColour(const QColor& colour) {
     const double luminance =
         0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
-    return luminance > 0.7 ? "#1c1c1e" : "#ffffff";
+    return (luminance > 0.7 ? Palette::markOnLight() : Palette::onSolid()).light().name().toLatin1();
 }
 
 QByteArray svgFor(const SymbolDrawing& symbol, const QColor& colour) {

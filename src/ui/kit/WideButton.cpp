@@ -78,7 +78,7 @@ DynamicColor WideButton::fill(Kind kind, bool hovering, bool pressed) {
 
 DynamicColor WideButton::ink(Kind kind) {
     if (kind == Kind::prominent) {
-        return DynamicColor(Qt::white, Qt::white);
+        return Palette::onSolid();
     }
     return Palette::textPrimary();
 }

@@ -14,7 +14,7 @@ QList<FunnelStage> FunnelStages::make(FunnelDiagnosis::Kind kind,
     const PeriodTotals& search = focused.search;
     const qint64 downloads = search.firstDownloads + search.redownloads;
     const bool seenNotChosen = kind == FunnelDiagnosis::Kind::seenNotChosen;
-    const DynamicColor white(Qt::white, Qt::white);
+    const DynamicColor& white = Palette::onSolid();
 
     FunnelStage seen;
     seen.label = QStringLiteral("Seen in search");

@@ -34,7 +34,7 @@
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/kit/ShortDayText.h"
-#include "ui/performance/SideBySide.h"
+#include "ui/kit/SideBySide.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
@@ -247,7 +247,7 @@ QWidget* RevenueView::makeReport(const FinanceReport& report) {
         QStringLiteral("Earnings per %1 after commission, and paying subscribers on each day. Hover "
                        "the charts for exact values.")
             .arg(weekly ? QStringLiteral("week") : QStringLiteral("day")),
-        new SideBySide(charts, 36, 620)));
+        new SideBySide(charts, {.from = 620, .gap = 36, .stackGap = 28})));
     if (!report.territories.isEmpty()) {
         page->addBlock(makeTerritories(report));
     }

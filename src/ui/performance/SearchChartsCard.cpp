@@ -13,7 +13,7 @@
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/TrendChart.h"
 #include "ui/performance/PerformancePageData.h"
-#include "ui/performance/SideBySide.h"
+#include "ui/kit/SideBySide.h"
 
 namespace vantora {
 
@@ -78,7 +78,8 @@ SearchChartsCard::SearchChartsCard(const QList<SearchDay>& days, const QString& 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
     layout->addWidget(new SectionHeader(title(weekly), info(name, weekly)));
-    m_charts = new SideBySide({new TrendChart(seenChart), new TrendChart(downloadChart)}, 32, 620);
+    m_charts = new SideBySide({new TrendChart(seenChart), new TrendChart(downloadChart)},
+                              {.from = 620, .gap = 32, .stackGap = 28});
     layout->addWidget(m_charts);
 }
 

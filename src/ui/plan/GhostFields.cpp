@@ -121,7 +121,8 @@ void GhostFields::paintEvent(QPaintEvent*) {
     painter.drawEllipse(glowCentre, glowRadius, glowRadius);
     painter.setBrush(accent);
     painter.drawEllipse(badge);
-    paintSymbol(painter, QStringLiteral("sparkles"), badge.adjusted(7, 7, -7, -7), Qt::white);
+    paintSymbol(painter, QStringLiteral("sparkles"), badge.adjusted(7, 7, -7, -7),
+                Palette::onSolid().resolve(palette()));
 }
 
 } // namespace vantora

@@ -210,7 +210,7 @@ void KeywordFieldCard::rebuildLive() {
     if (m_inputs.isConnected) {
         return;
     }
-    auto* prompt = new WellFrame(10, Palette::well(), DynamicColor(Qt::transparent, Qt::transparent));
+    auto* prompt = new WellFrame(10, Palette::well(), Palette::clear());
     auto* row = new QHBoxLayout(prompt);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);

@@ -25,7 +25,7 @@
 #include "ui/plan/LiveFieldMarkup.h"
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
-#include "ui/plan/SplitColumns.h"
+#include "ui/plan/PlanColumns.h"
 #include "ui/kit/ReviewTexts.h"
 
 namespace vantora {
@@ -155,9 +155,9 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
     const QDateTime now = Clock::current().now();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* columns = new SplitColumns(520);
+    auto* columns = makePlanColumns();
     outer->addWidget(columns);
-    QVBoxLayout* column = columns->left();
+    QVBoxLayout* column = columns->column(0);
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
@@ -219,9 +219,10 @@ LiveFieldPanel::LiveFieldPanel(const Inputs& inputs, QWidget* parent)
     }
 
     const bool hasRight = hasComparison(inputs);
-    columns->setHasRight(hasRight);
+    columns->setColumnShown(1, hasRight);
     if (hasRight) {
-        columns->right()->addWidget(new LiveFieldComparison(review, inputs.losses, inputs.previewing));
+        columns->column(1)->addWidget(
+            new LiveFieldComparison(review, inputs.losses, inputs.previewing));
     }
 }
 

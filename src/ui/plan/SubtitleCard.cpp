@@ -19,7 +19,7 @@
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/ProposalRow.h"
-#include "ui/plan/SplitColumns.h"
+#include "ui/plan/PlanColumns.h"
 #include "ui/plan/SuggestionRow.h"
 #include "ui/plan/TitleCard.h"
 
@@ -41,16 +41,16 @@ SubtitleCard::SubtitleCard(ApplyAction apply, std::function<void()> editInfo, QW
     , m_editInfo(std::move(editInfo))
     , m_counter(new CharacterCounter(0, 30))
     , m_body(new QVBoxLayout)
-    , m_columns(new SplitColumns(520)) {
+    , m_columns(makePlanColumns()) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_columns);
-    m_columns->left()->addWidget(
+    m_columns->column(0)->addWidget(
         new CardHeader(QStringLiteral("Subtitle"), std::nullopt, m_counter));
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
-    m_columns->left()->addLayout(m_body);
-    m_columns->right()->setSpacing(4);
+    m_columns->column(0)->addLayout(m_body);
+    m_columns->column(1)->setSpacing(4);
     setAccessibleName(QStringLiteral("Subtitle"));
 }
 
@@ -165,10 +165,10 @@ void SubtitleCard::rebuild() {
 }
 
 void SubtitleCard::buildRight(bool pending, bool applied) {
-    QVBoxLayout* right = m_columns->right();
+    QVBoxLayout* right = m_columns->column(1);
     clearLayout(right);
     const Inputs& in = m_inputs;
-    m_columns->setHasRight(!in.proposals.isEmpty() || !in.suggestions.isEmpty());
+    m_columns->setColumnShown(1, !in.proposals.isEmpty() || !in.suggestions.isEmpty());
     if (pending && !m_showProposals) {
         right->addWidget(PlanBits::label(QStringLiteral("A new subtitle is on its way"), 13,
                                          QFont::DemiBold, Palette::textPrimary()));

@@ -19,7 +19,7 @@ namespace vantora {
 class MotionPreference;
 
 class CharacterCounter;
-class SplitColumns;
+class SideBySide;
 
 // The subtitle in effect, whether live, waiting in a version or applied here, its verdict
 // against the title, and ready-made subtitles to apply. Kept on the page; only new inputs
@@ -62,7 +62,7 @@ private:
     bool m_showProposals = false;
     CharacterCounter* m_counter;
     QVBoxLayout* m_body;
-    SplitColumns* m_columns;
+    SideBySide* m_columns;
     const MotionPreference* m_motion = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "ui/plan/CardHeader.h"
 #include "ui/plan/CoveredSearches.h"
 #include "ui/kit/PlanBits.h"
-#include "ui/plan/SplitColumns.h"
+#include "ui/plan/PlanColumns.h"
 #include "ui/plan/SuggestionRow.h"
 
 namespace vantora {
@@ -35,16 +35,17 @@ TitleCard::TitleCard(QWidget* parent)
     , m_counter(new CharacterCounter(0, 30))
     , m_wellSlot(new QVBoxLayout)
     , m_words(new QVBoxLayout)
-    , m_columns(new SplitColumns(520)) {
+    , m_columns(makePlanColumns()) {
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_columns);
-    m_columns->left()->addWidget(new CardHeader(QStringLiteral("Title"), std::nullopt, m_counter));
+    m_columns->column(0)->addWidget(
+        new CardHeader(QStringLiteral("Title"), std::nullopt, m_counter));
     m_wellSlot->setContentsMargins(0, 0, 0, 0);
     m_words->setContentsMargins(0, 0, 0, 0);
     m_words->setSpacing(0);
-    m_columns->left()->addLayout(m_wellSlot);
-    m_columns->left()->addLayout(m_words);
+    m_columns->column(0)->addLayout(m_wellSlot);
+    m_columns->column(0)->addLayout(m_words);
     setAccessibleName(QStringLiteral("Title"));
 }
 
@@ -68,7 +69,7 @@ void TitleCard::setInputs(const Inputs& inputs) {
     }
     if (!wordsSame) {
         clearLayout(m_words);
-        clearLayout(m_columns->right());
+        clearLayout(m_columns->column(1));
         QStringList covered;
         QList<PlanSuggestion> fresh;
         for (const PlanSuggestion& suggestion : inputs.suggestions) {
@@ -93,9 +94,9 @@ void TitleCard::setInputs(const Inputs& inputs) {
             }
         }
         if (!covered.isEmpty()) {
-            m_columns->right()->addWidget(new CoveredSearches(covered));
+            m_columns->column(1)->addWidget(new CoveredSearches(covered));
         }
-        m_columns->setHasRight(!covered.isEmpty());
+        m_columns->setColumnShown(1, !covered.isEmpty());
     }
     m_inputs = inputs;
     m_hasInputs = true;

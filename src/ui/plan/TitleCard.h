@@ -14,7 +14,7 @@ class MotionPreference;
 
 class CharacterCounter;
 class FieldWell;
-class SplitColumns;
+class SideBySide;
 
 // Whether two suggestion lists say the same; their ids are new with every plan and do not count.
 bool sameSuggestions(const QList<PlanSuggestion>& a, const QList<PlanSuggestion>& b);
@@ -45,7 +45,7 @@ private:
     CharacterCounter* m_counter;
     QVBoxLayout* m_wellSlot;
     QVBoxLayout* m_words;
-    SplitColumns* m_columns;
+    SideBySide* m_columns;
     const MotionPreference* m_motion = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/AppServices.h"
+#include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishCenter.h"
@@ -17,8 +18,8 @@ CenterSheetPresenter::CenterSheetPresenter(ScreenContext context, QWidget* windo
     , m_window(window) {
     connect(&m_context.services.publishCenter(), &Observable::changed, this,
             &CenterSheetPresenter::centerChanged);
-    connect(&m_context.services.store().mainContext(), &ModelContext::changed, this,
-            &CenterSheetPresenter::appsChanged);
+    m_context.services.store().mainContext().onChangeOf<TrackedApp>(
+        this, [this] { appsChanged(); });
 }
 
 CenterSheetPresenter::~CenterSheetPresenter() {

@@ -50,7 +50,7 @@ protected:
                                : Palette::neutralWash().resolve(palette()));
         painter.drawRoundedRect(QRectF(rect()), 4, 4);
         painter.setFont(pixelFont(font(), 10, QFont::Bold));
-        painter.setPen(m_own ? QColor(Qt::white) : Palette::textSecondary().resolve(palette()));
+        painter.setPen((m_own ? Palette::onSolid() : Palette::textSecondary()).resolve(palette()));
         painter.drawText(rect(), Qt::AlignCenter, m_text);
     }
 

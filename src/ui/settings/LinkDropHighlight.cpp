@@ -9,6 +9,7 @@
 
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
@@ -117,8 +118,9 @@ void LinkDropHighlight::paintEvent(QPaintEvent*) {
     painter.fillPath(KitPaint::capsule(badge), accent);
     const QRectF symbol(badge.left() + 12, badge.center().y() - badgeSymbol / 2, badgeSymbol,
                         badgeSymbol);
-    SymbolProvider::paint(painter, symbol, QStringLiteral("plus"), Qt::white);
-    painter.setPen(Qt::white);
+    const QColor ink = Palette::onSolid().resolve(palette());
+    SymbolProvider::paint(painter, symbol, QStringLiteral("plus"), ink);
+    painter.setPen(ink);
     painter.setFont(badgeFont(font()));
     const QRectF text = badge.adjusted(12 + badgeSymbol + badgeGap, 0, -12, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, badgeText());

@@ -19,8 +19,10 @@ DetailHost::DetailHost(ScreenContext context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&context.window, &Observable::changed, this, &DetailHost::refresh);
-    connect(&context.services.store().mainContext(), &ModelContext::changed, this,
-            [this] { m_later.request(); });
+    // The page depends on the apps alone: whether there are any, and whether the shown one
+    // is still there.
+    context.services.store().mainContext().onChangeOf<TrackedApp>(this,
+                                                                  [this] { m_later.request(); });
     refresh();
 }
 

@@ -15,7 +15,9 @@
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
 #include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
 #include "model/Exploration.h"
+#include "model/ListingSnapshot.h"
 #include "platform/MotionPreference.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
@@ -181,27 +183,17 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     connect(window, &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.analysis(), &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.updater(), &Observable::changed, this, &SidebarView::refreshUpdate);
-    connect(&context.services.store().mainContext(), &ModelContext::changed, this,
-            [this] { m_later.request(); });
+    // The switchers name each app by its live listing, else by its newest run's.
+    ModelContext& store = context.services.store().mainContext();
+    store.onChangeOf<TrackedApp, ListingSnapshot, AnalysisRun, Exploration>(
+        this, [this] { m_later.request(); });
     reload();
     refreshUpdate();
 }
 
-UpdateAvailableButton* SidebarView::updateButton() const {
-    return m_updateButton;
-}
-
-SidebarSectionRow* SidebarView::sectionRow(RunTab tab) const {
-    for (const auto& [rowTab, row] : m_sectionRows) {
-        if (rowTab == tab) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 QWidget* SidebarView::buildEmptyState() {
     auto* state = new QWidget(this);
+    state->setObjectName(QStringLiteral("sidebarEmptyState"));
     auto* layout = new QVBoxLayout(state);
     layout->setContentsMargins(10, 20, 10, 20);
     layout->setSpacing(8);

@@ -31,14 +31,6 @@ class SidebarView : public QWidget {
 public:
     SidebarView(ScreenContext context, QWidget* parent = nullptr);
 
-    AppSwitcher* appSwitcher() const { return m_appSwitcher; }
-    ExploreSwitcher* exploreSwitcher() const { return m_exploreSwitcher; }
-    // The row of a listed section, the Explore entry and the Watch entry.
-    SidebarSectionRow* sectionRow(RunTab tab) const;
-    SidebarSectionRow* exploreRow() const { return m_exploreRow; }
-    SidebarSectionRow* watchRow() const { return m_watchRow; }
-    QWidget* emptyState() const { return m_emptyState; }
-    UpdateAvailableButton* updateButton() const;
     bool isDropTargeted() const { return m_dropTargeted; }
     LinkDropHighlight* dropHighlight() const { return m_dropHighlight; }
 

@@ -87,7 +87,7 @@ void SwitcherButton::paintEvent(QPaintEvent*) {
     // A soft shadow one point below the card.
     QPainterPath shadow;
     shadow.addRoundedRect(card.translated(0, 1), switcherRadius, switcherRadius);
-    painter.fillPath(shadow, QColor(0, 0, 0, 13));
+    painter.fillPath(shadow, Palette::switcherShadow().resolve(colours));
     painter.fillPath(shape, Palette::glassFill().resolve(colours));
     if (isDown()) {
         painter.fillPath(shape, Palette::controlFill().resolve(colours));

@@ -61,7 +61,7 @@ WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& 
         row->addWidget(mark);
         if (!selected) {
             // The column keeps its width; the mark is simply not drawn.
-            mark->setColour(DynamicColor(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0)));
+            mark->setColour(Palette::clear());
         }
         watchSwitcherPassClicks(mark);
         row->addWidget(icon);

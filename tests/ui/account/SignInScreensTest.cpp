@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -11,6 +14,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "app/StartRequests.h"
 #include "app/WindowModel.h"
@@ -378,15 +383,70 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
                         [&finished](QList<std::shared_ptr<TrackedApp>>) { ++finished; }, {});
     step.resize(720, 514);
-    EXPECT_FALSE(step.trackButton()->isEnabled());
+    const auto track = [&step] {
+        return step.findChild<QAbstractButton*>(QStringLiteral("trackApps"));
+    };
+    const auto select = [&step] {
+        return step.findChild<QAbstractButton*>(QStringLiteral("selectApps"));
+    };
+    EXPECT_FALSE(track()->isEnabled());
     step.toggle("12");
-    EXPECT_EQ(step.trackButton()->text(), "Track 1 App");
-    EXPECT_EQ(step.selectButton()->text(), "Select All");
+    EXPECT_EQ(track()->text(), "Track 1 App");
+    EXPECT_EQ(select()->text(), "Select All");
     step.selectAllOrNone();
-    EXPECT_EQ(step.trackButton()->text(), "Track 2 Apps");
-    EXPECT_EQ(step.selectButton()->text(), "Select None");
+    EXPECT_EQ(track()->text(), "Track 2 Apps");
+    EXPECT_EQ(select()->text(), "Select None");
     test::saveShots(step, "account-step-choose-apps");
     EXPECT_EQ(finished, 0);
+}
+
+// A tick and a fetched icon update the rows in place: the row the user is on keeps the focus
+// and the list keeps its scroll.
+TEST_F(SignInScreensTest, ChooseAppsKeepsTheFocusedRowAndTheScrollThroughUpdates) {
+    QStringList apps;
+    for (int index = 11; index <= 20; ++index) {
+        apps.append(QStringLiteral(R"({"type":"apps","id":"%1","attributes":{"name":"App %1",)"
+                                   R"("bundleId":"com.example.a%1","sku":"S%1","primaryLocale":"en-US"}})")
+                        .arg(index));
+    }
+    server.answer("GET", "/v1/apps",
+                  FakeAnswer::json(200, (QStringLiteral(R"({"data":[)") + apps.join(u',') +
+                                         QStringLiteral("]}"))
+                                            .toUtf8()));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_EQ(services->asc().apps().size(), 10);
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
+                        [](QList<std::shared_ptr<TrackedApp>>) {}, {});
+    step.resize(720, 514);
+    step.show();
+    step.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return step.isActiveWindow(); }));
+    QPointer<QAbstractButton> row;
+    for (QAbstractButton* button : step.findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("App 19")) {
+            row = button;
+        }
+    }
+    ASSERT_FALSE(row.isNull());
+    QScrollBar* bar = step.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(),
+              QStringLiteral("Track 1 App"));
+
+    AppInfo info;
+    info.id = QStringLiteral("19");
+    info.artworkURL = server.url(QStringLiteral("/art/19.png")).toString();
+    services->analysis().appInfo().setInfos({{info.id, info}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(row.isNull());
+    EXPECT_TRUE(row->isChecked());
+    EXPECT_TRUE(row->hasFocus());
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {

@@ -52,6 +52,7 @@ TEST_F(AppDetailViewTest, TheToolbarOffersWhatEachSectionNeeds) {
     addRun(app, QStringLiteral("us"), day);
     window.setWindowWidth(1500);
     AppDetailView& view = makePage();
+    const auto* toolbar = view.findChild<AppPageToolbar*>();
     struct Case {
         RunTab section;
         QStringList controls;
@@ -69,12 +70,12 @@ TEST_F(AppDetailViewTest, TheToolbarOffersWhatEachSectionNeeds) {
     };
     for (const Case& c : cases) {
         window.setSection(c.section);
-        EXPECT_EQ(view.toolbar()->visibleControls(), c.controls) << runTabTitle(c.section).toStdString();
+        EXPECT_EQ(toolbar->visibleControls(), c.controls) << runTabTitle(c.section).toStdString();
     }
     // Nothing analysed in the storefront: only the picker and "Find Keywords" remain.
     app->setStorefront(QStringLiteral("gb"));
     window.setSection(RunTab::Keywords);
-    EXPECT_EQ(view.toolbar()->visibleControls(), (QStringList{"Storefront", "Find Keywords"}));
+    EXPECT_EQ(toolbar->visibleControls(), (QStringList{"Storefront", "Find Keywords"}));
     EXPECT_FALSE(view.inspectorShown());
     EXPECT_FALSE(view.currentRun());
 }
@@ -125,20 +126,20 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
     window.setWindowWidth(1300);
     AppDetailView& view = makePage();
     EXPECT_EQ(view.density(), ToolbarDensity::regular);
-    EXPECT_EQ(view.header()->titleText(), QStringLiteral("Tally: Habit Tracker"));
-    EXPECT_EQ(view.header()->subtitleText(), QStringLiteral("Build better days"));
-    EXPECT_EQ(view.header()->connectionText(), QStringLiteral("Added by link"));
-    EXPECT_TRUE(view.header()->connectButton()->isHidden());
+    EXPECT_EQ(view.findChild<AppHeader*>()->titleText(), QStringLiteral("Tally: Habit Tracker"));
+    EXPECT_EQ(view.findChild<AppHeader*>()->subtitleText(), QStringLiteral("Build better days"));
+    EXPECT_EQ(view.findChild<AppHeader*>()->connectionText(), QStringLiteral("Added by link"));
+    EXPECT_TRUE(view.findChild<AppHeader*>()->connectButton()->isHidden());
     saveShots(view, QStringLiteral("apppage-page-regular"));
 
     window.setWindowWidth(1000);
     EXPECT_EQ(view.density(), ToolbarDensity::compact);
-    EXPECT_EQ(view.header()->titleText(), QStringLiteral("Tally"));
-    EXPECT_TRUE(view.toolbar()->storefrontPicker()->compact());
+    EXPECT_EQ(view.findChild<AppHeader*>()->titleText(), QStringLiteral("Tally"));
+    EXPECT_TRUE(view.findChild<AppPageToolbar*>()->storefrontPicker()->compact());
     saveShots(view, QStringLiteral("apppage-page-compact"));
 
     app->setSubtitle(QString());
-    EXPECT_EQ(view.header()->subtitleText(), QStringLiteral("Lumen Labs"));
+    EXPECT_EQ(view.findChild<AppHeader*>()->subtitleText(), QStringLiteral("Lumen Labs"));
 }
 
 TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice) {
@@ -190,7 +191,7 @@ TEST_F(AppDetailViewTest, AFailedChangeOfTheSearchesIsSaidOverThePageUntilClosed
 TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
     AppDetailView& view = makePage();
     view.show();
-    view.header()->infoButton()->click();
+    view.findChild<AppHeader*>()->infoButton()->click();
     EXPECT_TRUE(window.showInfo());
     QDialog* sheet = view.findChild<QDialog*>();
     ASSERT_NE(sheet, nullptr);
@@ -217,7 +218,7 @@ TEST_F(AppDetailViewTest, AddSearchesSheetsOpenEachTimeAskedAndNeverOtherwise) {
     window.setSection(RunTab::Keywords);
     AppDetailView& view = makePage();
     view.show();
-    ASSERT_TRUE(view.toolbar()->addSearchesButton()->isVisible());
+    ASSERT_TRUE(view.findChild<AppPageToolbar*>()->addSearchesButton()->isVisible());
     // Cancelled with Escape each time: each request opens a fresh sheet, and a closed one is
     // gone. (The toolbar button asks the same way, once signed in.)
     for (int round = 0; round < 3; ++round) {
@@ -262,7 +263,7 @@ TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {
     view.resize(1400, 800);
     view.show();
     ASSERT_TRUE(view.inspectorShown());
-    QWidget* column = view.inspectorColumn();
+    QWidget* column = view.findChild<QWidget*>(QStringLiteral("inspectorColumn"));
     ASSERT_TRUE(waitFor([column] { return column->width() == 380; }));
     // Nothing chosen yet: the inspector says what it is for.
     const auto empty = column->findChildren<InspectorEmptyState*>();
@@ -318,10 +319,11 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     otherWindow.setSection(RunTab::Performance);
     AppDetailView second(ScreenContext{*services, otherWindow, ScreenFactory::parts()}, app);
     second.show();
-    ASSERT_EQ(second.toolbar()->state().periodDays, 28);
+    const auto* secondToolbar = second.findChild<AppPageToolbar*>();
+    ASSERT_EQ(secondToolbar->state().periodDays, 28);
     QWidget* shownBefore = second.content();
 
-    QComboBox* period = first.toolbar()->periodMenu();
+    QComboBox* period = first.findChild<AppPageToolbar*>()->periodMenu();
     const int week = period->findData(7);
     ASSERT_GE(week, 0);
     period->setFocus();
@@ -332,13 +334,13 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
         QTest::keyClick(period, Qt::Key_Down);
     }
     EXPECT_EQ(services->defaults().integer(QStringLiteral("performance.period")), 7);
-    ASSERT_TRUE(waitFor([&second] { return second.toolbar()->state().periodDays == 7; }));
-    EXPECT_EQ(second.toolbar()->periodMenu()->currentData().toInt(), 7);
+    ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().periodDays == 7; }));
+    EXPECT_EQ(secondToolbar->periodMenu()->currentData().toInt(), 7);
     EXPECT_NE(second.content(), shownBefore);
 
     // The storefront too: both windows show the app's new storefront.
-    emit first.toolbar()->storefrontChosen(QStringLiteral("GB"));
-    ASSERT_TRUE(waitFor([&second] { return second.toolbar()->state().storefront == "gb"; }));
+    emit first.findChild<AppPageToolbar*>()->storefrontChosen(QStringLiteral("GB"));
+    ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().storefront == "gb"; }));
 }
 
 } // namespace

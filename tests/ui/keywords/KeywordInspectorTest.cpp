@@ -331,5 +331,40 @@ TEST_F(KeywordInspectorTest, RebuildsOnlyWhatChangedAndFollowsTheTicks) {
     EXPECT_FALSE(title.isNull());
 }
 
+// The pane follows its run's rows and its app: a tick of another search keeps every widget it
+// shows, and the app's own subtitle moves a word's group.
+TEST_F(KeywordInspectorTest, ATickElsewhereKeepsThePaneAndTheAppsTextsReachIt) {
+    KeywordDetailPane pane(context(), run, app);
+    pane.resize(360, 1200);
+    pane.show();
+    const QString search = QStringLiteral("streak counter");
+    window.setKeywordSelection({rowOf(search).id});
+    settle();
+    ASSERT_TRUE(pane.shown().has_value());
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* child : pane.findChildren<QWidget*>()) {
+        shown.append(child);
+    }
+
+    const std::shared_ptr<KeywordResult> other = resultOf(QStringLiteral("mood journal"));
+    ASSERT_NE(other, nullptr);
+    other->setSelected(!other->selected());
+    settle();
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),
+                             [](const QPointer<QWidget>& child) { return child.isNull(); }));
+
+    const auto groupOf = [&pane](const QString& word) {
+        for (const KeywordDetailContent::WordGroup& group : pane.shown()->wordGroups) {
+            if (group.words.contains(word)) {
+                return group.caption;
+            }
+        }
+        return QString();
+    };
+    app->setSubtitle(QStringLiteral("Keep every streak"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return groupOf(QStringLiteral("streak")) == QStringLiteral("already in your subtitle"); }));
+}
+
 } // namespace
 } // namespace vantora

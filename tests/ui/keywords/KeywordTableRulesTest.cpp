@@ -256,6 +256,10 @@ TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
     KeywordTableProxy proxy;
     proxy.setTable(&model);
     model.setRows(rows, build);
+    // The model reads the owner's list without copying it, so that a store's news is told
+    // apart from new rows by one pointer comparison instead of comparing every row.
+    const auto stillShared = [&] { return model.rows().constData() == rows.constData(); };
+    EXPECT_TRUE(stillShared());
     // Sorting by what the rows hold and filtering read no store.
     proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
     proxy.setFilterText(QStringLiteral("search 1"));
@@ -286,6 +290,9 @@ TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
     EXPECT_EQ(made, 3 + 49);
     EXPECT_EQ(proxy.index(1, int(KeywordColumn::search)).data().toString(),
               QStringLiteral("search 6"));
+    EXPECT_TRUE(stillShared());
+    model.setRows(rows, build);
+    EXPECT_TRUE(stillShared());
 }
 
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {

@@ -24,7 +24,7 @@
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/performance/SearchChartsCard.h"
-#include "ui/performance/SideBySide.h"
+#include "ui/kit/SideBySide.h"
 #include "ui/performance/StorefrontTableCard.h"
 
 namespace vantora {

@@ -7,7 +7,7 @@
 #include "platform/ManualClock.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/plan/LiveFieldPanel.h"
-#include "ui/plan/SplitColumns.h"
+#include "ui/plan/PlanColumns.h"
 
 namespace vantora {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(LiveFieldPanelTest, TheColumnsStandSideBySideFromTheirThreshold) {
         int left;
     };
     for (const Case& test : {Case{1000, 520}, Case{900, 468}, Case{820, 426}, Case{819, 819}}) {
-        EXPECT_EQ(SplitColumns::leftWidthAt(test.width, 520), test.left) << test.width;
+        EXPECT_EQ(SideBySide::leadWidthAt(test.width, planColumnsLook()), test.left) << test.width;
     }
 }
 
@@ -98,9 +98,9 @@ TEST_F(LiveFieldPanelTest, ShowsAWastefulFieldBesideWhatPastingChanges) {
     panel.show();
     QCoreApplication::processEvents();
     // From 820 wide the comparison stands beside the field, the field's column 520 wide.
-    const auto* columns = panel.findChild<SplitColumns*>();
+    const auto* columns = panel.findChild<SideBySide*>();
     ASSERT_NE(columns, nullptr);
-    EXPECT_TRUE(SplitColumns::sideBySide(columns->width(), true));
+    EXPECT_TRUE(columns->isSideBySide());
     panel.resize(1100, panel.sizeHint().height());
     QCoreApplication::processEvents();
     const QStringList texts = liveFieldPanelTexts(panel);

@@ -62,7 +62,9 @@ TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomeP
     window.show();
     EXPECT_FALSE(window.gate()->isVisible());
     EXPECT_TRUE(window.sidebar()->isVisible());
-    EXPECT_TRUE(window.sidebar()->emptyState()->isVisible());
+    EXPECT_TRUE(window.sidebar()
+                    ->findChild<QWidget*>(QStringLiteral("sidebarEmptyState"))
+                    ->isVisible());
     EXPECT_EQ(pageKind(window), DetailHost::Kind::welcome);
     // The sidebar column's width and the room beside it make the model's sidebar width.
     EXPECT_EQ(window.session().model().sidebarWidth(), window.sidebar()->width() + 16);

@@ -15,6 +15,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
+#include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
@@ -27,12 +28,30 @@ namespace {
 
 using test::ShellFixture;
 
+// The sidebar's row with the title, as a reader of the sidebar finds it; null without one.
+SidebarSectionRow* rowNamed(const SidebarView& sidebar, const QString& title) {
+    for (SidebarSectionRow* row : sidebar.findChildren<SidebarSectionRow*>()) {
+        if (row->text() == title) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+SidebarSectionRow* sectionRow(const SidebarView& sidebar, RunTab tab) {
+    return rowNamed(sidebar, runTabTitle(tab));
+}
+
 QList<SidebarSectionRow*> sectionRows(const SidebarView& sidebar) {
     QList<SidebarSectionRow*> rows;
     for (const RunTab tab : listedRunTabs()) {
-        rows.append(sidebar.sectionRow(tab));
+        rows.append(sectionRow(sidebar, tab));
     }
     return rows;
+}
+
+QWidget* emptyState(const SidebarView& sidebar) {
+    return sidebar.findChild<QWidget*>(QStringLiteral("sidebarEmptyState"));
 }
 
 TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
@@ -41,21 +60,21 @@ TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
     SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.resize(236, 640);
     sidebar.show();
-    EXPECT_TRUE(sidebar.emptyState()->isVisible());
-    EXPECT_FALSE(sidebar.appSwitcher()->isVisible());
+    EXPECT_TRUE(emptyState(sidebar)->isVisible());
+    EXPECT_FALSE(sidebar.findChild<AppSwitcher*>()->isVisible());
     for (SidebarSectionRow* row : sectionRows(sidebar)) {
         EXPECT_FALSE(row->isVisible());
     }
-    EXPECT_TRUE(sidebar.exploreRow()->isVisible());
-    EXPECT_TRUE(sidebar.watchRow()->isVisible());
-    EXPECT_EQ(sidebar.sectionRow(RunTab::Revenue), nullptr);
+    EXPECT_TRUE(rowNamed(sidebar, QStringLiteral("Explore"))->isVisible());
+    EXPECT_TRUE(rowNamed(sidebar, QStringLiteral("Watch"))->isVisible());
+    EXPECT_EQ(sectionRow(sidebar, RunTab::Revenue), nullptr);
     test::saveShots(sidebar, QStringLiteral("shell-sidebar-empty"));
 
     // Adding the first app brings the switcher and the sections at the store's next turn.
     fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
     sidebar.reload();
-    EXPECT_FALSE(sidebar.emptyState()->isVisible());
-    EXPECT_TRUE(sidebar.appSwitcher()->isVisible());
+    EXPECT_FALSE(emptyState(sidebar)->isVisible());
+    EXPECT_TRUE(sidebar.findChild<AppSwitcher*>()->isVisible());
 }
 
 TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
@@ -70,22 +89,22 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
         EXPECT_FALSE(row->isEnabled());
         EXPECT_FALSE(row->isSelected());
     }
-    EXPECT_EQ(sidebar.appSwitcher()->button()->name(), QStringLiteral("Choose an app"));
-    EXPECT_TRUE(sidebar.appSwitcher()->button()->isPlaceholder());
+    EXPECT_EQ(sidebar.findChild<AppSwitcher*>()->button()->name(), QStringLiteral("Choose an app"));
+    EXPECT_TRUE(sidebar.findChild<AppSwitcher*>()->button()->isPlaceholder());
 
     model.open(app);
-    sidebar.sectionRow(RunTab::Rankings)->click();
+    sectionRow(sidebar, RunTab::Rankings)->click();
     EXPECT_EQ(model.section(), RunTab::Rankings);
-    EXPECT_TRUE(sidebar.sectionRow(RunTab::Rankings)->isSelected());
-    sidebar.watchRow()->click();
+    EXPECT_TRUE(sectionRow(sidebar, RunTab::Rankings)->isSelected());
+    rowNamed(sidebar, QStringLiteral("Watch"))->click();
     EXPECT_TRUE(model.watching());
-    EXPECT_FALSE(sidebar.sectionRow(RunTab::Rankings)->isSelected());
-    EXPECT_TRUE(sidebar.watchRow()->isSelected());
-    EXPECT_FALSE(sidebar.exploreRow()->isSelected());
-    sidebar.sectionRow(RunTab::Plan)->click();
+    EXPECT_FALSE(sectionRow(sidebar, RunTab::Rankings)->isSelected());
+    EXPECT_TRUE(rowNamed(sidebar, QStringLiteral("Watch"))->isSelected());
+    EXPECT_FALSE(rowNamed(sidebar, QStringLiteral("Explore"))->isSelected());
+    sectionRow(sidebar, RunTab::Plan)->click();
     EXPECT_FALSE(model.watching());
-    EXPECT_TRUE(sidebar.sectionRow(RunTab::Plan)->isSelected());
-    EXPECT_EQ(sidebar.sectionRow(RunTab::Plan)->accessibleDescription(),
+    EXPECT_TRUE(sectionRow(sidebar, RunTab::Plan)->isSelected());
+    EXPECT_EQ(sectionRow(sidebar, RunTab::Plan)->accessibleDescription(),
               QStringLiteral("Shortcut Ctrl+1"));
 
     // The pill slides from Plan to Explore, drawn by the sidebar until it arrives.
@@ -93,11 +112,35 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
     ASSERT_TRUE(motion);
     QEventLoop arrival;
     QObject::connect(motion, &QVariantAnimation::finished, &arrival, &QEventLoop::quit);
-    sidebar.exploreRow()->click();
+    rowNamed(sidebar, QStringLiteral("Explore"))->click();
     ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
     arrival.exec();
-    EXPECT_TRUE(sidebar.exploreRow()->isSelected());
-    EXPECT_FALSE(sidebar.sectionRow(RunTab::Plan)->isSelected());
+    EXPECT_TRUE(rowNamed(sidebar, QStringLiteral("Explore"))->isSelected());
+    EXPECT_FALSE(sectionRow(sidebar, RunTab::Plan)->isSelected());
+}
+
+// Apps and explorations joining the store or renamed reach the switchers at the next turn.
+TEST(SidebarViewTest, TheSwitchersFollowTheAppsAndExplorationsOfTheStore) {
+    ShellFixture fixture;
+    WindowModel model;
+    SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
+    sidebar.show();
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    ASSERT_TRUE(test::waitUntil([&] { return sidebar.findChild<AppSwitcher*>()->isVisible(); }));
+    EXPECT_FALSE(emptyState(sidebar)->isVisible());
+    model.open(app);
+    app->setName(QStringLiteral("Tally"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return sidebar.findChild<AppSwitcher*>()->button()->name() == QStringLiteral("Tally"); }));
+
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep"), QStringLiteral("us"));
+    model.openExploration(exploration->id());
+    exploration->setName(QStringLiteral("Rain"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return sidebar.findChild<ExploreSwitcher*>()->button()->name() == QStringLiteral("Rain"); }));
+
+    fixture.context().remove(app);
+    ASSERT_TRUE(test::waitUntil([&] { return emptyState(sidebar)->isVisible(); }));
 }
 
 // From the keyboard a row opens with Return or Enter as well as Space.
@@ -111,9 +154,9 @@ TEST(SidebarViewTest, ReturnOpensTheFocusedRow) {
     const struct {
         SidebarSectionRow* row;
         Qt::Key key;
-    } cases[] = {{sidebar.sectionRow(RunTab::Rankings), Qt::Key_Return},
-                 {sidebar.watchRow(), Qt::Key_Enter},
-                 {sidebar.sectionRow(RunTab::Plan), Qt::Key_Return}};
+    } cases[] = {{sectionRow(sidebar, RunTab::Rankings), Qt::Key_Return},
+                 {rowNamed(sidebar, QStringLiteral("Watch")), Qt::Key_Enter},
+                 {sectionRow(sidebar, RunTab::Plan), Qt::Key_Return}};
     for (const auto& c : cases) {
         c.row->setFocus(Qt::TabFocusReason);
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
