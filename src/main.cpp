@@ -26,6 +26,7 @@
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/shell/WindowManager.h"
 
 namespace {
@@ -42,6 +43,22 @@ int refuseStore(const vantora::Error& error) {
         box.exec();
     }
     return 1;
+}
+
+// The same once the event loop runs: the box opens, and the program ends when it closes.
+void refuseStoreLater(const QString& reason) {
+    const QString message = QStringLiteral("Could not open the Vantora database: ") + reason;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QApplication::exit(1);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Vantora"), message);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, [] { QApplication::exit(1); });
+    box->open();
 }
 
 } // namespace
@@ -117,12 +134,17 @@ int main(int argc, char* argv[]) {
                      &vantora::WindowManager::handleRequest);
     try {
         windows.restoreWindows(inBackground);
-        // The store's pages were read through beside the windows being made; a damaged file
-        // is refused before the first window is drawn, as when it fails to open.
-        services->store().awaitPageCheck();
     } catch (const vantora::Error& error) {
         return refuseStore(error);
     }
+    // The store's pages are read through beside the first window; a damaged file closes the
+    // windows and is refused as when it fails to open, and nothing is written to it meanwhile.
+    vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
+        for (vantora::MainWindow* window : windows.windows()) {
+            window->hide();
+        }
+        refuseStoreLater(message);
+    });
     // The first start's own link is handled like one handed over.
     services->startRequests().handle(request);
     vantora::fireAndForget(services->updater().checkForUpdates());

@@ -2,11 +2,8 @@
 
 #include <QHashFunctions>
 
-#include "model/AnalysisRun.h"
-#include "model/KeywordResult.h"
 #include "model/ValueHashing.h"
-#include "plan/KeywordScoring.h"
-#include "plan/StoredKeywordReading.h"
+#include "plan/RunReading.h"
 
 namespace vantora {
 
@@ -63,41 +60,8 @@ size_t qHash(const KeywordRow& row, size_t seed) {
 }
 
 QList<KeywordRow> KeywordRow::rows(const AnalysisRun& run) {
-    const std::optional<Listing> listing = run.listing();
-    if (!listing) {
-        return {};
-    }
-    const auto results = run.keywords();
-    QList<ScoredKeyword> keywords;
-    keywords.reserve(results.size());
-    QHash<QUuid, bool> ticks;
-    for (const auto& result : results) {
-        ScoredKeyword keyword;
-        keyword.id = result->id();
-        keyword.candidate.text = result->text();
-        keyword.candidate.country = run.storefront();
-        keyword.candidate.source = result->source();
-        keyword.candidate.origins = StoredKeywordReading::origins(result->originsJSON());
-        keyword.serp = StoredKeywordReading::serp(result->serpJSON());
-        // The row carries no judge, so the owner each result would look up is not asked.
-        Judgment& judgment = keyword.judgment;
-        judgment.intent = result->intent();
-        judgment.serpFit = result->serpFit();
-        judgment.realism = result->realism();
-        judgment.realismProbabilities = StoredKeywordReading::probabilities(result->realismProbsJSON());
-        judgment.realismConfidence = result->realismConfidence();
-        judgment.kind = result->kind();
-        judgment.kindProbabilities = StoredKeywordReading::probabilities(result->kindProbsJSON());
-        judgment.kindConfidence = result->kindConfidence();
-        keywords.append(std::move(keyword));
-        // Two results with one id: the first one read holds the tick.
-        if (!ticks.contains(result->id())) {
-            ticks.insert(result->id(), result->selected());
-        }
-    }
-    const Weights weights = run.weights();
-    applyWeights(keywords, *listing, weights.intent, weights.serpFit, weights.realism);
-    return fromScored(keywords, ticks);
+    const std::optional<RunReading> reading = RunReading::of(run);
+    return reading ? reading->rows() : QList<KeywordRow>();
 }
 
 } // namespace vantora

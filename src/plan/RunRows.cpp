@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include <QFuture>
+#include <QHash>
 #include <QSet>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "plan/RunReading.h"
+#include "platform/persistence/ModelContext.h"
 
 namespace vantora {
 
@@ -17,18 +24,67 @@ RunRows::RunRows(std::shared_ptr<AnalysisRun> run, QObject* parent)
     connect(m_run.get(), &Observable::changed, this, &RunRows::outOfDate);
 }
 
+std::shared_ptr<RunRows> RunRows::of(const std::shared_ptr<AnalysisRun>& run) {
+    // Each entry's rows hold their run, so no other run can come to live at a held key.
+    static QHash<const AnalysisRun*, std::weak_ptr<RunRows>> shared;
+    if (std::shared_ptr<RunRows> rows = shared.value(run.get()).lock()) {
+        return rows;
+    }
+    for (auto entry = shared.begin(); entry != shared.end();) {
+        entry = entry->expired() ? shared.erase(entry) : std::next(entry);
+    }
+    auto rows = std::make_shared<RunRows>(run);
+    shared.insert(run.get(), rows);
+    return rows;
+}
+
 const QList<KeywordRow>& RunRows::rows() {
     if (!m_read) {
-        m_rows = KeywordRow::rows(*m_run);
-        m_read = true;
-        m_places.clear();
-        m_places.reserve(m_rows.size());
-        for (qsizetype index = 0; index < m_rows.size(); ++index) {
-            m_places.insert(m_rows[index].id, index);
-        }
+        take(KeywordRow::rows(*m_run));
         followResults();
     }
     return m_rows;
+}
+
+bool RunRows::readsAside(ModelContext& context) const {
+    return context.relationUnread(*m_run, AnalysisRun::KeywordsProperty) ||
+           m_run->keywords().size() >= asideResults;
+}
+
+QCoro::Task<void> RunRows::readInBackground(ModelContext& context) {
+    const std::shared_ptr<RunRows> self = shared_from_this();
+    co_await context.loadRelated(m_run, AnalysisRun::KeywordsProperty);
+    if (m_read) {
+        co_return;
+    }
+    while (!m_read) {
+        // A result changed while the copy is scored counts as a change of the rows, and the
+        // rows are scored again off this thread.
+        followResults();
+        const quint64 changes = m_changes;
+        const std::optional<RunReading> reading = RunReading::of(*m_run);
+        if (!reading) {
+            take({});
+            break;
+        }
+        QFuture<QList<KeywordRow>> scoring =
+            QtConcurrent::run([reading = *reading] { return reading.rows(); });
+        QList<KeywordRow> rows = co_await scoring;
+        if (!m_read && m_changes == changes) {
+            take(std::move(rows));
+        }
+    }
+    notifyChanged();
+}
+
+void RunRows::take(QList<KeywordRow> rows) {
+    m_rows = std::move(rows);
+    m_read = true;
+    m_places.clear();
+    m_places.reserve(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        m_places.insert(m_rows[index].id, index);
+    }
 }
 
 void RunRows::followResults() {
@@ -53,6 +109,7 @@ void RunRows::followResults() {
 void RunRows::resultChanged(const KeywordResult& result) {
     if (!m_read || !m_tickHolders.contains(&result)) {
         m_read = false;
+        ++m_changes;
         notifyChanged();
         return;
     }
@@ -68,12 +125,14 @@ void RunRows::resultChanged(const KeywordResult& result) {
     if (!ticked) {
         // A new judgement, text or score: read and score the run again.
         m_read = false;
+        ++m_changes;
     }
     notifyChanged();
 }
 
 void RunRows::outOfDate() {
     m_read = false;
+    ++m_changes;
     notifyChanged();
 }
 

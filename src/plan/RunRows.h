@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include <qcorotask.h>
+
 #include "plan/KeywordRow.h"
 #include "platform/Observable.h"
 
@@ -15,22 +17,40 @@ namespace vantora {
 
 class AnalysisRun;
 class KeywordResult;
+class ModelContext;
 
 // The keyword rows of one stored run, for the views that show them. They are read from the
 // run's results once and kept: a tick changes the kept row only, so ticking a search in a run
 // of thousands does not read and score every result again. Any other change of the run or of
 // one of its results has them read afresh at the next rows(). changed() follows every change
 // of the rows. User-interface thread only.
-class RunRows : public Observable {
+class RunRows : public Observable, public std::enable_shared_from_this<RunRows> {
     Q_OBJECT
 
 public:
     explicit RunRows(std::shared_ptr<AnalysisRun> run, QObject* parent = nullptr);
 
+    // The rows every view of the run shares while one holds them, made on first asking.
+    static std::shared_ptr<RunRows> of(const std::shared_ptr<AnalysisRun>& run);
+
     // The rows, read again first when they are out of date.
     const QList<KeywordRow>& rows();
+    // Whether the rows are current, so that rows() reads nothing.
+    bool isRead() const { return m_read; }
+    // Whether reading the rows would wait on the store file or score so many results that it
+    // belongs off this thread.
+    bool readsAside(ModelContext& context) const;
+    // Reads the run's results from the store and scores them on worker threads, so that a run
+    // of thousands keeps this thread free; changed() follows. Nothing is read when the rows are
+    // current. A change of the run meanwhile has them scored again. Throws vantora::Error
+    // when the store cannot be read.
+    QCoro::Task<void> readInBackground(ModelContext& context);
+
+    // Runs of this many results and more are scored on a worker.
+    static constexpr qsizetype asideResults = 2000;
 
 private:
+    void take(QList<KeywordRow> rows);
     void followResults();
     void resultChanged(const KeywordResult& result);
     void outOfDate();
@@ -40,6 +60,8 @@ private:
     // Where each result's rows are among m_rows.
     QMultiHash<QUuid, qsizetype> m_places;
     bool m_read = false;
+    // Counts the changes that put the rows out of date, so a read on a worker knows its age.
+    quint64 m_changes = 0;
     QList<QMetaObject::Connection> m_links;
     // The results whose tick the rows carry.
     QSet<const KeywordResult*> m_tickHolders;

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include "SampleModels.h"
+#include "support/RunTask.h"
 #include "model/Schema.h"
 #include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"
@@ -403,6 +405,50 @@ TEST_F(ModelContainerTest, ResultsReadOnFirstUseKeepChangesMadeBeforeTheRest) {
     auto store = openStore();
     EXPECT_EQ(store->mainContext().count<KeywordResult>(), 5);
     EXPECT_EQ(store->mainContext().fetch<TrackedApp>()[0]->runs()[0]->keywords().size(), 3);
+}
+
+TEST_F(ModelContainerTest, AListReadOnAWorkerIsFiledAsAFirstUseWouldFileIt) {
+    {
+        auto store = openStore();
+        auto app = sampleApp(QStringLiteral("1"));
+        store->mainContext().insert(app);
+        for (const char* storefront : {"us", "gb"}) {
+            auto run = sampleRun(QString::fromLatin1(storefront));
+            app->appendRun(run);
+            for (const char* text : {"one", "two", "three", "four"}) {
+                run->appendKeyword(sampleKeyword(QStringLiteral("%1 %2").arg(storefront, text)));
+            }
+        }
+        store->mainContext().save();
+    }
+    {
+        auto store = openStore();
+        auto& context = store->mainContext();
+        const auto runs = context.fetch<TrackedApp>()[0]->runs();
+        const auto gb = runs[1]->keywords();
+        ASSERT_TRUE(context.relationUnread(*runs[0], AnalysisRun::KeywordsProperty));
+        auto reading = context.loadRelated(runs[0], AnalysisRun::KeywordsProperty);
+        // A save while the worker reads leaves the run it reads as the file has it.
+        context.remove(gb[1]);
+        context.save();
+        test::runTask(std::move(reading));
+        EXPECT_FALSE(context.relationUnread(*runs[0], AnalysisRun::KeywordsProperty));
+        QStringList texts;
+        for (const auto& keyword : runs[0]->keywords()) {
+            texts.append(keyword->text());
+            EXPECT_EQ(keyword->thread(), QThread::currentThread());
+            EXPECT_EQ(keyword->run(), runs[0]);
+        }
+        EXPECT_EQ(texts, (QStringList{"us one", "us two", "us three", "us four"}));
+        // The objects read aside are the store's own: their changes are saved.
+        runs[0]->keywords()[1]->setText(QStringLiteral("us second"));
+        context.save();
+    }
+    auto store = openStore();
+    const auto runs = store->mainContext().fetch<TrackedApp>()[0]->runs();
+    EXPECT_EQ(runs[0]->keywords()[1]->text(), QStringLiteral("us second"));
+    EXPECT_EQ(runs[1]->keywords().size(), 3);
+    EXPECT_EQ(store->mainContext().count<KeywordResult>(), 7);
 }
 
 TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {

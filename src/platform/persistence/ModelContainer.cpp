@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <qcorofuture.h>
+
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
 #include "platform/persistence/EntityDescription.h"
@@ -135,6 +137,14 @@ std::optional<QString> ModelContainer::pageDamage() {
     }
     const QString reason = m_pageCheck.result();
     return reason.isEmpty() ? std::nullopt : std::optional(damageText(reason));
+}
+
+QCoro::Task<void> ModelContainer::checkPages() {
+    if (m_pageCheck.isValid()) {
+        QFuture<QString> walk = m_pageCheck;
+        co_await walk;
+    }
+    awaitPageCheck();
 }
 
 void ModelContainer::awaitPageCheck() {

@@ -6,6 +6,8 @@
 #include <QFuture>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "platform/persistence/SchemaDescription.h"
 
 class QSqlQuery;
@@ -39,6 +41,9 @@ public:
     // well. Waits for the walk and throws vantora::Error when it found a damaged page, after
     // which the file is never written.
     void awaitPageCheck();
+    // The same without holding this thread: waits for the walk off it, then answers as
+    // awaitPageCheck() does.
+    QCoro::Task<void> checkPages();
 
 private:
     ModelContainer(const SchemaDescription& schema, QString path);

@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include <QFuture>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "platform/Error.h"
 #include "platform/persistence/EntityDescription.h"
@@ -57,8 +62,11 @@ QString ModelContext::storeName() const {
 }
 
 void ModelContext::failReading(const QSqlQuery& query) {
-    m_damage = QStringLiteral("%1 is damaged (%2) and was left as it is")
-                   .arg(storeName(), sqlErrorText(query.lastError()));
+    failReading(sqlErrorText(query.lastError()));
+}
+
+void ModelContext::failReading(const QString& reason) {
+    m_damage = QStringLiteral("%1 is damaged (%2) and was left as it is").arg(storeName(), reason);
     qWarning("Vantora store: %s", qUtf8Printable(m_damage));
     throw Error(m_damage);
 }
@@ -116,20 +124,29 @@ void ModelContext::load(EntityState& entityState) {
     readRows(entityState, query);
 }
 
-void ModelContext::faultRelation(PersistentModel& owner, int property) {
+bool ModelContext::relationUnread(PersistentModel& owner, int property) {
     if (owner.m_context != this) {
-        return;
+        return false;
     }
     PersistentModel::Relation& list = owner.relation(property);
     if (list.complete) {
-        return;
+        return false;
     }
-    const EntityDescription& target = owner.entity().property(property).target();
-    EntityState& targetState = state(target);
+    const EntityState& targetState = state(owner.entity().property(property).target());
     if (!owner.m_persisted || targetState.loaded || targetState.loading) {
         list.complete = true;
+        return false;
+    }
+    return true;
+}
+
+void ModelContext::faultRelation(PersistentModel& owner, int property) {
+    if (!relationUnread(owner, property)) {
         return;
     }
+    PersistentModel::Relation& list = owner.relation(property);
+    const EntityDescription& target = owner.entity().property(property).target();
+    EntityState& targetState = state(target);
     loadOwnersOf(target);
     QSqlQuery query(database());
     query.setForwardOnly(true);
@@ -142,6 +159,20 @@ void ModelContext::faultRelation(PersistentModel& owner, int property) {
     list.complete = true;
 }
 
+// Memory is the truth for an object it holds: it may have moved since it was saved.
+void ModelContext::appendKnownLinks(const EntityDescription& entity,
+                                    const std::shared_ptr<PersistentModel>& known,
+                                    QList<EntityTable::OwnerLink>& links) {
+    for (const PersistentModel::Relation& relation : known->m_relations) {
+        if (entity.property(relation.property).kind != PropertyKind::ToOne) {
+            continue;
+        }
+        if (const auto owner = relation.owner.lock()) {
+            links.append({known, relation.property, owner->m_row, relation.order, true});
+        }
+    }
+}
+
 void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
     const EntityDescription& entity = *entityState.entity;
     QList<EntityTable::OwnerLink> links;
@@ -152,15 +183,7 @@ void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
             continue;
         }
         if (const auto known = entityState.objects.value(row)) {
-            // Memory is the truth for an object it holds: it may have moved since it was saved.
-            for (const PersistentModel::Relation& relation : known->m_relations) {
-                if (entity.property(relation.property).kind != PropertyKind::ToOne) {
-                    continue;
-                }
-                if (const auto owner = relation.owner.lock()) {
-                    links.append({known, relation.property, owner->m_row, relation.order, true});
-                }
-            }
+            appendKnownLinks(entity, known, links);
             continue;
         }
         loaded.append(entityState.table.read(query, links));
@@ -170,7 +193,73 @@ void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
     if (query.lastError().isValid()) {
         failReading(query);
     }
-    for (const auto& object : std::as_const(loaded)) {
+    fileRows(entityState, loaded, links);
+}
+
+QCoro::Task<void> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property) {
+    if (!owner || !relationUnread(*owner, property)) {
+        co_return;
+    }
+    if (m_path.isEmpty()) {
+        // A store in memory has no file another connection could read.
+        faultRelation(*owner, property);
+        co_return;
+    }
+    const QPointer<ModelContext> self(this);
+    const std::weak_ptr<PersistentModel> weakOwner = owner;
+    const EntityDescription& target = owner->entity().property(property).target();
+    const int ownerProperty = owner->entity().inverseIndex(property);
+    const qint64 ownerRow = owner->m_row;
+    owner.reset();
+    loadOwnersOf(target);
+    // Saves may go on while the worker reads, yet none can change what it reads: memory reaches
+    // a member of an unread list only by reading the whole list or the whole table, and either
+    // makes the list whole, after which the rows read here are dropped.
+    QFuture<RelationRead::Rows> reading = QtConcurrent::run(
+        &RelationRead::run, m_path, state(target).table, ownerProperty, ownerRow, thread());
+    RelationRead::Rows rows = co_await reading;
+    if (self.isNull()) {
+        co_return;
+    }
+    const std::shared_ptr<PersistentModel> held = weakOwner.lock();
+    if (!held || held->m_deleted || !relationUnread(*held, property)) {
+        co_return;
+    }
+    if (!rows.failure.isEmpty()) {
+        failReading(rows.failure);
+    }
+    fileRelation(*held, property, std::move(rows));
+}
+
+void ModelContext::fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows) {
+    EntityState& entityState = state(owner.entity().property(property).target());
+    QSet<const PersistentModel*> skipped;
+    QList<EntityTable::OwnerLink> links;
+    QList<std::shared_ptr<PersistentModel>> loaded;
+    for (const auto& object : std::as_const(rows.objects)) {
+        if (entityState.deletedRows.contains(object->m_row)) {
+            skipped.insert(object.get());
+        } else if (const auto known = entityState.objects.value(object->m_row)) {
+            skipped.insert(object.get());
+            appendKnownLinks(*entityState.entity, known, links);
+        } else {
+            loaded.append(object);
+        }
+    }
+    for (EntityTable::OwnerLink& link : rows.links) {
+        if (!skipped.contains(link.object.get())) {
+            links.append(std::move(link));
+        }
+    }
+    fileRows(entityState, loaded, links);
+    owner.relation(property).complete = true;
+}
+
+void ModelContext::fileRows(EntityState& entityState,
+                            const QList<std::shared_ptr<PersistentModel>>& loaded,
+                            QList<EntityTable::OwnerLink>& links) {
+    const EntityDescription& entity = *entityState.entity;
+    for (const auto& object : loaded) {
         object->m_context = this;
         object->m_persisted = true;
         object->m_dirty = false;

@@ -12,11 +12,14 @@
 #include <QSet>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/FetchDescriptor.h"
 #include "platform/persistence/PersistentIdentifier.h"
 #include "platform/persistence/PersistentModel.h"
+#include "platform/persistence/RelationRead.h"
 #include "platform/persistence/SchemaDescription.h"
 
 class QSqlDatabase;
@@ -99,6 +102,15 @@ public:
         return std::static_pointer_cast<T>(object);
     }
 
+    // Reads the stored members of owner's to-many list at property on a worker thread and files
+    // them as a first use of the list would, so that a list of thousands keeps this thread free.
+    // A list already whole, or one of a store in memory, is settled here at once. Throws
+    // vantora::Error when the file is found damaged.
+    QCoro::Task<void> loadRelated(std::shared_ptr<PersistentModel> owner, int property);
+    // Whether owner's list at property has stored members memory does not hold yet, so that a
+    // first use would read the file.
+    bool relationUnread(PersistentModel& owner, int property);
+
     // Asked once, before the first write: a sentence it returns marks the file damaged.
     void setWriteCheck(std::function<std::optional<QString>()> check);
     // From now on nothing is written to the file; damage says why, and each save fails with it.
@@ -158,8 +170,18 @@ private:
     // Reads the rows query yields into state, reusing the objects memory already holds, and
     // files every object under its owners whose lists are not yet complete.
     void readRows(EntityState& state, QSqlQuery& query);
+    // Files the rows a worker read for owner's list at property, skipping the rows memory
+    // already holds or has deleted, as readRows does.
+    void fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows);
+    // Files the objects just read and resolves the owner references of the rows read.
+    void fileRows(EntityState& state, const QList<std::shared_ptr<PersistentModel>>& loaded,
+                  QList<EntityTable::OwnerLink>& links);
     void loadOwnersOf(const EntityDescription& entity);
+    static void appendKnownLinks(const EntityDescription& entity,
+                                 const std::shared_ptr<PersistentModel>& known,
+                                 QList<EntityTable::OwnerLink>& links);
     [[noreturn]] void failReading(const QSqlQuery& query);
+    [[noreturn]] void failReading(const QString& reason);
     void collectUninserted(const std::shared_ptr<PersistentModel>& object,
                            QList<std::shared_ptr<PersistentModel>>& graph,
                            QSet<const PersistentModel*>& seen);

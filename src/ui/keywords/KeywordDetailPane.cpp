@@ -278,7 +278,7 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_context(context)
     , m_run(std::move(run))
     , m_app(std::move(app))
-    , m_rows(new RunRows(m_run, this))
+    , m_rows(RunRows::of(m_run))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* later = new NextTurn([this] { refresh(); }, this);
@@ -287,7 +287,7 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     // The pane shows one row of the run and the app's live texts, read from the app or from
     // its listings: it follows those, and a tick elsewhere in the run changes one kept row
     // rather than having the run read again.
-    connect(m_rows, &Observable::changed, later, &NextTurn::request);
+    connect(m_rows.get(), &Observable::changed, later, &NextTurn::request);
     connect(m_app.get(), &Observable::changed, later, &NextTurn::request);
     m_context.services.store().mainContext().onChangeOf<ListingSnapshot>(
         later, [later] { later->request(); });
@@ -311,7 +311,8 @@ void KeywordDetailPane::hideEvent(QHideEvent* event) {
 
 void KeywordDetailPane::refresh() {
     const QSet<QUuid> selection = m_context.window.keywordSelection();
-    const QList<KeywordRow>& rows = m_rows->rows();
+    // Only a single selection shows a row; the rows are shared with the table beside.
+    const QList<KeywordRow> rows = selection.size() == 1 ? m_rows->rows() : QList<KeywordRow>();
     const KeywordRow* row = nullptr;
     if (selection.size() == 1) {
         for (const KeywordRow& candidate : rows) {

@@ -60,7 +60,7 @@ private:
     ScreenContext m_context;
     std::shared_ptr<AnalysisRun> m_run;
     std::shared_ptr<TrackedApp> m_app;
-    RunRows* m_rows;
+    std::shared_ptr<RunRows> m_rows;
     QVBoxLayout* m_column;
     Parts m_parts;
     QString m_emptyTitle;

@@ -140,7 +140,7 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         askForTopApps();
     }, this);
     // The table follows the run's rows, not the whole store: a tick changes one kept row.
-    m_rows = new RunRows(m_run, this);
+    m_rows = RunRows::of(m_run);
     m_later->follow(*m_rows);
     m_later->followStores(services.analysis());
     connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);

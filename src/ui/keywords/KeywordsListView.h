@@ -118,7 +118,7 @@ private:
     bool m_workingOut = false;
     // The run's rows, scored afresh only when the stored results change other than by a tick;
     // a store's news only makes the lines shown so far again.
-    RunRows* m_rows;
+    std::shared_ptr<RunRows> m_rows;
     bool m_syncingSelection = false;
     bool m_fittingColumns = false;
     QString m_lookupKey;

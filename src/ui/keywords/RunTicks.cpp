@@ -18,10 +18,14 @@ QSet<QUuid> firstTickIds(const QList<KeywordRow>& rows, double minScore) {
 }
 
 bool applyFirstTicks(AnalysisRun& run) {
+    return !run.selectionInitialized() && applyFirstTicks(run, KeywordRow::rows(run));
+}
+
+bool applyFirstTicks(AnalysisRun& run, const QList<KeywordRow>& rows) {
     if (run.selectionInitialized()) {
         return false;
     }
-    const QSet<QUuid> ids = firstTickIds(KeywordRow::rows(run), run.minScore());
+    const QSet<QUuid> ids = firstTickIds(rows, run.minScore());
     for (const auto& result : run.keywords()) {
         if (ids.contains(result->id())) {
             result->setSelected(true);

@@ -20,6 +20,8 @@ QSet<QUuid> firstTickIds(const QList<KeywordRow>& rows, double minScore);
 // Ticks the good searches of a run shown for the first time, once: existing ticks stay, and a
 // run already set up is left alone. Returns whether it acted.
 bool applyFirstTicks(AnalysisRun& run);
+// The same with the run's rows as they were read.
+bool applyFirstTicks(AnalysisRun& run, const QList<KeywordRow>& rows);
 
 } // namespace RunTicks
 

@@ -50,31 +50,32 @@ QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
 } // namespace
 
 void boxBlurAlpha(QImage& image, int radius) {
-    if (radius < 1) {
+    if (radius < 1 || image.isNull()) {
         return;
     }
     const int width = image.width();
     const int height = image.height();
+    // The pixels are reached through one pointer: asking the image for each line would check
+    // its sharing on every step, and the blur of a window-sized shadow takes millions of steps.
+    uchar* const bits = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
     std::vector<int> line(std::size_t(std::max(width, height)));
+    const int span = 2 * radius + 1;
     const auto pass = [&](bool horizontal) {
         const int outer = horizontal ? height : width;
         const int inner = horizontal ? width : height;
+        const qsizetype step = horizontal ? 4 : rowBytes;
         for (int o = 0; o < outer; ++o) {
-            auto alphaAt = [&](int i) -> uchar& {
-                const int x = horizontal ? i : o;
-                const int y = horizontal ? o : i;
-                return image.scanLine(y)[x * 4 + 3];
-            };
+            uchar* const first = bits + (horizontal ? o * rowBytes : qsizetype(o) * 4) + 3;
             for (int i = 0; i < inner; ++i) {
-                line[std::size_t(i)] = alphaAt(i);
+                line[std::size_t(i)] = first[i * step];
             }
             int sum = 0;
-            for (int i = -radius; i <= radius; ++i) {
-                sum += (i >= 0 && i < inner) ? line[std::size_t(i)] : 0;
+            for (int i = 0; i <= std::min(radius, inner - 1); ++i) {
+                sum += line[std::size_t(i)];
             }
-            const int span = 2 * radius + 1;
             for (int i = 0; i < inner; ++i) {
-                alphaAt(i) = uchar(sum / span);
+                first[i * step] = uchar(sum / span);
                 const int leaving = i - radius;
                 const int entering = i + radius + 1;
                 sum -= (leaving >= 0) ? line[std::size_t(leaving)] : 0;

@@ -112,7 +112,7 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     m_later = later;
     // The page follows what it shows: the run's rows and the app, which brings the live
     // listing, the subtitle and the search choices.
-    m_rows = new RunRows(m_run, this);
+    m_rows = RunRows::of(m_run);
     later->follow(*m_rows);
     later->follow(*m_app);
     later->follow(services.analysis());

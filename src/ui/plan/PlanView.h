@@ -79,7 +79,7 @@ private:
     std::shared_ptr<TrackedApp> m_app;
     PlanModel m_model;
     // The run's rows as last read from its results, with the ticks made since.
-    RunRows* m_rows;
+    std::shared_ptr<RunRows> m_rows;
     // Counts the builds asked for; a build from the worker that is not the newest is dropped.
     quint64 m_generation = 0;
     // Whether a built plan is shown, so a rank change has losses to work out again.

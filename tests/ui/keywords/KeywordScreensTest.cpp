@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,14 @@
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "plan/RunRows.h"
+#include "platform/UserDefaults.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
@@ -27,6 +36,7 @@
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
+#include "ui/kit/EmptyStateView.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/MiniSpinner.h"
@@ -63,6 +73,33 @@ protected:
     }
 
     std::shared_ptr<AnalysisRun> habitRun;
+
+    QString storePath() const { return folder.filePath(QStringLiteral("runs.store")); }
+
+    // The habit run saved to a store file and the store opened again, so that its searches are
+    // in the file only; the services and the app are the reopened store's.
+    std::shared_ptr<AnalysisRun> storedHabitRun() {
+        const auto servicesOver = [this] {
+            return std::make_unique<AppServices>(
+                ModelContainer::open(Schema::current(), storePath()),
+                std::make_unique<UserDefaults>(
+                    folder.filePath(QStringLiteral("file-defaults.ini"))),
+                std::make_shared<MemoryStore>(),
+                AppServices::Endpoints{server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        };
+        services = servicesOver();
+        app = std::make_shared<TrackedApp>(QStringLiteral("1450000001"), QStringLiteral("Streakly"),
+                                           QStringLiteral("Telmar Works"), QStringLiteral("us"),
+                                           QString(), QStringLiteral("Daily Habit Tracker"),
+                                           QString(), std::nullopt);
+        services->store().mainContext().insert(app);
+        addRun(QStringLiteral("us"), habitSearches());
+        services->store().mainContext().save();
+        services = servicesOver();
+        auto run = services->store().mainContext().fetch<AnalysisRun>().value(0);
+        app = run ? run->app() : nullptr;
+        return run;
+    }
 
     void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
@@ -286,6 +323,58 @@ TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
     EXPECT_NE(qobject_cast<KeywordsListView*>(page.screen()), nullptr);
     window.setSection(RunTab::Rankings);
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+}
+
+TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
+    const auto run = storedHabitRun();
+    ASSERT_NE(run, nullptr);
+    RunView page(context(), run, app);
+    page.resize(1200, 800);
+    page.show();
+    EXPECT_TRUE(page.isLoading());
+    EXPECT_EQ(page.screen(), nullptr);
+    ASSERT_TRUE(test::waitUntil([&page] { return !page.isLoading(); }));
+    EXPECT_FALSE(page.hasFailed());
+    EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+    EXPECT_EQ(RunRows::of(run)->rows().size(), habitSearches().size());
+    EXPECT_TRUE(run->selectionInitialized());
+    // The rows came with the results: the table shows them at once.
+    window.setSection(RunTab::Keywords);
+    auto* table = qobject_cast<KeywordsListView*>(page.screen());
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(table->tableModel()->rows().size(), 0);
+    settle(*table);
+}
+
+TEST_F(KeywordScreensTest, AStoredRunThatCannotBeReadSaysWhyInsteadOfLoading) {
+    const auto run = storedHabitRun();
+    ASSERT_NE(run, nullptr);
+    // The file goes away under the open store: a second reader finds nothing to open.
+    ASSERT_TRUE(QFile::remove(storePath()));
+    RunView page(context(), run, app);
+    page.resize(1200, 800);
+    page.show();
+    // The reason comes up in the loading state's place.
+    ASSERT_TRUE(test::waitUntil([&page] {
+        const auto* state = page.findChild<EmptyStateView*>();
+        return state != nullptr && state->isVisible();
+    }));
+    EXPECT_TRUE(page.hasFailed());
+    EXPECT_FALSE(page.isLoading());
+    EXPECT_EQ(page.screen(), nullptr);
+    const auto* state = page.findChild<EmptyStateView*>();
+    QStringList texts;
+    for (const QLabel* label : state->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Could not read this analysis")))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(page.findChild<MiniSpinner*>(), nullptr);
+    // Nothing was ticked in a run whose searches were never read.
+    EXPECT_FALSE(run->selectionInitialized());
+    // A section change keeps the reason up.
+    window.setSection(RunTab::Keywords);
+    EXPECT_EQ(page.screen(), nullptr);
 }
 
 TEST_F(KeywordScreensTest, TheInspectorShowsOneSearchOrSaysWhyNot) {

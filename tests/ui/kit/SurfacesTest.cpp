@@ -72,6 +72,34 @@ TEST(SurfacesTest, ShadowsAreBlurredAndStayUnderTheShape) {
     EXPECT_EQ(outside, 255);
 }
 
+TEST(SurfacesTest, TheBlurSpreadsAlphaEvenlyAndLeavesTheColoursAlone) {
+    // Wider than tall, so that rows and columns cannot be taken for each other.
+    QImage image(41, 23, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 20, 30, 0));
+    image.setPixel(20, 11, qRgba(10, 20, 30, 255));
+    boxBlurAlpha(image, 2);
+    // Three boxes of 5 reach at most 6 pixels each way, alike on either side of the dot.
+    int total = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool near = std::abs(x - 20) <= 6 && std::abs(y - 11) <= 6;
+            EXPECT_TRUE(near || qAlpha(pixel) == 0) << x << "," << y;
+            EXPECT_EQ(qAlpha(pixel), qAlpha(image.pixel(40 - x, y))) << x << "," << y;
+            EXPECT_EQ(qAlpha(pixel), qAlpha(image.pixel(x, 22 - y))) << x << "," << y;
+            EXPECT_EQ(pixel & 0xffffff, 0x0a141eu) << x << "," << y;
+            total += qAlpha(pixel);
+        }
+    }
+    EXPECT_GT(qAlpha(image.pixel(20, 11)), qAlpha(image.pixel(21, 11)));
+    EXPECT_GT(qAlpha(image.pixel(20, 11)), qAlpha(image.pixel(20, 12)));
+    EXPECT_GT(qAlpha(image.pixel(23, 11)), 0);
+    EXPECT_GT(qAlpha(image.pixel(20, 14)), 0);
+    // The integer steps round down, so a little of the dot's alpha is lost and none is made.
+    EXPECT_LE(total, 255);
+    EXPECT_GT(total, 0);
+}
+
 TEST(SurfacesTest, ShakeAndTickPopStartAndEndAtRest) {
     struct Shake {
         double t, travel, oscillations, x;

@@ -1,0 +1,63 @@
+#include "plan/RunReading.h"
+
+#include <QHash>
+
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "plan/KeywordScoring.h"
+#include "plan/StoredKeywordReading.h"
+
+namespace vantora {
+
+std::optional<RunReading> RunReading::of(const AnalysisRun& run) {
+    std::optional<Listing> listing = run.listing();
+    if (!listing) {
+        return std::nullopt;
+    }
+    RunReading reading{run.storefront(), std::move(*listing), run.weights(), {}};
+    const auto results = run.keywords();
+    reading.results.reserve(results.size());
+    for (const auto& result : results) {
+        reading.results.append({result->id(), result->text(), result->source(),
+                                result->originsJSON(), result->serpJSON(), result->intent(),
+                                result->serpFit(), result->realism(), result->realismProbsJSON(),
+                                result->realismConfidence(), result->kind(),
+                                result->kindProbsJSON(), result->kindConfidence(),
+                                result->selected()});
+    }
+    return reading;
+}
+
+QList<KeywordRow> RunReading::rows() const {
+    QList<ScoredKeyword> keywords;
+    keywords.reserve(results.size());
+    QHash<QUuid, bool> ticks;
+    for (const Result& result : results) {
+        ScoredKeyword keyword;
+        keyword.id = result.id;
+        keyword.candidate.text = result.text;
+        keyword.candidate.country = storefront;
+        keyword.candidate.source = result.source;
+        keyword.candidate.origins = StoredKeywordReading::origins(result.originsJSON);
+        keyword.serp = StoredKeywordReading::serp(result.serpJSON);
+        // The row carries no judge, so the owner each result would look up is not asked.
+        Judgment& judgment = keyword.judgment;
+        judgment.intent = result.intent;
+        judgment.serpFit = result.serpFit;
+        judgment.realism = result.realism;
+        judgment.realismProbabilities = StoredKeywordReading::probabilities(result.realismProbsJSON);
+        judgment.realismConfidence = result.realismConfidence;
+        judgment.kind = result.kind;
+        judgment.kindProbabilities = StoredKeywordReading::probabilities(result.kindProbsJSON);
+        judgment.kindConfidence = result.kindConfidence;
+        keywords.append(std::move(keyword));
+        // Two results with one id: the first one read holds the tick.
+        if (!ticks.contains(result.id)) {
+            ticks.insert(result.id, result.selected);
+        }
+    }
+    applyWeights(keywords, listing, weights.intent, weights.serpFit, weights.realism);
+    return KeywordRow::fromScored(keywords, ticks);
+}
+
+} // namespace vantora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include "model/Listing.h"
+#include "model/Weights.h"
+#include "plan/KeywordRow.h"
+
+namespace vantora {
+
+class AnalysisRun;
+
+// What a stored run's keyword rows are made of, copied out of the run and its results as plain
+// values: the rows can then be decoded and scored on a worker thread while the run lives on
+// the user-interface thread.
+struct RunReading {
+    // One stored result's columns, as the result holds them.
+    struct Result {
+        QUuid id;
+        QString text;
+        QString source;
+        QByteArray originsJSON;
+        QByteArray serpJSON;
+        double intent = 0;
+        std::optional<double> serpFit;
+        double realism = 0;
+        QByteArray realismProbsJSON;
+        double realismConfidence = 0;
+        QString kind;
+        QByteArray kindProbsJSON;
+        double kindConfidence = 0;
+        bool selected = false;
+    };
+
+    QString storefront;
+    Listing listing;
+    Weights weights;
+    QList<Result> results;
+
+    // The run's values; none when its listing does not read, as then it has no rows.
+    static std::optional<RunReading> of(const AnalysisRun& run);
+    // The scored rows, in the results' order; of two results with one id the first holds the
+    // tick. Touches nothing but this value.
+    QList<KeywordRow> rows() const;
+};
+
+} // namespace vantora
