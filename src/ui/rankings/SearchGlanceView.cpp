@@ -195,8 +195,12 @@ void SearchGlanceView::rebuild() {
             ruleRow->setContentsMargins(76, 0, 0, 0);
             ruleRow->addWidget(new Hairline);
             m_rows->addWidget(rule);
+            rule->show();
         }
-        m_rows->addWidget(makeRow(m_apps->at(m_rowCount), m_rowCount + 1));
+        // Shown now rather than on the layout's next turn, so the rows arrive with the reply.
+        QWidget* row = makeRow(m_apps->at(m_rowCount), m_rowCount + 1);
+        m_rows->addWidget(row);
+        row->show();
     }
     const auto more = SearchGlanceTexts::loadMoreTitle(int(m_apps->size()), m_shown);
     m_loadMore->setText(more.value_or(QString()));
