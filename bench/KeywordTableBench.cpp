@@ -1,7 +1,7 @@
 // Times the keywords table of a run with 15,000 judged searches (ten times a big run): scoring its
 // rows, opening it (model and proxy filled and sorted by fit, the first screen's lines joined with
-// the stores), making every line for a sort by a store's figure, sorting by each column both
-// ways, and filtering as a word is typed. Each figure is the fastest,
+// the stores), a first sort by a store's figure, redrawing as difficulties arrive, sorting by
+// each column both ways, and filtering as a word is typed. Each figure is the fastest,
 // middle and slowest of 5 runs; the work on the user-interface thread must stay within one frame
 // (16 ms).
 #include <algorithm>
@@ -140,8 +140,20 @@ int main(int argc, char** argv) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
-    const auto build = [&](const KeywordRow& row) {
-        return KeywordLine::build(row, appId, QStringLiteral("us"), stores);
+    // As the table's view reads them: a sort by a store's figure reads only that figure.
+    std::vector<std::optional<KeywordSearchKeys>> keys;
+    const KeywordTableModel::FigureReader build = [&](const KeywordRow& row, qsizetype index,
+                                                      std::optional<KeywordColumn> only) {
+        std::optional<KeywordSearchKeys>& rowKeys = keys[size_t(index)];
+        if (!rowKeys) {
+            rowKeys = KeywordSearchKeys::of(row, QStringLiteral("us"));
+        }
+        return KeywordLine::figures(row, *rowKeys, appId, QStringLiteral("us"), stores, only);
+    };
+    // The keys are made again for each new set of rows, as the view makes them.
+    const auto setRows = [&](const QList<KeywordRow>& shown) {
+        keys.assign(size_t(shown.size()), std::nullopt);
+        model.setRows(shown, build);
     };
     // What a first frame draws: the lines of a window's height of rows, each cell asked for
     // what the delegate and the accessibility layer read.
@@ -169,8 +181,8 @@ int main(int argc, char** argv) {
           }));
     print("open (model, proxy, sort, first screen)", bench::Spread::timed(kRuns, [&] {
               memo = KeywordDifficultyMemo();
-              model.setRows({}, build);
-              model.setRows(rows, build);
+              setRows({});
+              setRows(rows);
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
               showFirstScreen();
           }));
@@ -185,11 +197,18 @@ int main(int argc, char** argv) {
               memo.store(worked);
               model.refreshLines();
           }));
-    // The first sort by a figure from the stores makes every line; later sorts reuse them.
-    print("first sort by a store figure, all lines", bench::Spread::timed(kRuns, [&] {
-              model.setRows({}, build);
-              model.setRows(rows, build);
+    // The first sort by a figure from the stores reads that figure of every row; later sorts
+    // reuse the numbers.
+    print("first sort by Popularity", bench::Spread::timed(kRuns, [&] {
+              setRows({});
+              setRows(rows);
               proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+          }));
+    // Sorting by difficulty asks for every search's difficulty, worked out on a worker.
+    print("first sort by Difficulty", bench::Spread::timed(kRuns, [&] {
+              setRows({});
+              setRows(rows);
+              proxy.sort(int(KeywordColumn::difficulty), Qt::DescendingOrder);
           }));
     jobs = memo.takeWanted();
     print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {
@@ -197,6 +216,12 @@ int main(int argc, char** argv) {
           }),
           false);
     memo.store(worked);
+    print("redraw once they arrive, sorted by them", bench::Spread::timed(kRuns, [&] {
+              memo.store(worked);
+              model.refreshLines();
+          }));
+    // A user who scrolled through the whole table has had every line made.
+    model.lines();
     print("redraw with every line made", bench::Spread::timed(kRuns, [&] {
               memo.store(worked);
               model.refreshLines();

@@ -11,6 +11,7 @@
 #include "scoring/Difficulty.h"
 #include "scoring/PopularitySignals.h"
 #include "tracking/RankPoint.h"
+#include "ui/keywords/KeywordColumn.h"
 
 namespace vantora {
 
@@ -39,6 +40,17 @@ struct KeywordStores {
     KeywordDifficultyMemo* difficulties = nullptr;
 };
 
+// The keys the stores know a row's search by in one storefront, made once per row.
+struct KeywordSearchKeys {
+    // The search as the rank tracker takes it.
+    QString search;
+    // Its key among the top results, the difficulties and the suggestion signals, which all
+    // key a search in a storefront alike.
+    QString store;
+
+    static KeywordSearchKeys of(const KeywordRow& row, const QString& storefront);
+};
+
 // One search of a run joined with the figures the stores hold for it right now. Identified by
 // the row's id. A plain value rebuilt whenever a store changes, never cached between drawings.
 struct KeywordLine {
@@ -56,6 +68,16 @@ struct KeywordLine {
     // The line of a row for the app in the storefront.
     static KeywordLine build(const KeywordRow& row, const QString& appId,
                              const QString& storefront, const KeywordStores& stores);
+    // The figures of the row's line without the row itself: every one, or with `only` just
+    // those the column sorts by, so that sorting thousands of rows by one figure neither copies
+    // the rows nor asks the stores for what the sort does not read.
+    static KeywordLine figures(const KeywordRow& row, const QString& appId,
+                               const QString& storefront, const KeywordStores& stores,
+                               std::optional<KeywordColumn> only = std::nullopt);
+    // The same with the row's keys in the storefront made before.
+    static KeywordLine figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                               const QString& appId, const QString& storefront,
+                               const KeywordStores& stores, std::optional<KeywordColumn> only);
 
     // The rank of the last check, absent without checks or when it found no rank.
     std::optional<qint64> lastRank() const;
@@ -64,6 +86,9 @@ struct KeywordLine {
     static std::optional<int> currentRank(const QList<RankPoint>& history,
                                           const std::optional<SearchTop>& liveTop,
                                           const QString& appId);
+    // currentRank() with the live top list as the store holds it, none when it has none.
+    static std::optional<int> placeFor(const QList<RankPoint>& history, const SearchTop* liveTop,
+                                       const QString& appId);
 
     bool operator==(const KeywordLine& other) const = default;
 };

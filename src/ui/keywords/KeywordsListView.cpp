@@ -178,15 +178,24 @@ void KeywordsListView::refresh() {
     // next turn.
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
                                session.appInfo(), m_difficulties.get()};
-    m_model->setRows(rows, [this, stores, appId = m_app->appId(),
-                              storefront](const KeywordRow& row) {
-        KeywordLine line = KeywordLine::build(row, appId, storefront, stores);
-        for (const KeywordTopApp& top : line.topApps) {
-            m_wantedApps.append(top.id);
-        }
-        m_afterLines->request();
-        return line;
-    });
+    // Each row's keys in the stores are made once for these rows, not at every sort or redraw.
+    auto keys = std::make_shared<std::vector<std::optional<KeywordSearchKeys>>>(rows.size());
+    const KeywordTableModel::FigureReader figures =
+        [this, stores, keys, appId = m_app->appId(),
+         storefront](const KeywordRow& row, qsizetype index, std::optional<KeywordColumn> only) {
+            std::optional<KeywordSearchKeys>& rowKeys = (*keys)[size_t(index)];
+            if (!rowKeys) {
+                rowKeys = KeywordSearchKeys::of(row, storefront);
+            }
+            KeywordLine line =
+                KeywordLine::figures(row, *rowKeys, appId, storefront, stores, only);
+            for (const KeywordTopApp& top : line.topApps) {
+                m_wantedApps.append(top.id);
+            }
+            m_afterLines->request();
+            return line;
+        };
+    m_model->setRows(rows, figures);
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
