@@ -31,6 +31,7 @@
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordLine.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
 
@@ -141,18 +142,15 @@ int main(int argc, char** argv) {
     KeywordTableProxy proxy;
     proxy.setTable(&model);
     // As the table's view reads them: a sort by a store's figure reads only that figure.
-    std::vector<std::optional<KeywordSearchKeys>> keys;
+    const QString storefront = QStringLiteral("us");
+    std::optional<KeywordSearchKeyTable> keys;
     const KeywordTableModel::FigureReader build = [&](const KeywordRow& row, qsizetype index,
                                                       std::optional<KeywordColumn> only) {
-        std::optional<KeywordSearchKeys>& rowKeys = keys[size_t(index)];
-        if (!rowKeys) {
-            rowKeys = KeywordSearchKeys::of(row, QStringLiteral("us"));
-        }
-        return KeywordLine::figures(row, *rowKeys, appId, QStringLiteral("us"), stores, only);
+        return KeywordLine::figures(row, keys->at(row, index), appId, storefront, stores, only);
     };
     // The keys are made again for each new set of rows, as the view makes them.
     const auto setRows = [&](const QList<KeywordRow>& shown) {
-        keys.assign(size_t(shown.size()), std::nullopt);
+        keys.emplace(shown.size(), storefront);
         model.setRows(shown, build);
     };
     // What a first frame draws: the lines of a window's height of rows, each cell asked for
@@ -198,18 +196,31 @@ int main(int argc, char** argv) {
               model.refreshLines();
           }));
     // The first sort by a figure from the stores reads that figure of every row; later sorts
-    // reuse the numbers.
-    print("first sort by Popularity", bench::Spread::timed(kRuns, [&] {
-              setRows({});
-              setRows(rows);
-              proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
-          }));
-    // Sorting by difficulty asks for every search's difficulty, worked out on a worker.
-    print("first sort by Difficulty", bench::Spread::timed(kRuns, [&] {
-              setRows({});
-              setRows(rows);
-              proxy.sort(int(KeywordColumn::difficulty), Qt::DescendingOrder);
-          }));
+    // reuse the numbers. The view makes the rows' keys on a worker as the table opens; a sort
+    // asked before they are made makes them itself.
+    for (const KeywordColumn column : {KeywordColumn::popularity, KeywordColumn::difficulty}) {
+        for (const bool ready : {false, true}) {
+            QList<double> sorts;
+            for (int run = 0; run < kRuns; ++run) {
+                // Opened sorted by fit, as a table opens.
+                proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+                setRows({});
+                setRows(rows);
+                if (ready) {
+                    keys->take(KeywordSearchKeyTable::ofAll(rows, storefront));
+                }
+                sorts.append(bench::Spread::timed(1, [&] {
+                                 proxy.sort(int(column), Qt::DescendingOrder);
+                             }).median);
+            }
+            const QByteArray label = QStringLiteral("first sort by %1, keys %2")
+                                         .arg(keywordColumnTitle(column),
+                                              ready ? QStringLiteral("ready")
+                                                    : QStringLiteral("unmade"))
+                                         .toUtf8();
+            print(label.constData(), bench::Spread::of(sorts));
+        }
+    }
     jobs = memo.takeWanted();
     print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {
               worked = KeywordDifficultyMemo::workOut(jobs);

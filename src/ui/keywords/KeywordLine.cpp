@@ -5,9 +5,7 @@
 #include <limits>
 
 #include "appstore/AppInfoStore.h"
-#include "appstore/SearchKey.h"
 #include "appstore/SearchTopStore.h"
-#include "plan/NameKey.h"
 #include "platform/FiniteScore.h"
 #include "platform/TextForms.h"
 #include "scoring/PopularityStore.h"
@@ -37,13 +35,6 @@ KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
     return line;
 }
 
-KeywordSearchKeys KeywordSearchKeys::of(const KeywordRow& row, const QString& storefront) {
-    KeywordSearchKeys keys;
-    keys.search = nameKey(row.text);
-    keys.store = SearchKey::inStorefront(storefront, keys.search);
-    return keys;
-}
-
 KeywordLine KeywordLine::figures(const KeywordRow& row, const QString& appId,
                                  const QString& storefront, const KeywordStores& stores,
                                  std::optional<KeywordColumn> only) {
@@ -70,8 +61,7 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
     // Popularity alone reads the top results only to refine signals it has.
     const SearchTop* top = nullptr;
     if (wants({KeywordColumn::difficulty, KeywordColumn::chance}) || hasSignals) {
-        const auto foundTop = stores.tops.tops().constFind(keys.store);
-        top = foundTop == stores.tops.tops().constEnd() ? nullptr : &*foundTop;
+        top = keys.topIn(stores.tops);
     }
 
     if (!only) {

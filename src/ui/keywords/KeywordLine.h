@@ -12,6 +12,7 @@
 #include "scoring/PopularitySignals.h"
 #include "tracking/RankPoint.h"
 #include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 
 namespace vantora {
 
@@ -38,17 +39,6 @@ struct KeywordStores {
     const PopularityStore& popularity;
     const AppInfoStore& infos;
     KeywordDifficultyMemo* difficulties = nullptr;
-};
-
-// The keys the stores know a row's search by in one storefront, made once per row.
-struct KeywordSearchKeys {
-    // The search as the rank tracker takes it.
-    QString search;
-    // Its key among the top results, the difficulties and the suggestion signals, which all
-    // key a search in a storefront alike.
-    QString store;
-
-    static KeywordSearchKeys of(const KeywordRow& row, const QString& storefront);
 };
 
 // One search of a run joined with the figures the stores hold for it right now. Identified by

@@ -55,7 +55,8 @@ public:
     // compared without copying the rows.
     void setRows(QList<KeywordRow> rows, FigureReader figures);
     // The stores' figures changed: the lines made so far are made again, and the cells whose
-    // line differs are redrawn.
+    // line differs are redrawn, as are, with figures read apart, the rows whose number in the
+    // column sorted by last moved.
     void refreshLines();
     // Replaces the rows with lines already made.
     void setLines(const QList<KeywordLine>& lines);

@@ -31,6 +31,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/kit/IconCache.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
@@ -178,17 +179,14 @@ void KeywordsListView::refresh() {
     // next turn.
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
                                session.appInfo(), m_difficulties.get()};
-    // Each row's keys in the stores are made once for these rows, not at every sort or redraw.
-    auto keys = std::make_shared<std::vector<std::optional<KeywordSearchKeys>>>(rows.size());
+    // Each row's keys in the stores are made once for these rows, on a worker while the user
+    // looks at the table, not at every sort or redraw.
+    auto keys = std::make_shared<KeywordSearchKeyTable>(rows.size(), storefront);
     const KeywordTableModel::FigureReader figures =
         [this, stores, keys, appId = m_app->appId(),
          storefront](const KeywordRow& row, qsizetype index, std::optional<KeywordColumn> only) {
-            std::optional<KeywordSearchKeys>& rowKeys = (*keys)[size_t(index)];
-            if (!rowKeys) {
-                rowKeys = KeywordSearchKeys::of(row, storefront);
-            }
-            KeywordLine line =
-                KeywordLine::figures(row, *rowKeys, appId, storefront, stores, only);
+            KeywordLine line = KeywordLine::figures(row, keys->at(row, index), appId, storefront,
+                                                    stores, only);
             for (const KeywordTopApp& top : line.topApps) {
                 m_wantedApps.append(top.id);
             }
@@ -196,6 +194,7 @@ void KeywordsListView::refresh() {
             return line;
         };
     m_model->setRows(rows, figures);
+    fireAndForget(KeywordSearchKeyTable::fillAside(keys, rows));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "ui/keywords/KeywordSearchKeys.h"
+
+namespace vantora {
+namespace {
+
+SearchTop keywordKeysTop(const QString& date) {
+    SearchTop top;
+    top.date = date;
+    top.entries.append({QStringLiteral("100"), QStringLiteral("Habit Tracker"), 900,
+                        QStringLiteral("Health"), QString()});
+    top.names.append(top.entries.last().name);
+    top.resultCount = 1;
+    return top;
+}
+
+TEST(KeywordSearchKeysTest, ARowsKeysMatchEveryStoreAndFollowTheTopsAsTheyAreReplaced) {
+    KeywordRow row;
+    row.text = QStringLiteral("  Habit Tracker · title / subtitle candidate");
+    const KeywordSearchKeys keys = KeywordSearchKeys::of(row, QStringLiteral("US"));
+    EXPECT_EQ(keys.search, QStringLiteral("habit tracker"));
+    // One key serves the top results, the difficulties and the suggestion signals.
+    EXPECT_EQ(keys.store, SearchTopStore::searchKey(QStringLiteral("US"), keys.search));
+    EXPECT_EQ(keys.store, PopularityStore::signalKey(QStringLiteral("US"), keys.search));
+
+    SearchTopStore store(nullptr, nullptr);
+    EXPECT_EQ(keys.topIn(store), nullptr);
+    const QString other = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("sleep"));
+    // Each replacement of the tops, with more or fewer searches, is read afresh.
+    const QList<std::pair<QHash<QString, SearchTop>, QString>> steps{
+        {{{keys.store, keywordKeysTop(QStringLiteral("2026-03-05"))}}, "2026-03-05"},
+        {{{other, keywordKeysTop(QStringLiteral("2026-03-01"))},
+          {keys.store, keywordKeysTop(QStringLiteral("2026-03-06"))}},
+         "2026-03-06"},
+        {{{other, keywordKeysTop(QStringLiteral("2026-03-01"))}}, QString()},
+        {{{keys.store, keywordKeysTop(QStringLiteral("2026-03-07"))}}, "2026-03-07"},
+    };
+    for (const auto& [tops, date] : steps) {
+        store.setTops(tops);
+        const SearchTop* top = keys.topIn(store);
+        EXPECT_EQ(top ? top->date : QString(), date);
+        EXPECT_EQ(keys.topIn(store), top);
+    }
+}
+
+} // namespace
+} // namespace vantora
