@@ -207,7 +207,14 @@ int main(int argc, char** argv) {
                 setRows({});
                 setRows(rows);
                 if (ready) {
-                    keys->take(KeywordSearchKeyTable::ofAll(rows, storefront));
+                    // As the worker makes them: with their top results found.
+                    std::vector<KeywordSearchKeys> made =
+                        KeywordSearchKeyTable::ofAll(rows, storefront);
+                    const SearchTopStore& tops = session.searchTops();
+                    for (KeywordSearchKeys& rowKeys : made) {
+                        rowKeys.findTopIn(tops.tops(), tops.topsVersion());
+                    }
+                    keys->take(std::move(made));
                 }
                 sorts.append(bench::Spread::timed(1, [&] {
                                  proxy.sort(int(column), Qt::DescendingOrder);

@@ -50,8 +50,8 @@ public:
     static QString appKey(const QString& appId, const QString& storefront);
 
     const QHash<QString, SearchTop>& tops() const { return m_tops; }
-    // Counts the replacements of tops(); while it stays the same, an entry found in tops()
-    // stays where it was found, so a reader may keep its address instead of finding it again.
+    // Counts the changes of tops(); while it stays the same, an entry found in tops() stays
+    // where it was found, so a reader may keep its address instead of finding it again.
     quint64 topsVersion() const { return m_topsVersion; }
     const QHash<QString, AimTable>& aims() const { return m_aims; }
     // Searches queued for judging or being judged.

@@ -28,6 +28,12 @@ const SearchTop* KeywordSearchKeys::topIn(const SearchTopStore& tops) const {
     return m_top;
 }
 
+void KeywordSearchKeys::findTopIn(const QHash<QString, SearchTop>& tops, quint64 version) {
+    const auto found = tops.constFind(store);
+    m_top = found == tops.constEnd() ? nullptr : &*found;
+    m_topsVersion = version;
+}
+
 KeywordSearchKeyTable::KeywordSearchKeyTable(qsizetype rows, QString storefront)
     : m_storefront(std::move(storefront))
     , m_keys(size_t(rows)) {}
@@ -62,13 +68,23 @@ std::vector<KeywordSearchKeys> KeywordSearchKeyTable::ofAll(const QList<KeywordR
 }
 
 QCoro::Task<void> KeywordSearchKeyTable::fillAside(std::weak_ptr<KeywordSearchKeyTable> table,
-                                                   QList<KeywordRow> rows) {
+                                                   QList<KeywordRow> rows,
+                                                   const SearchTopStore& tops) {
     const std::shared_ptr<KeywordSearchKeyTable> asked = table.lock();
     if (!asked) {
         co_return;
     }
+    // The copy shares the store's entries, so the addresses found in it are the store's own
+    // for as long as the version lasts; the worker only reads it.
     const std::function<std::vector<KeywordSearchKeys>()> work =
-        [rows, storefront = asked->m_storefront] { return ofAll(rows, storefront); };
+        [rows, storefront = asked->m_storefront, snapshot = tops.tops(),
+         version = tops.topsVersion()] {
+            std::vector<KeywordSearchKeys> made = ofAll(rows, storefront);
+            for (KeywordSearchKeys& keys : made) {
+                keys.findTopIn(snapshot, version);
+            }
+            return made;
+        };
     QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(work);
     std::vector<KeywordSearchKeys> made = co_await making;
     if (const std::shared_ptr<KeywordSearchKeyTable> kept = table.lock()) {

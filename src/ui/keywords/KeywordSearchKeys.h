@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,10 @@ struct KeywordSearchKeys {
     // The search's top results in the store, none when it has none; found once for each
     // version of the store's tops.
     const SearchTop* topIn(const SearchTopStore& tops) const;
+    // Finds the top results ahead in a copy of the store's tops taken at `version`, which
+    // shares the store's entries until the store changes them and counts a new version. For
+    // keys no other thread reads meanwhile.
+    void findTopIn(const QHash<QString, SearchTop>& tops, quint64 version);
 
 private:
     mutable const SearchTop* m_top = nullptr;
@@ -50,10 +55,10 @@ public:
     // Every row's keys; safe on any thread.
     static std::vector<KeywordSearchKeys> ofAll(const QList<KeywordRow>& rows,
                                                 const QString& storefront);
-    // Makes every row's keys on a worker thread and hands them to the table, unless it is gone
-    // by then.
+    // Makes every row's keys on a worker thread, with their top results found in the store's
+    // tops as they are now, and hands them to the table, unless it is gone by then.
     static QCoro::Task<void> fillAside(std::weak_ptr<KeywordSearchKeyTable> table,
-                                       QList<KeywordRow> rows);
+                                       QList<KeywordRow> rows, const SearchTopStore& tops);
 
 private:
     QString m_storefront;

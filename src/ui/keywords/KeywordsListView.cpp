@@ -194,7 +194,7 @@ void KeywordsListView::refresh() {
             return line;
         };
     m_model->setRows(rows, figures);
-    fireAndForget(KeywordSearchKeyTable::fillAside(keys, rows));
+    fireAndForget(KeywordSearchKeyTable::fillAside(keys, rows, session.searchTops()));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QTemporaryDir>
+
 #include "appstore/SearchTopStore.h"
+#include "model/DiskCache.h"
 #include "scoring/PopularityStore.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 
@@ -26,7 +31,8 @@ TEST(KeywordSearchKeysTest, ARowsKeysMatchEveryStoreAndFollowTheTopsAsTheyAreRep
     EXPECT_EQ(keys.store, SearchTopStore::searchKey(QStringLiteral("US"), keys.search));
     EXPECT_EQ(keys.store, PopularityStore::signalKey(QStringLiteral("US"), keys.search));
 
-    SearchTopStore store(nullptr, nullptr);
+    QTemporaryDir folder;
+    SearchTopStore store(nullptr, std::make_shared<DiskCache>(folder.path()));
     EXPECT_EQ(keys.topIn(store), nullptr);
     const QString other = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("sleep"));
     // Each replacement of the tops, with more or fewer searches, is read afresh.
@@ -44,6 +50,16 @@ TEST(KeywordSearchKeysTest, ARowsKeysMatchEveryStoreAndFollowTheTopsAsTheyAreRep
         EXPECT_EQ(top ? top->date : QString(), date);
         EXPECT_EQ(keys.topIn(store), top);
     }
+    // So is each top filled in one by one, however far the table grows meanwhile.
+    store.fillTopResults(keywordKeysTop(QStringLiteral("2026-03-08")), QStringLiteral("us"),
+                         QStringLiteral("habit tracker"));
+    EXPECT_EQ(keys.topIn(store)->date, QStringLiteral("2026-03-08"));
+    for (int search = 0; search < 300; ++search) {
+        store.fillTopResults(keywordKeysTop(QStringLiteral("2026-03-09")), QStringLiteral("us"),
+                             QStringLiteral("search %1").arg(search));
+    }
+    EXPECT_EQ(keys.topIn(store)->date, QStringLiteral("2026-03-08"));
+    store.waitForDisk();
 }
 
 } // namespace
