@@ -184,10 +184,17 @@ int main(int argc, char** argv) {
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
               showFirstScreen();
           }));
-    QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
+    // As the view hands them to a worker: the wanted searches' keys with a copy of the store's
+    // tables, the inputs gathered there.
+    const auto workOutWanted = [&](const QList<KeywordDifficultyMemo::Wanted>& wanted) {
+        const SearchTopStore& tops = session.searchTops();
+        return KeywordDifficultyMemo::workOut(
+            KeywordDifficultyMemo::jobs(wanted, tops.tops(), tops.aims()));
+    };
+    QList<KeywordDifficultyMemo::Wanted> wanted = memo.takeWanted();
     QList<KeywordDifficultyMemo::Result> worked;
     print("difficulties shown, on a worker thread", bench::Spread::timed(kRuns, [&] {
-              worked = KeywordDifficultyMemo::workOut(jobs);
+              worked = workOutWanted(wanted);
           }),
           false);
     memo.store(worked);
@@ -228,9 +235,9 @@ int main(int argc, char** argv) {
             print(label.constData(), bench::Spread::of(sorts));
         }
     }
-    jobs = memo.takeWanted();
+    wanted = memo.takeWanted();
     print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {
-              worked = KeywordDifficultyMemo::workOut(jobs);
+              worked = workOutWanted(wanted);
           }),
           false);
     memo.store(worked);
@@ -238,12 +245,28 @@ int main(int argc, char** argv) {
               memo.store(worked);
               model.refreshLines();
           }));
-    // A user who scrolled through the whole table has had every line made.
-    model.lines();
-    print("redraw with every line made", bench::Spread::timed(kRuns, [&] {
-              memo.store(worked);
-              model.refreshLines();
-          }));
+    // A user who scrolled through the whole table, a screen at a time, has had every line
+    // drawn before the next news from the stores.
+    const auto scrollThrough = [&] {
+        constexpr int shownRows = 1200 / 36;
+        for (int top = 0; top < proxy.rowCount(); top += shownRows) {
+            for (int row = top; row < std::min(top + shownRows, proxy.rowCount()); ++row) {
+                const int source = proxy.mapToSource(proxy.index(row, 0)).row();
+                if (!model.isHeader(source)) {
+                    model.lineAt(source);
+                }
+            }
+        }
+    };
+    QList<double> afterScrolling;
+    for (int run = 0; run < kRuns; ++run) {
+        scrollThrough();
+        afterScrolling.append(bench::Spread::timed(1, [&] {
+                                  memo.store(worked);
+                                  model.refreshLines();
+                              }).median);
+    }
+    print("redraw after scrolling through all", bench::Spread::of(afterScrolling));
     for (const KeywordColumn column : allKeywordColumns) {
         if (!keywordColumnSortable(column)) {
             continue;

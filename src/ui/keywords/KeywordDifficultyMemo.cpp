@@ -20,16 +20,18 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
     if (!top || store.asking().contains(key)) {
         return std::nullopt;
     }
-    static const SearchTopStore::AimTable noAims;
-    const auto aimsFound = store.aims().constFind(key);
-    const SearchTopStore::AimTable& aims =
-        aimsFound == store.aims().constEnd() ? noAims : *aimsFound;
     const auto remembered = m_entries.constFind(key);
-    if (remembered != m_entries.constEnd() && sameInputs(*remembered, *top, aims)) {
-        return remembered->score;
+    if (remembered != m_entries.constEnd()) {
+        static const SearchTopStore::AimTable noAims;
+        const auto aimsFound = store.aims().constFind(key);
+        const SearchTopStore::AimTable& aims =
+            aimsFound == store.aims().constEnd() ? noAims : *aimsFound;
+        if (sameInputs(*remembered, *top, aims)) {
+            return remembered->score;
+        }
     }
     *known = false;
-    m_wanted.insert(key, {key, search, *top, aims});
+    m_wanted.insert(key, search);
     return std::nullopt;
 }
 
@@ -46,9 +48,27 @@ bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
     return sameTop && entry.aims == aims;
 }
 
-QList<KeywordDifficultyMemo::Job> KeywordDifficultyMemo::takeWanted() {
-    QList<Job> jobs = m_wanted.values();
+QList<KeywordDifficultyMemo::Wanted> KeywordDifficultyMemo::takeWanted() {
+    QList<Wanted> wanted;
+    wanted.reserve(m_wanted.size());
+    for (auto it = m_wanted.constBegin(); it != m_wanted.constEnd(); ++it) {
+        wanted.append({it.key(), it.value()});
+    }
     m_wanted.clear();
+    return wanted;
+}
+
+QList<KeywordDifficultyMemo::Job>
+KeywordDifficultyMemo::jobs(const QList<Wanted>& wanted, const QHash<QString, SearchTop>& tops,
+                            const QHash<QString, SearchTopStore::AimTable>& aims) {
+    QList<Job> jobs;
+    jobs.reserve(wanted.size());
+    for (const Wanted& search : wanted) {
+        const auto top = tops.constFind(search.key);
+        if (top != tops.constEnd()) {
+            jobs.append({search.key, search.search, *top, aims.value(search.key)});
+        }
+    }
     return jobs;
 }
 

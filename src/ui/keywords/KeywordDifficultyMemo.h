@@ -16,8 +16,15 @@ namespace vantora {
 // a difficulty out takes long enough that a table of many searches must not do it while it
 // draws: a search whose inputs are new is listed as wanted, worked out away from the
 // user-interface thread, and stored back, and its cell shows the loading state meanwhile.
+// A sort may ask about every search of a large table at once, so a wanted search is listed by
+// its keys alone; its inputs are gathered with the work, from a copy of the store's tables.
 class KeywordDifficultyMemo {
 public:
+    // A search whose difficulty is wanted: the store's key of it and the search itself.
+    struct Wanted {
+        QString key;
+        QString search;
+    };
     // What working out one difficulty needs, as plain values.
     struct Job {
         QString key;
@@ -40,9 +47,13 @@ public:
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
     // The wanted searches, each once; the list is emptied.
-    QList<Job> takeWanted();
+    QList<Wanted> takeWanted();
     void store(const QList<Result>& results);
 
+    // The wanted searches' inputs in the store's tables as copied, for those that have top
+    // results; safe on any thread.
+    static QList<Job> jobs(const QList<Wanted>& wanted, const QHash<QString, SearchTop>& tops,
+                           const QHash<QString, SearchTopStore::AimTable>& aims);
     // Works the difficulties out; safe on any thread.
     static QList<Result> workOut(const QList<Job>& jobs);
 
@@ -56,7 +67,8 @@ private:
                            const SearchTopStore::AimTable& aims);
 
     QHash<QString, Entry> m_entries;
-    QHash<QString, Job> m_wanted;
+    // Search by key.
+    QHash<QString, QString> m_wanted;
 };
 
 } // namespace vantora

@@ -56,7 +56,10 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
         return line;
     }
     const QString code = storefront.toLower();
-    const auto signalsFound = stores.popularity.allSignals().constFind(keys.store);
+    // Only popularity reads the suggestion signals.
+    const auto signalsFound = wants({KeywordColumn::popularity})
+                                  ? stores.popularity.allSignals().constFind(keys.store)
+                                  : stores.popularity.allSignals().constEnd();
     const bool hasSignals = signalsFound != stores.popularity.allSignals().constEnd();
     // Popularity alone reads the top results only to refine signals it has.
     const SearchTop* top = nullptr;

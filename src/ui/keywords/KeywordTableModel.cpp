@@ -69,6 +69,8 @@ void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
     // which a window fills a few dozen.
     m_lines.clear();
     m_lines.resize(size_t(m_rows.size()));
+    m_askedAt.assign(size_t(m_rows.size()), 0);
+    m_madeOrder.clear();
     m_foldedTexts.reset();
     forgetSortNumbers(false);
 }
@@ -169,24 +171,53 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
     }
 }
 
+void KeywordTableModel::forgetDistantLines() const {
+    // The made lines wait in the order they were made, each with when it was last asked for
+    // then; one asked for since goes to the back again, so the first that was not is the one
+    // asked for least lately. A line on screen is asked for at every paint, so those forgotten
+    // are far from it and no cell shows them; a caller holding a line's reference meanwhile
+    // would have to ask for a thousand others first.
+    while (qsizetype(m_madeOrder.size()) > keptLines) {
+        const auto [index, asked] = m_madeOrder.front();
+        m_madeOrder.pop_front();
+        if (m_askedAt[size_t(index)] != asked) {
+            m_madeOrder.emplace_back(index, m_askedAt[size_t(index)]);
+            continue;
+        }
+        m_lines[size_t(index)].reset();
+    }
+}
+
 QList<KeywordLine> KeywordTableModel::lines() const {
     QList<KeywordLine> all;
     all.reserve(m_rows.size());
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
-        all.append(line(int(index)));
+        if (const std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)]) {
+            all.append(*made);
+        } else {
+            all.append(makeLine(int(index)));
+        }
     }
     return all;
 }
 
+KeywordLine KeywordTableModel::makeLine(int index) const {
+    if (m_figures) {
+        KeywordLine made = m_figures(m_rows.at(index), index, std::nullopt);
+        made.row = m_rows.at(index);
+        return made;
+    }
+    return m_build ? m_build(m_rows.at(index)) : KeywordLine{.row = m_rows.at(index)};
+}
+
 const KeywordLine& KeywordTableModel::line(int index) const {
+    m_askedAt[size_t(index)] = ++m_asks;
     std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
     if (!made) {
+        made = std::make_unique<KeywordLine>(makeLine(index));
         if (m_figures) {
-            made = std::make_unique<KeywordLine>(m_figures(m_rows.at(index), index, std::nullopt));
-            made->row = m_rows.at(index);
-        } else {
-            made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows.at(index))
-                                                         : KeywordLine{.row = m_rows.at(index)});
+            m_madeOrder.emplace_back(index, m_askedAt[size_t(index)]);
+            forgetDistantLines();
         }
     }
     return *made;

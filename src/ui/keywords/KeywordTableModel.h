@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,10 +59,14 @@ public:
     // line differs are redrawn, as are, with figures read apart, the rows whose number in the
     // column sorted by last moved.
     void refreshLines();
+    // With figures read apart, how many made lines are kept: many screens' worth, those asked
+    // for most lately. The rest are made afresh when next asked for, so that a table scrolled
+    // through from end to end costs no more to refresh than a few screens.
+    static constexpr qsizetype keptLines = 1000;
     // Replaces the rows with lines already made.
     void setLines(const QList<KeywordLine>& lines);
     const QList<KeywordRow>& rows() const { return m_rows; }
-    // Every line, each made now if it was not yet.
+    // Every line; those not made yet are made for the copy only and not kept.
     QList<KeywordLine> lines() const;
     void setTickSetter(TickSetter setter) { m_setTick = std::move(setter); }
     // How far the stores' fills have come, for the help texts of cells still loading.
@@ -102,6 +107,9 @@ private:
     // The rows become the model's; their lines are made afresh when next wanted.
     void replaceRows(QList<KeywordRow> rows);
     const KeywordLine& line(int index) const;
+    KeywordLine makeLine(int index) const;
+    // Forgets the made lines beyond the keptLines asked for most lately.
+    void forgetDistantLines() const;
     void rebuildEntries();
     // After the made lines were compared: the sort numbers that may be out of date are read
     // again or forgotten, and the rows whose number moved join `changed`.
@@ -117,6 +125,12 @@ private:
     FigureReader m_figures;
     // Per row, its line once something asked for it.
     mutable std::vector<std::unique_ptr<KeywordLine>> m_lines;
+    // Per row, when its line was last asked for, counted in asks.
+    mutable std::vector<quint64> m_askedAt;
+    mutable quint64 m_asks = 0;
+    // With figures read apart, each made line's row and when it was last asked for as it last
+    // joined this queue, in that order.
+    mutable std::deque<std::pair<int, quint64>> m_madeOrder;
     QList<Entry> m_entries;
     QList<int> m_headerRows;
     QHash<QUuid, int> m_rowOfId;

@@ -223,18 +223,23 @@ void KeywordsListView::startDifficulties() {
     if (m_workingOut) {
         return;
     }
-    QList<KeywordDifficultyMemo::Job> jobs = m_difficulties->takeWanted();
-    if (jobs.isEmpty()) {
+    QList<KeywordDifficultyMemo::Wanted> wanted = m_difficulties->takeWanted();
+    if (wanted.isEmpty()) {
         return;
     }
     m_workingOut = true;
-    fireAndForget(workOutDifficulties(QPointer<KeywordsListView>(this), jobs));
+    const SearchTopStore& tops = m_context.services.analysis().searchTops();
+    fireAndForget(workOutDifficulties(QPointer<KeywordsListView>(this), std::move(wanted),
+                                      tops.tops(), tops.aims()));
 }
 
-QCoro::Task<void> KeywordsListView::workOutDifficulties(QPointer<KeywordsListView> view,
-                                                        QList<KeywordDifficultyMemo::Job> jobs) {
-    const std::function<QList<KeywordDifficultyMemo::Result>()> work = [jobs] {
-        return KeywordDifficultyMemo::workOut(jobs);
+QCoro::Task<void> KeywordsListView::workOutDifficulties(
+    QPointer<KeywordsListView> view, QList<KeywordDifficultyMemo::Wanted> wanted,
+    QHash<QString, SearchTop> tops, QHash<QString, SearchTopStore::AimTable> aims) {
+    // The copies share the store's tables until the store changes them; the worker only reads
+    // them, and gathers each search's inputs there rather than on this thread.
+    const std::function<QList<KeywordDifficultyMemo::Result>()> work = [wanted, tops, aims] {
+        return KeywordDifficultyMemo::workOut(KeywordDifficultyMemo::jobs(wanted, tops, aims));
     };
     QFuture<QList<KeywordDifficultyMemo::Result>> working = QtConcurrent::run(work);
     const QList<KeywordDifficultyMemo::Result> results = co_await working;

@@ -83,7 +83,9 @@ private:
     // Asks the app facts store about the apps the lines made since the last ask show first.
     void askForTopApps();
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
-                                                 QList<KeywordDifficultyMemo::Job> jobs);
+                                                 QList<KeywordDifficultyMemo::Wanted> wanted,
+                                                 QHash<QString, SearchTop> tops,
+                                                 QHash<QString, SearchTopStore::AimTable> aims);
     void stopLookups();
     // Gives the search and trend columns the table's width, so it never scrolls sideways
     // while the narrowest columns fit.

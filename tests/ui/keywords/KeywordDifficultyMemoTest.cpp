@@ -31,9 +31,16 @@ TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembere
     EXPECT_FALSE(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known));
     EXPECT_FALSE(known);
     memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
-    const QList<KeywordDifficultyMemo::Job> jobs = memo.takeWanted();
-    ASSERT_EQ(jobs.size(), 1);
+    const QList<KeywordDifficultyMemo::Wanted> wanted = memo.takeWanted();
+    ASSERT_EQ(wanted.size(), 1);
     EXPECT_TRUE(memo.takeWanted().isEmpty());
+    // The inputs are gathered from the store's tables as copied; a search whose top results
+    // are gone by then has nothing to work out.
+    EXPECT_TRUE(KeywordDifficultyMemo::jobs(wanted, {}, store.aims()).isEmpty());
+    const QList<KeywordDifficultyMemo::Job> jobs =
+        KeywordDifficultyMemo::jobs(wanted, store.tops(), store.aims());
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.first().search, QStringLiteral("habit tracker"));
 
     memo.store(KeywordDifficultyMemo::workOut(jobs));
     const auto score = memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);

@@ -359,6 +359,42 @@ TEST(KeywordTableModelTest, ASortByAStoreFigureReadsThatFigureAloneAndFollowsIts
     EXPECT_EQ(model.rows().constData(), rows.constData());
 }
 
+TEST(KeywordTableModelTest, ARefreshRemakesOnlyTheLinesAskedForLatelyAndTheRestComeBackFresh) {
+    const int count = int(KeywordTableModel::keptLines) + 200;
+    const QList<KeywordRow> rows = keywordRulesRows(count);
+    int popularity = 1;
+    int lines = 0;
+    const KeywordTableModel::FigureReader read = [&](const KeywordRow&, qsizetype,
+                                                     std::optional<KeywordColumn> only) {
+        lines += only ? 0 : 1;
+        KeywordLine line;
+        line.popularity = popularity;
+        return line;
+    };
+    KeywordTableModel model;
+    model.setRows(rows, read);
+    // Scrolled through from the first row to the last, the first screen being drawn again
+    // meanwhile, as a screen is at every paint.
+    for (int row = 1; row < model.rowCount(); ++row) {
+        model.lineAt(row);
+        model.lineAt(1);
+    }
+    lines = 0;
+    popularity = 2;
+    const auto redrawn = keywordRulesRedrawn(model);
+    model.refreshLines();
+    EXPECT_EQ(lines, KeywordTableModel::keptLines);
+    ASSERT_EQ(redrawn->size(), 1);
+    // The first screen and the last rows were kept and redrawn; a row far from both was
+    // forgotten and shows the new figure when it comes back.
+    EXPECT_EQ(redrawn->first().first, 1);
+    EXPECT_EQ(redrawn->first().second, model.rowCount() - 1);
+    EXPECT_EQ(model.lineAt(1).popularity, 2);
+    EXPECT_EQ(model.lineAt(count / 10).popularity, 2);
+    EXPECT_EQ(model.lineAt(count / 10).row.text, rows.at(count / 10 - 1).text);
+    EXPECT_EQ(model.lines().size(), count);
+}
+
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {
     m_proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
     m_proxy.setFilterText(QStringLiteral("HABIT"));
