@@ -1,9 +1,9 @@
 // Times the keywords table of a run with 15,000 judged searches (ten times a big run): scoring its
 // rows, opening it (model and proxy filled and sorted by fit, the first screen's lines joined with
-// the stores), a first sort by a store's figure, redrawing as difficulties arrive, sorting by
-// each column both ways, and filtering as a word is typed. Each figure is the fastest,
-// middle and slowest of 5 runs; the work on the user-interface thread must stay within one frame
-// (16 ms).
+// the stores), a first sort by a store's figure, redrawing as difficulties arrive and after the
+// whole table was scrolled through, sorting by each column both ways, and filtering as a word
+// is typed. Each figure is the fastest, middle and slowest of 5 runs; the work on the
+// user-interface thread must stay within one frame (16 ms).
 #include <algorithm>
 #include <array>
 #include <cstdio>

@@ -57,6 +57,10 @@ QString trimmed(const QString& text, bool (*isTrimmed)(char32_t)) {
         }
         end = previous;
     }
+    // Most texts have nothing to trim; they are shared rather than copied.
+    if (begin == 0 && end == text.size()) {
+        return text;
+    }
     return text.sliced(begin, end - begin);
 }
 

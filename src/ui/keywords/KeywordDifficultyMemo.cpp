@@ -1,5 +1,9 @@
 #include "ui/keywords/KeywordDifficultyMemo.h"
 
+#include <utility>
+
+#include <QSet>
+
 namespace vantora {
 
 std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchTopStore& store,
@@ -31,7 +35,7 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
         }
     }
     *known = false;
-    m_wanted.insert(key, search);
+    m_wanted.append({key, search});
     return std::nullopt;
 }
 
@@ -49,13 +53,7 @@ bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
 }
 
 QList<KeywordDifficultyMemo::Wanted> KeywordDifficultyMemo::takeWanted() {
-    QList<Wanted> wanted;
-    wanted.reserve(m_wanted.size());
-    for (auto it = m_wanted.constBegin(); it != m_wanted.constEnd(); ++it) {
-        wanted.append({it.key(), it.value()});
-    }
-    m_wanted.clear();
-    return wanted;
+    return std::exchange(m_wanted, {});
 }
 
 QList<KeywordDifficultyMemo::Job>
@@ -63,11 +61,15 @@ KeywordDifficultyMemo::jobs(const QList<Wanted>& wanted, const QHash<QString, Se
                             const QHash<QString, SearchTopStore::AimTable>& aims) {
     QList<Job> jobs;
     jobs.reserve(wanted.size());
+    QSet<QString> listed;
+    listed.reserve(wanted.size());
     for (const Wanted& search : wanted) {
         const auto top = tops.constFind(search.key);
-        if (top != tops.constEnd()) {
-            jobs.append({search.key, search.search, *top, aims.value(search.key)});
+        if (top == tops.constEnd() || listed.contains(search.key)) {
+            continue;
         }
+        listed.insert(search.key);
+        jobs.append({search.key, search.search, *top, aims.value(search.key)});
     }
     return jobs;
 }

@@ -46,12 +46,13 @@ public:
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
-    // The wanted searches, each once; the list is emptied.
+    // The wanted searches in the order they were found wanted, a search asked for again listed
+    // again; the list is emptied.
     QList<Wanted> takeWanted();
     void store(const QList<Result>& results);
 
-    // The wanted searches' inputs in the store's tables as copied, for those that have top
-    // results; safe on any thread.
+    // The wanted searches' inputs in the store's tables as copied, each search once, for those
+    // that have top results; safe on any thread.
     static QList<Job> jobs(const QList<Wanted>& wanted, const QHash<QString, SearchTop>& tops,
                            const QHash<QString, SearchTopStore::AimTable>& aims);
     // Works the difficulties out; safe on any thread.
@@ -67,8 +68,10 @@ private:
                            const SearchTopStore::AimTable& aims);
 
     QHash<QString, Entry> m_entries;
-    // Search by key.
-    QHash<QString, QString> m_wanted;
+    // Listed without looking for the search among those listed before: a first sort by
+    // difficulty lists every search of the table at once. The list is short-lived; the work
+    // drops repeats.
+    QList<Wanted> m_wanted;
 };
 
 } // namespace vantora

@@ -31,8 +31,9 @@ TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembere
     EXPECT_FALSE(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known));
     EXPECT_FALSE(known);
     memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
+    // Asked for twice, listed twice; the work does it once.
     const QList<KeywordDifficultyMemo::Wanted> wanted = memo.takeWanted();
-    ASSERT_EQ(wanted.size(), 1);
+    ASSERT_EQ(wanted.size(), 2);
     EXPECT_TRUE(memo.takeWanted().isEmpty());
     // The inputs are gathered from the store's tables as copied; a search whose top results
     // are gone by then has nothing to work out.
