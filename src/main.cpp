@@ -107,16 +107,18 @@ int main(int argc, char* argv[]) {
         std::fputs("Vantora is already running but did not answer.\n", stderr);
         return 1;
     }
-    QApplication::setWindowIcon(vantora::applicationIcon());
-
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
-    // and a new palette repaints every window when the desktop switches.
+    // and a new palette repaints every window when the desktop switches. The desktop is asked
+    // now and answers while the store opens; the palette is set before the first window or box.
     vantora::AppearanceWatcher appearance;
+    const auto applyAppearance = [&appearance, &app] {
+        vantora::applyApplicationPalette(appearance.dark());
+        QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
+                         [](bool dark) { vantora::applyApplicationPalette(dark); });
+        appearance.start();
+    };
+    QApplication::setWindowIcon(vantora::applicationIcon());
     vantora::applyKitStyle();
-    vantora::applyApplicationPalette(appearance.dark());
-    QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
-                     [](bool dark) { vantora::applyApplicationPalette(dark); });
-    appearance.start();
 
     vantora::DiskCache::moveOldDefaultRoot();
     // The store opens before anything that reads it; without it the program cannot work.
@@ -124,8 +126,10 @@ int main(int argc, char* argv[]) {
     try {
         services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
     } catch (const vantora::Error& error) {
+        applyAppearance();
         return refuseStore(error);
     }
+    applyAppearance();
 
     vantora::WindowManager windows(*services);
     // A later start hands over its words: links go to the window in front, a bare start opens
