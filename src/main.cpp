@@ -24,6 +24,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
+#include "ui/shell/AfterFirstPaint.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
@@ -33,6 +34,7 @@ namespace {
 
 // Without its store the program cannot work: it says why and ends.
 int refuseStore(const vantora::Error& error) {
+    QApplication::setWindowIcon(vantora::applicationIcon());
     const QString message = QStringLiteral("Could not open the Vantora database: ") + error.message();
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Without a screen nobody could close the box, so the message on stderr must do.
@@ -117,7 +119,6 @@ int main(int argc, char* argv[]) {
                          [](bool dark) { vantora::applyApplicationPalette(dark); });
         appearance.start();
     };
-    QApplication::setWindowIcon(vantora::applicationIcon());
     vantora::applyKitStyle();
 
     vantora::DiskCache::moveOldDefaultRoot();
@@ -140,6 +141,15 @@ int main(int argc, char* argv[]) {
         windows.restoreWindows(inBackground);
     } catch (const vantora::Error& error) {
         return refuseStore(error);
+    }
+    // The icon's drawing is rendered at every size the desktop may ask for; the first window is
+    // drawn without waiting for it, and it follows at once.
+    const QList<vantora::MainWindow*> opened = windows.windows();
+    const auto setIcon = [] { QApplication::setWindowIcon(vantora::applicationIcon()); };
+    if (opened.isEmpty()) {
+        setIcon();
+    } else {
+        new vantora::AfterFirstPaint(opened.first(), setIcon);
     }
     // The store's pages are read through beside the first window; a damaged file closes the
     // windows and is refused as when it fails to open, and nothing is written to it meanwhile.
