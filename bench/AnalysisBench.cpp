@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,43 @@ private:
     httplib::Server m_server;
     int m_port = 0;
     std::thread m_thread;
+};
+
+// Virtual time that moves only when the run waits on the clock: a moment after a timer is set
+// it jumps straight to the next deadline. It looks only while a timer is pending; a clock polled
+// every millisecond would wake the run's thread a thousand times a second and bill the run for
+// wake-ups the program never has.
+class SteppingClock final : public Clock {
+public:
+    SteppingClock() {
+        m_step.setSingleShot(true);
+        m_step.setInterval(1);
+        QObject::connect(&m_step, &QTimer::timeout, [this] { step(); });
+    }
+
+    QDateTime now() const override { return m_clock.now(); }
+    double uptime() const override { return m_clock.uptime(); }
+    TimerId startTimer(double seconds, std::function<void()> fire) override {
+        const TimerId id = m_clock.startTimer(seconds, std::move(fire));
+        if (!m_step.isActive()) {
+            m_step.start();
+        }
+        return id;
+    }
+    void stopTimer(TimerId id) override { m_clock.stopTimer(id); }
+
+private:
+    void step() {
+        if (const auto next = m_clock.nextDeadline()) {
+            m_clock.advance(std::max(*next - m_clock.uptime(), 0.0));
+        }
+        if (m_clock.nextDeadline() && !m_step.isActive()) {
+            m_step.start();
+        }
+    }
+
+    ManualClock m_clock;
+    QTimer m_step;
 };
 
 QJsonObject app(int id) {
@@ -208,23 +246,13 @@ AnalysisOptions benchOptions() {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    ManualClock clock;
+    SteppingClock clock;
     Clock::setCurrent(&clock);
 
     ZeroLatencyServer store(serveStore);
     ZeroLatencyServer suggestions(serveSuggestions);
     ZeroLatencyServer account(serveAccount);
     const AnalysisOptions options = benchOptions();
-
-    // Time moves only when the run waits on the clock, straight to the next deadline.
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&clock] {
-        if (const auto next = clock.nextDeadline()) {
-            clock.advance(std::max(*next - clock.uptime(), 0.0));
-        }
-    });
-    ticker.start();
 
     std::vector<RunFigures> runs;
     std::optional<AnalysisResults> results;

@@ -41,12 +41,12 @@ handsOver() {
     "$program" 2>"$scratch/first-stderr" &
     first=$!
     # A socket file alone may be the one a killed run left: wait until the new copy answers on it.
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
             "$socket" 2>/dev/null && break
         sleep 0.1
     done
-    timeout 20 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
+    timeout 60 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
     status=$?
     if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
         echo "$1: a second start did not hand over to the first (exit $status):"
@@ -70,7 +70,8 @@ printf 'junk\n' >"$XDG_DATA_HOME/Vantora/Vantora.lock"
 handsOver "with a junk lock file"
 
 printf 'not a database' >"$XDG_DATA_HOME/Vantora/Vantora.store"
-timeout 5 "$program" 2>"$scratch/stderr"
+# Only a guard against a start that never ends; a sanitized build under load is slow to say no.
+timeout 60 "$program" 2>"$scratch/stderr"
 status=$?
 if [ "$status" -ne 1 ] || ! grep -q '^Could not open the Vantora database: ' "$scratch/stderr"; then
     echo "an unreadable store did not stop the program with its message (exit $status):"

@@ -13,6 +13,7 @@
 
 #include <qcoronetworkreply.h>
 
+#include "platform/BatchedDeletion.h"
 #include "platform/Error.h"
 #include "platform/NetworkError.h"
 #include "platform/UrlPolicy.h"
@@ -58,8 +59,10 @@ bool isIdentityCoding(const QByteArray& coding) {
     return trimmed.isEmpty() || trimmed.compare("identity", Qt::CaseInsensitive) == 0;
 }
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
+// A reply is deleted after the turn in which it finished: its coroutine resumes inside the
+// reply's own finished signal, where deleting it is unsafe.
+struct DeleteAfterThisTurn {
+    void operator()(QObject* object) const { deleteAfterThisTurn(object); }
 };
 
 namespace {
@@ -238,7 +241,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         networkRequest.setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
     }
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+    std::unique_ptr<QNetworkReply, DeleteAfterThisTurn> reply(
         start(*m_manager, networkRequest, request.method, request.body));
     QNetworkReply* rawReply = reply.get();
     auto watch = std::make_shared<ReplyWatch>();

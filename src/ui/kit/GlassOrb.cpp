@@ -50,6 +50,8 @@ void GlassOrb::showEvent(QShowEvent* event) {
 void GlassOrb::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_turn.stop();
+    // The turn's images are drawn again the next time it is on screen.
+    m_beams.clear();
 }
 
 QRectF GlassOrb::disc() const {
@@ -93,6 +95,7 @@ const GlassOrb::Layers& GlassOrb::layers(qreal ratio, bool dark, const QColor& t
         m_layers.under.size() == size() * ratio) {
         return m_layers;
     }
+    m_beams.clear();
     const QRectF disc = this->disc();
     for (QPixmap* layer : {&m_layers.under, &m_layers.over}) {
         *layer = QPixmap(size() * ratio);
@@ -112,32 +115,50 @@ const GlassOrb::Layers& GlassOrb::layers(qreal ratio, bool dark, const QColor& t
     return m_layers;
 }
 
+const QPixmap& GlassOrb::beam(int step, const QColor& tint) {
+    if (m_beams.size() != steps) {
+        m_beams.assign(steps, QPixmap());
+    }
+    QPixmap& frame = m_beams[step];
+    if (!frame.isNull()) {
+        return frame;
+    }
+    const qreal ratio = m_layers.ratio;
+    frame = QPixmap((QSizeF(m_size, m_size) * ratio).toSize() + QSize(2, 2));
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(QPointF(1 / ratio, 1 / ratio), QSizeF(m_size, m_size));
+    QPainterPath circle;
+    circle.addEllipse(disc);
+    const double angle = 360.0 * step / steps;
+    // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
+    // rising from nothing at 3 o'clock to its strongest just above it.
+    QConicalGradient sweep(disc.center(), -angle);
+    QColor faint = tint;
+    faint.setAlphaF(0);
+    QColor strong = tint;
+    strong.setAlphaF(0.18f);
+    sweep.setColorAt(0, strong);
+    sweep.setColorAt(1, faint);
+    painter.fillPath(circle, sweep);
+    return frame;
+}
+
 void GlassOrb::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = KitPaint::isDark(this);
     const QColor tint = m_tint.resolve(palette());
-    const Layers& still = layers(devicePixelRatioF(), dark, tint);
+    const qreal ratio = devicePixelRatioF();
+    const Layers& still = layers(ratio, dark, tint);
     painter.drawPixmap(0, 0, still.under);
     if (m_sweeps) {
-        const QRectF disc = this->disc();
-        QPainterPath circle;
-        circle.addEllipse(disc);
-        const double angle =
-            isTurning() ? 360.0 * double(m_clock.elapsed() % turnMs) / turnMs : 0.0;
-        // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
-        // rising from nothing at 3 o'clock to its strongest just above it.
-        QConicalGradient sweep(disc.center(), -angle);
-        QColor faint = tint;
-        faint.setAlphaF(0);
-        QColor strong = tint;
-        strong.setAlphaF(0.18f);
-        sweep.setColorAt(0, strong);
-        sweep.setColorAt(1, faint);
+        const int step = isTurning() ? int(m_clock.elapsed() / stepMs % steps) : 0;
         if (dark) {
             painter.setCompositionMode(QPainter::CompositionMode_Plus);
         }
-        painter.fillPath(circle, sweep);
+        painter.drawPixmap(disc().topLeft() - QPointF(1 / ratio, 1 / ratio), beam(step, tint));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     painter.drawPixmap(0, 0, still.over);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
@@ -13,8 +15,9 @@ class MotionPreference;
 
 // The decorative glass disc of empty states: a glassy circle with a symbol (or the product
 // mark) in the tint, and on request a faint beam of the tint turning around it. The disc, its
-// shadow, rim and symbol are drawn once into images; a step of the beam only lays the beam
-// between them, a few times a second (a faint glow needs no more), and only while on screen.
+// shadow, rim and symbol are drawn once into images, and so is the beam at each of its steps
+// round the turn; a step only lays three images over each other, a few times a second (a faint
+// glow needs no more), and only while on screen.
 class GlassOrb : public QWidget {
     Q_OBJECT
 
@@ -30,7 +33,8 @@ public:
     bool isTurning() const { return m_turn.isActive(); }
     // Milliseconds between steps of the beam: a full turn takes six seconds.
     static constexpr int turnMs = 6000;
-    static constexpr int stepMs = 100;
+    static constexpr int stepMs = 150;
+    static constexpr int steps = turnMs / stepMs;
     QSize sizeHint() const override;
 
 protected:
@@ -50,6 +54,8 @@ private:
     void paintUnder(QPainter& painter, const QRectF& disc, bool dark) const;
     void paintOver(QPainter& painter, const QRectF& disc, bool dark, const QColor& tint) const;
     const Layers& layers(qreal ratio, bool dark, const QColor& tint);
+    // The beam at one step of its turn, drawn on first use after the layers last changed.
+    const QPixmap& beam(int step, const QColor& tint);
     QRectF disc() const;
 
     double m_size;
@@ -60,6 +66,7 @@ private:
     QTimer m_turn;
     QElapsedTimer m_clock;
     Layers m_layers;
+    std::vector<QPixmap> m_beams;
 };
 
 } // namespace vantora

@@ -137,6 +137,33 @@ TEST(EmptyStateWidgetTest, OrbTurnsOnlyWhenAskedAndMotionIsAllowed) {
     EXPECT_NEAR(GlassOrb::shadowOffset(72), 5.76, 1e-9);
 }
 
+TEST(EmptyStateWidgetTest, StillBeamIsStrongestJustAboveThreeOClock) {
+    // The beam is drawn once per step into an image; standing still it must still rise from
+    // nothing below 3 o'clock to its strongest just above it, on the disc and not beside it.
+    MotionPreference reduced(true);
+    GlassOrb orb(72, QString(), hueColor(Hue::accent), true, &reduced);
+    orb.resize(orb.sizeHint());
+    const QPointF centre = QRectF(orb.rect()).center();
+    for (const bool dark : {false, true}) {
+        for (const double ratio : {1.0, 2.0}) {
+            const QImage image = test::renderWidget(orb, dark, ratio);
+            const auto blue = [&](double dy) {
+                return qBlue(image.pixel(((centre + QPointF(30, dy)) * ratio).toPoint()));
+            };
+            // The tint is the accent blue: laid on, it raises blue in dark and lowers the other
+            // channels in light, so compare how far each point is from the unlit side.
+            const auto red = [&](double dy) {
+                return qRed(image.pixel(((centre + QPointF(30, dy)) * ratio).toPoint()));
+            };
+            if (dark) {
+                EXPECT_GT(blue(-3), blue(3) + 10) << "dark, ratio " << ratio;
+            } else {
+                EXPECT_LT(red(-3), red(3) - 20) << "light, ratio " << ratio;
+            }
+        }
+    }
+}
+
 TEST(EmptyStateWidgetTest, SkeletonsShineOnlyWithoutReducedMotion) {
     MotionPreference reduced(true);
     SkeletonBlock still(std::nullopt, 12, 6, &reduced);
