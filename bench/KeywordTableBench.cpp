@@ -1,7 +1,7 @@
 // Times the keywords table of a run with 15,000 judged searches (ten times a big run): scoring its
 // rows, opening it (model and proxy filled and sorted by fit, the first screen's lines joined with
-// the stores), making every line for a sort by a store's figure, sorting by each column both
-// ways, and filtering as a word is typed. Each figure is the fastest,
+// the stores), a first sort by a store's figure, redrawing as difficulties arrive, sorting by
+// each column both ways, and filtering as a word is typed. Each figure is the fastest,
 // middle and slowest of 5 runs; the work on the user-interface thread must stay within one frame
 // (16 ms).
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordLine.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
 
@@ -140,8 +141,17 @@ int main(int argc, char** argv) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
-    const auto build = [&](const KeywordRow& row) {
-        return KeywordLine::build(row, appId, QStringLiteral("us"), stores);
+    // As the table's view reads them: a sort by a store's figure reads only that figure.
+    const QString storefront = QStringLiteral("us");
+    std::optional<KeywordSearchKeyTable> keys;
+    const KeywordTableModel::FigureReader build = [&](const KeywordRow& row, qsizetype index,
+                                                      std::optional<KeywordColumn> only) {
+        return KeywordLine::figures(row, keys->at(row, index), appId, storefront, stores, only);
+    };
+    // The keys are made again for each new set of rows, as the view makes them.
+    const auto setRows = [&](const QList<KeywordRow>& shown) {
+        keys.emplace(shown.size(), storefront);
+        model.setRows(shown, build);
     };
     // What a first frame draws: the lines of a window's height of rows, each cell asked for
     // what the delegate and the accessibility layer read.
@@ -169,8 +179,8 @@ int main(int argc, char** argv) {
           }));
     print("open (model, proxy, sort, first screen)", bench::Spread::timed(kRuns, [&] {
               memo = KeywordDifficultyMemo();
-              model.setRows({}, build);
-              model.setRows(rows, build);
+              setRows({});
+              setRows(rows);
               proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
               showFirstScreen();
           }));
@@ -185,18 +195,51 @@ int main(int argc, char** argv) {
               memo.store(worked);
               model.refreshLines();
           }));
-    // The first sort by a figure from the stores makes every line; later sorts reuse them.
-    print("first sort by a store figure, all lines", bench::Spread::timed(kRuns, [&] {
-              model.setRows({}, build);
-              model.setRows(rows, build);
-              proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
-          }));
+    // The first sort by a figure from the stores reads that figure of every row; later sorts
+    // reuse the numbers. The view makes the rows' keys on a worker as the table opens; a sort
+    // asked before they are made makes them itself.
+    for (const KeywordColumn column : {KeywordColumn::popularity, KeywordColumn::difficulty}) {
+        for (const bool ready : {false, true}) {
+            QList<double> sorts;
+            for (int run = 0; run < kRuns; ++run) {
+                // Opened sorted by fit, as a table opens.
+                proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+                setRows({});
+                setRows(rows);
+                if (ready) {
+                    // As the worker makes them: with their top results found.
+                    std::vector<KeywordSearchKeys> made =
+                        KeywordSearchKeyTable::ofAll(rows, storefront);
+                    const SearchTopStore& tops = session.searchTops();
+                    for (KeywordSearchKeys& rowKeys : made) {
+                        rowKeys.findTopIn(tops.tops(), tops.topsVersion());
+                    }
+                    keys->take(std::move(made));
+                }
+                sorts.append(bench::Spread::timed(1, [&] {
+                                 proxy.sort(int(column), Qt::DescendingOrder);
+                             }).median);
+            }
+            const QByteArray label = QStringLiteral("first sort by %1, keys %2")
+                                         .arg(keywordColumnTitle(column),
+                                              ready ? QStringLiteral("ready")
+                                                    : QStringLiteral("unmade"))
+                                         .toUtf8();
+            print(label.constData(), bench::Spread::of(sorts));
+        }
+    }
     jobs = memo.takeWanted();
     print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {
               worked = KeywordDifficultyMemo::workOut(jobs);
           }),
           false);
     memo.store(worked);
+    print("redraw once they arrive, sorted by them", bench::Spread::timed(kRuns, [&] {
+              memo.store(worked);
+              model.refreshLines();
+          }));
+    // A user who scrolled through the whole table has had every line made.
+    model.lines();
     print("redraw with every line made", bench::Spread::timed(kRuns, [&] {
               memo.store(worked);
               model.refreshLines();

@@ -45,6 +45,7 @@ QString SearchTopStore::appKey(const QString& appId, const QString& storefront) 
 
 void SearchTopStore::setTops(const QHash<QString, SearchTop>& tops) {
     if (replace(m_tops, tops)) {
+        ++m_topsVersion;
         notifyChanged();
     }
 }

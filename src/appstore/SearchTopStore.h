@@ -50,6 +50,9 @@ public:
     static QString appKey(const QString& appId, const QString& storefront);
 
     const QHash<QString, SearchTop>& tops() const { return m_tops; }
+    // Counts the changes of tops(); while it stays the same, an entry found in tops() stays
+    // where it was found, so a reader may keep its address instead of finding it again.
+    quint64 topsVersion() const { return m_topsVersion; }
     const QHash<QString, AimTable>& aims() const { return m_aims; }
     // Searches queued for judging or being judged.
     const QSet<QString>& asking() const { return m_asking; }
@@ -127,6 +130,7 @@ private:
     QHash<QString, Progress> m_filling;
     QSet<QString> m_read;
     bool m_judgeRefused = false;
+    quint64 m_topsVersion = 1;
     BusyCheck m_isBusy;
     JudgeAuthSource m_judgeAuth;
     // One thread, so that file work runs in the order it was asked for.

@@ -50,6 +50,7 @@ void SearchTopStore::fillTopResults(const SearchTop& top, const QString& storefr
                                     const QString& search) {
     const QString key = searchKey(storefront, search);
     m_tops.insert(key, top);
+    ++m_topsVersion;
     notifyChanged();
     writeCacheFile(top.encode(), kTopBucket, key);
 }
@@ -76,6 +77,7 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
     if (files.top && !m_tops.contains(key)) {
         try {
             m_tops.insert(key, SearchTop::decode(*files.top));
+            ++m_topsVersion;
             notifyChanged();
         } catch (const Error&) {
         }

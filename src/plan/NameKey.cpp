@@ -6,7 +6,8 @@
 namespace vantora {
 
 QString nameKey(const QString& text) {
-    const qsizetype cut = text.indexOf(u" · ");
+    // Most searches have no tail; looking for its middle dot alone is much the quicker test.
+    const qsizetype cut = text.contains(u'·') ? text.indexOf(u" · ") : -1;
     return TextForms::trimWhitespaceAndNewlines(cut < 0 ? text : text.first(cut)).toLower();
 }
 

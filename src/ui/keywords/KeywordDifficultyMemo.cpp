@@ -6,9 +6,18 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
                                                                    const QString& key,
                                                                    const QString& search,
                                                                    bool* known) {
+    const auto found = store.tops().constFind(key);
+    return difficulty(store, key, found == store.tops().constEnd() ? nullptr : &*found, search,
+                      known);
+}
+
+std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchTopStore& store,
+                                                                   const QString& key,
+                                                                   const SearchTop* top,
+                                                                   const QString& search,
+                                                                   bool* known) {
     *known = true;
-    const auto top = store.tops().constFind(key);
-    if (top == store.tops().constEnd() || store.asking().contains(key)) {
+    if (!top || store.asking().contains(key)) {
         return std::nullopt;
     }
     static const SearchTopStore::AimTable noAims;

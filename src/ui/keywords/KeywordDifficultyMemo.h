@@ -34,6 +34,11 @@ public:
     // the store's key of the search in its storefront.
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const QString& search, bool* known);
+    // The same with the search's top list as the store holds it under `key`, already found
+    // (none when the store has none).
+    std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
+                                                const SearchTop* top, const QString& search,
+                                                bool* known);
     // The wanted searches, each once; the list is emptied.
     QList<Job> takeWanted();
     void store(const QList<Result>& results);

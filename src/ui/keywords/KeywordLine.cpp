@@ -1,11 +1,11 @@
 #include "ui/keywords/KeywordLine.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 #include "appstore/AppInfoStore.h"
 #include "appstore/SearchTopStore.h"
-#include "plan/NameKey.h"
 #include "platform/FiniteScore.h"
 #include "platform/TextForms.h"
 #include "scoring/PopularityStore.h"
@@ -30,54 +30,91 @@ KeywordTopApp keywordLineTopApp(const QString& id, const QString& name, const Ap
 
 KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
                                const QString& storefront, const KeywordStores& stores) {
-    KeywordLine line{.row = row};
-    const QString key = nameKey(row.text);
+    KeywordLine line = figures(row, appId, storefront, stores);
+    line.row = row;
+    return line;
+}
+
+KeywordLine KeywordLine::figures(const KeywordRow& row, const QString& appId,
+                                 const QString& storefront, const KeywordStores& stores,
+                                 std::optional<KeywordColumn> only) {
+    return figures(row, KeywordSearchKeys::of(row, storefront), appId, storefront, stores, only);
+}
+
+KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                                 const QString& appId, const QString& storefront,
+                                 const KeywordStores& stores, std::optional<KeywordColumn> only) {
+    const auto wants = [&only](std::initializer_list<KeywordColumn> columns) {
+        return !only || std::find(columns.begin(), columns.end(), *only) != columns.end();
+    };
+    KeywordLine line;
+    const QString& key = keys.search;
+    if (wants({KeywordColumn::rank, KeywordColumn::trend, KeywordColumn::chance})) {
+        line.history = stores.ranks.history(appId, storefront, key);
+    }
+    if (!wants({KeywordColumn::popularity, KeywordColumn::difficulty, KeywordColumn::chance})) {
+        return line;
+    }
     const QString code = storefront.toLower();
-    line.history = stores.ranks.history(appId, storefront, key);
-    // The store's key is made once, for its top list and the difficulty memo alike.
-    const QString topKey = SearchTopStore::searchKey(storefront, key);
-    const auto foundTop = stores.tops.tops().constFind(topKey);
-    const std::optional<SearchTop> top = foundTop == stores.tops.tops().constEnd()
-                                             ? std::nullopt
-                                             : std::optional<SearchTop>(*foundTop);
+    const auto signalsFound = stores.popularity.allSignals().constFind(keys.store);
+    const bool hasSignals = signalsFound != stores.popularity.allSignals().constEnd();
+    // Popularity alone reads the top results only to refine signals it has.
+    const SearchTop* top = nullptr;
+    if (wants({KeywordColumn::difficulty, KeywordColumn::chance}) || hasSignals) {
+        top = keys.topIn(stores.tops);
+    }
 
-    if (top && !top->entries.isEmpty()) {
-        for (const SearchTop::Entry& entry :
-             top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
-            line.topApps.append(keywordLineTopApp(entry.id, entry.name, stores.infos));
-        }
-    } else {
-        for (const SerpEntry& entry : row.serp.first(std::min<qsizetype>(5, row.serp.size()))) {
-            line.topApps.append(keywordLineTopApp(entry.appId, entry.name, stores.infos));
+    if (!only) {
+        if (top && !top->entries.isEmpty()) {
+            for (const SearchTop::Entry& entry :
+                 top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
+                line.topApps.append(keywordLineTopApp(entry.id, entry.name, stores.infos));
+            }
+        } else {
+            for (const SerpEntry& entry : row.serp.first(std::min<qsizetype>(5, row.serp.size()))) {
+                line.topApps.append(keywordLineTopApp(entry.appId, entry.name, stores.infos));
+            }
         }
     }
 
-    line.place = currentRank(line.history, top, appId);
-
-    line.suggestionSignals = stores.popularity.signalsFor(storefront, key);
-    if (line.suggestionSignals) {
-        line.popularity = estimatePopularity(*line.suggestionSignals, top, code);
-    } else {
-        line.readingSuggestions = stores.popularity.filling().contains(code);
+    if (wants({KeywordColumn::chance})) {
+        line.place = placeFor(line.history, top, appId);
     }
 
+    if (wants({KeywordColumn::popularity})) {
+        if (hasSignals) {
+            line.suggestionSignals = *signalsFound;
+            line.popularity = estimatePopularity(
+                *line.suggestionSignals, top ? std::optional<SearchTop>(*top) : std::nullopt, code);
+        } else if (!only) {
+            line.readingSuggestions = stores.popularity.filling().contains(code);
+        }
+    }
+
+    if (!wants({KeywordColumn::difficulty, KeywordColumn::chance})) {
+        return line;
+    }
     bool known = true;
     const std::optional<Difficulty::Score> score =
-        stores.difficulties ? stores.difficulties->difficulty(stores.tops, topKey, key, &known)
+        stores.difficulties ? stores.difficulties->difficulty(stores.tops, keys.store, top, key, &known)
                             : storeDifficulty(stores.tops, storefront, key);
-    line.lookingUpTop = !score && (!known || stores.tops.filling().contains(code));
+    if (!only) {
+        line.lookingUpTop = !score && (!known || stores.tops.filling().contains(code));
+    }
     if (top && score) {
         line.difficulty = score;
-        if (const std::optional<qint64> own = stores.tops.ownRatingCount(appId, storefront)) {
+        const std::optional<qint64> own =
+            wants({KeywordColumn::chance}) ? stores.tops.ownRatingCount(appId, storefront)
+                                           : std::nullopt;
+        if (own) {
             line.chance = Difficulty::chance(*score, *own, line.place, row.composite);
         }
     }
     return line;
 }
 
-std::optional<int> KeywordLine::currentRank(const QList<RankPoint>& history,
-                                            const std::optional<SearchTop>& liveTop,
-                                            const QString& appId) {
+std::optional<int> KeywordLine::placeFor(const QList<RankPoint>& history, const SearchTop* liveTop,
+                                         const QString& appId) {
     if (!history.isEmpty() && history.last().rank) {
         return int(std::clamp<qint64>(*history.last().rank, 0, std::numeric_limits<int>::max()));
     }
@@ -89,6 +126,12 @@ std::optional<int> KeywordLine::currentRank(const QList<RankPoint>& history,
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> KeywordLine::currentRank(const QList<RankPoint>& history,
+                                            const std::optional<SearchTop>& liveTop,
+                                            const QString& appId) {
+    return placeFor(history, liveTop ? &*liveTop : nullptr, appId);
 }
 
 std::optional<qint64> KeywordLine::lastRank() const {

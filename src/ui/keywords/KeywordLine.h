@@ -11,6 +11,8 @@
 #include "scoring/Difficulty.h"
 #include "scoring/PopularitySignals.h"
 #include "tracking/RankPoint.h"
+#include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 
 namespace vantora {
 
@@ -56,6 +58,16 @@ struct KeywordLine {
     // The line of a row for the app in the storefront.
     static KeywordLine build(const KeywordRow& row, const QString& appId,
                              const QString& storefront, const KeywordStores& stores);
+    // The figures of the row's line without the row itself: every one, or with `only` just
+    // those the column sorts by, so that sorting thousands of rows by one figure neither copies
+    // the rows nor asks the stores for what the sort does not read.
+    static KeywordLine figures(const KeywordRow& row, const QString& appId,
+                               const QString& storefront, const KeywordStores& stores,
+                               std::optional<KeywordColumn> only = std::nullopt);
+    // The same with the row's keys in the storefront made before.
+    static KeywordLine figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                               const QString& appId, const QString& storefront,
+                               const KeywordStores& stores, std::optional<KeywordColumn> only);
 
     // The rank of the last check, absent without checks or when it found no rank.
     std::optional<qint64> lastRank() const;
@@ -64,6 +76,9 @@ struct KeywordLine {
     static std::optional<int> currentRank(const QList<RankPoint>& history,
                                           const std::optional<SearchTop>& liveTop,
                                           const QString& appId);
+    // currentRank() with the live top list as the store holds it, none when it has none.
+    static std::optional<int> placeFor(const QList<RankPoint>& history, const SearchTop* liveTop,
+                                       const QString& appId);
 
     bool operator==(const KeywordLine& other) const = default;
 };

@@ -11,6 +11,16 @@ KeywordTableModel::KeywordTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
 void KeywordTableModel::setRows(QList<KeywordRow> rows, LineBuilder build) {
+    m_figures = {};
+    takeRows(std::move(rows), std::move(build));
+}
+
+void KeywordTableModel::setRows(QList<KeywordRow> rows, FigureReader figures) {
+    m_figures = std::move(figures);
+    takeRows(std::move(rows), {});
+}
+
+void KeywordTableModel::takeRows(QList<KeywordRow> rows, LineBuilder build) {
     m_build = std::move(build);
     bool sameSearches = rows.size() == m_rows.size();
     for (qsizetype index = 0; sameSearches && index < rows.size(); ++index) {
@@ -76,30 +86,87 @@ const QStringList& KeywordTableModel::foldedTexts() const {
 }
 
 void KeywordTableModel::refreshLines() {
-    if (!m_build) {
+    if (!m_build && !m_figures) {
         return;
     }
-    int first = -1;
-    int last = -1;
+    // Indices in m_rows of the rows to redraw.
+    std::vector<int> changed;
     for (size_t index = 0; index < m_lines.size(); ++index) {
         const std::unique_ptr<KeywordLine>& made = m_lines[index];
         if (!made) {
             continue;
         }
-        KeywordLine fresh = m_build(m_rows.at(qsizetype(index)));
-        if (fresh == *made) {
+        const KeywordRow& row = m_rows.at(qsizetype(index));
+        if (!m_figures) {
+            KeywordLine fresh = m_build(row);
+            if (!(fresh == *made)) {
+                *made = std::move(fresh);
+                changed.push_back(int(index));
+            }
             continue;
         }
-        *made = std::move(fresh);
-        const int row = m_entryOfLine[qsizetype(index)];
+        KeywordLine fresh = m_figures(row, qsizetype(index), std::nullopt);
+        // The made line's row is set aside while the figures are compared, so that it is
+        // neither copied nor compared field by field.
+        KeywordRow kept = std::move(made->row);
+        made->row = KeywordRow();
+        if (!(fresh == *made)) {
+            *made = std::move(fresh);
+            changed.push_back(int(index));
+        }
+        made->row = std::move(kept);
+    }
+    refreshNumbers(changed);
+    if (changed.empty()) {
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (const int index : changed) {
+        const int row = m_entryOfLine[index];
         first = first < 0 ? row : std::min(first, row);
         last = std::max(last, row);
     }
-    if (first < 0) {
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
+    if (!m_figures) {
+        // Every line a sort read is made and was compared above.
+        if (!changed.empty()) {
+            forgetSortNumbers(true);
+        }
         return;
     }
-    forgetSortNumbers(true);
-    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    // Rows whose line is not made have only their sort numbers to compare: those of the
+    // column sorted by last are read again, and a row whose number moved is redrawn so that the
+    // sort places it again. Other columns' numbers are read again when a sort next asks.
+    const std::optional<KeywordColumn> sorted =
+        m_lastSorted && keywordColumnReadsStores(*m_lastSorted) &&
+                m_sortNumbers[size_t(*m_lastSorted)]
+            ? m_lastSorted
+            : std::nullopt;
+    std::optional<SortNumbers> fresh;
+    if (sorted) {
+        fresh = storeNumbers(*sorted, true);
+        const SortNumbers& kept = *m_sortNumbers[size_t(*sorted)];
+        for (qsizetype index = 0; index < fresh->size(); ++index) {
+            if ((*fresh)[index] != kept[index]) {
+                changed.push_back(int(index));
+            }
+        }
+    }
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (keywordColumnReadsStores(column) && column != sorted) {
+            m_sortNumbers[size_t(column)].reset();
+        }
+    }
+    if (fresh) {
+        m_sortNumbers[size_t(*sorted)] = std::move(fresh);
+    }
+    if (!changed.empty()) {
+        ++m_sortGeneration;
+    }
 }
 
 QList<KeywordLine> KeywordTableModel::lines() const {
@@ -114,8 +181,13 @@ QList<KeywordLine> KeywordTableModel::lines() const {
 const KeywordLine& KeywordTableModel::line(int index) const {
     std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
     if (!made) {
-        made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows.at(index))
-                                                     : KeywordLine{.row = m_rows.at(index)});
+        if (m_figures) {
+            made = std::make_unique<KeywordLine>(m_figures(m_rows.at(index), index, std::nullopt));
+            made->row = m_rows.at(index);
+        } else {
+            made = std::make_unique<KeywordLine>(m_build ? m_build(m_rows.at(index))
+                                                         : KeywordLine{.row = m_rows.at(index)});
+        }
     }
     return *made;
 }
@@ -160,7 +232,23 @@ void KeywordTableModel::forgetSortNumbers(bool storeColumnsOnly) {
     }
 }
 
+KeywordTableModel::SortNumbers KeywordTableModel::storeNumbers(KeywordColumn column,
+                                                               bool madeAreCurrent) const {
+    SortNumbers numbers(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        if (madeAreCurrent && m_lines[size_t(index)]) {
+            numbers[index] = keywordSortNumber(*m_lines[size_t(index)], column);
+            continue;
+        }
+        numbers[index] = m_figures
+                             ? keywordSortNumber(m_figures(m_rows.at(index), index, column), column)
+                                   : keywordSortNumber(line(int(index)), column);
+    }
+    return numbers;
+}
+
 const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColumn column) const {
+    m_lastSorted = column;
     std::optional<SortNumbers>& kept = m_sortNumbers[size_t(column)];
     if (kept) {
         return *kept;
@@ -178,9 +266,7 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
             numbers[order[place]] = double(place);
         }
     } else if (keywordColumnReadsStores(column)) {
-        for (qsizetype index = 0; index < m_rows.size(); ++index) {
-            numbers[index] = keywordSortNumber(line(int(index)), column);
-        }
+        numbers = storeNumbers(column, false);
     } else {
         for (qsizetype index = 0; index < m_rows.size(); ++index) {
             numbers[index] = keywordRowSortNumber(m_rows.at(index), column);

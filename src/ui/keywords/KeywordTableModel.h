@@ -40,13 +40,23 @@ public:
 
     // Joins one row with the stores as they are now.
     using LineBuilder = std::function<KeywordLine(const KeywordRow& row)>;
+    // A row's figures from the stores as they are now, in a line without the row: all of them,
+    // or with a column only those it sorts by (see KeywordLine::figures). `index` is the row's
+    // place in the rows, the same for the same row until the rows are replaced.
+    using FigureReader = std::function<KeywordLine(const KeywordRow& row, qsizetype index,
+                                                   std::optional<KeywordColumn> only)>;
 
     // Replaces the rows, whose lines `build` makes when they are first wanted. The same
     // searches in the same order only update their cells, so the view keeps its selection and
     // scroll position while figures arrive.
     void setRows(QList<KeywordRow> rows, LineBuilder build);
+    // The same with lines made from figures read apart from the row: a sort by a store's
+    // figure then reads only that figure of each row and makes no line, and new figures are
+    // compared without copying the rows.
+    void setRows(QList<KeywordRow> rows, FigureReader figures);
     // The stores' figures changed: the lines made so far are made again, and the cells whose
-    // line differs are redrawn.
+    // line differs are redrawn, as are, with figures read apart, the rows whose number in the
+    // column sorted by last moved.
     void refreshLines();
     // Replaces the rows with lines already made.
     void setLines(const QList<KeywordLine>& lines);
@@ -88,15 +98,23 @@ private:
     };
     using SortNumbers = QList<double>;
 
+    void takeRows(QList<KeywordRow> rows, LineBuilder build);
     // The rows become the model's; their lines are made afresh when next wanted.
     void replaceRows(QList<KeywordRow> rows);
     const KeywordLine& line(int index) const;
     void rebuildEntries();
+    // After the made lines were compared: the sort numbers that may be out of date are read
+    // again or forgotten, and the rows whose number moved join `changed`.
+    void refreshNumbers(std::vector<int>& changed);
+    // Each row's number in a column that reads the stores; from the made lines when they were
+    // just made again.
+    SortNumbers storeNumbers(KeywordColumn column, bool madeAreCurrent) const;
     const SortNumbers& sortNumbers(KeywordColumn column) const;
     void forgetSortNumbers(bool storeColumnsOnly);
 
     QList<KeywordRow> m_rows;
     LineBuilder m_build;
+    FigureReader m_figures;
     // Per row, its line once something asked for it.
     mutable std::vector<std::unique_ptr<KeywordLine>> m_lines;
     QList<Entry> m_entries;
@@ -109,6 +127,8 @@ private:
     // Per column, once a sort asked: each row's number, the search column holding the text's
     // place in code-point order.
     mutable std::array<std::optional<SortNumbers>, allKeywordColumns.size()> m_sortNumbers;
+    // The column a sort last asked numbers for.
+    mutable std::optional<KeywordColumn> m_lastSorted;
     TickSetter m_setTick;
     KeywordFillProgress m_progress;
 };

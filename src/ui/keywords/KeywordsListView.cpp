@@ -31,6 +31,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/kit/IconCache.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
@@ -178,15 +179,22 @@ void KeywordsListView::refresh() {
     // next turn.
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
                                session.appInfo(), m_difficulties.get()};
-    m_model->setRows(rows, [this, stores, appId = m_app->appId(),
-                              storefront](const KeywordRow& row) {
-        KeywordLine line = KeywordLine::build(row, appId, storefront, stores);
-        for (const KeywordTopApp& top : line.topApps) {
-            m_wantedApps.append(top.id);
-        }
-        m_afterLines->request();
-        return line;
-    });
+    // Each row's keys in the stores are made once for these rows, on a worker while the user
+    // looks at the table, not at every sort or redraw.
+    auto keys = std::make_shared<KeywordSearchKeyTable>(rows.size(), storefront);
+    const KeywordTableModel::FigureReader figures =
+        [this, stores, keys, appId = m_app->appId(),
+         storefront](const KeywordRow& row, qsizetype index, std::optional<KeywordColumn> only) {
+            KeywordLine line = KeywordLine::figures(row, keys->at(row, index), appId, storefront,
+                                                    stores, only);
+            for (const KeywordTopApp& top : line.topApps) {
+                m_wantedApps.append(top.id);
+            }
+            m_afterLines->request();
+            return line;
+        };
+    m_model->setRows(rows, figures);
+    fireAndForget(KeywordSearchKeyTable::fillAside(keys, rows, session.searchTops()));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();

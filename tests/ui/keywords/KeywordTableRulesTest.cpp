@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordLine.h"
@@ -148,6 +149,27 @@ TEST(KeywordTableRulesTest, LookupTermsGoGroupByGroupBestFirstWithoutTheirTails)
               (QStringList{"title one", "title two", "field two", "field one", "weak one"}));
 }
 
+// Rows "search 0", "search 1", … of the keyword field, their fit cycling through 0 to 6.
+QList<KeywordRow> keywordRulesRows(int count) {
+    QList<KeywordRow> rows;
+    for (int index = 0; index < count; ++index) {
+        rows.append(keywordRulesLine(QStringLiteral("search %1").arg(index), "keyword field",
+                                     index % 7)
+                        .row);
+    }
+    return rows;
+}
+
+// The (first, last) rows of each redraw the model asks for from now on.
+std::shared_ptr<QList<QPair<int, int>>> keywordRulesRedrawn(KeywordTableModel& model) {
+    auto redrawn = std::make_shared<QList<QPair<int, int>>>();
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [redrawn](const QModelIndex& first, const QModelIndex& last) {
+                         redrawn->append({first.row(), last.row()});
+                     });
+    return redrawn;
+}
+
 class KeywordTableProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -238,12 +260,7 @@ TEST_F(KeywordTableProxyTest, TypingAndDeletingLettersShowsWhatAFreshFilterWould
 }
 
 TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
-    QList<KeywordRow> rows;
-    for (int index = 0; index < 50; ++index) {
-        rows.append(keywordRulesLine(QStringLiteral("search %1").arg(index), "keyword field",
-                                     index % 7)
-                        .row);
-    }
+    const QList<KeywordRow> rows = keywordRulesRows(50);
     int made = 0;
     int popularity = 10;
     const auto build = [&](const KeywordRow& row) {
@@ -271,16 +288,12 @@ TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
     EXPECT_EQ(made, 1);
 
     // New figures redraw the lines made so far, and only when they change.
-    QList<QPair<int, int>> redrawn;
-    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
-                     [&](const QModelIndex& first, const QModelIndex& last) {
-                         redrawn.append({first.row(), last.row()});
-                     });
+    const auto redrawn = keywordRulesRedrawn(model);
     model.refreshLines();
-    EXPECT_TRUE(redrawn.isEmpty());
+    EXPECT_TRUE(redrawn->isEmpty());
     popularity = 20;
     model.refreshLines();
-    EXPECT_EQ(redrawn, (QList<QPair<int, int>>{{third, third}}));
+    EXPECT_EQ(*redrawn, (QList<QPair<int, int>>{{third, third}}));
     EXPECT_EQ(made, 3);
 
     // A sort by a store's figure makes every line, once, and orders by the new figures.
@@ -293,6 +306,57 @@ TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
     EXPECT_TRUE(stillShared());
     model.setRows(rows, build);
     EXPECT_TRUE(stillShared());
+}
+
+TEST(KeywordTableModelTest, ASortByAStoreFigureReadsThatFigureAloneAndFollowsItsChanges) {
+    const QList<KeywordRow> rows = keywordRulesRows(20);
+    QHash<QString, int> popularity;
+    int lines = 0;
+    int figures = 0;
+    const KeywordTableModel::FigureReader read = [&](const KeywordRow& row, qsizetype,
+                                                     std::optional<KeywordColumn> only) {
+        ++(only ? figures : lines);
+        KeywordLine line;
+        line.popularity = popularity.value(row.text, int(row.composite));
+        return line;
+    };
+    KeywordTableModel model;
+    KeywordTableProxy proxy;
+    proxy.setTable(&model);
+    model.setRows(rows, read);
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (int row = 1; row < proxy.rowCount(); ++row) {
+            texts.append(proxy.index(row, int(KeywordColumn::search)).data().toString());
+        }
+        return texts;
+    };
+    proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(figures, 20);
+    EXPECT_EQ(shownTexts().first(3), (QStringList{"search 6", "search 13", "search 5"}));
+    EXPECT_EQ(model.rows().constData(), rows.constData());
+
+    // A made line shows the same figures, with its row.
+    const int made = proxy.mapToSource(proxy.index(1, 0)).row();
+    EXPECT_EQ(model.lineAt(made).popularity, 6);
+    EXPECT_EQ(model.lineAt(made).row.text, QStringLiteral("search 6"));
+    EXPECT_EQ(lines, 1);
+
+    // New figures move a row whose line was never made, and redraw the made line that changed.
+    const auto redrawn = keywordRulesRedrawn(model);
+    model.refreshLines();
+    EXPECT_TRUE(redrawn->isEmpty());
+    popularity.insert(QStringLiteral("search 0"), 50);
+    model.refreshLines();
+    EXPECT_EQ(shownTexts().first(2), (QStringList{"search 0", "search 6"}));
+    popularity.insert(QStringLiteral("search 6"), -5);
+    model.refreshLines();
+    EXPECT_EQ(model.lineAt(made).popularity, -5);
+    EXPECT_EQ(model.lineAt(made).row.text, QStringLiteral("search 6"));
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("search 6"));
+    EXPECT_EQ(redrawn->size(), 2);
+    EXPECT_EQ(model.rows().constData(), rows.constData());
 }
 
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {

@@ -1,0 +1,95 @@
+#include "ui/keywords/KeywordSearchKeys.h"
+
+#include <functional>
+
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
+
+#include "appstore/SearchKey.h"
+#include "appstore/SearchTopStore.h"
+#include "plan/NameKey.h"
+
+namespace vantora {
+
+KeywordSearchKeys KeywordSearchKeys::of(const KeywordRow& row, const QString& storefront) {
+    KeywordSearchKeys keys;
+    keys.search = nameKey(row.text);
+    keys.store = SearchKey::inStorefront(storefront, keys.search);
+    return keys;
+}
+
+const SearchTop* KeywordSearchKeys::topIn(const SearchTopStore& tops) const {
+    if (m_topsVersion != tops.topsVersion()) {
+        const auto found = tops.tops().constFind(store);
+        m_top = found == tops.tops().constEnd() ? nullptr : &*found;
+        m_topsVersion = tops.topsVersion();
+    }
+    return m_top;
+}
+
+void KeywordSearchKeys::findTopIn(const QHash<QString, SearchTop>& tops, quint64 version) {
+    const auto found = tops.constFind(store);
+    m_top = found == tops.constEnd() ? nullptr : &*found;
+    m_topsVersion = version;
+}
+
+KeywordSearchKeyTable::KeywordSearchKeyTable(qsizetype rows, QString storefront)
+    : m_storefront(std::move(storefront))
+    , m_keys(size_t(rows)) {}
+
+const KeywordSearchKeys& KeywordSearchKeyTable::at(const KeywordRow& row, qsizetype index) {
+    std::optional<KeywordSearchKeys>& keys = m_keys[size_t(index)];
+    if (!keys) {
+        keys = KeywordSearchKeys::of(row, m_storefront);
+    }
+    return *keys;
+}
+
+void KeywordSearchKeyTable::take(std::vector<KeywordSearchKeys> made) {
+    if (made.size() != m_keys.size()) {
+        return;
+    }
+    for (size_t index = 0; index < made.size(); ++index) {
+        if (!m_keys[index]) {
+            m_keys[index] = std::move(made[index]);
+        }
+    }
+}
+
+std::vector<KeywordSearchKeys> KeywordSearchKeyTable::ofAll(const QList<KeywordRow>& rows,
+                                                            const QString& storefront) {
+    std::vector<KeywordSearchKeys> made;
+    made.reserve(size_t(rows.size()));
+    for (const KeywordRow& row : rows) {
+        made.push_back(KeywordSearchKeys::of(row, storefront));
+    }
+    return made;
+}
+
+QCoro::Task<void> KeywordSearchKeyTable::fillAside(std::weak_ptr<KeywordSearchKeyTable> table,
+                                                   QList<KeywordRow> rows,
+                                                   const SearchTopStore& tops) {
+    const std::shared_ptr<KeywordSearchKeyTable> asked = table.lock();
+    if (!asked) {
+        co_return;
+    }
+    // The copy shares the store's entries, so the addresses found in it are the store's own
+    // for as long as the version lasts; the worker only reads it.
+    const std::function<std::vector<KeywordSearchKeys>()> work =
+        [rows, storefront = asked->m_storefront, snapshot = tops.tops(),
+         version = tops.topsVersion()] {
+            std::vector<KeywordSearchKeys> made = ofAll(rows, storefront);
+            for (KeywordSearchKeys& keys : made) {
+                keys.findTopIn(snapshot, version);
+            }
+            return made;
+        };
+    QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(work);
+    std::vector<KeywordSearchKeys> made = co_await making;
+    if (const std::shared_ptr<KeywordSearchKeyTable> kept = table.lock()) {
+        kept->take(std::move(made));
+    }
+}
+
+} // namespace vantora
