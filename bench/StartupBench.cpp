@@ -5,7 +5,8 @@
 // and signed in on each screen a window can be left on: an app's Plan and Keywords pages, the
 // watch list and the explore page. Goals: first paint within 400 ms, at most 120 MB resident, and
 // at most 1 % of a core while idle on every screen. Each figure is the fastest, middle and
-// slowest of 5 starts.
+// slowest of 5 starts. Words on the command line run only the cases whose titles hold one of them;
+// --program=PATH times another build of the program (an older one, to compare in one session).
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -35,6 +36,12 @@ using namespace vantora;
 
 constexpr int kRuns = 5;
 constexpr int kIdleSeconds = 10;
+
+// The cases named on the command line (any part of a title, e.g. "Keywords"), every case when
+// none is named: a shorter run while working on one screen. The program timed is this build's
+// unless another is named.
+QStringList chosenCases;
+QString startedProgram = QString::fromLocal8Bit(VANTORA_PROGRAM);
 
 // A helper program started for the whole benchmark and ended with it.
 struct Helper {
@@ -146,7 +153,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     program.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
-    program.start(QString::fromLocal8Bit(VANTORA_PROGRAM), {});
+    program.start(startedProgram, {});
     Start start;
     QByteArray said;
     const QRegularExpression line(
@@ -188,7 +195,22 @@ void printRow(const char* what, const QList<double>& values, const char* unit) {
                 unit);
 }
 
+bool chosen(const char* title) {
+    if (chosenCases.isEmpty()) {
+        return true;
+    }
+    for (const QString& word : chosenCases) {
+        if (QString::fromLatin1(title).contains(word, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void measure(const char* title, const QProcessEnvironment& environment, const QString& socket) {
+    if (!chosen(title)) {
+        return;
+    }
     QList<double> wall, own, resident, processor, idle;
     startOnce(environment, socket); // warm-up: the files come into the page cache
     for (int run = 0; run < kRuns; ++run) {
@@ -241,6 +263,14 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
+    const QString programOption = QStringLiteral("--program=");
+    for (const QString& word : QCoreApplication::arguments().mid(1)) {
+        if (word.startsWith(programOption)) {
+            startedProgram = word.mid(programOption.size());
+        } else {
+            chosenCases.append(word);
+        }
+    }
 
     Helper bus, keyring, display;
     if (!startKeyring(bus, keyring)) {

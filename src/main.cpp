@@ -24,6 +24,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
+#include "ui/shell/AfterFirstPaint.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
@@ -33,6 +34,7 @@ namespace {
 
 // Without its store the program cannot work: it says why and ends.
 int refuseStore(const vantora::Error& error) {
+    QApplication::setWindowIcon(vantora::applicationIcon());
     const QString message = QStringLiteral("Could not open the Vantora database: ") + error.message();
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Without a screen nobody could close the box, so the message on stderr must do.
@@ -107,16 +109,17 @@ int main(int argc, char* argv[]) {
         std::fputs("Vantora is already running but did not answer.\n", stderr);
         return 1;
     }
-    QApplication::setWindowIcon(vantora::applicationIcon());
-
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
-    // and a new palette repaints every window when the desktop switches.
+    // and a new palette repaints every window when the desktop switches. The desktop is asked
+    // now and answers while the store opens; the palette is set before the first window or box.
     vantora::AppearanceWatcher appearance;
+    const auto applyAppearance = [&appearance, &app] {
+        vantora::applyApplicationPalette(appearance.dark());
+        QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
+                         [](bool dark) { vantora::applyApplicationPalette(dark); });
+        appearance.start();
+    };
     vantora::applyKitStyle();
-    vantora::applyApplicationPalette(appearance.dark());
-    QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
-                     [](bool dark) { vantora::applyApplicationPalette(dark); });
-    appearance.start();
 
     vantora::DiskCache::moveOldDefaultRoot();
     // The store opens before anything that reads it; without it the program cannot work.
@@ -124,8 +127,10 @@ int main(int argc, char* argv[]) {
     try {
         services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
     } catch (const vantora::Error& error) {
+        applyAppearance();
         return refuseStore(error);
     }
+    applyAppearance();
 
     vantora::WindowManager windows(*services);
     // A later start hands over its words: links go to the window in front, a bare start opens
@@ -136,6 +141,15 @@ int main(int argc, char* argv[]) {
         windows.restoreWindows(inBackground);
     } catch (const vantora::Error& error) {
         return refuseStore(error);
+    }
+    // The icon's drawing is rendered at every size the desktop may ask for; the first window is
+    // drawn without waiting for it, and it follows at once.
+    const QList<vantora::MainWindow*> opened = windows.windows();
+    const auto setIcon = [] { QApplication::setWindowIcon(vantora::applicationIcon()); };
+    if (opened.isEmpty()) {
+        setIcon();
+    } else {
+        new vantora::AfterFirstPaint(opened.first(), setIcon);
     }
     // The store's pages are read through beside the first window; a damaged file closes the
     // windows and is refused as when it fails to open, and nothing is written to it meanwhile.

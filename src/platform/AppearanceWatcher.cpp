@@ -1,6 +1,9 @@
 #include "platform/AppearanceWatcher.h"
 
+#include <utility>
+
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QProcess>
 
@@ -49,24 +52,51 @@ AppearanceWatcher::AppearanceWatcher(Sources sources)
     if (m_sources.settingsTool.isEmpty()) {
         m_sources.settingsTool = DesktopAppearance::settingsTool();
     }
-    // Only without a usable override do the desktop's settings matter.
-    if (!DesktopAppearance::forced(m_override).has_value()) {
-        m_colorScheme = readPortalScheme();
-        m_portal = m_colorScheme.has_value();
-        if (!m_portal) {
-            m_colorScheme = DesktopAppearance::setting(m_sources.settingsTool,
-                                                       appearanceWatcherSchemeKey);
-        }
-        // The theme's name decides only when the scheme leaves the choice open.
-        if (!DesktopAppearance::forcedScheme(m_colorScheme).has_value()) {
-            m_themeName =
-                DesktopAppearance::setting(m_sources.settingsTool, appearanceWatcherThemeKey);
-        }
+    // Only without a usable override do the desktop's settings matter. Every source is asked at
+    // once, so the slowest answer alone delays the start; what settle() does not need is dropped.
+    if (DesktopAppearance::forced(m_override).has_value()) {
+        m_dark = *DesktopAppearance::forced(m_override);
+        m_settled = true;
+        return;
+    }
+    if (m_sources.bus.isConnected()) {
+        m_portalRead = m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne")), 1000);
+    }
+    m_schemeRead = DesktopAppearance::startSetting(m_sources.settingsTool,
+                                                   appearanceWatcherSchemeKey, this);
+    m_themeRead =
+        DesktopAppearance::startSetting(m_sources.settingsTool, appearanceWatcherThemeKey, this);
+}
+
+bool AppearanceWatcher::dark() {
+    settle();
+    return m_dark;
+}
+
+void AppearanceWatcher::settle() {
+    if (m_settled) {
+        return;
+    }
+    m_settled = true;
+    m_colorScheme = readPortalScheme();
+    m_portal = m_colorScheme.has_value();
+    if (m_portal) {
+        DesktopAppearance::dropSetting(std::exchange(m_schemeRead, nullptr));
+    } else {
+        m_colorScheme = DesktopAppearance::settingRead(std::exchange(m_schemeRead, nullptr));
+    }
+    // The theme's name decides only when the scheme leaves the choice open.
+    if (DesktopAppearance::forcedScheme(m_colorScheme).has_value()) {
+        DesktopAppearance::dropSetting(std::exchange(m_themeRead, nullptr));
+    } else {
+        m_themeName = DesktopAppearance::settingRead(std::exchange(m_themeRead, nullptr));
     }
     m_dark = DesktopAppearance::prefersDark(m_override, m_colorScheme, m_themeName);
 }
 
 AppearanceWatcher::~AppearanceWatcher() {
+    DesktopAppearance::dropSetting(m_schemeRead);
+    DesktopAppearance::dropSetting(m_themeRead);
     if (m_monitor != nullptr) {
         // The monitor never ends by itself; it goes with the program.
         m_monitor->disconnect(this);
@@ -76,28 +106,33 @@ AppearanceWatcher::~AppearanceWatcher() {
 }
 
 std::optional<QString> AppearanceWatcher::readPortalScheme() {
-    if (!m_sources.bus.isConnected()) {
+    if (!m_portalRead) {
         return std::nullopt;
     }
-    // ReadOne is the current call; portals before it know only Read.
-    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            m_sources.portalService, appearanceWatcherPortalPath, appearanceWatcherPortalInterface,
-            method);
-        call << appearanceWatcherPortalGroup << appearanceWatcherSchemeKey;
-        const QDBusMessage reply = m_sources.bus.call(call, QDBus::Block, 1000);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            return appearanceWatcherSchemeName(reply.arguments().first());
-        }
-        // A missing or silent portal is not asked twice: start-up waits for it.
-        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
-            break;
-        }
+    QDBusPendingCall read = *std::exchange(m_portalRead, std::nullopt);
+    read.waitForFinished();
+    QDBusMessage reply = read.reply();
+    // ReadOne is the current call; portals before it know only Read. A missing or silent portal
+    // is not asked twice: start-up waits for it.
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+        reply = m_sources.bus.call(portalCall(QStringLiteral("Read")), QDBus::Block, 1000);
+    }
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        return appearanceWatcherSchemeName(reply.arguments().first());
     }
     return std::nullopt;
 }
 
+QDBusMessage AppearanceWatcher::portalCall(const QString& method) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_sources.portalService, appearanceWatcherPortalPath, appearanceWatcherPortalInterface,
+        method);
+    call << appearanceWatcherPortalGroup << appearanceWatcherSchemeKey;
+    return call;
+}
+
 void AppearanceWatcher::start() {
+    settle();
     if (DesktopAppearance::forced(m_override).has_value() || m_monitor != nullptr) {
         return;
     }

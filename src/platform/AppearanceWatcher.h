@@ -3,9 +3,11 @@
 #include <optional>
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 
+class QDBusMessage;
 class QDBusVariant;
 class QProcess;
 
@@ -14,7 +16,8 @@ namespace vantora {
 // Follows the desktop's light or dark preference while the program runs. The desktop portal's
 // colour-scheme setting comes first (GNOME, KDE and others answer it); without a portal the
 // GNOME settings program is read and its monitor listened to. With the VANTORA_APPEARANCE
-// override nothing is asked and the first answer stays.
+// override nothing is asked and the first answer stays. The reads start with the watcher and run
+// beside the rest of start-up; the first question for the preference waits for them.
 class AppearanceWatcher : public QObject {
     Q_OBJECT
 
@@ -32,7 +35,8 @@ public:
     explicit AppearanceWatcher(Sources sources);
     ~AppearanceWatcher() override;
 
-    bool dark() const { return m_dark; }
+    // Waits for the first reads when they have not answered yet.
+    bool dark();
 
     // Starts listening; changes arrive as darkChanged.
     void start();
@@ -44,7 +48,9 @@ private slots:
     void takePortalSetting(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
+    void settle();
     std::optional<QString> readPortalScheme();
+    QDBusMessage portalCall(const QString& method) const;
     void readMonitor();
     void take(const QString& line);
     void decide();
@@ -55,6 +61,11 @@ private:
     std::optional<QString> m_colorScheme;
     std::optional<QString> m_themeName;
     bool m_dark = false;
+    // The first reads, started by the constructor and taken by settle().
+    std::optional<QDBusPendingCall> m_portalRead;
+    QProcess* m_schemeRead = nullptr;
+    QProcess* m_themeRead = nullptr;
+    bool m_settled = false;
     QProcess* m_monitor = nullptr;
     QByteArray m_pending;
 };

@@ -1,5 +1,7 @@
 #include "platform/DesktopAppearance.h"
 
+#include <memory>
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -41,17 +43,41 @@ std::optional<QString> DesktopAppearance::overrideValue() {
 }
 
 std::optional<QString> DesktopAppearance::setting(const QString& tool, const QString& key) {
+    return settingRead(startSetting(tool, key, nullptr));
+}
+
+QProcess* DesktopAppearance::startSetting(const QString& tool, const QString& key,
+                                          QObject* parent) {
     if (tool.isEmpty()) {
+        return nullptr;
+    }
+    auto* process = new QProcess(parent);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), key});
+    return process;
+}
+
+std::optional<QString> DesktopAppearance::settingRead(QProcess* process) {
+    if (process == nullptr) {
         return std::nullopt;
     }
-    QProcess process;
-    process.start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), key});
-    if (!process.waitForFinished(1000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        process.kill();
+    if (!process->waitForFinished(1000) || process->exitStatus() != QProcess::NormalExit ||
+        process->exitCode() != 0) {
+        dropSetting(process);
         return std::nullopt;
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const std::unique_ptr<QProcess> owned(process);
+    return QString::fromUtf8(process->readAllStandardOutput());
+}
+
+void DesktopAppearance::dropSetting(QProcess* process) {
+    if (process == nullptr) {
+        return;
+    }
+    const std::unique_ptr<QProcess> owned(process);
+    process->kill();
+    process->waitForFinished(1000);
 }
 
 std::optional<bool> DesktopAppearance::forced(const std::optional<QString>& overrideValue) {

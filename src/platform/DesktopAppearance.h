@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class QObject;
+class QProcess;
+
 namespace vantora {
 
 // Whether the desktop asks for dark windows. Qt on Linux follows no dark preference of its own
@@ -28,6 +31,13 @@ public:
     // One GNOME interface setting read with `tool` (the settings program), when it answers
     // within a second; nothing when the tool is missing or fails.
     static std::optional<QString> setting(const QString& tool, const QString& key);
+    // The same read started without waiting, so that it runs beside other start-up work; none
+    // when the tool is missing. settingRead() takes its answer.
+    static QProcess* startSetting(const QString& tool, const QString& key, QObject* parent);
+    // The answer of a read started so, waiting for it up to a second; the process goes.
+    static std::optional<QString> settingRead(QProcess* process);
+    // Ends a read started so whose answer is not wanted.
+    static void dropSetting(QProcess* process);
 
     // Where the settings program is, empty when it is not installed.
     static QString settingsTool();

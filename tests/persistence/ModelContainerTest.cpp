@@ -470,6 +470,34 @@ TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {
     EXPECT_NO_THROW(openStore());
 }
 
+TEST_F(ModelContainerTest, AStoreThatHoldsEverythingOpensBesideAReaderInTheMiddleOfARead) {
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    // Another connection stays in the middle of a read, as the page walk does beside the start;
+    // opening asks nothing of the file that would wait for it.
+    const QString connection = QStringLiteral("long-reader");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(storePath());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery reading(db);
+        ASSERT_TRUE(reading.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")));
+        ASSERT_TRUE(reading.next());
+        EXPECT_NO_THROW({
+            auto store = openStore();
+            EXPECT_EQ(store->mainContext().count<TrackedApp>(), 1);
+        });
+        reading.finish();
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 TEST_F(ModelContainerTest, AutosavedChangesReachTheFile) {
     {
         auto store = ModelContainer::open(Schema::current(), storePath());

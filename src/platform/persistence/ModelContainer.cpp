@@ -199,16 +199,24 @@ void ModelContainer::prepareSchema() {
         if (!query.exec()) {
             throw Error(sqlErrorText(query.lastError()));
         }
+        const bool versionRecorded = query.numRowsAffected() > 0;
         for (const EntityDescription* entity : m_schema.entities) {
             for (const QString& statement : EntityTable(*entity).createStatements()) {
                 execute(query, statement);
             }
         }
         // A file of an older version gains its new tables here; that write waits for the walk.
-        if (!tables.isEmpty() && schemaCookie(query) != cookie) {
+        const bool schemaChanged = schemaCookie(query) != cookie;
+        if (!tables.isEmpty() && schemaChanged) {
             if (const std::optional<QString> damage = pageDamage()) {
                 throw Error(*damage);
             }
+        }
+        // A file that already holds everything is left without a commit: committing asks for
+        // the file to itself, which would wait for the walk's reads beside the start.
+        if (!schemaChanged && !versionRecorded) {
+            db.rollback();
+            return;
         }
         if (!db.commit()) {
             throw Error(sqlErrorText(db.lastError()));

@@ -45,8 +45,12 @@ bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == m_window) {
             m_queued = true;
-            // The picture reaches the screen when this paint returns; the call follows.
-            QTimer::singleShot(0, this, &AfterFirstPaint::run);
+            // The picture reaches the screen when this paint returns. The call waits one turn
+            // more, so that what was queued to follow the paint itself (the start-up report)
+            // runs before it.
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, &AfterFirstPaint::run);
+            });
         }
     }
     return false;

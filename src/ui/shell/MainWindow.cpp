@@ -56,24 +56,6 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     }
     const ScreenContext context{services, m_session->model(), ScreenFactory::parts()};
     m_pages = new QStackedWidget(this);
-    m_gate = ScreenFactory::accountGate(context, m_pages);
-    m_split = new PaneSplitter(1, m_pages);
-    m_split->setChildrenCollapsible(true);
-    m_sidebar = new SidebarView(context, m_split);
-    m_sidebar->setMaximumWidth(sidebarMaximumWidth);
-    m_sidebar->installEventFilter(this);
-    m_detail = new DetailHost(context, m_split);
-    m_split->addWidget(m_sidebar);
-    m_split->addWidget(m_detail);
-    m_split->setStretchFactor(0, 0);
-    m_split->setStretchFactor(1, 1);
-    m_split->setCollapsible(1, false);
-    m_split->setSizes({sidebarIdealWidth, width() - sidebarIdealWidth});
-    connect(m_split, &QSplitter::splitterMoved, this, [this] {
-        m_session->model().setSidebarVisible(sidebarShown());
-    });
-    m_pages->addWidget(m_gate);
-    m_pages->addWidget(m_split);
     setCentralWidget(m_pages);
 
     // The window's width is read from its client area, the part the program draws.
@@ -101,6 +83,39 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     new AfterFirstPaint(this, [this] { m_session->runDailyChecks(*m_steps); });
 }
 
+QWidget* MainWindow::gatePage() {
+    if (m_gate == nullptr) {
+        const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};
+        m_gate = ScreenFactory::accountGate(context, m_pages);
+        m_pages->addWidget(m_gate);
+    }
+    return m_gate;
+}
+
+QWidget* MainWindow::workingPage() {
+    if (m_split != nullptr) {
+        return m_split;
+    }
+    const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};
+    m_split = new PaneSplitter(1, m_pages);
+    m_split->setChildrenCollapsible(true);
+    m_sidebar = new SidebarView(context, m_split);
+    m_sidebar->setMaximumWidth(sidebarMaximumWidth);
+    m_sidebar->installEventFilter(this);
+    m_detail = new DetailHost(context, m_split);
+    m_split->addWidget(m_sidebar);
+    m_split->addWidget(m_detail);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setCollapsible(1, false);
+    m_split->setSizes({sidebarIdealWidth, width() - sidebarIdealWidth});
+    connect(m_split, &QSplitter::splitterMoved, this, [this] {
+        m_session->model().setSidebarVisible(sidebarShown());
+    });
+    m_pages->addWidget(m_split);
+    return m_split;
+}
+
 MainWindow::~MainWindow() {
     // The pages and sheets watch the window's model, so they go before the session holding it.
     delete m_presenters;
@@ -112,10 +127,15 @@ bool MainWindow::isSignedIn() const {
 }
 
 bool MainWindow::sidebarShown() const {
+    // Until the working panes are first needed, the sidebar is as they will open: shown.
+    if (m_split == nullptr) {
+        return true;
+    }
     return !m_sidebar->isHidden() && m_split->sizes().value(0) > 0;
 }
 
 void MainWindow::setSidebarShown(bool shown) {
+    workingPage();
     m_sidebar->setVisible(shown);
     if (shown && m_split->sizes().value(0) == 0) {
         m_split->setSizes({sidebarIdealWidth, std::max(0, m_split->width() - sidebarIdealWidth)});
@@ -124,7 +144,7 @@ void MainWindow::setSidebarShown(bool shown) {
 }
 
 QWidget* MainWindow::detail() const {
-    return m_detail->page();
+    return m_detail != nullptr ? m_detail->page() : nullptr;
 }
 
 bool MainWindow::isBlurred() const {
@@ -134,7 +154,8 @@ bool MainWindow::isBlurred() const {
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
-    QWidget* page = signedIn ? static_cast<QWidget*>(m_split) : m_gate;
+    // Only the side the user sees is made; the other waits until signing in or out needs it.
+    QWidget* page = signedIn ? workingPage() : gatePage();
     if (m_pages->currentWidget() != page) {
         m_pages->setCurrentWidget(page);
         if (isVisible()) {

@@ -37,6 +37,7 @@ public:
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
 
+    // The working panes and the gate are made when first shown: none until then.
     SidebarView* sidebar() const { return m_sidebar; }
     // The page of the detail column now.
     QWidget* detail() const;
@@ -62,16 +63,18 @@ protected:
 
 private:
     void refreshAccount();
+    QWidget* gatePage();
+    QWidget* workingPage();
     void showPageChange(QWidget* page);
 
     AppServices& m_services;
     int m_slot;
     WindowSession* m_session;
     std::unique_ptr<SessionDailyCheckSteps> m_steps;
-    QWidget* m_gate;
-    SidebarView* m_sidebar;
-    DetailHost* m_detail;
-    QSplitter* m_split;
+    QWidget* m_gate = nullptr;
+    SidebarView* m_sidebar = nullptr;
+    DetailHost* m_detail = nullptr;
+    QSplitter* m_split = nullptr;
     QStackedWidget* m_pages;
     WindowPresenters* m_presenters;
     QPointer<QObject> m_publishReview;

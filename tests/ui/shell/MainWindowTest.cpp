@@ -14,6 +14,7 @@
 #include "tracking/WatchedApp.h"
 #include "app/WindowSession.h"
 #include "model/AnalysisRun.h"
+#include "model/KeychainStore.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/kit/Palette.h"
@@ -25,6 +26,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
+#include "support/RunTask.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
@@ -55,12 +57,13 @@ TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomeP
         MainWindow window(*fixture.services);
         window.show();
         EXPECT_TRUE(window.gate()->isVisible());
-        EXPECT_FALSE(window.sidebar()->isVisible());
+        // The working panes are made only once the user is signed in.
+        EXPECT_EQ(window.sidebar(), nullptr);
     }
     ShellFixture fixture;
     MainWindow window(*fixture.services);
     window.show();
-    EXPECT_FALSE(window.gate()->isVisible());
+    EXPECT_EQ(window.gate(), nullptr);
     EXPECT_TRUE(window.sidebar()->isVisible());
     EXPECT_TRUE(window.sidebar()
                     ->findChild<QWidget*>(QStringLiteral("sidebarEmptyState"))
@@ -71,6 +74,46 @@ TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomeP
     EXPECT_TRUE(window.session().model().sidebarVisible());
     window.setSidebarShown(false);
     EXPECT_FALSE(window.session().model().sidebarVisible());
+}
+
+// A keyring that answers only once the window is open: down at first, then holding the kept
+// device secret.
+QCoro::Task<SecretReadResult> lateKeyringRead(std::shared_ptr<bool> up, QString name) {
+    if (!*up) {
+        co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
+    }
+    if (name == AccountSession::deviceSecretKey()) {
+        co_return SecretReadResult{SecretReadResult::State::found, QStringLiteral("device-secret")};
+    }
+    co_return SecretReadResult{SecretReadResult::State::absent, QString()};
+}
+
+TEST(MainWindowTest, SigningInLaterMakesTheWorkingPanesOnTheShownApp) {
+    const auto up = std::make_shared<bool>(false);
+    QHash<QString, SecretReadResult> atStart;
+    for (const QString& name : {AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                                AccountSession::deviceIdKey()}) {
+        atStart.insert(name, {SecretReadResult::State::unavailable, QString()});
+    }
+    ShellFixture fixture(false, std::make_shared<KeychainStore>(atStart, [up](QString name) {
+                             return lateKeyringRead(up, std::move(name));
+                         }));
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    MainWindow window(*fixture.services);
+    window.show();
+    EXPECT_TRUE(window.gate()->isVisible());
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::none);
+
+    *up = true;
+    test::runTask(fixture.services->account().readStoredSignInAgain());
+    ASSERT_TRUE(window.isSignedIn());
+    EXPECT_FALSE(window.gate()->isVisible());
+    ASSERT_NE(window.sidebar(), nullptr);
+    EXPECT_TRUE(window.sidebar()->isVisible());
+    EXPECT_TRUE(window.session().model().sidebarVisible());
+    EXPECT_EQ(window.session().model().selectedApp(), app);
+    EXPECT_EQ(pageKind(window), DetailHost::Kind::app);
+    EXPECT_TRUE(window.detail()->isVisible());
 }
 
 TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {

@@ -24,7 +24,8 @@ namespace vantora::test {
 // outside service on a fake on this machine; signed in when asked, by a kept device secret.
 class ShellFixture {
 public:
-    explicit ShellFixture(bool signedIn = true) {
+    // A keyring given stands in for the secrets in memory.
+    explicit ShellFixture(bool signedIn = true, std::shared_ptr<SecretStore> keyring = nullptr) {
         qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
         qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
         if (signedIn) {
@@ -33,7 +34,7 @@ public:
         services = std::make_unique<AppServices>(
             ModelContainer::inMemory(Schema::current()),
             std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini"))),
-            secrets,
+            keyring ? std::move(keyring) : secrets,
             AppServices::Endpoints{server.url(QStringLiteral("/store")),
                                    server.url(QStringLiteral("/hints")),
                                    server.url(QStringLiteral("/connect"))});
