@@ -172,11 +172,13 @@ int main(int argc, char** argv) {
     std::printf("Keywords table of a run with %lld searches, %d runs each\n",
                 static_cast<long long>(run->keywords().size()), kRuns);
     std::printf("%-40s %8s %8s %8s\n", "", "min", "median", "max");
-    // The rows are scored once each time the stored results change and kept by the table.
+    // The rows are scored once each time the stored results change and kept by the table; a run
+    // this large is scored on a worker while the table shows the rows it has.
     QList<KeywordRow> rows;
-    print("rows scored, once per change of results", bench::Spread::timed(kRuns, [&] {
+    print("rows scored, on a worker thread", bench::Spread::timed(kRuns, [&] {
               rows = KeywordRow::rows(*run);
-          }));
+          }),
+          false);
     print("open (model, proxy, sort, first screen)", bench::Spread::timed(kRuns, [&] {
               memo = KeywordDifficultyMemo();
               setRows({});

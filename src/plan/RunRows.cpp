@@ -13,6 +13,7 @@
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "plan/RunReading.h"
+#include "platform/Async.h"
 #include "platform/persistence/ModelContext.h"
 
 namespace vantora {
@@ -40,6 +41,16 @@ std::shared_ptr<RunRows> RunRows::of(const std::shared_ptr<AnalysisRun>& run) {
 
 const QList<KeywordRow>& RunRows::rows() {
     if (!m_read) {
+        // Scoring thousands of results here would hold the window for a fifth of a second on
+        // every change; the screen keeps the rows it has until the worker's arrive.
+        if (m_everRead && m_run->keywords().size() >= asideResults) {
+            if (std::shared_ptr<RunRows> self = weak_from_this().lock()) {
+                if (!m_rescoring) {
+                    fireAndForget(rescore(std::move(self)));
+                }
+                return m_rows;
+            }
+        }
         take(KeywordRow::rows(*m_run));
         followResults();
     }
@@ -57,6 +68,18 @@ QCoro::Task<void> RunRows::readInBackground(ModelContext& context) {
     if (m_read) {
         co_return;
     }
+    co_await scoreAside();
+    notifyChanged();
+}
+
+QCoro::Task<void> RunRows::rescore(std::shared_ptr<RunRows> self) {
+    self->m_rescoring = true;
+    co_await self->scoreAside();
+    self->m_rescoring = false;
+    self->notifyChanged();
+}
+
+QCoro::Task<void> RunRows::scoreAside() {
     while (!m_read) {
         // A result changed while the copy is scored counts as a change of the rows, and the
         // rows are scored again off this thread.
@@ -74,12 +97,12 @@ QCoro::Task<void> RunRows::readInBackground(ModelContext& context) {
             take(std::move(rows));
         }
     }
-    notifyChanged();
 }
 
 void RunRows::take(QList<KeywordRow> rows) {
     m_rows = std::move(rows);
     m_read = true;
+    m_everRead = true;
     m_places.clear();
     m_places.reserve(m_rows.size());
     for (qsizetype index = 0; index < m_rows.size(); ++index) {

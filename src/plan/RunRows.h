@@ -33,7 +33,8 @@ public:
     // The rows every view of the run shares while one holds them, made on first asking.
     static std::shared_ptr<RunRows> of(const std::shared_ptr<AnalysisRun>& run);
 
-    // The rows, read again first when they are out of date.
+    // The rows, read again first when they are out of date (for a large run, the rows as they
+    // were until the worker's are in).
     const QList<KeywordRow>& rows();
     // Whether the rows are current, so that rows() reads nothing.
     bool isRead() const { return m_read; }
@@ -50,6 +51,9 @@ public:
     static constexpr qsizetype asideResults = 2000;
 
 private:
+    // Scores copies of the run's results on workers until the rows are current again.
+    QCoro::Task<void> scoreAside();
+    static QCoro::Task<void> rescore(std::shared_ptr<RunRows> self);
     void take(QList<KeywordRow> rows);
     void followResults();
     void resultChanged(const KeywordResult& result);
@@ -60,6 +64,9 @@ private:
     // Where each result's rows are among m_rows.
     QMultiHash<QUuid, qsizetype> m_places;
     bool m_read = false;
+    // Whether the rows were ever read, and whether a worker is scoring them again now.
+    bool m_everRead = false;
+    bool m_rescoring = false;
     // Counts the changes that put the rows out of date, so a read on a worker knows its age.
     quint64 m_changes = 0;
     QList<QMetaObject::Connection> m_links;

@@ -10,6 +10,7 @@
 #include "plan/RunRows.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/WaitUntil.h"
 
 namespace vantora {
 namespace {
@@ -103,6 +104,28 @@ TEST_F(RunRowsTest, OfTwoResultsWithOneIdTheFirstHoldsTheTick) {
     EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
     result(QStringLiteral("tally"))->setSelected(true);
     EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+}
+
+// A run of thousands is scored again on a worker: the rows stay as they were meanwhile and the
+// fresh ones arrive with a change notice.
+TEST_F(RunRowsTest, ALargeRunKeepsItsRowsWhileAWorkerScoresAChange) {
+    for (int index = 0; index < RunRows::asideResults; ++index) {
+        auto added = std::make_shared<KeywordResult>(
+            search(QStringLiteral("search %1").arg(index), 0.5));
+        store->mainContext().insert(added);
+        run->appendKeyword(added);
+    }
+    const auto rows = std::make_shared<RunRows>(run);
+    const QList<KeywordRow> before = rows->rows();
+    ASSERT_EQ(before, KeywordRow::rows(*run));
+    result(QStringLiteral("counter"))->setIntent(0.95);
+    EXPECT_EQ(rows->rows(), before);
+    bool told = false;
+    QObject::connect(rows.get(), &Observable::changed, [&told] { told = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+    EXPECT_NE(rows->rows(), before);
 }
 
 } // namespace
