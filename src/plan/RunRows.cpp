@@ -57,6 +57,10 @@ const QList<KeywordRow>& RunRows::rows() {
     return m_rows;
 }
 
+bool RunRows::hasRows() const {
+    return m_read || (m_everRead && m_run->keywords().size() >= asideResults);
+}
+
 bool RunRows::readsAside(ModelContext& context) const {
     return context.relationUnread(*m_run, AnalysisRun::KeywordsProperty) ||
            m_run->keywords().size() >= asideResults;

@@ -38,6 +38,9 @@ public:
     const QList<KeywordRow>& rows();
     // Whether the rows are current, so that rows() reads nothing.
     bool isRead() const { return m_read; }
+    // Whether rows() gives rows without reading the store: they are current, or they are a
+    // large run's rows as they were while a worker scores its change.
+    bool hasRows() const;
     // Whether reading the rows would wait on the store file or score so many results that it
     // belongs off this thread.
     bool readsAside(ModelContext& context) const;

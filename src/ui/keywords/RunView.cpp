@@ -36,9 +36,10 @@ RunView::RunView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     if (!m_rows->isRead() && !m_rows->readsAside(store)) {
         m_rows->rows();
     }
-    if (m_rows->isRead()) {
-        // A small run, or one another view holds the rows of: the screen is made at once, and
-        // the first ticks follow once the page is on screen.
+    if (m_rows->hasRows()) {
+        // A small run, or one another view holds the rows of (perhaps as they were while a
+        // worker scores a change): the screen is made at once, and the first ticks follow once
+        // the page is on screen.
         followSection();
         QTimer::singleShot(0, this, &RunView::firstTicks);
         return;

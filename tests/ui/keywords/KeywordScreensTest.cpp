@@ -346,6 +346,25 @@ TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
     settle(*table);
 }
 
+TEST_F(KeywordScreensTest, ALargeRunReadBeforeShowsAtOnceWhileItsChangeIsScored) {
+    QList<ScoredKeyword> searches = habitSearches();
+    while (searches.size() < RunRows::asideResults) {
+        searches.append(judged(QStringLiteral("search %1").arg(searches.size()), 0.5,
+                               QStringLiteral("generic_category")));
+    }
+    const auto run = addRun(QStringLiteral("us"), searches);
+    const std::shared_ptr<RunRows> rows = RunRows::of(run);
+    const QList<KeywordRow> before = rows->rows();
+    run->keywords().constLast()->setIntent(0.95);
+    ASSERT_FALSE(rows->isRead());
+    // A page opened meanwhile shows the rows it has instead of loading again.
+    RunView page(context(), run, app);
+    EXPECT_FALSE(page.isLoading());
+    EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
+    ASSERT_TRUE(test::waitUntil([&rows] { return rows->isRead(); }));
+    EXPECT_NE(rows->rows(), before);
+}
+
 TEST_F(KeywordScreensTest, AStoredRunThatCannotBeReadSaysWhyInsteadOfLoading) {
     const auto run = storedHabitRun();
     ASSERT_NE(run, nullptr);
