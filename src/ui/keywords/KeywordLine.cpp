@@ -28,19 +28,6 @@ KeywordTopApp keywordLineTopApp(const QString& id, const QString& name, const Ap
 
 } // namespace
 
-KeywordLine KeywordLine::build(const KeywordRow& row, const QString& appId,
-                               const QString& storefront, const KeywordStores& stores) {
-    KeywordLine line = figures(row, appId, storefront, stores);
-    line.row = row;
-    return line;
-}
-
-KeywordLine KeywordLine::figures(const KeywordRow& row, const QString& appId,
-                                 const QString& storefront, const KeywordStores& stores,
-                                 std::optional<KeywordColumn> only) {
-    return figures(row, KeywordSearchKeys::of(row, storefront), appId, storefront, stores, only);
-}
-
 KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys& keys,
                                  const QString& appId, const QString& storefront,
                                  const KeywordStores& stores, std::optional<KeywordColumn> only) {

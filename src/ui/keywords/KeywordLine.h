@@ -55,16 +55,10 @@ struct KeywordLine {
     bool readingSuggestions = false;
     bool lookingUpTop = false;
 
-    // The line of a row for the app in the storefront.
-    static KeywordLine build(const KeywordRow& row, const QString& appId,
-                             const QString& storefront, const KeywordStores& stores);
     // The figures of the row's line without the row itself: every one, or with `only` just
     // those the column sorts by, so that sorting thousands of rows by one figure neither copies
-    // the rows nor asks the stores for what the sort does not read.
-    static KeywordLine figures(const KeywordRow& row, const QString& appId,
-                               const QString& storefront, const KeywordStores& stores,
-                               std::optional<KeywordColumn> only = std::nullopt);
-    // The same with the row's keys in the storefront made before.
+    // the rows nor asks the stores for what the sort does not read. The row's keys in the
+    // storefront are made before, once per row.
     static KeywordLine figures(const KeywordRow& row, const KeywordSearchKeys& keys,
                                const QString& appId, const QString& storefront,
                                const KeywordStores& stores, std::optional<KeywordColumn> only);
