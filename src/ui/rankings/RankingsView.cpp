@@ -69,6 +69,9 @@ class RankingsTopButton : public QPushButton {
 public:
     explicit RankingsTopButton(TopAppsStack* stack) {
         setFlat(true);
+        // One stop per row would keep Tab inside the table; the keyboard reaches the same
+        // glance by choosing the row.
+        setFocusPolicy(Qt::NoFocus);
         setToolTip(QStringLiteral("See the apps Apple shows first for it"));
         setAccessibleName(QStringLiteral("See the apps Apple shows first for it"));
         auto* row = new QHBoxLayout(this);
