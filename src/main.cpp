@@ -169,7 +169,7 @@ int main(int argc, char* argv[]) {
     });
     // The first start's own link is handled like one handed over.
     services->startRequests().handle(request);
-    vantora::fireAndForget(services->updater().checkForUpdates());
+    services->updater().startSchedule();
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();
     return QApplication::exec();
