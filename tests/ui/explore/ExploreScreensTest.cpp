@@ -20,6 +20,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
+#include "support/ui/PictureFaults.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "app/ArtworkSource.h"
@@ -215,28 +216,12 @@ TEST_F(ExploreScreensTest, TheRunningStepShowsWholeOnceItStarts) {
     QApplication::processEvents();
 
     // Every text and mark of the card has the room it asks for, and none is drawn over another.
-    QList<QWidget*> leaves;
-    for (QWidget* widget : checklist->findChildren<QWidget*>()) {
-        if (widget->isVisibleTo(checklist) && widget->findChildren<QWidget*>().isEmpty()) {
-            leaves.append(widget);
-        }
-    }
+    const QStringList cramped = test::crampedFaults(*checklist);
+    EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u'\n').toStdString();
     QStringList texts;
-    for (QWidget* leaf : leaves) {
-        if (auto* label = qobject_cast<QLabel*>(leaf)) {
+    for (const QLabel* label : checklist->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(checklist)) {
             texts.append(label->text());
-            const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                          : label->sizeHint().height();
-            EXPECT_GE(label->height(), needed) << label->text().toStdString();
-        }
-        const QRect mine(leaf->mapTo(checklist, QPoint(0, 0)), leaf->size());
-        EXPECT_TRUE(checklist->rect().contains(mine));
-        for (QWidget* other : leaves) {
-            if (other != leaf && !leaf->isAncestorOf(other) && !other->isAncestorOf(leaf)) {
-                const QRect theirs(other->mapTo(checklist, QPoint(0, 0)), other->size());
-                EXPECT_FALSE(mine.intersects(theirs)) << leaf->metaObject()->className() << " over "
-                                                      << other->metaObject()->className();
-            }
         }
     }
     EXPECT_TRUE(texts.contains(QStringLiteral("Searching the store for apps")));
