@@ -55,7 +55,7 @@ QJsonObject saveAs(QFileDialog* dialog, const QString& folder, const QString& na
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("json"));
     dialog->setDirectory(folder);
     dialog->selectFile(name);
-    dialog->accept();
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".json");
     [&] { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 60000); }();
     QFile file(path);
@@ -111,7 +111,7 @@ std::shared_ptr<AnalysisRun> addAnalysedApp(ShellFixture& fixture,
 
 QJsonValue popularityOf(const QJsonObject& document, const QString& search) {
     for (const QJsonValue& keyword : document.value(QStringLiteral("keywords")).toArray()) {
-        if (keyword.toObject().value(QStringLiteral("keyword")).toString() == search) {
+        if (keyword.toObject().value(QStringLiteral("search")).toString() == search) {
             return keyword.toObject().value(QStringLiteral("popularity"));
         }
     }
