@@ -25,6 +25,7 @@
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/AfterFirstPaint.h"
+#include "ui/shell/Application.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
@@ -92,7 +93,7 @@ int main(int argc, char* argv[]) {
     QStringList request = words.mid(1);
     const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;
 
-    QApplication app(argc, argv);
+    vantora::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     // Start-up benchmarks ask for a line when the first window is painted.
     vantora::FirstPaintReport::startIfAsked(&app);
