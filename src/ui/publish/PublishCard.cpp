@@ -17,6 +17,7 @@
 #include "publish/PublishLogStore.h"
 #include "publish/StoreScores.h"
 #include "reports/ASCSession.h"
+#include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
@@ -73,8 +74,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_exportMenu->addAction(QStringLiteral("Keywords as CSV\u2026"), this,
                             [this] { m_context.window.setShowExporter(true); });
     m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this, [this] {
-        auto* dialog = new QFileDialog(window(), QStringLiteral("Export Plan"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* dialog = homeFileDialog(window(), QStringLiteral("Export Plan"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->selectFile(PlanExporter::suggestedFileName(*m_run));
         connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
@@ -106,6 +106,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_lastWriteBox = new QWidget(this);
     auto* lastWrite = new QVBoxLayout(m_lastWriteBox);
     lastWrite->setContentsMargins(0, 0, 0, 0);
+    // Shown once there is a last write to tell; empty, it would leave a band under the title.
+    m_lastWriteBox->hide();
     column->addWidget(m_lastWriteBox);
 
     m_drafts = new AIDraftsSection(m_context, m_app, [this] { return planChange(); }, this);

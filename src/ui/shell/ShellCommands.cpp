@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,9 +31,11 @@
 #include "tracking/RankTracker.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/InspectorToggleLayout.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/settings/FeedbackReport.h"
 #include "ui/shell/MainWindow.h"
 
 namespace vantora {
@@ -114,6 +117,16 @@ QCoro::Task<void> shellCommandsCheckForUpdates(AppUpdater* updater, QPointer<QWi
         QObject::connect(open, &QPushButton::clicked, box, [address] { LinkOpener::open(address); });
     }
     box->open();
+}
+
+// Without a window there is no sheet to write in: the mail program gets a new mail to the
+// support address with the kind's subject and an empty body.
+void shellCommandsMailFeedback(FeedbackKind kind) {
+    FeedbackReport report;
+    report.kind = kind;
+    if (const auto url = report.mailtoURL(FeedbackReport::supportAddress())) {
+        QDesktopServices::openUrl(*url);
+    }
 }
 
 } // namespace
@@ -363,6 +376,14 @@ void ShellCommands::perform(MenuCommand command) {
     case MenuCommand::SaveAllScreenshots:
         ScreenshotsWindow::saveAll(m_services);
         return;
+    case MenuCommand::RequestFeature:
+    case MenuCommand::ReportBug:
+        if (!window) {
+            shellCommandsMailFeedback(command == MenuCommand::ReportBug ? FeedbackKind::Bug
+                                                                        : FeedbackKind::Feature);
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -375,9 +396,8 @@ void ShellCommands::exportPlan(MainWindow* window) {
     WindowModel& model = window->session().model();
     const auto app = model.selectedApp();
     const auto run = model.currentRun();
-    auto* dialog = new QFileDialog(window, QStringLiteral("Export Plan as JSON"), QString(),
-                                   QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = homeFileDialog(window, QStringLiteral("Export Plan as JSON"));
+    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(PlanExporter::suggestedFileName(*run));
