@@ -1,29 +1,25 @@
 #include "ui/publish/PublishCard.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "assistant/MCPHost.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
-#include "publish/PlanExporter.h"
 #include "publish/PublishCenter.h"
 #include "publish/PublishLogStore.h"
-#include "publish/StoreScores.h"
 #include "reports/ASCSession.h"
-#include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/MCPStatusDotView.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlanExportDialog.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/PublishLook.h"
@@ -74,17 +70,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_exportMenu->addAction(QStringLiteral("Keywords as CSV\u2026"), this,
                             [this] { m_context.window.setShowExporter(true); });
     m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this, [this] {
-        auto* dialog = homeFileDialog(window(), QStringLiteral("Export Plan"));
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->selectFile(PlanExporter::suggestedFileName(*m_run));
-        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-            AnalysisSession& session = m_context.services.analysis();
-            const StoreScores scores(session.ranks(), session.popularity(), session.searchTops());
-            // A failed export leaves the old file as it was; there is nothing more to offer.
-            PlanExporter::exportToFile(*m_app, *m_run, scores, m_context.services.defaults(),
-                                       path);
-        });
-        dialog->open();
+        PlanExportDialog::open(m_context.services, window(), m_app, m_run);
     });
     connect(m_export, &QAbstractButton::clicked, this, [this] {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
@@ -106,8 +92,6 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_lastWriteBox = new QWidget(this);
     auto* lastWrite = new QVBoxLayout(m_lastWriteBox);
     lastWrite->setContentsMargins(0, 0, 0, 0);
-    // Shown once there is a last write to tell; empty, it would leave a band under the title.
-    m_lastWriteBox->hide();
     column->addWidget(m_lastWriteBox);
 
     m_drafts = new AIDraftsSection(m_context, m_app, [this] { return planChange(); }, this);
