@@ -60,5 +60,22 @@ TEST(MainWindowMotionTest, ASheetOverAFadingPageEndsTheFadeWithoutPainterWarning
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
+// The first-run sheet over the window's welcome page blurs the pages, scroll areas and all,
+// without a painter warning.
+TEST(MainWindowMotionTest, TheFirstRunSheetBlursTheWelcomePageWithoutPainterWarnings) {
+    test::ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    const test::WarningWatch warnings;
+    fixture.services->account().beginSignIn(SignInFlow::Step::HowItWorks);
+    for (int frame = 0; frame < 5; ++frame) {
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace vantora
