@@ -2,12 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QWindow>
 
 #include "analysis/AnalysisSession.h"
@@ -25,7 +21,6 @@
 #include "platform/Async.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
-#include "publish/PlanExporter.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
@@ -33,7 +28,9 @@
 #include "ui/kit/InspectorToggleLayout.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/PlanExportDialog.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/UpdateDialog.h"
 
 namespace vantora {
 
@@ -53,67 +50,6 @@ QString shellMenuTitle(MenuName menu) {
         return QStringLiteral("&Help");
     }
     return {};
-}
-
-QCoro::Task<void> shellCommandsWaitForLookups(AnalysisSession* analysis,
-                                              std::shared_ptr<TrackedApp> app,
-                                              std::shared_ptr<AnalysisRun> run) {
-    auto waiting = analysis->awaitScoreLookups(app, run, 30);
-    co_await std::move(waiting);
-}
-
-QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdentifier appId,
-                                          PersistentIdentifier runId, QString path,
-                                          QPointer<QWidget> window) {
-    AnalysisSession& analysis = services->analysis();
-    ModelContext& context = services->store().mainContext();
-    const std::function<QCoro::Task<void>()> wait = [services, &context, appId, runId] {
-        auto app = std::dynamic_pointer_cast<TrackedApp>(context.model(appId));
-        auto run = std::dynamic_pointer_cast<AnalysisRun>(context.model(runId));
-        return shellCommandsWaitForLookups(&services->analysis(), app, run);
-    };
-    auto exporting = PlanExporter::exportWhenLoaded(
-        context, appId, runId, services->defaults(), path,
-        wait, analysis.ranks(), analysis.popularity(), analysis.searchTops());
-    const bool written = co_await std::move(exporting);
-    if (!written && window) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
-                                    QStringLiteral("The plan could not be saved."),
-                                    QMessageBox::Ok, window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
-    }
-}
-
-// A check the user asked for says what it found, in the window in front.
-QCoro::Task<void> shellCommandsCheckForUpdates(AppUpdater* updater, QPointer<QWidget> window) {
-    auto check = updater->checkForUpdates();
-    co_await std::move(check);
-    if (!window) {
-        co_return;
-    }
-    QString text = QStringLiteral("Vantora ") + AppServices::version() +
-                   QStringLiteral(" is the newest version.");
-    if (const auto version = updater->availableVersion()) {
-        text = QStringLiteral("Vantora ") + *version +
-               QStringLiteral(" is out. Its page says what is new and how to install it.");
-    } else if (!updater->lastError().isEmpty()) {
-        text = QStringLiteral("Could not check for updates: ") + updater->lastError();
-    }
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
-                                QString(), QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    // The error and the version come from the feed: shown as text.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    if (const auto page = updater->releasePage(); page && updater->availableVersion()) {
-        QPushButton* open = box->addButton(QStringLiteral("Open Page"), QMessageBox::ActionRole);
-        const QUrl address = *page;
-        QObject::connect(open, &QPushButton::clicked, box, [address] { LinkOpener::open(address); });
-    }
-    box->open();
 }
 
 } // namespace
@@ -178,6 +114,13 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
     connect(&services.analysis().ranks(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.account(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.updater(), &Observable::changed, this, &ShellCommands::refresh);
+    // A scheduled check's update is offered in the dialog only while the program is in front;
+    // otherwise the sidebar's reminder carries it.
+    services.updater().setImmediateFocus(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    connect(&services.updater(), &AppUpdater::updateOffered, this, [this] {
+        UpdateDialog::offer(m_services.updater(), m_keyWindow ? m_keyWindow() : nullptr);
+    });
     connect(m_rankCheck.get(), &Observable::changed, this, &ShellCommands::refresh);
     refresh();
 }
@@ -324,7 +267,7 @@ void ShellCommands::perform(MenuCommand command) {
     }
     switch (command) {
     case MenuCommand::CheckForUpdates:
-        fireAndForget(shellCommandsCheckForUpdates(&m_services.updater(), keyWindow));
+        fireAndForget(UpdateDialog::checkAndOffer(&m_services.updater(), keyWindow));
         return;
     case MenuCommand::FindKeywordsOrCancel:
         if (isAnalysingWindowApp(now)) {
@@ -373,22 +316,7 @@ void ShellCommands::perform(MenuCommand command) {
 
 void ShellCommands::exportPlan(MainWindow* window) {
     WindowModel& model = window->session().model();
-    const auto app = model.selectedApp();
-    const auto run = model.currentRun();
-    auto* dialog = new QFileDialog(window, QStringLiteral("Export Plan as JSON"), QString(),
-                                   QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("json"));
-    dialog->selectFile(PlanExporter::suggestedFileName(*run));
-    const PersistentIdentifier appId = app->persistentId();
-    const PersistentIdentifier runId = run->persistentId();
-    AppServices* services = &m_services;
-    QPointer<QWidget> guard(window);
-    connect(dialog, &QFileDialog::fileSelected, this, [services, appId, runId, guard](const QString& path) {
-        fireAndForget(shellCommandsExportPlan(services, appId, runId, path, guard));
-    });
-    dialog->open();
+    PlanExportDialog::open(m_services, window, model.selectedApp(), model.currentRun());
 }
 
 } // namespace vantora
