@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPointer>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -66,13 +68,15 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
 
     m_blurMotion = new QVariantAnimation(this);
     connect(m_blurMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& radius) {
-        if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_pages->graphicsEffect())) {
-            blur->setBlurRadius(radius.toDouble());
+        if (m_blurShot) {
+            if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_blurShot->graphicsEffect())) {
+                blur->setBlurRadius(radius.toDouble());
+            }
         }
     });
     connect(m_blurMotion, &QVariantAnimation::finished, this, [this] {
         if (!m_blurred) {
-            m_pages->setGraphicsEffect(nullptr);
+            delete m_blurShot;
         }
     });
     m_presenters = new WindowPresenters(context, this);
@@ -151,6 +155,25 @@ bool MainWindow::isBlurred() const {
     return m_blurred;
 }
 
+void MainWindow::retakeBlurShot() {
+    if (!m_blurShot) {
+        return;
+    }
+    m_blurShot->hide();
+    m_blurShot->setPixmap(m_pages->grab());
+    m_blurShot->setGeometry(m_pages->geometry());
+    m_blurShot->show();
+    m_blurShot->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_blurShot) {
+        // The pages are laid out anew for the new size before they are pictured again.
+        QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
+    }
+}
+
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
@@ -175,10 +198,20 @@ void MainWindow::refreshAccount() {
     const bool blurred = account.signInFlow() != nullptr;
     if (blurred != m_blurred) {
         m_blurred = blurred;
-        if (blurred && !m_pages->graphicsEffect()) {
-            auto* blur = new QGraphicsBlurEffect(m_pages);
+        if (blurred) {
+            // The pages are blurred as a whole; a page still fading in ends its fade first.
+            endPageFade();
+        }
+        if (blurred && !m_blurShot) {
+            // A picture of the pages is blurred, not the live pages: an effect around them
+            // would have every effect and filled background inside paint into its painter.
+            auto* shot = new QLabel(this);
+            shot->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* blur = new QGraphicsBlurEffect(shot);
             blur->setBlurRadius(0);
-            m_pages->setGraphicsEffect(blur);
+            shot->setGraphicsEffect(blur);
+            m_blurShot = shot;
+            retakeBlurShot();
         }
         const double now = m_blurMotion->currentValue().isValid()
                                ? m_blurMotion->currentValue().toDouble()
@@ -187,16 +220,26 @@ void MainWindow::refreshAccount() {
     }
 }
 
-void MainWindow::showPageChange(QWidget* page) {
-    // Signing in or out fades the other content in with the state-change spring; under reduced
-    // motion with the short ease. A quick change back ends the fade still running, so its end
-    // cannot take the new one's effect away.
+void MainWindow::endPageFade() {
     if (m_pageMotion) {
         m_pageMotion->stop();
         if (auto* fading = qobject_cast<QWidget*>(m_pageMotion->parent())) {
             fading->setGraphicsEffect(nullptr);
         }
         m_pageMotion->deleteLater();
+        m_pageMotion = nullptr;
+    }
+}
+
+void MainWindow::showPageChange(QWidget* page) {
+    // Signing in or out fades the other content in with the state-change spring; under reduced
+    // motion with the short ease. A quick change back ends the fade still running, so its end
+    // cannot take the new one's effect away.
+    endPageFade();
+    // Under the blur of a sheet the change is not seen, and a fade inside the blur would have
+    // two effects paint into one another.
+    if (m_blurred) {
+        return;
     }
     auto* fade = new QGraphicsOpacityEffect(page);
     fade->setOpacity(0);
