@@ -26,6 +26,7 @@
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/AfterFirstPaint.h"
+#include "ui/shell/Application.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
@@ -100,7 +101,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", vantora::GraphicalSession::missingSentence().toLocal8Bit().constData());
         return vantora::ProgramLauncher::noGraphicalSessionStatus;
     }
-    QApplication app(argc, argv);
+    vantora::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     // Start-up benchmarks ask for a line when the first window is painted.
     vantora::FirstPaintReport::startIfAsked(&app);
