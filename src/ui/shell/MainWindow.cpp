@@ -6,6 +6,7 @@
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPainter>
 #include <QTimer>
@@ -160,7 +161,13 @@ void MainWindow::retakeBlurShot() {
         return;
     }
     m_blurShot->hide();
-    m_blurShot->setPixmap(m_pages->grab());
+    // On the window's own background, so that what the pages leave unpainted is not seen through.
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(m_pages->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(QPalette::Window));
+    m_pages->render(&picture);
+    m_blurShot->setPixmap(picture);
     m_blurShot->setGeometry(m_pages->geometry());
     m_blurShot->show();
     m_blurShot->raise();
@@ -212,6 +219,8 @@ void MainWindow::refreshAccount() {
             shot->setGraphicsEffect(blur);
             m_blurShot = shot;
             retakeBlurShot();
+            // A page put up in the same turn is laid out by then.
+            QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
         }
         const double now = m_blurMotion->currentValue().isValid()
                                ? m_blurMotion->currentValue().toDouble()

@@ -2,6 +2,8 @@
 
 #include <QGraphicsEffect>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QVariantAnimation>
 
 #include "account/AccountSession.h"
@@ -75,6 +77,13 @@ TEST(MainWindowMotionTest, TheFirstRunSheetBlursTheWelcomePageWithoutPainterWarn
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+    // The blurred picture covers the pages whole: nothing of them shows through unblurred.
+    auto* picture = window.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), window.centralWidget()->geometry());
+    const QImage shot = picture->pixmap().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 2).alpha(), 255);
+    EXPECT_FALSE(shot.hasAlphaChannel() && shot.pixelColor(0, 0).alpha() < 255);
 }
 
 } // namespace
