@@ -8,6 +8,7 @@
 
 #include "plan/TextRules.h"
 #include "ui/kit/GlassSegmented.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -44,7 +45,7 @@ RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<v
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         QPalette ink = link->palette();
-        ink.setColor(QPalette::ButtonText, Palette::accent().resolve(palette()));
+        ink.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(palette()));
         link->setPalette(ink);
         connect(link, &QPushButton::clicked, this, [openRankings = std::move(openRankings)] { openRankings(); });
         row->addWidget(link);

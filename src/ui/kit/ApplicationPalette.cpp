@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -27,8 +28,8 @@ QPalette applicationPalette(bool dark) {
     palette.setColor(QPalette::PlaceholderText, Palette::textTertiary().resolve(dark));
     palette.setColor(QPalette::Highlight, Palette::accent().resolve(dark));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, Palette::accent().resolve(dark));
-    palette.setColor(QPalette::LinkVisited, Palette::accent().resolve(dark));
+    palette.setColor(QPalette::Link, hueColor(Hue::accent).resolve(dark));
+    palette.setColor(QPalette::LinkVisited, hueColor(Hue::accent).resolve(dark));
     const QColor dimmed = Palette::textTertiary().resolve(dark);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, dimmed);

@@ -13,15 +13,16 @@ DynamicColor hueColor(Hue hue) {
     case Hue::warning:
         return DynamicColor::rgb(168, 81, 0, 1, 255, 159, 10, 1);
     case Hue::danger:
-        return DynamicColor::rgb(215, 0, 21, 1, 255, 122, 112, 1);
+        return DynamicColor::rgb(196, 0, 18, 1, 255, 122, 112, 1);
     case Hue::teal:
-        return DynamicColor::rgb(14, 124, 144, 1, 64, 200, 224, 1);
+        return DynamicColor::rgb(8, 110, 128, 1, 64, 200, 224, 1);
     case Hue::indigo:
         return DynamicColor::rgb(70, 68, 184, 1, 154, 152, 255, 1);
     case Hue::neutral:
         break;
     }
-    return Palette::textSecondary();
+    // A shade deeper than secondary text, so it still reads on its own grey wash.
+    return DynamicColor::rgb(104, 104, 109, 1, 172, 172, 177, 1);
 }
 
 DynamicColor hueWash(Hue hue) {

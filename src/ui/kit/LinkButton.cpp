@@ -11,7 +11,7 @@ namespace vantora {
 
 LinkButton::LinkButton(const QString& title, QWidget* parent, int pixelSize, QFont::Weight weight)
     : QAbstractButton(parent)
-    , m_colour(hueSolid(Hue::accent)) {
+    , m_colour(hueColor(Hue::accent)) {
     setText(title);
     setFont(pixelFont(font(), pixelSize, weight));
     setCursor(Qt::PointingHandCursor);

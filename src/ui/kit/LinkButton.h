@@ -22,6 +22,7 @@ public:
 
     // The colour of the title and its symbols.
     void setColour(const DynamicColor& colour);
+    DynamicColor colour() const { return m_colour; }
     // A symbol before the title, four fifths of a line tall, such as a back chevron.
     void setLeadingSymbol(const QString& symbol);
     // A symbol after the title, 4 pixels from it, such as the mark of a page outside the program.

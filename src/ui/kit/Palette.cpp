@@ -8,7 +8,12 @@ const DynamicColor& Palette::accent() {
 }
 
 const DynamicColor& Palette::accentHover() {
-    static const DynamicColor token = DynamicColor::rgb(0, 104, 218, 1.0, 64, 156, 255, 1.0);
+    static const DynamicColor token = DynamicColor::rgb(0, 98, 206, 1.0, 0, 104, 218, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::accentFill() {
+    static const DynamicColor token = DynamicColor::rgb(0, 110, 230, 1.0, 10, 110, 230, 1.0);
     return token;
 }
 
@@ -53,7 +58,7 @@ const DynamicColor& Palette::textSecondary() {
 }
 
 const DynamicColor& Palette::textTertiary() {
-    static const DynamicColor token = DynamicColor::rgb(115, 115, 120, 1.0, 146, 146, 151, 1.0);
+    static const DynamicColor token = DynamicColor::rgb(108, 108, 113, 1.0, 148, 148, 153, 1.0);
     return token;
 }
 
@@ -84,6 +89,16 @@ const DynamicColor& Palette::warningDeep() {
 
 const DynamicColor& Palette::danger() {
     static const DynamicColor token = DynamicColor::rgb(255, 59, 48, 1.0, 255, 69, 58, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::successFill() {
+    static const DynamicColor token = DynamicColor::rgb(30, 130, 55, 1.0, 30, 130, 55, 1.0);
+    return token;
+}
+
+const DynamicColor& Palette::dangerFill() {
+    static const DynamicColor token = DynamicColor::rgb(215, 0, 21, 1.0, 210, 40, 40, 1.0);
     return token;
 }
 

@@ -10,6 +10,10 @@ class Palette {
 public:
     static const DynamicColor& accent();
     static const DynamicColor& accentHover();
+    // The solid fills a white title sits on, deep enough for it to read.
+    static const DynamicColor& accentFill();
+    static const DynamicColor& successFill();
+    static const DynamicColor& dangerFill();
     static const DynamicColor& accentPressed();
     static const DynamicColor& accentWash();
     static const DynamicColor& accentSelection();

@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "platform/MotionPreference.h"
-#include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
@@ -78,17 +77,18 @@ const DynamicColor& PillButton::fill(Kind kind, bool hovering, bool pressed) {
         if (pressed) {
             return Palette::accentPressed();
         }
-        return hovering ? Palette::accentHover() : hueSolid(Hue::accent);
+        return hovering ? Palette::accentHover() : Palette::accentFill();
     case Kind::success:
-        return hueSolid(Hue::success);
+        return Palette::successFill();
     case Kind::destructive:
         break;
     }
-    return hueSolid(Hue::danger);
+    return Palette::dangerFill();
 }
 
 const DynamicColor& PillButton::ink(Kind kind) {
-    static const DynamicColor accentInk = hueColor(Hue::accent);
+    // Deeper than the accent text, for the accent selection wash behind it.
+    static const DynamicColor accentInk = DynamicColor::rgb(0, 90, 190, 1, 140, 195, 255, 1);
     switch (kind) {
     case Kind::secondary:
         return Palette::textPrimary();

@@ -7,7 +7,6 @@
 
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/HoverFade.h"
-#include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
@@ -69,7 +68,7 @@ DynamicColor WideButton::fill(Kind kind, bool hovering, bool pressed) {
         if (pressed) {
             return Palette::accentPressed();
         }
-        return hovering ? Palette::accentHover() : hueSolid(Hue::accent);
+        return hovering ? Palette::accentHover() : Palette::accentFill();
     case Kind::secondary:
         return (pressed || hovering) ? Palette::controlFillActive() : Palette::controlFill();
     case Kind::outlined:

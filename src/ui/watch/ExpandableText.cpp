@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -27,7 +28,7 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, int lines,
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     QPalette ink = button->palette();
-    ink.setColor(QPalette::ButtonText, Palette::accent().resolve(palette()));
+    ink.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(palette()));
     button->setPalette(ink);
     // Short texts have nothing to unfold.
     column->addWidget(button, 0, Qt::AlignLeft);
