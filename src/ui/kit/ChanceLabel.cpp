@@ -94,7 +94,9 @@ void ChanceLabel::paintEvent(QPaintEvent*) {
         painter.drawText(box, Qt::AlignCenter, m_look.title);
         return;
     }
-    const QColor fill = (m_look.solid ? hueSolid(m_look.hue) : hueWash(m_look.hue)).resolve(palette());
+    // Only the accent places are solid; their white title needs the deeper accent fill.
+    const QColor fill =
+        (m_look.solid ? Palette::accentFill() : hueWash(m_look.hue)).resolve(palette());
     const QColor ink = (m_look.solid ? Palette::onSolid() : hueColor(m_look.hue)).resolve(palette());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);

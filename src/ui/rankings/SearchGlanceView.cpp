@@ -46,7 +46,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_own ? hueSolid(Hue::accent).resolve(palette())
+        painter.setBrush(m_own ? Palette::accentFill().resolve(palette())
                                : Palette::neutralWash().resolve(palette()));
         painter.drawRoundedRect(QRectF(rect()), 4, 4);
         painter.setFont(pixelFont(font(), 10, QFont::Bold));

@@ -126,7 +126,7 @@ void LinkDropHighlight::paintEvent(QPaintEvent*) {
     painter.strokePath(border, QPen(accent, 2, Qt::SolidLine));
 
     const QRectF badge = badgeRect();
-    painter.fillPath(KitPaint::capsule(badge), accent);
+    painter.fillPath(KitPaint::capsule(badge), Palette::accentFill().resolve(palette()));
     const QRectF symbol(badge.left() + 12, badge.center().y() - badgeSymbol / 2, badgeSymbol,
                         badgeSymbol);
     const QColor ink = Palette::onSolid().resolve(palette());

@@ -36,8 +36,10 @@ TEST(PillButtonTest, ColoursFollowKindHoverAndPress) {
          Palette::controlFillActive(), 0.45},
         {Kind::tinted, Palette::accentSelection(), Palette::accentSelection(),
          Palette::accentSelection(), 1.0},
-        {Kind::prominent, Palette::accent(), Palette::accentHover(), Palette::accentPressed(), 0.45},
-        {Kind::destructive, Palette::danger(), Palette::danger(), Palette::danger(), 0.45},
+        {Kind::prominent, Palette::accentFill(), Palette::accentHover(), Palette::accentPressed(),
+         0.45},
+        {Kind::destructive, Palette::dangerFill(), Palette::dangerFill(), Palette::dangerFill(),
+         0.45},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PillButton::fill(c.kind, false, false), c.rest);
@@ -47,7 +49,7 @@ TEST(PillButtonTest, ColoursFollowKindHoverAndPress) {
         EXPECT_EQ(PillButton::opacity(c.kind, false), c.disabledOpacity);
         EXPECT_EQ(PillButton::opacity(c.kind, true), 1.0);
     }
-    EXPECT_EQ(PillButton::ink(Kind::tinted), hueColor(Hue::accent));
+    EXPECT_EQ(PillButton::ink(Kind::tinted), DynamicColor::rgb(0, 90, 190, 1, 140, 195, 255, 1));
     EXPECT_EQ(PillButton::padding(true, false), QMargins(10, 4, 10, 4));
     EXPECT_EQ(PillButton::padding(false, false), QMargins(12, 6, 12, 6));
     EXPECT_EQ(PillButton::padding(true, true), QMargins(6, 4, 6, 4));
