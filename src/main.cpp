@@ -20,6 +20,7 @@
 #include "platform/AppearanceWatcher.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
+#include "platform/GraphicalSession.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
@@ -81,7 +82,8 @@ int main(int argc, char* argv[]) {
         std::signal(SIGPIPE, SIG_IGN);
         // With no copy running, the program is started in the background and waited for.
         const vantora::MCPBridge::StartApp startApp = [] {
-            vantora::ProgramLauncher::startUnlessRunning(vantora::AppPaths::applicationSupport());
+            return vantora::ProgramLauncher::startUnlessRunning(
+                vantora::AppPaths::applicationSupport());
         };
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
             return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath(), 12,
@@ -94,6 +96,12 @@ int main(int argc, char* argv[]) {
     QStringList request = words.mid(1);
     const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;
 
+    // Without a display Qt would abort without a word; the command line that started this copy
+    // learns why from its exit status.
+    if (!vantora::GraphicalSession::found(request)) {
+        std::fprintf(stderr, "%s\n", vantora::GraphicalSession::missingSentence().toLocal8Bit().constData());
+        return vantora::ProgramLauncher::noGraphicalSessionStatus;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     // Background reads share this pool: one worker per core the process may run on.
@@ -165,7 +173,7 @@ int main(int argc, char* argv[]) {
     });
     // The first start's own link is handled like one handed over.
     services->startRequests().handle(request);
-    vantora::fireAndForget(services->updater().checkForUpdates());
+    services->updater().startSchedule();
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();
     return QApplication::exec();

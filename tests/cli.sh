@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the command line as a user would, through a link named vantora: help, an unknown command,
-# starting the program when none runs (command and bridge), a running program whose MCP server
-# is off, and commands answered by a stand-in server on the socket in the home folder.
+# Runs the command line as a user would, through a link or a copy named vantora: help, an unknown
+# command, starting the program when none runs (command and bridge) or when it cannot (no
+# display), a running program whose MCP server is off, and commands answered by a stand-in
+# server on the socket in the home folder.
 set -u
 program=$1
 scratch=$(mktemp -d)
@@ -56,12 +57,52 @@ end_started_copy() {
 }
 
 # Nothing runs: the command starts the program, whose MCP server is on, and gets its answer.
+# It is a copy of the executable named vantora (not a link), run in a pipeline from a folder of
+# its own with a further descriptor on the pipe: the started copy must not read its own name as
+# a command, and must hold neither the pipe, nor the folder, nor the caller's session.
 printf '[General]\nmcp.enabled=true\n' >"$settings"
-"$vantora" apps >"$scratch/out" 2>"$scratch/err"
-status=$?
-[ "$status" -eq 0 ] || fail "with no program running, apps exited with $status: $(cat "$scratch/err")"
+mkdir -p "$scratch/copy" "$scratch/work"
+# A second name for the same file is what a copy is to the program, without the copy's size.
+ln "$program" "$scratch/copy/vantora" 2>/dev/null || cp "$program" "$scratch/copy/vantora"
+(cd "$scratch/work" && { "$scratch/copy/vantora" apps 3>&1 2>"$scratch/err"; echo $? >"$scratch/status"; } |
+    cat >"$scratch/out") &
+pipeline=$!
+for _ in $(seq 1200); do kill -0 "$pipeline" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pipeline" 2>/dev/null; then
+    fail "the pipeline got no end of file while the started copy runs"
+    kill "$pipeline" 2>/dev/null
+fi
+wait "$pipeline" 2>/dev/null
+status=$(cat "$scratch/status" 2>/dev/null)
+[ "$status" = 0 ] || fail "with no program running, apps exited with $status: $(cat "$scratch/err")"
 grep -q '"apps"' "$scratch/out" || fail "the started program's apps were: $(cat "$scratch/out")"
+started=$(head -n1 "$lock" 2>/dev/null)
+if [ -n "$started" ] && kill -0 "$started" 2>/dev/null; then
+    [ "$(readlink "/proc/$started/cwd")" = "$HOME" ] ||
+        fail "the started copy works in $(readlink "/proc/$started/cwd")"
+    [ "$(ps -o sid= -p "$started" | tr -d ' ')" = "$started" ] ||
+        fail "the started copy shares the caller's session"
+    for fd in 0 1 2; do
+        [ "$(readlink "/proc/$started/fd/$fd")" = /dev/null ] ||
+            fail "the started copy's descriptor $fd is $(readlink "/proc/$started/fd/$fd")"
+    done
+fi
 end_started_copy "apps"
+
+# Without a graphical session the started copy cannot open a window: the command and the
+# bridge say so at once instead of waiting for a server that cannot come.
+nodisplay="Vantora could not start: no graphical session was found. Start it inside your desktop session."
+env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$vantora" apps >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] || fail "without a display, apps exited with $status"
+grep -qxF "$nodisplay" "$scratch/err" || fail "without a display, apps said: $(cat "$scratch/err")"
+printf '{"jsonrpc":"2.0","id":7,"method":"ping"}\n' |
+    env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$vantora" --mcp >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] || fail "without a display, the bridge exited with $status"
+grep -qxF "$nodisplay" "$scratch/err" || fail "without a display, the bridge said: $(cat "$scratch/err")"
+grep -qF '"message":"Vantora could not start: no graphical session was found.' "$scratch/out" ||
+    fail "without a display, the bridge replied: $(cat "$scratch/out")"
 
 # The same for the bridge: a request gets the started program's reply.
 printf '{"jsonrpc":"2.0","id":7,"method":"ping"}\n' | "$vantora" --mcp >"$scratch/out" 2>"$scratch/err"

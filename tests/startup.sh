@@ -46,6 +46,8 @@ handsOver() {
             "$socket" 2>/dev/null && break
         sleep 0.1
     done
+    # What the caller does to the running copy's files first, if anything.
+    ${2:-true}
     timeout 60 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
     status=$?
     if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
@@ -56,6 +58,27 @@ handsOver() {
     wait "$first" 2>/dev/null
 }
 handsOver "after a killed run"
+
+# Its socket and lock file removed while it runs, the first copy makes them again: a later start
+# still hands over to it, and never opens the same store beside it.
+# Files an earlier version left readable by others become the user's alone once opened.
+chmod 644 "$XDG_DATA_HOME/Vantora/Vantora.store"
+printf '[]' >"$XDG_DATA_HOME/Vantora/drafts.json"
+chmod 644 "$XDG_DATA_HOME/Vantora/drafts.json"
+takeFilesAway() {
+    for own in Vantora.store drafts.json; do
+        for _ in $(seq 600); do
+            [ "$(stat -c %a "$XDG_DATA_HOME/Vantora/$own")" = 600 ] && break
+            sleep 0.1
+        done
+        mode=$(stat -c %a "$XDG_DATA_HOME/Vantora/$own")
+        if [ "$mode" != 600 ]; then
+            echo "$own kept mode $mode"; kill "$first"; exit 1
+        fi
+    done
+    rm -f "$socket" "$XDG_DATA_HOME/Vantora/Vantora.lock"
+}
+handsOver "with its socket and lock removed" takeFilesAway
 
 # Pipes in place of the files read at start, which would wait for a writer for ever, and a lock
 # that no running copy holds, must not hold the start up.

@@ -80,15 +80,9 @@ QString authCodeFromCallback(const QUrl& callback) {
             return *code->second;
         }
     }
-    if (callback.isValid() && callback.hasFragment()) {
-        items.append(queryItems(callback.fragment(QUrl::FullyEncoded)));
-    }
-    QString detail = QStringLiteral("Try again.");
-    if (const auto* description = firstNamed(items, QStringLiteral("error_description"))) {
-        if (description->second) {
-            detail = *description->second;
-        }
-    }
+    // Any page can open a link of ours, so the reason a link gives is never shown: the sheet
+    // says only the program's own sentence.
+    const QString detail = QStringLiteral("Try again.");
     throw SupabaseAuthError::oauthFailed(detail);
 }
 

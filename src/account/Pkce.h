@@ -16,8 +16,8 @@ QString makeCodeVerifier();
 QString makeCodeChallenge(const QString& verifier);
 
 // The "code" query item of the URL Google sign-in came back with. Throws
-// SupabaseAuthError::oauthFailed with the "error_description" of the query or fragment (or
-// "Try again.") when the query holds no usable code; a code in the fragment is never taken.
+// SupabaseAuthError::oauthFailed with "Try again." when the query holds no usable code, whatever
+// reason the link gives; a code in the fragment is never taken.
 QString authCodeFromCallback(const QUrl& callback);
 
 } // namespace Pkce

@@ -96,7 +96,8 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
     , m_motion(std::make_unique<MotionPreference>(MotionPreference::reducedFromEnvironment()))
-    , m_updater(std::make_unique<AppUpdater>(updateFeed(*m_defaults), version()))
+    , m_updater(std::make_unique<AppUpdater>(updateFeed(*m_defaults), version(),
+                                              UserDefaults(m_defaults->filePath())))
     , m_startRequests(std::make_unique<StartRequests>())
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())

@@ -60,6 +60,9 @@ public:
     const QHash<QString, qint64>& ownRatings() const { return m_ownRatings; }
     // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
     const QHash<QString, Progress>& filling() const { return m_filling; }
+    // Keys of the searches a running fill has still to read from the store; a search leaves as
+    // soon as it is read, or when the reading ends early (a failure, a stop).
+    const QSet<QString>& reading() const { return m_reading; }
     // Search keys whose cache files were already read in this run of the program.
     const QSet<QString>& read() const { return m_read; }
     // Set once the classifier refused this account; never cleared.
@@ -128,6 +131,7 @@ private:
     QSet<QString> m_asking;
     QHash<QString, qint64> m_ownRatings;
     QHash<QString, Progress> m_filling;
+    QSet<QString> m_reading;
     QSet<QString> m_read;
     bool m_judgeRefused = false;
     quint64 m_topsVersion = 1;

@@ -165,11 +165,25 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
+    QSet<QString> pending;
+    for (const QString& search : toRead) {
+        pending.insert(searchKey(code, search));
+    }
+    m_reading.unite(pending);
     notifyChanged();
     const auto finish = ScopeExit([this, code] {
         m_filling.remove(code);
         notifyChanged();
     });
+    // Whatever ends the reading, the searches it did not get to are no longer being read.
+    const std::function<void()> stopReading = [this, &pending] {
+        if (!pending.isEmpty()) {
+            m_reading.subtract(pending);
+            pending.clear();
+            notifyChanged();
+        }
+    };
+    const auto readingEnds = ScopeExit(stopReading);
 
     AsyncSemaphore freeSlots(kJudgingsAtOnce);
     std::vector<QCoro::Task<void>> judgings;
@@ -195,6 +209,8 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
             break;
         }
         const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);
+        pending.remove(searchKey(code, search));
+        m_reading.remove(searchKey(code, search));
         fillTopResults(top, code, search);
         if (service &&
             !entriesToJudge(top.entries, m_aims.value(searchKey(code, search)), today)
@@ -205,6 +221,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
         }
     }
 
+    stopReading();
     co_await awaitAll(std::move(judgings));
 }
 

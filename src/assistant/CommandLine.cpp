@@ -161,11 +161,13 @@ int runCommand(const QStringList& words, const MCPBridge::Streams& streams, cons
                            words.first() == QLatin1String("--help");
         return asked ? 0 : 2;
     }
-    const std::optional<int> fd = MCPBridge::connectToApp(timeLimitSeconds, path, startApp);
-    if (!fd) {
-        printLine(MCPBridge::notReachableSentence(), streams.errors);
+    const std::variant<int, QString> connected =
+        MCPBridge::connectToApp(timeLimitSeconds, path, startApp);
+    if (const QString* sentence = std::get_if<QString>(&connected)) {
+        printLine(*sentence, streams.errors);
         return 1;
     }
+    const int* fd = std::get_if<int>(&connected);
     JsonWriter::Options options;
     options.escapeSlashes = true;
     if (!MCPSocket::writeAll(std::get<JSONValue>(parsed).toJson(options) + '\n', *fd)) {

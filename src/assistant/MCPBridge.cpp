@@ -138,31 +138,35 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
-std::optional<int> connectToApp(double seconds, const QString& path, const StartApp& startApp) {
+std::variant<int, QString> connectToApp(double seconds, const QString& path,
+                                        const StartApp& startApp) {
     if (const std::optional<int> fd = connectOnce(path)) {
-        return fd;
+        return *fd;
     }
-    // Whether the start worked shows only in whether the socket answers in time.
-    if (startApp) {
-        startApp();
-    }
+    // A started program that ended with a failure will never answer: the wait stops there.
+    const ProgramLauncher::Watch watch = startApp ? startApp() : ProgramLauncher::Watch();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(retryPause);
         if (const std::optional<int> fd = connectOnce(path)) {
-            return fd;
+            return *fd;
+        }
+        if (watch) {
+            if (std::optional<QString> failure = watch()) {
+                return *failure;
+            }
         }
     }
-    return std::nullopt;
+    return notReachableSentence();
 }
 
 void writeLine(const QString& text, int fd) {
     MCPSocket::writeLine(text.toUtf8(), fd);
 }
 
-void replyUnreachable(const QString& line, int output) {
+void replyUnreachable(const QString& line, int output, const QString& sentence) {
     JSONValue request;
     try {
         request = JSONValue::fromJson(line.toUtf8());
@@ -177,7 +181,7 @@ void replyUnreachable(const QString& line, int output) {
         {{"jsonrpc", "2.0"},
          {"id", id},
          {"error",
-          JSONValue::object({{"code", notReachableCode}, {"message", notReachableSentence()}})}});
+          JSONValue::object({{"code", notReachableCode}, {"message", sentence}})}});
     JsonWriter::Options options;
     options.escapeSlashes = true;
     writeLine(QString::fromUtf8(reply.toJson(options)), output);
@@ -185,17 +189,19 @@ void replyUnreachable(const QString& line, int output) {
 
 int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds,
                  const StartApp& startApp) {
-    const std::optional<int> fd = connectToApp(timeLimitSeconds, path, startApp);
-    if (!fd) {
-        writeLine(notReachableSentence(), streams.errors);
-        MCPSocket::readLines(streams.input,
-                             [&](const QString& line) { replyUnreachable(line, streams.output); });
+    const std::variant<int, QString> connected = connectToApp(timeLimitSeconds, path, startApp);
+    if (const QString* sentence = std::get_if<QString>(&connected)) {
+        writeLine(*sentence, streams.errors);
+        MCPSocket::readLines(streams.input, [&](const QString& line) {
+            replyUnreachable(line, streams.output, *sentence);
+        });
         return 1;
     }
-    auto socket = std::make_shared<SharedSocket>(*fd);
+    const int fd = std::get<int>(connected);
+    auto socket = std::make_shared<SharedSocket>(fd);
     auto output = std::make_shared<SharedOutput>(streams.output);
     std::thread(relayInput, streams.input, output, socket).detach();
-    relayReplies(*fd, *output);
+    relayReplies(fd, *output);
     socket->finish(false);
     return 0;
 }

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include <QString>
+
+#include "platform/ProgramLauncher.h"
 
 namespace vantora::MCPBridge {
 
@@ -17,16 +20,21 @@ struct Streams {
 // Told to the user and, as an error reply, to the assistant when no server answers.
 QString notReachableSentence();
 
-// Starts the windowed program when no copy of it runs; empty starts nothing.
-using StartApp = std::function<void()>;
+// Starts the windowed program when no copy of it runs; empty starts nothing. What it returns
+// tells, while the socket is awaited, when the started program will never answer.
+using StartApp = std::function<ProgramLauncher::Watch()>;
 
 // Connects to the server's socket. When the first try fails, asks for the program to be started
-// and tries again for up to the given seconds.
-std::optional<int> connectToApp(double seconds, const QString& path, const StartApp& startApp = {});
+// and tries again for up to the given seconds. Returns the connected descriptor, or the sentence
+// to tell: the not-reachable one, or why the started program cannot answer.
+std::variant<int, QString> connectToApp(double seconds, const QString& path,
+                                        const StartApp& startApp = {});
 // Writes the text and one newline; a failed write is ignored.
 void writeLine(const QString& text, int fd);
-// Answers a request line with the not-reachable error; notifications and other lines get none.
-void replyUnreachable(const QString& line, int output);
+// Answers a request line with the not-reachable error, carrying the given sentence;
+// notifications and other lines get none.
+void replyUnreachable(const QString& line, int output,
+                      const QString& sentence = notReachableSentence());
 
 // Relays request lines from input to the running program's MCP socket and its replies to
 // output, for assistants that talk MCP over a child process's standard streams. Returns the

@@ -97,7 +97,7 @@ Failure::Failure(Kind kind, QString message)
     , m_kind(kind) {}
 
 Failure Failure::pathTooLong(const QString& path) {
-    return Failure(Kind::PathTooLong, QStringLiteral("The socket path is too long for macOS (") +
+    return Failure(Kind::PathTooLong, QStringLiteral("The socket path is too long for Linux (") +
                                           QString::number(path.toUtf8().size()) +
                                           QStringLiteral(" bytes): ") + path);
 }

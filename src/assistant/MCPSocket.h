@@ -37,8 +37,8 @@ private:
 // How readLines stopped.
 enum class ReadEnd { EndOfStream, LineTooLong, OverBudget };
 
-// The longest path accepted, in UTF-8 bytes, so that the same path works on every platform.
-constexpr int maxPathBytes = 103;
+// The longest path accepted, in UTF-8 bytes: what the socket address holds with its closing NUL.
+constexpr int maxPathBytes = int(sizeof(sockaddr_un::sun_path)) - 1;
 // A line longer than this ends the stream, so a peer cannot make a reader hold unbounded input.
 constexpr qsizetype maxLineBytes = qsizetype(16) * 1024 * 1024;
 

@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 
+#include "platform/ChildProcess.h"
 #include "platform/DesktopAppearance.h"
 
 namespace vantora {
@@ -148,6 +149,7 @@ void AppearanceWatcher::start() {
     m_monitor = new QProcess(this);
     m_monitor->setStandardInputFile(QProcess::nullDevice());
     m_monitor->setStandardErrorFile(QProcess::nullDevice());
+    ChildProcess::endWithParent(*m_monitor);
     connect(m_monitor, &QProcess::readyReadStandardOutput, this, &AppearanceWatcher::readMonitor);
     m_monitor->start(m_sources.settingsTool, {QStringLiteral("monitor"), appearanceWatcherSchema});
 }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/ChildProcess.h"
+
 namespace vantora {
 
 namespace {
@@ -54,6 +56,7 @@ QProcess* DesktopAppearance::startSetting(const QString& tool, const QString& ke
     auto* process = new QProcess(parent);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    ChildProcess::endWithParent(*process);
     process->start(tool, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), key});
     return process;
 }

@@ -160,6 +160,25 @@ std::optional<QByteArray> readWholeFile(const QString& path) {
     return data;
 }
 
+void makeOwnFilePrivate(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        (status.st_mode & 07777) != (S_IRUSR | S_IWUSR)) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    }
+    ::close(fd);
+}
+
+std::optional<QByteArray> readOwnFile(const QString& path) {
+    makeOwnFilePrivate(path);
+    return readWholeFile(path);
+}
+
 bool makeOwnFolder(const QString& path) {
     // Earlier versions made the folder open to everyone; it holds only the user's own data.
     return makePrivateFolder(path) &&

@@ -55,6 +55,13 @@ std::unique_ptr<QFile> openRegularFile(const QString& path, QIODevice::OpenMode 
 // The file's bytes; absent where openRegularFile gives no file or reading fails.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
+// Makes a file of the program's own the user's alone (0600) where an earlier version left it
+// readable by others. Only a regular file of this user's is touched, never through a link.
+void makeOwnFilePrivate(const QString& path);
+
+// As readWholeFile, for a file of the program's own: made private first, as above.
+std::optional<QByteArray> readOwnFile(const QString& path);
+
 // Renames a file that exists but could not be read or decoded to
 // "<name>.unreadable-<yyyyMMdd-HHmmss>" (UTC, from the program's clock) beside it, so that a
 // later write cannot erase it. Returns the new path, or an empty text when nothing was moved;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -9,15 +12,28 @@ namespace vantora::ProgramLauncher {
 // coming to the front, and it hands nothing to a copy that is already running.
 QString backgroundWord();
 
+// The name a started copy runs by. A copy of the executable installed as "vantora" would read
+// its own name as a command, so the started program is never called that.
+QString startedName();
+
+// The exit status of a windowed start that found no graphical session.
+constexpr int noGraphicalSessionStatus = 3;
+
 // The running executable's own file, links resolved; empty when the system does not say.
 QString ownExecutable();
 
-// Starts the windowed program from its own executable, in the background and detached: it
-// outlives the caller and shares none of its standard streams. Returns whether it started.
-bool startInBackground(const QString& executable);
+// Asked while a started program is awaited: a sentence once it is known that it will not answer
+// (it could not be run, or it ended with a failure), nothing while it still may. A started copy
+// that ended because another copy runs is no failure: that copy may still answer.
+using Watch = std::function<std::optional<QString>()>;
+
+// Starts the windowed program from the executable, in the background and detached: a session
+// of its own, the home folder as working folder, nothing of the caller's but its environment.
+Watch startInBackground(const QString& executable);
 
 // Starts the program in the background unless a copy of it runs for this user (one holds the
-// start lock in `folder`); a copy that runs is left alone, whatever it serves.
-void startUnlessRunning(const QString& folder);
+// start lock in `folder`); a copy that runs is left alone, whatever it serves, and nothing is
+// watched.
+Watch startUnlessRunning(const QString& folder);
 
 } // namespace vantora::ProgramLauncher

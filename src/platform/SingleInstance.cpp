@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -48,6 +50,29 @@ bool hasHungUp(int fd) {
     return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
+// Bytes a peer has sent that nobody has read yet, the socket's own buffer aside.
+int unreadBytes(int fd) {
+    int count = 0;
+    return ::ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether a live process holds a lock on what the path names, without taking or touching it.
+bool isLockedElsewhere(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // The running copy holds it locked; a copy that died holds nothing. A shared lock taken for
+    // a moment tells the two apart without waiting.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
@@ -70,6 +95,9 @@ SingleInstance::~SingleInstance() {
         // The file stays: removing it could race a start that has just opened it.
         ::close(m_lockFD);
     }
+    if (m_folderFD >= 0) {
+        ::close(m_folderFD);
+    }
 }
 
 QString SingleInstance::socketPath() const {
@@ -90,9 +118,34 @@ bool SingleInstance::claim() {
 }
 
 bool SingleInstance::takeLock() {
+    // The folder first: a copy that holds it runs, whatever became of its lock file since.
+    const int folderFD =
+        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFD < 0 || ::flock(folderFD, LOCK_EX | LOCK_NB) != 0) {
+        if (folderFD >= 0) {
+            ::close(folderFD);
+        }
+        return false;
+    }
+    bool heldElsewhere = false;
+    const int fd = lockFile(heldElsewhere);
+    if (fd < 0) {
+        ::close(folderFD);
+        return false;
+    }
+    m_folderFD = folderFD;
+    m_lockFD = fd;
+    m_watcher = new QFileSystemWatcher({m_folder}, this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &SingleInstance::checkOwnFiles);
+    return true;
+}
+
+int SingleInstance::lockFile(bool& heldElsewhere) {
     const QByteArray path = QFile::encodeName(lockPath());
-    // Two tries: the first may find something other than a file in the lock's place.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A few tries: one may find something other than a file in the lock's place, another a
+    // file removed between opening and locking it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
         // Never waits (a pipe in the file's place would wait for a reader) and never follows a
         // link; a new file is the user's alone.
         const int fd =
@@ -104,7 +157,14 @@ bool SingleInstance::takeLock() {
             // leaves nothing to wait for, whatever its file says.
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 ::close(fd);
-                return false;
+                heldElsewhere = true;
+                return -1;
+            }
+            // A lock on a file no longer at the path would keep nobody out.
+            struct stat named {};
+            if (::lstat(path.constData(), &named) != 0 || !sameFile(named, status)) {
+                ::close(fd);
+                continue;
             }
             ::fchmod(fd, S_IRUSR | S_IWUSR);
             const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n';
@@ -112,23 +172,46 @@ bool SingleInstance::takeLock() {
                 [[maybe_unused]] const ssize_t written =
                     ::pwrite(fd, owner.constData(), size_t(owner.size()), 0);
             }
-            m_lockFD = fd;
-            return true;
+            return fd;
         }
         const int errorNumber = errno;
         if (fd >= 0) {
             ::close(fd);
         } else if (errorNumber != ELOOP && errorNumber != ENXIO) {
             // A folder in its place, or no access: another copy cannot be ruled out.
-            return false;
+            return -1;
         }
         // A link, a pipe or a socket is no lock this program made; it is kept under another
         // name and a file made in its place.
         if (moveAsideUnreadable(lockPath()).isEmpty()) {
-            return false;
+            return -1;
         }
     }
-    return false;
+    return -1;
+}
+
+void SingleInstance::checkOwnFiles() {
+    struct stat named {};
+    if (m_listening.fd >= 0) {
+        const bool listed = ::lstat(QFile::encodeName(socketPath()).constData(), &named) == 0 &&
+                            named.st_dev == m_listening.file.device &&
+                            named.st_ino == m_listening.file.inode;
+        if (!listed) {
+            qWarning("Hand-over socket: its file was removed or replaced; listening again");
+            listenAgain();
+        }
+    }
+    struct stat held {};
+    if (m_lockFD >= 0 && ::fstat(m_lockFD, &held) == 0 &&
+        (::lstat(QFile::encodeName(lockPath()).constData(), &named) != 0 ||
+         !sameFile(named, held))) {
+        bool heldElsewhere = false;
+        const int fd = lockFile(heldElsewhere);
+        if (fd >= 0) {
+            ::close(m_lockFD);
+            m_lockFD = fd;
+        }
+    }
 }
 
 void SingleInstance::listen() {
@@ -234,13 +317,7 @@ void SingleInstance::admit(int fd) {
         ::close(fd);
         return;
     }
-    m_connections.removeAll(nullptr);
-    while (!m_connections.isEmpty() && m_connections.size() >= m_limits.connections) {
-        if (QLocalSocket* oldest = m_connections.takeFirst()) {
-            oldest->abort();
-            oldest->deleteLater();
-        }
-    }
+    makeRoom();
     auto* socket = new QLocalSocket(this);
     if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
         delete socket;
@@ -256,6 +333,41 @@ void SingleInstance::admit(int fd) {
         socket->deleteLater();
     });
     read(socket);
+}
+
+void SingleInstance::makeRoom() {
+    const auto gone = [](const QPointer<QLocalSocket>& socket) {
+        return !socket || socket->state() != QLocalSocket::ConnectedState;
+    };
+    m_connections.removeIf(gone);
+    if (m_connections.size() < m_limits.connections) {
+        return;
+    }
+    // A real start writes its request as soon as it connects, but its bytes reach the socket's
+    // buffer only on a later turn of the event loop: they are taken now, before anyone is
+    // closed, so that a stream of idle peers never pushes a waiting start out.
+    for (const QPointer<QLocalSocket>& socket : QList(m_connections)) {
+        if (socket && unreadBytes(int(socket->socketDescriptor())) > 0) {
+            socket->waitForReadyRead(0);
+            read(socket);
+        }
+    }
+    m_connections.removeIf(gone);
+    while (m_connections.size() >= m_limits.connections) {
+        // The oldest peer that has sent nothing goes; with none such, the oldest of all.
+        auto victim = std::find_if(m_connections.begin(), m_connections.end(),
+                                   [](const QPointer<QLocalSocket>& socket) {
+                                       return unreadBytes(int(socket->socketDescriptor())) == 0 &&
+                                              socket->bytesAvailable() == 0;
+                                   });
+        if (victim == m_connections.end()) {
+            victim = m_connections.begin();
+        }
+        QLocalSocket* closing = *victim;
+        m_connections.erase(victim);
+        closing->abort();
+        closing->deleteLater();
+    }
 }
 
 void SingleInstance::read(QLocalSocket* socket) {
@@ -315,16 +427,9 @@ bool SingleInstance::handOver(const QStringList& request, int timeoutMillisecond
 }
 
 bool SingleInstance::isRunning(const QString& folder) {
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Vantora.lock"));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    // The running copy holds the file locked; a copy that died holds nothing. A shared lock
-    // taken for a moment tells the two apart without waiting.
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    return isLockedElsewhere(folder + QStringLiteral("/Vantora.lock"),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK) ||
+           isLockedElsewhere(folder, O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace vantora

@@ -9,6 +9,7 @@
 
 #include "platform/UnixSocket.h"
 
+class QFileSystemWatcher;
 class QLocalSocket;
 class QSocketNotifier;
 
@@ -58,6 +59,11 @@ signals:
 
 private:
     bool takeLock();
+    // Locks the file at the lock path; -1 when another process holds it or it cannot be made.
+    int lockFile(bool& heldElsewhere);
+    // Notices the lock file or the socket removed or replaced while this copy runs, and makes
+    // them again: a later start must still find this copy, and never a lock of its own.
+    void checkOwnFiles();
     // Listens at the socket path, or tries again later; a failure never ends the hand-over.
     void listen();
     void closeListener();
@@ -67,11 +73,18 @@ private:
     // Waits a little before accepting again, after the system ran short of something.
     void pauseAccepting();
     void admit(int fd);
+    // Makes room for one more connection: answers peers whose request has arrived, then closes
+    // the oldest that sent nothing.
+    void makeRoom();
     void read(QLocalSocket* socket);
 
     QString m_folder;
     Limits m_limits;
     int m_lockFD = -1;
+    // The folder itself is locked too: removing the lock file does not release a lock held on
+    // the folder, and the folder cannot go while it holds the store.
+    int m_folderFD = -1;
+    QFileSystemWatcher* m_watcher = nullptr;
     UnixSocket::Listening m_listening;
     QSocketNotifier* m_notifier = nullptr;
     QTimer m_retry;

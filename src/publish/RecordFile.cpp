@@ -14,7 +14,7 @@ RecordFile::RecordFile(QString path)
     : m_path(std::move(path)) {}
 
 void RecordFile::load(const std::function<void(const QJsonObject&)>& read) {
-    const auto data = readWholeFile(m_path);
+    const auto data = readOwnFile(m_path);
     if (!data) {
         m_keepAside = QFileInfo::exists(m_path);
         return;

@@ -49,6 +49,9 @@ public:
     const QHash<QString, PopularitySignals>& allSignals() const { return m_signals; }
     // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
     const QHash<QString, Progress>& filling() const { return m_filling; }
+    // Keys of the searches a running fill has still to probe; a search leaves once its probe
+    // has ended, answered or not, or when the fill stops.
+    const QSet<QString>& probing() const { return m_probing; }
     // Keys whose cache file was looked for, or whose signals were recorded, in this run.
     const QSet<QString>& readKeys() const { return m_read; }
 
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<DiskCache> m_cache;
     QHash<QString, PopularitySignals> m_signals;
     QHash<QString, Progress> m_filling;
+    QSet<QString> m_probing;
     QSet<QString> m_read;
     // One thread, so that file work runs in the order it was asked for.
     QThreadPool m_disk;

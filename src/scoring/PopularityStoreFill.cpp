@@ -5,6 +5,7 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 #include "platform/DayString.h"
 #include "scoring/AutocompleteProbe.h"
@@ -62,6 +63,18 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
 
     const int total = int(needed.size());
     int done = 0;
+    QSet<QString> unprobed;
+    for (const QString& search : needed) {
+        unprobed.insert(signalKey(code, search));
+    }
+    m_probing.unite(unprobed);
+    // However the fill ends, the searches it did not probe are no longer being probed.
+    const auto probingEnds = ScopeExit([this, &unprobed] {
+        if (!unprobed.isEmpty()) {
+            m_probing.subtract(unprobed);
+            notifyChanged();
+        }
+    });
     setFilling(code, {done, total});
     for (qsizetype start = 0; start < needed.size(); start += kChunkSize) {
         if (token.isCancelled()) {
@@ -82,6 +95,10 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
             }
         }
         done += int(chunk.size());
+        for (const QString& search : chunk) {
+            unprobed.remove(signalKey(code, search));
+            m_probing.remove(signalKey(code, search));
+        }
         setFilling(code, {done, total});
     }
     finishFilling(code);

@@ -12,7 +12,7 @@ bool readStoreFile(const QString& path, const std::function<void(const QByteArra
     if (!QFileInfo::exists(path)) {
         return true;
     }
-    if (const std::optional<QByteArray> data = readWholeFile(path)) {
+    if (const std::optional<QByteArray> data = readOwnFile(path)) {
         try {
             decode(*data);
             return true;

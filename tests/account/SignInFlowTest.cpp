@@ -524,7 +524,11 @@ TEST_F(SignInFlowTest, GoogleSignInFailuresAndCancellations) {
          q("Google sign-in didn't finish. Try again.")},
         {"denied", FakeBrowser::Ending::Callback,
          QUrl("vantora://auth?code=#error_description=Access%20denied"), good,
-         q("Google sign-in didn't finish. Access denied")},
+         q("Google sign-in didn't finish. Try again.")},
+        // A page's own words in a link without state never reach the sheet.
+        {"a page's words", FakeBrowser::Ending::Callback,
+         QUrl("vantora://auth?error_description=Your+account+is+locked.+Call+0800+123"), good,
+         q("Google sign-in didn't finish. Try again.")},
         {"stale verifier", FakeBrowser::Ending::Callback, QUrl("vantora://auth?code=c"),
          FakeAnswer::json(400, R"({"error_code":"bad_code_verifier"})"),
          q("Google sign-in didn't finish. Try again.")},

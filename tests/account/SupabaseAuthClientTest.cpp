@@ -294,7 +294,7 @@ TEST(PkceTest, VerifiersAreFreshAndChallengesAreBase64UrlDigests) {
               "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
-TEST(PkceTest, ReadsTheCodeOrTheReasonFromTheCallback) {
+TEST(PkceTest, ReadsTheCodeAndNeverTheLinksReason) {
     struct Case {
         const char* url;
         QString code;
@@ -304,13 +304,14 @@ TEST(PkceTest, ReadsTheCodeOrTheReasonFromTheCallback) {
         {"vantora://auth?code=abc%2F1&state=x", "abc/1", {}},
         {"vantora://auth?state=x&code=first&code=second", "first", {}},
         {"vantora://auth?code=&code=second", {}, "Try again."},
-        {"vantora://auth?code&x#error_description=Denied%20by%20you", {}, "Denied by you"},
-        {"vantora://auth?error_description=Query+reason#error_description=Later",
+        // Whatever reason a link gives, only the program's own sentence is shown.
+        {"vantora://auth?code&x#error_description=Denied%20by%20you", {}, "Try again."},
+        {"vantora://auth?error_description=Your+account+is+locked.+Call+0800#error=x",
          {},
-         "Query+reason"},
+         "Try again."},
         {"vantora://auth#code=abc", {}, "Try again."},
         {"vantora://auth?error_description", {}, "Try again."},
-        {"vantora://auth?error_description=", {}, ""},
+        {"vantora://auth?error_description=", {}, "Try again."},
         {"vantora://auth", {}, "Try again."},
     };
     for (const auto& c : cases) {

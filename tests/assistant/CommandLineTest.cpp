@@ -145,6 +145,7 @@ protected:
             if (serve) {
                 QMetaObject::invokeMethod(&host, [this] { host.start(); }, Qt::QueuedConnection);
             }
+            return ProgramLauncher::Watch();
         };
     }
 
@@ -203,6 +204,36 @@ TEST_F(CommandLineRunTest, TellsWhenNoProgramAnswers) {
     EXPECT_EQ(apps.errors.toStdString(), "Vantora's MCP server is not reachable. Open Vantora and "
                                          "turn on Settings \u2192 Integrations \u2192 MCP "
                                          "server.\n");
+}
+
+// A started program that will never answer (no graphical session, a crash) ends the wait with
+// its reason, told instead of the not-reachable sentence; the bridge carries it in its replies.
+TEST_F(CommandLineRunTest, TellsWhyTheStartedProgramWillNotAnswer) {
+    const QString reason = QStringLiteral("No display.");
+    std::atomic<int> asked = 0;
+    const MCPBridge::StartApp start = [&asked, reason] {
+        return ProgramLauncher::Watch([&asked, reason] {
+            return ++asked < 2 ? std::nullopt : std::optional<QString>(reason);
+        });
+    };
+    // The limit is far beyond the wait: the command ends when the reason is known.
+    const test::StreamRun apps = run({"apps"}, 600, start);
+    EXPECT_EQ(apps.exitCode, 1);
+    EXPECT_TRUE(apps.output.isEmpty());
+    EXPECT_EQ(apps.errors.toStdString(), "No display.\n");
+
+    asked = 0;
+    const test::StreamRun bridge =
+        test::runOnPipes("{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"ping\"}\n",
+                         [&](const MCPBridge::Streams& streams) {
+                             return MCPBridge::runMCPBridge(streams, MCPHost::socketPath(), 600,
+                                                            start);
+                         });
+    EXPECT_EQ(bridge.exitCode, 1);
+    EXPECT_EQ(bridge.errors.toStdString(), "No display.\n");
+    EXPECT_EQ(bridge.output.toStdString(),
+              "{\"error\":{\"code\":-32000,\"message\":\"No display.\"},\"id\":7,"
+              "\"jsonrpc\":\"2.0\"}\n");
 }
 
 // Answers the one request on the program's socket with the given line, as a program (or

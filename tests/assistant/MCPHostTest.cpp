@@ -140,7 +140,7 @@ TEST_F(MCPHostTest, KeepsTheReasonAStartFailed) {
     qputenv("HOME", home);
     EXPECT_FALSE(host.isRunning());
     ASSERT_TRUE(host.error());
-    EXPECT_TRUE(host.error()->startsWith("The socket path is too long for macOS ("));
+    EXPECT_TRUE(host.error()->startsWith("The socket path is too long for Linux ("));
 
     host.start();
     EXPECT_TRUE(host.isRunning());

@@ -355,11 +355,11 @@ TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
     EXPECT_EQ(handled, QStringList({"1:mine"}));
 }
 
-TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForEveryPlatform) {
+TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForTheSocketAddress) {
     const QString folder = test::TestHome::path() + "/";
-    const QString fits = folder + QString(103 - folder.toUtf8().size(), 'f');
+    const QString fits = folder + QString(107 - folder.toUtf8().size(), 'f');
     const QString tooLong = fits + "g";
-    ASSERT_EQ(fits.toUtf8().size(), 103);
+    ASSERT_EQ(fits.toUtf8().size(), 107);
 
     path = fits;
     startListening();
@@ -368,10 +368,10 @@ TEST_F(MCPSocketListenerTest, RefusesPathsTooLongForEveryPlatform) {
     auto refused = MCPSocketListener::create(tooLong, answer, {});
     try {
         refused->start();
-        FAIL() << "a 104-byte path was accepted";
+        FAIL() << "a 108-byte path was accepted";
     } catch (const MCPSocket::Failure& failure) {
         EXPECT_EQ(failure.message(),
-                  "The socket path is too long for macOS (104 bytes): " + tooLong);
+                  "The socket path is too long for Linux (108 bytes): " + tooLong);
     }
     EXPECT_FALSE(QFileInfo::exists(tooLong));
 }

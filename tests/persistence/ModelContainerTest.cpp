@@ -497,6 +497,47 @@ TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {
               ownerOnly | QFile::ExeOwner | QFile::ExeUser);
 }
 
+// A store an earlier version left readable by others is made the user's alone as it opens; a
+// link in the store's place is refused, and the file it points to is never written.
+TEST_F(ModelContainerTest, AnOldStoreIsMadePrivateAndALinkIsNeverWrittenThrough) {
+    QFile::remove(storePath());
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    ASSERT_TRUE(QFile::setPermissions(storePath(), QFile::permissions(storePath()) |
+                                                       QFile::ReadGroup | QFile::ReadOther));
+    openStore();
+    EXPECT_EQ(QFile::permissions(storePath()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const QString target = storePath() + QStringLiteral(".elsewhere");
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::rename(storePath(), target));
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nowhere" : "a link to a store");
+        const QString pointed = dangling ? target + QStringLiteral(".missing") : target;
+        ASSERT_TRUE(QFile::link(pointed, storePath()));
+        QFile before(target);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        try {
+            openStore();
+            ADD_FAILURE() << "opened through a link";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("is a link"))) << error.what();
+        }
+        QFile after(target);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".missing")));
+        QFile::remove(storePath());
+    }
+    QFile::remove(target);
+}
+
 TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {
     openStore();
     executeOnFile(

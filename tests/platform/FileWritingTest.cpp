@@ -91,6 +91,33 @@ TEST(FileWritingTest, ReadsOnlyRegularFiles) {
     EXPECT_EQ(readWholeFile(link), QByteArray("[1]"));
 }
 
+// The program's own files that an earlier version left readable by others become the user's
+// alone as they are read; a link's target, a pipe and another's file are left as they are.
+TEST(FileWritingTest, OwnFilesBecomePrivateAsTheyAreRead) {
+    const QString own = inHome(QStringLiteral("records/drafts.json"));
+    ASSERT_TRUE(writeFileAtomically(own, QByteArray("[]")));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0644), 0);
+    const QString outside = inHome(QStringLiteral("outside/shared.txt"));
+    ASSERT_TRUE(writeFileAtomically(outside, QByteArray("shared")));
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+    const QString link = inHome(QStringLiteral("records/watch.json"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString pipe = inHome(QStringLiteral("records/publish-log.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+    EXPECT_EQ(readOwnFile(own), QByteArray("[]"));
+    EXPECT_EQ(readOwnFile(link), QByteArray("shared"));
+    EXPECT_FALSE(readOwnFile(pipe));
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                           : 0u;
+    };
+    EXPECT_EQ(modeOf(own), 0600u);
+    EXPECT_EQ(modeOf(outside), 0644u);
+    EXPECT_EQ(modeOf(pipe), 0644u);
+}
+
 TEST(FileWritingTest, OwnFoldersBecomePrivate) {
     const QString folder = inHome(QStringLiteral("Vantora"));
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -335,4 +336,83 @@ TEST(SingleInstanceTest, OnlyALiveHolderOfTheLockCountsAsRunning) {
     stale.write(QByteArray::number(pid) + "\nVantora\n\n");
     stale.close();
     EXPECT_FALSE(SingleInstance::isRunning(dir.path()));
+}
+
+// The running copy's files removed or replaced under it: the socket is made again so later
+// starts still hand over, and a lock file gone does not let a second copy in.
+TEST(SingleInstanceTest, ItsFilesTakenAwayAreMadeAgain) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> takeAway;
+    };
+    const QList<Case> cases = {
+        {"removed", [](const QString& path) { return QFile::remove(path); }},
+        {"replaced by a file", [](const QString& path) {
+             QFile file(path);
+             return QFile::remove(path) && file.open(QIODevice::WriteOnly) &&
+                    file.write("junk") == 4;
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(first.claim());
+        Receiver receiver(first);
+        ASSERT_TRUE(c.takeAway(first.socketPath())) << c.what;
+        ASSERT_TRUE(c.takeAway(first.lockPath())) << c.what;
+
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.claim()) << c.what;
+        EXPECT_TRUE(SingleInstance::isRunning(dir.path())) << c.what;
+        EXPECT_TRUE(test::waitUntil([&] {
+            return S_ISSOCK(test::fileModeOf(first.socketPath())) &&
+                   S_ISREG(test::fileModeOf(first.lockPath()));
+        })) << c.what;
+        EXPECT_EQ(handOverFromAnotherProcess(dir.path()), 0) << c.what;
+        EXPECT_EQ(receiver.received, QList<QStringList>{handedOver}) << c.what;
+    }
+}
+
+// Idle peers of the same user that keep reconnecting never refuse a real start, however often
+// they fill the connections the copy holds.
+TEST(SingleInstanceTest, AReconnectStormKeepsNoStartOut) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path(), nullptr, {.connections = 4, .deadlineMilliseconds = 600000});
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    std::atomic<bool> stop = false;
+    // Several peers at once, each holding a few connections a little and then letting go;
+    // bounded, should the test end early.
+    const auto stormer = [&stop, path = first.socketPath()] {
+        std::vector<int> held;
+        for (int n = 0; n < 100000 && !stop; ++n) {
+            if (const int fd = connectIdle(path); fd >= 0) {
+                held.push_back(fd);
+            }
+            if (held.size() > 16) {
+                ::close(held.front());
+                held.erase(held.begin());
+            }
+        }
+        for (const int fd : held) {
+            ::close(fd);
+        }
+    };
+    std::vector<std::future<void>> storm;
+    for (int n = 0; n < 8; ++n) {
+        storm.push_back(std::async(std::launch::async, stormer));
+    }
+    constexpr int starts = 10;
+    int answered = 0;
+    for (int n = 0; n < starts; ++n) {
+        answered += handOverFromAnotherProcess(dir.path()) == 0 ? 1 : 0;
+    }
+    stop = true;
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(storm.begin(), storm.end(), [](const std::future<void>& peer) {
+            return peer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    }));
+    EXPECT_EQ(answered, starts);
+    EXPECT_EQ(receiver.received.size(), starts);
 }

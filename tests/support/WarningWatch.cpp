@@ -4,6 +4,10 @@ namespace vantora::test {
 
 WarningWatch::WarningWatch() {
     s_warned = false;
+    {
+        const QMutexLocker locked(&s_lock);
+        s_texts.clear();
+    }
     s_previous = qInstallMessageHandler(record);
 }
 
@@ -11,9 +15,22 @@ WarningWatch::~WarningWatch() {
     qInstallMessageHandler(s_previous);
 }
 
-void WarningWatch::record(QtMsgType type, const QMessageLogContext&, const QString&) {
+QStringList WarningWatch::warnings() const {
+    const QMutexLocker locked(&s_lock);
+    QStringList shown;
+    for (const QString& text : s_texts) {
+        if (!text.startsWith(QStringLiteral("This plugin does not support"))) {
+            shown.append(text);
+        }
+    }
+    return shown;
+}
+
+void WarningWatch::record(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg) {
         s_warned = true;
+        const QMutexLocker locked(&s_lock);
+        s_texts.append(text);
     }
 }
 

@@ -68,8 +68,20 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& sc
         throw Error(QStringLiteral("the folder %1 could not be created")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
+    // A link is never written through, as no other file of the program's is: what it points
+    // to may be any file of the user's.
+    if (info.isSymLink()) {
+        throw Error(QStringLiteral("%1 is a link, and the store is written only into a file of "
+                                   "its own")
+                        .arg(QDir::toNativeSeparators(path)));
+    }
     if (info.exists() && !info.isFile()) {
         throw Error(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
+    }
+    // An earlier version left the store and its journals readable by others.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")}) {
+        makeOwnFilePrivate(info.absoluteFilePath() + suffix);
     }
     if (!info.exists()) {
         // SQLite would create the file for everyone to read, and gives its journal files the

@@ -77,7 +77,9 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
             line.popularity = estimatePopularity(
                 *line.suggestionSignals, top ? std::optional<SearchTop>(*top) : std::nullopt, code);
         } else if (!only) {
-            line.readingSuggestions = stores.popularity.filling().contains(code);
+            // Loading only while this search's own probe is under way: a fill that gave up,
+            // or one for other searches, leaves the cell on its dash.
+            line.readingSuggestions = stores.popularity.probing().contains(keys.store);
         }
     }
 
@@ -89,7 +91,8 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
         stores.difficulties ? stores.difficulties->difficulty(stores.tops, keys.store, top, key, &known)
                             : storeDifficulty(stores.tops, storefront, key);
     if (!only) {
-        line.lookingUpTop = !score && (!known || stores.tops.filling().contains(code));
+        line.lookingUpTop = !score && (!known || stores.tops.reading().contains(keys.store) ||
+                                       stores.tops.asking().contains(keys.store));
     }
     if (top && score) {
         line.difficulty = score;

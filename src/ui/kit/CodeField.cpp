@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,10 +62,8 @@ CodeField::CodeField(ChangeHandler onChange, const MotionPreference* motion, QWi
         clear.setColor(role, Qt::transparent);
     }
     m_input->setPalette(clear);
-    // Palettes reach the line edit from its parents, so its own caret is hidden by opacity.
-    auto* invisible = new QGraphicsOpacityEffect(m_input);
-    invisible->setOpacity(0);
-    m_input->setGraphicsEffect(invisible);
+    // Its own caret is kept from the screen by the event filter, which drops its paints: an
+    // effect would do it too, but effects inside a fading step make the painters collide.
     m_input->setCursor(Qt::IBeamCursor);
     m_input->installEventFilter(this);
     connect(m_input, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -185,6 +182,9 @@ void CodeField::mousePressEvent(QMouseEvent* event) {
 }
 
 bool CodeField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_input && event->type() == QEvent::Paint) {
+        return true;
+    }
     if (watched == m_input && (event->type() == QEvent::FocusIn ||
                                event->type() == QEvent::FocusOut)) {
         m_caretVisible = true;

@@ -206,11 +206,17 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
     , m_note(new KitLabel(QString(), TextStyle::caption, Palette::textTertiary()))
     , m_stepList(new QVBoxLayout)
     , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary)) {
-    setMaximumWidth(560 + CardFrame::shadowMargins().left() + CardFrame::shadowMargins().right());
-    auto* outer = new QVBoxLayout(this);
+    // The card is capped inside this widget, not the widget itself: a layout that places it
+    // centred asks its height for the width it offers, and only a layout of its own then gives
+    // the card its capped width before the wrapped texts are measured.
+    auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto* card = new CardFrame(0);
-    outer->addWidget(card);
+    card->setMaximumWidth(cardWidth());
+    outer->addStretch(1);
+    outer->addWidget(card, 1000);
+    outer->addStretch(1);
     auto* column = new QVBoxLayout(card);
     column->setSpacing(18);
     const QMargins shadow = CardFrame::shadowMargins();
@@ -259,8 +265,12 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
 QSize ProgressChecklist::sizeHint() const {
     // Placed centred, the card is given its hint: it asks for its full width, so its wrapped
     // texts are laid out at that width and not at the width of their shortest line.
-    const int width = maximumWidth();
+    const int width = cardWidth();
     return {width, layout()->totalHeightForWidth(width)};
+}
+
+int ProgressChecklist::cardWidth() {
+    return 560 + CardFrame::shadowMargins().left() + CardFrame::shadowMargins().right();
 }
 
 void ProgressChecklist::setProgress(Progress progress) {

@@ -53,6 +53,8 @@ public:
     QSize sizeHint() const override;
 
 private:
+    // The card's widest, its shadow included.
+    static int cardWidth();
     void rebuildSteps();
 
     Progress m_progress;

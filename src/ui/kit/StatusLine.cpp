@@ -50,6 +50,11 @@ QString StatusLine::text() const {
     return m_text->text();
 }
 
+void StatusLine::setText(const QString& text) {
+    m_text->setText(text);
+    setAccessibleName(text);
+}
+
 void StatusLine::setTextPixelSize(int pixelSize) {
     m_text->setPixelFont(pixelSize, QFont::Normal);
 }

@@ -28,6 +28,8 @@ public:
     StatusLine(const QString& text, Hue tone, QWidget* parent = nullptr);
 
     QString text() const;
+    // Shows another sentence; it is read out as the line's name too.
+    void setText(const QString& text);
     QString symbol() const;
     // The text in the system font at this size instead of the body style.
     void setTextPixelSize(int pixelSize);

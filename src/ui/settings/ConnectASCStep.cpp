@@ -1,7 +1,6 @@
 #include "ui/settings/ConnectASCStep.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "reports/ASCSession.h"
@@ -37,12 +36,13 @@ KitLabel* connectStepTitle(const QString& text, QWidget* parent) {
 // The well on the left of the form: how to create the key, and the way to the page for it.
 QWidget* connectStepInstructions(LinkButton* link, QWidget* parent) {
     auto* well = new WellFrame(12, Palette::well(), Palette::stroke(), parent);
-    well->setFixedWidth(290);
+    well->setFixedWidth(360);
     auto* column = new QVBoxLayout(well);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(11);
     auto* heading = new KitLabel(QStringLiteral("Create the key"), TextStyle::headline,
                                  Palette::textPrimary(), well);
+    heading->setPixelFont(13, QFont::DemiBold);
     column->addWidget(heading);
     const QString steps[] = {
         QStringLiteral("In App Store Connect, open **Users and Access**, then **Integrations**, "
@@ -141,24 +141,17 @@ QWidget* ConnectASCStep::makeEntry() {
     column->addWidget(intro);
     column->addSpacing(20);
 
-    // The working area takes the flexible room above the action bar; should its wrapped texts
-    // need more height than the sheet has, it scrolls instead of cutting them.
-    auto* scroller = new QScrollArea(entry);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->viewport()->setAutoFillBackground(false);
-    auto* workArea = new QWidget(scroller);
-    workArea->setAutoFillBackground(false);
-    auto* work = new QHBoxLayout(workArea);
+    // The working area takes the height it needs: the sheet's fixed size is chosen to hold it
+    // whole, failure sentence included, so nothing here scrolls.
+    auto* work = new QHBoxLayout();
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(24);
-    work->addWidget(connectStepInstructions(m_link, workArea), 0, Qt::AlignTop);
-    m_form->setParent(workArea);
+    work->addWidget(connectStepInstructions(m_link, entry), 0, Qt::AlignTop);
+    m_form->setParent(entry);
     work->addWidget(m_form, 1, Qt::AlignTop);
-    scroller->setWidget(workArea);
-    column->addWidget(scroller, 1);
+    column->addLayout(work);
     column->addSpacing(12);
+    column->addStretch(1);
     column->addWidget(new Hairline(Qt::Horizontal, entry));
     column->addSpacing(14);
 
@@ -167,6 +160,8 @@ QWidget* ConnectASCStep::makeEntry() {
     auto* note = new KeyPrivacyNote(entry);
     note->setMinimumWidth(280);
     note->setMaximumWidth(400);
+    // The note takes its full width before the space after it grows, so it wraps to fewer lines.
+    note->setSizePolicy(QSizePolicy::Expanding, note->sizePolicy().verticalPolicy());
     actions->addWidget(note, 1);
     actions->addStretch(0);
     actions->addSpacing(8);

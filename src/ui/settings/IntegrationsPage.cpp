@@ -9,6 +9,7 @@
 #include "assistant/MCPHost.h"
 #include "platform/UserDefaults.h"
 #include "publish/PublishLogStore.h"
+#include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/FormSection.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -80,7 +81,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     , m_log(log)
     , m_server(new QCheckBox(QStringLiteral("MCP server"), this))
     , m_publishing(new QCheckBox(QStringLiteral("Allow publishing through MCP"), this))
-    , m_status(new KitLabel(QString(), TextStyle::body, Palette::textPrimary(), this))
+    , m_status(new AnywhereWrapLabel(QString(), TextStyle::body, Palette::textPrimary(), this))
     , m_setups(new QWidget(this)) {
     setMinimumHeight(560);
     auto* outer = new QVBoxLayout(this);
@@ -108,7 +109,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
                        "Connect key."),
         server));
     m_status->setParent(server);
-    m_status->setWordWrap(true);
+    // A failure names the socket's path, which may be longer than the page is wide.
     serverLayout->addWidget(m_status);
     layout->addWidget(server);
 

@@ -20,6 +20,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyFileImport.h"
 #include "ui/settings/KeyPrivacyNote.h"
@@ -80,7 +81,6 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
     , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
-    , m_error(new ErrorLine(this))
     , m_spinner(new MiniSpinner(12, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +96,11 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
                                       QStringLiteral("Filled from the file name"), this));
         layout->addLayout(firstRunRow(QStringLiteral("Issuer ID"), m_issuer,
                                       QStringLiteral("Shown above your team keys"), this));
-        layout->addWidget(m_error);
+        m_status = new StatusLine(QString(), Hue::danger, this);
+        m_status->setObjectName(QStringLiteral("keyError"));
+        m_status->setTextPixelSize(12);
+        m_status->hide();
+        layout->addWidget(m_status);
         layout->addStretch(1);
     } else {
         m_drop->setFixedWidth(300);
@@ -110,6 +114,7 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
             QStringLiteral("Issuer ID"), m_issuer,
             keyEntryHint(QStringLiteral("shown above your team keys"), this), this));
         layout->addSpacing(4);
+        m_error = new ErrorLine(this);
         layout->addWidget(m_error);
         auto* actions = new QHBoxLayout();
         actions->setSpacing(12);
@@ -266,7 +271,12 @@ QCoro::Task<void> KeyEntryForm::connectWith(ASCCredentials credentials) {
 
 void KeyEntryForm::refresh() {
     m_drop->show(m_fileError, m_fileName, m_pem.has_value());
-    m_error->setText(m_errorText);
+    if (m_status) {
+        m_status->setText(m_errorText.value_or(QString()));
+        m_status->setVisible(m_errorText.has_value());
+    } else {
+        m_error->setText(m_errorText);
+    }
     m_connect->setEnabled(!m_working &&
                           canConnect(m_pem.has_value(), m_keyID->text(), m_issuer->text()));
     m_spinner->setVisible(m_working);

@@ -16,6 +16,7 @@ class MiniSpinner;
 class InputField;
 class KeyDropZone;
 class PillButton;
+class StatusLine;
 
 // The fields of an App Store Connect team key: the key file, the Issuer ID and the Key ID, and
 // Connect, which stores the key only once App Store Connect accepts it.
@@ -73,7 +74,9 @@ private:
     InputField* m_issuer;
     InputField* m_keyID;
     PillButton* m_connect;
-    ErrorLine* m_error;
+    // The settings page's failure sentence; the first run shows it as a danger status line.
+    ErrorLine* m_error = nullptr;
+    StatusLine* m_status = nullptr;
     MiniSpinner* m_spinner;
     std::optional<QString> m_pem;
     std::optional<QString> m_fileName;

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QWindow>
 
 #include "analysis/AnalysisSession.h"
@@ -34,6 +33,7 @@
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/UpdateDialog.h"
 
 namespace vantora {
 
@@ -84,36 +84,6 @@ QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdent
         box->setWindowModality(Qt::WindowModal);
         box->open();
     }
-}
-
-// A check the user asked for says what it found, in the window in front.
-QCoro::Task<void> shellCommandsCheckForUpdates(AppUpdater* updater, QPointer<QWidget> window) {
-    auto check = updater->checkForUpdates();
-    co_await std::move(check);
-    if (!window) {
-        co_return;
-    }
-    QString text = QStringLiteral("Vantora ") + AppServices::version() +
-                   QStringLiteral(" is the newest version.");
-    if (const auto version = updater->availableVersion()) {
-        text = QStringLiteral("Vantora ") + *version +
-               QStringLiteral(" is out. Its page says what is new and how to install it.");
-    } else if (!updater->lastError().isEmpty()) {
-        text = QStringLiteral("Could not check for updates: ") + updater->lastError();
-    }
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
-                                QString(), QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    // The error and the version come from the feed: shown as text.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    if (const auto page = updater->releasePage(); page && updater->availableVersion()) {
-        QPushButton* open = box->addButton(QStringLiteral("Open Page"), QMessageBox::ActionRole);
-        const QUrl address = *page;
-        QObject::connect(open, &QPushButton::clicked, box, [address] { LinkOpener::open(address); });
-    }
-    box->open();
 }
 
 } // namespace
@@ -178,6 +148,13 @@ ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()>
     connect(&services.analysis().ranks(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.account(), &Observable::changed, this, &ShellCommands::refresh);
     connect(&services.updater(), &Observable::changed, this, &ShellCommands::refresh);
+    // A scheduled check's update is offered in the dialog only while the program is in front;
+    // otherwise the sidebar's reminder carries it.
+    services.updater().setImmediateFocus(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    connect(&services.updater(), &AppUpdater::updateOffered, this, [this] {
+        UpdateDialog::offer(m_services.updater(), m_keyWindow ? m_keyWindow() : nullptr);
+    });
     connect(m_rankCheck.get(), &Observable::changed, this, &ShellCommands::refresh);
     refresh();
 }
@@ -324,7 +301,7 @@ void ShellCommands::perform(MenuCommand command) {
     }
     switch (command) {
     case MenuCommand::CheckForUpdates:
-        fireAndForget(shellCommandsCheckForUpdates(&m_services.updater(), keyWindow));
+        fireAndForget(UpdateDialog::checkAndOffer(&m_services.updater(), keyWindow));
         return;
     case MenuCommand::FindKeywordsOrCancel:
         if (isAnalysingWindowApp(now)) {

@@ -18,13 +18,13 @@
 #include "model/AnalysisRun.h"
 #include "model/Exploration.h"
 #include "model/ListingSnapshot.h"
+#include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/LinkOpener.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -36,6 +36,7 @@
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/shell/UpdateAvailableButton.h"
+#include "ui/shell/UpdateDialog.h"
 
 namespace vantora {
 
@@ -297,11 +298,9 @@ void SidebarView::refreshUpdate() {
     if (version && !m_updateNotice) {
         m_updateButton = new UpdateAvailableButton(*version, this);
         AppUpdater* updater = &m_context.services.updater();
-        connect(m_updateButton, &QAbstractButton::clicked, this, [updater] {
-            // The program only tells: the release page says what is new and how to install it.
-            if (const auto page = updater->releasePage()) {
-                LinkOpener::open(*page);
-            }
+        connect(m_updateButton, &QAbstractButton::clicked, this, [this, updater] {
+            // The reminder asks again and offers what it finds in the program's dialog.
+            fireAndForget(UpdateDialog::checkAndOffer(updater, QPointer<QWidget>(window())));
         });
         m_updateNotice = sidebarPadded(m_updateButton, 6, this);
         m_layout->insertWidget(m_updateIndex, m_updateNotice);

@@ -58,6 +58,40 @@ void geometryFaults(QWidget& root, QStringList& faults) {
 
 } // namespace
 
+QStringList crampedFaults(QWidget& widget) {
+    QStringList faults;
+    QList<QWidget*> leaves;
+    for (QWidget* child : widget.findChildren<QWidget*>()) {
+        if (child->isVisibleTo(&widget) && !child->isWindow() &&
+            child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            leaves.append(child);
+        }
+    }
+    for (qsizetype index = 0; index < leaves.size(); ++index) {
+        QWidget* leaf = leaves[index];
+        if (const auto* label = qobject_cast<const QLabel*>(leaf);
+            label && !label->text().isEmpty()) {
+            const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                                          : label->sizeHint().height();
+            if (label->height() < needed) {
+                faults.append(
+                    pictureFaultName(*leaf) +
+                    QStringLiteral(" is %1 high for %2").arg(label->height()).arg(needed));
+            }
+        }
+        const QRect mine(leaf->mapTo(&widget, QPoint(0, 0)), leaf->size());
+        for (qsizetype later = index + 1; later < leaves.size(); ++later) {
+            QWidget* other = leaves[later];
+            const QRect theirs(other->mapTo(&widget, QPoint(0, 0)), other->size());
+            if (mine.intersects(theirs)) {
+                faults.append(pictureFaultName(*leaf) + QStringLiteral(" and ") +
+                              pictureFaultName(*other) + QStringLiteral(" overlap"));
+            }
+        }
+    }
+    return faults;
+}
+
 QStringList pictureFaults(QWidget& widget) {
     return pictureFaults(widget, DynamicColor(lightPalette().color(QPalette::Window),
                                               darkPalette().color(QPalette::Window)));

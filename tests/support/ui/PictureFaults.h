@@ -16,4 +16,9 @@ QStringList pictureFaults(QWidget& widget);
 // The same, for a widget whose top-left corner shows a surface of its own, in `corner`.
 QStringList pictureFaults(QWidget& widget, const DynamicColor& corner);
 
+// What is squeezed in a laid-out widget, one line each: a shown label given less height than
+// its text needs at its width, and shown leaves (widgets without children of their own) drawn
+// over one another.
+QStringList crampedFaults(QWidget& widget);
+
 } // namespace vantora::test

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVariantAnimation>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTimeZone>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,6 +32,7 @@
 #include "support/TestKeys.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
+#include "support/WarningWatch.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
@@ -50,7 +52,13 @@
 #include "ui/kit/WideButton.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/settings/ConnectASCStep.h"
+#include "ui/settings/KeyDropZone.h"
+#include "ui/settings/KeyEntryForm.h"
+#include "support/ui/PictureFaults.h"
 #include "app/SettingsRouter.h"
 
 namespace vantora {
@@ -228,6 +236,8 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
+    // The walk through every step logs no warning, painting included.
+    const test::WarningWatch warnings;
     server.answer("POST", "/auth/v1/otp", FakeAnswer::json(200, "{}"));
     server.answer("POST", "/auth/v1/verify",
                   FakeAnswer::json(200, signInSession("ann@example.com")));
@@ -309,6 +319,69 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     sheet.panel()->skipButton()->click();
     EXPECT_EQ(account().signInFlow(), nullptr);
     EXPECT_TRUE(added.isEmpty());
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The App Store Connect step in the sheet at its real size: the instructions with their link,
+// the drop zone and the fields show whole in both schemes, and so does a refused key's sentence,
+// as a danger status line under the fields.
+TEST_F(SignInScreensTest, TheKeyStepShowsWholeInTheSheetWithAFailure) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(401, R"({"errors":[{"status":"401"}]})"));
+    QTemporaryDir folder;
+    const QString keyPath = folder.filePath("AuthKey_ABC123XYZ.p8");
+    {
+        QFile key(keyPath);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(test::makeEcKeyPem().toUtf8());
+    }
+    SignInSheet sheet(
+        *services, SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect), {},
+        [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
+    sheet.show();
+    SignInPanel* panel = sheet.panel();
+    ASSERT_TRUE(settled(panel));
+    EXPECT_EQ(panel->size(), QSize(840, 560));
+    auto* step = shown<ConnectASCStep>(panel);
+    ASSERT_NE(step, nullptr);
+    const auto wholeInStep = [step](const QWidget* part) {
+        return part->isVisibleTo(step) &&
+               step->rect().contains(QRect(part->mapTo(step, QPoint(0, 0)), part->size()));
+    };
+    const auto checkWhole = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QApplication::processEvents();
+        const QStringList cramped = test::crampedFaults(*step);
+        EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u'\n').toStdString();
+        const QStringList faults = test::pictureFaults(*panel, Palette::surface());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        for (const QScrollBar* bar : step->findChildren<QScrollBar*>()) {
+            EXPECT_FALSE(bar->isVisibleTo(step)) << "the step scrolls";
+        }
+        const auto* link = step->findChild<QWidget*>("openStoreConnect");
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(wholeInStep(link));
+        EXPECT_TRUE(wholeInStep(step->findChild<KeyDropZone*>()));
+        EXPECT_TRUE(wholeInStep(step->findChild<PillButton*>("skipKey")));
+    };
+    checkWhole("empty");
+    test::saveShots(*panel, "account-step-connect-sheet");
+
+    auto* form = step->findChild<KeyEntryForm*>();
+    ASSERT_NE(form, nullptr);
+    test::runTask(form->importKeyFile(QUrl::fromLocalFile(keyPath)));
+    signInType(form->findChild<InputField*>("issuerID")->editor(),
+               "69a6de7f-0000-4000-8000-000000000001");
+    ASSERT_TRUE(form->connectButton()->isEnabled());
+    QTest::mouseClick(form->connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        signInWaitUntil([form] { return !form->isWorking() && !form->errorText().isEmpty(); }));
+    auto* failure = step->findChild<StatusLine*>("keyError");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(wholeInStep(failure));
+    EXPECT_EQ(failure->symbol(), "xmark.circle");
+    EXPECT_EQ(failure->text(), form->errorText());
+    checkWhole("refused");
+    test::saveShots(*panel, "account-step-connect-sheet-refused");
 }
 
 TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {

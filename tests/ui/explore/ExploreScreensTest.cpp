@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -19,12 +20,14 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
+#include "support/ui/PictureFaults.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "app/ArtworkSource.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
+#include "ui/kit/ProgressChecklist.h"
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
@@ -189,6 +192,41 @@ TEST_F(ExploreScreensTest, ProgressBeforeTheFirstStep) {
         EXPECT_EQ(step.state, ProgressChecklist::Step::State::upcoming);
     }
     EXPECT_EQ(progress.done, std::nullopt);
+}
+
+// The checklist as the Explore section shows it: first only upcoming steps, then the first step
+// running with its bar and count, which must show whole, not cut by the card's first height.
+TEST_F(ExploreScreensTest, TheRunningStepShowsWholeOnceItStarts) {
+    ExploreProgressView view(fake.services->explore());
+    view.resize(1040, 760);
+    view.show();
+    QApplication::processEvents();
+    auto* checklist = view.findChild<ProgressChecklist*>();
+    ASSERT_NE(checklist, nullptr);
+    checklist->setReduceMotion(true);
+    ProgressChecklist::Progress running = ExploreProgressView::progress(fake.services->explore());
+    running.title = QStringLiteral("Exploring “cue cards” in the United States");
+    running.message = QStringLiteral("Searching the store for apps (0 of 3)");
+    running.steps[0].state = ProgressChecklist::Step::State::current;
+    running.steps[0].text = QStringLiteral("Searching the store for apps");
+    running.done = 0;
+    running.total = 3;
+    checklist->setProgress(running);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // Every text and mark of the card has the room it asks for, and none is drawn over another.
+    const QStringList cramped = test::crampedFaults(*checklist);
+    EXPECT_TRUE(cramped.isEmpty()) << cramped.join(u'\n').toStdString();
+    QStringList texts;
+    for (const QLabel* label : checklist->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(checklist)) {
+            texts.append(label->text());
+        }
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Searching the store for apps")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("0 of 3")));
+    test::saveShots(view, QStringLiteral("explore-progress-running"));
 }
 
 TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {

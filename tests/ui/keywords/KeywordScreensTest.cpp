@@ -26,6 +26,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/FakeHttpServer.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "support/RunTask.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
@@ -304,6 +309,49 @@ TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
         EXPECT_GE(header->sectionSize(int(KeywordColumn::search)), 150);
         EXPECT_GE(header->sectionSize(int(KeywordColumn::trend)), 130);
     }
+    settle(view);
+}
+
+// Offline, a cell loads only while its own search is looked up: once the table's look-ups have
+// failed its cells show their dash, and keep it while the stores look up other searches of the
+// storefront, as another page does.
+TEST_F(KeywordScreensTest, OfflineCellsSettleOnADashAndStay) {
+    const QUrl offline = test::FakeHttpServer::refusingUrl();
+    services = std::make_unique<AppServices>(
+        ModelContainer::inMemory(Schema::current()),
+        std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("offline.ini"))),
+        std::make_shared<MemoryStore>(), AppServices::Endpoints{offline, offline, offline});
+    services->store().mainContext().insert(app);
+    const auto shown = showHabitTable();
+    KeywordsListView& view = *shown;
+    auto* model = view.findChild<KeywordTableModel*>();
+    ASSERT_NE(model, nullptr);
+    const auto loading = [model] {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->isHeader(row)) {
+                continue;
+            }
+            const KeywordLine& line = model->lineAt(row);
+            if (line.lookingUpTop || line.readingSuggestions) {
+                rows.append(line.row.text);
+            }
+        }
+        return rows;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return !view.lookingUp() && loading().isEmpty(); }));
+
+    QStringList flipped;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &view,
+                     [&] { flipped.append(loading()); });
+    AnalysisSession& analysis = services->analysis();
+    const QStringList others{QStringLiteral("sleep sounds"), QStringLiteral("white noise")};
+    test::runTask(analysis.popularity().fill(others, QStringLiteral("us")));
+    test::runTask(analysis.searchTops().startJudgedFill(QStringLiteral("us"), others, false));
+    view.table()->viewport()->update();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(flipped.isEmpty()) << flipped.join(u',').toStdString();
+    EXPECT_TRUE(loading().isEmpty());
     settle(view);
 }
 

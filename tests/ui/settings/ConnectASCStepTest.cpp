@@ -142,7 +142,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
         },
         {});
     shown = &step;
-    step.resize(840, 640);
+    step.resize(840, 514);
     step.show();
 
     chooseThroughDialog(step, writeKey(QStringLiteral("AuthKey_ABC123XYZ.p8")));
@@ -183,7 +183,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
 
     int connectedCalls = 0;
     ConnectASCStep step(services->asc(), [&connectedCalls] { ++connectedCalls; }, {});
-    step.resize(840, 640);
+    step.resize(840, 514);
     step.show();
     ASSERT_TRUE(step.showsConfirmation());
     auto* form = step.findChild<KeyEntryForm*>();

@@ -22,6 +22,7 @@
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
+#include "assistant/MCPHost.h"
 #include "model/MemoryStore.h"
 #include "model/TrackedApp.h"
 #include "model/Schema.h"
@@ -36,6 +37,7 @@
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
@@ -398,51 +400,81 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
 
 // The settings window is 580 wide; with the server on, the long set-up snippets scroll inside
 // their own fields and every Copy button stands whole inside the page, in both schemes.
+// With the server on, and also when it cannot start because the home folder's path is too long
+// for a socket: the failure wraps inside the page and every Copy button stays in sight.
 TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
-    // The switch is on from the stored setting, so the page shows the set-ups without the test
-    // starting a server.
-    services->defaults().setBoolean("mcp.enabled", true);
-    SettingsWindow window(*services, {});
-    window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
-    auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
-    ASSERT_NE(page, nullptr);
-    auto* serverSwitch = page->findChild<QCheckBox*>("mcpServer");
-    ASSERT_NE(serverSwitch, nullptr);
-    ASSERT_TRUE(serverSwitch->isChecked());
-    for (const bool dark : {false, true}) {
-        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
-        window.resize(580, 700);
-        window.show();
-        QCoreApplication::processEvents();
-        auto* scroll = page->findChild<QScrollArea*>();
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-        const QRect viewport = scroll->viewport()->rect();
-        EXPECT_LE(scroll->widget()->width(), viewport.width());
-        int copies = 0;
-        for (PillButton* button : page->findChildren<PillButton*>()) {
-            if (button->text() != "Copy" || !button->isVisibleTo(page)) {
-                continue;
+    for (const bool longHome : {false, true}) {
+        SCOPED_TRACE(longHome);
+        // The switch is on from the stored setting, so the page shows the set-ups without the test
+        // starting a server.
+        services->defaults().setBoolean("mcp.enabled", true);
+        const QByteArray home = qgetenv("HOME");
+        if (longHome) {
+            const QString deep =
+                QString::fromUtf8(home) + "/" + QString(60, 'h') + "/" + QString(70, 'p');
+            qputenv("HOME", deep.toUtf8());
+            services->mcpHost().start();
+            qputenv("HOME", home);
+            ASSERT_TRUE(services->mcpHost().error());
+        }
+        SettingsWindow window(*services, {});
+        window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
+        auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
+        ASSERT_NE(page, nullptr);
+        auto* serverSwitch = page->findChild<QCheckBox*>("mcpServer");
+        ASSERT_NE(serverSwitch, nullptr);
+        ASSERT_TRUE(serverSwitch->isChecked());
+        for (const bool dark : {false, true}) {
+            window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+            window.resize(580, 700);
+            window.show();
+            QCoreApplication::processEvents();
+            auto* scroll = page->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            const QRect viewport = scroll->viewport()->rect();
+            EXPECT_LE(scroll->widget()->width(), viewport.width());
+            int copies = 0;
+            for (PillButton* button : page->findChildren<PillButton*>()) {
+                if (button->text() != "Copy" || !button->isVisibleTo(page)) {
+                    continue;
+                }
+                ++copies;
+                const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+                EXPECT_GE(shown.left(), viewport.left());
+                EXPECT_LE(shown.right(), viewport.right()) << "a Copy button is cut";
             }
-            ++copies;
-            const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
-            EXPECT_GE(shown.left(), viewport.left());
-            EXPECT_LE(shown.right(), viewport.right()) << "a Copy button is cut";
+            EXPECT_EQ(
+                copies,
+                int(IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).size()));
+            // Each snippet is shown line for line as it is copied, scrolling within its own field.
+            const auto blocks = IntegrationSnippets::blocks(IntegrationSnippets::executablePath());
+            const QList<SnippetView*> snippets = page->findChildren<SnippetView*>();
+            ASSERT_EQ(snippets.size(), blocks.size());
+            for (qsizetype index = 0; index < snippets.size(); ++index) {
+                SnippetView* snippet = snippets[index];
+                EXPECT_EQ(snippet->text(), blocks[index].snippet);
+                const QRect field(snippet->mapTo(scroll->viewport(), QPoint(0, 0)),
+                                  snippet->size());
+                EXPECT_LE(field.right(), viewport.right());
+                EXPECT_GE(snippet->height(), snippet->label()->sizeHint().height());
+            }
+            if (longHome) {
+                const QString status = page->statusText();
+                EXPECT_TRUE(status.startsWith("The socket path is too long for Linux ("))
+                    << status.toStdString();
+                auto* label = page->findChild<AnywhereWrapLabel*>();
+                ASSERT_NE(label, nullptr);
+                const QRect shown(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+                EXPECT_LE(shown.right(), viewport.right()) << "the failure is cut";
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                EXPECT_GT(label->linesAt(label->width()).size(), 1);
+                EXPECT_EQ(label->linesAt(label->width()).join(QString()), status);
+            }
+            const QString name = QStringLiteral("settings-integrations-") +
+                                 (longHome ? "long-path-" : "on-") + (dark ? "dark" : "light");
+            test::saveShots(window, name);
         }
-        EXPECT_EQ(copies, int(IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).size()));
-        // Each snippet is shown line for line as it is copied, scrolling within its own field.
-        const auto blocks = IntegrationSnippets::blocks(IntegrationSnippets::executablePath());
-        const QList<SnippetView*> snippets = page->findChildren<SnippetView*>();
-        ASSERT_EQ(snippets.size(), blocks.size());
-        for (qsizetype index = 0; index < snippets.size(); ++index) {
-            SnippetView* snippet = snippets[index];
-            EXPECT_EQ(snippet->text(), blocks[index].snippet);
-            const QRect field(snippet->mapTo(scroll->viewport(), QPoint(0, 0)), snippet->size());
-            EXPECT_LE(field.right(), viewport.right());
-            EXPECT_GE(snippet->height(), snippet->label()->sizeHint().height());
-        }
-        test::saveShots(window, dark ? "settings-integrations-on-dark"
-                                     : "settings-integrations-on-light");
     }
 }
 
