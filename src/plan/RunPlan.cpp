@@ -6,6 +6,7 @@
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "plan/FillKeywordField.h"
+#include "plan/PlanSubtitleChoice.h"
 #include "plan/PoolExclusions.h"
 #include "platform/TextForms.h"
 
@@ -24,7 +25,9 @@ std::optional<RunPlan::Inputs> RunPlan::inputs(const TrackedApp& app, const Anal
     const QString& storefront = in.storefront;
     in.currentSubtitle = app.subtitle(storefront);
     in.title = app.liveName(storefront).value_or(listing->name);
-    in.planSubtitle = subtitle.value_or(in.currentSubtitle);
+    const std::optional<QString> planSubtitle =
+        subtitle ? subtitle : PlanSubtitleChoice::of(app, storefront, defaults).chosen();
+    in.planSubtitle = planSubtitle.value_or(in.currentSubtitle);
     in.fill = fillKeywordFieldSetting(defaults);
     in.live = app.liveSnapshot(storefront);
     in.liveKeywords = in.live ? in.live->keywords() : QString();

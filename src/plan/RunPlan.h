@@ -62,9 +62,10 @@ struct RunPlan {
     };
 
     // The inputs of the Plan of the run from its rows (KeywordRow::rows of the run, possibly
-    // with newer ticks) and the fill switch in `defaults`. `subtitle`, when given, replaces the
-    // current subtitle in the Plan; proposals always start from the current one. None when the
-    // run's listing does not read. Reads models: user-interface thread only.
+    // with newer ticks) and the fill switch in `defaults`. The Plan is built around `subtitle`
+    // when given, else around PlanSubtitleChoice's subtitle; proposals always start from the
+    // current one. None when the run's listing does not read. Reads models: user-interface
+    // thread only.
     static std::optional<Inputs> inputs(const TrackedApp& app, const AnalysisRun& run,
                                         const QList<KeywordRow>& rows,
                                         const UserDefaults& defaults,

@@ -45,8 +45,9 @@ QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList 
                                  SearchTopStore& tops);
 
 // The Plan document of the run, its Plan as RunPlan puts it together with the fill switch in
-// `defaults`; none when the run's listing does not read. `subtitle`, when given, replaces the
-// current subtitle in the Plan (proposals still start from the current one).
+// `defaults`; none when the run's listing does not read. The Plan is built around `subtitle`
+// when given, else around the applied, pending or current subtitle as on the Plan page
+// (proposals still start from the current one).
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 const PlanScores& scores, const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle = std::nullopt);

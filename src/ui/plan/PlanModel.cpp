@@ -6,35 +6,14 @@
 #include "model/ListingSnapshot.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
-#include "plan/AppliedSubtitles.h"
 #include "plan/ListingWords.h"
+#include "plan/PlanSubtitleChoice.h"
 #include "plan/RunPlan.h"
 #include "platform/UserDefaults.h"
 #include "tracking/RankTracker.h"
 #include "publish/PlanLocale.h"
 
 namespace vantora {
-
-std::optional<PendingSubtitle> PlanModel::pendingSubtitle(const TrackedApp& app,
-                                                          const QString& storefront,
-                                                          const QString& current) {
-    const auto live = app.liveSnapshot(storefront);
-    if (!live) {
-        return std::nullopt;
-    }
-    for (const auto& snapshot : app.latestSnapshots(false)) {
-        if (snapshot->locale() != live->locale()) {
-            continue;
-        }
-        if (snapshot->versionString().isEmpty() ||
-            snapshot->versionString() == live->versionString() ||
-            snapshot->subtitle().isEmpty() || snapshot->subtitle() == current) {
-            return std::nullopt;
-        }
-        return PendingSubtitle{snapshot->subtitle(), snapshot->versionString()};
-    }
-    return std::nullopt;
-}
 
 QList<CoverageLoss> PlanModel::coverageLosses(const ListingState& live,
                                               const ListingState& planned,
@@ -75,19 +54,12 @@ PlanModel::Inputs PlanModel::gather(const TrackedApp& app, const AnalysisRun& ru
         return in;
     }
     const QString& storefront = in.storefront;
-    // The page builds the Plan around the subtitle the user applied, else the one waiting in a
-    // version; the Plan itself is put together where every other reader gets it.
-    const QString current = app.subtitle(storefront);
-    const auto entries = appliedSubtitles(defaults);
-    const auto entry = entries.constFind(appliedSubtitleKey(app.appId(), storefront));
-    if (entry != entries.cend() && entry->compare(current, Qt::CaseInsensitive) != 0) {
-        in.applied = *entry;
-    }
-    in.pending = pendingSubtitle(app, storefront, current);
-    const std::optional<QString> chosen = in.applied   ? in.applied
-                                          : in.pending ? std::optional(in.pending->subtitle)
-                                                       : std::nullopt;
-    in.plan = RunPlan::inputs(app, run, rows, defaults, chosen);
+    // The page names the subtitle its Plan is built around; the choice and the Plan itself are
+    // made where every other reader gets them.
+    const PlanSubtitleChoice choice = PlanSubtitleChoice::of(app, storefront, defaults);
+    in.applied = choice.applied;
+    in.pending = choice.pending;
+    in.plan = RunPlan::inputs(app, run, rows, defaults, choice.chosen());
     if (in.plan && in.plan->live) {
         const QStringList own = storefrontForCode(storefront).locales();
         in.liveIsFallback = !own.contains(in.plan->live->locale());

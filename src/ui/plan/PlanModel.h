@@ -12,6 +12,7 @@
 #include "plan/KeywordPlan.h"
 #include "plan/KeywordRow.h"
 #include "plan/ListingState.h"
+#include "plan/PlanSubtitleChoice.h"
 #include "plan/RunPlan.h"
 #include "plan/LocaleChange.h"
 #include "plan/LiveFieldReview.h"
@@ -26,14 +27,6 @@ class ListingSnapshot;
 class RankTracker;
 class TrackedApp;
 class UserDefaults;
-
-// A subtitle written to a version that is not live yet.
-struct PendingSubtitle {
-    QString subtitle;
-    QString version;
-
-    bool operator==(const PendingSubtitle& other) const = default;
-};
 
 // Everything the Plan page shows of one run, computed afresh from the run, the app, the rows and
 // the two stored settings on every drawing; nothing is kept between drawings.
@@ -102,9 +95,6 @@ struct PlanModel {
                            const QList<KeywordRow>& rows, const UserDefaults& defaults,
                            const QStringList& followed, const LatestRank& latestRank);
 
-    static std::optional<PendingSubtitle> pendingSubtitle(const TrackedApp& app,
-                                                          const QString& storefront,
-                                                          const QString& current);
     static QList<CoverageLoss> coverageLosses(const ListingState& live,
                                               const ListingState& planned,
                                               const QStringList& followed,

@@ -1,21 +1,17 @@
 #include "ui/publish/PublishCard.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "assistant/MCPHost.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
-#include "publish/PlanExporter.h"
 #include "publish/PublishCenter.h"
 #include "publish/PublishLogStore.h"
-#include "publish/StoreScores.h"
 #include "reports/ASCSession.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -23,6 +19,7 @@
 #include "ui/kit/MCPStatusDotView.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlanExportDialog.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/PublishLook.h"
@@ -73,18 +70,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_exportMenu->addAction(QStringLiteral("Keywords as CSV\u2026"), this,
                             [this] { m_context.window.setShowExporter(true); });
     m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this, [this] {
-        auto* dialog = new QFileDialog(window(), QStringLiteral("Export Plan"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->selectFile(PlanExporter::suggestedFileName(*m_run));
-        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-            AnalysisSession& session = m_context.services.analysis();
-            const StoreScores scores(session.ranks(), session.popularity(), session.searchTops());
-            // A failed export leaves the old file as it was; there is nothing more to offer.
-            PlanExporter::exportToFile(*m_app, *m_run, scores, m_context.services.defaults(),
-                                       path);
-        });
-        dialog->open();
+        PlanExportDialog::open(m_context.services, window(), m_app, m_run);
     });
     connect(m_export, &QAbstractButton::clicked, this, [this] {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));

@@ -175,6 +175,10 @@ void MainWindow::refreshAccount() {
     const bool blurred = account.signInFlow() != nullptr;
     if (blurred != m_blurred) {
         m_blurred = blurred;
+        if (blurred) {
+            // The pages are blurred as a whole; a page still fading in ends its fade first.
+            endPageFade();
+        }
         if (blurred && !m_pages->graphicsEffect()) {
             auto* blur = new QGraphicsBlurEffect(m_pages);
             blur->setBlurRadius(0);
@@ -187,16 +191,26 @@ void MainWindow::refreshAccount() {
     }
 }
 
-void MainWindow::showPageChange(QWidget* page) {
-    // Signing in or out fades the other content in with the state-change spring; under reduced
-    // motion with the short ease. A quick change back ends the fade still running, so its end
-    // cannot take the new one's effect away.
+void MainWindow::endPageFade() {
     if (m_pageMotion) {
         m_pageMotion->stop();
         if (auto* fading = qobject_cast<QWidget*>(m_pageMotion->parent())) {
             fading->setGraphicsEffect(nullptr);
         }
         m_pageMotion->deleteLater();
+        m_pageMotion = nullptr;
+    }
+}
+
+void MainWindow::showPageChange(QWidget* page) {
+    // Signing in or out fades the other content in with the state-change spring; under reduced
+    // motion with the short ease. A quick change back ends the fade still running, so its end
+    // cannot take the new one's effect away.
+    endPageFade();
+    // Under the blur of a sheet the change is not seen, and a fade inside the blur would have
+    // two effects paint into one another.
+    if (m_blurred) {
+        return;
     }
     auto* fade = new QGraphicsOpacityEffect(page);
     fade->setOpacity(0);

@@ -66,6 +66,8 @@ private:
     QWidget* gatePage();
     QWidget* workingPage();
     void showPageChange(QWidget* page);
+    // Stops a page's fade-in where it is and shows the page whole.
+    void endPageFade();
 
     AppServices& m_services;
     int m_slot;

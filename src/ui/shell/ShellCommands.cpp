@@ -2,11 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPointer>
 #include <QWindow>
 
 #include "analysis/AnalysisSession.h"
@@ -24,7 +21,6 @@
 #include "platform/Async.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
-#include "publish/PlanExporter.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
@@ -32,6 +28,7 @@
 #include "ui/kit/InspectorToggleLayout.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/PlanExportDialog.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"
 
@@ -53,37 +50,6 @@ QString shellMenuTitle(MenuName menu) {
         return QStringLiteral("&Help");
     }
     return {};
-}
-
-QCoro::Task<void> shellCommandsWaitForLookups(AnalysisSession* analysis,
-                                              std::shared_ptr<TrackedApp> app,
-                                              std::shared_ptr<AnalysisRun> run) {
-    auto waiting = analysis->awaitScoreLookups(app, run, 30);
-    co_await std::move(waiting);
-}
-
-QCoro::Task<void> shellCommandsExportPlan(AppServices* services, PersistentIdentifier appId,
-                                          PersistentIdentifier runId, QString path,
-                                          QPointer<QWidget> window) {
-    AnalysisSession& analysis = services->analysis();
-    ModelContext& context = services->store().mainContext();
-    const std::function<QCoro::Task<void>()> wait = [services, &context, appId, runId] {
-        auto app = std::dynamic_pointer_cast<TrackedApp>(context.model(appId));
-        auto run = std::dynamic_pointer_cast<AnalysisRun>(context.model(runId));
-        return shellCommandsWaitForLookups(&services->analysis(), app, run);
-    };
-    auto exporting = PlanExporter::exportWhenLoaded(
-        context, appId, runId, services->defaults(), path,
-        wait, analysis.ranks(), analysis.popularity(), analysis.searchTops());
-    const bool written = co_await std::move(exporting);
-    if (!written && window) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
-                                    QStringLiteral("The plan could not be saved."),
-                                    QMessageBox::Ok, window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
-    }
 }
 
 } // namespace
@@ -350,22 +316,7 @@ void ShellCommands::perform(MenuCommand command) {
 
 void ShellCommands::exportPlan(MainWindow* window) {
     WindowModel& model = window->session().model();
-    const auto app = model.selectedApp();
-    const auto run = model.currentRun();
-    auto* dialog = new QFileDialog(window, QStringLiteral("Export Plan as JSON"), QString(),
-                                   QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("json"));
-    dialog->selectFile(PlanExporter::suggestedFileName(*run));
-    const PersistentIdentifier appId = app->persistentId();
-    const PersistentIdentifier runId = run->persistentId();
-    AppServices* services = &m_services;
-    QPointer<QWidget> guard(window);
-    connect(dialog, &QFileDialog::fileSelected, this, [services, appId, runId, guard](const QString& path) {
-        fireAndForget(shellCommandsExportPlan(services, appId, runId, path, guard));
-    });
-    dialog->open();
+    PlanExportDialog::open(m_services, window, model.selectedApp(), model.currentRun());
 }
 
 } // namespace vantora

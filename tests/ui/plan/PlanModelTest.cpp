@@ -58,7 +58,7 @@ TEST_F(PlanModelTest, APendingSubtitleComesFromANewerVersionOfTheLiveLocaleOnly)
         fresh.addSnapshot(QStringLiteral("en-US"), QStringLiteral("Habits Live"),
                           QStringLiteral("streak,goal"), QStringLiteral("2.0"), true);
         fresh.addSnapshot(test.locale, test.subtitle, QString(), test.version, false);
-        const auto pending = PlanModel::pendingSubtitle(*fresh.app, QStringLiteral("us"),
+        const auto pending = PlanSubtitleChoice::pendingSubtitle(*fresh.app, QStringLiteral("us"),
                                                         fresh.app->subtitle(QStringLiteral("us")));
         EXPECT_EQ(pending.has_value(), test.pending) << test.locale.toStdString() << test.version.toStdString();
         if (pending) {

@@ -11,6 +11,7 @@
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/TrackedApp.h"
+#include "plan/AppliedSubtitles.h"
 #include "plan/FillKeywordField.h"
 #include "plan/KeywordRow.h"
 #include "model/JSONValue.h"
@@ -81,6 +82,8 @@ TEST(PlanSameEverywhereTest, ThePageTheExportAndTheAssistantShowOnePlan) {
         bool live;
         // Searches ticked on top of the run's own ticks.
         QStringList ticked;
+        // The subtitle the user applied to the Plan, if any.
+        QString applied = {};
     };
     const QList<Case> cases{
         {"fill on, no live listing", true, false, {}},
@@ -89,6 +92,7 @@ TEST(PlanSameEverywhereTest, ThePageTheExportAndTheAssistantShowOnePlan) {
         {"fill off, live listing", false, true, {}},
         {"more searches ticked", true, true,
          {QStringLiteral("mood journal"), QStringLiteral("morning routine for students")}},
+        {"subtitle applied", true, true, {}, QStringLiteral("Streak Counter & Daily Reminders")},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -106,6 +110,10 @@ TEST(PlanSameEverywhereTest, ThePageTheExportAndTheAssistantShowOnePlan) {
         }
         AppServices& services = *fixture.services;
         setFillKeywordField(services.defaults(), test.fill);
+        if (!test.applied.isEmpty()) {
+            setAppliedSubtitle(services.defaults(), fixture.app->appId(), QStringLiteral("us"),
+                               test.applied);
+        }
 
         const PlanModel model =
             PlanModel::build(*fixture.app, *run, KeywordRow::rows(*run), services.defaults(), {},
@@ -123,6 +131,9 @@ TEST(PlanSameEverywhereTest, ThePageTheExportAndTheAssistantShowOnePlan) {
         EXPECT_EQ(assistantPlan(services, fixture.app->appId()), onScreen);
         // Filling is what puts searches into a field nobody ticked anything for.
         EXPECT_EQ(onScreen.value("keyword_field").toString().isEmpty(), !test.fill);
+        if (!test.applied.isEmpty()) {
+            EXPECT_EQ(onScreen.value("subtitle").toString(), test.applied);
+        }
     }
 }
 

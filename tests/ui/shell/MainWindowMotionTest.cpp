@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsEffect>
+#include <QCoreApplication>
 #include <QVariantAnimation>
 
 #include "account/AccountSession.h"
+#include "account/SignInFlow.h"
 #include "platform/MotionPreference.h"
 #include "support/RunTask.h"
+#include "support/WarningWatch.h"
 #include "ui/kit/Motion.h"
 #include "ui/shell/MainWindow.h"
 #include "ShellFixture.h"
@@ -33,6 +36,28 @@ TEST(MainWindowMotionTest, SigningOutFadesTheGateInWithTheStateChangeSpringOrThe
         motion->setCurrentTime(motion->duration());
         EXPECT_EQ(window.gate()->graphicsEffect(), nullptr);
     }
+}
+
+// A sign-in sheet coming up while the gate still fades in blurs the pages as a whole: the fade
+// ends first, so no two effects paint into one another and nothing is logged.
+TEST(MainWindowMotionTest, ASheetOverAFadingPageEndsTheFadeWithoutPainterWarnings) {
+    test::ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.show();
+    const test::WarningWatch warnings;
+    test::runTask(fixture.services->account().signOut());
+    ASSERT_NE(window.pageMotion(), nullptr);
+    window.repaint();
+    fixture.services->account().beginSignIn(SignInFlow::Step::Welcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pageMotion(), nullptr);
+    EXPECT_EQ(window.gate()->graphicsEffect(), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
 } // namespace

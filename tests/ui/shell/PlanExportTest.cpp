@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include "analysis/AnalysisSession.h"
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/TrackedApp.h"
+#include "plan/NameKey.h"
+#include "scoring/PopularitySignals.h"
+#include "scoring/PopularityStore.h"
+#include "ui/publish/PublishCard.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ShellCommands.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+QFileDialog* shownDialog(QWidget& window) {
+    for (QFileDialog* dialog : window.findChildren<QFileDialog*>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The save dialog the window shows, once it is there.
+QFileDialog* saveDialog(QWidget& window) {
+    QFileDialog* found = nullptr;
+    [&] { QTRY_VERIFY_WITH_TIMEOUT((found = shownDialog(window)) != nullptr, 20000); }();
+    return found;
+}
+
+// Answers the save dialog with `name` in `folder` and waits for the written file; its document
+// less the moment it was made.
+QJsonObject saveAs(QFileDialog* dialog, const QString& folder, const QString& name) {
+    if (dialog == nullptr) {
+        return {};
+    }
+    EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("JSON (*.json)")}));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("json"));
+    dialog->setDirectory(folder);
+    dialog->selectFile(name);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".json");
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 60000); }();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+    document.remove(QStringLiteral("generated_at"));
+    return document;
+}
+
+// A run of app 1 that judged "timer" and "focus timer", whose popularity an earlier start of
+// the program stored on disk and this one has not read yet.
+std::shared_ptr<AnalysisRun> addAnalysedApp(ShellFixture& fixture,
+                                            const std::shared_ptr<TrackedApp>& app) {
+    AnalysisResults results;
+    results.listing.appId = app->appId();
+    results.listing.country = QStringLiteral("us");
+    results.listing.name = QStringLiteral("Lumen Focus Timer");
+    results.weights = Weights{0.55, 0.30, 0.15};
+    results.judge = QStringLiteral("kelo:kelo-latest");
+    results.generatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    auto run = std::make_shared<AnalysisRun>(results);
+    run->setSelectionInitialized(true);
+    fixture.context().insert(run);
+    app->appendRun(run);
+    for (const QString& text : {QStringLiteral("timer"), QStringLiteral("focus timer")}) {
+        auto keyword = std::make_shared<KeywordResult>();
+        keyword->setId(QUuid::createUuid());
+        keyword->setText(text);
+        keyword->setSource(QStringLiteral("mined"));
+        keyword->setIntent(0.9);
+        keyword->setRealism(3);
+        keyword->setKind(QStringLiteral("generic_category"));
+        keyword->setSelected(true);
+        fixture.context().insert(keyword);
+        run->appendKeyword(keyword);
+    }
+    fixture.context().save();
+
+    AnalysisSession& session = fixture.services->analysis();
+    PopularityStore earlier(&session.lookupClient(), session.cache());
+    PopularitySignals evidence;
+    evidence.term = QStringLiteral("timer");
+    evidence.minPrefix = 2;
+    evidence.posMin = 1;
+    evidence.nFull = 10;
+    evidence.date = QStringLiteral("2026-02-28");
+    earlier.record(evidence, QStringLiteral("us"), nameKey(QStringLiteral("timer")));
+    earlier.waitForDisk();
+    return run;
+}
+
+QJsonValue popularityOf(const QJsonObject& document, const QString& search) {
+    for (const QJsonValue& keyword : document.value(QStringLiteral("keywords")).toArray()) {
+        if (keyword.toObject().value(QStringLiteral("search")).toString() == search) {
+            return keyword.toObject().value(QStringLiteral("popularity"));
+        }
+    }
+    return QJsonValue::Undefined;
+}
+
+// The Plan page's Publish card and File > Export Plan as JSON save the same document, with the
+// stored scores loaded first, through the same JSON save dialog.
+TEST(PlanExportTest, ThePublishCardExportsTheFileTheFileMenuDoes) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    const auto run = addAnalysedApp(fixture, app);
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+    model.open(app);
+    ASSERT_EQ(model.currentRun(), run);
+    QPointer<PublishCard> card;
+    QTRY_VERIFY_WITH_TIMEOUT((card = window.findChild<PublishCard*>()) != nullptr, 20000);
+
+    const QString folder = fixture.folder.path();
+    QMenu* menu = card->exportMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions().at(1)->trigger();
+    const QJsonObject fromCard = saveAs(saveDialog(window), folder, QStringLiteral("card"));
+    ASSERT_FALSE(fromCard.isEmpty());
+    EXPECT_TRUE(popularityOf(fromCard, QStringLiteral("timer")).isDouble())
+        << QJsonDocument(fromCard).toJson().toStdString();
+
+    ShellCommands commands(*fixture.services, [&window] { return &window; });
+    commands.perform(MenuCommand::ExportPlanJson);
+    const QJsonObject fromMenu = saveAs(saveDialog(window), folder, QStringLiteral("menu"));
+    EXPECT_EQ(fromCard, fromMenu);
+}
+
+} // namespace
+} // namespace vantora
