@@ -15,8 +15,13 @@ if(VANTORA_FUZZ)
     # place, so it is left out; the rest of UndefinedBehaviorSanitizer stays.
     set(VANTORA_FUZZ_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function
         -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+    # Only the libraries that compile sources take the flags; a folder that is just a name for
+    # others (the whole interface) has none of its own.
     foreach(folder IN LISTS VANTORA_LAYERS)
-        target_compile_options(vantora_${folder} PRIVATE ${VANTORA_FUZZ_FLAGS})
+        get_target_property(kind vantora_${folder} TYPE)
+        if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+            target_compile_options(vantora_${folder} PRIVATE ${VANTORA_FUZZ_FLAGS})
+        endif()
     endforeach()
 elseif(NOT VANTORA_TESTS)
     return()

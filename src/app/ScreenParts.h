@@ -65,8 +65,6 @@ public:
                                    QWidget* parent) const = 0;
     virtual QWidget* analysisProgress(ScreenContext context, std::shared_ptr<TrackedApp> app,
                                       QWidget* parent) const = 0;
-    // The narrowest the keywords tab's table can be, which the app's page leaves room for.
-    virtual int keywordTableNarrowest() const = 0;
     // The inspectors of an app's page.
     virtual QWidget* keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                       std::shared_ptr<TrackedApp> app, QWidget* parent) const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include <QDeadlineTimer>
 #include <QJsonObject>
@@ -257,14 +258,16 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     QTimer* timer = singleShot(rawReply, seconds);
     const std::chrono::milliseconds silence = timer->intervalAsDuration();
     const QDeadlineTimer deadline(timeoutDuration(deadlineSeconds));
-    const auto arm = [timer, silence, deadline] {
+    // The two helpers are kept as std::function: a lambda's own type held in a coroutine's frame
+    // is a member without linkage, which GCC warns about where this file is compiled in a batch.
+    const std::function<void()> arm = [timer, silence, deadline] {
         timer->start(std::min(silence, std::chrono::milliseconds(deadline.remainingTime())));
     };
     QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
         watch->timedOut = true;
         rawReply->abort();
     });
-    const auto refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
+    const std::function<void(qint64)> refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
         if (bytes > maxBodyBytes && !watch->tooLarge) {
             watch->tooLarge = true;
             rawReply->abort();

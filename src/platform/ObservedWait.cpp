@@ -17,8 +17,10 @@ QCoro::Task<void> waitWhileObserved(Observable& observable, std::function<bool()
     }
     const CancellationToken wake;
     // The wake-up is posted rather than given at once: cancelling resumes this task, which must
-    // not run on inside the emission of changed() or inside the observable's destructor.
-    const auto wakeLater = [wake] {
+    // not run on inside the emission of changed() or inside the observable's destructor. It is a
+    // std::function because a lambda's own type kept in a coroutine's frame has no linkage, which
+    // GCC warns about where this file is compiled in a batch.
+    const std::function<void()> wakeLater = [wake] {
         postToMain([wake] { wake.cancel(); });
     };
     const QMetaObject::Connection onChange =

@@ -1,10 +1,8 @@
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +25,25 @@ namespace {
 using test::FakeAnswer;
 using test::FakeHttpServer;
 using test::runTask;
+
+// Holds each call at the fake until `wanted` calls are in flight together (or twenty seconds
+// pass), so a test sees the calls overlap however slowly they arrive; `most` is the most that
+// were ever in flight at once.
+struct CallGate {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int wanted = 0;
+    int inFlight = 0;
+    int most = 0;
+
+    void pass() {
+        std::unique_lock lock(mutex);
+        most = std::max(most, ++inFlight);
+        arrived.notify_all();
+        arrived.wait_for(lock, std::chrono::seconds(20), [this] { return most >= wanted; });
+        --inFlight;
+    }
+};
 
 const QByteArray fullAnswers = R"({
     "model": "kelo-latest",
@@ -159,28 +176,31 @@ TEST_F(JudgeServiceTest, AnAnswerSetWithoutIntentRealismOrKindIsUnexpected) {
 }
 
 TEST_F(JudgeServiceTest, NeverHasMoreCallsInFlightThanPermits) {
-    auto inFlight = std::make_shared<std::atomic<int>>(0);
-    auto most = std::make_shared<std::atomic<int>>(0);
-    server.handle("POST", "/api/v1/nolvex", [inFlight, most](const test::ReceivedRequest&) {
-        const int now = ++*inFlight;
-        int seen = most->load();
-        while (now > seen && !most->compare_exchange_weak(seen, now)) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        --*inFlight;
+    // Each call is held until as many calls as there are permits have arrived, so the permits
+    // are seen all in use; a call beyond them would arrive while they are held.
+    auto gate = std::make_shared<CallGate>();
+    server.handle("POST", "/api/v1/nolvex", [gate](const test::ReceivedRequest&) {
+        gate->pass();
         return FakeAnswer::json(200, R"({"answers":{},"usage":{"input_tokens":2}})");
     });
     for (const auto& [concurrency, permits] : {std::pair{2, 2}, std::pair{0, 1}}) {
         SCOPED_TRACE(concurrency);
         server.clearLog();
-        *most = 0;
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->most = 0;
+            gate->wanted = permits;
+        }
         JudgeService service(test::judgeAuthFor(server), "kelo-latest", concurrency);
         EXPECT_EQ(service.freePermits(), permits);
 
         runTask(askMany(&service, 5));
 
         EXPECT_EQ(server.requests().size(), 5);
-        EXPECT_EQ(most->load(), permits);
+        {
+            std::lock_guard lock(gate->mutex);
+            EXPECT_EQ(gate->most, permits);
+        }
         EXPECT_EQ(service.requests(), 5);
         EXPECT_EQ(service.tokens(), 10);
         EXPECT_EQ(service.freePermits(), permits);
@@ -190,19 +210,10 @@ TEST_F(JudgeServiceTest, NeverHasMoreCallsInFlightThanPermits) {
 TEST_F(JudgeServiceTest, TwelvePermitsPutTwelveCallsOnTheWireAtOnce) {
     // Each call is held at the fake until all twelve have arrived; calls queued inside the
     // network layer would never arrive, and the guard's wait would run out instead.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable arrived;
-        int inFlight = 0;
-        int most = 0;
-    };
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<CallGate>();
+    gate->wanted = 12;
     server.handle("POST", "/api/v1/nolvex", [gate](const test::ReceivedRequest&) {
-        std::unique_lock lock(gate->mutex);
-        gate->most = std::max(gate->most, ++gate->inFlight);
-        gate->arrived.notify_all();
-        gate->arrived.wait_for(lock, std::chrono::seconds(20), [&] { return gate->most >= 12; });
-        --gate->inFlight;
+        gate->pass();
         return FakeAnswer::json(200, R"({"answers":{},"usage":{"input_tokens":1}})");
     });
     JudgeService service(test::judgeAuthFor(server), "kelo-latest", 12);

@@ -3,13 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPSchema.h"
 #include "assistant/MCPServer.h"
 #include "assistant/MCPToolError.h"
 #include "assistant/MCPToolResult.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
 #include "platform/Error.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "support/RunTask.h"
+#include "support/StoreDamage.h"
 
 using namespace vantora;
 
@@ -356,6 +366,75 @@ TEST(MCPToolKindTest, ReadsOnlyTheThreeTexts) {
     EXPECT_EQ(mcpToolKindFromText("publish"), MCPTool::Kind::Publish);
     EXPECT_EQ(mcpToolKindFromText("Read"), std::nullopt);
     EXPECT_EQ(mcpToolKindText(MCPTool::Kind::Publish), "publish");
+}
+
+} // namespace
+
+namespace {
+
+// A store file of one app with forty runs that fill the second half of the file, where the
+// file is then damaged: the first read of the runs reaches junk.
+std::unique_ptr<ModelContainer> storeDamagedUnderItsRuns(const QString& path) {
+    {
+        auto container = ModelContainer::open(Schema::current(), path);
+        ModelContext& context = container->mainContext();
+        auto app = std::make_shared<TrackedApp>("1", "Timer", "Telmar Works", "us", QString(),
+                                                QString(), QString(), std::nullopt);
+        context.insert(app);
+        context.save();
+        for (int index = 0; index < 40; ++index) {
+            AnalysisResults results;
+            results.listing.appId = app->appId();
+            results.listing.oneLiner = QString(3000, QLatin1Char('t'));
+            auto run = std::make_shared<AnalysisRun>(results);
+            context.insert(run);
+            run->setApp(app);
+        }
+        context.save();
+    }
+    auto container = ModelContainer::open(Schema::current(), path);
+    container->awaitPageCheck();
+    EXPECT_TRUE(test::damageStorePages(path, 0.5));
+    return container;
+}
+
+// A tool that reaches a damaged page answers with the reason as any failing tool does; the
+// store takes no more writes and says so once, and the server answers the next call.
+TEST(MCPServerStoreTest, AToolThatReadsADamagedPageAnswersWhyAndTheServerGoesOn) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Vantora.store");
+    const std::unique_ptr<ModelContainer> store = storeDamagedUnderItsRuns(path);
+    ModelContext& context = store->mainContext();
+    int readFailures = 0;
+    QObject::connect(&context, &ModelContext::readFailed, [&readFailures] { ++readFailures; });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    MCPServer server("1.0");
+    server.registerTool(makeTool("count_runs", MCPTool::Kind::Read, [&context](JSONValue) {
+        qsizetype runs = 0;
+        for (const auto& app : context.fetch<TrackedApp>()) {
+            runs += app->runs().size();
+        }
+        return echoArguments(JSONValue(double(runs)));
+    }));
+    for (int call = 0; call < 2; ++call) {
+        const std::optional<QByteArray> reply = test::runTask(server.handle(
+            R"({"id":1,"method":"tools/call","params":{"name":"count_runs"}})"));
+        ASSERT_TRUE(reply.has_value());
+        const JSONValue result = JSONValue::fromJson(*reply).asObject()["result"];
+        EXPECT_TRUE(result.asObject()["isError"].asBool()) << reply->toStdString();
+        EXPECT_TRUE(QString::fromUtf8(*reply).contains(QStringLiteral("is damaged")))
+            << reply->toStdString();
+    }
+    EXPECT_EQ(readFailures, 1);
+    EXPECT_TRUE(context.isDamaged());
+    context.fetch<TrackedApp>().value(0)->setName("Timer 2");
+    EXPECT_THROW(context.save(), Error);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
 }
 
 } // namespace

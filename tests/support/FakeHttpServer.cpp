@@ -9,10 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <httplib.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QUrlQuery>
 
 namespace vantora::test {
@@ -189,13 +191,21 @@ int FakeHttpServer::port() const {
 }
 
 QUrl FakeHttpServer::refusingUrl() {
-    // A port the system just handed out and took back is free until something binds it again.
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        throw std::runtime_error("no free port on 127.0.0.1");
-    }
-    const quint16 port = probe.serverPort();
-    probe.close();
+    // A port bound here and never listened on refuses every connection, and no other process
+    // (another copy of the tests running beside this one) can take it while it stays bound, as
+    // it does until the tests end. A port merely handed out and closed again could be.
+    static const quint16 port = [] {
+        const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (held < 0 || ::bind(held, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no free port on 127.0.0.1");
+        }
+        return ntohs(address.sin_port);
+    }();
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Error.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/SqlText.h"
+#include "platform/persistence/StoreReadError.h"
 
 namespace vantora {
 
@@ -66,9 +67,14 @@ void ModelContext::failReading(const QSqlQuery& query) {
 }
 
 void ModelContext::failReading(const QString& reason) {
-    m_damage = QStringLiteral("%1 is damaged (%2) and was left as it is").arg(storeName(), reason);
-    qWarning("Vantora store: %s", qUtf8Printable(m_damage));
-    throw Error(m_damage);
+    const QString damage =
+        QStringLiteral("%1 is damaged (%2) and was left as it is").arg(storeName(), reason);
+    qWarning("Vantora store: %s", qUtf8Printable(damage));
+    if (m_damage.isEmpty()) {
+        m_damage = damage;
+        emit readFailed(m_damage);
+    }
+    throw StoreReadError(damage);
 }
 
 QSqlDatabase ModelContext::database() const {

@@ -120,6 +120,8 @@ public:
     void setWriteCheck(std::function<std::optional<QString>()> check);
     // From now on nothing is written to the file; damage says why, and each save fails with it.
     void markDamaged(const QString& damage);
+    // Whether the file was found damaged, so that nothing more is written to it.
+    bool isDamaged() const { return !m_damage.isEmpty(); }
 
     // Calls slot on receiver after each change of an object of one of the types Models: one
     // joining or leaving the context, or one of its stored properties changing. A view that
@@ -146,6 +148,9 @@ signals:
     void saved();
     // A save failed; the changes stay in memory and the next change or retrySave() tries again.
     void saveFailed(const QString& message);
+    // A read of the file failed while the program ran: from now on nothing is written to it.
+    // Emitted once, with the sentence that says why.
+    void readFailed(const QString& message);
 
 private:
     friend class PersistentModel;

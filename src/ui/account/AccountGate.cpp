@@ -9,9 +9,16 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RoundedClip.h"
 #include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
+
+namespace {
+
+constexpr double gateCardRadius = 20;
+
+} // namespace
 
 AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp,
                          SignInPanel::ConnectStep connectStep, QWidget* parent)
@@ -26,6 +33,9 @@ AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp,
     layout->addWidget(m_card, 0, Qt::AlignCenter);
     auto* cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
+    new RoundedClip(m_card, gateCardRadius, Palette::stroke(), 0.5, [this](QPainter& painter) {
+        paintBackdrop(painter, KitPaint::isDark(this));
+    });
     makeFlow();
 }
 
@@ -48,8 +58,11 @@ void AccountGate::makeFlow() {
 
 void AccountGate::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paintBackdrop(painter, KitPaint::isDark(this));
+}
+
+void AccountGate::paintBackdrop(QPainter& painter, bool dark) const {
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = KitPaint::isDark(this);
     painter.fillRect(rect(), Palette::canvas().resolve(dark));
     QRadialGradient glow(QPointF(width() / 2.0, 0), 620);
     const QColor wash = hueWash(Hue::accent).resolve(dark);
@@ -60,8 +73,8 @@ void AccountGate::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), glow);
     // The card's shadow is drawn here from a cached blur rather than by an effect on the card:
     // an effect would blur the whole card again whenever anything in it moves.
-    paintShadow(painter, QRectF(m_card->geometry()), 0,
-                ShadowLayer{31 / 255.0, 30, QPointF(0, 12)});
+    paintShadow(painter, QRectF(m_card->geometry()), gateCardRadius,
+                ShadowLayer{0.12, 30, QPointF(0, 12)});
 }
 
 } // namespace vantora

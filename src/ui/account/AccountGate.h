@@ -6,6 +6,8 @@
 
 #include "ui/account/SignInPanel.h"
 
+class QPainter;
+
 namespace vantora {
 
 // What a window shows while nobody is signed in: a backdrop with one card that holds the
@@ -19,6 +21,8 @@ public:
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     SignInPanel* panel() const { return m_panel; }
+    // The card, clipped to its rounded rectangle, its border and its shadow.
+    QWidget* card() const { return m_card; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,6 +30,8 @@ protected:
 
 private:
     void makeFlow();
+    // The backdrop with its glow and the card's shadow, all that lies behind the card.
+    void paintBackdrop(QPainter& painter, bool dark) const;
 
     AppServices& m_services;
     SignInPanel::AddApp m_addApp;

@@ -9,6 +9,7 @@
 #include "app/WindowModel.h"
 #include "ui/account/ClickThrough.h"
 #include "ui/account/LinkDropZone.h"
+#include "ui/kit/Chip.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/Hue.h"
@@ -39,12 +40,11 @@ public:
         top->addWidget(new StepIcon(symbol, 36, 16, 9, this));
         top->addStretch();
         if (recommended) {
-            auto* chip = new KitLabel(QStringLiteral("Recommended"), TextStyle::footnote,
-                                      hueColor(Hue::accent), this);
-            chip->setPixelFont(11, QFont::Medium);
+            auto* chip = new Chip(ChipLook::badge(QStringLiteral("Recommended"),
+                                                  hueColor(Hue::accent), hueWash(Hue::accent)),
+                                  this);
             chip->setObjectName(QStringLiteral("recommendedChip"));
-            chip->setContentsMargins(8, 2, 8, 2);
-            top->addWidget(chip);
+            top->addWidget(chip, 0, Qt::AlignVCenter);
         }
         layout->addLayout(top);
         layout->addWidget(new KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), this));
@@ -74,11 +74,6 @@ protected:
         painter.setPen(QPen(Palette::separator().resolve(dark), 1));
         painter.setBrush(Palette::surface().resolve(dark));
         painter.drawRoundedRect(box, 14, 14);
-        if (const auto* chip = findChild<QWidget*>(QStringLiteral("recommendedChip"))) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(hueWash(Hue::accent).resolve(dark));
-            painter.drawPath(KitPaint::capsule(QRectF(chip->geometry())));
-        }
         if (hasFocus()) {
             painter.setPen(QPen(Palette::focusRing().resolve(dark), 2));
             painter.setBrush(Qt::NoBrush);

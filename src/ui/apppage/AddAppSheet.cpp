@@ -65,8 +65,12 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
     // window: the settings window it sends the user to belongs to the same window.
     auto settingsThenModeless = [this, open = std::move(openSettings)] {
         if (windowModality() != Qt::NonModal) {
+            // Shown again, the sheet would be placed afresh over its window; it stays where
+            // the user sees it.
+            const QPoint at = pos();
             hide();
             setWindowModality(Qt::NonModal);
+            move(at);
             show();
         }
         if (open) {

@@ -1,7 +1,6 @@
 #include "ui/apppage/AppDetailView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QDialog>
 #include <QFileDialog>
@@ -34,6 +33,7 @@
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageToolbar.h"
 #include "publish/CSVDocument.h"
+#include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/PaneSplitter.h"
 #include "ui/apppage/KeywordErrorAlert.h"
@@ -246,11 +246,9 @@ void AppDetailView::refresh() {
     }
 
     const bool available = AppPageRules::inspectorAvailable(section, run != nullptr, runningHere);
-    const double narrowest = contentNarrowest(section);
-    const bool fits = AppPageRules::inspectorFits(window.contentWidth(), narrowest);
+    const bool fits = AppPageRules::inspectorFits(window.contentWidth());
     const bool wanted = available && window.showInspector() && fits;
-    m_density = AppPageRules::fittingDensity(window.contentWidth(), window.showInspector(),
-                                             narrowest);
+    m_density = AppPageRules::fittingDensity(window.contentWidth(), window.showInspector());
 
     const qint64 version = services.asc().performanceVersion().value(m_app->appId(), 0);
     if (version != m_builtVersion) {
@@ -321,18 +319,10 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
     s.periodDays = m_periodDays;
     s.inspectorAvailable = available;
     s.showInspector = window.showInspector();
-    s.inspectorFits = AppPageRules::inspectorFits(window.contentWidth(), contentNarrowest(section));
+    s.inspectorFits = AppPageRules::inspectorFits(window.contentWidth());
     s.trailingRoom = window.trailingRoom();
     s.filter = window.filter();
     m_toolbar->setState(std::move(s));
-}
-
-double AppDetailView::contentNarrowest(RunTab section) const {
-    // The keywords table's columns have fixed widths, and the line the user drags sits beside
-    // it; the inspector makes way for them.
-    return section == RunTab::Keywords
-               ? double(m_context.parts.keywordTableNarrowest() + appPageHandleWidth)
-               : AppPageRules::minimumContent;
 }
 
 void AppDetailView::refreshContent(RunTab section, bool runningHere,
@@ -418,7 +408,6 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         m_inspectorSizedFor = section;
         m_inspectorWanted = section == RunTab::Keywords ? 360 : 380;
     }
-    m_inspectorContentLeast = contentNarrowest(section);
     shareBody();
     if (key == m_inspectorKey) {
         return;
@@ -442,9 +431,9 @@ void AppDetailView::shareBody() {
         return;
     }
     const int total = m_body->width() - m_body->handleWidth();
-    // The content's least width counts the line between the two.
+    // The content keeps its least width; what does not fit of it scrolls in its own pane.
     const int room = std::min(m_inspectorHost->maximumWidth(),
-                              m_body->width() - int(std::ceil(m_inspectorContentLeast)));
+                              total - int(AppPageRules::minimumContent));
     const int inspector =
         std::max(m_inspectorHost->minimumWidth(), std::min(m_inspectorWanted, room));
     const QList<int> sizes{std::max(0, total - inspector), inspector};
@@ -508,8 +497,7 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
 }
 
 void AppDetailView::openExporter() {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Export Keywords"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = homeFileDialog(this, QStringLiteral("Export Keywords"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("Comma-separated text (*.csv)"));
     dialog->setDefaultSuffix(QStringLiteral("csv"));

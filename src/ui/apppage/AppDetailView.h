@@ -65,8 +65,6 @@ protected:
 
 private:
     void refresh();
-    // The least width the section's content needs beside the inspector.
-    double contentNarrowest(RunTab section) const;
     void refreshContent(RunTab section, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
@@ -100,7 +98,6 @@ private:
     std::optional<RunTab> m_inspectorSizedFor;
     // The width the inspector is meant to have: its section's ideal one, or the user's drag.
     int m_inspectorWanted = 0;
-    double m_inspectorContentLeast = 0;
 
     std::optional<QUuid> m_selectedRunID;
     ToolbarDensity m_density = ToolbarDensity::regular;

@@ -68,14 +68,13 @@ QStringList otherStorefronts(const TrackedApp& app) {
     return sorted;
 }
 
-bool inspectorFits(double contentWidth, double contentMinimum) {
-    return contentWidth - inspectorRoom >= minimumContent &&
-           contentWidth - inspectorLeast >= contentMinimum;
+bool inspectorFits(double contentWidth) {
+    return contentWidth - inspectorRoom >= minimumContent;
 }
 
-ToolbarDensity fittingDensity(double contentWidth, bool showInspector, double contentMinimum) {
+ToolbarDensity fittingDensity(double contentWidth, bool showInspector) {
     double width = contentWidth;
-    if (showInspector && inspectorFits(contentWidth, contentMinimum)) {
+    if (showInspector && inspectorFits(contentWidth)) {
         width -= inspectorRoom;
     }
     if (!std::isfinite(width) || width < 785) {

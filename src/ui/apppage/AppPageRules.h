@@ -32,9 +32,8 @@ enum class ToolbarDensity {
 // shows, which controls it offers and how it names things. Free of widgets.
 namespace AppPageRules {
 
-// The page's inspector needs this much room beside the content; it can narrow to the least.
+// The page's inspector needs this much room beside content that keeps at least the minimum.
 inline constexpr double inspectorRoom = 370;
-inline constexpr double inspectorLeast = 300;
 inline constexpr double minimumContent = 560;
 
 // The app's runs in its current storefront, newest first.
@@ -49,12 +48,10 @@ bool inspectorAvailable(RunTab section, bool hasRun, bool runningHere);
 // The other storefronts the app has runs in, sorted.
 QStringList otherStorefronts(const TrackedApp& app);
 
-// Whether the inspector fits: the content area is at least 930 wide, and content that needs at
-// least `contentMinimum` (a wide table more than the usual minimum) keeps it beside the
-// inspector at its narrowest; the inspector gives way before the content would scroll sideways.
-bool inspectorFits(double contentWidth, double contentMinimum = minimumContent);
-ToolbarDensity fittingDensity(double contentWidth, bool showInspector,
-                              double contentMinimum = minimumContent);
+// Whether the inspector fits: the content area is at least 930 wide. Content wider than what is
+// left beside it (the keywords table's fixed columns) scrolls sideways in its own pane.
+bool inspectorFits(double contentWidth);
+ToolbarDensity fittingDensity(double contentWidth, bool showInspector);
 
 // Whether a change of section moves forward in the sidebar's order (Revenue counts as Plan).
 bool movesForward(RunTab from, RunTab to);

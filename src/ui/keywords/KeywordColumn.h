@@ -35,7 +35,7 @@ int keywordColumnMinimumWidth(KeywordColumn column);
 // the sum of the narrowest widths the columns stay at them and the table scrolls sideways.
 std::array<int, allKeywordColumns.size()> keywordColumnWidths(int available);
 // The narrowest the table can be without scrolling sideways, with room for its frame and a
-// vertical scroll bar: pages give way (hide their inspector) before it gets narrower.
+// vertical scroll bar; in a narrower pane it scrolls sideways.
 int keywordTableNarrowest();
 
 // The number a line sorts by in a numeric column. Absent figures take values that put them

@@ -143,15 +143,15 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
     // Rows whose line is not made have only their sort numbers to compare: those of the
     // column sorted by last are read again, and a row whose number moved is redrawn so that the
     // sort places it again. Other columns' numbers are read again when a sort next asks.
-    const std::optional<KeywordColumn> sorted =
-        m_lastSorted && keywordColumnReadsStores(*m_lastSorted) &&
-                m_sortNumbers[size_t(*m_lastSorted)]
-            ? m_lastSorted
-            : std::nullopt;
+    // A flag beside a plain column rather than an optional one, which GCC's optimiser takes for
+    // read unset in the loop below.
+    const bool keepsSorted = m_lastSorted && keywordColumnReadsStores(*m_lastSorted) &&
+                             m_sortNumbers[size_t(*m_lastSorted)];
+    const KeywordColumn sorted = keepsSorted ? *m_lastSorted : KeywordColumn{};
     std::optional<SortNumbers> fresh;
-    if (sorted) {
-        fresh = storeNumbers(*sorted, true);
-        const SortNumbers& kept = *m_sortNumbers[size_t(*sorted)];
+    if (keepsSorted) {
+        fresh = storeNumbers(sorted, true);
+        const SortNumbers& kept = *m_sortNumbers[size_t(sorted)];
         for (qsizetype index = 0; index < fresh->size(); ++index) {
             if ((*fresh)[index] != kept[index]) {
                 changed.push_back(int(index));
@@ -159,12 +159,12 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
         }
     }
     for (const KeywordColumn column : allKeywordColumns) {
-        if (keywordColumnReadsStores(column) && column != sorted) {
+        if (keywordColumnReadsStores(column) && !(keepsSorted && column == sorted)) {
             m_sortNumbers[size_t(column)].reset();
         }
     }
     if (fresh) {
-        m_sortNumbers[size_t(*sorted)] = std::move(fresh);
+        m_sortNumbers[size_t(sorted)] = std::move(fresh);
     }
     if (!changed.empty()) {
         ++m_sortGeneration;

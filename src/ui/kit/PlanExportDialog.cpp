@@ -14,6 +14,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PlanExporter.h"
+#include "ui/kit/HomeFileDialog.h"
 
 namespace vantora::PlanExportDialog {
 
@@ -61,9 +62,8 @@ void open(AppServices& services, QWidget* window, const std::shared_ptr<TrackedA
     if (!app || !run) {
         return;
     }
-    auto* dialog = new QFileDialog(window, QStringLiteral("Export Plan as JSON"), QString(),
-                                   QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = homeFileDialog(window, QStringLiteral("Export Plan as JSON"));
+    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(PlanExporter::suggestedFileName(*run));

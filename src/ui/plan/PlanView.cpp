@@ -40,7 +40,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/plan/KeywordFieldCard.h"
-#include "ui/plan/LineLimitedLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
 #include "ui/kit/NextTurn.h"

@@ -11,7 +11,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
-#include "ui/plan/LineLimitedLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/PlanBits.h"
 
 namespace vantora {

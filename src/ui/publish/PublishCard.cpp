@@ -92,6 +92,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_lastWriteBox = new QWidget(this);
     auto* lastWrite = new QVBoxLayout(m_lastWriteBox);
     lastWrite->setContentsMargins(0, 0, 0, 0);
+    // Shown once there is a last write to tell; empty, it would leave a band under the title.
+    m_lastWriteBox->hide();
     column->addWidget(m_lastWriteBox);
 
     m_drafts = new AIDraftsSection(m_context, m_app, [this] { return planChange(); }, this);

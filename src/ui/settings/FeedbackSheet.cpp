@@ -1,12 +1,17 @@
 #include "ui/settings/FeedbackSheet.h"
 
+#include <algorithm>
+
 #include <QShowEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSysInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "account/AccountSession.h"
@@ -23,6 +28,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/LineLimitedLabel.h"
 
 namespace vantora {
 
@@ -33,13 +39,16 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     , m_account(account)
     , m_kind(kind)
     , m_mail(std::move(mail))
-    , m_summaryLabel(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
+    , m_summaryLabel(new FieldLabel(QString(), std::nullopt, this))
     , m_summary(new InputField(QString(), {.autofocus = true}, this))
     , m_details(new QPlainTextEdit(this))
+    , m_detailsHint(new KitLabel(QString(), TextStyle::body, Palette::textTertiary(),
+                                 m_details->viewport()))
     , m_include(new QCheckBox(QStringLiteral("Include Vantora's version, the system and what's "
                                              "on screen"),
                               this))
-    , m_preview(new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary(), this))
+    , m_preview(new LineLimitedLabel(QString(), 2, TextStyle::footnote, Palette::textSecondary(),
+                                     this))
     , m_copy(new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, this))
     , m_copiedLine(new StatusLine(QStringLiteral("Copied. Paste it into an email to %1.")
                                       .arg(FeedbackReport::supportAddress()),
@@ -64,20 +73,37 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
         refresh();
     });
     form->addWidget(m_kinds);
-    form->addWidget(m_summaryLabel);
+    auto* summaryColumn = new QVBoxLayout();
+    summaryColumn->setSpacing(6);
+    m_summaryLabel->setObjectName(QStringLiteral("feedbackSummaryLabel"));
+    summaryColumn->addWidget(m_summaryLabel);
     m_summary->setObjectName(QStringLiteral("feedbackSummary"));
     m_summary->setAccessibleName(QStringLiteral("Summary"));
-    form->addWidget(m_summary);
-    form->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
+    summaryColumn->addWidget(m_summary);
+    form->addLayout(summaryColumn);
+    auto* detailsColumn = new QVBoxLayout();
+    detailsColumn->setSpacing(6);
+    detailsColumn->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
     m_details->setObjectName(QStringLiteral("feedbackDetails"));
     m_details->setAccessibleName(QStringLiteral("Details"));
     m_details->setFixedHeight(120);
-    form->addWidget(m_details);
+    // The hint is a label of its own over the editor rather than the editor's placeholder: the
+    // editor repaints its placeholder only when it empties or fills, so a hint changed with the
+    // kind would keep showing the old words.
+    m_detailsHint->setObjectName(QStringLiteral("feedbackDetailsHint"));
+    m_detailsHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_detailsHint->setWordWrap(true);
+    m_details->viewport()->installEventFilter(this);
+    detailsColumn->addWidget(m_details);
+    form->addLayout(detailsColumn);
     m_include->setChecked(true);
-    form->addWidget(m_include);
+    auto* diagnosticsColumn = new QVBoxLayout();
+    diagnosticsColumn->setSpacing(4);
+    diagnosticsColumn->addWidget(m_include);
+    m_preview->setObjectName(QStringLiteral("feedbackPreview"));
     m_preview->setContentsMargins(20, 0, 0, 0);
-    m_preview->setWordWrap(true);
-    form->addWidget(m_preview);
+    diagnosticsColumn->addWidget(m_preview);
+    form->addLayout(diagnosticsColumn);
     auto* note = new KitLabel(QStringLiteral("Vantora opens an email to %1 in your mail app, so "
                                              "you can read it before it goes and get the reply "
                                              "there.")
@@ -182,21 +208,50 @@ void FeedbackSheet::refresh() {
                                 : QStringLiteral("What you'd like"));
     m_summary->setPlaceholder(bug ? QStringLiteral("Popularity stays empty for every search")
                                   : QStringLiteral("Track keywords for Android apps too"));
-    m_details->setPlaceholderText(bug ? QStringLiteral("The steps that lead to it, what you "
-                                                       "expected, and what happened instead.")
-                                      : QStringLiteral("What it would help you do, and how you "
-                                                       "work around it today."));
+    m_detailsHint->setText(bug ? QStringLiteral("The steps that lead to it, what you expected, "
+                                                "and what happened instead.")
+                               : QStringLiteral("What it would help you do, and how you work "
+                                                "around it today."));
+    m_detailsHint->setVisible(m_details->document()->isEmpty());
+    m_details->setAccessibleDescription(m_detailsHint->text());
+    placeDetailsHint();
     QStringList values;
     for (const auto& row : diagnostics()) {
         values.append(row.second);
     }
-    m_preview->setText(values.join(QStringLiteral(" · ")));
+    m_preview->setFullText(values.join(QStringLiteral(" · ")));
     m_preview->setVisible(m_include->isChecked());
     const bool blank = report().isBlank();
     m_copy->setVisible(!m_copied);
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+}
+
+void FeedbackSheet::placeDetailsHint() {
+    // Where typed text begins: the caret of the empty editor.
+    const QRect caret = m_details->cursorRect(QTextCursor(m_details->document()));
+    const int width = std::max(0, m_details->viewport()->width() - 2 * caret.left());
+    m_detailsHint->setGeometry(caret.left(), caret.top(), width,
+                               m_detailsHint->heightForWidth(width));
+}
+
+bool FeedbackSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_details->viewport() && event->type() == QEvent::Resize) {
+        placeDetailsHint();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FeedbackSheet::keyPressEvent(QKeyEvent* event) {
+    // Return is the sheet's default action wherever the focus is, except in the details, where
+    // it starts a new line.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openInMail();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FeedbackSheet::showEvent(QShowEvent* event) {

@@ -13,9 +13,11 @@ class QAbstractButton;
 namespace vantora {
 
 class AccountSession;
+class FieldLabel;
 class GlassSegmented;
 class InputField;
 class KitLabel;
+class LineLimitedLabel;
 class PillButton;
 class StatusLine;
 
@@ -38,20 +40,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void placeDetailsHint();
 
     WindowModel& m_model;
     AccountSession& m_account;
     FeedbackKind m_kind;
     MailHandler m_mail;
     GlassSegmented* m_kinds;
-    KitLabel* m_summaryLabel;
+    FieldLabel* m_summaryLabel;
     InputField* m_summary;
     QPlainTextEdit* m_details;
+    KitLabel* m_detailsHint;
     QCheckBox* m_include;
-    KitLabel* m_preview;
+    LineLimitedLabel* m_preview;
     PillButton* m_copy;
     StatusLine* m_copiedLine;
     PillButton* m_open;

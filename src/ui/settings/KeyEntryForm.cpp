@@ -14,6 +14,7 @@
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
@@ -161,11 +162,10 @@ QString KeyEntryForm::errorText() const {
 }
 
 void KeyEntryForm::chooseFile() {
-    auto* dialog = new QFileDialog(window(), QStringLiteral("Choose the key file"));
+    auto* dialog = homeFileDialog(window(), QStringLiteral("Choose the key file"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(
         {QStringLiteral("App Store Connect keys (*.p8)"), QStringLiteral("All files (*)")});
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<KeyEntryForm> self(this);
     // The dialog's own result serves every kind of dialog: urlSelected comes only from the
     // desktop's native one, and Qt's own dialog would otherwise pick a file to no effect.

@@ -20,6 +20,8 @@ namespace {
 constexpr int highlightInset = 4;
 constexpr double highlightRadius = 12;
 constexpr double badgeLift = 64;
+// The least room between the badge and the foot it stays above.
+constexpr double badgeFootGap = 8;
 constexpr double badgeSymbol = 12;
 constexpr double badgeGap = 5;
 
@@ -91,11 +93,20 @@ double LinkDropHighlight::level() const {
     return m_shown ? 1.0 : 0.0;
 }
 
+void LinkDropHighlight::keepBadgeAbove(std::function<int()> footTop) {
+    m_footTop = std::move(footTop);
+    update();
+}
+
 QRectF LinkDropHighlight::badgeRect() const {
     const QFontMetricsF metrics(badgeFont(font()));
     const double width = 12 + badgeSymbol + badgeGap + metrics.horizontalAdvance(badgeText()) + 12;
     const double height = 7 + std::max(metrics.height(), badgeSymbol) + 7;
-    return {(this->width() - width) / 2.0, this->height() - badgeLift - height, width, height};
+    double bottom = this->height() - badgeLift;
+    if (m_footTop) {
+        bottom = std::min(bottom, m_footTop() - y() - badgeFootGap);
+    }
+    return {(this->width() - width) / 2.0, bottom - height, width, height};
 }
 
 void LinkDropHighlight::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -20,8 +22,11 @@ public:
     // How far it has faded in, from 0 to 1.
     double level() const;
     QString badgeText() const;
-    // Where the badge is drawn, in the overlay's coordinates.
+    // Where the badge is drawn, in the overlay's coordinates: lifted from the bottom edge, and
+    // above the parent's foot (the controls at its bottom) where that reaches higher.
     QRectF badgeRect() const;
+    // Answers where the parent's foot begins, in the parent's coordinates.
+    void keepBadgeAbove(std::function<int()> footTop);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +36,7 @@ private:
     void fitToParent();
 
     QVariantAnimation m_fade;
+    std::function<int()> m_footTop;
     bool m_shown = false;
 };
 

@@ -65,18 +65,26 @@ void AppSwitcher::refresh() {
 }
 
 SwitcherList* AppSwitcher::buildList() {
+    // Every app's runs are read before any widget is made: a read that fails leaves nothing
+    // half made behind.
+    QList<QStringList> storefronts;
+    for (const auto& app : m_apps) {
+        QStringList runStorefronts;
+        for (const auto& run : app->runs()) {
+            runStorefronts.append(run->storefront());
+        }
+        storefronts.append(runStorefronts);
+    }
     auto* list = new SwitcherList(this);
     const auto selected = m_context.window.selectedApp();
-    for (const auto& app : m_apps) {
+    for (qsizetype index = 0; index < m_apps.size(); ++index) {
+        const std::shared_ptr<TrackedApp>& app = m_apps[index];
+        const QStringList& runStorefronts = storefronts[index];
         auto* artwork = new ArtworkView(m_context.services.artwork(), 22);
         artwork->setAddress(app->artworkURL());
         const auto status = statusOf(*app);
         auto* row = new SwitcherRow(artwork, SwitcherRules::shownName(*app), app == selected,
                                     status ? new AppStatusGlyph(*status) : nullptr);
-        QStringList runStorefronts;
-        for (const auto& run : app->runs()) {
-            runStorefronts.append(run->storefront());
-        }
         row->setToolTip((app->displayName(app->storefront()) + QLatin1Char('\n') +
                          SwitcherRules::plansSummary(runStorefronts))
                             .toHtmlEscaped());
@@ -110,7 +118,7 @@ SwitcherList* AppSwitcher::buildList() {
             AppMenu::build(context, appId, close, guard)->popup(at);
         }
     };
-    list->setHighlighted(selected ? std::optional(selected->appId())
+    list->setHighlighted(selected           ? std::optional(selected->appId())
                          : m_apps.isEmpty() ? std::nullopt
                                             : std::optional(m_apps.first()->appId()));
     return list;

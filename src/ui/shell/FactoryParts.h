@@ -19,7 +19,6 @@ public:
                            QWidget* parent) const override;
     QWidget* analysisProgress(ScreenContext context, std::shared_ptr<TrackedApp> app,
                               QWidget* parent) const override;
-    int keywordTableNarrowest() const override;
     QWidget* keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                               std::shared_ptr<TrackedApp> app, QWidget* parent) const override;
     QWidget* competitorInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,

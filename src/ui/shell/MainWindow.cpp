@@ -5,8 +5,11 @@
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -66,13 +69,15 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
 
     m_blurMotion = new QVariantAnimation(this);
     connect(m_blurMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& radius) {
-        if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_pages->graphicsEffect())) {
-            blur->setBlurRadius(radius.toDouble());
+        if (m_blurShot) {
+            if (auto* blur = qobject_cast<QGraphicsBlurEffect*>(m_blurShot->graphicsEffect())) {
+                blur->setBlurRadius(radius.toDouble());
+            }
         }
     });
     connect(m_blurMotion, &QVariantAnimation::finished, this, [this] {
         if (!m_blurred) {
-            m_pages->setGraphicsEffect(nullptr);
+            delete m_blurShot;
         }
     });
     m_presenters = new WindowPresenters(context, this);
@@ -151,6 +156,31 @@ bool MainWindow::isBlurred() const {
     return m_blurred;
 }
 
+void MainWindow::retakeBlurShot() {
+    if (!m_blurShot) {
+        return;
+    }
+    m_blurShot->hide();
+    // On the window's own background, so that what the pages leave unpainted is not seen through.
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(m_pages->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(QPalette::Window));
+    m_pages->render(&picture);
+    m_blurShot->setPixmap(picture);
+    m_blurShot->setGeometry(m_pages->geometry());
+    m_blurShot->show();
+    m_blurShot->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_blurShot) {
+        // The pages are laid out anew for the new size before they are pictured again.
+        QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
+    }
+}
+
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
@@ -179,10 +209,18 @@ void MainWindow::refreshAccount() {
             // The pages are blurred as a whole; a page still fading in ends its fade first.
             endPageFade();
         }
-        if (blurred && !m_pages->graphicsEffect()) {
-            auto* blur = new QGraphicsBlurEffect(m_pages);
+        if (blurred && !m_blurShot) {
+            // A picture of the pages is blurred, not the live pages: an effect around them
+            // would have every effect and filled background inside paint into its painter.
+            auto* shot = new QLabel(this);
+            shot->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* blur = new QGraphicsBlurEffect(shot);
             blur->setBlurRadius(0);
-            m_pages->setGraphicsEffect(blur);
+            shot->setGraphicsEffect(blur);
+            m_blurShot = shot;
+            retakeBlurShot();
+            // A page put up in the same turn is laid out by then.
+            QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
         }
         const double now = m_blurMotion->currentValue().isValid()
                                ? m_blurMotion->currentValue().toDouble()

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 class QSplitter;
+class QLabel;
 class QStackedWidget;
 
 namespace vantora {
@@ -60,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshAccount();
@@ -68,6 +70,8 @@ private:
     void showPageChange(QWidget* page);
     // Stops a page's fade-in where it is and shows the page whole.
     void endPageFade();
+    // Pictures the pages again for the blur over them, at their present size.
+    void retakeBlurShot();
 
     AppServices& m_services;
     int m_slot;
@@ -83,6 +87,8 @@ private:
     QPointer<QObject> m_options;
     // The blur behind the sign-in sheet fades in and out.
     QVariantAnimation* m_blurMotion = nullptr;
+    // The blurred picture of the pages that lies over them behind the sheet; none otherwise.
+    QPointer<QLabel> m_blurShot;
     QPointer<QVariantAnimation> m_pageMotion;
     bool m_blurred = false;
     bool m_shownOnce = false;

@@ -15,6 +15,11 @@ SaveFailureAlert::SaveFailureAlert(ModelContext& context, QWidget* window)
 }
 
 void SaveFailureAlert::show(const QString& reason) {
+    if (m_context.isDamaged()) {
+        // A store found damaged takes no more writes while the program runs: trying again
+        // cannot help, and its own alert has said so once.
+        return;
+    }
     if (!m_box) {
         m_box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
                                 QString(), QMessageBox::NoButton, m_window);

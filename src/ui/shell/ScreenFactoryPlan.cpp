@@ -12,7 +12,6 @@
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
-#include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDetailPane.h"
 #include "ui/keywords/RunView.h"
 #include "ui/plan/AnalysisProgressView.h"
@@ -78,10 +77,6 @@ QWidget* FactoryParts::analysisProgress(ScreenContext context, std::shared_ptr<T
 QWidget* FactoryParts::planPage(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                 std::shared_ptr<TrackedApp> app, QWidget* parent) const {
     return new PlanView(context, std::move(run), std::move(app), parent);
-}
-
-int FactoryParts::keywordTableNarrowest() const {
-    return vantora::keywordTableNarrowest();
 }
 
 QWidget* FactoryParts::keywordInspector(ScreenContext context, std::shared_ptr<AnalysisRun> run,

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -29,6 +30,7 @@
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/PlanExportDialog.h"
+#include "ui/settings/FeedbackReport.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"
 
@@ -50,6 +52,16 @@ QString shellMenuTitle(MenuName menu) {
         return QStringLiteral("&Help");
     }
     return {};
+}
+
+// Without a window there is no sheet to write in: the mail program gets a new mail to the
+// support address with the kind's subject and an empty body.
+void shellCommandsMailFeedback(FeedbackKind kind) {
+    FeedbackReport report;
+    report.kind = kind;
+    if (const auto url = report.mailtoURL(FeedbackReport::supportAddress())) {
+        QDesktopServices::openUrl(*url);
+    }
 }
 
 } // namespace
@@ -306,6 +318,14 @@ void ShellCommands::perform(MenuCommand command) {
     case MenuCommand::SaveAllScreenshots:
         ScreenshotsWindow::saveAll(m_services);
         return;
+    case MenuCommand::RequestFeature:
+    case MenuCommand::ReportBug:
+        if (!window) {
+            shellCommandsMailFeedback(command == MenuCommand::ReportBug ? FeedbackKind::Bug
+                                                                        : FeedbackKind::Feature);
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -142,6 +142,17 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     });
     setAcceptDrops(true);
     m_dropHighlight = new LinkDropHighlight(this);
+    // The badge stays clear of what stands at the sidebar's foot: the update notice, the
+    // feedback link and the account chip.
+    m_dropHighlight->keepBadgeAbove([this] {
+        for (int i = m_updateIndex; i < m_layout->count(); ++i) {
+            const QWidget* part = m_layout->itemAt(i)->widget();
+            if (part && !part->isHidden()) {
+                return part->y();
+            }
+        }
+        return height();
+    });
     setMinimumWidth(200);
     m_layout->setContentsMargins(10, 4, 10, 10);
     m_layout->setSpacing(4);

@@ -8,9 +8,11 @@
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
 #include "app/WindowSlots.h"
+#include "platform/persistence/ModelContainer.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/shell/StoreReadAlert.h"
 
 namespace vantora {
 
@@ -18,6 +20,7 @@ WindowManager::WindowManager(AppServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services) {
     m_commands = new ShellCommands(services, [this] { return keyWindow(); }, this);
+    new StoreReadAlert(services.store().mainContext(), [this] { return keyWindow(); }, this);
     connect(m_commands, &ShellCommands::newWindowRequested, this, &WindowManager::openWindow);
     connect(m_commands, &ShellCommands::settingsRequested, this, &WindowManager::showSettings);
     // Quitting closes every window; they all stay to come back at the next start.

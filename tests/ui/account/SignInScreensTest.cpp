@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,6 +52,7 @@
 #include "ui/account/WelcomePage.h"
 #include "ui/account/WelcomeStep.h"
 #include "ui/kit/WideButton.h"
+#include "ui/kit/Chip.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Palette.h"
@@ -233,6 +236,47 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     EXPECT_FALSE(logo->isFloating());
     services->motion().setReduced(false);
     EXPECT_TRUE(logo->isFloating());
+}
+
+// The card over the gate's backdrop is clipped to a rounded rectangle with a hairline border:
+// its corners show the backdrop (and, at the bottom, the shadow under the card), its edge a
+// line a little darker than the card, in both schemes and at both pixel ratios.
+TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
+    AccountGate gate(*services, {}, connectStepOf(*services));
+    gate.resize(1360, 860);
+    gate.show();
+    const QRect card(gate.card()->mapTo(&gate, QPoint(0, 0)), gate.card()->size());
+    ASSERT_EQ(card.size(), gate.panel()->size());
+    const auto darkness = [](const QColor& colour) {
+        return 765 - colour.red() - colour.green() - colour.blue();
+    };
+    for (const bool dark : {false, true}) {
+        for (const double dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 @%2").arg(dark ? "dark" : "light").arg(dpr).toStdString());
+            const QImage shot = test::renderWidget(gate, dark, dpr);
+            const auto at = [&](int x, int y) {
+                return shot.pixelColor(QPoint(int(x * dpr), int(y * dpr)));
+            };
+            const QColor inside = at(card.center().x(), card.top() + 40);
+            const QColor topCorner = at(card.left() + 1, card.top() + 1);
+            const QColor beside = at(card.left() - 2, card.top() + 1);
+            // The corner is the backdrop beside the card, not the card's own fill.
+            EXPECT_GT(std::abs(darkness(topCorner) - darkness(inside)), 12);
+            EXPECT_LT(std::abs(darkness(topCorner) - darkness(beside)), 8);
+            // The shadow falls below the card, so it shows in the bottom corners.
+            EXPECT_GT(darkness(at(card.left() + 1, card.bottom() - 1)), darkness(topCorner));
+            // The border: the top edge is darker than the card just inside it in light; in
+            // dark the line is white, so it is lighter.
+            const int edge = darkness(at(card.center().x(), card.top()));
+            const int below = darkness(at(card.center().x(), card.top() + 3));
+            if (dark) {
+                EXPECT_LT(edge, below);
+            } else {
+                EXPECT_GT(edge, below);
+            }
+        }
+    }
+    test::saveShots(gate, "account-gate-card");
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
@@ -544,6 +588,12 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
     WelcomePage first(model, false);
     first.resize(900, 700);
     test::saveShots(first, "account-welcome-first-run");
+    // The kit's small chip, at its own size beside the icon tile rather than stretched to it.
+    const auto* chip = first.findChild<Chip*>(QStringLiteral("recommendedChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->look().text, "Recommended");
+    EXPECT_EQ(chip->size(), chip->sizeHint());
+    EXPECT_LT(chip->height(), 24);
     first.pathCard(1)->click();
     EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
     EXPECT_TRUE(model.showAddApp());

@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 
 #include "AppPageFixture.h"
 #include "model/TrackedApp.h"
@@ -112,6 +113,34 @@ TEST_F(AddAppSheetTest, WithoutAConnectionTheConnectPathOffersTheLinkInstead) {
     static_cast<QAbstractButton*>(path->linkInstead())->click();
     EXPECT_EQ(sheet->request().source(), AddAppSource::Link);
     EXPECT_FALSE(sheet->linkPath()->isHidden());
+}
+
+// Connecting in Settings lets the sheet stop blocking its window; it stays where it stood,
+// though it has grown or shrunk since it was first placed over the window.
+TEST_F(AddAppSheetTest, TheSheetStaysInPlaceWhenItStopsBlockingTheWindow) {
+    QWidget host;
+    host.resize(1360, 860);
+    host.show();
+    int settingsOpened = 0;
+    auto* sheet = new AddAppSheet(*services, window, {}, [&settingsOpened] { ++settingsOpened; },
+                                  &host);
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    sheet->show();
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    const int placedHeight = sheet->height();
+    const QList<QAbstractButton*> segments = sheet->pathControl()->segmentButtons();
+    ASSERT_EQ(segments.size(), 2);
+    QTest::mouseClick(segments[0], Qt::LeftButton);
+    AddAppConnectPath* path = sheet->connectPath();
+    ASSERT_FALSE(path->isHidden());
+    ASSERT_TRUE(waitFor([&] { return sheet->height() != placedHeight; }));
+    const QPoint placed = sheet->pos();
+
+    QTest::mouseClick(path->connectButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->pos(), placed);
 }
 
 TEST_F(AddAppSheetTest, TheLinkPathShowsWhatTheLookupFound) {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,7 +24,6 @@
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
-#include "ui/keywords/KeywordColumn.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
@@ -120,6 +120,27 @@ TEST_F(AppDetailViewTest, ExportsTheShownRunAndReportsAFileThatCannotBeWritten) 
     EXPECT_FALSE(view.exportKeywords(folder.path()));
 }
 
+// Export Keywords as CSV… asks where to save in the user's home folder, with the proposed
+// name, not in the folder the program was started from.
+TEST_F(AppDetailViewTest, TheKeywordExportIsSavedFromTheHomeFolder) {
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    AppDetailView& view = makePage();
+    view.show();
+    window.setShowExporter(true);
+    QPointer<QFileDialog> dialog = view.findChild<QFileDialog*>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+    EXPECT_EQ(dialog->selectedFiles().value(0),
+              QDir::home().filePath(QStringLiteral("vantora-us-2026-04-02.csv")));
+    dialog->reject();
+    EXPECT_FALSE(window.showExporter());
+    QDir::setCurrent(started);
+}
+
 TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
     app->setSubtitle(QStringLiteral("Build better days"));
     window.setShowInspector(false);
@@ -150,15 +171,12 @@ TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice
     EXPECT_TRUE(view.inspectorShown());
     ASSERT_NE(view.inspector(), nullptr);
 
-    // The keywords table needs its columns' room beside the inspector at its narrowest; the
-    // inspector gives way before the table would scroll sideways, and where the usual minimum
-    // is not met either.
-    const double least = keywordTableNarrowest() + 5 + AppPageRules::inspectorLeast;
-    window.setWindowWidth(least + window.sidebarWidth());
-    EXPECT_TRUE(view.inspectorShown());
-    for (const double width : {least + window.sidebarWidth() - 1, 1100.0}) {
-        window.setWindowWidth(width);
-        EXPECT_FALSE(view.inspectorShown()) << width;
+    // Beside the keywords table as beside any other content, the inspector fits from a content
+    // area of 930 on; narrower, it gives way and the user's choice is kept.
+    for (const auto& [content, shown] :
+         QList<std::pair<double, bool>>{{930, true}, {929, false}, {1100, true}, {700, false}}) {
+        window.setWindowWidth(content + window.sidebarWidth());
+        EXPECT_EQ(view.inspectorShown(), shown) << content;
         EXPECT_TRUE(window.showInspector());
     }
 
@@ -299,15 +317,22 @@ TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {
     window.setSection(RunTab::Keywords);
     ASSERT_TRUE(waitFor([column] { return column->width() == 360; }));
 
-    // Narrower, the inspector gives way first: it narrows, and the table keeps the room its
-    // columns need without scrolling sideways (the table itself is held to that width by the
-    // keyword screens' tests).
-    const int body = keywordTableNarrowest() + 5 + 320;
-    window.setWindowWidth(body + window.sidebarWidth());
-    view.resize(body, 800);
+    // Narrower, the inspector keeps its width while the content keeps its least; the table
+    // scrolls sideways in what is left (the window's tests show it at the default size).
+    window.setWindowWidth(1100 + window.sidebarWidth());
+    view.resize(1100, 800);
     ASSERT_TRUE(view.inspectorShown());
-    ASSERT_TRUE(waitFor([column] { return column->width() == 320; }));
-    EXPECT_EQ(split->sizes().value(0), keywordTableNarrowest());
+    ASSERT_TRUE(waitFor([split] { return split->sizes().value(0) == 1100 - 5 - 360; }));
+    EXPECT_EQ(column->width(), 360);
+    // A width dragged wider than the room beside the content's least narrows to that room.
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(-120, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-120, 0));
+    EXPECT_EQ(column->width(), 480);
+    window.setWindowWidth(930 + window.sidebarWidth());
+    view.resize(930, 800);
+    ASSERT_TRUE(view.inspectorShown());
+    ASSERT_TRUE(waitFor([split] { return split->sizes() == QList<int>{560, 365}; }));
 }
 
 TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {

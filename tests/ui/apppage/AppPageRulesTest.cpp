@@ -37,12 +37,6 @@ TEST(AppPageRulesTest, DensityFollowsTheRoomLeftBesideTheInspector) {
     }
     EXPECT_TRUE(AppPageRules::inspectorFits(930));
     EXPECT_FALSE(AppPageRules::inspectorFits(929.9));
-    // Beside a table that needs 1,071 pixels the inspector, at its narrowest, gives way below
-    // 1,371; a smaller need than the usual minimum changes nothing.
-    EXPECT_TRUE(AppPageRules::inspectorFits(1371, 1071));
-    EXPECT_FALSE(AppPageRules::inspectorFits(1370, 1071));
-    EXPECT_FALSE(AppPageRules::inspectorFits(929, 300));
-    EXPECT_EQ(AppPageRules::fittingDensity(1123, true, 1071), ToolbarDensity::regular);
 }
 
 TEST(AppPageRulesTest, SectionChangesMoveForwardInTheSidebarOrder) {

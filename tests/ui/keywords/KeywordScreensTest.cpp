@@ -26,6 +26,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/PoolHold.h"
 #include "support/FakeHttpServer.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/SearchTopStore.h"
@@ -376,11 +377,15 @@ TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
 TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
     const auto run = storedHabitRun();
     ASSERT_NE(run, nullptr);
+    // The read waits in the held pool, so the page is seen while it reads, however quick the
+    // worker would be.
+    test::PoolHold hold;
     RunView page(context(), run, app);
     page.resize(1200, 800);
     page.show();
     EXPECT_TRUE(page.isLoading());
     EXPECT_EQ(page.screen(), nullptr);
+    hold.release();
     ASSERT_TRUE(test::waitUntil([&page] { return !page.isLoading(); }));
     EXPECT_FALSE(page.hasFailed());
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);

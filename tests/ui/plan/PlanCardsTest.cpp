@@ -15,7 +15,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
-#include "ui/plan/LineLimitedLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/plan/NoPlanView.h"
 #include "ui/plan/StorefrontChip.h"
 #include "ui/plan/SuggestionRow.h"

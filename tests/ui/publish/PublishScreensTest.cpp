@@ -250,6 +250,10 @@ TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachT
     PublishCard card(context(firstModel), app->runs().first(), app);
     card.resize(720, card.sizeHint().height());
     EXPECT_TRUE(card.lastWriteText().isEmpty());
+    // Nothing written yet: the card is its title row in its padding, with no band below it.
+    const QMargins padding = card.contentsMargins();
+    EXPECT_EQ(card.sizeHint().height(),
+              padding.top() + card.layout()->itemAt(0)->sizeHint().height() + padding.bottom());
     PublishLogEntry entry;
     entry.id = QUuid::createUuid();
     entry.date = QDateTime::currentDateTimeUtc().addSecs(-7200);

@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QMenu>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QTest>
 
 #include "account/AccountSession.h"
@@ -36,11 +39,14 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
+#include "support/ui/OpenedLinks.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AnywhereWrapLabel.h"
+#include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/settings/ASCSettingsPage.h"
@@ -396,6 +402,100 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     EXPECT_EQ(copied->text(),
               "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
     test::saveShots(sheet, "settings-feedback-copied");
+}
+
+// Typed as a user would: the labels and the hint follow the kind, Return opens the mail from
+// where the focus is (and makes a new line in the details), and the preview keeps to two lines.
+TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) {
+    test::OpenedLinks mail(QStringLiteral("mailto"));
+    auto app = std::make_shared<TrackedApp>(
+        "1450000001",
+        "Streakly: Habit Tracker, Daily Routine Planner, Goal Journal, Mood Diary, Water Reminder, "
+        "Sleep Log and Pomodoro Timer for Focus and Calm",
+        "Ann", "us", "", "", "", std::nullopt);
+    services->store().mainContext().insert(app);
+    WindowModel model;
+    model.setSelectedApp(app);
+    model.setFeedback(FeedbackKind::Bug);
+    FeedbackSheet sheet(model, services->account(), FeedbackKind::Bug,
+                        MailHandler([] { return QStringLiteral("thunderbird.desktop"); }), nullptr);
+    sheet.show();
+    auto* summaryLabel = sheet.findChild<FieldLabel*>("feedbackSummaryLabel");
+    auto* summary = sheet.findChild<InputField*>("feedbackSummary");
+    auto* details = sheet.findChild<QPlainTextEdit*>("feedbackDetails");
+    auto* hint = sheet.findChild<KitLabel*>("feedbackDetailsHint");
+    auto* preview = sheet.findChild<LineLimitedLabel*>("feedbackPreview");
+    auto* kinds = sheet.findChild<GlassSegmented*>();
+    ASSERT_TRUE(summaryLabel && summary && details && hint && preview && kinds);
+    const QString bugHint =
+        "The steps that lead to it, what you expected, and what happened instead.";
+    const QString featureHint = "What it would help you do, and how you work around it today.";
+    EXPECT_EQ(summaryLabel->text(), "What went wrong");
+    EXPECT_EQ(hint->text(), bugHint);
+    EXPECT_TRUE(hint->isVisible());
+    // The hint sits where typed text begins, inside the editor.
+    EXPECT_TRUE(details->viewport()->rect().contains(hint->geometry()));
+
+    QTest::mouseClick(kinds->segmentButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(summaryLabel->text(), "What you'd like");
+    EXPECT_EQ(hint->text(), featureHint);
+    EXPECT_TRUE(hint->isVisible());
+    QTest::keyClick(details, Qt::Key_Space);
+    EXPECT_FALSE(hint->isVisible());
+    QTest::keyClick(details, Qt::Key_Backspace);
+    EXPECT_TRUE(hint->isVisible());
+    QTest::mouseClick(kinds->segmentButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(hint->text(), bugHint);
+
+    // The preview names the long app and keeps to two lines, cut with an ellipsis.
+    EXPECT_TRUE(preview->fullText().contains("for Focus and Calm (1450000001), Plan, US"));
+    EXPECT_TRUE(preview->text().endsWith(QStringLiteral("…")));
+    EXPECT_LE(preview->height(), 2 * preview->fontMetrics().lineSpacing() + 2);
+    test::saveShots(sheet, "settings-feedback-kinds");
+
+    // Return in the details starts a new line; in the summary it opens the mail.
+    QTest::keyClicks(details, "Open a search");
+    QTest::keyClick(details, Qt::Key_Return);
+    QTest::keyClicks(details, "See no popularity");
+    EXPECT_EQ(details->toPlainText(), "Open a search\nSee no popularity");
+    EXPECT_TRUE(mail.links().isEmpty());
+    EXPECT_TRUE(sheet.isVisible());
+    QTest::mouseClick(summary->editor(), Qt::LeftButton);
+    QTest::keyClicks(summary->editor(), "Popularity stays empty");
+    ASSERT_EQ(sheet.focusWidget(), summary->editor());
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(mail.links().size(), 1);
+    const QUrlQuery query(mail.links().first());
+    EXPECT_EQ(mail.links().first().path(), FeedbackReport::supportAddress());
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded),
+              "[Bug] Popularity stays empty");
+    EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded)
+                    .startsWith("Open a search\nSee no popularity"));
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(model.feedback(), std::nullopt);
+}
+
+// Choosing the key file starts in the user's home folder, wherever the program was started.
+TEST_F(SettingsScreensTest, TheKeyFileIsChosenFromTheHomeFolder) {
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    KeyEntryForm form(services->asc());
+    form.show();
+    PillButton* choose = nullptr;
+    for (PillButton* button : form.findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
+        if (button->text() == QStringLiteral("Choose File…")) {
+            choose = button;
+        }
+    }
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QPointer<QFileDialog> dialog = form.findChild<QFileDialog*>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+    dialog->reject();
+    QDir::setCurrent(started);
 }
 
 // The settings window is 580 wide; with the server on, the long set-up snippets scroll inside

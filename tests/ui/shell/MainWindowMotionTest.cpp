@@ -2,6 +2,8 @@
 
 #include <QGraphicsEffect>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QVariantAnimation>
 
 #include "account/AccountSession.h"
@@ -58,6 +60,30 @@ TEST(MainWindowMotionTest, ASheetOverAFadingPageEndsTheFadeWithoutPainterWarning
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The first-run sheet over the window's welcome page blurs the pages, scroll areas and all,
+// without a painter warning.
+TEST(MainWindowMotionTest, TheFirstRunSheetBlursTheWelcomePageWithoutPainterWarnings) {
+    test::ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    const test::WarningWatch warnings;
+    fixture.services->account().beginSignIn(SignInFlow::Step::HowItWorks);
+    for (int frame = 0; frame < 5; ++frame) {
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+    // The blurred picture covers the pages whole: nothing of them shows through unblurred.
+    auto* picture = window.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), window.centralWidget()->geometry());
+    const QImage shot = picture->pixmap().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 2).alpha(), 255);
+    EXPECT_FALSE(shot.hasAlphaChannel() && shot.pixelColor(0, 0).alpha() < 255);
 }
 
 } // namespace

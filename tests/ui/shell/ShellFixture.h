@@ -24,15 +24,16 @@ namespace vantora::test {
 // outside service on a fake on this machine; signed in when asked, by a kept device secret.
 class ShellFixture {
 public:
-    // A keyring given stands in for the secrets in memory.
-    explicit ShellFixture(bool signedIn = true, std::shared_ptr<SecretStore> keyring = nullptr) {
+    // A keyring given stands in for the secrets in memory, a store given for the one in memory.
+    explicit ShellFixture(bool signedIn = true, std::shared_ptr<SecretStore> keyring = nullptr,
+                          std::unique_ptr<ModelContainer> store = nullptr) {
         qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
         qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
         if (signedIn) {
             secrets->put(QStringLiteral("device-secret"), AccountSession::deviceSecretKey());
         }
         services = std::make_unique<AppServices>(
-            ModelContainer::inMemory(Schema::current()),
+            store ? std::move(store) : ModelContainer::inMemory(Schema::current()),
             std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini"))),
             keyring ? std::move(keyring) : secrets,
             AppServices::Endpoints{server.url(QStringLiteral("/store")),

@@ -13,6 +13,7 @@
 #include "support/WaitUntil.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
+#include "ui/settings/FeedbackLink.h"
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
@@ -233,9 +234,15 @@ TEST(SidebarViewTest, DraggedLinksLightTheSidebarWithTheDropBadge) {
     EXPECT_EQ(highlight->badgeText(), "Drop to add this app");
     EXPECT_EQ(highlight->accessibleName(), "Drop to add this app");
     const QRectF badge = highlight->badgeRect();
-    EXPECT_NEAR(badge.bottom(), highlight->height() - 64, 0.5);
+    // Lifted at least 64 from the bottom, and above the sidebar's foot where that reaches
+    // higher: never over "Send Feedback" or the account chip.
+    EXPECT_LE(badge.bottom(), highlight->height() - 64 + 0.5);
     EXPECT_NEAR(badge.center().x(), highlight->width() / 2.0, 0.5);
     EXPECT_TRUE(QRectF(highlight->rect()).contains(badge));
+    const auto* feedback = sidebar.findChild<FeedbackLink*>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->isVisible());
+    EXPECT_LE(badge.translated(highlight->pos()).bottom() + 8, feedback->y() + 0.5);
 
     // Once faded in: a solid accent border, no dashes, and the badge's accent capsule.
     ASSERT_TRUE(test::waitUntil([highlight] { return highlight->level() == 1.0; }));

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUrlQuery>
 
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
@@ -17,6 +19,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/shell/WindowPresenters.h"
+#include "support/ui/OpenedLinks.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -153,6 +156,63 @@ TEST(WindowManagerTest, SettingsOpenOnceForTheProgram) {
     ASSERT_TRUE(settings);
     EXPECT_TRUE(settings->isWindow());
     EXPECT_EQ(ScreenFactory::openSettings(*fixture.services, nullptr), settings);
+}
+
+// The Help menu's action with the title, as the user picks it from the window's menu bar.
+QAction* helpItem(MainWindow& window, const QString& title) {
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() != QStringLiteral("&Help")) {
+            continue;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Signed out there is no window to hold the feedback sheet: the Help items write a new mail to
+// the support address instead, with the kind's subject; signed in, the window's sheet opens.
+TEST(WindowManagerTest, TheHelpMenusFeedbackItemsWriteAMailWithoutAWindow) {
+    test::OpenedLinks mail(QStringLiteral("mailto"));
+    {
+        ShellFixture fixture(false);
+        WindowManager manager(*fixture.services);
+        manager.restoreWindows();
+        MainWindow* window = manager.keyWindow();
+        ASSERT_NE(window, nullptr);
+        for (const QString& title : {QStringLiteral("Report a Bug…"),
+                                     QStringLiteral("Request a Feature…")}) {
+            QAction* item = helpItem(*window, title);
+            ASSERT_NE(item, nullptr) << title.toStdString();
+            EXPECT_TRUE(item->isEnabled());
+            item->trigger();
+        }
+        ASSERT_EQ(mail.links().size(), 2);
+        const struct {
+            QUrl url;
+            QString subject;
+        } expected[] = {{mail.links()[0], QStringLiteral("[Bug] Vantora")},
+                        {mail.links()[1], QStringLiteral("[Feature request] Vantora")}};
+        for (const auto& [url, subject] : expected) {
+            EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+            EXPECT_EQ(url.path(), QStringLiteral("support@vantora.app"));
+            const QUrlQuery query(url);
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+            EXPECT_TRUE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).isEmpty());
+        }
+        settleWindows();
+    }
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    MainWindow* window = manager.keyWindow();
+    helpItem(*window, QStringLiteral("Report a Bug…"))->trigger();
+    EXPECT_EQ(window->session().model().feedback(), FeedbackKind::Bug);
+    EXPECT_EQ(mail.links().size(), 2);
+    settleWindows();
 }
 
 TEST(WindowManagerTest, SignedOutTheCommandsFindNoWindow) {

@@ -1,4 +1,4 @@
-#include "ui/plan/LineLimitedLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -15,6 +15,16 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int maxLines, TextStyle 
     , m_maxLines(maxLines) {
     setWordWrap(true);
     setToolTip(PlainText::toolTip(text));
+}
+
+void LineLimitedLabel::setFullText(const QString& text) {
+    if (text == m_fullText) {
+        return;
+    }
+    m_fullText = text;
+    setToolTip(PlainText::toolTip(text));
+    updateGeometry();
+    fit();
 }
 
 QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int width,

@@ -1,0 +1,34 @@
+#include "ui/shell/StoreReadAlert.h"
+
+#include <utility>
+
+#include "platform/persistence/ModelContext.h"
+
+namespace vantora {
+
+StoreReadAlert::StoreReadAlert(ModelContext& context, std::function<QWidget*()> front,
+                               QObject* parent)
+    : QObject(parent)
+    , m_front(std::move(front)) {
+    // Queued: the read failed in the middle of some view's work, which ends before a box opens.
+    connect(&context, &ModelContext::readFailed, this, &StoreReadAlert::show, Qt::QueuedConnection);
+}
+
+void StoreReadAlert::show(const QString& damage) {
+    if (m_told) {
+        return;
+    }
+    m_told = true;
+    m_box = new QMessageBox(
+        QMessageBox::Critical, QStringLiteral("Vantora"),
+        QStringLiteral("Could not open the Vantora database: ") + damage +
+            QStringLiteral(".\n\nVantora goes on with what it has already read. Nothing more is "
+                           "saved to the database, so what it holds now stays as it is."),
+        QMessageBox::Ok, m_front ? m_front() : nullptr);
+    m_box->setAttribute(Qt::WA_DeleteOnClose);
+    // The reason comes from SQLite and the file system: never read it as markup.
+    m_box->setTextFormat(Qt::PlainText);
+    m_box->open();
+}
+
+} // namespace vantora

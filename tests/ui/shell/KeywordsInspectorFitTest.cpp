@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContext.h"
+#include "support/WaitUntil.h"
+#include "support/ui/PlanRunFixture.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/apppage/AppDetailView.h"
+#include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordsListView.h"
+#include "ui/kit/InspectorToggle.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/SidebarSectionRow.h"
+#include "ui/shell/SidebarView.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+// A habit tracker with one analysis of its searches in its own storefront.
+std::shared_ptr<TrackedApp> appWithRun(ShellFixture& fixture) {
+    auto app = fixture.addApp(QStringLiteral("1450000001"), QStringLiteral("Streakly"));
+    AnalysisResults results;
+    results.listing.appId = app->appId();
+    results.listing.country = QStringLiteral("us");
+    results.listing.name = QStringLiteral("Streakly: Habit Tracker");
+    results.weights = Weights{0.55, 0.30, 0.15};
+    results.judge = QStringLiteral("kelo:kelo-latest");
+    results.generatedAt = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+    results.minScore = 45;
+    auto run = std::make_shared<AnalysisRun>(results);
+    fixture.context().insert(run);
+    run->setApp(app);
+    for (const ScoredKeyword& keyword : test::PlanRunFixture::habitSearches()) {
+        auto result = std::make_shared<KeywordResult>(keyword);
+        fixture.context().insert(result);
+        run->appendKeyword(result);
+    }
+    fixture.context().save();
+    return app;
+}
+
+void clickSection(const MainWindow& window, RunTab tab) {
+    for (SidebarSectionRow* row : window.sidebar()->findChildren<SidebarSectionRow*>()) {
+        if (row->text() == runTabTitle(tab)) {
+            QTest::mouseClick(row, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no sidebar row " << runTabTitle(tab).toStdString();
+}
+
+TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAContentAreaOf930) {
+    ShellFixture fixture;
+    appWithRun(fixture);
+    MainWindow window(*fixture.services);
+    window.show();
+    ASSERT_EQ(window.size(), QSize(1360, 860));
+    WindowModel& model = window.session().model();
+    clickSection(window, RunTab::Keywords);
+    ASSERT_EQ(model.section(), RunTab::Keywords);
+    auto* page = window.findChild<AppDetailView*>();
+    ASSERT_NE(page, nullptr);
+    auto* list = page->findChild<KeywordsListView*>();
+    ASSERT_NE(list, nullptr);
+    QToolButton* toggle = page->findChild<InspectorToggle*>()->button();
+    QWidget* column = page->findChild<QWidget*>(QStringLiteral("inspectorColumn"));
+
+    // The default window leaves room for the inspector: the user can hide and show it.
+    ASSERT_TRUE(test::waitUntil([&] { return column->isVisible(); }));
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Hide the inspector (Ctrl+Alt+I)"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show the inspector (Ctrl+Alt+I)"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(column->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return column->width() == 360; }));
+
+    // Beside it the table keeps its fixed columns and scrolls sideways in its own pane.
+    QTableView* table = list->table();
+    ASSERT_TRUE(test::waitUntil([&] { return table->horizontalScrollBar()->isVisible(); }));
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+    QHeaderView* header = table->horizontalHeader();
+    for (const KeywordColumn fixed : allKeywordColumns) {
+        EXPECT_GE(header->sectionSize(int(fixed)), keywordColumnMinimumWidth(fixed)) << int(fixed);
+    }
+    const int trend = int(KeywordColumn::trend);
+    EXPECT_GT(header->sectionViewportPosition(trend) + header->sectionSize(trend),
+              table->viewport()->width());
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    EXPECT_EQ(header->sectionViewportPosition(trend) + header->sectionSize(trend),
+              table->viewport()->width());
+    // Looked at once the section has faded in.
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (QWidget* part = list; part != page; part = part->parentWidget()) {
+            if (part->graphicsEffect()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    table->horizontalScrollBar()->setValue(0);
+    test::saveShots(window, QStringLiteral("shell-keywords-inspector-default-size"));
+
+    // One point narrower than 930 of content, the inspector gives way and the toggle says why;
+    // at 930 it comes back, as the user left it.
+    // The sidebar may take a share of a new width, so the window is sized until the content
+    // area has the width asked for.
+    const auto contentTo = [&](int content) {
+        for (int round = 0; round < 5 && model.contentWidth() != content; ++round) {
+            const double before = model.windowWidth();
+            window.resize(window.width() + content - int(model.contentWidth()), 860);
+            test::waitUntil([&] { return model.windowWidth() != before; });
+            QCoreApplication::processEvents();
+        }
+        return model.contentWidth() == content;
+    };
+    ASSERT_TRUE(contentTo(929)) << model.contentWidth();
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Make the window wider to show the inspector"));
+    EXPECT_TRUE(model.showInspector());
+    ASSERT_TRUE(contentTo(930)) << model.contentWidth();
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_TRUE(toggle->isEnabled());
+}
+
+} // namespace
+} // namespace vantora
