@@ -3,7 +3,9 @@
 // the stores), a first sort by a store's figure, redrawing as difficulties arrive and after the
 // whole table was scrolled through, sorting by each column both ways, and filtering as a word
 // is typed. Each figure is the fastest, middle and slowest of 5 runs; the work on the
-// user-interface thread must stay within one frame (16 ms).
+// user-interface thread must stay within one frame (16 ms). Where the table spreads work over
+// turns of the event loop (figures read a slice at a time while a sort waits), a figure is the
+// longest of those turns.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -141,6 +143,32 @@ int main(int argc, char** argv) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
+    // As the view tells it: the window's height of rows from the row scrolled to.
+    constexpr int shownRows = 1200 / 36;
+    int scrolledTo = 0;
+    model.setShownRows([&] {
+        QList<int> shown;
+        for (int row = scrolledTo; row < std::min(scrolledTo + shownRows, proxy.rowCount()); ++row) {
+            shown.append(proxy.mapToSource(proxy.index(row, 0)).row());
+        }
+        return shown;
+    });
+    // The longest turn of the event loop until the table has read what it waits for, a sort
+    // held meanwhile being made.
+    const auto settle = [&] {
+        double longest = 0;
+        while (proxy.heldSort() || model.makingSortNumbers()) {
+            longest = std::max(longest, bench::Spread::timed(1, [] {
+                                            QCoreApplication::processEvents();
+                                        }).median);
+        }
+        return longest;
+    };
+    // A sort as a click on a heading asks for it: its own turn, then the turns it waits for.
+    const auto sortSettled = [&](KeywordColumn column, Qt::SortOrder order) {
+        const double click = bench::Spread::timed(1, [&] { proxy.sort(int(column), order); }).median;
+        return std::max(click, settle());
+    };
     // As the table's view reads them: a sort by a store's figure reads only that figure.
     const QString storefront = QStringLiteral("us");
     std::optional<KeywordSearchKeyTable> keys;
@@ -156,7 +184,6 @@ int main(int argc, char** argv) {
     // What a first frame draws: the lines of a window's height of rows, each cell asked for
     // what the delegate and the accessibility layer read.
     const auto showFirstScreen = [&] {
-        constexpr int shownRows = 1200 / 36;
         for (int row = 0; row < std::min(shownRows, proxy.rowCount()); ++row) {
             for (const KeywordColumn column : allKeywordColumns) {
                 const QModelIndex index = proxy.index(row, int(column));
@@ -169,6 +196,8 @@ int main(int argc, char** argv) {
             }
         }
     };
+    // What the services posted as they started is done before anything is timed.
+    QCoreApplication::processEvents();
     std::printf("Keywords table of a run with %lld searches, %d runs each\n",
                 static_cast<long long>(run->keywords().size()), kRuns);
     std::printf("%-40s %8s %8s %8s\n", "", "min", "median", "max");
@@ -187,27 +216,48 @@ int main(int argc, char** argv) {
               showFirstScreen();
           }));
     // As the view hands them to a worker: the wanted searches' keys with a copy of the store's
-    // tables, the inputs gathered there.
+    // tables, the inputs gathered there, and the results added to a copy of the memo.
     const auto workOutWanted = [&](const QList<KeywordDifficultyMemo::Wanted>& wanted) {
         const SearchTopStore& tops = session.searchTops();
-        return KeywordDifficultyMemo::workOut(
-            KeywordDifficultyMemo::jobs(wanted, tops.tops(), tops.aims()));
+        return KeywordDifficultyMemo::withResults(
+            memo.entries(), KeywordDifficultyMemo::workOut(
+                                KeywordDifficultyMemo::jobs(wanted, tops.tops(), tops.aims())));
     };
     QList<KeywordDifficultyMemo::Wanted> wanted = memo.takeWanted();
-    QList<KeywordDifficultyMemo::Result> worked;
+    KeywordDifficultyMemo::Entries worked;
     print("difficulties shown, on a worker thread", bench::Spread::timed(kRuns, [&] {
               worked = workOutWanted(wanted);
           }),
           false);
-    memo.store(worked);
-    print("redraw once they arrive", bench::Spread::timed(kRuns, [&] {
-              memo.store(worked);
-              model.refreshLines();
-          }));
-    // The first sort by a figure from the stores reads that figure of every row; later sorts
-    // reuse the numbers. The view makes the rows' keys on a worker as the table opens; a sort
-    // asked before they are made makes them itself.
-    for (const KeywordColumn column : {KeywordColumn::popularity, KeywordColumn::difficulty}) {
+    memo.take(worked);
+    // The worker's memo taken and the table told, then the turns until it has placed its rows.
+    const auto redrawOnArrival = [&] {
+        QList<double> redraws;
+        for (int run = 0; run < kRuns; ++run) {
+            redraws.append(std::max(bench::Spread::timed(1, [&] {
+                                        memo.take(worked);
+                                        model.refreshLines();
+                                    }).median,
+                                    settle()));
+        }
+        return bench::Spread::of(redraws);
+    };
+    print("redraw once they arrive", redrawOnArrival());
+    // The first sort by a figure from the stores reads that figure of every row, a slice per
+    // turn; later sorts reuse the numbers. The view makes the rows' keys on a worker as the
+    // table opens; a sort asked before they are made waits for them.
+    const auto makeKeys = [&] {
+        // As the worker makes them: with their top results found.
+        std::vector<KeywordSearchKeys> made = KeywordSearchKeyTable::ofAll(rows, storefront);
+        const SearchTopStore& tops = session.searchTops();
+        for (KeywordSearchKeys& rowKeys : made) {
+            rowKeys.findTopIn(tops.tops(), tops.topsVersion());
+        }
+        keys->take(std::move(made));
+        model.setFiguresReady(true);
+    };
+    for (const KeywordColumn column :
+         {KeywordColumn::popularity, KeywordColumn::chance, KeywordColumn::difficulty}) {
         for (const bool ready : {false, true}) {
             QList<double> sorts;
             for (int run = 0; run < kRuns; ++run) {
@@ -215,19 +265,17 @@ int main(int argc, char** argv) {
                 proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
                 setRows({});
                 setRows(rows);
+                model.setFiguresReady(false);
                 if (ready) {
-                    // As the worker makes them: with their top results found.
-                    std::vector<KeywordSearchKeys> made =
-                        KeywordSearchKeyTable::ofAll(rows, storefront);
-                    const SearchTopStore& tops = session.searchTops();
-                    for (KeywordSearchKeys& rowKeys : made) {
-                        rowKeys.findTopIn(tops.tops(), tops.topsVersion());
-                    }
-                    keys->take(std::move(made));
+                    makeKeys();
+                    sorts.append(sortSettled(column, Qt::DescendingOrder));
+                } else {
+                    const double click = bench::Spread::timed(1, [&] {
+                                             proxy.sort(int(column), Qt::DescendingOrder);
+                                         }).median;
+                    makeKeys();
+                    sorts.append(std::max(click, settle()));
                 }
-                sorts.append(bench::Spread::timed(1, [&] {
-                                 proxy.sort(int(column), Qt::DescendingOrder);
-                             }).median);
             }
             const QByteArray label = QStringLiteral("first sort by %1, keys %2")
                                          .arg(keywordColumnTitle(column),
@@ -242,16 +290,13 @@ int main(int argc, char** argv) {
               worked = workOutWanted(wanted);
           }),
           false);
-    memo.store(worked);
-    print("redraw once they arrive, sorted by them", bench::Spread::timed(kRuns, [&] {
-              memo.store(worked);
-              model.refreshLines();
-          }));
+    memo.take(worked);
+    print("redraw once they arrive, sorted by them", redrawOnArrival());
     // A user who scrolled through the whole table, a screen at a time, has had every line
     // drawn before the next news from the stores.
     const auto scrollThrough = [&] {
-        constexpr int shownRows = 1200 / 36;
         for (int top = 0; top < proxy.rowCount(); top += shownRows) {
+            scrolledTo = top;
             for (int row = top; row < std::min(top + shownRows, proxy.rowCount()); ++row) {
                 const int source = proxy.mapToSource(proxy.index(row, 0)).row();
                 if (!model.isHeader(source)) {
@@ -263,11 +308,13 @@ int main(int argc, char** argv) {
     QList<double> afterScrolling;
     for (int run = 0; run < kRuns; ++run) {
         scrollThrough();
-        afterScrolling.append(bench::Spread::timed(1, [&] {
-                                  memo.store(worked);
-                                  model.refreshLines();
-                              }).median);
+        afterScrolling.append(std::max(bench::Spread::timed(1, [&] {
+                                           memo.take(worked);
+                                           model.refreshLines();
+                                       }).median,
+                                       settle()));
     }
+    scrolledTo = 0;
     print("redraw after scrolling through all", bench::Spread::of(afterScrolling));
     for (const KeywordColumn column : allKeywordColumns) {
         if (!keywordColumnSortable(column)) {
@@ -280,11 +327,13 @@ int main(int argc, char** argv) {
                                                   : keywordColumnTitle(column))
                                          .arg(order == Qt::AscendingOrder ? "up" : "down")
                                          .toUtf8();
-            print(label.constData(), bench::Spread::timed(kRuns, [&] {
-                      proxy.sort(int(column), order == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                          : Qt::AscendingOrder);
-                      proxy.sort(int(column), order);
-                  }).scaled(0.5));
+            QList<double> sorts;
+            for (int run = 0; run < kRuns; ++run) {
+                sortSettled(column, order == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                : Qt::AscendingOrder);
+                sorts.append(sortSettled(column, order));
+            }
+            print(label.constData(), bench::Spread::of(sorts));
         }
     }
     const QString word = QStringLiteral("routine");

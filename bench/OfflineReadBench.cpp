@@ -1,21 +1,33 @@
-// Times the assistant's keywords tool with every service out of reach (nothing listens where the
-// App Store, its suggestions and App Store Connect should answer), over a store of 150,000
+// Times the assistant's keywords tool with every service out of reach, over a store of 150,000
 // results: 50 apps with ten analyses of 300 searches each, the shape of a user who has analysed
-// many apps many times. The tool looks the newest run's scores up before it answers; offline
-// those look-ups fail at once, and a read must answer as fast as one that waits for nothing.
+// many apps many times. The tool looks the newest run's scores up before it answers. Three ways
+// of being offline are timed, each in five fresh starts of the program:
+// - refused: nothing listens where the services should answer, so every connection is refused;
+// - black-hole resolver: the services have names and the name server never answers (run in a
+//   network namespace of its own, with a resolver on 127.0.0.1 that reads nothing);
+// - dropped packets: a port on this machine accepts every connection and never answers.
+// A read may wait for the look-ups at most 30 seconds, and a look-up that failed is not started
+// again by the next read, so only the first reads of a start may be slow.
 // Its peer, timed in the same run, is list_apps, which reads the store and nothing else.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QUuid>
 
+#include "BenchSupport.h"
 #include "app/AppServices.h"
 #include "assistant/MCPServer.h"
 #include "model/AnalysisResults.h"
@@ -36,6 +48,8 @@ constexpr int kApps = 50;
 constexpr int kRunsPerApp = 10;
 constexpr int kSearchesPerRun = 300;
 constexpr int kReads = 200;
+constexpr int kStarts = 5;
+constexpr const char* kBlackHoleChild = "--black-hole-child";
 
 const char* const kWords[] = {"habit",  "tracker", "daily",   "planner", "goals",  "routine",
                               "streak", "mood",    "journal", "sleep",   "water",  "focus",
@@ -50,6 +64,26 @@ QUrl refusingUrl() {
     probe.close();
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
+
+// A loopback port that accepts every connection and never sends a byte, as a service behind a
+// network that drops its answers looks from here.
+class SilentServer {
+public:
+    SilentServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                // Read and dropped, so the request never fills a buffer and stalls the sender.
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [socket] { socket->readAll(); });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+};
 
 void addRun(ModelContext& context, TrackedApp& app, int runIndex) {
     AnalysisResults results;
@@ -101,41 +135,59 @@ double answerSeconds(MCPServer& server, const QString& line) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-struct Figures {
-    double first;
-    double p50;
-    double p99;
-};
-
-Figures readMany(MCPServer& server, const QString& tool, const QString& appId) {
+// One start of the program: its reads of a tool, in seconds, in the order made.
+std::vector<double> readMany(MCPServer& server, const QString& tool, const QString& appId) {
     std::vector<double> seconds;
     for (int read = 0; read < kReads; ++read) {
         const QString line =
             QStringLiteral(R"({"jsonrpc":"2.0","id":%1,"method":"tools/call","params":{"name":"%2",)"
                            R"("arguments":{"app":"%3"}}})")
-                .arg(read)
+                .arg(read + 1)
                 .arg(tool, appId);
         seconds.push_back(answerSeconds(server, line));
     }
-    const double first = seconds.front();
-    std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double fraction) {
-        return seconds[std::min(seconds.size() - 1, size_t(fraction * double(seconds.size())))];
-    };
-    return {first, at(0.50), at(0.99)};
+    return seconds;
 }
 
-} // namespace
+double percentile(std::vector<double> seconds, double fraction) {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[std::min(seconds.size() - 1, size_t(fraction * double(seconds.size())))];
+}
 
-int main(int argc, char** argv) {
+// The figures of one way of being offline over several starts, in milliseconds.
+struct Figures {
+    std::vector<double> first;
+    std::vector<double> second;
+    std::vector<double> p50;
+    std::vector<double> p99;
+    std::vector<double> peerP50;
+    std::vector<double> peerP99;
+
+    void add(const std::vector<double>& reads, const std::vector<double>& peer) {
+        first.push_back(reads[0] * 1000);
+        second.push_back(reads[1] * 1000);
+        p50.push_back(percentile(reads, 0.50) * 1000);
+        p99.push_back(percentile(reads, 0.99) * 1000);
+        peerP50.push_back(percentile(peer, 0.50) * 1000);
+        peerP99.push_back(percentile(peer, 0.99) * 1000);
+    }
+
+    void print(const char* title) const {
+        std::printf("keywords tool, %s: %d starts of %d reads, %d results in the store "
+                    "(newest run %d searches)\n",
+                    title, kStarts, kReads, kApps * kRunsPerApp * kSearchesPerRun, kSearchesPerRun);
+        bench::printSpread("first read", first, "ms");
+        bench::printSpread("second read", second, "ms");
+        bench::printSpread("p50 of the reads", p50, "ms");
+        bench::printSpread("p99 of the reads", p99, "ms");
+        bench::printSpread("peer list_apps p50", peerP50, "ms");
+        bench::printSpread("peer list_apps p99", peerP99, "ms");
+    }
+};
+
+// Starts the program anew over the store, with every service at `nowhere`, and reads.
+void timeOneStart(const QUrl& nowhere, Figures& figures) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    QCoreApplication application(argc, argv);
-
-    const QUrl nowhere = refusingUrl();
     AppServices services(ModelContainer::inMemory(Schema::current()),
                          std::make_unique<UserDefaults>(home.filePath(QStringLiteral("d.ini"))),
                          std::make_shared<MemoryStore>(),
@@ -161,17 +213,84 @@ int main(int argc, char** argv) {
                                          R"("params":{"protocolVersion":"2025-06-18",)"
                                          R"("capabilities":{},"clientInfo":{"name":"bench",)"
                                          R"("version":"1"}}})"));
-    const Figures keywords = readMany(server, QStringLiteral("keywords"), newestApp);
-    const Figures listApps = readMany(server, QStringLiteral("list_apps"), newestApp);
+    const std::vector<double> reads = readMany(server, QStringLiteral("keywords"), newestApp);
+    const std::vector<double> peer = readMany(server, QStringLiteral("list_apps"), newestApp);
+    figures.add(reads, peer);
+}
 
-    std::printf("keywords tool, every service refused, %d results in the store "
-                "(newest run %d searches), %d reads\n",
-                kApps * kRunsPerApp * kSearchesPerRun, kSearchesPerRun, kReads);
-    std::printf("  first read %.1f ms, p50 %.2f ms, p99 %.2f ms\n", keywords.first * 1000,
-                keywords.p50 * 1000, keywords.p99 * 1000);
-    std::printf("peer: list_apps, p50 %.2f ms, p99 %.2f ms\n", listApps.p50 * 1000,
-                listApps.p99 * 1000);
-    std::printf("ratio keywords / list_apps: p50 %.1f, p99 %.1f\n", keywords.p50 / listApps.p50,
-                keywords.p99 / listApps.p99);
+Figures timeStarts(const QUrl& nowhere) {
+    Figures figures;
+    for (int start = 0; start < kStarts; ++start) {
+        timeOneStart(nowhere, figures);
+    }
+    return figures;
+}
+
+// Runs a command to its end; its exit code, negative when it could not start.
+int runCommand(const QStringList& command) {
+    return QProcess::execute(command.first(), command.mid(1));
+}
+
+// In a network namespace of its own (only loopback) whose resolver is 127.0.0.1, where a socket
+// takes every question and answers none: the services' names never resolve, slowly.
+int blackHoleChild() {
+    if (runCommand({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"),
+                QStringLiteral("lo"), QStringLiteral("up")}) != 0) {
+        std::printf("black-hole resolver case skipped: loopback could not be brought up\n");
+        return 0;
+    }
+    QTemporaryDir folder;
+    const QString resolver = folder.filePath(QStringLiteral("resolv.conf"));
+    QFile file(resolver);
+    if (!file.open(QIODevice::WriteOnly) || file.write("nameserver 127.0.0.1\n") < 0) {
+        std::printf("black-hole resolver case skipped: no resolver file\n");
+        return 0;
+    }
+    file.close();
+    if (runCommand({QStringLiteral("mount"), QStringLiteral("--bind"), resolver,
+                QStringLiteral("/etc/resolv.conf")}) != 0) {
+        std::printf("black-hole resolver case skipped: the resolver file could not be mounted\n");
+        return 0;
+    }
+    QUdpSocket blackHole;
+    if (!blackHole.bind(QHostAddress::LocalHost, 53)) {
+        std::printf("black-hole resolver case skipped: port 53 could not be taken\n");
+        return 0;
+    }
+    timeStarts(QUrl(QStringLiteral("https://store.vantora-bench.test"))).print(
+        "name server never answers");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    QCoreApplication application(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kBlackHoleChild) == 0) {
+        return blackHoleChild();
+    }
+
+    timeStarts(refusingUrl()).print("every connection refused");
+    std::fflush(stdout);
+
+    // The child prints its own figures; without user namespaces the case says it was skipped.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                 QStringLiteral("--mount"), QStringLiteral("--net"),
+                 QCoreApplication::applicationFilePath(), QString::fromLatin1(kBlackHoleChild)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("black-hole resolver case skipped: no network namespace (unshare)\n");
+    }
+    std::fflush(stdout);
+
+    SilentServer silent;
+    timeStarts(silent.url()).print("every answer dropped (a port that accepts, never answers)");
     return 0;
 }

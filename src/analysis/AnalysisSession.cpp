@@ -66,10 +66,10 @@ AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<Acco
         return self->account().judgeAuth();
     });
     // Told in the middle of the failing request; the look-ups are stopped on a later turn.
-    m_lookupClient->setOnUnreachable([self] {
-        postToMain([self] {
+    m_lookupClient->setOnUnreachable([self](const QString& origin) {
+        postToMain([self, origin] {
             if (self) {
-                self->giveUpScoreLookups();
+                self->giveUpScoreLookups(origin);
             }
         });
     });

@@ -167,7 +167,7 @@ public:
     // A score look-up that stopped because the App Store could not be reached is not started
     // again for this long unless the App Store has answered since: reads in the meantime answer
     // at once with the scores already known.
-    static constexpr double unreachableLookupPauseSeconds = 60;
+    static constexpr double unreachableLookupPauseSeconds = AppStoreClient::unreachablePauseSeconds;
 
     // Fills popularity, top results and app facts of the run's searches, once per app and
     // storefront at a time; true when they were still under way when the wait ended. When the
@@ -235,15 +235,18 @@ private:
     // Runs a job nobody waits for, counted in followUps() until it ends.
     void startFollowUp(QCoro::Task<void> job);
     static QCoro::Task<void> runFollowUp(QPointer<AnalysisSession> session, QCoro::Task<void> job);
+    // The tokens that stop the two halves of a score look-up: the popularity fill, which asks
+    // the suggestion service, and the app and top-result reads, which ask the store.
+    struct ScoreLookupTokens {
+        CancellationToken store;
+        CancellationToken hints;
+    };
     static QCoro::Task<void> lookupScores(QPointer<AnalysisSession> session, QString appId,
                                           QString storefront, QStringList texts, QString key,
-                                          CancellationToken token);
-    // The App Store could not be reached: every running score look-up stops, remembered as
-    // failed so that reads right after it do not start it again.
-    void giveUpScoreLookups();
-    // The look-up of the key stopped because the App Store could not be reached, a short while
-    // ago, and nothing has been answered by it since.
-    bool scoreLookupFailedRecently(const QString& key) const;
+                                          ScoreLookupTokens tokens);
+    // The service at the origin could not be reached: the parts of the running score look-ups
+    // that ask it stop; what asks another service goes on.
+    void giveUpScoreLookups(const QString& origin);
     AddOutcome mergeAddedSearches(const QList<ScoredKeyword>& judged,
                                   const QList<std::exception_ptr>& errors,
                                   const QStringList& failed, AnalysisRun& run, TrackedApp& app);
@@ -270,10 +273,8 @@ private:
     CancellationToken m_taskToken;
     quint64 m_nextTask = 1;
     QSet<QString> m_scoreLookups;
-    // The token that stops each running score look-up, by key.
-    QHash<QString, CancellationToken> m_scoreLookupTokens;
-    // When (uptime) look-ups stopped because the App Store could not be reached, by key.
-    QHash<QString, double> m_unreachableLookups;
+    // The tokens that stop each running score look-up, by key.
+    QHash<QString, ScoreLookupTokens> m_scoreLookupTokens;
     int m_followUps = 0;
     QHash<QString, Glance> m_glances;
 

@@ -39,17 +39,27 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     const QString storefront = run->storefront().toLower();
     const QString key = app->appId() + QLatin1Char('|') + storefront;
     if (!m_scoreLookups.contains(key)) {
-        if (scoreLookupFailedRecently(key)) {
+        // A half whose service was just found unreachable is not asked again until the pause is
+        // over or the service has answered since; with both out, reads answer at once.
+        const AppStoreEndpoints& endpoints = m_lookupClient->endpoints();
+        const bool storeOut = m_lookupClient->isUnreachable(endpoints.storeBaseUrl);
+        const bool hintsOut = m_lookupClient->isUnreachable(endpoints.hintsBaseUrl);
+        if (storeOut && hintsOut) {
             co_return false;
         }
-        m_unreachableLookups.remove(key);
-        const CancellationToken token;
-        m_scoreLookupTokens.insert(key, token);
+        ScoreLookupTokens tokens;
+        if (storeOut) {
+            tokens.store.cancel();
+        }
+        if (hintsOut) {
+            tokens.hints.cancel();
+        }
+        m_scoreLookupTokens.insert(key, tokens);
         QSet<QString> keys = m_scoreLookups;
         keys.insert(key);
         setScoreLookups(std::move(keys));
         fireAndForget(lookupScores(QPointer<AnalysisSession>(this), app->appId(), storefront,
-                                   lookupTexts(*run), key, token));
+                                   lookupTexts(*run), key, tokens));
     }
     QPointer<AnalysisSession> self(this);
     auto waiting = waitWhileObserved(
@@ -58,34 +68,29 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     co_return self && self->scoreLookups().contains(key);
 }
 
-void AnalysisSession::giveUpScoreLookups() {
-    // Cancelling resumes the lookups at once, and each one removes its key as it ends: walk a
-    // copy, and take every token before the first cancel changes the sets.
-    const double now = Clock::current().uptime();
-    const QSet<QString> keys = m_scoreLookups;
+void AnalysisSession::giveUpScoreLookups(const QString& origin) {
+    const AppStoreEndpoints& endpoints = m_lookupClient->endpoints();
+    const bool store = origin == AppStoreClient::originOf(endpoints.storeBaseUrl);
+    const bool hints = origin == AppStoreClient::originOf(endpoints.hintsBaseUrl);
+    // Cancelling resumes the lookups at once, and each one removes its key as it ends: take
+    // every token before the first cancel changes the tables.
     QList<CancellationToken> tokens;
-    for (const QString& key : keys) {
-        m_unreachableLookups.insert(key, now);
-        tokens.append(m_scoreLookupTokens.value(key));
+    for (const ScoreLookupTokens& lookup : std::as_const(m_scoreLookupTokens)) {
+        if (store) {
+            tokens.append(lookup.store);
+        }
+        if (hints) {
+            tokens.append(lookup.hints);
+        }
     }
     for (CancellationToken& token : tokens) {
         token.cancel();
     }
 }
 
-bool AnalysisSession::scoreLookupFailedRecently(const QString& key) const {
-    const auto failed = m_unreachableLookups.constFind(key);
-    if (failed == m_unreachableLookups.constEnd()) {
-        return false;
-    }
-    const std::optional<double> answered = m_lookupClient->lastAnswerAt();
-    return Clock::current().uptime() - *failed < unreachableLookupPauseSeconds &&
-           !(answered && *answered > *failed);
-}
-
 QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> session, QString appId,
                                                 QString storefront, QStringList texts,
-                                                QString key, CancellationToken token) {
+                                                QString key, ScoreLookupTokens tokens) {
     // The key is released however the lookup ends, so a failure never blocks later lookups.
     const ScopeExit release([session, key] {
         if (session) {
@@ -98,11 +103,13 @@ QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> sessio
     if (!session) {
         co_return;
     }
-    auto filling = session->popularity().fill(texts, storefront, token);
-    auto lookup = session->searchTops().ensureLookup(appId, storefront);
-    co_await std::move(lookup);
-    if (session && !token.isCancelled()) {
-        auto judged = session->searchTops().startJudgedFill(storefront, texts, true, token);
+    auto filling = session->popularity().fill(texts, storefront, tokens.hints);
+    if (!tokens.store.isCancelled()) {
+        auto lookup = session->searchTops().ensureLookup(appId, storefront);
+        co_await std::move(lookup);
+    }
+    if (session && !tokens.store.isCancelled()) {
+        auto judged = session->searchTops().startJudgedFill(storefront, texts, true, tokens.store);
         co_await std::move(judged);
     }
     co_await std::move(filling);

@@ -59,6 +59,12 @@ QCoro::Task<void> SessionAnalysisAccess::prepareLookups(QString appId, QString s
     co_await std::move(popularity);
     auto tops = m_session.searchTops().restore(runStorefront, searches);
     co_await std::move(tops);
+    // A score look-up under way asks for the app's rating count itself, and a read has already
+    // waited its bound for it: waiting here again would hold the read twice as long.
+    const QString key = appId + QLatin1Char('|') + runStorefront.toLower();
+    if (m_session.scoreLookups().contains(key)) {
+        co_return;
+    }
     auto rating = m_session.searchTops().ensureLookup(appId, runStorefront);
     co_await std::move(rating);
 }

@@ -37,19 +37,39 @@ QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
     request.headers = std::move(headers);
     request.timeoutSeconds = m_endpoints.requestTimeoutSeconds;
     request.token = std::move(token);
+    const QString origin = originOf(request.url);
     HttpResponse response;
     try {
         response = co_await m_http.send(std::move(request));
     } catch (const NetworkError& error) {
+        // A service that stays silent past the time-out is as far out of reach as one that
+        // refuses: a slow failure must not cost every later read the same wait.
         const bool unreachable = error.kind() == NetworkError::Kind::NoConnection ||
-                                 error.kind() == NetworkError::Kind::HostNotFound;
-        if (unreachable && m_onUnreachable) {
-            m_onUnreachable();
+                                 error.kind() == NetworkError::Kind::HostNotFound ||
+                                 error.kind() == NetworkError::Kind::TimedOut;
+        if (unreachable) {
+            m_unreachableAt.insert(origin, Clock::current().uptime());
+            if (m_onUnreachable) {
+                m_onUnreachable(origin);
+            }
         }
         throw;
     }
-    m_lastAnswerAt = Clock::current().uptime();
+    m_unreachableAt.remove(origin);
     co_return response;
+}
+
+bool AppStoreClient::isUnreachable(const QUrl& url) const {
+    const auto found = m_unreachableAt.constFind(originOf(url));
+    return found != m_unreachableAt.constEnd() &&
+           Clock::current().uptime() - *found < unreachablePauseSeconds;
+}
+
+QString AppStoreClient::originOf(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+           QString::number(port);
 }
 
 QUrl AppStoreClient::lookupUrl(const QStringList& ids, const QString& country) const {

@@ -61,12 +61,21 @@ public:
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
                                           CancellationToken token = {});
 
-    // Called, in the middle of the failing request, whenever a request finds a service that
-    // cannot be reached at all (no connection, unknown host): work that only makes sense with
-    // the services can stop there instead of sitting out retries that cannot help.
-    void setOnUnreachable(std::function<void()> callback) { m_onUnreachable = std::move(callback); }
-    // When (on the Clock's uptime) a service last gave an answer, of any status; absent before.
-    std::optional<double> lastAnswerAt() const { return m_lastAnswerAt; }
+    // How long a service found unreachable counts as such, unless it answers meanwhile.
+    static constexpr double unreachablePauseSeconds = 60;
+
+    // Called, in the middle of the failing request, with the origin of the service (see
+    // originOf) whenever a request finds it cannot be reached (no connection, unknown host, no
+    // answer within the time-out): work that only makes sense with that service can stop there
+    // instead of sitting out retries that cannot help.
+    void setOnUnreachable(std::function<void(const QString& origin)> callback) {
+        m_onUnreachable = std::move(callback);
+    }
+    // Whether the service at the URL's origin was found unreachable less than
+    // unreachablePauseSeconds ago (on the Clock's uptime) and has not answered since.
+    bool isUnreachable(const QUrl& url) const;
+    // "scheme://host:port" of a URL, the port spelled out: what tells two services apart.
+    static QString originOf(const QUrl& url);
 
     // One app's record, kept in the "listing" bucket without expiry; refresh skips the copy.
     QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
@@ -117,8 +126,9 @@ private:
     std::unique_ptr<RateLimiter> m_hintsLimiter;
     AppStoreEndpoints m_endpoints;
     HttpClient m_http;
-    std::function<void()> m_onUnreachable;
-    std::optional<double> m_lastAnswerAt;
+    std::function<void(const QString& origin)> m_onUnreachable;
+    // When (uptime) each origin was last found unreachable; an answer removes its entry.
+    QHash<QString, double> m_unreachableAt;
 };
 
 // The feed word of a review order ("mostrecent", "mosthelpful"), and back.

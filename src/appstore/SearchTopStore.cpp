@@ -3,6 +3,9 @@
 #include "appstore/SearchKey.h"
 #include "appstore/AppStoreClient.h"
 #include "model/DiskCache.h"
+#include "platform/Async.h"
+#include "platform/ObservedWait.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -114,19 +117,40 @@ std::optional<qint64> SearchTopStore::ownRatingCount(const QString& appId,
     return *found;
 }
 
-QCoro::Task<void> SearchTopStore::ensureLookup(QString appId, QString storefront) {
+QCoro::Task<void> SearchTopStore::ensureLookup(QString appId, QString storefront, double seconds) {
     const QString key = appKey(appId, storefront);
     if (m_ownRatings.contains(key)) {
         co_return;
     }
+    if (!m_ownLookups.contains(key)) {
+        if (m_client->isUnreachable(m_client->endpoints().storeBaseUrl)) {
+            co_return;
+        }
+        m_ownLookups.insert(key);
+        notifyChanged();
+        fireAndForget(lookUpOwn(QPointer<SearchTopStore>(this), m_client, appId, storefront, key));
+    }
+    QPointer<SearchTopStore> self(this);
+    auto waiting = waitWhileObserved(
+        *this, [self, key] { return self && self->m_ownLookups.contains(key); }, seconds);
+    co_await std::move(waiting);
+}
+
+QCoro::Task<void> SearchTopStore::lookUpOwn(QPointer<SearchTopStore> store, AppStoreClient* client,
+                                            QString appId, QString storefront, QString key) {
+    // However the lookup ends, the key is released, so a failure never blocks later lookups.
+    const ScopeExit release([store, key] {
+        if (store) {
+            store->m_ownLookups.remove(key);
+            store->notifyChanged();
+        }
+    });
     QStringList ids;
     ids.append(appId);
-    const QHash<QString, ITunesApp> found =
-        co_await m_client->lookupMany(ids, storefront.toLower());
+    const QHash<QString, ITunesApp> found = co_await client->lookupMany(ids, storefront.toLower());
     const auto app = found.constFind(appId);
-    if (app != found.constEnd()) {
-        m_ownRatings.insert(key, app->userRatingCount.value_or(0));
-        notifyChanged();
+    if (store && app != found.constEnd()) {
+        store->m_ownRatings.insert(key, app->userRatingCount.value_or(0));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -84,9 +85,18 @@ public:
 
     std::optional<SearchTop> top(const QString& storefront, const QString& search) const;
     std::optional<qint64> ownRatingCount(const QString& appId, const QString& storefront) const;
+    // The longest a caller waits for the app's own lookup by default.
+    static constexpr double ownLookupWaitSeconds = 30;
+
     // Looks the app up once its rating count is unknown; an app the lookup does not return is
-    // left unknown, to be looked up again by the next call.
-    QCoro::Task<void> ensureLookup(QString appId, QString storefront);
+    // left unknown, to be looked up again by the next call. A lookup of the app already under
+    // way is joined, not repeated, and none is started while the App Store is found unreachable
+    // (AppStoreClient::isUnreachable). Waits at most `seconds` on the Clock; the lookup goes on
+    // past that and keeps what it finds.
+    QCoro::Task<void> ensureLookup(QString appId, QString storefront,
+                                   double seconds = ownLookupWaitSeconds);
+    // App keys whose own lookup is under way.
+    const QSet<QString>& ownLookups() const { return m_ownLookups; }
 
     // Keeps the top under the search's key, replacing any, and writes it to the "searchtop"
     // cache without waiting for the write.
@@ -110,6 +120,9 @@ private:
     // Reads the key's "searchtop" and "aim" files the first time the key is met in this run;
     // what memory already holds wins over the files.
     QCoro::Task<void> restoreKey(QString key);
+    // The lookup behind ensureLookup; ends with the key out of ownLookups().
+    static QCoro::Task<void> lookUpOwn(QPointer<SearchTopStore> store, AppStoreClient* client,
+                                       QString appId, QString storefront, QString key);
     // Writes the key's whole verdict table to the "aim" cache without waiting.
     void saveAims(const QString& key);
     void writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key);
@@ -130,6 +143,7 @@ private:
     QHash<QString, AimTable> m_aims;
     QSet<QString> m_asking;
     QHash<QString, qint64> m_ownRatings;
+    QSet<QString> m_ownLookups;
     QHash<QString, Progress> m_filling;
     QSet<QString> m_reading;
     QSet<QString> m_read;

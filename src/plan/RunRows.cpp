@@ -112,6 +112,13 @@ void RunRows::take(QList<KeywordRow> rows) {
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         m_places.insert(m_rows[index].id, index);
     }
+    for (auto tick = m_ticksMeanwhile.cbegin(); tick != m_ticksMeanwhile.cend(); ++tick) {
+        for (auto place = m_places.constFind(tick.key());
+             place != m_places.cend() && place.key() == tick.key(); ++place) {
+            m_rows[*place].selected = tick.value();
+        }
+    }
+    m_ticksMeanwhile.clear();
 }
 
 void RunRows::followResults() {
@@ -134,11 +141,17 @@ void RunRows::followResults() {
 }
 
 void RunRows::resultChanged(const KeywordResult& result) {
-    if (!m_read || !m_tickHolders.contains(&result)) {
+    if (!m_tickHolders.contains(&result) || !takeTick(result)) {
+        // A new judgement, text or score: read and score the run again.
         m_read = false;
         ++m_changes;
-        notifyChanged();
-        return;
+    }
+    notifyChanged();
+}
+
+bool RunRows::takeTick(const KeywordResult& result) {
+    if (!m_everRead) {
+        return false;
     }
     bool ticked = false;
     for (auto place = m_places.constFind(result.id());
@@ -149,12 +162,12 @@ void RunRows::resultChanged(const KeywordResult& result) {
             ticked = true;
         }
     }
-    if (!ticked) {
-        // A new judgement, text or score: read and score the run again.
-        m_read = false;
-        ++m_changes;
+    if (ticked && !m_read) {
+        // The rows kept while a worker scores a change show the tick at once, and the rows the
+        // worker returns, copied before it, are given it when they arrive.
+        m_ticksMeanwhile.insert(result.id(), result.selected());
     }
-    notifyChanged();
+    return ticked;
 }
 
 void RunRows::outOfDate() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QUuid>
@@ -60,6 +61,9 @@ private:
     void take(QList<KeywordRow> rows);
     void followResults();
     void resultChanged(const KeywordResult& result);
+    // Carries a changed tick of the result into the kept rows; false when its tick is what
+    // the rows show, so that the change was something else.
+    bool takeTick(const KeywordResult& result);
     void outOfDate();
 
     std::shared_ptr<AnalysisRun> m_run;
@@ -75,6 +79,8 @@ private:
     QList<QMetaObject::Connection> m_links;
     // The results whose tick the rows carry.
     QSet<const KeywordResult*> m_tickHolders;
+    // Ticks made while the rows were out of date, by search id, for the rows read next.
+    QHash<QUuid, bool> m_ticksMeanwhile;
 };
 
 } // namespace vantora

@@ -188,6 +188,16 @@ protected:
         Q_UNUSED(settling);
     }
 
+    // Waits without a limit of its own until the run's score look-ups have ended; whether they
+    // were still under way when the wait ended.
+    bool lookUpScores(const std::shared_ptr<TrackedApp>& app,
+                      const std::shared_ptr<AnalysisRun>& run) {
+        Pending<bool> pending;
+        start(session->awaitScoreLookups(app, run, 1e6), pending);
+        EXPECT_TRUE(waitFor([&] { return pending.outcome.done; }));
+        return pending.outcome.value.value_or(true);
+    }
+
     ManualClock clock;
     QTimer ticker;
     test::AnalysisFakes fakes;
@@ -663,6 +673,65 @@ TEST_F(AnalysisSessionTest, CompetitorKindsNeedASignIn) {
     const auto kinds = test::runTask(session->judgeCompetitorKinds(Listing(), {}, "kelo-latest"));
     EXPECT_TRUE(kinds.isEmpty());
     EXPECT_TRUE(fakes.account.requests().isEmpty());
+}
+
+// An answer that does not come while the test runs: the fake holds it until it is destroyed,
+// as a service behind a network that drops every packet would.
+FakeAnswer silence() {
+    FakeAnswer answer = FakeAnswer::json(200, "{}");
+    answer.delayMs = 600000;
+    return answer;
+}
+
+TEST_F(AnalysisSessionTest, AnAppStoreThatNeverAnswersStopsItsLookupsLikeARefusedOne) {
+    // Time stands still here, so only the requests' own short time-outs can end the look-ups,
+    // and the pause after a failure does not run out by itself.
+    ticker.stop();
+    endpoints = fakes.endpoints();
+    endpoints->hintsBaseUrl = fakes.store.url("/hints-host");
+    endpoints->requestTimeoutSeconds = 0.2;
+    fakes.store.answer("GET", "/lookup", silence());
+    fakes.store.answer("GET", "/search", silence());
+    fakes.store.answer("GET", "/hints-host*", silence());
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"sleep sounds", "rain"});
+
+    EXPECT_FALSE(lookUpScores(app, run));
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
+    EXPECT_FALSE(session->searchTops().ownRatingCount("42", "us"));
+    const qsizetype asked = fakes.store.requests().size();
+    EXPECT_GE(asked, 1);
+
+    // Reads right after neither ask the silent services again nor wait for them.
+    Pending<bool> again;
+    start(session->awaitScoreLookups(app, run, 1e6), again);
+    EXPECT_TRUE(again.outcome.done);
+    EXPECT_FALSE(*again.outcome.value);
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
+    test::runTask(session->searchTops().ensureLookup("42", "us"));
+    EXPECT_EQ(fakes.store.requests().size(), asked);
+
+    // Once the pause is over, a read asks again.
+    clock.advance(AnalysisSession::unreachableLookupPauseSeconds);
+    EXPECT_FALSE(lookUpScores(app, run));
+    EXPECT_GT(fakes.store.requests().size(), asked);
+}
+
+TEST_F(AnalysisSessionTest, AServiceOutOfReachStopsOnlyTheWorkThatAsksIt) {
+    // The suggestion service refuses every connection; the store answers.
+    endpoints = fakes.endpoints();
+    endpoints->hintsBaseUrl = test::FakeHttpServer::refusingUrl();
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"sleep sounds", "rain"});
+
+    EXPECT_FALSE(lookUpScores(app, run));
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
+    // The store's half ran to its end all the same.
+    EXPECT_EQ(session->searchTops().ownRatingCount("42", "us"), 500);
+    EXPECT_TRUE(session->searchTops().top("us", "sleep sounds").has_value());
+    EXPECT_TRUE(session->searchTops().top("us", "rain").has_value());
 }
 
 } // namespace

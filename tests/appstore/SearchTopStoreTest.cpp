@@ -1,6 +1,7 @@
 
 #include "appstore/SearchTopStore.h"
 #include "support/AppStoreTestSupport.h"
+#include "support/Latch.h"
 
 namespace vantora {
 namespace {
@@ -74,6 +75,45 @@ TEST_F(SearchTopStoreTest, OwnRatingsAreLookedUpOnceAndMissingAppsStayUnknown) {
 
     runTask(store.ensureLookup("7", "us"));
     EXPECT_EQ(store.ownRatingCount("7", "US"), 311);
+}
+
+TEST_F(SearchTopStoreTest, AnOwnLookupUnderWayIsJoinedAndWaitedForOnlySoLong) {
+    const auto held = std::make_shared<test::Latch>();
+    server.handle("GET", "/lookup", [held](const test::ReceivedRequest&) {
+        held->wait();
+        return FakeAnswer::json(200, appsBody({42}));
+    });
+    runVirtual(store.ensureLookup("42", "us", 5));
+    EXPECT_TRUE(store.ownLookups().contains(SearchTopStore::appKey("42", "us")));
+    runVirtual(store.ensureLookup("42", "us", 5));
+    EXPECT_EQ(server.requests("GET", "/lookup").size(), 1);
+
+    held->countDown();
+    runTask(store.ensureLookup("42", "us"));
+    EXPECT_TRUE(store.ownLookups().isEmpty());
+    EXPECT_EQ(store.ownRatingCount("42", "us"), 0);
+    EXPECT_EQ(server.requests("GET", "/lookup").size(), 1);
+}
+
+TEST_F(SearchTopStoreTest, AnOwnLookupThatTimesOutIsNotStartedAgainDuringThePause) {
+    FakeAnswer silent = FakeAnswer::json(200, appsBody({42}));
+    silent.delayMs = 600000;
+    server.answer("GET", "/lookup", silent);
+    remakeClient(1000, std::nullopt, 0.2);
+    SearchTopStore own(client.get(), cache);
+
+    runTask(own.ensureLookup("42", "us"));
+    EXPECT_FALSE(own.ownRatingCount("42", "us"));
+    EXPECT_TRUE(client->isUnreachable(client->endpoints().storeBaseUrl));
+    runTask(own.ensureLookup("42", "us"));
+    EXPECT_EQ(server.requests("GET", "/lookup").size(), 1);
+
+    clock.advance(AppStoreClient::unreachablePauseSeconds);
+    server.answer("GET", "/lookup", FakeAnswer::json(200, appsBody({42})));
+    runTask(own.ensureLookup("42", "us"));
+    EXPECT_EQ(own.ownRatingCount("42", "us"), 0);
+    EXPECT_EQ(server.requests("GET", "/lookup").size(), 2);
+    EXPECT_FALSE(client->isUnreachable(client->endpoints().storeBaseUrl));
 }
 
 } // namespace

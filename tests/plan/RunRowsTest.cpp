@@ -128,5 +128,47 @@ TEST_F(RunRowsTest, ALargeRunKeepsItsRowsWhileAWorkerScoresAChange) {
     EXPECT_NE(rows->rows(), before);
 }
 
+// A tick made while a worker scores a change of a large run shows at once and is never undone:
+// neither by the rows kept meanwhile nor by the worker's, which were copied before it.
+TEST_F(RunRowsTest, ATickMadeWhileAWorkerScoresIsNeverUndone) {
+    for (int index = 0; index < RunRows::asideResults; ++index) {
+        auto added = std::make_shared<KeywordResult>(
+            search(QStringLiteral("search %1").arg(index), 0.5));
+        store->mainContext().insert(added);
+        run->appendKeyword(added);
+    }
+    const auto rows = std::make_shared<RunRows>(run);
+    const auto tallyTicked = [&rows, this] {
+        const QUuid id = result(QStringLiteral("tally"))->id();
+        const QList<KeywordRow>& shown = rows->rows();
+        return std::any_of(shown.begin(), shown.end(),
+                           [&id](const KeywordRow& row) { return row.id == id && row.selected; });
+    };
+    ASSERT_FALSE(tallyTicked());
+    result(QStringLiteral("counter"))->setIntent(0.95);
+    // Asking for the rows starts the worker on a copy of the results without the tick.
+    rows->rows();
+    ASSERT_FALSE(rows->isRead());
+    QList<bool> shownAtEachNotice;
+    const QMetaObject::Connection notices = QObject::connect(
+        rows.get(), &Observable::changed, [&] { shownAtEachNotice.append(tallyTicked()); });
+    result(QStringLiteral("tally"))->setSelected(true);
+    EXPECT_TRUE(tallyTicked());
+    ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
+    QObject::disconnect(notices);
+    EXPECT_FALSE(shownAtEachNotice.isEmpty());
+    EXPECT_FALSE(shownAtEachNotice.contains(false));
+    EXPECT_TRUE(tallyTicked());
+    EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+    // A tick taken back meanwhile is carried the same way.
+    result(QStringLiteral("habit tracker"))->setIntent(0.2);
+    rows->rows();
+    result(QStringLiteral("tally"))->setSelected(false);
+    EXPECT_FALSE(tallyTicked());
+    ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
+    EXPECT_FALSE(tallyTicked());
+    EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+}
+
 } // namespace
 } // namespace vantora

@@ -75,9 +75,16 @@ KeywordDifficultyMemo::jobs(const QList<Wanted>& wanted, const QHash<QString, Se
 }
 
 void KeywordDifficultyMemo::store(const QList<Result>& results) {
+    m_entries = withResults(std::move(m_entries), results);
+}
+
+KeywordDifficultyMemo::Entries KeywordDifficultyMemo::withResults(Entries entries,
+                                                                  const QList<Result>& results) {
+    entries.reserve(entries.size() + results.size());
     for (const Result& result : results) {
-        m_entries.insert(result.job.key, {result.job.top, result.job.aims, result.score});
+        entries.insert(result.job.key, {result.job.top, result.job.aims, result.score});
     }
+    return entries;
 }
 
 QList<KeywordDifficultyMemo::Result> KeywordDifficultyMemo::workOut(const QList<Job>& jobs) {

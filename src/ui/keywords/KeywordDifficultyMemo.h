@@ -36,6 +36,15 @@ public:
         Job job;
         Difficulty::Score score;
     };
+    // A remembered difficulty with its inputs.
+    struct Entry {
+        SearchTop top;
+        SearchTopStore::AimTable aims;
+        Difficulty::Score score;
+    };
+    // What the memo remembers, by the store's key of each search: a plain value a worker may
+    // copy and add to.
+    using Entries = QHash<QString, Entry>;
     // The remembered difficulty of the search while the store holds the same inputs for it;
     // otherwise absent, with the search listed as wanted. `known` tells the two apart. `key` is
     // the store's key of the search in its storefront.
@@ -50,6 +59,12 @@ public:
     // again; the list is emptied.
     QList<Wanted> takeWanted();
     void store(const QList<Result>& results);
+    const Entries& entries() const { return m_entries; }
+    // The entries with the results stored; safe on any thread, so that storing thousands of
+    // difficulties keeps the user-interface thread free.
+    static Entries withResults(Entries entries, const QList<Result>& results);
+    // Takes what withResults made from entries() as they are now.
+    void take(Entries entries) { m_entries = std::move(entries); }
 
     // The wanted searches' inputs in the store's tables as copied, each search once, for those
     // that have top results; safe on any thread.
@@ -59,15 +74,10 @@ public:
     static QList<Result> workOut(const QList<Job>& jobs);
 
 private:
-    struct Entry {
-        SearchTop top;
-        SearchTopStore::AimTable aims;
-        Difficulty::Score score;
-    };
     static bool sameInputs(const Entry& entry, const SearchTop& top,
                            const SearchTopStore::AimTable& aims);
 
-    QHash<QString, Entry> m_entries;
+    Entries m_entries;
     // Listed without looking for the search among those listed before: a first sort by
     // difficulty lists every search of the table at once. The list is short-lived; the work
     // drops repeats.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QElapsedTimer>
+
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -73,6 +75,11 @@ void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
     m_madeOrder.clear();
     m_foldedTexts.reset();
     forgetSortNumbers(false);
+    if (m_pass) {
+        // A sort waiting for the numbers waits for those of the new rows.
+        m_pass = NumberPass{m_pass->column, SortNumbers(m_rows.size()), 0, false};
+        scheduleSlice();
+    }
 }
 
 const QStringList& KeywordTableModel::foldedTexts() const {
@@ -93,10 +100,30 @@ void KeywordTableModel::refreshLines() {
     }
     // Indices in m_rows of the rows to redraw.
     std::vector<int> changed;
+    // With figures read apart, only the lines on screen are made again: a line off screen is
+    // forgotten and made afresh when it is next shown, so a refresh costs a screen's worth of
+    // reads however far the user has scrolled.
+    std::vector<bool> shown;
+    if (m_figures && m_shownRows) {
+        shown.assign(m_lines.size(), false);
+        for (const int row : m_shownRows()) {
+            if (row >= 0 && row < m_entries.size() && m_entries[row].line >= 0) {
+                shown[size_t(m_entries[row].line)] = true;
+            }
+        }
+        m_madeOrder.clear();
+    }
     for (size_t index = 0; index < m_lines.size(); ++index) {
-        const std::unique_ptr<KeywordLine>& made = m_lines[index];
+        std::unique_ptr<KeywordLine>& made = m_lines[index];
         if (!made) {
             continue;
+        }
+        if (!shown.empty()) {
+            if (!shown[index]) {
+                made.reset();
+                continue;
+            }
+            m_madeOrder.emplace_back(int(index), m_askedAt[index]);
         }
         const KeywordRow& row = m_rows.at(qsizetype(index));
         if (!m_figures) {
@@ -122,14 +149,31 @@ void KeywordTableModel::refreshLines() {
     if (changed.empty()) {
         return;
     }
-    int first = -1;
-    int last = -1;
+    std::vector<int> rows;
+    rows.reserve(changed.size());
     for (const int index : changed) {
-        const int row = m_entryOfLine[index];
-        first = first < 0 ? row : std::min(first, row);
-        last = std::max(last, row);
+        rows.push_back(m_entryOfLine[index]);
     }
-    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // A sorting proxy looks again at every row of a changed range: the lines on screen of a
+    // sorted table lie far apart, so each run of neighbouring rows is told apart, unless
+    // the runs are so many that one range costs less.
+    constexpr size_t mostRuns = 64;
+    std::vector<std::pair<int, int>> runs;
+    for (const int row : rows) {
+        if (!runs.empty() && runs.back().second + 1 == row) {
+            runs.back().second = row;
+        } else {
+            runs.emplace_back(row, row);
+        }
+    }
+    if (runs.size() > mostRuns) {
+        runs = {{rows.front(), rows.back()}};
+    }
+    for (const auto& [first, last] : runs) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
 }
 
 void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
@@ -143,28 +187,39 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
     // Rows whose line is not made have only their sort numbers to compare: those of the
     // column sorted by last are read again, and a row whose number moved is redrawn so that the
     // sort places it again. Other columns' numbers are read again when a sort next asks.
-    // A flag beside a plain column rather than an optional one, which GCC's optimiser takes for
-    // read unset in the loop below.
-    const bool keepsSorted = m_lastSorted && keywordColumnReadsStores(*m_lastSorted) &&
-                             m_sortNumbers[size_t(*m_lastSorted)];
-    const KeywordColumn sorted = keepsSorted ? *m_lastSorted : KeywordColumn{};
-    std::optional<SortNumbers> fresh;
-    if (keepsSorted) {
-        fresh = storeNumbers(sorted, true);
-        const SortNumbers& kept = *m_sortNumbers[size_t(sorted)];
-        for (qsizetype index = 0; index < fresh->size(); ++index) {
-            if ((*fresh)[index] != kept[index]) {
+    // The column as a plain number, -1 for none.
+    const int sorted = m_lastSorted && keywordColumnReadsStores(*m_lastSorted) &&
+                               m_sortNumbers[size_t(*m_lastSorted)]
+                           ? int(*m_lastSorted)
+                           : -1;
+    if (sorted >= 0 && readsInSlices(KeywordColumn(sorted))) {
+        // The sort keeps its numbers until the fresh ones are read, a slice per turn; the rows
+        // on screen show their new figures meanwhile.
+        if (m_pass && int(m_pass->column) == sorted) {
+            m_pass->again = true;
+        } else {
+            m_pass = NumberPass{KeywordColumn(sorted), SortNumbers(m_rows.size()), 0, false};
+            scheduleSlice();
+        }
+    } else if (sorted >= 0) {
+        SortNumbers fresh = storeNumbers(KeywordColumn(sorted), true);
+        SortNumbers& kept = *m_sortNumbers[size_t(sorted)];
+        for (qsizetype index = 0; index < fresh.size(); ++index) {
+            if (fresh[index] != kept[index]) {
                 changed.push_back(int(index));
             }
         }
+        kept = std::move(fresh);
     }
     for (const KeywordColumn column : allKeywordColumns) {
-        if (keywordColumnReadsStores(column) && !(keepsSorted && column == sorted)) {
+        if (keywordColumnReadsStores(column) && int(column) != sorted) {
             m_sortNumbers[size_t(column)].reset();
         }
     }
-    if (fresh) {
-        m_sortNumbers[size_t(sorted)] = std::move(fresh);
+    if (m_pass && int(m_pass->column) != sorted) {
+        // Numbers read so far for another column may be out of date: read them from the start.
+        m_pass->numbers = SortNumbers(m_rows.size());
+        m_pass->next = 0;
     }
     if (!changed.empty()) {
         ++m_sortGeneration;
@@ -284,6 +339,13 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
     if (kept) {
         return *kept;
     }
+    if (readsInSlices(column)) {
+        // Asked by a sort the proxy makes of itself (new rows under a sort by this column):
+        // the rows keep their order until the numbers are read, then the sort is made again.
+        makeSortNumbers(column);
+        m_unread.fill(0, m_rows.size());
+        return m_unread;
+    }
     SortNumbers numbers(m_rows.size());
     if (column == KeywordColumn::search) {
         // Plain text order is code-point order; ranking the texts once keeps each comparison of
@@ -305,6 +367,83 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
     }
     kept = std::move(numbers);
     return *kept;
+}
+
+bool KeywordTableModel::readsInSlices(KeywordColumn column) const {
+    return m_figures && keywordColumnReadsStores(column) && m_rows.size() > sliceRows;
+}
+
+void KeywordTableModel::setFiguresReady(bool ready) {
+    m_figuresReady = ready;
+    if (ready && m_pass) {
+        scheduleSlice();
+    }
+}
+
+bool KeywordTableModel::sortNumbersMade(KeywordColumn column) const {
+    return m_sortNumbers[size_t(column)].has_value() || !readsInSlices(column);
+}
+
+void KeywordTableModel::makeSortNumbers(KeywordColumn column) const {
+    if (m_pass && m_pass->column == column) {
+        return;
+    }
+    // The latest sort asked for wins; numbers half read for another column are dropped.
+    m_pass = NumberPass{column, SortNumbers(m_rows.size()), 0, false};
+    scheduleSlice();
+}
+
+void KeywordTableModel::scheduleSlice() const {
+    if (m_sliceQueued || !m_figuresReady) {
+        return;
+    }
+    m_sliceQueued = true;
+    auto* self = const_cast<KeywordTableModel*>(this);
+    QMetaObject::invokeMethod(self, [self] { self->readSlice(); }, Qt::QueuedConnection);
+}
+
+void KeywordTableModel::readSlice() {
+    m_sliceQueued = false;
+    if (!m_figures) {
+        m_pass.reset();
+        return;
+    }
+    if (!m_pass || !m_figuresReady) {
+        return;
+    }
+    NumberPass& pass = *m_pass;
+    // A column's figures cost from a microsecond a row to several, and more on a busy machine:
+    // a slice ends by the clock, a quarter of a frame.
+    QElapsedTimer clock;
+    clock.start();
+    constexpr qsizetype rowsBetweenLooks = 64;
+    qsizetype index = pass.next;
+    while (index < m_rows.size() && (index - pass.next < rowsBetweenLooks ||
+                                     (index - pass.next) % rowsBetweenLooks != 0 ||
+                                     clock.nsecsElapsed() < sliceNanoseconds)) {
+        pass.numbers[index] =
+            keywordSortNumber(m_figures(m_rows.at(index), index, pass.column), pass.column);
+        ++index;
+    }
+    pass.next = index;
+    if (index < m_rows.size()) {
+        scheduleSlice();
+        return;
+    }
+    const KeywordColumn column = pass.column;
+    std::optional<SortNumbers>& kept = m_sortNumbers[size_t(column)];
+    const bool moved = !kept || *kept != pass.numbers;
+    kept = std::move(pass.numbers);
+    if (pass.again) {
+        m_pass = NumberPass{column, SortNumbers(m_rows.size()), 0, false};
+        scheduleSlice();
+    } else {
+        m_pass.reset();
+    }
+    if (moved) {
+        ++m_sortGeneration;
+    }
+    emit sortNumbersReady(column, moved);
 }
 
 double KeywordTableModel::sortNumber(int row, KeywordColumn column) const {

@@ -23,7 +23,9 @@ namespace vantora {
 // tens of thousands of searches while a window shows a few dozen, so the model keeps the rows
 // and joins a row with the stores only when something asks for its line; each column's sort
 // numbers are worked out when a sort first needs them and kept until the figures change, so a
-// sort never reads a store twice.
+// sort never reads a store twice. In a table of more than sliceRows rows a column's numbers from
+// the stores are read a slice of rows per turn of the event loop, so no turn holds the window
+// longer than a frame; a sort by that column waits for them (see KeywordTableProxy).
 class KeywordTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -55,10 +57,28 @@ public:
     // figure then reads only that figure of each row and makes no line, and new figures are
     // compared without copying the rows.
     void setRows(QList<KeywordRow> rows, FigureReader figures);
-    // The stores' figures changed: the lines made so far are made again, and the cells whose
-    // line differs are redrawn, as are, with figures read apart, the rows whose number in the
-    // column sorted by last moved.
+    // The stores' figures changed: the lines made so far are made again (with the shown rows
+    // given, only those on screen; the others are forgotten and made afresh when next shown),
+    // and the cells whose line differs are redrawn, as are, with figures read apart, the rows
+    // whose number in the column sorted by last moved.
     void refreshLines();
+    // The rows of this model the view shows now, asked at each refresh.
+    using ShownRows = std::function<QList<int>()>;
+    void setShownRows(ShownRows shown) { m_shownRows = std::move(shown); }
+    // Tables of more rows than this read a column's figures in slices of about
+    // sliceNanoseconds each, one per turn of the event loop; smaller ones read them at once.
+    static constexpr qsizetype sliceRows = 2000;
+    static constexpr qint64 sliceNanoseconds = 4'000'000;
+    // Whether the figures can be read for a sort: the view says no while the rows' keys in the
+    // stores are still made on a worker, so that no sort makes them here. Read only in tables
+    // of more than sliceRows rows.
+    void setFiguresReady(bool ready);
+    // Whether a sort by the column can be made now without reading the stores.
+    bool sortNumbersMade(KeywordColumn column) const;
+    // Has the column's numbers read, a slice per turn; sortNumbersReady follows.
+    void makeSortNumbers(KeywordColumn column) const;
+    // Whether numbers are being read.
+    bool makingSortNumbers() const { return m_pass.has_value(); }
     // With figures read apart, how many made lines are kept: many screens' worth, those asked
     // for most lately. The rest are made afresh when next asked for, so that a table scrolled
     // through from end to end costs no more to refresh than a few screens.
@@ -96,12 +116,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // The column's numbers are made; `moved` when they differ from those a sort used before.
+    void sortNumbersReady(vantora::KeywordColumn column, bool moved);
+
 private:
     struct Entry {
         UseIn group = UseIn::title;
         int line = -1;
     };
     using SortNumbers = QList<double>;
+    // A column's numbers being read a slice at a time.
+    struct NumberPass {
+        KeywordColumn column = KeywordColumn::fit;
+        SortNumbers numbers;
+        qsizetype next = 0;
+        // The figures changed again meanwhile: read them once more when this pass ends.
+        bool again = false;
+    };
 
     void takeRows(QList<KeywordRow> rows, LineBuilder build);
     // The rows become the model's; their lines are made afresh when next wanted.
@@ -118,6 +150,10 @@ private:
     // just made again.
     SortNumbers storeNumbers(KeywordColumn column, bool madeAreCurrent) const;
     const SortNumbers& sortNumbers(KeywordColumn column) const;
+    // Whether the column's numbers are read in slices rather than at once.
+    bool readsInSlices(KeywordColumn column) const;
+    void scheduleSlice() const;
+    void readSlice();
     void forgetSortNumbers(bool storeColumnsOnly);
 
     QList<KeywordRow> m_rows;
@@ -143,6 +179,13 @@ private:
     mutable std::array<std::optional<SortNumbers>, allKeywordColumns.size()> m_sortNumbers;
     // The column a sort last asked numbers for.
     mutable std::optional<KeywordColumn> m_lastSorted;
+    // The numbers being read in slices, and whether a slice is queued.
+    mutable std::optional<NumberPass> m_pass;
+    mutable bool m_sliceQueued = false;
+    // What a sort by a column being read meanwhile sorts by: every row equal.
+    mutable SortNumbers m_unread;
+    bool m_figuresReady = true;
+    ShownRows m_shownRows;
     TickSetter m_setTick;
     KeywordFillProgress m_progress;
 };

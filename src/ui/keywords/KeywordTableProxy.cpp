@@ -17,6 +17,17 @@ void KeywordTableProxy::setTable(KeywordTableModel* table) {
     // Connected before the proxy's own handling of a reset, so that the matches are counted
     // afresh before the proxy filters the new rows with them.
     connect(table, &QAbstractItemModel::modelReset, this, [this] { recount(false); });
+    connect(table, &KeywordTableModel::sortNumbersReady, this,
+            [this](KeywordColumn column, bool moved) {
+                if (m_held && m_held->first == int(column)) {
+                    const auto [held, order] = *m_held;
+                    m_held.reset();
+                    QSortFilterProxyModel::sort(held, order);
+                } else if (moved && sortColumn() == int(column)) {
+                    // The rows were placed by numbers read before, or by none yet.
+                    invalidate();
+                }
+            });
     setSourceModel(table);
     recount(false);
 }
@@ -127,6 +138,17 @@ bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
     const int a = place[size_t(left.row())];
     const int b = place[size_t(right.row())];
     return descending ? a > b : a < b;
+}
+
+void KeywordTableProxy::sort(int column, Qt::SortOrder order) {
+    if (m_table && column >= 0 && column < int(allKeywordColumns.size()) &&
+        !m_table->sortNumbersMade(KeywordColumn(column))) {
+        m_held = {column, order};
+        m_table->makeSortNumbers(KeywordColumn(column));
+        return;
+    }
+    m_held.reset();
+    QSortFilterProxyModel::sort(column, order);
 }
 
 QVariant KeywordTableProxy::data(const QModelIndex& index, int role) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QSortFilterProxyModel>
@@ -30,6 +32,11 @@ public:
 
     // Qt::UserRole of a header row is the number of lines it shows.
     QVariant data(const QModelIndex& index, int role) const override;
+    // A sort by a column whose numbers the table still reads is held until they are read;
+    // the view's sort indicator shows it at once.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The sort held until the table's numbers are read, if any.
+    std::optional<std::pair<int, Qt::SortOrder>> heldSort() const { return m_held; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -52,6 +59,7 @@ private:
     mutable int m_placesColumn = -1;
     mutable bool m_placesDescending = false;
     mutable quint64 m_placesGeneration = 0;
+    std::optional<std::pair<int, Qt::SortOrder>> m_held;
 };
 
 } // namespace vantora

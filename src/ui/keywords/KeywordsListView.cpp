@@ -56,6 +56,22 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     , m_delegate(new KeywordTableDelegate(*m_model, *m_proxy, this))
     , m_difficulties(std::make_unique<KeywordDifficultyMemo>()) {
     m_proxy->setTable(m_model);
+    // A store's news makes again only the lines on screen.
+    m_model->setShownRows([this] {
+        QList<int> rows;
+        const int first = m_table->rowAt(0);
+        if (first < 0) {
+            return rows;
+        }
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (last < 0) {
+            last = m_proxy->rowCount() - 1;
+        }
+        for (int row = first; row <= last; ++row) {
+            rows.append(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
+        }
+        return rows;
+    });
     const std::weak_ptr<AnalysisRun> weakRun = m_run;
     m_model->setTickSetter([weakRun](const QUuid& id, bool ticked) {
         if (const auto run = weakRun.lock()) {
@@ -194,7 +210,9 @@ void KeywordsListView::refresh() {
             return line;
         };
     m_model->setRows(rows, figures);
-    fireAndForget(KeywordSearchKeyTable::fillAside(keys, rows, session.searchTops()));
+    // A sort by a store's figure waits for the keys rather than making them here.
+    m_model->setFiguresReady(false);
+    fireAndForget(makeKeys(QPointer<KeywordsListView>(this), keys, rows, ++m_keysMade));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
@@ -202,6 +220,19 @@ void KeywordsListView::refresh() {
     }
     if (isVisible()) {
         startLookups();
+    }
+}
+
+QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
+                                             std::shared_ptr<KeywordSearchKeyTable> keys,
+                                             QList<KeywordRow> rows, quint64 made) {
+    const std::weak_ptr<KeywordSearchKeyTable> table = keys;
+    keys.reset();
+    co_await KeywordSearchKeyTable::fillAside(table, std::move(rows),
+                                              view->m_context.services.analysis().searchTops());
+    // Only the keys of the rows shown now free the sorts held for them.
+    if (!view.isNull() && view->m_keysMade == made) {
+        view->m_model->setFiguresReady(true);
     }
 }
 
@@ -230,24 +261,28 @@ void KeywordsListView::startDifficulties() {
     m_workingOut = true;
     const SearchTopStore& tops = m_context.services.analysis().searchTops();
     fireAndForget(workOutDifficulties(QPointer<KeywordsListView>(this), std::move(wanted),
-                                      tops.tops(), tops.aims()));
+                                      tops.tops(), tops.aims(), m_difficulties->entries()));
 }
 
 QCoro::Task<void> KeywordsListView::workOutDifficulties(
     QPointer<KeywordsListView> view, QList<KeywordDifficultyMemo::Wanted> wanted,
-    QHash<QString, SearchTop> tops, QHash<QString, SearchTopStore::AimTable> aims) {
+    QHash<QString, SearchTop> tops, QHash<QString, SearchTopStore::AimTable> aims,
+    KeywordDifficultyMemo::Entries known) {
     // The copies share the store's tables until the store changes them; the worker only reads
-    // them, and gathers each search's inputs there rather than on this thread.
-    const std::function<QList<KeywordDifficultyMemo::Result>()> work = [wanted, tops, aims] {
-        return KeywordDifficultyMemo::workOut(KeywordDifficultyMemo::jobs(wanted, tops, aims));
+    // them, and gathers each search's inputs there rather than on this thread. It also adds the
+    // results to a copy of the memo, which nothing else changes while a batch is worked out,
+    // so that thousands of them are not stored here.
+    const std::function<KeywordDifficultyMemo::Entries()> work = [wanted, tops, aims, known] {
+        return KeywordDifficultyMemo::withResults(
+            known, KeywordDifficultyMemo::workOut(KeywordDifficultyMemo::jobs(wanted, tops, aims)));
     };
-    QFuture<QList<KeywordDifficultyMemo::Result>> working = QtConcurrent::run(work);
-    const QList<KeywordDifficultyMemo::Result> results = co_await working;
+    QFuture<KeywordDifficultyMemo::Entries> working = QtConcurrent::run(work);
+    KeywordDifficultyMemo::Entries entries = co_await working;
     if (view.isNull()) {
         co_return;
     }
     view->m_workingOut = false;
-    view->m_difficulties->store(results);
+    view->m_difficulties->take(std::move(entries));
     view->m_later->request();
 }
 

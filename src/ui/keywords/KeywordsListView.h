@@ -25,6 +25,7 @@ class AnalysisRun;
 class KeywordTableDelegate;
 class NextTurn;
 class RunRows;
+class KeywordSearchKeyTable;
 class KeywordTableModel;
 class KeywordTableProxy;
 class TrackedApp;
@@ -82,10 +83,15 @@ private:
     void startDifficulties();
     // Asks the app facts store about the apps the lines made since the last ask show first.
     void askForTopApps();
+    // Makes the rows' keys on a worker and then lets sorts by a store's figure read them.
+    static QCoro::Task<void> makeKeys(QPointer<KeywordsListView> view,
+                                      std::shared_ptr<KeywordSearchKeyTable> keys,
+                                      QList<KeywordRow> rows, quint64 made);
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
                                                  QList<KeywordDifficultyMemo::Wanted> wanted,
                                                  QHash<QString, SearchTop> tops,
-                                                 QHash<QString, SearchTopStore::AimTable> aims);
+                                                 QHash<QString, SearchTopStore::AimTable> aims,
+                                                 KeywordDifficultyMemo::Entries known);
     void stopLookups();
     // Gives the search and trend columns the table's width, so it never scrolls sideways
     // while the narrowest columns fit.
@@ -118,6 +124,8 @@ private:
     NextTurn* m_afterLines;
     std::unique_ptr<KeywordDifficultyMemo> m_difficulties;
     bool m_workingOut = false;
+    // Counts the key tables made, so that only the latest frees the held sorts.
+    quint64 m_keysMade = 0;
     // The run's rows, scored afresh only when the stored results change other than by a tick;
     // a store's news only makes the lines shown so far again.
     std::shared_ptr<RunRows> m_rows;

@@ -60,6 +60,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     const ScreenContext context{services, m_session->model(), ScreenFactory::parts()};
     m_pages = new QStackedWidget(this);
     setCentralWidget(m_pages);
+    m_pages->installEventFilter(this);
 
     // The window's width is read from its client area, the part the program draws.
     auto* widths = new WindowWidthReader(m_pages);
@@ -173,14 +174,6 @@ void MainWindow::retakeBlurShot() {
     m_blurShot->raise();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (m_blurShot) {
-        // The pages are laid out anew for the new size before they are pictured again.
-        QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
-    }
-}
-
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
@@ -290,6 +283,12 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pages && m_blurShot &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // A window that opens behind its sheet lays its pages out after the blur has begun;
+        // they are pictured again once they have their place.
+        QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
+    }
     if (watched == m_sidebar && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
                                  event->type() == QEvent::Hide)) {
         m_session->model().setSidebarWidth(m_sidebar->width() + sidebarColumnExtra);

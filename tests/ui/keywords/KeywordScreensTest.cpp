@@ -107,6 +107,16 @@ protected:
         return run;
     }
 
+    // The habit searches and as many more as make `count`, for a run of that size.
+    static QList<ScoredKeyword> habitSearchesAndMore(qsizetype count) {
+        QList<ScoredKeyword> searches = habitSearches();
+        while (searches.size() < count) {
+            searches.append(judged(QStringLiteral("search %1").arg(searches.size()), 0.5,
+                                   QStringLiteral("generic_category")));
+        }
+        return searches;
+    }
+
     void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &down);
@@ -400,12 +410,7 @@ TEST_F(KeywordScreensTest, AStoredRunIsReadAsideWhileThePageShowsItIsLoading) {
 }
 
 TEST_F(KeywordScreensTest, ALargeRunReadBeforeShowsAtOnceWhileItsChangeIsScored) {
-    QList<ScoredKeyword> searches = habitSearches();
-    while (searches.size() < RunRows::asideResults) {
-        searches.append(judged(QStringLiteral("search %1").arg(searches.size()), 0.5,
-                               QStringLiteral("generic_category")));
-    }
-    const auto run = addRun(QStringLiteral("us"), searches);
+    const auto run = addRun(QStringLiteral("us"), habitSearchesAndMore(RunRows::asideResults));
     const std::shared_ptr<RunRows> rows = RunRows::of(run);
     const QList<KeywordRow> before = rows->rows();
     run->keywords().constLast()->setIntent(0.95);
@@ -416,6 +421,59 @@ TEST_F(KeywordScreensTest, ALargeRunReadBeforeShowsAtOnceWhileItsChangeIsScored)
     EXPECT_NE(qobject_cast<PlanView*>(page.screen()), nullptr);
     ASSERT_TRUE(test::waitUntil([&rows] { return rows->isRead(); }));
     EXPECT_NE(rows->rows(), before);
+}
+
+// A tick in the table of a large run while a worker scores its change is never undone on
+// screen: not by the rows kept meanwhile, nor by the worker's when they arrive.
+TEST_F(KeywordScreensTest, ATickInALargeRunBeingScoredStaysTicked) {
+    const auto run = addRun(QStringLiteral("us"), habitSearchesAndMore(RunRows::asideResults));
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    const std::shared_ptr<RunRows> rows = RunRows::of(run);
+    ASSERT_TRUE(rows->isRead());
+    run->keywords().constLast()->setIntent(0.95);
+    // The worker starts on a copy of the results made before the tick.
+    rows->rows();
+    ASSERT_FALSE(rows->isRead());
+    KeywordTableModel& model = *view.tableModel();
+    const QUuid id = run->keywords().constFirst()->id();
+    const auto tickShown = [&model, &id] {
+        return model.index(model.rowOf(id), int(KeywordColumn::tick)).data(Qt::CheckStateRole) ==
+               Qt::Checked;
+    };
+    QList<bool> shownAtEachRedraw;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&] { shownAtEachRedraw.append(tickShown()); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset,
+                     [&] { shownAtEachRedraw.append(tickShown()); });
+    ASSERT_TRUE(model.setData(model.index(model.rowOf(id), int(KeywordColumn::tick)), Qt::Checked,
+                              Qt::CheckStateRole));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return rows->isRead() && model.rows().constData() == rows->rows().constData();
+    }));
+    EXPECT_TRUE(run->keywords().constFirst()->selected());
+    EXPECT_TRUE(tickShown());
+    EXPECT_FALSE(shownAtEachRedraw.contains(false));
+    settle(view);
+}
+
+// A click on a store figure's heading of a large table moves the indicator at once; the rows
+// follow once their figures are read.
+TEST_F(KeywordScreensTest, ALargeTableShowsTheSortAtOnceAndSortsWhenItsFiguresAreRead) {
+    const auto run =
+        addRun(QStringLiteral("us"), habitSearchesAndMore(KeywordTableModel::sliceRows + 1));
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    view.table()->sortByColumn(int(KeywordColumn::difficulty), Qt::AscendingOrder);
+    EXPECT_EQ(view.table()->horizontalHeader()->sortIndicatorSection(),
+              int(KeywordColumn::difficulty));
+    ASSERT_TRUE(test::waitUntil([&view] {
+        return view.proxy()->sortColumn() == int(KeywordColumn::difficulty);
+    }));
+    EXPECT_FALSE(view.proxy()->heldSort().has_value());
+    settle(view);
 }
 
 TEST_F(KeywordScreensTest, AStoredRunThatCannotBeReadSaysWhyInsteadOfLoading) {

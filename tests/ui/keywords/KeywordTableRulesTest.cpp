@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QHash>
+
+#include "support/WaitUntil.h"
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
@@ -169,6 +173,21 @@ std::shared_ptr<QList<QPair<int, int>>> keywordRulesRedrawn(KeywordTableModel& m
                      });
     return redrawn;
 }
+
+// Figures that give every row one popularity, counting the whole lines made.
+struct KeywordRulesFlatFigures {
+    int popularity = 1;
+    int lines = 0;
+
+    KeywordTableModel::FigureReader reader() {
+        return [this](const KeywordRow&, qsizetype, std::optional<KeywordColumn> only) {
+            lines += only ? 0 : 1;
+            KeywordLine line;
+            line.popularity = popularity;
+            return line;
+        };
+    }
+};
 
 class KeywordTableProxyTest : public ::testing::Test {
 protected:
@@ -362,37 +381,103 @@ TEST(KeywordTableModelTest, ASortByAStoreFigureReadsThatFigureAloneAndFollowsIts
 TEST(KeywordTableModelTest, ARefreshRemakesOnlyTheLinesAskedForLatelyAndTheRestComeBackFresh) {
     const int count = int(KeywordTableModel::keptLines) + 200;
     const QList<KeywordRow> rows = keywordRulesRows(count);
-    int popularity = 1;
-    int lines = 0;
-    const KeywordTableModel::FigureReader read = [&](const KeywordRow&, qsizetype,
-                                                     std::optional<KeywordColumn> only) {
-        lines += only ? 0 : 1;
-        KeywordLine line;
-        line.popularity = popularity;
-        return line;
-    };
+    KeywordRulesFlatFigures figures;
     KeywordTableModel model;
-    model.setRows(rows, read);
+    model.setRows(rows, figures.reader());
     // Scrolled through from the first row to the last, the first screen being drawn again
     // meanwhile, as a screen is at every paint.
     for (int row = 1; row < model.rowCount(); ++row) {
         model.lineAt(row);
         model.lineAt(1);
     }
-    lines = 0;
-    popularity = 2;
+    figures.lines = 0;
+    figures.popularity = 2;
     const auto redrawn = keywordRulesRedrawn(model);
     model.refreshLines();
-    EXPECT_EQ(lines, KeywordTableModel::keptLines);
-    ASSERT_EQ(redrawn->size(), 1);
-    // The first screen and the last rows were kept and redrawn; a row far from both was
-    // forgotten and shows the new figure when it comes back.
-    EXPECT_EQ(redrawn->first().first, 1);
-    EXPECT_EQ(redrawn->first().second, model.rowCount() - 1);
+    EXPECT_EQ(figures.lines, KeywordTableModel::keptLines);
+    // The first screen and the last rows were kept and redrawn, each run of rows apart; a row
+    // far from both was forgotten and shows the new figure when it comes back.
+    ASSERT_EQ(redrawn->size(), 2);
+    EXPECT_EQ(redrawn->first(), qMakePair(1, 1));
+    EXPECT_EQ(redrawn->last().second, model.rowCount() - 1);
     EXPECT_EQ(model.lineAt(1).popularity, 2);
     EXPECT_EQ(model.lineAt(count / 10).popularity, 2);
     EXPECT_EQ(model.lineAt(count / 10).row.text, rows.at(count / 10 - 1).text);
     EXPECT_EQ(model.lines().size(), count);
+}
+
+// In a table larger than one slice, a sort by a store's figure waits for the figures to be
+// readable, then reads them a slice per turn of the event loop and sorts once they are all in;
+// new figures while sorted by them are read the same way and place the rows again.
+TEST(KeywordTableModelTest, ALargeTableSortsByAStoreFigureOnceItsNumbersAreRead) {
+    const int count = int(KeywordTableModel::sliceRows) + 500;
+    const QList<KeywordRow> rows = keywordRulesRows(count);
+    QHash<QString, int> popularity;
+    int sortReads = 0;
+    const KeywordTableModel::FigureReader read = [&](const KeywordRow& row, qsizetype,
+                                                     std::optional<KeywordColumn> only) {
+        sortReads += only ? 1 : 0;
+        KeywordLine line;
+        line.popularity = popularity.value(row.text, int(row.composite));
+        return line;
+    };
+    KeywordTableModel model;
+    KeywordTableProxy proxy;
+    proxy.setTable(&model);
+    model.setRows(rows, read);
+    proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+    const auto firstShown = [&proxy] {
+        return proxy.index(1, int(KeywordColumn::search)).data().toString();
+    };
+    const QString byFit = firstShown();
+
+    // The keys the figures need are still being made: the sort is held and nothing is read.
+    model.setFiguresReady(false);
+    proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+    ASSERT_TRUE(proxy.heldSort().has_value());
+    EXPECT_EQ(proxy.sortColumn(), int(KeywordColumn::fit));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sortReads, 0);
+    EXPECT_EQ(firstShown(), byFit);
+
+    popularity.insert(QStringLiteral("search 7"), 500);
+    model.setFiguresReady(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !proxy.heldSort(); }));
+    EXPECT_EQ(proxy.sortColumn(), int(KeywordColumn::popularity));
+    EXPECT_EQ(sortReads, count);
+    EXPECT_EQ(firstShown(), QStringLiteral("search 7"));
+
+    // New figures: the rows keep their places until the numbers are read again.
+    popularity.insert(QStringLiteral("search 9"), 900);
+    model.refreshLines();
+    EXPECT_TRUE(model.makingSortNumbers());
+    EXPECT_EQ(firstShown(), QStringLiteral("search 7"));
+    ASSERT_TRUE(test::waitUntil([&] { return !model.makingSortNumbers(); }));
+    EXPECT_EQ(firstShown(), QStringLiteral("search 9"));
+    EXPECT_EQ(proxy.index(2, int(KeywordColumn::search)).data().toString(),
+              QStringLiteral("search 7"));
+}
+
+// With the rows on screen given, a refresh makes again only their lines: a line made while
+// scrolling but now off screen is forgotten and shows the new figure when it comes back.
+TEST(KeywordTableModelTest, ARefreshReadsTheFiguresOfTheRowsOnScreenOnly) {
+    const QList<KeywordRow> rows = keywordRulesRows(300);
+    KeywordRulesFlatFigures figures;
+    KeywordTableModel model;
+    model.setRows(rows, figures.reader());
+    const QList<int> onScreen{1, 2, 3, 4, 5};
+    model.setShownRows([&onScreen] { return onScreen; });
+    for (int row = 1; row < model.rowCount(); ++row) {
+        model.lineAt(row);
+    }
+    figures.lines = 0;
+    figures.popularity = 2;
+    const auto redrawn = keywordRulesRedrawn(model);
+    model.refreshLines();
+    EXPECT_EQ(figures.lines, onScreen.size());
+    EXPECT_EQ(*redrawn, (QList<QPair<int, int>>{{1, 5}}));
+    EXPECT_EQ(model.lineAt(200).popularity, 2);
+    EXPECT_EQ(model.lineAt(200).row.text, rows.at(199).text);
 }
 
 TEST_F(KeywordTableProxyTest, TheFilterDropsEmptiedGroupsAndCountsWhatItShows) {

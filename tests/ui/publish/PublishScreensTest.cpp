@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "PublishFixture.h"
@@ -30,6 +33,7 @@
 #include "ui/publish/MissingAppSheet.h"
 #include "ui/publish/OptionsPresenter.h"
 #include "ui/publish/PresentedOptionsSheet.h"
+#include "publish/PlanExporter.h"
 #include "ui/publish/PublishCard.h"
 #include "ui/publish/PublishReviewPresenter.h"
 #include "ui/publish/PublishReviewSheet.h"
@@ -274,6 +278,28 @@ TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachT
     card.exportMenu()->actions().first()->trigger();
     EXPECT_TRUE(firstModel.showExporter());
     saveShots(card, "publish-card");
+}
+
+// Export → Plan as JSON… asks where to save in the home folder, with the proposed name, however
+// the program was started.
+TEST_F(PresenterTest, ThePlanExportIsSavedFromTheHomeFolder) {
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const auto run = app->runs().first();
+    PublishCard card(context(firstModel), run, app);
+    card.show();
+    ASSERT_EQ(card.exportMenu()->actions().size(), 2);
+    card.exportMenu()->actions().at(1)->trigger();
+    QPointer<QFileDialog> dialog = card.findChild<QFileDialog*>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+    EXPECT_EQ(dialog->selectedFiles().value(0),
+              QDir::home().filePath(PlanExporter::suggestedFileName(*run)));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("JSON (*.json)")});
+    dialog->reject();
+    QDir::setCurrent(started);
 }
 
 TEST_F(PresenterTest, DraftsAreListedAndAFailedSaveIsShownWhileTheChangeStays) {
