@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include <QPointer>
+
 #include "account/AccountSession.h"
 #include "account/SupabaseAuthClient.h"
 #include "account/VantoraAPIClient.h"
@@ -25,6 +27,7 @@
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
 #include "platform/InfoDictionary.h"
+#include "platform/Keychain.h"
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/SecretServiceWatcher.h"
@@ -40,11 +43,27 @@ namespace vantora {
 
 namespace {
 
-// The user's keyring with every item the sessions read, read together once at start-up.
+// The user's keyring with every item the sessions read, not read yet: the services start the
+// read without waiting for it, so a keyring that does not answer never holds a window back.
 std::shared_ptr<SecretStore> keyring() {
     return std::make_shared<KeychainStore>(
-        QStringList{AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
-                    AccountSession::deviceIdKey(), ASCCredentials::keychainItem()});
+        KeychainStore::unread({AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                               AccountSession::deviceIdKey(), ASCCredentials::keychainItem()}),
+        &Keychain::readItemAsync);
+}
+
+// Asks the keyring for what it could not answer yet, then lets the sign-in and the App Store
+// Connect key follow what it holds. Either session may be gone by the answer.
+QCoro::Task<void> readKeyring(std::shared_ptr<SecretStore> secrets,
+                              std::weak_ptr<AccountSession> account, QPointer<ASCSession> asc) {
+    if (const auto session = account.lock()) {
+        co_await session->readStoredSignInAgain();
+    }
+    // Signed in already, the account asked nothing: the key may still be unread.
+    co_await secrets->readAgain();
+    if (asc) {
+        asc->readStoredKeyAgain();
+    }
 }
 
 AnalysisSession::Services analysisServices(const AppServices::Endpoints& endpoints,
@@ -136,16 +155,16 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
 }
 
 void AppServices::watchKeyring() {
-    // A keyring that was not up when the program started is asked again as soon as it is, so a
-    // sign-in kept there comes back without the user signing in anew.
+    // The keyring is read beside the first window, and again as soon as a keyring that was not
+    // up comes up, so a sign-in and a key kept there come back without the user's help.
+    const auto read = [secrets = m_secrets, account = std::weak_ptr<AccountSession>(m_account),
+                       asc = QPointer<ASCSession>(m_asc.get())] {
+        fireAndForget(readKeyring(secrets, account, asc));
+    };
     m_keyringWatcher = std::make_unique<SecretServiceWatcher>();
-    const std::weak_ptr<AccountSession> account = m_account;
     QObject::connect(m_keyringWatcher.get(), &SecretServiceWatcher::appeared,
-                     m_keyringWatcher.get(), [account] {
-                         if (const auto session = account.lock()) {
-                             fireAndForget(session->readStoredSignInAgain());
-                         }
-                     });
+                     m_keyringWatcher.get(), read);
+    read();
 }
 
 AppServices::~AppServices() {

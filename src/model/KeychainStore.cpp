@@ -1,5 +1,7 @@
 #include "model/KeychainStore.h"
 
+#include <utility>
+
 #include "platform/Async.h"
 #include "platform/Keychain.h"
 #include "platform/ScopeExit.h"
@@ -20,6 +22,14 @@ QHash<QString, SecretReadResult> readAll(const QStringList& names) {
 
 KeychainStore::KeychainStore(const QStringList& names)
     : KeychainStore(readAll(names), &Keychain::readItemAsync) {}
+
+QHash<QString, SecretReadResult> KeychainStore::unread(const QStringList& names) {
+    QHash<QString, SecretReadResult> items;
+    for (const QString& name : names) {
+        items.insert(name, {SecretReadResult::State::unavailable, QString()});
+    }
+    return items;
+}
 
 KeychainStore::KeychainStore(QHash<QString, SecretReadResult> items, Reader reader)
     : m_items(std::move(items))
@@ -48,19 +58,21 @@ SecretReadResult KeychainStore::readItem(const QString& name) {
 }
 
 QCoro::Task<bool> KeychainStore::readAgain() {
-    // One read at a time: a second asker meanwhile learns nothing new and is told so.
+    // One read at a time: a second asker meanwhile waits for its answer, so a sign-in begun
+    // while the start's read is under way sees what the keyring holds.
     if (m_reading) {
-        co_return false;
+        co_await ReadEnd{this};
+        co_return m_lastReadable;
     }
     m_reading = true;
-    const ScopeExit done([this] { m_reading = false; });
+    bool readable = false;
+    const ScopeExit done([this, &readable] { endRead(readable); });
     QStringList unread;
     for (auto item = m_items.cbegin(); item != m_items.cend(); ++item) {
         if (item->state == SecretReadResult::State::unavailable) {
             unread.append(item.key());
         }
     }
-    bool readable = false;
     for (const QString& name : std::as_const(unread)) {
         SecretReadResult item = co_await m_reader(name);
         if (item.state == SecretReadResult::State::unavailable) {
@@ -74,6 +86,15 @@ QCoro::Task<bool> KeychainStore::readAgain() {
         }
     }
     co_return readable;
+}
+
+void KeychainStore::endRead(bool readable) {
+    m_reading = false;
+    m_lastReadable = readable;
+    // The waiters go on at the next turn of the event loop, not inside the ending read.
+    for (const std::coroutine_handle<> waiter : std::exchange(m_waiting, {})) {
+        postToMain([waiter] { waiter.resume(); });
+    }
 }
 
 } // namespace vantora

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <coroutine>
 #include <functional>
+#include <vector>
 
 #include <QHash>
 #include <QStringList>
@@ -13,13 +15,18 @@ namespace vantora {
 // store is made at start-up; afterwards reads answer from memory and writes and removals ask the
 // keyring without blocking, so no session ever waits in a nested event loop. A name that was not
 // read at the start reads as unavailable. A keyring that could not be asked at the start (its
-// service not up yet) is asked again by readAgain(), without blocking. Lives on the main thread.
+// service not up yet, or not answering) is asked again by readAgain(), without blocking. The
+// program makes the store unread and reads it that way, so no window waits for the keyring.
+// Lives on the main thread.
 class KeychainStore final : public SecretStore {
 public:
     // Reads one item without blocking.
     using Reader = std::function<QCoro::Task<SecretReadResult>(QString name)>;
 
     explicit KeychainStore(const QStringList& names);
+    // The named items not read yet: they read as unavailable until readAgain() has asked the
+    // keyring, so making the store never waits for it.
+    static QHash<QString, SecretReadResult> unread(const QStringList& names);
     // The items as read at the start, and how to read one again later.
     KeychainStore(QHash<QString, SecretReadResult> items, Reader reader);
 
@@ -28,12 +35,24 @@ public:
     QCoro::Task<void> write(QString text, QString name) override;
     void remove(const QString& name) override;
     SecretReadResult readItem(const QString& name) override;
+    // A second asker while a read is under way waits for that read and gets its answer.
     QCoro::Task<bool> readAgain() override;
 
 private:
+    struct ReadEnd {
+        KeychainStore* store;
+        bool await_ready() const noexcept { return !store->m_reading; }
+        void await_suspend(std::coroutine_handle<> waiter) { store->m_waiting.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
+    void endRead(bool readable);
+
     QHash<QString, SecretReadResult> m_items;
     Reader m_reader;
     bool m_reading = false;
+    bool m_lastReadable = false;
+    std::vector<std::coroutine_handle<>> m_waiting;
 };
 
 } // namespace vantora

@@ -33,14 +33,7 @@ ASCSession::ASCSession(ModelContainer& container, std::shared_ptr<SecretStore> s
       m_options(std::move(options)),
       m_reportCache(m_options.reportRoot) {
     m_credentials = ASCCredentials::load(*m_secrets);
-    if (m_credentials) {
-        try {
-            m_client = std::make_shared<ASCClient>(*m_credentials, m_options.baseURL);
-        } catch (const Error&) {
-            // A stored key that no longer parses leaves the session connected without a client
-            // until the user connects a new key or disconnects.
-        }
-    }
+    m_client = clientFor(m_credentials);
     if (const std::optional<QByteArray> cached = m_defaults.data(ASCCapabilities::defaultsKey())) {
         try {
             m_capabilities = ASCCapabilities::fromJson(*cached);
@@ -51,6 +44,33 @@ ASCSession::ASCSession(ModelContainer& container, std::shared_ptr<SecretStore> s
 }
 
 ASCSession::~ASCSession() = default;
+
+std::shared_ptr<ASCClient> ASCSession::clientFor(const std::optional<ASCCredentials>& credentials) const {
+    if (!credentials) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<ASCClient>(*credentials, m_options.baseURL);
+    } catch (const Error&) {
+        // A stored key that no longer parses leaves the session connected without a client
+        // until the user connects a new key or disconnects.
+        return nullptr;
+    }
+}
+
+void ASCSession::readStoredKeyAgain() {
+    if (m_credentials) {
+        return;
+    }
+    std::optional<ASCCredentials> stored = ASCCredentials::load(*m_secrets);
+    if (!stored) {
+        return;
+    }
+    std::shared_ptr<ASCClient> client = clientFor(stored);
+    BatchGuard batch(*this);
+    assign(Field::credentials, m_credentials, stored);
+    assign(Field::client, m_client, client);
+}
 
 void ASCSession::touched(Field field) {
     emit fieldChanged(field);

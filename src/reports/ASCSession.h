@@ -123,6 +123,10 @@ public:
                UserDefaults defaults, Options options);
     ~ASCSession() override;
 
+    // Takes the stored key when the session has none: the keyring may answer only after the
+    // session was made (a slow or late Secret Service). Reads the secret store's memory.
+    void readStoredKeyAgain();
+
     const std::optional<ASCCredentials>& credentials() const { return m_credentials; }
     bool isConnected() const { return m_credentials.has_value(); }
     const std::optional<ASCCapabilities>& capabilities() const { return m_capabilities; }
@@ -222,6 +226,8 @@ private:
     bool current(quint64 generation) const { return generation == m_generation; }
     // After a superseded connect wrote its key, puts the store back to the session's key.
     QCoro::Task<void> restoreStoredKey();
+    // A client for the key; none without a key or for one that does not parse.
+    std::shared_ptr<ASCClient> clientFor(const std::optional<ASCCredentials>& credentials) const;
     void setPerformanceEntry(const QString& appId, QList<DailyMetric> metrics);
     void applyPerformanceFile(const QString& appId, const PerformanceFile& file);
     void writePerformanceFile(const QString& appId, const QStringList& pending,

@@ -339,8 +339,10 @@ TEST_F(KeywordInspectorTest, ATickElsewhereKeepsThePaneAndTheAppsTextsReachIt) {
     pane.show();
     const QString search = QStringLiteral("streak counter");
     window.setKeywordSelection({rowOf(search).id});
-    // The stores' own work from the set-up (writes to disk, look-ups) is over before the pane's
-    // widgets are taken down: what changes after the tick is then the tick's doing alone.
+    // The look-ups the pane asked for and the stores' own work from the set-up are over, and
+    // their answers shown, before the pane's widgets are taken down: what changes after the
+    // tick is then the tick's doing alone.
+    settle();
     test::settleServices(*services);
     settle();
     ASSERT_TRUE(pane.shown().has_value());
@@ -352,6 +354,7 @@ TEST_F(KeywordInspectorTest, ATickElsewhereKeepsThePaneAndTheAppsTextsReachIt) {
     const std::shared_ptr<KeywordResult> other = resultOf(QStringLiteral("mood journal"));
     ASSERT_NE(other, nullptr);
     other->setSelected(!other->selected());
+    settle();
     test::settleServices(*services);
     settle();
     EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),

@@ -8,9 +8,13 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <qcorotimer.h>
+
 #include "account/AccountSession.h"
 #include "account/SignInFlow.h"
 #include "app/WindowModel.h"
+#include "connect/ASCCredentials.h"
+#include "reports/ASCSession.h"
 #include "tracking/WatchedApp.h"
 #include "app/WindowSession.h"
 #include "model/AnalysisRun.h"
@@ -114,6 +118,56 @@ TEST(MainWindowTest, SigningInLaterMakesTheWorkingPanesOnTheShownApp) {
     EXPECT_EQ(window.session().model().selectedApp(), app);
     EXPECT_EQ(pageKind(window), DetailHost::Kind::app);
     EXPECT_TRUE(window.detail()->isVisible());
+}
+
+// A keyring that takes its time: every read waits until it is told to answer, then finds the
+// kept device secret and App Store Connect key.
+QCoro::Task<SecretReadResult> slowKeyringRead(std::shared_ptr<bool> answering, QString name) {
+    while (!*answering) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    }
+    if (name == AccountSession::deviceSecretKey()) {
+        co_return SecretReadResult{SecretReadResult::State::found, QStringLiteral("device-secret")};
+    }
+    if (name == ASCCredentials::keychainItem()) {
+        ASCCredentials key;
+        key.issuerID = QStringLiteral("issuer");
+        key.keyID = QStringLiteral("KEY1234567");
+        key.privateKeyPEM = QStringLiteral("not a key");
+        co_return SecretReadResult{SecretReadResult::State::found, QString::fromUtf8(key.toJson())};
+    }
+    co_return SecretReadResult{SecretReadResult::State::absent, QString()};
+}
+
+// The first window never waits for the keyring: it opens signed out while the keyring has not
+// answered, and follows with the sign-in and the App Store Connect key when it does.
+TEST(MainWindowTest, TheFirstWindowOpensBeforeTheKeyringAnswers) {
+    const auto answering = std::make_shared<bool>(false);
+    ShellFixture fixture(
+        false, std::make_shared<KeychainStore>(
+                   KeychainStore::unread({AccountSession::deviceSecretKey(),
+                                          AccountSession::accountEmailKey(),
+                                          AccountSession::deviceIdKey(),
+                                          ASCCredentials::keychainItem()}),
+                   [answering](QString name) { return slowKeyringRead(answering, std::move(name)); }));
+    MainWindow window(*fixture.services);
+    window.show();
+    EXPECT_FALSE(window.isSignedIn());
+    EXPECT_TRUE(window.gate()->isVisible());
+    EXPECT_FALSE(fixture.services->asc().isConnected());
+
+    // A sign-in begun meanwhile waits for the read under way rather than asking anew.
+    fixture.services->account().beginSignIn(SignInFlow::Step::Welcome);
+
+    *answering = true;
+    ASSERT_TRUE(test::waitUntil([&] { return window.isSignedIn(); }));
+    EXPECT_EQ(fixture.services->account().signInFlow(), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.services->asc().isConnected(); }));
+    EXPECT_EQ(fixture.services->asc().credentials()->keyID, QStringLiteral("KEY1234567"));
+    EXPECT_TRUE(test::waitUntil([&] { return !window.gate() || !window.gate()->isVisible(); }));
+    // The asks that waited for the read go on at the next turn of the event loop: let them end.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
