@@ -71,6 +71,22 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     m_stepArea->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_stepArea, 1);
 
+    // Return on the bar's links presses the step's main button, as it does inside the step:
+    // after Back, focus stays on the link while the earlier step shows.
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* press = new QShortcut(QKeySequence(key), bar);
+        press->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(press, &QShortcut::activated, this, [this] {
+            if (!m_step) {
+                return;
+            }
+            for (WideButton* button : m_step->findChildren<WideButton*>()) {
+                if (button->pressForReturn()) {
+                    return;
+                }
+            }
+        });
+    }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, m_back, [this] {

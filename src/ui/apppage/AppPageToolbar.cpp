@@ -1,7 +1,6 @@
 #include "ui/apppage/AppPageToolbar.h"
 
 #include <QActionGroup>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include "ui/kit/InspectorToggle.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/kit/SearchField.h"
 
 namespace vantora {
@@ -47,14 +47,12 @@ AppPageToolbar::AppPageToolbar(QWidget* parent)
     connect(m_picker, &StorefrontPicker::chosen, this, &AppPageToolbar::storefrontChosen);
     row->addWidget(m_picker);
 
-    m_period = new QComboBox(this);
-    m_period->setAccessibleName(QStringLiteral("Period"));
+    m_period = new PopUpButton(QStringLiteral("Period"), this);
     m_period->setToolTip(QStringLiteral("Period for every number on this page"));
-    m_period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const PerformancePeriod period : allPerformancePeriods) {
         m_period->addItem(toolbarPeriodTitle(period), periodDays(period));
     }
-    connect(m_period, &QComboBox::activated, this,
+    connect(m_period, &PopUpButton::activated, this,
             [this](int index) { emit periodChosen(m_period->itemData(index).toInt()); });
     row->addWidget(m_period);
 

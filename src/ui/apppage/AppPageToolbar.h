@@ -11,7 +11,6 @@
 #include "app/RunTab.h"
 #include "ui/apppage/AppPageRules.h"
 
-class QComboBox;
 class QMenu;
 
 namespace vantora {
@@ -19,6 +18,7 @@ namespace vantora {
 class AnalysisRun;
 class InspectorToggle;
 class PillButton;
+class PopUpButton;
 class SearchField;
 class StorefrontPicker;
 
@@ -59,7 +59,7 @@ public:
     QStringList visibleControls() const;
 
     StorefrontPicker* storefrontPicker() const { return m_picker; }
-    QComboBox* periodMenu() const { return m_period; }
+    PopUpButton* periodMenu() const { return m_period; }
     PillButton* downloadButton() const { return m_download; }
     PillButton* historyButton() const { return m_history; }
     PillButton* addSearchesButton() const { return m_addSearches; }
@@ -90,7 +90,7 @@ private:
 
     State m_state;
     StorefrontPicker* m_picker;
-    QComboBox* m_period;
+    PopUpButton* m_period;
     PillButton* m_download;
     PillButton* m_history;
     PillButton* m_addSearches;

@@ -34,8 +34,6 @@ void setToolbarLabelIconOnly(PillButton* button, const QString& symbol, bool ico
     } else {
         button->setSymbol(symbol, iconOnly);
     }
-    button->setToolTip(button->toolTip().isEmpty() && iconOnly ? button->text()
-                                                               : button->toolTip());
     button->updateGeometry();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "ui/explore/ExploreDetailPane.h"
 #include "ui/explore/ExploreProgressView.h"
 #include "ui/explore/ExploreStartView.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/InspectorToggle.h"
 #include "ui/kit/PaneSplitter.h"
@@ -214,11 +214,10 @@ void ExploreView::refresh() {
     if (explore.errorMessage() && explore.errorMessage() != m_alertedError) {
         // The alert shows each new failure once; dismissing it clears the failure from the session.
         m_alertedError = explore.errorMessage();
-        auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Exploration failed"),
-                                      *explore.errorMessage(), QMessageBox::Ok, this);
-        alert->setTextFormat(Qt::PlainText);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        connect(alert, &QMessageBox::finished, &explore, [session = &explore] { session->clearError(); });
+        auto* alert = new AlertSheet(QStringLiteral("Exploration failed"), *explore.errorMessage(),
+                                     this);
+        alert->setDefaultButton(alert->addButton(QStringLiteral("OK"), AlertSheet::Role::cancel));
+        connect(alert, &QDialog::finished, &explore, [session = &explore] { session->clearError(); });
         alert->open();
     } else if (!explore.errorMessage()) {
         m_alertedError.reset();

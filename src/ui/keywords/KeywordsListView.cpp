@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +30,7 @@
 #include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordSearchKeys.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/IconCache.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
@@ -459,17 +458,13 @@ void KeywordsListView::askToDelete(const QSet<QUuid>& ids) {
         return;
     }
     m_pendingDelete = ids;
-    // The question is the dialog's main text, as the window title is easily missed; the search
-    // named in it is outside text, so nothing in it is read as markup.
-    const QString question = KeywordActions::deleteTitle(m_rows->rows(), ids);
-    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::Cancel, this);
-    box->setInformativeText(KeywordActions::deleteMessage(ids.size(), m_run->storefront()));
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    connect(box, &QMessageBox::finished, this, [this, box, remove] {
-        if (box->clickedButton() == remove) {
+    // The search named in the question is outside text: the sheet never reads it as markup.
+    auto* box = AlertSheet::confirmation(
+        KeywordActions::deleteTitle(m_rows->rows(), ids),
+        KeywordActions::deleteMessage(ids.size(), m_run->storefront()), QStringLiteral("Delete"),
+        true, this);
+    connect(box, &QDialog::finished, this, [this, box] {
+        if (box->confirmed()) {
             confirmDelete();
         }
         m_pendingDelete.reset();

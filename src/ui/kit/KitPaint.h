@@ -3,6 +3,8 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QAbstractButton;
+class QColor;
 class QPainter;
 class QWidget;
 
@@ -13,6 +15,12 @@ namespace KitPaint {
 
 // A capsule: a rounded rectangle whose corner radius is half its shorter side.
 QPainterPath capsule(const QRectF& rect);
+// The quiet capsule of a button that opens a choice, filling the widget: the secondary pill's
+// fill for its state, dimmed while disabled, with the focus ring while it has focus. Leaves the
+// painter's opacity as the button's.
+void choiceCapsule(QPainter& painter, const QAbstractButton& button, bool hovering);
+// The up and down chevrons of a button that opens a choice, centred in the square.
+void choiceChevrons(QPainter& painter, const QRectF& square, const QColor& colour);
 // Whether the widget is drawn in the dark appearance, from its palette's window lightness.
 bool isDark(const QWidget* widget);
 

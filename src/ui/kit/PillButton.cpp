@@ -45,7 +45,11 @@ PillButton::PillButton(const QString& title, Kind kind, QWidget* parent)
 void PillButton::setSymbol(const QString& symbol, bool iconOnly) {
     m_symbol = symbol;
     m_iconOnly = iconOnly && !symbol.isEmpty();
-    setToolTip(m_iconOnly ? PlainText::toolTip(text()) : QString());
+    const QString titleTip = m_iconOnly ? PlainText::toolTip(text()) : QString();
+    if (toolTip().isEmpty() || toolTip() == m_titleTip) {
+        setToolTip(titleTip);
+    }
+    m_titleTip = titleTip;
     updateGeometry();
     update();
 }

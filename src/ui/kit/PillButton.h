@@ -22,7 +22,8 @@ public:
     PillButton(const QString& title, Kind kind, QWidget* parent = nullptr);
 
     // A symbol before the title; icon-only shows the symbol alone (the title stays the
-    // accessible name and becomes the tooltip).
+    // accessible name and becomes the tooltip, unless the button was given a tooltip of its
+    // own, which stays either way).
     void setSymbol(const QString& symbol, bool iconOnly = false);
     QString symbol() const { return m_symbol; }
     void setCompact(bool compact);
@@ -51,6 +52,8 @@ private:
 
     Kind m_kind;
     QString m_symbol;
+    // The tooltip the button gave itself for showing its symbol alone.
+    QString m_titleTip;
     bool m_iconOnly = false;
     bool m_compact = false;
     bool m_hovering = false;

@@ -107,15 +107,7 @@ void StorefrontPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
-    const auto kind = PillButton::Kind::secondary;
-    painter.setOpacity(PillButton::opacity(kind, isEnabled()));
-    const QRectF body(rect());
-    painter.fillPath(KitPaint::capsule(body), PillButton::fill(kind, m_hovering, isDown())
-                                                  .resolve(pal));
-    if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(pal), 2));
-        painter.drawPath(KitPaint::capsule(body.adjusted(1, 1, -1, -1)));
-    }
+    KitPaint::choiceCapsule(painter, *this, m_hovering);
     const QFont f = pixelFont(font(), 13, QFont::Medium);
     painter.setFont(f);
     painter.setPen(Palette::textPrimary().resolve(pal));
@@ -127,19 +119,7 @@ void StorefrontPicker::paintEvent(QPaintEvent*) {
     const QRectF chevron(width() - storefrontPickerPadding - storefrontPickerChevron,
                          (height() - storefrontPickerChevron) / 2.0, storefrontPickerChevron,
                          storefrontPickerChevron);
-    // Up and down chevrons: the sign of a button that opens a choice.
-    QPen pen(hueSolid(Hue::neutral).resolve(pal), 1.4);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    const double cx = chevron.center().x();
-    const double half = chevron.width() * 0.3;
-    const double top = chevron.top() + 1;
-    const double bottom = chevron.bottom() - 1;
-    painter.drawPolyline(QPolygonF({QPointF(cx - half, top + 3), QPointF(cx, top),
-                                    QPointF(cx + half, top + 3)}));
-    painter.drawPolyline(QPolygonF({QPointF(cx - half, bottom - 3), QPointF(cx, bottom),
-                                    QPointF(cx + half, bottom - 3)}));
+    KitPaint::choiceChevrons(painter, chevron, hueSolid(Hue::neutral).resolve(pal));
 }
 
 } // namespace vantora

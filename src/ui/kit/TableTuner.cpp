@@ -51,6 +51,9 @@ protected:
 } // namespace
 
 void TableTuner::apply(QTableView& table) const {
+    // Tab leaves the table for the next control, as it does everywhere else; the arrows move
+    // between rows and cells.
+    table.setTabKeyNavigation(false);
     if (table.showGrid()) {
         // Lines under rows are the cells' own; the view's full grid would box every cell.
         table.setShowGrid(false);

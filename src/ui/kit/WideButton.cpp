@@ -47,15 +47,20 @@ void WideButton::setBusy(bool busy) {
 }
 
 void WideButton::bindReturn(QWidget* scope) {
+    m_returnBound = true;
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(QKeySequence(key), scope);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (isEnabled() && isVisible() && !m_busy) {
-                click();
-            }
-        });
+        connect(shortcut, &QShortcut::activated, this, &WideButton::pressForReturn);
     }
+}
+
+bool WideButton::pressForReturn() {
+    if (!m_returnBound || !isEnabled() || !isVisible() || m_busy) {
+        return false;
+    }
+    click();
+    return true;
 }
 
 DynamicColor WideButton::fill(Kind kind, bool hovering, bool pressed) {

@@ -26,6 +26,9 @@ public:
     bool isBusy() const { return m_busy; }
     // Return and Enter anywhere in the scope press this button while it is enabled.
     void bindReturn(QWidget* scope);
+    // Presses the button as Return would, when it is bound to Return, shown, enabled and not
+    // busy; says whether it did. For Return pressed outside the scope in the same sheet.
+    bool pressForReturn();
     // Hover fades follow the user's reduced-motion wish when given one.
     void setMotionPreference(const MotionPreference* motion);
 
@@ -45,6 +48,7 @@ private:
     QString m_symbol;
     HoverFade* m_fade;
     bool m_busy = false;
+    bool m_returnBound = false;
     int m_spinTimer = 0;
     int m_spinAngle = 0;
 };

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "platform/MotionPreference.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hairline.h"
@@ -69,6 +69,9 @@ class RankingsTopButton : public QPushButton {
 public:
     explicit RankingsTopButton(TopAppsStack* stack) {
         setFlat(true);
+        // One stop per row would keep Tab inside the table; the keyboard reaches the same
+        // glance by choosing the row.
+        setFocusPolicy(Qt::NoFocus);
         setToolTip(QStringLiteral("See the apps Apple shows first for it"));
         setAccessibleName(QStringLiteral("See the apps Apple shows first for it"));
         auto* row = new QHBoxLayout(this);
@@ -527,14 +530,14 @@ void RankingsView::requestRemove(const QStringList& searches) {
     if (m_removeDialog) {
         m_removeDialog->close();
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove from Rankings"),
-                                RankingsTexts::removeTitle(searches), QMessageBox::Cancel, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(RankingsTexts::removeMessage(int(searches.size())));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    connect(remove, &QAbstractButton::clicked, this, [this, searches] { removeConfirmed(searches); });
+    auto* box = AlertSheet::confirmation(RankingsTexts::removeTitle(searches),
+                                         RankingsTexts::removeMessage(int(searches.size())),
+                                         QStringLiteral("Remove"), true, this);
+    connect(box, &QDialog::finished, this, [this, box, searches] {
+        if (box->confirmed()) {
+            removeConfirmed(searches);
+        }
+    });
     m_removeDialog = box;
     box->open();
 }

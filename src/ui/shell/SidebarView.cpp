@@ -201,6 +201,7 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
         this, [this] { m_later.request(); });
     reload();
     refreshUpdate();
+    orderTabStops();
 }
 
 QWidget* SidebarView::buildEmptyState() {
@@ -281,6 +282,29 @@ QList<SidebarSectionRow*> SidebarView::allRows() const {
     return rows;
 }
 
+void SidebarView::orderTabStops() {
+    // The parts are made in another order than they are laid out (the switchers before the
+    // sections, the update notice last), and Qt's Tab order is the order of making.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QWidget* item = m_layout->itemAt(i)->widget();
+        if (!item) {
+            continue;
+        }
+        QList<QWidget*> stops{item};
+        stops.append(item->findChildren<QWidget*>());
+        for (QWidget* stop : stops) {
+            if (!(stop->focusPolicy() & Qt::TabFocus) || stop->window() != window()) {
+                continue;
+            }
+            if (previous) {
+                QWidget::setTabOrder(previous, stop);
+            }
+            previous = stop;
+        }
+    }
+}
+
 void SidebarView::movePill(SidebarSectionRow* from, SidebarSectionRow* to) {
     if (!from || !to || !isVisible() || !from->isVisible()) {
         return;
@@ -315,6 +339,7 @@ void SidebarView::refreshUpdate() {
         });
         m_updateNotice = sidebarPadded(m_updateButton, 6, this);
         m_layout->insertWidget(m_updateIndex, m_updateNotice);
+        orderTabStops();
         if (isVisible()) {
             m_layout->activate();
             sidebarSlideNotice(m_updateNotice, true, token);

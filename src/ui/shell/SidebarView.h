@@ -54,6 +54,8 @@ private:
     // Slides the selection pill from the row that had it to the one that has it now.
     void movePill(SidebarSectionRow* from, SidebarSectionRow* to);
     QList<SidebarSectionRow*> allRows() const;
+    // Puts the controls in the Tab order they are shown in, top to bottom.
+    void orderTabStops();
 
     ScreenContext m_context;
     NextTurn m_later{[this] { reload(); }};

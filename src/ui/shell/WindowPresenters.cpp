@@ -1,8 +1,6 @@
 #include "ui/shell/WindowPresenters.h"
 
 #include <QDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "account/AccountSession.h"
 #include "analysis/AnalysisSession.h"
@@ -18,6 +16,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "tracking/WatchStore.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/shell/ScreenFactory.h"
 
 namespace vantora {
@@ -62,32 +61,20 @@ void WindowPresenters::refreshSheets() {
     }
 }
 
-QMessageBox* WindowPresenters::confirm(const Confirmation& texts, std::function<void()> onConfirm,
-                                       std::function<void()> onClose) {
-    auto* box = new QMessageBox(m_window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(texts.destructive ? QMessageBox::Warning : QMessageBox::Question);
-    box->setWindowTitle(QStringLiteral("Vantora"));
-    // Names come from the store or the user: shown as text, never as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(texts.title);
-    box->setInformativeText(texts.message);
-    QPushButton* yes = box->addButton(texts.confirmTitle, texts.destructive
-                                                              ? QMessageBox::DestructiveRole
-                                                              : QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(texts.destructive ? cancel : yes);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this, [box, yes, onConfirm, onClose] {
-        const bool confirmed = box->clickedButton() == yes;
+AlertSheet* WindowPresenters::confirm(const Confirmation& texts, std::function<void()> onConfirm,
+                                      std::function<void()> onClose) {
+    // Names come from the store or the user: the sheet shows them as text, never as markup.
+    auto* sheet = AlertSheet::confirmation(texts.title, texts.message, texts.confirmTitle,
+                                           texts.destructive, m_window);
+    connect(sheet, &QDialog::finished, this, [sheet, onConfirm, onClose] {
+        const bool confirmed = sheet->confirmed();
         onClose();
         if (confirmed) {
             onConfirm();
         }
     });
-    box->open();
-    return box;
+    sheet->open();
+    return sheet;
 }
 
 void WindowPresenters::refreshConfirmation() {

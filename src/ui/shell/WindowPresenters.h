@@ -3,11 +3,11 @@
 #include <functional>
 
 #include <QDialog>
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 
 #include "app/ScreenContext.h"
+#include "ui/kit/AlertSheet.h"
 
 
 
@@ -31,7 +31,7 @@ public:
     QDialog* feedbackSheet() const { return m_feedback; }
     QDialog* signInSheet() const { return m_signIn; }
     // The confirmation on screen, if any.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    AlertSheet* confirmation() const { return m_confirmation; }
 
     // Opens or closes whatever the model and the account call for now.
     void refresh();
@@ -39,15 +39,15 @@ public:
 private:
     void refreshSheets();
     void refreshConfirmation();
-    QMessageBox* confirm(const Confirmation& texts, std::function<void()> onConfirm,
-                         std::function<void()> onClose);
+    AlertSheet* confirm(const Confirmation& texts, std::function<void()> onConfirm,
+                        std::function<void()> onClose);
 
     ScreenContext m_context;
     QPointer<QWidget> m_window;
     QPointer<QDialog> m_addApp;
     QPointer<QDialog> m_feedback;
     QPointer<QDialog> m_signIn;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<AlertSheet> m_confirmation;
 };
 
 } // namespace vantora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -564,6 +565,48 @@ TEST_F(SignInScreensTest, ChooseAppsKeepsTheFocusedRowAndTheScrollThroughUpdates
     EXPECT_TRUE(row->isChecked());
     EXPECT_TRUE(row->hasFocus());
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// Back from choosing apps shows that App Store Connect is connected; Return goes on from there
+// wherever the way back left the focus.
+TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocus) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_TRUE(services->asc().isConnected());
+    const struct {
+        const char* way;
+        std::function<void(SignInPanel*)> back;
+    } ways[] = {
+        {"Back clicked",
+         [](SignInPanel* panel) { QTest::mouseClick(panel->backButton(), Qt::LeftButton); }},
+        {"Escape", [](SignInPanel* panel) {
+             QWidget* focused = QApplication::focusWidget();
+             QTest::keyClick(focused != nullptr ? focused : panel, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const auto flow = SignInFlow::create(account().shared_from_this(), Step::ChooseApps);
+        SignInSheet sheet(*services, flow, {}, [](std::shared_ptr<TrackedApp>) {},
+                          connectStepOf(*services), nullptr);
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        ASSERT_TRUE(signInWaitUntil([&] { return sheet.isActiveWindow(); }));
+        ASSERT_TRUE(settled(sheet.panel()));
+        way.back(sheet.panel());
+        ASSERT_EQ(flow->step(), Step::AppStoreConnect);
+        ASSERT_TRUE(settled(sheet.panel()));
+        auto* proceed = sheet.panel()->stepView()->findChild<WideButton*>("continueWithKey");
+        ASSERT_NE(proceed, nullptr);
+        ASSERT_TRUE(proceed->isVisible());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(sheet.isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_EQ(flow->step(), Step::ChooseApps);
+    }
 }
 
 TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {

@@ -1,7 +1,12 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHash>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,6 +31,7 @@
 #include "ui/keywords/JudgeSearchesSheet.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/apppage/KeywordErrorAlert.h"
 
@@ -161,6 +167,59 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
 
     app->setSubtitle(QString());
     EXPECT_EQ(view.findChild<AppHeader*>()->subtitleText(), QStringLiteral("Lumen Labs"));
+}
+
+// Every action over the page says in its tooltip what it does, with its shortcut where it has
+// one, whether the window is wide enough for titles or shows symbols alone.
+TEST_F(AppDetailViewTest, EveryActionKeepsItsTooltipAtEitherWidth) {
+    app->setAscConnected(true);
+    addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    window.setShowInspector(false);
+    AppDetailView& view = makePage();
+    view.show();
+    const auto* header = view.findChild<AppHeader*>();
+    const auto* toolbar = view.findChild<AppPageToolbar*>();
+    const QHash<QString, QString> fragments{
+        {QStringLiteral("App Store"), QStringLiteral("Open the App Store page")},
+        {QStringLiteral("App Store Connect"), QStringLiteral("Open in App Store Connect")},
+        {QStringLiteral("Get Info"), QStringLiteral("Get Info (Ctrl+I)")},
+        {QStringLiteral("Find Keywords"), QStringLiteral("(Ctrl+R)")},
+        {QStringLiteral("Add Searches"), QStringLiteral("Type searches for Vantora to judge")},
+        {QStringLiteral("Download New Reports"), QStringLiteral("(Ctrl+Alt+R)")},
+        {QStringLiteral("History"), QStringLiteral("Analysis of ")},
+    };
+    for (const int width : {1300, 1000}) {
+        window.setWindowWidth(width);
+        EXPECT_EQ(view.density(),
+                  width == 1300 ? ToolbarDensity::regular : ToolbarDensity::compact);
+        for (const RunTab section : {RunTab::Keywords, RunTab::Performance}) {
+            window.setSection(section);
+            QApplication::processEvents();
+            QStringList seen;
+            QList<PillButton*> buttons = header->findChildren<PillButton*>();
+            buttons.append(toolbar->findChildren<PillButton*>());
+            for (PillButton* button : buttons) {
+                if (!button->isVisible()) {
+                    continue;
+                }
+                const QString name = button->accessibleName();
+                SCOPED_TRACE(name.toStdString() + " at " + std::to_string(width));
+                seen.append(name);
+                // Hovering shows the tooltip the user reads.
+                const QPoint middle = button->rect().center();
+                QHelpEvent hover(QEvent::ToolTip, middle, button->mapToGlobal(middle));
+                QApplication::sendEvent(button, &hover);
+                EXPECT_TRUE(QToolTip::isVisible());
+                const QString shown = QToolTip::text();
+                QToolTip::hideText();
+                ASSERT_TRUE(fragments.contains(name));
+                EXPECT_TRUE(shown.contains(fragments.value(name))) << shown.toStdString();
+            }
+            EXPECT_TRUE(seen.contains(QStringLiteral("Get Info")));
+        }
+        // Stop shows only while an analysis runs; its tooltip is set all the same.
+        EXPECT_EQ(toolbar->cancelButton()->toolTip(), QStringLiteral("Stop the analysis (Ctrl+.)"));
+    }
 }
 
 TEST_F(AppDetailViewTest, TheInspectorShowsOnlyWhereItFitsAndKeepsTheUsersChoice) {
@@ -348,16 +407,27 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     ASSERT_EQ(secondToolbar->state().periodDays, 28);
     QWidget* shownBefore = second.content();
 
-    QComboBox* period = first.findChild<AppPageToolbar*>()->periodMenu();
-    const int week = period->findData(7);
-    ASSERT_GE(week, 0);
-    period->setFocus();
-    while (period->currentIndex() > week) {
-        QTest::keyClick(period, Qt::Key_Up);
+    // The period is a pop-up button among the pills: a click opens its menu, the period shown
+    // ticked, and picking another shows it on the button.
+    PopUpButton* period = first.findChild<AppPageToolbar*>()->periodMenu();
+    EXPECT_EQ(period->currentText(), QStringLiteral("Last 28 Days"));
+    saveShots(*first.findChild<AppPageToolbar*>(), QStringLiteral("apppage-toolbar-period"));
+    QTest::mouseClick(period, Qt::LeftButton);
+    QMenu* menu = period->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+    QStringList titles;
+    QAction* week = nullptr;
+    for (QAction* action : menu->actions()) {
+        titles.append(action->text() + (action->isChecked() ? QStringLiteral(" ✓") : QString()));
+        if (action->text() == QStringLiteral("Last 7 Days")) {
+            week = action;
+        }
     }
-    while (period->currentIndex() < week) {
-        QTest::keyClick(period, Qt::Key_Down);
-    }
+    EXPECT_EQ(titles, (QStringList{"Last 7 Days", "Last 28 Days ✓", "Last 3 Months", "Last Year"}));
+    ASSERT_NE(week, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(week).center());
+    EXPECT_EQ(period->currentText(), QStringLiteral("Last 7 Days"));
     EXPECT_EQ(services->defaults().integer(QStringLiteral("performance.period")), 7);
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().periodDays == 7; }));
     EXPECT_EQ(secondToolbar->periodMenu()->currentData().toInt(), 7);

@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
+#include <QLabel>
+#include <QTest>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
@@ -27,6 +28,8 @@
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
+#include "ui/kit/AlertSheet.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/ProgressChecklist.h"
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
@@ -154,13 +157,24 @@ TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
     const auto section = openSection();
     ExploreSession& explore = fake.services->explore();
     explore.start(QStringLiteral("99"), QStringLiteral("us"), ExploreMode::rankedFor);
-    QMessageBox* alert = nullptr;
+    AlertSheet* alert = nullptr;
     ASSERT_TRUE(test::waitUntil([&alert, &section] {
-        alert = section->findChild<QMessageBox*>();
-        return alert != nullptr;
+        alert = section->findChild<AlertSheet*>();
+        return alert != nullptr && alert->isVisible();
     }));
     ASSERT_TRUE(explore.errorMessage().has_value());
-    alert->button(QMessageBox::Ok)->click();
+    // The failure is said in the sheet itself, not only in a window title.
+    const auto* title = alert->findChild<QLabel*>(QStringLiteral("alertTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Exploration failed"));
+    EXPECT_EQ(alert->message(), *explore.errorMessage());
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().first()->text(), QStringLiteral("OK"));
+    test::saveShots(*alert, QStringLiteral("explore-failure-alert"));
+    // Return, where the sheet puts the focus, dismisses it.
+    QWidget* focused = alert->focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : alert, Qt::Key_Return);
     EXPECT_EQ(explore.errorMessage(), std::nullopt);
 }
 

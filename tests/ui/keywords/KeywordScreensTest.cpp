@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -42,6 +41,7 @@
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/InspectorEmptyState.h"
@@ -213,11 +213,11 @@ TEST_F(KeywordScreensTest, TheRowMenuActsOnTheClickedRowOrTheWholeSelection) {
 
     view.askToDelete({rows[0].id});
     ASSERT_TRUE(view.pendingDelete().has_value());
-    // The question is the dialog's text, the consequence its informative text.
-    const QMessageBox* box = view.findChild<QMessageBox*>();
+    // The question is the sheet's title, the consequence its message.
+    const AlertSheet* box = view.findChild<AlertSheet*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Delete “") + rows[0].text + QStringLiteral("”?"));
-    EXPECT_EQ(box->informativeText(),
+    EXPECT_EQ(box->title(), QStringLiteral("Delete “") + rows[0].text + QStringLiteral("”?"));
+    EXPECT_EQ(box->message(),
               QStringLiteral("Find Keywords won't suggest it again for the United States. Rankings "
                              "keeps following any you track there."));
     view.confirmDelete();

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +30,7 @@
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -198,12 +198,12 @@ TEST_F(RankingsViewTest, FilterSortAndRemove) {
     view.setSelection({QStringLiteral("sleep log")});
     EXPECT_EQ(view.copyText(), QStringLiteral("sleep log"));
     view.requestRemove({QStringLiteral("sleep log")});
-    auto* box = view.findChild<QMessageBox*>();
+    auto* box = view.findChild<AlertSheet*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Remove \u201csleep log\u201d from Rankings?"));
+    EXPECT_EQ(box->title(), QStringLiteral("Remove \u201csleep log\u201d from Rankings?"));
     for (QAbstractButton* button : box->buttons()) {
-        if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
-            button->click();
+        if (button->text() == QStringLiteral("Remove")) {
+            QTest::mouseClick(button, Qt::LeftButton);
         }
     }
     settle();

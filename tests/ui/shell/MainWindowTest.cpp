@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -21,6 +21,7 @@
 #include "model/KeychainStore.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppSheet.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "app/SettingsRouter.h"
@@ -228,21 +229,28 @@ TEST(MainWindowTest, ConfirmingARemovalDeletesTheAppAndMovesEveryWindowOn) {
     other.session().model().open(first);
     WindowModel& model = window.session().model();
 
-    // Dismissing deletes nothing and clears the request.
-    model.setPendingRemoval(first);
-    QMessageBox* box = window.presenters().confirmation();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), QStringLiteral("Remove Lumen from Vantora?"));
-    box->reject();
-    EXPECT_EQ(model.pendingRemoval(), nullptr);
-    EXPECT_EQ(fixture.services->trackedApps().size(), 2);
+    // Dismissing deletes nothing and clears the request; Return, Cancel's here, neither.
+    for (const bool byReturn : {false, true}) {
+        model.setPendingRemoval(first);
+        AlertSheet* box = window.presenters().confirmation();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title(), QStringLiteral("Remove Lumen from Vantora?"));
+        if (byReturn) {
+            QWidget* focused = box->focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_Return);
+        } else {
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+        EXPECT_EQ(model.pendingRemoval(), nullptr);
+        EXPECT_EQ(fixture.services->trackedApps().size(), 2);
+    }
 
     model.setPendingRemoval(first);
-    box = window.presenters().confirmation();
+    AlertSheet* box = window.presenters().confirmation();
     ASSERT_TRUE(box);
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == QStringLiteral("Remove")) {
-            button->click();
+            QTest::mouseClick(button, Qt::LeftButton);
         }
     }
     EXPECT_EQ(model.pendingRemoval(), nullptr);
@@ -352,9 +360,17 @@ TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
     WindowModel& model = window.session().model();
 
     model.setConfirmFindKeywords(app);
-    QMessageBox* box = window.presenters().confirmation();
+    AlertSheet* box = window.presenters().confirmation();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), QStringLiteral("Find keywords again for the United Kingdom?"));
+    EXPECT_EQ(box->title(), QStringLiteral("Find keywords again for the United Kingdom?"));
+    // The title and the message are the sheet's own texts, not a window title a window
+    // manager may leave out.
+    const auto* shownTitle = box->findChild<QLabel*>(QStringLiteral("alertTitle"));
+    ASSERT_NE(shownTitle, nullptr);
+    EXPECT_TRUE(shownTitle->isVisible());
+    EXPECT_EQ(shownTitle->text(), box->title());
+    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("alertMessage"))->isVisible());
+    test::saveShots(*box, QStringLiteral("shell-confirm-find-keywords"));
     // Return chooses to find keywords; the destructive ones default to Cancel.
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Find Keywords"));
     box->reject();
@@ -364,8 +380,9 @@ TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
                                        QStringLiteral("Orbit - Habits"), {}, {}, {}, {}, {}});
     box = window.presenters().confirmation();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), QStringLiteral("Stop watching Orbit?"));
-    EXPECT_TRUE(box->informativeText().contains(QStringLiteral(" 0 days of history")));
+    EXPECT_EQ(box->title(), QStringLiteral("Stop watching Orbit?"));
+    EXPECT_TRUE(box->message().contains(QStringLiteral(" 0 days of history")));
+    test::saveShots(*box, QStringLiteral("shell-confirm-unwatch"));
     box->reject();
     EXPECT_EQ(model.pendingUnwatch(), std::nullopt);
 

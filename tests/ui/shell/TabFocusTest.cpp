@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QUuid>
 
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/SidebarSectionRow.h"
+#include "ui/shell/SidebarView.h"
 #include "support/WaitUntil.h"
 #include "ShellFixture.h"
 
@@ -84,6 +93,219 @@ QStringList tabStopsShowingNothing(QWidget& window) {
         faults.append(QStringLiteral("Tab reaches nothing"));
     }
     return faults;
+}
+
+// How Tab went round from a control: the stops in order, and what went wrong, if anything.
+struct TabRound {
+    QList<QWidget*> stops;
+    QString fault;
+};
+
+// Presses Tab from the focused control as a person would, until focus comes back to it. A
+// control that keeps focus through a Tab, or one reached twice before the start comes round
+// again, is a trap.
+TabRound tabRound(QWidget& window) {
+    TabRound round;
+    QWidget* start = QApplication::focusWidget();
+    if (start == nullptr) {
+        round.fault = QStringLiteral("nothing has focus");
+        return round;
+    }
+    round.stops.append(start);
+    for (int press = 0; press < 300; ++press) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from != nullptr ? from : &window, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr) {
+            round.fault = QStringLiteral("focus is lost after ") + tabFocusName(*from);
+            return round;
+        }
+        if (now == start) {
+            return round;
+        }
+        if (now == from) {
+            round.fault = QStringLiteral("Tab stays on ") + tabFocusName(*now);
+            return round;
+        }
+        if (round.stops.contains(now)) {
+            round.fault = QStringLiteral("Tab comes round to ") + tabFocusName(*now) +
+                          QStringLiteral(" without reaching where it started");
+            return round;
+        }
+        round.stops.append(now);
+    }
+    round.fault = QStringLiteral("Tab never comes back");
+    return round;
+}
+
+void showForKeys(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QApplication::processEvents();
+}
+
+// A run of the app with judged searches, so the Keywords page shows its table.
+void addTabFocusRun(ShellFixture& fixture, const std::shared_ptr<TrackedApp>& app) {
+    AnalysisResults results;
+    results.listing.appId = app->appId();
+    results.listing.country = QStringLiteral("us");
+    results.listing.name = app->name();
+    results.weights = Weights{0.55, 0.30, 0.15};
+    results.judge = QStringLiteral("kelo:kelo-latest");
+    results.generatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    auto run = std::make_shared<AnalysisRun>(results);
+    run->setSelectionInitialized(true);
+    fixture.context().insert(run);
+    app->appendRun(run);
+    for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
+        auto keyword = std::make_shared<KeywordResult>();
+        keyword->setId(QUuid::createUuid());
+        keyword->setText(QString::fromLatin1(text));
+        keyword->setSource(QStringLiteral("mined"));
+        keyword->setIntent(0.8);
+        keyword->setRealism(0.5);
+        keyword->setSelected(true);
+        fixture.context().insert(keyword);
+        run->appendKeyword(keyword);
+    }
+    app->followSearches({QStringLiteral("sleep sounds"), QStringLiteral("white noise")},
+                        QStringLiteral("us"));
+    fixture.context().save();
+}
+
+QTableView* shownTable(QWidget& window) {
+    for (QTableView* table : window.findChildren<QTableView*>()) {
+        if (table->isVisible() && table->model() != nullptr && table->model()->rowCount() > 0) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+// Tab goes once round every section and comes back where it started, through the sidebar, the
+// toolbar and the page; in a table Tab leaves it and the arrows move from row to row.
+TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    addTabFocusRun(fixture, app);
+    MainWindow window(*fixture.services);
+    window.resize(1360, 860);
+    showForKeys(window);
+    WindowModel& model = window.session().model();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool table;
+    } sections[] = {
+        {"Plan", [&] { model.setSection(RunTab::Plan); }, false},
+        {"Keywords", [&] { model.setSection(RunTab::Keywords); }, true},
+        {"Rankings", [&] { model.setSection(RunTab::Rankings); }, true},
+        {"Competitors", [&] { model.setSection(RunTab::Competitors); }, false},
+        {"Performance", [&] { model.setSection(RunTab::Performance); }, false},
+        {"Explore", [&] { model.openExploration(std::nullopt); }, false},
+        {"Watch", [&] { model.openWatch(std::nullopt); }, false},
+    };
+    for (const auto& section : sections) {
+        SCOPED_TRACE(section.name);
+        section.open();
+        QApplication::processEvents();
+        // The test platform may let go of the active window while a page is made; a person's
+        // window stays active, so it is made active again as a click on it would.
+        showForKeys(window);
+        QWidget* first = nullptr;
+        for (SidebarSectionRow* row : window.sidebar()->findChildren<SidebarSectionRow*>()) {
+            if (row->isVisible() && row->isEnabled()) {
+                first = row;
+                break;
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        const TabRound fromSidebar = tabRound(window);
+        EXPECT_EQ(fromSidebar.fault.toStdString(), "");
+        if (!section.table) {
+            continue;
+        }
+        QTableView* table = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (table = shownTable(window)) != nullptr; }));
+        EXPECT_TRUE(fromSidebar.stops.contains(table));
+        // Tab leaves the table at once: nothing inside it is a stop of its own.
+        for (QWidget* stop : fromSidebar.stops) {
+            EXPECT_TRUE(stop == table || !table->isAncestorOf(stop)) << tabFocusName(*stop).toStdString();
+        }
+        // In the table the arrows move from row to row.
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(table->model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Down);
+        EXPECT_EQ(table->currentIndex().row(), 1);
+        // A row chosen may open its glance over the page; Escape closes it again.
+        if (QWidget* popover = QApplication::activePopupWidget()) {
+            QTest::keyClick(popover, Qt::Key_Escape);
+            showForKeys(window);
+        }
+        table->setFocus(Qt::TabFocusReason);
+        const TabRound fromTable = tabRound(window);
+        EXPECT_EQ(fromTable.fault.toStdString(), "");
+        EXPECT_TRUE(fromTable.stops.contains(first));
+    }
+}
+
+// Tab goes once round every settings tab and comes back where it started.
+TEST(TabFocusTest, TabGoesRoundEverySettingsTab) {
+    ShellFixture fixture;
+    SettingsWindow window(*fixture.services, {});
+    showForKeys(window);
+    for (int tab = 0; tab < window.tabs()->count(); ++tab) {
+        SCOPED_TRACE(window.tabs()->tabText(tab).toStdString());
+        window.tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        window.tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        const TabRound round = tabRound(window);
+        EXPECT_EQ(round.fault.toStdString(), "");
+        EXPECT_GT(round.stops.size(), 1);
+    }
+}
+
+// The sidebar's controls take focus top to bottom, as they are shown.
+TEST(TabFocusTest, TheSidebarTakesFocusInTheOrderItIsShown) {
+    ShellFixture fixture;
+    fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    fixture.addExploration(QStringLiteral("Sleep"), QStringLiteral("us"));
+    MainWindow window(*fixture.services);
+    window.resize(1360, 860);
+    showForKeys(window);
+    SidebarView* sidebar = window.sidebar();
+    QWidget* first = nullptr;
+    for (QWidget* widget : sidebar->findChildren<QWidget*>()) {
+        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) &&
+            (first == nullptr ||
+             widget->mapTo(sidebar, QPoint(0, 0)).y() < first->mapTo(sidebar, QPoint(0, 0)).y())) {
+            first = widget;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    const TabRound round = tabRound(window);
+    ASSERT_EQ(round.fault.toStdString(), "");
+    QStringList shown;
+    int top = -1;
+    for (QWidget* stop : round.stops) {
+        if (!sidebar->isAncestorOf(stop)) {
+            break;
+        }
+        const int y = stop->mapTo(sidebar, QPoint(0, 0)).y();
+        EXPECT_GT(y, top) << tabFocusName(*stop).toStdString() << " comes after a control below it";
+        top = y;
+        shown.append(stop->accessibleName());
+    }
+    // Every section row, Explore and Watch among them, in the sidebar's own stretch of the round.
+    for (const char* name : {"Plan", "Keywords", "Rankings", "Competitors", "Performance",
+                             "Explore", "Watch"}) {
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << name << " in " <<
+            shown.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST(TabFocusTest, EveryTabStopOfTheMainWindowIsSeenWithItsFocus) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QHBoxLayout;
+
+namespace vantora {
+
+class KitLabel;
+class PillButton;
+
+// The program's alert: a window-modal sheet with its title, the message under it and its buttons
+// at the foot, drawn in the kit's look in either scheme. Return presses the default button
+// wherever focus is in the sheet, Escape and the cancel button close it without an action.
+// Texts are shown as plain text, never read as markup. Open it with open().
+class AlertSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    // A cancel button closes the sheet with nothing done; a destructive one is drawn in the
+    // danger colour; an action is drawn in the accent when it is the default button.
+    enum class Role { cancel, action, destructive };
+
+    AlertSheet(const QString& title, const QString& message, QWidget* parent = nullptr);
+
+    // A confirmation: Cancel, then the action. Return presses the action, or Cancel when the
+    // action destroys something.
+    static AlertSheet* confirmation(const QString& title, const QString& message,
+                                    const QString& action, bool destructive, QWidget* parent);
+    // Whether a confirmation closed through its action.
+    bool confirmed() const;
+
+    // Buttons sit left to right in the order they are added, at the sheet's trailing edge.
+    PillButton* addButton(const QString& text, Role role);
+    // The button Return presses; none when Return should do nothing.
+    void setDefaultButton(PillButton* button);
+    PillButton* defaultButton() const { return m_default; }
+    // The button that closed the sheet; none when it was dismissed another way.
+    QAbstractButton* clickedButton() const { return m_clicked; }
+    QList<PillButton*> buttons() const { return m_buttons; }
+
+    QString title() const;
+    QString message() const;
+    void setMessage(const QString& message);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void restyleButtons();
+
+    KitLabel* m_title;
+    KitLabel* m_message;
+    QHBoxLayout* m_buttonRow;
+    QList<PillButton*> m_buttons;
+    QList<Role> m_roles;
+    PillButton* m_default = nullptr;
+    PillButton* m_action = nullptr;
+    QPointer<QAbstractButton> m_clicked;
+};
+
+} // namespace vantora
