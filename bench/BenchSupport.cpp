@@ -12,25 +12,6 @@
 
 namespace vantora::bench {
 
-namespace {
-
-// A field of /proc/self/status in kB, as bytes.
-qint64 statusBytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() *
-                   1024;
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
 double bestSeconds(int runs, const std::function<void()>& work) {
     double best = std::numeric_limits<double>::infinity();
     for (int i = 0; i < runs; ++i) {
@@ -75,6 +56,20 @@ qint64 peakRiseBytes(const std::function<void()>& work) {
     const qint64 before = statusBytes("VmRSS:");
     work();
     return statusBytes("VmHWM:") - before;
+}
+
+qint64 statusBytes(const char* field, const QString& process) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+        }
+    }
+    return 0;
 }
 
 double processorSeconds(bool children) {

@@ -20,6 +20,9 @@ double programSeconds(const QString& program, const QStringList& arguments,
 // above the memory resident before it, in bytes.
 qint64 peakRiseBytes(const std::function<void()>& work);
 
+// A field of /proc/PROCESS/status ("VmRSS:", "VmHWM:") in bytes; 0 when it cannot be read.
+qint64 statusBytes(const char* field, const QString& process = QStringLiteral("self"));
+
 // Processor seconds (user and system) this process, or its finished children, have used so far.
 double processorSeconds(bool children = false);
 

@@ -1,14 +1,20 @@
 // Starts the real program as a signed-in user with 150,000 judged searches in the store, on a
 // private X display, D-Bus session and unlocked keyring, and times it to its first painted main
-// window; then measures how much processor the window uses while nobody touches it. The same is
-// done signed out, where the sign-in gate greets the user (before the store is filled and after),
-// and signed in on each screen a window can be left on: an app's Plan and Keywords pages, the
-// watch list and the explore page. Goals: first paint within 400 ms, at most 120 MB resident, and
-// at most 1 % of a core while idle on every screen. Each figure is the fastest, middle and
-// slowest of 5 starts. Words on the command line run only the cases whose titles hold one of them;
-// --program=PATH times another build of the program (an older one, to compare in one session).
+// window; then watches it for two minutes while nobody touches it: the processor it uses over
+// the whole time and over its second minute (settled, once the first background checks are
+// done), the longest stretch its window's thread stayed busy without a break (a freeze the user
+// would see), and its resident memory at the end. The same is done signed out, where the
+// sign-in gate greets the user (before the store is filled and after), and signed in on each
+// screen a window can be left on: an app's Plan and Keywords pages, the watch list and the
+// explore page. Goals: first paint within 400 ms, at most 120 MiB resident two minutes after it,
+// at most 1 % of a core once settled and no stretch of the window's thread over 50 ms. Each
+// figure is the fastest, middle and slowest of 5 starts. Words on the command line run only the
+// cases whose titles hold one of them; --program=PATH times another build of the program (an
+// older one, to compare in one session); --seconds=N watches N seconds instead of 120.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include <unistd.h>
@@ -24,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "BenchSupport.h"
 #include "LargeStore.h"
 #include "Spread.h"
 #include "account/AccountSession.h"
@@ -35,7 +42,11 @@ namespace {
 using namespace vantora;
 
 constexpr int kRuns = 5;
-constexpr int kIdleSeconds = 10;
+// How long each start is watched after its first paint; the second half of it is the settled
+// part. The first minutes hold the daily checks and the rank results they bring.
+int watchedSeconds = 120;
+// How often the window's thread is looked at: a stretch is known to within this.
+constexpr long kSampleNs = 5'000'000;
 
 // The cases named on the command line (any part of a title, e.g. "Keywords"), every case when
 // none is named: a shorter run while working on one screen. The program timed is this build's
@@ -136,13 +147,86 @@ double startupCpuSeconds(qint64 pid) {
            double(sysconf(_SC_CLK_TCK));
 }
 
+// Nanoseconds the thread has run or waited for a core so far: all the time it was not asleep
+// waiting for an event. The window's thread is the process's first, whose id is the process's.
+qint64 startupBusyNs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+    return fields.value(0).toLongLong() + fields.value(1).toLongLong();
+}
+
+
+qint64 startupNowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 struct Start {
     double wallMs = -1;
     double ownMs = -1;
     double residentMiB = -1;
     double processorMs = -1;
-    double idlePercent = -1;
+    double wholePercent = -1;
+    double settledPercent = -1;
+    double longestStallMs = -1;
+    double residentAtEndMiB = -1;
 };
+
+// Watches the running program from its first paint on: its processor time at the start, the
+// middle and the end, its memory at the end, and the window's thread every few milliseconds.
+// A sample in which the thread was busy throughout extends the current stretch; one with a
+// break ends it.
+void startupWatch(qint64 pid, Start& start) {
+    const qint64 begin = startupNowNs();
+    const qint64 half = begin + qint64(watchedSeconds) * 500'000'000;
+    const qint64 end = begin + qint64(watchedSeconds) * 1'000'000'000;
+    const double cpuBegin = startupCpuSeconds(pid);
+    double cpuHalf = -1;
+    qint64 lastAt = begin;
+    qint64 lastBusy = startupBusyNs(pid);
+    qint64 stretch = 0;
+    qint64 longest = 0;
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    while (true) {
+        next.tv_nsec += kSampleNs;
+        if (next.tv_nsec >= 1'000'000'000) {
+            next.tv_nsec -= 1'000'000'000;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        const qint64 at = startupNowNs();
+        const qint64 busy = startupBusyNs(pid);
+        if (busy < 0) {
+            return; // the program ended
+        }
+        const qint64 span = at - lastAt;
+        const qint64 used = std::min(busy - lastBusy, span);
+        stretch += used;
+        if (used * 10 < span * 9) {
+            longest = std::max(longest, stretch);
+            stretch = 0;
+        }
+        lastAt = at;
+        lastBusy = busy;
+        if (cpuHalf < 0 && at >= half) {
+            cpuHalf = startupCpuSeconds(pid);
+        }
+        if (at >= end) {
+            break;
+        }
+    }
+    longest = std::max(longest, stretch);
+    const double cpuEnd = startupCpuSeconds(pid);
+    start.wholePercent = (cpuEnd - cpuBegin) / watchedSeconds * 100;
+    start.settledPercent = (cpuEnd - cpuHalf) / (watchedSeconds / 2.0) * 100;
+    start.longestStallMs = double(longest) / 1e6;
+    start.residentAtEndMiB = bench::mebibytes(bench::statusBytes("VmRSS:", QString::number(pid)));
+}
 
 Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     QFile::remove(socket);
@@ -171,13 +255,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
         }
     }
     if (start.wallMs >= 0) {
-        // Start-up work that finishes on its own (daily checks that fail offline, the first
-        // layout passes) settles before the idle window is measured.
-        QThread::sleep(2);
-        const double before = startupCpuSeconds(program.processId());
-        QThread::sleep(kIdleSeconds);
-        const double after = startupCpuSeconds(program.processId());
-        start.idlePercent = (after - before) / kIdleSeconds * 100;
+        startupWatch(program.processId(), start);
     } else {
         std::fprintf(stderr, "the program showed no window:\n%s\n", said.constData());
     }
@@ -211,7 +289,7 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     if (!chosen(title)) {
         return;
     }
-    QList<double> wall, own, resident, processor, idle;
+    QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
     startOnce(environment, socket); // warm-up: the files come into the page cache
     for (int run = 0; run < kRuns; ++run) {
         const Start start = startOnce(environment, socket);
@@ -222,7 +300,10 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
         own.append(start.ownMs);
         resident.append(start.residentMiB);
         processor.append(start.processorMs);
-        idle.append(start.idlePercent);
+        whole.append(start.wholePercent);
+        settled.append(start.settledPercent);
+        stall.append(start.longestStallMs);
+        residentAtEnd.append(start.residentAtEndMiB);
     }
     std::printf("%s (%lld starts)%*s %9s %9s %9s\n", title, qint64(wall.size()),
                 int(26 - qstrlen(title)), "", "min", "median", "max");
@@ -231,7 +312,13 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     printRow("resident at first paint", resident, "MiB");
     // On a shared, busy computer the wall times wait for a core; this is the work itself.
     printRow("processor time to first paint", processor, "ms");
-    printRow("idle, of one core over 10 s", idle, "%");
+    const QByteArray seconds = QByteArray::number(watchedSeconds);
+    const QByteArray halfSeconds = QByteArray::number(watchedSeconds / 2);
+    printRow(("idle, of one core, 0-" + seconds + " s").constData(), whole, "%");
+    printRow(("settled, of one core, " + halfSeconds + "-" + seconds + " s").constData(), settled,
+             "%");
+    printRow("longest stall of the window", stall, "ms");
+    printRow(("resident at " + seconds + " s").constData(), residentAtEnd, "MiB");
     std::fflush(stdout);
 }
 
@@ -264,9 +351,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
     const QString programOption = QStringLiteral("--program=");
+    const QString secondsOption = QStringLiteral("--seconds=");
     for (const QString& word : QCoreApplication::arguments().mid(1)) {
         if (word.startsWith(programOption)) {
             startedProgram = word.mid(programOption.size());
+        } else if (word.startsWith(secondsOption)) {
+            watchedSeconds = std::max(word.mid(secondsOption.size()).toInt(), 2);
         } else {
             chosenCases.append(word);
         }

@@ -8,11 +8,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "BenchSupport.h"
 #include "LargeStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -28,16 +28,7 @@ using namespace vantora;
 // The high-water mark of this process image; getrusage would also count the parent that
 // built the store, as Linux carries it across fork and exec.
 long peakRssMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-        }
-    }
-    return -1;
+    return long(bench::statusBytes("VmHWM:") / (1024 * 1024));
 }
 
 int measure(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
@@ -23,6 +24,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
+#include "platform/UsableCores.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/AfterFirstPaint.h"
@@ -103,6 +105,8 @@ int main(int argc, char* argv[]) {
     }
     vantora::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
+    // Background reads share this pool: one worker per core the process may run on.
+    QThreadPool::globalInstance()->setMaxThreadCount(vantora::usableCores());
     // Start-up benchmarks ask for a line when the first window is painted.
     vantora::FirstPaintReport::startIfAsked(&app);
     QApplication::setOrganizationDomain(QStringLiteral("telmarworks.com"));

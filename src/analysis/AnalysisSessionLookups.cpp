@@ -2,6 +2,7 @@
 
 
 #include "analysis/CompetitorEntry.h"
+#include "analysis/FollowedSearchParts.h"
 #include "appstore/SearchTopStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -24,8 +25,8 @@ namespace {
 
 QStringList lookupTexts(const AnalysisRun& run) {
     QStringList texts;
-    for (const auto& result : run.keywords()) {
-        texts.append(nameKey(result->text()));
+    for (const QString& text : run.keywordTexts()) {
+        texts.append(nameKey(text));
     }
     return texts;
 }
@@ -147,8 +148,10 @@ void AnalysisSession::updateRankings(const std::shared_ptr<TrackedApp>& app,
     }
     const QSet<QString> removed(list.removed.begin(), list.removed.end());
     QStringList toAdd;
+    const QHash<QString, QList<RankPoint>> histories =
+        RankTracker::histories(m_ranks->points().value(app->appId()), storefront);
     for (const QString& search : followedSearches(*app, storefront)) {
-        const QList<RankPoint> history = m_ranks->history(app->appId(), storefront, search);
+        const QList<RankPoint> history = histories.value(search.toLower());
         if (history.isEmpty() || !history.last().rank) {
             continue;
         }
@@ -165,24 +168,7 @@ void AnalysisSession::updateRankings(const std::shared_ptr<TrackedApp>& app,
 }
 
 QStringList AnalysisSession::followedSearches(const TrackedApp& app, const AnalysisRun& run) const {
-    const QString storefront = run.storefront();
-    QString name;
-    if (const auto live = app.liveName(storefront)) {
-        name = *live;
-    } else if (const auto listing = run.listing()) {
-        name = listing->name;
-    } else {
-        name = app.name();
-    }
-    QStringList result = lookupTexts(run);
-    QStringList more = ownNameSearches(name, app.subtitle(storefront));
-    more.append(app.rankings().value(storefront.toLower()).searches());
-    for (const QString& text : more) {
-        if (!result.contains(text)) {
-            result.append(text);
-        }
-    }
-    return result;
+    return FollowedSearchParts::of(app, run).searches();
 }
 
 QStringList AnalysisSession::followedSearches(const TrackedApp& app,

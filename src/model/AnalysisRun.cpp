@@ -87,6 +87,16 @@ QList<std::shared_ptr<KeywordResult>> AnalysisRun::keywords() const {
     return relatedObjectsAs<KeywordResult>(KeywordsProperty);
 }
 
+QStringList AnalysisRun::keywordTexts() const {
+    static const int textProperty =
+        KeywordResult::entityDescription().indexOf(QStringLiteral("text"));
+    QStringList texts;
+    for (const QVariant& text : relatedValues(KeywordsProperty, textProperty)) {
+        texts.append(text.toString());
+    }
+    return texts;
+}
+
 void AnalysisRun::appendKeyword(const std::shared_ptr<KeywordResult>& keyword) {
     appendRelated(KeywordsProperty, keyword);
 }

@@ -75,6 +75,9 @@ public:
     // The judged searches, in the order they were appended; appending points their run here.
     QList<std::shared_ptr<KeywordResult>> keywords() const;
     void appendKeyword(const std::shared_ptr<KeywordResult>& keyword);
+    // The texts of the judged searches in the same order; a run whose searches memory does not
+    // hold yet is read for the texts alone and its searches stay unread.
+    QStringList keywordTexts() const;
 
     // The analysed listing; absent when the column does not read as one.
     std::optional<Listing> listing() const;

@@ -20,6 +20,7 @@ struct ListingState {
     // Version string of the app version the state was read from.
     QString version;
 
+    // For one search; many searches against one listing go through ListingWords.
     Coverage coverage(const QString& search) const;
 
     // The content words of the search that none of the three fields holds, in order, repeats

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 
 #include "plan/ListingState.h"
+#include "plan/ListingWords.h"
 #include "plan/Packer.h"
 #include "plan/SubtitleAdvisor.h"
 #include "platform/TextForms.h"
@@ -13,8 +14,9 @@ namespace {
 
 QStringList coveredSearches(const QStringList& searches, const ListingState& listing) {
     QStringList covered;
+    const ListingWords words(listing);
     for (const QString& search : searches) {
-        if (isFull(listing.coverage(search))) {
+        if (isFull(words.coverage(search))) {
             covered.append(search);
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "platform/ReferenceDate.h"
+#include "platform/UsableCores.h"
 #include "reports/DailyMetricJsonRows.h"
 #include "reports/JsonRowsText.h"
 
@@ -66,7 +67,7 @@ PerformanceFile performanceFileFrom(const QJsonObject& object, QList<DailyMetric
 std::optional<PerformanceFile> performanceFileDirect(const QByteArray& json) {
     const int threads = json.size() < kPerformanceFileSplitBytes
                             ? 1
-                            : int(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
+                            : std::clamp(usableCores(), 1, 8);
     std::optional<JsonRowsText> text =
         JsonRowsText::split(json, QByteArrayView("metrics"), threads);
     if (!text) {

@@ -266,6 +266,22 @@ QList<RankPoint> RankTracker::history(const QString& appId, const QString& store
     return found;
 }
 
+QHash<QString, QList<RankPoint>> RankTracker::histories(const QList<RankPoint>& points,
+                                                        const QString& storefront) {
+    const QString sf = storefront.toLower();
+    QHash<QString, QList<RankPoint>> found;
+    for (const RankPoint& point : points) {
+        if (point.storefront == sf) {
+            found[point.search].append(point);
+        }
+    }
+    for (QList<RankPoint>& history : found) {
+        std::stable_sort(history.begin(), history.end(),
+                         [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
+    }
+    return found;
+}
+
 std::optional<QString> RankTracker::lastCheckedDay(const QString& appId,
                                                    const QString& storefront) const {
     const QString sf = storefront.toLower();

@@ -83,6 +83,10 @@ public:
     // The app's points of one storefront and search, oldest day first. Memory only.
     QList<RankPoint> history(const QString& appId, const QString& storefront,
                              const QString& search) const;
+    // Every search's history of one storefront in a single pass over the points, keyed by the
+    // lower-cased search; for a look-up of thousands of searches at once. Any thread.
+    static QHash<QString, QList<RankPoint>> histories(const QList<RankPoint>& points,
+                                                      const QString& storefront);
     // The newest day with a point in that storefront. Memory only.
     std::optional<QString> lastCheckedDay(const QString& appId, const QString& storefront) const;
     // Whether the last check of that search left a tops list, even an empty one. Memory only.

@@ -451,6 +451,40 @@ TEST_F(ModelContainerTest, AListReadOnAWorkerIsFiledAsAFirstUseWouldFileIt) {
     EXPECT_EQ(store->mainContext().count<KeywordResult>(), 7);
 }
 
+// A daily check needs only the texts of a tracked app's latest run: they are read in the list's
+// order without its thousands of results coming into memory and staying there.
+TEST_F(ModelContainerTest, OneFieldOfAnUnreadListIsReadWithoutMakingItsMembers) {
+    {
+        auto store = openStore();
+        auto app = sampleApp(QStringLiteral("1"));
+        store->mainContext().insert(app);
+        auto gb = sampleRun(QStringLiteral("gb"));
+        app->appendRun(gb);
+        gb->appendKeyword(sampleKeyword(QStringLiteral("gb one")));
+        auto us = sampleRun(QStringLiteral("us"));
+        app->appendRun(us);
+        for (const char* text : {"us one", "us two"}) {
+            us->appendKeyword(sampleKeyword(QString::fromLatin1(text)));
+        }
+        store->mainContext().save();
+        // An older row moved to the end of another list keeps its place there, not its row's.
+        gb->keywords()[0]->setRun(us);
+        store->mainContext().save();
+    }
+    auto store = openStore();
+    auto& context = store->mainContext();
+    const auto runs = context.fetch<TrackedApp>()[0]->runs();
+    const auto us = runs[1];
+    const QStringList expected{"us one", "us two", "gb one"};
+    EXPECT_EQ(us->keywordTexts(), expected);
+    EXPECT_TRUE(context.relationUnread(*us, AnalysisRun::KeywordsProperty));
+    EXPECT_TRUE(runs[0]->keywordTexts().isEmpty());
+
+    // Once memory holds the list it is the truth, unsaved changes and all.
+    us->keywords()[1]->setText(QStringLiteral("us second"));
+    EXPECT_EQ(us->keywordTexts(), (QStringList{"us one", "us second", "gb one"}));
+}
+
 TEST_F(ModelContainerTest, ANewStoreAndItsFolderAreTheUsersAlone) {
     {
         auto store = openStore();

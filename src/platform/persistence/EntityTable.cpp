@@ -191,6 +191,17 @@ QString EntityTable::selectByOwner(int property) const {
              quoted(m_entity->property(property).name));
 }
 
+QString EntityTable::selectValueByOwner(int property, int attribute) const {
+    const QString owner = m_entity->property(property).name;
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, %5")
+        .arg(quoted(m_entity->property(attribute).name), m_table, quoted(owner),
+             quoted(QStringLiteral("_order_") + owner), quoted(rowColumn));
+}
+
+QVariant EntityTable::readValue(const QSqlQuery& query, int column, int attribute) const {
+    return fromSql(m_entity->property(attribute), query, column);
+}
+
 QString EntityTable::selectMaxRow() const {
     return QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoted(rowColumn), m_table);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSqlQuery;
 
@@ -36,6 +37,9 @@ public:
     QString selectAll() const;
     // The rows whose owner through the to-one relationship at property is the bound row.
     QString selectByOwner(int property) const;
+    // One attribute of the rows whose owner through the to-one relationship at property is the
+    // bound row, in the order the owner's list keeps them.
+    QString selectValueByOwner(int property, int attribute) const;
     QString selectMaxRow() const;
     QString insertRow() const;
     QString updateRow() const;
@@ -49,6 +53,8 @@ public:
     // Makes an object from the current row of a selectAll() query; its owner references are
     // appended to links.
     std::shared_ptr<PersistentModel> read(const QSqlQuery& query, QList<OwnerLink>& links) const;
+    // The attribute's value in the query's column, as read() would give it to an object.
+    QVariant readValue(const QSqlQuery& query, int column, int attribute) const;
 
 private:
     struct Column {

@@ -146,6 +146,35 @@ bool ModelContext::relationUnread(PersistentModel& owner, int property) {
     return true;
 }
 
+QList<QVariant> ModelContext::relatedValues(PersistentModel& owner, int property, int attribute) {
+    const EntityDescription& target = owner.entity().property(property).target();
+    QList<QVariant> values;
+    if (!relationUnread(owner, property)) {
+        const PropertyDescription& read = target.property(attribute);
+        for (const auto& member : owner.relatedObjects(property)) {
+            values.append(read.get(*member));
+        }
+        return values;
+    }
+    // Memory holds no member of an unread list, so the file alone knows them.
+    const EntityTable& table = state(target).table;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    query.prepare(table.selectValueByOwner(owner.entity().inverseIndex(property), attribute));
+    query.addBindValue(owner.m_row);
+    if (!query.exec()) {
+        failReading(query);
+    }
+    while (query.next()) {
+        values.append(table.readValue(query, 0, attribute));
+    }
+    // A damaged page ends next() early; half a list must never be taken for the whole.
+    if (query.lastError().isValid()) {
+        failReading(query);
+    }
+    return values;
+}
+
 void ModelContext::faultRelation(PersistentModel& owner, int property) {
     if (!relationUnread(owner, property)) {
         return;

@@ -110,6 +110,11 @@ public:
     // Whether owner's list at property has stored members memory does not hold yet, so that a
     // first use would read the file.
     bool relationUnread(PersistentModel& owner, int property);
+    // One attribute of every member of owner's to-many list at property, in the list's order,
+    // without keeping the members: taken from memory when it holds the whole list, else read
+    // from the file alone, so that a check needing one field of thousands of rows leaves them
+    // unread. Throws vantora::Error when the file is found damaged.
+    QList<QVariant> relatedValues(PersistentModel& owner, int property, int attribute);
 
     // Asked once, before the first write: a sentence it returns marks the file damaged.
     void setWriteCheck(std::function<std::optional<QString>()> check);

@@ -64,6 +64,22 @@ QList<std::shared_ptr<PersistentModel>> PersistentModel::relatedObjects(int prop
     return found ? found->objects : QList<std::shared_ptr<PersistentModel>>();
 }
 
+QList<QVariant> PersistentModel::relatedValues(int property, int attribute) const {
+    Q_ASSERT(entity().property(property).kind == PropertyKind::ToMany);
+    if (m_context) {
+        // Reading a stored list is not a change of this object, only of what memory holds.
+        return m_context->relatedValues(const_cast<PersistentModel&>(*this), property, attribute);
+    }
+    QList<QVariant> values;
+    if (const Relation* found = findRelation(property)) {
+        const PropertyDescription& read = entity().property(property).target().property(attribute);
+        for (const auto& object : found->objects) {
+            values.append(read.get(*object));
+        }
+    }
+    return values;
+}
+
 std::shared_ptr<PersistentModel> PersistentModel::relatedOwner(int property) const {
     Q_ASSERT(entity().property(property).kind == PropertyKind::ToOne);
     const Relation* found = findRelation(property);

@@ -64,6 +64,9 @@ protected:
         }
         return result;
     }
+    // One attribute of each object of the to-many relationship at property, in the same order,
+    // read without keeping the objects in memory when it does not hold them yet.
+    QList<QVariant> relatedValues(int property, int attribute) const;
     // Appends object to the to-many relationship at property and points its inverse here,
     // taking it out of a previous owner's list. Objects related to one in a context join it.
     void appendRelated(int property, const std::shared_ptr<PersistentModel>& object);

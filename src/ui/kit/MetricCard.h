@@ -28,6 +28,8 @@ public:
         std::optional<QString> noteSymbol;
         std::optional<QString> help;
         Style style = Style::card;
+
+        friend bool operator==(const Content&, const Content&) = default;
     };
 
     explicit MetricCard(Content content, QWidget* trailing = nullptr, QWidget* accessory = nullptr,

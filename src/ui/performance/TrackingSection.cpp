@@ -1,8 +1,12 @@
 #include "ui/performance/TrackingSection.h"
 
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
@@ -22,9 +26,20 @@
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/kit/NextTurn.h"
-#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
+
+namespace {
+
+// Shown now rather than at the next turn of the event loop, so a look right after a change sees
+// it, as the page's other parts are.
+void trackingShowNow(QWidget* widget) {
+    if (widget->parentWidget() != nullptr && widget->parentWidget()->isVisible()) {
+        widget->show();
+    }
+}
+
+} // namespace
 
 TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, PublishCenter& publishing,
                                  std::shared_ptr<TrackedApp> app, std::shared_ptr<AnalysisRun> run,
@@ -37,10 +52,13 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_run(std::move(run))
     , m_live(std::move(live))
     , m_planned(std::move(planned))
+    , m_liveWords(std::make_shared<const ListingWords>(m_live))
+    , m_plannedWords(std::make_shared<const ListingWords>(m_planned))
     , m_part(part)
     , m_layout(new QVBoxLayout(this)) {
     m_refresher = new NextTurn([this] { refresh(); }, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
     for (Observable* source : std::initializer_list<Observable*>{
              &m_analysis, &m_analysis.ranks(), &m_analysis.appInfo(), &m_asc, &m_publishing.log(),
              m_app.get()}) {
@@ -64,25 +82,19 @@ void TrackingSection::setListings(const ListingState& live, const ListingState& 
     if (live == m_live && planned == m_planned) {
         return;
     }
-    m_live = live;
-    m_planned = planned;
+    if (live != m_live) {
+        m_live = live;
+        m_liveWords = std::make_shared<const ListingWords>(m_live);
+    }
+    if (planned != m_planned) {
+        m_planned = planned;
+        m_plannedWords = std::make_shared<const ListingWords>(m_planned);
+    }
     m_refresher->request();
 }
 
-QList<TrackingLine> TrackingSection::lines() const {
-    QList<TrackingLine> lines;
-    for (const QString& search : m_analysis.followedSearches(*m_app, *m_run)) {
-        TrackingLine line;
-        line.search = search;
-        line.history = m_analysis.ranks().history(m_app->appId(), storefront(), search);
-        if (!line.history.isEmpty()) {
-            line.latest = line.history.last();
-        }
-        line.now = m_live.coverage(search);
-        line.plan = m_planned.coverage(search);
-        lines.append(line);
-    }
-    return TrackingSummary::sorted(lines);
+QList<MetricCard*> TrackingSection::cards() const {
+    return m_cards;
 }
 
 std::optional<ListingChange> TrackingSection::latestChange() const {
@@ -106,47 +118,133 @@ ChangeResultsSheet* TrackingSection::openResults() {
 }
 
 void TrackingSection::refresh() {
-    m_results = nullptr;
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
     if (m_part != Part::headline) {
-        if (const std::optional<ListingChange> change = latestChange()) {
-            const QString today = Clock::current().today();
-            auto* line = new QHBoxLayout;
-            line->setSpacing(10);
-            line->addStretch(1);
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(2);
-            auto* first = new KitLabel(TrackingSummary::updateLine(*change), TextStyle::caption,
-                                       Palette::textPrimary());
-            first->setAlignment(Qt::AlignRight);
-            texts->addWidget(first);
-            if (const auto second = TrackingSummary::resultsLine(*change, today)) {
-                auto* waiting = new KitLabel(*second, TextStyle::footnote, Palette::textSecondary());
-                waiting->setAlignment(Qt::AlignRight);
-                texts->addWidget(waiting);
-            }
-            line->addLayout(texts);
-            line->addWidget(new InfoButton(TrackingSummary::whyInfo(),
-                                           QStringLiteral("Why %1 days").arg(TrackingSummary::resultsDelay)));
-            m_results = new PillButton(QStringLiteral("View Results"), PillButton::Kind::secondary);
-            m_results->setEnabled(TrackingSummary::ready(today, change->day));
-            m_results->setToolTip(TrackingSummary::buttonHelp(*change, today).toHtmlEscaped());
-            connect(m_results, &QAbstractButton::clicked, this, [this] { openResults(); });
-            line->addWidget(m_results);
-            column->addLayout(line);
-        }
+        refreshUpdateLine();
     }
     if (m_part != Part::update) {
-        QList<QWidget*> cards;
-        for (const MetricCard::Content& content : TrackingSummary::cards(lines(), m_app->ascConnected())) {
-            cards.append(new MetricCard(content));
-        }
-        column->addWidget(new MetricCardRow(cards));
+        refreshCards();
     }
-    swapContent(*m_layout, m_content, content);
+}
+
+void TrackingSection::refreshUpdateLine() {
+    std::optional<ListingChange> change = latestChange();
+    QString today = Clock::current().today();
+    auto shown = std::make_pair(std::move(change), std::move(today));
+    if (m_updateShown == shown) {
+        return;
+    }
+    m_updateShown = shown;
+    const auto& [latest, day] = *m_updateShown;
+    m_results = nullptr;
+    QWidget* update = nullptr;
+    if (latest) {
+        update = new QWidget;
+        auto* line = new QHBoxLayout(update);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addStretch(1);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* first = new KitLabel(TrackingSummary::updateLine(*latest), TextStyle::caption,
+                                   Palette::textPrimary());
+        first->setAlignment(Qt::AlignRight);
+        texts->addWidget(first);
+        if (const auto second = TrackingSummary::resultsLine(*latest, day)) {
+            auto* waiting = new KitLabel(*second, TextStyle::footnote, Palette::textSecondary());
+            waiting->setAlignment(Qt::AlignRight);
+            texts->addWidget(waiting);
+        }
+        line->addLayout(texts);
+        line->addWidget(new InfoButton(TrackingSummary::whyInfo(),
+                                       QStringLiteral("Why %1 days").arg(TrackingSummary::resultsDelay)));
+        m_results = new PillButton(QStringLiteral("View Results"), PillButton::Kind::secondary);
+        m_results->setEnabled(TrackingSummary::ready(day, latest->day));
+        m_results->setToolTip(TrackingSummary::buttonHelp(*latest, day).toHtmlEscaped());
+        connect(m_results, &QAbstractButton::clicked, this, [this] { openResults(); });
+        line->addWidget(m_results);
+    }
+    if (m_update != nullptr) {
+        m_update->hide();
+        m_update->deleteLater();
+        m_update = nullptr;
+    }
+    if (update != nullptr) {
+        m_update = update;
+        // The line stands above the cards.
+        m_layout->insertWidget(0, m_update);
+        trackingShowNow(m_update);
+    }
+}
+
+void TrackingSection::refreshCards() {
+    CardInputs inputs{FollowedSearchParts::of(*m_app, *m_run),
+                      m_analysis.ranks().points().value(m_app->appId()),
+                      storefront(),
+                      m_liveWords,
+                      m_plannedWords,
+                      m_app->ascConnected()};
+    // A change elsewhere (another app's ranks, say) leaves these as they were: nothing to count.
+    if (m_counted == inputs) {
+        return;
+    }
+    if (m_counting) {
+        m_countAgain = true;
+        return;
+    }
+    m_counted = inputs;
+    m_counting = true;
+    fireAndForget(countCards(QPointer<TrackingSection>(this), std::move(inputs)));
+}
+
+QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
+                                              CardInputs inputs) {
+    // The worker gets its own copy of the plain inputs; the listings' forms are shared read-only.
+    const std::function<CardFigures()> work = [inputs] {
+        CardFigures figures;
+        figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
+                                               inputs.storefront, *inputs.live, *inputs.planned);
+        figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
+        return figures;
+    };
+    QFuture<CardFigures> counting = QtConcurrent::run(work);
+    const CardFigures figures = co_await counting;
+    if (section.isNull()) {
+        co_return;
+    }
+    section->m_counting = false;
+    section->showCards(figures);
+    if (section->m_countAgain) {
+        section->m_countAgain = false;
+        section->refreshCards();
+    }
+}
+
+void TrackingSection::showCards(const CardFigures& figures) {
+    m_lines = figures.lines;
+    if (m_cardRow == nullptr) {
+        QList<QWidget*> row;
+        for (const MetricCard::Content& content : figures.cards) {
+            auto* card = new MetricCard(content);
+            m_cards.append(card);
+            row.append(card);
+        }
+        m_cardRow = new MetricCardRow(row);
+        m_layout->addWidget(m_cardRow);
+        trackingShowNow(m_cardRow);
+        return;
+    }
+    // Only a card whose figure or words changed is made again; the others stay as drawn.
+    for (qsizetype index = 0; index < m_cards.size() && index < figures.cards.size(); ++index) {
+        if (m_cards[index]->content() == figures.cards[index]) {
+            continue;
+        }
+        auto* card = new MetricCard(figures.cards[index]);
+        delete m_cardRow->layout()->replaceWidget(m_cards[index], card);
+        m_cards[index]->hide();
+        m_cards[index]->deleteLater();
+        m_cards[index] = card;
+        trackingShowNow(card);
+    }
 }
 
 } // namespace vantora

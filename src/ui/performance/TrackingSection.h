@@ -6,8 +6,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <qcorotask.h>
+
+#include "analysis/FollowedSearchParts.h"
 #include "plan/ListingChange.h"
 #include "plan/ListingState.h"
+#include "plan/ListingWords.h"
+#include "ui/kit/MetricCard.h"
 #include "ui/performance/TrackingSummary.h"
 
 class QVBoxLayout;
@@ -25,7 +30,9 @@ class PublishCenter;
 class TrackedApp;
 
 // Ties the app's listing to its followed searches on the Plan page: the latest listing change
-// with its results, and three cards of coverage and ranks.
+// with its results, and three cards of coverage and ranks. The cards weigh thousands of searches
+// against both listings on a worker, and a new figure replaces only its own card: the many
+// changes of a rank check keep the window's thread free.
 class TrackingSection : public QWidget {
     Q_OBJECT
 
@@ -38,13 +45,36 @@ public:
 
     // The Plan page hands over its live and planned listings as they change.
     void setListings(const ListingState& live, const ListingState& planned);
-    QList<TrackingLine> lines() const;
+    // The followed searches as the cards last counted them; empty until they first are.
+    QList<TrackingLine> lines() const { return m_lines; }
+    // The cards as shown, in order; empty until they are first counted.
+    QList<MetricCard*> cards() const;
     std::optional<ListingChange> latestChange() const;
     PillButton* resultsButton() const { return m_results; }
     ChangeResultsSheet* openResults();
 
 private:
+    // Everything the cards are counted from, taken on this thread as plain values.
+    struct CardInputs {
+        FollowedSearchParts searches;
+        QList<RankPoint> points;
+        QString storefront;
+        std::shared_ptr<const ListingWords> live;
+        std::shared_ptr<const ListingWords> planned;
+        bool ascConnected = false;
+
+        bool operator==(const CardInputs& other) const = default;
+    };
+    struct CardFigures {
+        QList<TrackingLine> lines;
+        QList<MetricCard::Content> cards;
+    };
+
     void refresh();
+    void refreshUpdateLine();
+    void refreshCards();
+    static QCoro::Task<void> countCards(QPointer<TrackingSection> section, CardInputs inputs);
+    void showCards(const CardFigures& figures);
     QString storefront() const;
 
     AnalysisSession& m_analysis;
@@ -54,11 +84,23 @@ private:
     std::shared_ptr<AnalysisRun> m_run;
     ListingState m_live;
     ListingState m_planned;
+    // The singular forms of each listing, made once when it is handed over.
+    std::shared_ptr<const ListingWords> m_liveWords;
+    std::shared_ptr<const ListingWords> m_plannedWords;
     Part m_part;
     NextTurn* m_refresher = nullptr;
     QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    QWidget* m_update = nullptr;
+    // The change and day the update line shows; no line is drawn again for the same.
+    std::optional<std::pair<std::optional<ListingChange>, QString>> m_updateShown;
     PillButton* m_results = nullptr;
+    QWidget* m_cardRow = nullptr;
+    QList<MetricCard*> m_cards;
+    QList<TrackingLine> m_lines;
+    // What the cards shown or being counted were counted from; the same inputs count nothing.
+    std::optional<CardInputs> m_counted;
+    bool m_counting = false;
+    bool m_countAgain = false;
 };
 
 } // namespace vantora

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/DayString.h"
+#include "tracking/RankTracker.h"
 #include "ui/kit/ShortDayText.h"
 
 namespace vantora {
@@ -12,6 +13,27 @@ qint64 TrackingLine::rankKey() const {
         return 1000;
     }
     return latest->rank && *latest->rank >= 1 ? *latest->rank : 201;
+}
+
+QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
+                                           const QList<RankPoint>& points,
+                                           const QString& storefront, const ListingWords& live,
+                                           const ListingWords& planned) {
+    const QHash<QString, QList<RankPoint>> histories = RankTracker::histories(points, storefront);
+    QList<TrackingLine> lines;
+    lines.reserve(searches.size());
+    for (const QString& search : searches) {
+        TrackingLine line;
+        line.search = search;
+        line.history = histories.value(search.toLower());
+        if (!line.history.isEmpty()) {
+            line.latest = line.history.last();
+        }
+        line.now = live.coverage(search);
+        line.plan = planned.coverage(search);
+        lines.append(line);
+    }
+    return sorted(std::move(lines));
 }
 
 QList<TrackingLine> TrackingSummary::sorted(QList<TrackingLine> lines) {

@@ -9,6 +9,7 @@
 #include "plan/Coverage.h"
 #include "plan/ListingChange.h"
 #include "plan/ListingState.h"
+#include "plan/ListingWords.h"
 #include "tracking/RankPoint.h"
 #include "ui/kit/MetricCard.h"
 
@@ -29,6 +30,11 @@ struct TrackingLine {
 struct TrackingSummary {
     static constexpr int resultsDelay = 14;
 
+    // The followed searches weighed against the live and planned listings, with the history of
+    // each in the storefront out of the app's points, sorted. Plain values only: any thread.
+    static QList<TrackingLine> lines(const QStringList& searches, const QList<RankPoint>& points,
+                                     const QString& storefront, const ListingWords& live,
+                                     const ListingWords& planned);
     // Lines sorted by rank (1000 without a point, 201 without a rank), then by the coverage now
     // and with the plan, then by text.
     static QList<TrackingLine> sorted(QList<TrackingLine> lines);

@@ -6,9 +6,11 @@
 #include "model/ListingSnapshot.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
+#include "plan/ListingWords.h"
 #include "plan/PlanSubtitleChoice.h"
 #include "plan/RunPlan.h"
 #include "platform/UserDefaults.h"
+#include "tracking/RankTracker.h"
 #include "publish/PlanLocale.h"
 
 namespace vantora {
@@ -18,11 +20,13 @@ QList<CoverageLoss> PlanModel::coverageLosses(const ListingState& live,
                                               const QStringList& followed,
                                               const LatestRank& latestRank) {
     QList<CoverageLoss> losses;
+    const ListingWords liveWords(live);
+    const ListingWords plannedWords(planned);
     for (const QString& search : followed) {
-        if (!isFull(live.coverage(search))) {
+        if (!isFull(liveWords.coverage(search))) {
             continue;
         }
-        const Coverage after = planned.coverage(search);
+        const Coverage after = plannedWords.coverage(search);
         if (after != Coverage::partly && after != Coverage::none) {
             continue;
         }
@@ -30,7 +34,7 @@ QList<CoverageLoss> PlanModel::coverageLosses(const ListingState& live,
         if (!rank) {
             continue;
         }
-        losses.append({search, *rank, planned.missingWords(search)});
+        losses.append({search, *rank, plannedWords.missingWords(search)});
     }
     std::sort(losses.begin(), losses.end(), [](const CoverageLoss& a, const CoverageLoss& b) {
         if (a.rank != b.rank) {
@@ -106,6 +110,23 @@ void PlanModel::addLosses(const QStringList& followed, const LatestRank& latestR
     if (live) {
         losses = coverageLosses(liveState, plannedState, followed, latestRank);
     }
+}
+
+PlanModel::LossInputs PlanModel::gatherLosses(const TrackedApp& app, const AnalysisRun& run,
+                                              const RankTracker& ranks) {
+    return {FollowedSearchParts::of(app, run), ranks.points().value(app.appId()), run.storefront()};
+}
+
+void PlanModel::countLosses(const LossInputs& inputs) {
+    if (!live) {
+        return;
+    }
+    const QHash<QString, QList<RankPoint>> histories =
+        RankTracker::histories(inputs.points, inputs.storefront);
+    addLosses(inputs.searches.searches(), [&histories](const QString& search) -> std::optional<qint64> {
+        const QList<RankPoint> points = histories.value(search.toLower());
+        return points.isEmpty() ? std::nullopt : points.last().rank;
+    });
 }
 
 PlanModel PlanModel::build(const TrackedApp& app, const AnalysisRun& run,

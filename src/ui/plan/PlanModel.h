@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "analysis/FollowedSearchParts.h"
 #include "plan/CoverageLoss.h"
 #include "plan/KeywordPlan.h"
 #include "plan/KeywordRow.h"
@@ -17,11 +18,13 @@
 #include "plan/LiveFieldReview.h"
 #include "plan/SubtitleAdvisor.h"
 #include "plan/SubtitleDiagnosis.h"
+#include "tracking/RankPoint.h"
 
 namespace vantora {
 
 class AnalysisRun;
 class ListingSnapshot;
+class RankTracker;
 class TrackedApp;
 class UserDefaults;
 
@@ -74,6 +77,18 @@ struct PlanModel {
     // The coverage losses, which ask the rank tracker: user-interface thread only. `followed`
     // are the run's searches and those the app follows in its storefront.
     void addLosses(const QStringList& followed, const LatestRank& latestRank);
+
+    // What the coverage losses are counted from, read on the user-interface thread as plain
+    // values: the followed searches' parts and the app's rank points.
+    struct LossInputs {
+        FollowedSearchParts searches;
+        QList<RankPoint> points;
+        QString storefront;
+    };
+    static LossInputs gatherLosses(const TrackedApp& app, const AnalysisRun& run,
+                                   const RankTracker& ranks);
+    // The coverage losses from those; reads only the inputs, so it may run on any thread.
+    void countLosses(const LossInputs& inputs);
 
     // All three steps at once.
     static PlanModel build(const TrackedApp& app, const AnalysisRun& run,

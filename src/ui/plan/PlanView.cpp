@@ -118,11 +118,7 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(services.analysis());
     // A rank check changes only which searches the live listing loses, not the plan: while
     // checks run (each search a step) the page redoes that part alone.
-    auto* ranksLater = new NextTurn([this] {
-        if (m_applied) {
-            apply(PlanModel(m_model));
-        }
-    }, this);
+    auto* ranksLater = new NextTurn([this] { refreshLosses(); }, this);
     ranksLater->follow(services.analysis().ranks());
     later->follow(services.asc());
     // An assistant applies a subtitle to the defaults and opens its review through the publish
@@ -135,39 +131,88 @@ void PlanView::refresh() {
     const QList<KeywordRow>& rows = m_rows->rows();
     PlanModel::Inputs inputs =
         PlanModel::gather(*m_app, *m_run, rows, m_context.services.defaults());
+    PlanModel::LossInputs losses =
+        PlanModel::gatherLosses(*m_app, *m_run, m_context.services.analysis().ranks());
     const quint64 generation = ++m_generation;
     if (rows.size() < backgroundRows) {
-        apply(PlanModel::compute(inputs));
+        PlanModel model = PlanModel::compute(inputs);
+        model.countLosses(losses);
+        m_appliedGeneration = generation;
+        apply(std::move(model));
         return;
     }
-    fireAndForget(buildInBackground(QPointer<PlanView>(this), generation, std::move(inputs)));
+    fireAndForget(buildInBackground(QPointer<PlanView>(this), generation, std::move(inputs),
+                                    std::move(losses)));
 }
 
 QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 generation,
-                                              PlanModel::Inputs inputs) {
+                                              PlanModel::Inputs inputs,
+                                              PlanModel::LossInputs losses) {
     // The worker gets its own copy of the plain inputs. This frame keeps the other on this
     // thread until the result is back, so the live listing they point to is never let go of
     // on the worker.
-    const std::function<PlanModel()> work = [inputs] { return PlanModel::compute(inputs); };
+    const std::function<PlanModel()> work = [inputs, losses] {
+        PlanModel model = PlanModel::compute(inputs);
+        model.countLosses(losses);
+        return model;
+    };
     QFuture<PlanModel> building = QtConcurrent::run(work);
     PlanModel model = co_await building;
     if (view.isNull() || view->m_generation != generation) {
         co_return;
     }
+    view->m_appliedGeneration = generation;
     view->apply(std::move(model));
+    // Ranks that changed while the worker built are counted again against the new Plan.
+    if (view->m_context.services.analysis().ranks().points().value(view->m_app->appId()) !=
+        losses.points) {
+        view->refreshLosses();
+    }
+}
+
+void PlanView::refreshLosses() {
+    if (!m_applied) {
+        return;
+    }
+    // Each result of a rank check is a change of the ranks; the thousands of followed searches
+    // of a large run are weighed against the listings on a worker, not while the window waits.
+    PlanModel::LossInputs losses =
+        PlanModel::gatherLosses(*m_app, *m_run, m_context.services.analysis().ranks());
+    if (m_rows->rows().size() < backgroundRows) {
+        PlanModel model(m_model);
+        model.countLosses(losses);
+        apply(std::move(model));
+        return;
+    }
+    fireAndForget(countLossesInBackground(QPointer<PlanView>(this), m_appliedGeneration,
+                                          ++m_lossGeneration, PlanModel(m_model),
+                                          std::move(losses)));
+}
+
+QCoro::Task<void> PlanView::countLossesInBackground(QPointer<PlanView> view, quint64 generation,
+                                                    quint64 lossGeneration, PlanModel model,
+                                                    PlanModel::LossInputs losses) {
+    // As above: the worker counts on a copy; this frame keeps the model's own until it is back.
+    const std::function<QList<CoverageLoss>()> work = [model, losses] {
+        PlanModel counted(model);
+        counted.countLosses(losses);
+        return counted.losses;
+    };
+    QFuture<QList<CoverageLoss>> counting = QtConcurrent::run(work);
+    QList<CoverageLoss> counted = co_await counting;
+    // A Plan built since counts its own losses; a newer count replaces this one.
+    if (view.isNull() || view->m_appliedGeneration != generation ||
+        view->m_lossGeneration != lossGeneration) {
+        co_return;
+    }
+    PlanModel next(view->m_model);
+    next.losses = std::move(counted);
+    view->apply(std::move(next));
 }
 
 void PlanView::apply(PlanModel built) {
     AnalysisSession& session = m_context.services.analysis();
-    const RankTracker& ranks = session.ranks();
-    const QString appId = m_app->appId();
     const QString storefront = m_run->storefront();
-    built.addLosses(
-        session.followedSearches(*m_app, *m_run),
-        [&ranks, &appId, &storefront](const QString& search) -> std::optional<qint64> {
-            const QList<RankPoint> points = ranks.history(appId, storefront, search);
-            return points.isEmpty() ? std::nullopt : points.last().rank;
-        });
     m_model = std::move(built);
     m_applied = true;
 

@@ -69,7 +69,14 @@ protected:
 
 private:
     static QCoro::Task<void> buildInBackground(QPointer<PlanView> view, quint64 generation,
-                                               PlanModel::Inputs inputs);
+                                               PlanModel::Inputs inputs,
+                                               PlanModel::LossInputs losses);
+    // Counts the coverage losses again after a rank change, on a worker for a large run.
+    void refreshLosses();
+    static QCoro::Task<void> countLossesInBackground(QPointer<PlanView> view,
+                                                     quint64 generation,
+                                                     quint64 lossGeneration, PlanModel model,
+                                                     PlanModel::LossInputs losses);
     void apply(PlanModel built);
     void refreshHeader();
     void refreshStatus();
@@ -82,6 +89,10 @@ private:
     std::shared_ptr<RunRows> m_rows;
     // Counts the builds asked for; a build from the worker that is not the newest is dropped.
     quint64 m_generation = 0;
+    // The build whose Plan is shown, and the loss counts asked for since rank changes: a count
+    // for another Plan, or not the newest, is dropped.
+    quint64 m_appliedGeneration = 0;
+    quint64 m_lossGeneration = 0;
     // Whether a built plan is shown, so a rank change has losses to work out again.
     bool m_applied = false;
     NextTurn* m_later;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -11,6 +12,7 @@
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/MetricCard.h"
@@ -19,31 +21,42 @@
 namespace vantora {
 namespace {
 
+struct TrackingFixture {
+    TrackingFixture() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        run->setStorefront(QStringLiteral("US"));
+        app->followSearches({QStringLiteral("habit tracker"), QStringLiteral("daily goals"),
+                             QStringLiteral("mood diary")},
+                            QStringLiteral("us"));
+        services.analysis().ranks().setPoints(
+            {{app->appId(),
+              {RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), QStringLiteral("daily goals"), 3},
+               RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), QStringLiteral("habit tracker"), 40}}}});
+    }
+
+    AppServices services{ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>()};
+    std::shared_ptr<TrackedApp> app = std::make_shared<TrackedApp>(
+        QStringLiteral("77"), QStringLiteral("Habit Pro"), QStringLiteral("Maker"), QStringLiteral("us"),
+        QString(), QStringLiteral("Daily goals"), QString(), std::nullopt);
+    std::shared_ptr<AnalysisRun> run = std::make_shared<AnalysisRun>();
+    ListingState live{QStringLiteral("Habit Pro"), QStringLiteral("Daily goals"), QString(), QString()};
+    ListingState planned{QStringLiteral("Habit Tracker Pro"), QStringLiteral("Daily goals, mood diary"),
+                         QString(), QString()};
+};
+
+bool cardsShown(const TrackingSection& section) {
+    return section.cards().size() == 3;
+}
+
 TEST(TrackingSectionTest, CardsCoverTheFollowedSearches) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>());
-    auto app = std::make_shared<TrackedApp>(QStringLiteral("77"), QStringLiteral("Habit Pro"),
-                                            QStringLiteral("Maker"), QStringLiteral("us"), QString(),
-                                            QStringLiteral("Daily goals"), QString(), std::nullopt);
-    auto run = std::make_shared<AnalysisRun>();
-    run->setStorefront(QStringLiteral("US"));
-    app->followSearches({QStringLiteral("habit tracker"), QStringLiteral("daily goals"),
-                         QStringLiteral("mood diary")},
-                        QStringLiteral("us"));
-    services.analysis().ranks().setPoints(
-        {{app->appId(),
-          {RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), QStringLiteral("daily goals"), 3},
-           RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), QStringLiteral("habit tracker"), 40}}}});
-    const ListingState live{QStringLiteral("Habit Pro"), QStringLiteral("Daily goals"), QString(), QString()};
-    const ListingState planned{QStringLiteral("Habit Tracker Pro"), QStringLiteral("Daily goals, mood diary"),
-                               QString(), QString()};
-    TrackingSection section(services.analysis(), services.asc(), services.publishCenter(), app, run, live,
-                            planned, TrackingSection::Part::both);
+    TrackingFixture fixture;
+    TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
+                            fixture.services.publishCenter(), fixture.app, fixture.run, fixture.live,
+                            fixture.planned, TrackingSection::Part::both);
     section.resize(1000, 200);
     section.show();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-    }
+    ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
     const QList<TrackingLine> lines = section.lines();
     // The followed list, with the parts of the app's name the section follows too.
     ASSERT_GE(lines.size(), 3);
@@ -54,6 +67,40 @@ TEST(TrackingSectionTest, CardsCoverTheFollowedSearches) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
     test::saveShots(section, QStringLiteral("performance-tracking"));
+}
+
+// A rank check brings a result for one search after another, each a change of the ranks (of
+// this app or another): the card whose figure moved is drawn again, the others stay the very
+// widgets they were.
+TEST(TrackingSectionTest, ARankChangeRedrawsOnlyTheCardWhoseFigureMoved) {
+    TrackingFixture fixture;
+    RankTracker& ranks = fixture.services.analysis().ranks();
+    TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
+                            fixture.services.publishCenter(), fixture.app, fixture.run, fixture.live,
+                            fixture.planned, TrackingSection::Part::headline);
+    section.resize(1000, 200);
+    section.show();
+    ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
+    const QList<MetricCard*> shown = section.cards();
+    const QList<QPointer<MetricCard>> before(shown.begin(), shown.end());
+    ASSERT_EQ(before[1]->valueTexts(), (QStringList{QStringLiteral("2"), QStringLiteral("of 4")}));
+
+    QHash<QString, QList<RankPoint>> points = ranks.points();
+    points[QStringLiteral("99")].append(
+        RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("daily goals"), 1});
+    ranks.setPoints(points);
+    // Today's check finds the app in the first 200 for one more search: the coverage card and
+    // the best rank stay; the searches that find the app say so.
+    points[fixture.app->appId()].append(
+        RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("mood diary"), 120});
+    ranks.setPoints(points);
+    ASSERT_TRUE(test::waitUntil([&] { return section.cards().value(1) != before[1].data(); }));
+    EXPECT_EQ(section.cards()[1]->valueTexts(), (QStringList{QStringLiteral("3"), QStringLiteral("of 4")}));
+    EXPECT_EQ(section.cards()[0], before[0].data());
+    EXPECT_EQ(section.cards()[2], before[2].data());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before[1].isNull());
+    EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
 }
 
 } // namespace
