@@ -71,17 +71,7 @@ QJsonObject saveAs(QFileDialog* dialog, const QString& folder, const QString& na
 // the program stored on disk and this one has not read yet.
 std::shared_ptr<AnalysisRun> addAnalysedApp(ShellFixture& fixture,
                                             const std::shared_ptr<TrackedApp>& app) {
-    AnalysisResults results;
-    results.listing.appId = app->appId();
-    results.listing.country = QStringLiteral("us");
-    results.listing.name = QStringLiteral("Lumen Focus Timer");
-    results.weights = Weights{0.55, 0.30, 0.15};
-    results.judge = QStringLiteral("kelo:kelo-latest");
-    results.generatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    auto run = std::make_shared<AnalysisRun>(results);
-    run->setSelectionInitialized(true);
-    fixture.context().insert(run);
-    app->appendRun(run);
+    const auto run = fixture.addRun(app, QStringLiteral("Lumen Focus Timer"));
     for (const QString& text : {QStringLiteral("timer"), QStringLiteral("focus timer")}) {
         auto keyword = std::make_shared<KeywordResult>();
         keyword->setId(QUuid::createUuid());

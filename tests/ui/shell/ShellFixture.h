@@ -9,6 +9,8 @@
 #include "account/AccountSession.h"
 #include "app/AppServices.h"
 #include "model/Exploration.h"
+#include "model/AnalysisResults.h"
+#include "model/AnalysisRun.h"
 #include "model/ExploreResults.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
@@ -60,6 +62,24 @@ public:
         context().insert(app);
         context().save();
         return app;
+    }
+
+    // An empty judged run of the app in its storefront an hour ago, its selection made, for the
+    // caller to give searches.
+    std::shared_ptr<AnalysisRun> addRun(const std::shared_ptr<TrackedApp>& app,
+                                        const QString& listingName) {
+        AnalysisResults results;
+        results.listing.appId = app->appId();
+        results.listing.country = QStringLiteral("us");
+        results.listing.name = listingName;
+        results.weights = Weights{0.55, 0.30, 0.15};
+        results.judge = QStringLiteral("kelo:kelo-latest");
+        results.generatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        auto run = std::make_shared<AnalysisRun>(results);
+        run->setSelectionInitialized(true);
+        context().insert(run);
+        app->appendRun(run);
+        return run;
     }
 
     std::shared_ptr<Exploration> addExploration(const QString& name, const QString& storefront) {

@@ -148,17 +148,7 @@ void showForKeys(QWidget& window) {
 
 // A run of the app with judged searches, so the Keywords page shows its table.
 void addTabFocusRun(ShellFixture& fixture, const std::shared_ptr<TrackedApp>& app) {
-    AnalysisResults results;
-    results.listing.appId = app->appId();
-    results.listing.country = QStringLiteral("us");
-    results.listing.name = app->name();
-    results.weights = Weights{0.55, 0.30, 0.15};
-    results.judge = QStringLiteral("kelo:kelo-latest");
-    results.generatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    auto run = std::make_shared<AnalysisRun>(results);
-    run->setSelectionInitialized(true);
-    fixture.context().insert(run);
-    app->appendRun(run);
+    const auto run = fixture.addRun(app, app->name());
     for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
         auto keyword = std::make_shared<KeywordResult>();
         keyword->setId(QUuid::createUuid());
