@@ -1,6 +1,7 @@
 #include "app/WindowModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/AnalysisRun.h"
 #include "model/Exploration.h"
@@ -10,23 +11,64 @@
 namespace vantora {
 
 WindowModel::WindowModel(QObject* parent)
-    : Observable(parent) {}
+    : Observable(parent) {
+    // Made first, so the finer notice reaches its receivers before any receiver of changed().
+    connect(this, &Observable::changed, this, &WindowModel::announceProperties);
+}
+
+void WindowModel::announceProperties() {
+    const Properties changed = std::exchange(m_unannounced, {});
+    if (changed) {
+        emit propertiesChanged(changed);
+    }
+}
+
+QList<const QObject*> WindowModel::followersOf(Properties properties) const {
+    QList<const QObject*> found;
+    for (const Follower& follower : m_followers) {
+        if (!follower.receiver.isNull() && follower.properties.testAnyFlags(properties)) {
+            found.append(follower.receiver.data());
+        }
+    }
+    return found;
+}
+
+void WindowModel::setSection(RunTab value) {
+    if (value == m_section) {
+        return;
+    }
+    const BatchGuard batch(*this);
+    set(Section, m_section, value);
+    setFilter(QString());
+}
+
+void WindowModel::setExplorationID(std::optional<QUuid> value) {
+    if (value == m_explorationID) {
+        return;
+    }
+    const BatchGuard batch(*this);
+    set(ExplorationID, m_explorationID, value);
+    setExploreSelection({});
+}
 
 WindowModel::~WindowModel() = default;
 
 void WindowModel::open(std::shared_ptr<TrackedApp> app) {
+    const BatchGuard batch(*this);
     setSelectedApp(std::move(app));
     setExploring(false);
     setWatching(false);
 }
 
 void WindowModel::show(RunTab tab) {
+    const BatchGuard batch(*this);
     setSection(tab);
     setExploring(false);
     setWatching(false);
 }
 
 void WindowModel::openExploration(std::optional<QUuid> id) {
+    const BatchGuard batch(*this);
     if (id) {
         setExplorationID(id);
     }
@@ -35,12 +77,14 @@ void WindowModel::openExploration(std::optional<QUuid> id) {
 }
 
 void WindowModel::newExploration() {
+    const BatchGuard batch(*this);
     setExplorationID(std::nullopt);
     setExploring(true);
     setWatching(false);
 }
 
 void WindowModel::openWatch(std::optional<QString> id) {
+    const BatchGuard batch(*this);
     if (id) {
         setWatchID(id);
     }
@@ -49,6 +93,7 @@ void WindowModel::openWatch(std::optional<QString> id) {
 }
 
 void WindowModel::addApp(std::optional<AddAppSource> source) {
+    const BatchGuard batch(*this);
     setAddAppSource(source);
     setShowAddApp(true);
 }
@@ -70,16 +115,19 @@ void WindowModel::findKeywords(std::shared_ptr<TrackedApp> app, KeywordAnalysisS
 }
 
 void WindowModel::addAppWithLink(std::optional<AddAppSource> source, std::optional<QString> link) {
+    const BatchGuard batch(*this);
     setPendingLink(link);
     addApp(source);
 }
 
 void WindowModel::selectOnPlan(std::shared_ptr<TrackedApp> app) {
+    const BatchGuard batch(*this);
     open(std::move(app));
     setSection(RunTab::Plan);
 }
 
 void WindowModel::addAppSheetClosed() {
+    const BatchGuard batch(*this);
     setShowAddApp(false);
     setPendingLink(std::nullopt);
     setAddAppSource(std::nullopt);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <optional>
 
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -45,69 +47,109 @@ class WindowModel : public Observable {
     Q_OBJECT
 
 public:
+    // One bit per property, so that a view hears only of what it shows.
+    enum Property : quint32 {
+        Section = 1u << 0,
+        SelectedApp = 1u << 1,
+        ShowAddApp = 1u << 2,
+        PendingLink = 1u << 3,
+        AddAppFrom = 1u << 4,
+        PendingRemoval = 1u << 5,
+        ShowInspector = 1u << 6,
+        DetailEnd = 1u << 7,
+        Filter = 1u << 8,
+        ShowInfo = 1u << 9,
+        ShowAddSearches = 1u << 10,
+        ShowJudgeSearches = 1u << 11,
+        Feedback = 1u << 12,
+        ShowExporter = 1u << 13,
+        CurrentRun = 1u << 14,
+        WindowWidth = 1u << 15,
+        SidebarWidth = 1u << 16,
+        SidebarVisible = 1u << 17,
+        KeywordSelection = 1u << 18,
+        CompetitorSelection = 1u << 19,
+        ConfirmFindKeywords = 1u << 20,
+        Exploring = 1u << 21,
+        ExplorationID = 1u << 22,
+        ExploreSelection = 1u << 23,
+        ExploreCompareWith = 1u << 24,
+        PendingExplorationRemoval = 1u << 25,
+        Watching = 1u << 26,
+        WatchID = 1u << 27,
+        AddAppToWatch = 1u << 28,
+        PendingUnwatch = 1u << 29,
+    };
+    Q_DECLARE_FLAGS(Properties, Property)
+    // What contentWidth() and trailingRoom() are made of.
+    static constexpr Properties ContentWidth{WindowWidth, SidebarWidth, SidebarVisible};
+    static constexpr Properties TrailingRoom{WindowWidth, DetailEnd};
+
     explicit WindowModel(QObject* parent = nullptr);
     ~WindowModel() override;
 
     RunTab section() const { return m_section; }
-    void setSection(RunTab value) { setIfChanged(m_section, value); }
+    // A new section starts with an empty search field.
+    void setSection(RunTab value);
     std::shared_ptr<TrackedApp> selectedApp() const { return m_selectedApp; }
-    void setSelectedApp(std::shared_ptr<TrackedApp> value) { setIfChanged(m_selectedApp, std::move(value)); }
+    void setSelectedApp(std::shared_ptr<TrackedApp> value) { set(SelectedApp, m_selectedApp, std::move(value)); }
     bool showAddApp() const { return m_showAddApp; }
-    void setShowAddApp(bool value) { setIfChanged(m_showAddApp, value); }
+    void setShowAddApp(bool value) { set(ShowAddApp, m_showAddApp, value); }
     std::optional<QString> pendingLink() const { return m_pendingLink; }
-    void setPendingLink(const std::optional<QString>& value) { setIfChanged(m_pendingLink, value); }
+    void setPendingLink(const std::optional<QString>& value) { set(PendingLink, m_pendingLink, value); }
     std::optional<AddAppSource> addAppSource() const { return m_addAppSource; }
-    void setAddAppSource(std::optional<AddAppSource> value) { setIfChanged(m_addAppSource, value); }
+    void setAddAppSource(std::optional<AddAppSource> value) { set(AddAppFrom, m_addAppSource, value); }
     std::shared_ptr<TrackedApp> pendingRemoval() const { return m_pendingRemoval; }
-    void setPendingRemoval(std::shared_ptr<TrackedApp> value) { setIfChanged(m_pendingRemoval, std::move(value)); }
+    void setPendingRemoval(std::shared_ptr<TrackedApp> value) { set(PendingRemoval, m_pendingRemoval, std::move(value)); }
     bool showInspector() const { return m_showInspector; }
-    void setShowInspector(bool value) { setIfChanged(m_showInspector, value); }
+    void setShowInspector(bool value) { set(ShowInspector, m_showInspector, value); }
     std::optional<double> detailEnd() const { return m_detailEnd; }
-    void setDetailEnd(std::optional<double> value) { setIfChanged(m_detailEnd, value); }
+    void setDetailEnd(std::optional<double> value) { set(DetailEnd, m_detailEnd, value); }
     QString filter() const { return m_filter; }
-    void setFilter(const QString& value) { setIfChanged(m_filter, value); }
+    void setFilter(const QString& value) { set(Filter, m_filter, value); }
     bool showInfo() const { return m_showInfo; }
-    void setShowInfo(bool value) { setIfChanged(m_showInfo, value); }
+    void setShowInfo(bool value) { set(ShowInfo, m_showInfo, value); }
     bool showAddSearches() const { return m_showAddSearches; }
-    void setShowAddSearches(bool value) { setIfChanged(m_showAddSearches, value); }
+    void setShowAddSearches(bool value) { set(ShowAddSearches, m_showAddSearches, value); }
     bool showJudgeSearches() const { return m_showJudgeSearches; }
-    void setShowJudgeSearches(bool value) { setIfChanged(m_showJudgeSearches, value); }
+    void setShowJudgeSearches(bool value) { set(ShowJudgeSearches, m_showJudgeSearches, value); }
     std::optional<FeedbackKind> feedback() const { return m_feedback; }
-    void setFeedback(std::optional<FeedbackKind> value) { setIfChanged(m_feedback, value); }
+    void setFeedback(std::optional<FeedbackKind> value) { set(Feedback, m_feedback, value); }
     bool showExporter() const { return m_showExporter; }
-    void setShowExporter(bool value) { setIfChanged(m_showExporter, value); }
+    void setShowExporter(bool value) { set(ShowExporter, m_showExporter, value); }
     std::shared_ptr<AnalysisRun> currentRun() const { return m_currentRun; }
-    void setCurrentRun(std::shared_ptr<AnalysisRun> value) { setIfChanged(m_currentRun, std::move(value)); }
+    void setCurrentRun(std::shared_ptr<AnalysisRun> value) { set(CurrentRun, m_currentRun, std::move(value)); }
     double windowWidth() const { return m_windowWidth; }
-    void setWindowWidth(double value) { setIfChanged(m_windowWidth, value); }
+    void setWindowWidth(double value) { set(WindowWidth, m_windowWidth, value); }
     double sidebarWidth() const { return m_sidebarWidth; }
-    void setSidebarWidth(double value) { setIfChanged(m_sidebarWidth, value); }
+    void setSidebarWidth(double value) { set(SidebarWidth, m_sidebarWidth, value); }
     bool sidebarVisible() const { return m_sidebarVisible; }
-    void setSidebarVisible(bool value) { setIfChanged(m_sidebarVisible, value); }
+    void setSidebarVisible(bool value) { set(SidebarVisible, m_sidebarVisible, value); }
     QSet<QUuid> keywordSelection() const { return m_keywordSelection; }
-    void setKeywordSelection(const QSet<QUuid>& value) { setIfChanged(m_keywordSelection, value); }
+    void setKeywordSelection(const QSet<QUuid>& value) { set(KeywordSelection, m_keywordSelection, value); }
     std::optional<QString> competitorSelection() const { return m_competitorSelection; }
-    void setCompetitorSelection(const std::optional<QString>& value) { setIfChanged(m_competitorSelection, value); }
+    void setCompetitorSelection(const std::optional<QString>& value) { set(CompetitorSelection, m_competitorSelection, value); }
     std::shared_ptr<TrackedApp> confirmFindKeywords() const { return m_confirmFindKeywords; }
-    void setConfirmFindKeywords(std::shared_ptr<TrackedApp> value) { setIfChanged(m_confirmFindKeywords, std::move(value)); }
+    void setConfirmFindKeywords(std::shared_ptr<TrackedApp> value) { set(ConfirmFindKeywords, m_confirmFindKeywords, std::move(value)); }
     bool exploring() const { return m_exploring; }
-    void setExploring(bool value) { setIfChanged(m_exploring, value); }
+    void setExploring(bool value) { set(Exploring, m_exploring, value); }
     std::optional<QUuid> explorationID() const { return m_explorationID; }
-    void setExplorationID(std::optional<QUuid> value) { setIfChanged(m_explorationID, value); }
+    // Another exploration starts with no searches chosen.
+    void setExplorationID(std::optional<QUuid> value);
     QSet<QString> exploreSelection() const { return m_exploreSelection; }
-    void setExploreSelection(const QSet<QString>& value) { setIfChanged(m_exploreSelection, value); }
+    void setExploreSelection(const QSet<QString>& value) { set(ExploreSelection, m_exploreSelection, value); }
     std::optional<QString> exploreCompareWith() const { return m_exploreCompareWith; }
-    void setExploreCompareWith(const std::optional<QString>& value) { setIfChanged(m_exploreCompareWith, value); }
+    void setExploreCompareWith(const std::optional<QString>& value) { set(ExploreCompareWith, m_exploreCompareWith, value); }
     std::shared_ptr<Exploration> pendingExplorationRemoval() const { return m_pendingExplorationRemoval; }
-    void setPendingExplorationRemoval(std::shared_ptr<Exploration> value) { setIfChanged(m_pendingExplorationRemoval, std::move(value)); }
+    void setPendingExplorationRemoval(std::shared_ptr<Exploration> value) { set(PendingExplorationRemoval, m_pendingExplorationRemoval, std::move(value)); }
     bool watching() const { return m_watching; }
-    void setWatching(bool value) { setIfChanged(m_watching, value); }
+    void setWatching(bool value) { set(Watching, m_watching, value); }
     std::optional<QString> watchID() const { return m_watchID; }
-    void setWatchID(const std::optional<QString>& value) { setIfChanged(m_watchID, value); }
+    void setWatchID(const std::optional<QString>& value) { set(WatchID, m_watchID, value); }
     bool addAppToWatch() const { return m_addAppToWatch; }
-    void setAddAppToWatch(bool value) { setIfChanged(m_addAppToWatch, value); }
+    void setAddAppToWatch(bool value) { set(AddAppToWatch, m_addAppToWatch, value); }
     std::optional<WatchedApp> pendingUnwatch() const { return m_pendingUnwatch; }
-    void setPendingUnwatch(const std::optional<WatchedApp>& value) { setIfChanged(m_pendingUnwatch, value); }
+    void setPendingUnwatch(const std::optional<WatchedApp>& value) { set(PendingUnwatch, m_pendingUnwatch, value); }
 
     // Shows an app in the app mode.
     void open(std::shared_ptr<TrackedApp> app);
@@ -133,6 +175,23 @@ public:
     // The Add App sheet added an app to the watch list: shown in the watch mode.
     void showWatched(const WatchedApp& app);
 
+    // Calls slot on receiver after each change that touches one of properties: a batch is one
+    // call, told just before changed().
+    template<typename Slot>
+    QMetaObject::Connection onChangeOf(Properties properties, const QObject* receiver, Slot slot) {
+        m_followers.removeIf([](const Follower& follower) { return follower.receiver.isNull(); });
+        m_followers.append({QPointer<QObject>(const_cast<QObject*>(receiver)), properties});
+        return connect(this, &WindowModel::propertiesChanged, receiver,
+                       [properties, slot = std::move(slot)](Properties changed) {
+                           if (changed.testAnyFlags(properties)) {
+                               slot();
+                           }
+                       });
+    }
+
+    // The live receivers that follow any of properties, so that a check can see who hears what.
+    QList<const QObject*> followersOf(Properties properties) const;
+
     double contentWidth() const;
     double trailingRoom() const;
 
@@ -146,7 +205,27 @@ public:
     // Forgets a deleted app everywhere, selecting fallback when it was the selected one.
     void forgetApp(const TrackedApp& app, std::shared_ptr<TrackedApp> fallback);
 
+signals:
+    // The properties that changed since the last notice; each changed() follows one.
+    void propertiesChanged(vantora::WindowModel::Properties properties);
+
 private:
+    template<typename T, typename V>
+    bool set(Property property, T& member, V&& value) {
+        if (member == value) {
+            return false;
+        }
+        m_unannounced |= property;
+        return setIfChanged(member, std::forward<V>(value));
+    }
+    void announceProperties();
+
+    struct Follower {
+        QPointer<QObject> receiver;
+        Properties properties;
+    };
+    Properties m_unannounced;
+    QList<Follower> m_followers;
     RunTab m_section = RunTab::Plan;
     std::shared_ptr<TrackedApp> m_selectedApp;
     bool m_showAddApp = false;
@@ -178,5 +257,7 @@ private:
     bool m_addAppToWatch = false;
     std::optional<WatchedApp> m_pendingUnwatch;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(WindowModel::Properties)
 
 } // namespace vantora

@@ -12,7 +12,11 @@ WindowStateSaver::WindowStateSaver(WindowModel& model, UserDefaults& defaults, Q
     , m_defaults(defaults)
     , m_prefix(std::move(prefix))
     , m_written(WindowState::of(model)) {
-    connect(&model, &Observable::changed, this, &WindowStateSaver::write);
+    // Only what a window's state keeps is weighed.
+    model.onChangeOf(WindowModel::SelectedApp | WindowModel::Section | WindowModel::ShowInspector |
+                         WindowModel::Exploring | WindowModel::ExplorationID |
+                         WindowModel::Watching | WindowModel::WatchID,
+                     this, [this] { write(); });
 }
 
 void WindowStateSaver::write() {

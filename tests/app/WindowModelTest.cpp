@@ -1,4 +1,8 @@
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "TrackedApps.h"
 #include "app/WindowModel.h"
@@ -148,4 +152,91 @@ TEST(WindowModelTest, TheAddAppSheetStartsFromWhatItsOpenerSet) {
     model.selectOnPlan(app);
     EXPECT_EQ(model.section(), RunTab::Plan);
     EXPECT_FALSE(model.watching());
+}
+
+TEST(WindowModelTest, EachFollowerHearsOnlyThePropertiesItNamed) {
+    WindowModel model;
+    QObject sizeView;
+    QObject sectionView;
+    QObject selectionView;
+    int sizeCalls = 0;
+    int sectionCalls = 0;
+    int selectionCalls = 0;
+    model.onChangeOf(WindowModel::ContentWidth, &sizeView, [&] { ++sizeCalls; });
+    model.onChangeOf(WindowModel::Section, &sectionView, [&] { ++sectionCalls; });
+    model.onChangeOf(WindowModel::KeywordSelection, &selectionView, [&] { ++selectionCalls; });
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int size;
+        int section;
+        int selection;
+    };
+    const QList<Step> steps = {
+        {"resize", [&] { model.setWindowWidth(1100); }, 1, 0, 0},
+        {"sidebar hidden", [&] { model.setSidebarVisible(false); }, 1, 0, 0},
+        {"same width again", [&] { model.setWindowWidth(1100); }, 0, 0, 0},
+        {"another section", [&] { model.show(RunTab::Keywords); }, 0, 1, 0},
+        {"a selection", [&] { model.setKeywordSelection({QUuid::createUuid()}); }, 0, 0, 1},
+        {"a batch of both",
+         [&] {
+             const WindowModel::BatchGuard batch(model);
+             model.setSection(RunTab::Competitors);
+             model.setKeywordSelection({});
+             model.setSection(RunTab::Rankings);
+         },
+         0, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        sizeCalls = sectionCalls = selectionCalls = 0;
+        step.act();
+        EXPECT_EQ(sizeCalls, step.size);
+        EXPECT_EQ(sectionCalls, step.section);
+        EXPECT_EQ(selectionCalls, step.selection);
+    }
+    EXPECT_EQ(model.followersOf(WindowModel::WindowWidth), QList<const QObject*>{&sizeView});
+}
+
+TEST(WindowModelTest, AFinerNoticeComesBeforeChangedAndAChangeMadeInItIsToldOnItsOwn) {
+    WindowModel model;
+    QObject view;
+    QList<WindowModel::Properties> told;
+    QStringList order;
+    QObject::connect(&model, &WindowModel::propertiesChanged, &view,
+                     [&](WindowModel::Properties properties) {
+                         told.append(properties);
+                         order.append(QStringLiteral("properties"));
+                     });
+    QObject::connect(&model, &Observable::changed, &view,
+                     [&] { order.append(QStringLiteral("changed")); });
+    // A follower that answers a section by choosing searches: its change is a notice of its own.
+    model.onChangeOf(WindowModel::Section, &view,
+                     [&] { model.setKeywordSelection({QUuid::createUuid()}); });
+    model.setFilter(QStringLiteral("photo"));
+    model.show(RunTab::Keywords);
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told[0], WindowModel::Properties(WindowModel::Filter));
+    EXPECT_EQ(told[1], WindowModel::Section | WindowModel::Filter);
+    EXPECT_EQ(told[2], WindowModel::Properties(WindowModel::KeywordSelection));
+    EXPECT_EQ(order, (QStringList{"properties", "changed", "properties", "properties", "changed",
+                                  "changed"}));
+}
+
+TEST(WindowModelTest, ANewSectionOrExplorationStartsWithItsChoicesCleared) {
+    WindowModel model;
+    model.setFilter(QStringLiteral("photo"));
+    model.setSection(RunTab::Plan);
+    EXPECT_EQ(model.filter(), QStringLiteral("photo"));
+    model.setSection(RunTab::Keywords);
+    EXPECT_TRUE(model.filter().isEmpty());
+
+    const QUuid first = QUuid::createUuid();
+    model.setExplorationID(first);
+    model.setExploreSelection({QStringLiteral("photo editor")});
+    model.setExplorationID(first);
+    EXPECT_EQ(model.exploreSelection().size(), 1);
+    model.setExplorationID(QUuid::createUuid());
+    EXPECT_TRUE(model.exploreSelection().isEmpty());
 }

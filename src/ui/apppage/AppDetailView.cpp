@@ -1,6 +1,7 @@
 #include "ui/apppage/AppDetailView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDialog>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "account/AccountSession.h"
@@ -129,16 +131,23 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
             [this](bool show) { m_context.window.setShowInspector(show); });
 
     AppServices& services = m_context.services;
-    connect(m_app.get(), &Observable::changed, this, &AppDetailView::refresh);
-    connect(&m_context.window, &Observable::changed, this, &AppDetailView::refresh);
-    connect(&services.analysis(), &Observable::changed, this, &AppDetailView::refresh);
+    connect(m_app.get(), &Observable::changed, this, &AppDetailView::followSources);
+    connect(&services.analysis(), &Observable::changed, this, &AppDetailView::followSources);
     connect(&services.account(), &Observable::changed, this, &AppDetailView::refresh);
     connect(&services.asc(), &Observable::changed, this, &AppDetailView::refresh);
+    // Of the window, the page shows its section, search text, inspector and room.
+    m_context.window.onChangeOf(WindowModel::Section | WindowModel::Filter |
+                                    WindowModel::ShowInspector | WindowModel::ContentWidth |
+                                    WindowModel::TrailingRoom,
+                                this, [this] { refresh(); });
+    m_context.window.onChangeOf(WindowModel::ShowInfo | WindowModel::ShowAddSearches |
+                                    WindowModel::ShowJudgeSearches | WindowModel::ShowExporter,
+                                this, [this] { presentSheets(); });
     // The app tells of its own fields and of runs joining or leaving it; a run tells the
     // store of its storefront, date and weights, which choose the run and name it, and a
     // listing read from App Store Connect of the live name and subtitle the header shows.
     services.store().mainContext().onChangeOf<AnalysisRun, ListingSnapshot>(
-        this, [this] { refresh(); });
+        this, [this] { followSources(); });
     // A period chosen in any window shows here too.
     services.defaults().observe(appPagePeriodKey, this, [this] { refresh(); });
 
@@ -150,7 +159,8 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     if (m_app->ascConnected()) {
         fireAndForget(services.asc().refreshListing(m_app->appId(), false));
     }
-    refresh();
+    followSources();
+    presentSheets();
     m_appeared = true;
 }
 
@@ -186,29 +196,30 @@ QList<SuggestedStorefront> AppDetailView::suggestions() const {
 
 void AppDetailView::chooseRun(const QUuid& id) {
     m_selectedRunID = id;
+    followSources();
+}
+
+void AppDetailView::followSources() {
+    if (m_app->isDeleted()) {
+        return;
+    }
+    if (m_refreshing) {
+        // Met while the page is being made: settled once the redraw is over.
+        QTimer::singleShot(0, this, &AppDetailView::followSources);
+        return;
+    }
+    followShownRun();
     refresh();
 }
 
-void AppDetailView::refresh() {
-    if (m_refreshing || m_app->isDeleted()) {
-        return;
-    }
-    m_refreshing = true;
-    AppServices& services = m_context.services;
-    WindowModel& window = m_context.window;
-    const AnalysisSession& analysis = services.analysis();
-
-    // Another window may have changed the period; the report screens are made anew for it.
-    const int period = appPagePeriodDays(services.defaults());
-    if (period != m_periodDays) {
-        m_periodDays = period;
-    }
+void AppDetailView::followShownRun() {
     const QString storefront = m_app->storefront();
     if (storefront != m_lastStorefront) {
         m_lastStorefront = storefront;
         m_selectedRunID.reset();
     }
     const QList<std::shared_ptr<AnalysisRun>> runs = runsHere();
+    const AnalysisSession& analysis = m_context.services.analysis();
     if (analysis.lastRunID() != m_lastRunID) {
         m_lastRunID = analysis.lastRunID();
         if (m_lastRunID) {
@@ -221,29 +232,55 @@ void AppDetailView::refresh() {
         }
     }
     const std::shared_ptr<AnalysisRun> run = AppPageRules::currentRun(runs, m_selectedRunID);
+    const std::optional<QUuid> runID = run ? std::optional<QUuid>(run->id()) : std::nullopt;
+    if (m_hadShownRun && runID == m_shownRunID) {
+        return;
+    }
+    const bool another = m_hadShownRun;
+    m_hadShownRun = true;
+    m_shownRunID = runID;
+    // The window's commands act on the run shown; choices made in another run mean nothing here.
+    WindowModel& window = m_context.window;
+    const WindowModel::BatchGuard batch(window);
+    window.setCurrentRun(run);
+    if (another) {
+        window.setKeywordSelection({});
+        window.setCompetitorSelection(std::nullopt);
+        window.setFilter(QString());
+    }
+}
+
+void AppDetailView::refresh() {
+    if (m_app->isDeleted()) {
+        return;
+    }
+    if (m_refreshing) {
+        // A screen being made has changed what the page shows: drawn again once this is over.
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    AppServices& services = m_context.services;
+    const WindowModel& window = m_context.window;
+    const AnalysisSession& analysis = services.analysis();
+
+    // Another window may have changed the period; the report screens are made anew for it.
+    const int period = appPagePeriodDays(services.defaults());
+    if (period != m_periodDays) {
+        m_periodDays = period;
+    }
+    const QString storefront = m_app->storefront();
+    const QList<std::shared_ptr<AnalysisRun>> runs = runsHere();
+    const std::shared_ptr<AnalysisRun> run = AppPageRules::currentRun(runs, m_selectedRunID);
     const bool runningHere = AppPageRules::isRunningHere(analysis, *m_app);
     const RunTab section = window.section();
 
     if (m_lastSection && *m_lastSection != section) {
         m_movingForward = AppPageRules::movesForward(*m_lastSection, section);
-        window.setFilter(QString());
     }
     m_lastSection = section;
     // The window shows the page's title as its navigation title.
     setWindowTitle(runTabTitle(section));
-
-    const std::optional<QUuid> runID = run ? std::optional<QUuid>(run->id()) : std::nullopt;
-    if (!m_hadShownRun || runID != m_shownRunID) {
-        window.setCurrentRun(run);
-        if (m_hadShownRun) {
-            const WindowModel::BatchGuard batch(window);
-            window.setKeywordSelection({});
-            window.setCompetitorSelection(std::nullopt);
-            window.setFilter(QString());
-        }
-        m_hadShownRun = true;
-        m_shownRunID = runID;
-    }
 
     const bool available = AppPageRules::inspectorAvailable(section, run != nullptr, runningHere);
     const bool fits = AppPageRules::inspectorFits(window.contentWidth());
@@ -260,9 +297,11 @@ void AppDetailView::refresh() {
     refreshToolbar(section, runs, run, runningHere, available);
     refreshContent(section, runningHere, run);
     refreshInspector(section, wanted, run);
-    refreshSheets(run);
     refreshAlert();
     m_refreshing = false;
+    if (std::exchange(m_refreshAgain, false)) {
+        QTimer::singleShot(0, this, &AppDetailView::refresh);
+    }
 }
 
 void AppDetailView::startReportBuild() {
@@ -453,7 +492,11 @@ bool AppDetailView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
+void AppDetailView::presentSheets() {
+    if (m_app->isDeleted()) {
+        return;
+    }
+    const std::shared_ptr<AnalysisRun> run = currentRun();
     WindowModel& window = m_context.window;
     QPointer<WindowModel> model(&window);
     if (window.showInfo() && m_infoSheet.isNull()) {
@@ -479,7 +522,12 @@ void AppDetailView::refreshSheets(const std::shared_ptr<AnalysisRun>& run) {
     }
     if (window.showJudgeSearches() && m_judgeSheet.isNull()) {
         if (!run) {
-            window.setShowJudgeSearches(false);
+            // Withdrawn after this notice has reached everyone, not in the middle of it.
+            QTimer::singleShot(0, this, [model] {
+                if (!model.isNull()) {
+                    model->setShowJudgeSearches(false);
+                }
+            });
         } else {
             m_judgeSheet = m_context.parts.addSearchesSheet(m_context, run, m_app, this);
             m_judgeSheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -607,8 +655,7 @@ bool AppDetailView::deleteCurrentRun() {
     ModelContext& context = m_context.services.store().mainContext();
     context.remove(run);
     // The window's commands act on the run shown next, never on the one just deleted.
-    m_context.window.setCurrentRun(currentRun());
-    refresh();
+    followSources();
     try {
         context.save();
     } catch (const Error& error) {

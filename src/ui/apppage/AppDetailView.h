@@ -64,7 +64,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Redraws the page from the run it shows and the window's state; it only reads them.
     void refresh();
+    // Something the shown run depends on changed: settles the run, tells the window, redraws.
+    void followSources();
+    // Chooses the run the page shows; a new one is told to the window with its choices cleared.
+    void followShownRun();
+    // Opens the sheets the window's flags ask for.
+    void presentSheets();
     void refreshContent(RunTab section, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
@@ -75,7 +82,6 @@ private:
     void refreshToolbar(RunTab section, const QList<std::shared_ptr<AnalysisRun>>& runs,
                         const std::shared_ptr<AnalysisRun>& run, bool runningHere,
                         bool available);
-    void refreshSheets(const std::shared_ptr<AnalysisRun>& run);
     void refreshAlert();
     void reportDetailEnd();
     void startReportBuild();
@@ -104,6 +110,7 @@ private:
     bool m_inspectorShown = false;
     bool m_movingForward = true;
     bool m_refreshing = false;
+    bool m_refreshAgain = false;
     bool m_appeared = false;
 
     std::optional<RunTab> m_lastSection;

@@ -18,7 +18,7 @@ CompetitorInspector::CompetitorInspector(ScreenContext context, std::shared_ptr<
     , m_app(std::move(app)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_context.window, &Observable::changed, this, &CompetitorInspector::follow);
+    m_context.window.onChangeOf(WindowModel::CompetitorSelection, this, [this] { follow(); });
     // The other apps arrive later; a selection among them finds its entry then.
     connect(&CompetitorsTabState::forRun(m_context.window, m_run->id()), &Observable::changed, this,
             &CompetitorInspector::follow);

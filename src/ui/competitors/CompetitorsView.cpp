@@ -163,9 +163,8 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     connect(&session.appInfo(), &Observable::changed, this, &CompetitorsView::scheduleRebuild);
     connect(&session.watch(), &Observable::changed, this, &CompetitorsView::scheduleRebuild);
     connect(m_state, &Observable::changed, this, &CompetitorsView::scheduleRebuild);
-    // The window changes often (its width, its other selections): only a new search text
-    // changes the rows; a new selection only moves the highlight.
-    connect(&m_context.window, &Observable::changed, this, [this] {
+    // Only a new search text changes the rows; a new selection only moves the highlight.
+    m_context.window.onChangeOf(WindowModel::Filter | WindowModel::CompetitorSelection, this, [this] {
         if (m_context.window.filter() != m_shownFilter) {
             scheduleRebuild();
         } else {

@@ -209,7 +209,8 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_view->viewport()->mapToGlobal(at));
     });
-    connect(&context.window, &WindowModel::changed, this, &ExploreTable::pullSelectionFromWindow);
+    context.window.onChangeOf(WindowModel::ExploreSelection, this,
+                              [this] { pullSelectionFromWindow(); });
 }
 
 ExploreTable::~ExploreTable() {

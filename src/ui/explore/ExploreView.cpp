@@ -94,7 +94,10 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     ExploreSession& explore = context.services.explore();
     connect(&explore, &ExploreSession::changed, this, &ExploreView::openPending);
     connect(&explore, &ExploreSession::changed, this, &ExploreView::refresh);
-    connect(&context.window, &WindowModel::changed, this, &ExploreView::refresh);
+    context.window.onChangeOf(WindowModel::ExplorationID, this, [this] { refresh(); });
+    context.window.onChangeOf(WindowModel::ExploreSelection | WindowModel::ShowInspector |
+                                  WindowModel::ContentWidth | WindowModel::TrailingRoom,
+                              this, [this] { refreshInspector(); });
     context.services.store().mainContext().onChangeOf<Exploration>(this, [this] { refresh(); });
     AnalysisSession& analysis = context.services.analysis();
     for (Observable* source : std::initializer_list<Observable*>{
@@ -171,7 +174,6 @@ void ExploreView::refresh() {
     const std::optional<QUuid> id = m_context.window.explorationID();
     if (id != m_lastSelection) {
         m_lastSelection = id;
-        m_context.window.setExploreSelection({});
         setFilter(QString());
     }
     const std::optional<QUuid> selectedId = selected ? std::optional(selected->id()) : std::nullopt;

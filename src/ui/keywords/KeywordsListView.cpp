@@ -159,7 +159,8 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_rows = RunRows::of(m_run);
     m_later->follow(*m_rows);
     m_later->followStores(services.analysis());
-    connect(&m_context.window, &Observable::changed, this, &KeywordsListView::followWindow);
+    m_context.window.onChangeOf(WindowModel::KeywordSelection | WindowModel::Filter, this,
+                               [this] { followWindow(); });
     refresh();
     followWindow();
 }

@@ -31,7 +31,7 @@ RunView::RunView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Run"));
-    connect(&m_context.window, &Observable::changed, this, &RunView::followSection);
+    m_context.window.onChangeOf(WindowModel::Section, this, [this] { followSection(); });
     ModelContext& store = m_context.services.store().mainContext();
     if (!m_rows->isRead() && !m_rows->readsAside(store)) {
         m_rows->rows();

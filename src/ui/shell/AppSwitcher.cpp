@@ -27,7 +27,7 @@ AppSwitcher::AppSwitcher(ScreenContext context, QWidget* parent)
                       QStringLiteral("Shows every tracked app"), parent)
     , m_context(context)
     , m_artwork(button()->findChild<ArtworkView*>()) {
-    connect(&context.window, &Observable::changed, this, &AppSwitcher::refresh);
+    context.window.onChangeOf(WindowModel::SelectedApp, this, [this] { refresh(); });
     connect(&context.services.analysis(), &Observable::changed, this, &AppSwitcher::refresh);
     connect(&context.services.asc(), &Observable::changed, this, &AppSwitcher::refresh);
     refresh();

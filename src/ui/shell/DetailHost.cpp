@@ -18,7 +18,8 @@ DetailHost::DetailHost(ScreenContext context, QWidget* parent)
     , m_context(context) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(&context.window, &Observable::changed, this, &DetailHost::refresh);
+    context.window.onChangeOf(WindowModel::SelectedApp | WindowModel::Exploring | WindowModel::Watching,
+                              this, [this] { refresh(); });
     // The page depends on the apps alone: whether there are any, and whether the shown one
     // is still there.
     context.services.store().mainContext().onChangeOf<TrackedApp>(this,

@@ -32,7 +32,7 @@ QString exploreSwitcherId(const QUuid& id) {
 ExploreSwitcher::ExploreSwitcher(ScreenContext context, QWidget* parent)
     : SwitcherControl(new ExploreTile(32), QStringLiteral("Shows every saved exploration"), parent)
     , m_context(context) {
-    connect(&context.window, &Observable::changed, this, &ExploreSwitcher::refresh);
+    context.window.onChangeOf(WindowModel::ExplorationID, this, [this] { refresh(); });
     connect(&context.services.explore(), &Observable::changed, this, &ExploreSwitcher::refresh);
     refresh();
 }

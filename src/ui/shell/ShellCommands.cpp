@@ -222,8 +222,11 @@ void ShellCommands::keyWindowChanged() {
     disconnect(m_windowConnection);
     MainWindow* window = m_keyWindow ? m_keyWindow() : nullptr;
     if (window) {
-        m_windowConnection = connect(&window->session().model(), &Observable::changed, this,
-                                     &ShellCommands::refresh);
+        // The menus show the window's app, run, section and inspector.
+        m_windowConnection = window->session().model().onChangeOf(
+            WindowModel::SelectedApp | WindowModel::CurrentRun | WindowModel::Section |
+                WindowModel::ShowInspector,
+            this, [this] { refresh(); });
     }
     refresh();
 }

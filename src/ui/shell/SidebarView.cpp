@@ -192,7 +192,9 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
             [window] { window->openExploration(std::nullopt); });
     connect(m_watchRow, &QAbstractButton::clicked, this,
             [window] { window->openWatch(std::nullopt); });
-    connect(window, &Observable::changed, this, &SidebarView::refreshRows);
+    window->onChangeOf(WindowModel::SelectedApp | WindowModel::Section | WindowModel::Exploring |
+                           WindowModel::Watching,
+                       this, [this] { refreshRows(); });
     connect(&context.services.analysis(), &Observable::changed, this, &SidebarView::refreshRows);
     connect(&context.services.updater(), &Observable::changed, this, &SidebarView::refreshUpdate);
     // The switchers name each app by its live listing, else by its newest run's.

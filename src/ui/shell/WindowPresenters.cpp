@@ -25,7 +25,11 @@ WindowPresenters::WindowPresenters(ScreenContext context, QWidget* window)
     : QObject(window)
     , m_context(context)
     , m_window(window) {
-    connect(&context.window, &Observable::changed, this, &WindowPresenters::refresh);
+    context.window.onChangeOf(WindowModel::Feedback | WindowModel::ShowAddApp |
+                                  WindowModel::PendingRemoval |
+                                  WindowModel::PendingExplorationRemoval |
+                                  WindowModel::PendingUnwatch | WindowModel::ConfirmFindKeywords,
+                              this, [this] { refresh(); });
     connect(&context.services.account(), &Observable::changed, this, &WindowPresenters::refresh);
 }
 

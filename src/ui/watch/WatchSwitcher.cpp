@@ -52,7 +52,7 @@ WatchSwitcher::WatchSwitcher(ScreenContext context, QWidget* parent)
         }
     });
     connect(&m_watch, &WatchStore::changed, this, &WatchSwitcher::refresh);
-    connect(&context.window, &WindowModel::changed, this, &WatchSwitcher::refresh);
+    context.window.onChangeOf(WindowModel::WatchID, this, [this] { refresh(); });
     refresh();
 }
 

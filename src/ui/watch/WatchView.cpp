@@ -59,7 +59,7 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
 
     WatchStore& watch = context.services.analysis().watch();
     connect(&watch, &WatchStore::changed, this, &WatchView::refresh);
-    connect(&context.window, &WindowModel::changed, this, &WatchView::refresh);
+    context.window.onChangeOf(WindowModel::WatchID, this, [this] { refresh(); });
     refresh();
 }
 

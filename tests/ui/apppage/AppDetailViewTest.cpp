@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -108,6 +110,51 @@ TEST_F(AppDetailViewTest, TheNewestRunIsShownUntilAnotherIsChosenAndTheWindowFol
     EXPECT_EQ(window.currentRun(), nullptr);
     EXPECT_FALSE(view.deleteCurrentRun());
     EXPECT_FALSE(view.exportDocument());
+}
+
+TEST_F(AppDetailViewTest, ARedrawNeverWritesIntoTheWindowItFollows) {
+    const QDateTime day(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC);
+    auto older = addRun(app, QStringLiteral("us"), day);
+    addRun(app, QStringLiteral("us"), day.addDays(1));
+    AppDetailView& view = makePage();
+    view.show();
+    QList<WindowModel::Properties> told;
+    QObject::connect(&window, &WindowModel::propertiesChanged, &view,
+                     [&told](WindowModel::Properties properties) { told.append(properties); });
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QList<WindowModel::Properties> expected;
+    };
+    const QList<Step> steps = {
+        {"a new section empties the search field in the same notice",
+         [&] {
+             window.setFilter(QStringLiteral("habit"));
+             told.clear();
+             window.show(RunTab::Keywords);
+         },
+         {WindowModel::Section | WindowModel::Filter}},
+        {"a narrower window", [&] { window.setWindowWidth(1000); },
+         {WindowModel::Properties(WindowModel::WindowWidth)}},
+        {"the inspector hidden", [&] { window.setShowInspector(false); },
+         {WindowModel::Properties(WindowModel::ShowInspector)}},
+        {"another run clears the choices made in the last one, once",
+         [&] {
+             window.setFilter(QStringLiteral("habit"));
+             window.setKeywordSelection({QUuid::createUuid()});
+             told.clear();
+             view.chooseRun(older->id());
+         },
+         {WindowModel::CurrentRun | WindowModel::KeywordSelection | WindowModel::Filter}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        told.clear();
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, step.expected);
+    }
+    EXPECT_EQ(window.currentRun(), older);
 }
 
 TEST_F(AppDetailViewTest, ExportsTheShownRunAndReportsAFileThatCannotBeWritten) {
@@ -329,7 +376,7 @@ TEST_F(AppDetailViewTest, AddSearchesSheetsOpenEachTimeAskedAndNeverOtherwise) {
     EXPECT_TRUE(shownSheets<QDialog>(otherPage).isEmpty());
     window.setShowJudgeSearches(true);
     EXPECT_TRUE(shownSheets<QDialog>(otherPage).isEmpty());
-    EXPECT_FALSE(window.showJudgeSearches());
+    EXPECT_TRUE(waitFor([this] { return !window.showJudgeSearches(); }));
 }
 
 TEST_F(AppDetailViewTest, TheInspectorColumnIsDraggedBetweenItsLimits) {

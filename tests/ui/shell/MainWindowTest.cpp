@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -199,6 +201,46 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     EXPECT_EQ(pageKind(window), DetailHost::Kind::watch);
     model.setWatching(false);
     EXPECT_EQ(pageKind(window), DetailHost::Kind::explore);
+}
+
+TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    fixture.addRun(app, app->name());
+    MainWindow window(*fixture.services);
+    window.resize(1360, 860);
+    window.show();
+    WindowModel& model = window.session().model();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } places[] = {
+        {"Plan", [&] { model.show(RunTab::Plan); }},
+        {"Keywords", [&] { model.show(RunTab::Keywords); }},
+        {"Rankings", [&] { model.show(RunTab::Rankings); }},
+        {"Competitors", [&] { model.show(RunTab::Competitors); }},
+        {"Performance", [&] { model.show(RunTab::Performance); }},
+        {"Explore", [&] { model.openExploration(std::nullopt); }},
+        {"Watch", [&] { model.openWatch(std::nullopt); }},
+    };
+    const QStringList showRoom = {QStringLiteral("vantora::AppDetailView"),
+                                  QStringLiteral("vantora::ExploreView")};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        place.open();
+        QApplication::processEvents();
+        window.resize(1200, 860);
+        QApplication::processEvents();
+        const QList<const QObject*> followers =
+            model.followersOf(WindowModel::ContentWidth | WindowModel::TrailingRoom);
+        for (const QObject* follower : followers) {
+            EXPECT_TRUE(showRoom.contains(QString::fromLatin1(follower->metaObject()->className())))
+                << follower->metaObject()->className();
+        }
+        // The sidebar, the switchers, the menus and the sheets' presenter hear of their own things.
+        EXPECT_FALSE(model.followersOf(WindowModel::SelectedApp).isEmpty());
+        window.resize(1360, 860);
+    }
 }
 
 TEST(MainWindowTest, AWindowOpensOnWhatItsSlotShowedLast) {
