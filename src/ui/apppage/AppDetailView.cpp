@@ -6,11 +6,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
-#include <QMessageBox>
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -586,8 +584,7 @@ bool AppDetailView::exportKeywords(const QString& path) {
         return false;
     }
     if (const auto reason = document->write(path)) {
-        showFailure(QStringLiteral("Could not save the keywords"),
-                    QStringLiteral("Could not save the keywords: ") + *reason);
+        showFailure(QStringLiteral("Could not save the keywords"), *reason);
         return false;
     }
     return true;
@@ -603,17 +600,12 @@ void AppDetailView::refreshAlert() {
         return;
     }
     if (!m_alert.isNull()) {
-        m_alert->setText(*error);
+        m_alert->setMessage(*error);
         return;
     }
     // The session's text comes from outside (server answers among it), so it is the plain
-    // text of the box and the title says what happened.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Analysis failed"),
-                                  QString(), QMessageBox::Ok, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(*error);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    // text of the sheet and the title says what happened.
+    auto* alert = AlertSheet::notice(QStringLiteral("Analysis failed"), *error, this);
     m_alert = alert;
     AnalysisSession* analysis = &m_context.services.analysis();
     connect(alert, &QDialog::finished, this, [analysis] { analysis->dismissError(); });
@@ -624,23 +616,15 @@ void AppDetailView::askToDeleteRun() {
     if (!m_deleteDialog.isNull()) {
         return;
     }
-    auto* dialog = new QMessageBox(this);
-    dialog->setWindowTitle(QStringLiteral("Delete this analysis?"));
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(QStringLiteral("Delete this analysis?"));
-    dialog->setInformativeText(QStringLiteral("The judged searches and your ticks for this "
-                                              "analysis are removed. Other analyses are kept."));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = dialog->addButton(QStringLiteral("Delete"),
-                                            QMessageBox::DestructiveRole);
-    dialog->addButton(QMessageBox::Cancel);
-    dialog->setDefaultButton(QMessageBox::Cancel);
+    auto* dialog = AlertSheet::confirmation(
+        QStringLiteral("Delete this analysis?"),
+        QStringLiteral("The judged searches and your ticks for this analysis are removed. Other "
+                       "analyses are kept."),
+        QStringLiteral("Delete"), true, this);
     m_deleteDialog = dialog;
-    QPointer<AppDetailView> page(this);
-    connect(remove, &QAbstractButton::clicked, this, [page] {
-        if (!page.isNull()) {
-            page->deleteCurrentRun();
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog->confirmed()) {
+            deleteCurrentRun();
         }
     });
     dialog->open();
@@ -659,22 +643,17 @@ bool AppDetailView::deleteCurrentRun() {
     try {
         context.save();
     } catch (const Error& error) {
-        showFailure(QStringLiteral("Could not delete the analysis"),
-                    QStringLiteral("Could not delete the analysis: ") + error.message());
+        showFailure(QStringLiteral("Could not delete the analysis"), error.message());
         return false;
     }
     return true;
 }
 
-void AppDetailView::showFailure(const QString& title, const QString& text) {
+void AppDetailView::showFailure(const QString& title, const QString& reason) {
     if (!m_failure.isNull()) {
         m_failure->close();
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, title, QString(), QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = AlertSheet::notice(title, reason, this);
     m_failure = box;
     box->open();
 }

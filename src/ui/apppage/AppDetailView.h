@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include "app/RunTab.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/PageAnalysisStarter.h"
 #include "publish/CSVDocument.h"
@@ -85,7 +85,8 @@ private:
     void refreshAlert();
     void reportDetailEnd();
     void startReportBuild();
-    void showFailure(const QString& title, const QString& text);
+    // A failed action: the title says what failed, the message why.
+    void showFailure(const QString& title, const QString& reason);
     void openExporter();
     QList<SuggestedStorefront> suggestions() const;
 
@@ -127,9 +128,9 @@ private:
     QPointer<QDialog> m_followSheet;
     QPointer<QDialog> m_judgeSheet;
     QPointer<QWidget> m_exporter;
-    QPointer<QMessageBox> m_alert;
-    QPointer<QMessageBox> m_deleteDialog;
-    QPointer<QMessageBox> m_failure;
+    QPointer<AlertSheet> m_alert;
+    QPointer<AlertSheet> m_deleteDialog;
+    QPointer<AlertSheet> m_failure;
 };
 
 } // namespace vantora

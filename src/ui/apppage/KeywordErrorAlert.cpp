@@ -1,6 +1,5 @@
 #include "ui/apppage/KeywordErrorAlert.h"
 
-#include <QMessageBox>
 #include <QWidget>
 
 #include "analysis/AnalysisSession.h"
@@ -15,7 +14,7 @@ KeywordErrorAlert::KeywordErrorAlert(AnalysisSession& session, QWidget* host)
     refresh();
 }
 
-QMessageBox* KeywordErrorAlert::alert() const {
+AlertSheet* KeywordErrorAlert::alert() const {
     return m_alert.data();
 }
 
@@ -25,14 +24,10 @@ void KeywordErrorAlert::refresh() {
         return;
     }
     if (m_alert) {
-        m_alert->setInformativeText(*error);
+        m_alert->setMessage(*error);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, title(), title(), QMessageBox::Ok, m_host);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(*error);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = AlertSheet::notice(title(), *error, m_host);
     connect(box, &QDialog::finished, this, [this] { m_session.setKeywordError(std::nullopt); });
     m_alert = box;
     box->open();

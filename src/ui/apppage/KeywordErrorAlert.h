@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-class QMessageBox;
+#include "ui/kit/AlertSheet.h"
+
 class QWidget;
 
 namespace vantora {
@@ -19,14 +20,14 @@ public:
     KeywordErrorAlert(AnalysisSession& session, QWidget* host);
 
     static QString title() { return QStringLiteral("Could not change the searches"); }
-    QMessageBox* alert() const;
+    AlertSheet* alert() const;
 
 private:
     void refresh();
 
     AnalysisSession& m_session;
     QWidget* m_host;
-    QPointer<QMessageBox> m_alert;
+    QPointer<AlertSheet> m_alert;
 };
 
 } // namespace vantora

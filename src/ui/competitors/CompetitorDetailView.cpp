@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,6 +34,7 @@
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/ArtworkView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
@@ -196,13 +196,8 @@ void CompetitorDetailView::setSaveError(const std::optional<QString>& error) {
     if (!error) {
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning,
-                                  QStringLiteral("Could not save the screenshots"), QString(),
-                                  QMessageBox::Ok, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(QStringLiteral("Could not save the screenshots"));
-    alert->setInformativeText(*error);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    // The reason comes from the network or the file system: the sheet shows it as plain text.
+    auto* alert = AlertSheet::notice(QStringLiteral("Could not save the screenshots"), *error, this);
     connect(alert, &QDialog::finished, this, [this] { m_saveError.reset(); });
     alert->open();
 }

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -496,13 +496,9 @@ void ScreenshotsWindow::showSaveError() {
         return;
     }
     m_alertOpen = true;
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save the screenshots"),
-                                  QString(), QMessageBox::Ok, this);
+    auto* alert = AlertSheet::notice(QStringLiteral("Could not save the screenshots"),
+                                     *m_model->saveError(), this);
     alert->setObjectName(QStringLiteral("saveErrorAlert"));
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(QStringLiteral("Could not save the screenshots"));
-    alert->setInformativeText(*m_model->saveError());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QDialog::finished, this, [this] {
         m_alertOpen = false;
         if (m_model) {

@@ -216,9 +216,8 @@ void ExploreView::refresh() {
     if (explore.errorMessage() && explore.errorMessage() != m_alertedError) {
         // The alert shows each new failure once; dismissing it clears the failure from the session.
         m_alertedError = explore.errorMessage();
-        auto* alert = new AlertSheet(QStringLiteral("Exploration failed"), *explore.errorMessage(),
-                                     this);
-        alert->setDefaultButton(alert->addButton(QStringLiteral("OK"), AlertSheet::Role::cancel));
+        auto* alert = AlertSheet::notice(QStringLiteral("Exploration failed"),
+                                         *explore.errorMessage(), this);
         connect(alert, &QDialog::finished, &explore, [session = &explore] { session->clearError(); });
         alert->open();
     } else if (!explore.errorMessage()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -10,6 +9,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PopUpButton.h"
 
 namespace vantora {
 
@@ -51,14 +51,13 @@ RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<v
         row->addWidget(link);
     }
     if (state.candidates.size() >= 2) {
-        auto* compare = new QComboBox;
-        compare->setAccessibleName(QStringLiteral("Compare with"));
+        auto* compare = new PopUpButton(QStringLiteral("Compare with"));
         compare->setToolTip(QStringLiteral("Which of your apps the column beside Rank shows"));
         for (const Candidate& candidate : state.candidates) {
             compare->addItem(brandPart(candidate.name), candidate.id);
         }
         compare->setCurrentIndex(std::max(0, compare->findData(state.comparedId.value_or(QString()))));
-        connect(compare, &QComboBox::activated, this,
+        connect(compare, &PopUpButton::activated, this,
                 [compare, compareWith = std::move(compareWith)](int index) {
                     compareWith(compare->itemData(index).toString());
                 });

@@ -55,6 +55,12 @@ AlertSheet* AlertSheet::confirmation(const QString& title, const QString& messag
     return sheet;
 }
 
+AlertSheet* AlertSheet::notice(const QString& title, const QString& message, QWidget* parent) {
+    auto* sheet = new AlertSheet(title, message, parent);
+    sheet->setDefaultButton(sheet->addButton(QStringLiteral("OK"), Role::cancel));
+    return sheet;
+}
+
 PillButton* AlertSheet::addButton(const QString& text, Role role) {
     auto* button = new PillButton(text, role == Role::destructive ? PillButton::Kind::destructive
                                                                   : PillButton::Kind::secondary,

@@ -30,6 +30,9 @@ public:
     // action destroys something.
     static AlertSheet* confirmation(const QString& title, const QString& message,
                                     const QString& action, bool destructive, QWidget* parent);
+    // A notice: the title says what happened, the message why; its one button, OK, closes it and
+    // is what Return presses.
+    static AlertSheet* notice(const QString& title, const QString& message, QWidget* parent);
     // Whether a confirmation closed through its action.
     bool confirmed() const;
 

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPointer>
 
 #include "analysis/AnalysisSession.h"
@@ -14,6 +13,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PlanExporter.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/HomeFileDialog.h"
 
 namespace vantora::PlanExportDialog {
@@ -46,12 +46,7 @@ QCoro::Task<void> exportPlan(AppServices* services, PersistentIdentifier appId,
                                                     analysis.popularity(), analysis.searchTops());
     const bool written = co_await std::move(exporting);
     if (!written && window) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
-                                    QStringLiteral("The plan could not be saved."),
-                                    QMessageBox::Ok, window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
+        AlertSheet::notice(QStringLiteral("The plan could not be saved"), QString(), window)->open();
     }
 }
 

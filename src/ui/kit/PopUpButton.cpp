@@ -123,8 +123,10 @@ void PopUpButton::paintEvent(QPaintEvent*) {
 }
 
 void PopUpButton::keyPressEvent(QKeyEvent* event) {
-    // The arrows open the menu, as they do on a pop-up button elsewhere on the desktop.
-    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+    // The arrows open the menu, as they do on a pop-up button elsewhere on the desktop, and so
+    // does Return: a focused pop-up button has nothing else for it to press.
+    const int key = event->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Return || key == Qt::Key_Enter) {
         openMenu();
         event->accept();
         return;

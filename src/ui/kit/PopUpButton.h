@@ -9,7 +9,7 @@
 namespace vantora {
 
 // The kit's pop-up button: a quiet capsule showing the chosen item's title and the up and down
-// chevrons; a click (or Space, or the arrow keys) opens the menu of items under it with the
+// chevrons; a click (or Space, Return or the arrow keys) opens the menu of items under it with the
 // chosen one ticked. It tells what the user picked and shows what the caller sets.
 class PopUpButton : public QAbstractButton {
     Q_OBJECT

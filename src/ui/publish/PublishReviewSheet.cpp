@@ -2,8 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -14,6 +12,7 @@
 #include "model/TrackedApp.h"
 #include "plan/TextRules.h"
 #include "ui/kit/LocalePicker.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
@@ -445,17 +444,20 @@ void PublishReviewSheet::refreshFetchConfirmation() {
     }
     const QStringList locales = *pending;
     const QString title = ReviewTexts::findKeywordsTitle(sheetStorefrontNames(locales));
-    m_fetchBox = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::Cancel, this);
-    m_fetchBox->setAttribute(Qt::WA_DeleteOnClose);
-    m_fetchBox->setTextFormat(Qt::PlainText);
-    m_fetchBox->setWindowModality(Qt::WindowModal);
-    m_fetchBox->setInformativeText(ReviewTexts::findKeywordsMessage(locales.size()));
-    QPushButton* find = m_fetchBox->addButton(ReviewTexts::findKeywordsButton(locales.size()),
-                                              QMessageBox::AcceptRole);
-    m_fetchBox->setDefaultButton(find);
-    connect(find, &QAbstractButton::clicked, this, [this] { m_model->confirmFetch(); });
-    connect(m_fetchBox, &QDialog::finished, this, [this] { m_model->clearPendingFetch(); });
-    m_fetchBox->open();
+    auto* box = AlertSheet::confirmation(title, ReviewTexts::findKeywordsMessage(locales.size()),
+                                         ReviewTexts::findKeywordsButton(locales.size()), false,
+                                         this);
+    // Decided once the sheet closes: the pending storefronts are queued or dropped, never
+    // dropped before the Find button could queue them.
+    connect(box, &QDialog::finished, this, [this, box] {
+        if (box->confirmed()) {
+            m_model->confirmFetch();
+        } else {
+            m_model->clearPendingFetch();
+        }
+    });
+    m_fetchBox = box;
+    box->open();
 }
 
 void PublishReviewSheet::refreshVersionNotice() {

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 #include <QMap>
-#include <QMessageBox>
 #include <QPointer>
 
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
 
@@ -38,7 +38,7 @@ public:
     // The locale picker of a Plan review while it shows, else null.
     LocalePicker* localePicker() const { return m_picker; }
     // The confirmation before analysing further storefronts while it is open, else null.
-    QMessageBox* fetchConfirmation() const { return m_fetchBox; }
+    AlertSheet* fetchConfirmation() const { return m_fetchBox; }
 
     void reject() override;
 
@@ -75,7 +75,7 @@ private:
     QWidget* m_analysisLine = nullptr;
     QString m_analysisText;
     KitLabel* m_missingLocales = nullptr;
-    QPointer<QMessageBox> m_fetchBox;
+    QPointer<AlertSheet> m_fetchBox;
     QWidget* m_versionNotice = nullptr;
     QString m_versionKey;
     QVBoxLayout* m_cardColumn = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
@@ -193,29 +192,21 @@ void ASCSettingsPage::confirmDisconnect() {
     if (m_confirm || m_form->isWorking()) {
         return;
     }
-    m_confirm =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Disconnect App Store Connect?"),
-                        QStringLiteral("Disconnect App Store Connect?"), QMessageBox::Cancel, this);
-    m_confirm->setTextFormat(Qt::PlainText);
-    m_confirm->setInformativeText(
+    auto* box = AlertSheet::confirmation(
+        QStringLiteral("Disconnect App Store Connect?"),
         QStringLiteral("Vantora removes the key from the system keyring and keeps the listings "
                        "it already read. To stop the key working anywhere, revoke it in App "
-                       "Store Connect under Users and Access, Integrations."));
-    auto* remove = m_confirm->addButton(QStringLiteral("Disconnect"), QMessageBox::DestructiveRole);
-    m_confirm->setWindowModality(Qt::WindowModal);
-    const QPointer<QMessageBox> box(m_confirm);
-    connect(m_confirm, &QMessageBox::finished, this, [this, box, remove] {
-        const bool chosen = box && box->clickedButton() == static_cast<QAbstractButton*>(remove);
-        if (box) {
-            box->deleteLater();
-        }
+                       "Store Connect under Users and Access, Integrations."),
+        QStringLiteral("Disconnect"), true, this);
+    connect(box, &QDialog::finished, this, [this, box] {
         m_confirm = nullptr;
-        // A connect that began while the dialog was open keeps the key it is connecting.
-        if (chosen && !m_form->isWorking()) {
+        // A connect that began while the sheet was open keeps the key it is connecting.
+        if (box->confirmed() && !m_form->isWorking()) {
             m_asc.disconnect();
         }
     });
-    m_confirm->open();
+    m_confirm = box;
+    box->open();
 }
 
 void ASCSettingsPage::refresh() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include "ui/kit/AlertSheet.h"
 
 class QAbstractButton;
 class QGridLayout;
-class QMessageBox;
 class QVBoxLayout;
 
 namespace vantora {
@@ -62,7 +64,7 @@ private:
     KitLabel* m_checkError;
     QAbstractButton* m_disconnect;
     ASCReportSection* m_reports;
-    QMessageBox* m_confirm = nullptr;
+    QPointer<AlertSheet> m_confirm;
 };
 
 } // namespace vantora

@@ -1,7 +1,6 @@
 #include "ui/settings/AccountSettingsPage.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,27 +72,19 @@ void AccountSettingsPage::confirmSignOut() {
     if (m_confirm) {
         return;
     }
-    m_confirm = new QMessageBox(QMessageBox::Warning,
-                                QStringLiteral("Sign out of Vantora on this computer?"),
-                                QStringLiteral("Sign out of Vantora on this computer?"),
-                                QMessageBox::Cancel, this);
-    m_confirm->setTextFormat(Qt::PlainText);
-    m_confirm->setInformativeText(QStringLiteral("Your apps and plans stay on this computer. Vantora "
-                                                 "asks you to sign in again before it opens."));
-    auto* destroy = m_confirm->addButton(QStringLiteral("Sign Out"), QMessageBox::DestructiveRole);
-    m_confirm->setWindowModality(Qt::WindowModal);
-    const QPointer<QMessageBox> box(m_confirm);
-    connect(m_confirm, &QMessageBox::finished, this, [this, box, destroy] {
-        const bool chosen = box && box->clickedButton() == static_cast<QAbstractButton*>(destroy);
-        if (box) {
-            box->deleteLater();
-        }
+    auto* box = AlertSheet::confirmation(
+        QStringLiteral("Sign out of Vantora on this computer?"),
+        QStringLiteral("Your apps and plans stay on this computer. Vantora asks you to sign in "
+                       "again before it opens."),
+        QStringLiteral("Sign Out"), true, this);
+    connect(box, &QDialog::finished, this, [this, box] {
         m_confirm = nullptr;
-        if (chosen) {
+        if (box->confirmed()) {
             fireAndForget(signOut());
         }
     });
-    m_confirm->open();
+    m_confirm = box;
+    box->open();
 }
 
 QCoro::Task<void> AccountSettingsPage::signOut() {

@@ -2,11 +2,12 @@
 
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcorotask.h>
 
-class QMessageBox;
+#include "ui/kit/AlertSheet.h"
 
 namespace vantora {
 
@@ -43,7 +44,7 @@ private:
     PillButton* m_signOut;
     PillButton* m_signIn;
     QWidget* m_spinner;
-    QMessageBox* m_confirm = nullptr;
+    QPointer<AlertSheet> m_confirm;
     bool m_signingOut = false;
 };
 

@@ -1,9 +1,7 @@
 #include "ui/shell/SaveFailureAlert.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 #include "platform/persistence/ModelContext.h"
+#include "ui/kit/PillButton.h"
 
 namespace vantora {
 
@@ -20,27 +18,27 @@ void SaveFailureAlert::show(const QString& reason) {
         // cannot help, and its own alert has said so once.
         return;
     }
-    if (!m_box) {
-        m_box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantora"),
-                                QString(), QMessageBox::NoButton, m_window);
-        m_box->setAttribute(Qt::WA_DeleteOnClose);
-        m_box->setWindowModality(Qt::WindowModal);
-        // The reason comes from the file system or SQLite: never read it as markup.
-        m_box->setTextFormat(Qt::PlainText);
-        QPushButton* retry = m_box->addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
-        m_box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-        m_box->setDefaultButton(retry);
-        connect(m_box, &QMessageBox::buttonClicked, this, [this, retry](QAbstractButton* button) {
-            if (button == retry) {
-                // A failure again reopens the alert through saveFailed.
-                m_context.retrySave();
-            }
-        });
+    // The reason comes from the file system or SQLite: the sheet shows it as plain text.
+    const QString message = reason + QStringLiteral("\n\nYour changes are kept while Vantora is "
+                                                    "open and saved as soon as saving works again.");
+    if (m_box) {
+        m_box->setMessage(message);
+        return;
     }
-    m_box->setText(QStringLiteral("Vantora could not save your changes.\n\n") + reason +
-                   QStringLiteral("\n\nYour changes are kept while Vantora is open and saved as "
-                                  "soon as saving works again."));
-    m_box->open();
+    auto* box = new AlertSheet(QStringLiteral("Vantora could not save your changes"), message,
+                               m_window);
+    box->addButton(QStringLiteral("Later"), AlertSheet::Role::cancel);
+    PillButton* retry = box->addButton(QStringLiteral("Try Again"), AlertSheet::Role::action);
+    box->setDefaultButton(retry);
+    connect(box, &QDialog::finished, this, [this, box, retry] {
+        // The closed sheet goes, so that a failure again opens a new one through saveFailed.
+        m_box = nullptr;
+        if (box->clickedButton() == retry) {
+            m_context.retrySave();
+        }
+    });
+    m_box = box;
+    box->open();
 }
 
 } // namespace vantora

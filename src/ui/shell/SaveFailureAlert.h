@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+
+#include "ui/kit/AlertSheet.h"
 
 namespace vantora {
 
@@ -18,14 +19,14 @@ public:
     SaveFailureAlert(ModelContext& context, QWidget* window);
 
     // The alert on screen, if any.
-    QMessageBox* box() const { return m_box; }
+    AlertSheet* box() const { return m_box; }
 
 private:
     void show(const QString& reason);
 
     ModelContext& m_context;
     QPointer<QWidget> m_window;
-    QPointer<QMessageBox> m_box;
+    QPointer<AlertSheet> m_box;
 };
 
 } // namespace vantora

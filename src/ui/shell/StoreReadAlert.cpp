@@ -19,15 +19,12 @@ void StoreReadAlert::show(const QString& damage) {
         return;
     }
     m_told = true;
-    m_box = new QMessageBox(
-        QMessageBox::Critical, QStringLiteral("Vantora"),
-        QStringLiteral("Could not open the Vantora database: ") + damage +
-            QStringLiteral(".\n\nVantora goes on with what it has already read. Nothing more is "
-                           "saved to the database, so what it holds now stays as it is."),
-        QMessageBox::Ok, m_front ? m_front() : nullptr);
-    m_box->setAttribute(Qt::WA_DeleteOnClose);
-    // The reason comes from SQLite and the file system: never read it as markup.
-    m_box->setTextFormat(Qt::PlainText);
+    // The reason comes from SQLite and the file system: the sheet shows it as plain text.
+    m_box = AlertSheet::notice(
+        QStringLiteral("Could not open the Vantora database"),
+        damage + QStringLiteral(".\n\nVantora goes on with what it has already read. Nothing more "
+                                "is saved to the database, so what it holds now stays as it is."),
+        m_front ? m_front() : nullptr);
     m_box->open();
 }
 

@@ -2,11 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/AppServices.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
@@ -137,19 +137,13 @@ QCoro::Task<void> UpdateDialog::checkAndOffer(AppUpdater* updater, QPointer<QWid
     if (!window) {
         co_return;
     }
-    QString text = QStringLiteral("Vantora ") + AppServices::version() +
-                   QStringLiteral(" is the newest version.");
-    if (!updater->lastError().isEmpty()) {
-        text = QStringLiteral("Could not check for updates: ") + updater->lastError();
-    }
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
-                                QString(), QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    // The error comes from the feed: shown as text.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    box->open();
+    // The error comes from the feed: the sheet shows it as plain text.
+    const bool failed = !updater->lastError().isEmpty();
+    AlertSheet::notice(failed ? QStringLiteral("Could not check for updates")
+                              : QStringLiteral("Vantora ") + AppServices::version() +
+                                    QStringLiteral(" is the newest version"),
+                       failed ? updater->lastError() : QString(), window)
+        ->open();
 }
 
 } // namespace vantora

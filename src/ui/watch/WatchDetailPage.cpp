@@ -1,7 +1,6 @@
 #include "ui/watch/WatchDetailPage.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QDate>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -38,6 +37,7 @@
 #include "ui/kit/Page.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/RankPosition.h"
@@ -180,13 +180,12 @@ QWidget* WatchDetailPage::buildStanding(const QList<WatchStandings::Comparison>&
 
     QWidget* trailing = nullptr;
     if (entries.size() >= 2) {
-        auto* menu = new QComboBox;
-        menu->setAccessibleName(QStringLiteral("Compare with"));
+        auto* menu = new PopUpButton(QStringLiteral("Compare with"));
         for (const WatchStandings::Comparison& candidate : entries) {
             menu->addItem(WatchStandings::ownName(*candidate.app), candidate.app->appId());
         }
         menu->setCurrentIndex(std::max(0, menu->findData(entry->app->appId())));
-        connect(menu, &QComboBox::activated, this, [this, menu](int index) {
+        connect(menu, &PopUpButton::activated, this, [this, menu](int index) {
             m_compareWith = menu->itemData(index).toString();
             refreshStanding();
         });

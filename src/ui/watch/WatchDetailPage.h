@@ -12,7 +12,6 @@
 #include "ui/watch/WatchStandings.h"
 #include "app/ScreenContext.h"
 
-class QComboBox;
 class QMenu;
 
 namespace vantora {
@@ -20,6 +19,7 @@ namespace vantora {
 class ArtworkView;
 class CompetitorStore;
 class ContentSlot;
+class PopUpButton;
 class WatchStore;
 
 // The page of one watched app: who it is, what its last snapshot says, its trends, what
@@ -68,7 +68,7 @@ private:
     ContentSlot* m_changes;
     ContentSlot* m_standing;
     std::optional<QString> m_shownStanding;
-    QPointer<QComboBox> m_compareMenu;
+    QPointer<PopUpButton> m_compareMenu;
     ContentSlot* m_detail;
     // Its own slot, so opening the notes or description keeps the reviews read and filtered.
     ContentSlot* m_reviews;

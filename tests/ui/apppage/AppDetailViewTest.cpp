@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QHash>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -31,6 +29,7 @@
 #include "ui/apppage/AppPageToolbar.h"
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
@@ -169,8 +168,14 @@ TEST_F(AppDetailViewTest, ExportsTheShownRunAndReportsAFileThatCannotBeWritten) 
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("keyword,score,intent"));
 
-    // A folder where the file should go cannot be replaced by it.
+    // A folder where the file should go cannot be replaced by it: the sheet's title says what
+    // failed and its message why.
     EXPECT_FALSE(view.exportKeywords(folder.path()));
+    const AlertSheet* failure = view.findChild<AlertSheet*>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->title(), QStringLiteral("Could not save the keywords"));
+    EXPECT_FALSE(failure->message().isEmpty());
+    EXPECT_FALSE(failure->message().startsWith(failure->title())) << failure->message().toStdString();
 }
 
 // Export Keywords as CSV… asks where to save in the user's home folder, with the proposed
@@ -301,9 +306,9 @@ TEST_F(AppDetailViewTest, AFailedChangeOfTheSearchesIsSaidOverThePageUntilClosed
     view.show();
     AnalysisSession& analysis = services->analysis();
     analysis.setKeywordError(QStringLiteral("Could not add the searches: disk full"));
-    QMessageBox* keywords = nullptr;
-    for (QMessageBox* box : view.findChildren<QMessageBox*>()) {
-        if (box->windowTitle() == KeywordErrorAlert::title() && box->isVisible()) {
+    AlertSheet* keywords = nullptr;
+    for (AlertSheet* box : view.findChildren<AlertSheet*>()) {
+        if (box->title() == KeywordErrorAlert::title() && box->isVisible()) {
             keywords = box;
         }
     }
@@ -483,6 +488,41 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     // The storefront too: both windows show the app's new storefront.
     emit first.findChild<AppPageToolbar*>()->storefrontChosen(QStringLiteral("GB"));
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().storefront == "gb"; }));
+}
+
+TEST_F(AppDetailViewTest, DeletingTheShownAnalysisAsksFirstAndReturnNeverDeletes) {
+    auto run = addRun(app, QStringLiteral("us"), QDateTime(QDate(2026, 4, 2), QTime(9, 0), Qt::UTC));
+    AppDetailView& view = makePage();
+    view.show();
+    const auto question = [&view]() -> AlertSheet* {
+        view.askToDeleteRun();
+        const QList<AlertSheet*> shown = shownSheets<AlertSheet>(view);
+        return shown.size() == 1 ? shown.first() : nullptr;
+    };
+    // Escape and Return, Cancel's on a question that destroys, both keep the analysis.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        AlertSheet* sheet = question();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->title(), QStringLiteral("Delete this analysis?"));
+        EXPECT_EQ(sheet->message(), QStringLiteral("The judged searches and your ticks for this "
+                                                   "analysis are removed. Other analyses are kept."));
+        ASSERT_NE(sheet->defaultButton(), nullptr);
+        EXPECT_EQ(sheet->defaultButton()->text(), QStringLiteral("Cancel"));
+        QTest::keyClick(sheet->focusWidget() != nullptr ? sheet->focusWidget() : sheet, key);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(run->isDeleted());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AlertSheet* sheet = question();
+    ASSERT_NE(sheet, nullptr);
+    saveShots(*sheet, QStringLiteral("apppage-delete-analysis"));
+    for (QAbstractButton* button : sheet->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    EXPECT_TRUE(run->isDeleted());
+    EXPECT_EQ(window.currentRun(), nullptr);
 }
 
 } // namespace

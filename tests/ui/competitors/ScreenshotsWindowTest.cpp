@@ -2,7 +2,6 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
 
@@ -129,10 +129,14 @@ TEST_F(ScreenshotsWindowTest, AFailedSaveIsShownUntilDismissed) {
     window.show();
     model.show(gallery, ScreenshotDevice::iPhone, 0);
     model.setSaveError(QStringLiteral("Disk <i>full</i>"));
-    QMessageBox* alert = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (alert = window.findChild<QMessageBox*>("saveErrorAlert")) != nullptr; }));
-    EXPECT_EQ(alert->informativeText(), QStringLiteral("Disk <i>full</i>"));
-    alert->done(QMessageBox::Ok);
+    AlertSheet* alert = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (alert = window.findChild<AlertSheet*>("saveErrorAlert")) != nullptr; }));
+    // What failed is the title, the reason the message, shown as it came.
+    EXPECT_EQ(alert->title(), QStringLiteral("Could not save the screenshots"));
+    EXPECT_EQ(alert->message(), QStringLiteral("Disk <i>full</i>"));
+    test::saveShots(*alert, QStringLiteral("screenshots-save-error"));
+    // Return presses OK, wherever focus is in the sheet.
+    QTest::keyClick(alert->focusWidget() != nullptr ? alert->focusWidget() : alert, Qt::Key_Return);
     EXPECT_FALSE(model.saveError());
 }
 

@@ -22,6 +22,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
 #include "support/ui/PictureFaults.h"
+#include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "app/ArtworkSource.h"
@@ -30,6 +31,7 @@
 #include "support/WaitUntil.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/kit/ProgressChecklist.h"
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
@@ -376,6 +378,24 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     QApplication::processEvents();
     EXPECT_EQ(page->shownLines().size(), 2);
     test::saveShots(view, QStringLiteral("explore-ranked"));
+
+    // The compare menu is the kit's pop-up button: the own apps by name, the compared one shown,
+    // opened by Return and picked from the keyboard.
+    PopUpButton* compare = nullptr;
+    for (PopUpButton* button : page->findChildren<PopUpButton*>()) {
+        compare = button->accessibleName() == QStringLiteral("Compare with") ? button : compare;
+    }
+    ASSERT_NE(compare, nullptr);
+    ASSERT_EQ(compare->count(), 2);
+    EXPECT_EQ(compare->itemText(0), QStringLiteral("Another"));
+    EXPECT_EQ(compare->itemText(1), QStringLiteral("Cue Cards"));
+    EXPECT_EQ(compare->currentData().toString(), QStringLiteral("901"));
+    EXPECT_EQ(compare->toolTip(), QStringLiteral("Which of your apps the column beside Rank shows"));
+    EXPECT_TRUE(compare->focusPolicy() & Qt::TabFocus);
+    test::saveShots(*compare, QStringLiteral("explore-compare-menu"));
+    ASSERT_TRUE(test::pickByKeyboard(*compare, Qt::Key_Return, 1));
+    EXPECT_EQ(fake.window.exploreCompareWith(), QStringLiteral("900"));
+    ASSERT_TRUE(test::waitUntil([page] { return page->comparedAppId() == QStringLiteral("900"); }));
 }
 
 TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {

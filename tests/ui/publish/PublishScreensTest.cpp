@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishLogStore.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/LocalePicker.h"
 #include "ui/kit/LocaleRow.h"
 #include "ui/kit/MiniSpinner.h"
@@ -116,14 +116,16 @@ TEST_F(ReviewSheetTest, TheLocalePickerChoosesTheLocalesAndAsksBeforeAnalysing) 
     }));
 
     sheet->model().requestFetch({"fr-FR", "ja"});
-    QMessageBox* confirm = sheet->fetchConfirmation();
+    AlertSheet* confirm = sheet->fetchConfirmation();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->text(), "Find keywords in France and Japan?");
+    EXPECT_EQ(confirm->title(), "Find keywords in France and Japan?");
     QStringList buttons;
     for (QAbstractButton* button : confirm->buttons()) {
         buttons.append(button->text());
     }
-    EXPECT_TRUE(buttons.contains("Find Keywords in 2 Storefronts"));
+    EXPECT_EQ(buttons, QStringList({"Cancel", "Find Keywords in 2 Storefronts"}));
+    EXPECT_EQ(confirm->defaultButton()->text(), "Find Keywords in 2 Storefronts");
+    saveShots(*confirm, "publish-find-keywords-confirmation");
     confirm->reject();
     EXPECT_FALSE(sheet->model().pendingFetch().has_value());
 }
@@ -198,10 +200,23 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     ASSERT_NE(japanese->fetchButton(), nullptr);
     japanese->fetchButton()->click();
     ASSERT_NE(review->fetchConfirmation(), nullptr);
-    EXPECT_EQ(review->fetchConfirmation()->text(), "Find keywords in Japan?");
+    EXPECT_EQ(review->fetchConfirmation()->title(), "Find keywords in Japan?");
     review->fetchConfirmation()->reject();
     EXPECT_FALSE(review->model().pendingFetch().has_value());
     EXPECT_TRUE(services.analysis().queued().isEmpty());
+    // Its Find button queues the storefront's analysis: the choice is read before the pending
+    // storefronts are let go.
+    QList<AnalysisSession::QueueEntry> queued;
+    {
+        QObject watching;
+        QObject::connect(&services.analysis(), &Observable::changed, &watching,
+                         [this, &queued] { queued.append(services.analysis().queued()); });
+        japanese->fetchButton()->click();
+        ASSERT_NE(review->fetchConfirmation(), nullptr);
+        review->fetchConfirmation()->defaultButton()->click();
+    }
+    EXPECT_FALSE(review->model().pendingFetch().has_value());
+    EXPECT_TRUE(queued.contains(AnalysisSession::QueueEntry{app->appId(), "jp"}));
     one->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
     EXPECT_EQ(two->sheet(), nullptr);

@@ -12,7 +12,6 @@
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/apppage/KeywordErrorAlert.h"
 
-#include <QMessageBox>
 
 namespace vantora {
 namespace {
@@ -71,7 +70,13 @@ TEST(KeywordErrorAlertTest, ShowsTheErrorAndClearsItWhenClosed) {
     EXPECT_EQ(alert.alert(), nullptr);
     services.analysis().setKeywordError(QStringLiteral("Could not add the searches: disk full"));
     ASSERT_NE(alert.alert(), nullptr);
-    EXPECT_EQ(alert.alert()->informativeText(), QStringLiteral("Could not add the searches: disk full"));
+    EXPECT_EQ(alert.alert()->title(), KeywordErrorAlert::title());
+    EXPECT_EQ(alert.alert()->message(), QStringLiteral("Could not add the searches: disk full"));
+    // A later failure while it is open is said in the same sheet.
+    AlertSheet* shown = alert.alert();
+    services.analysis().setKeywordError(QStringLiteral("Could not remove the searches: disk full"));
+    EXPECT_EQ(alert.alert(), shown);
+    EXPECT_EQ(shown->message(), QStringLiteral("Could not remove the searches: disk full"));
     alert.alert()->done(0);
     EXPECT_FALSE(services.analysis().keywordError().has_value());
 }

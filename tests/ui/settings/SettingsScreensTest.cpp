@@ -41,6 +41,7 @@
 #include "support/WaitUntil.h"
 #include "support/ui/OpenedLinks.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"
@@ -178,6 +179,33 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     ASSERT_TRUE(settingsWaitUntil([&done] { return done; }));
     EXPECT_TRUE(disconnectKey->isEnabled());
     EXPECT_EQ(services->asc().credentials()->keyID, "KEY2");
+
+    // Disconnect asks first; Return, Cancel's on a question that destroys, keeps the key.
+    const auto question = [&page, disconnectKey]() -> AlertSheet* {
+        disconnectKey->click();
+        AlertSheet* shown = nullptr;
+        for (AlertSheet* sheet : page.findChildren<AlertSheet*>()) {
+            shown = sheet->isVisible() ? sheet : shown;
+        }
+        return shown;
+    };
+    AlertSheet* sheet = question();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Disconnect App Store Connect?");
+    EXPECT_TRUE(sheet->message().startsWith("Vantora removes the key from the system keyring"));
+    test::saveShots(*sheet, "settings-disconnect-confirmation");
+    QTest::keyClick(sheet->focusWidget() != nullptr ? sheet->focusWidget() : sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(services->asc().isConnected());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sheet = question();
+    ASSERT_NE(sheet, nullptr);
+    for (QAbstractButton* button : sheet->buttons()) {
+        if (button->text() == "Disconnect") {
+            button->click();
+        }
+    }
+    EXPECT_FALSE(services->asc().isConnected());
 }
 
 TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include "ShellFixture.h"
@@ -93,12 +92,12 @@ TEST(StoreReadFailureTest, ADamagedPageReachedFromTheWindowIsToldOnceAndTheProgr
     auto* alert = windows.findChild<StoreReadAlert*>();
     ASSERT_NE(alert, nullptr);
     ASSERT_TRUE(test::waitUntil([alert] { return alert->box() != nullptr; }));
-    QMessageBox* box = alert->box();
+    AlertSheet* box = alert->box();
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Could not open the Vantora database: ")))
-        << box->text().toStdString();
-    EXPECT_TRUE(box->text().contains(path)) << box->text().toStdString();
+    // What happened is the sheet's title; the damage found and what goes on are its message.
+    EXPECT_EQ(box->title(), QStringLiteral("Could not open the Vantora database"));
+    EXPECT_TRUE(box->message().contains(path)) << box->message().toStdString();
+    EXPECT_TRUE(box->message().endsWith(QStringLiteral("what it holds now stays as it is.")));
     EXPECT_EQ(readFailures, 1);
     EXPECT_TRUE(context.isDamaged());
     box->grab().save(QCoreApplication::applicationDirPath() +

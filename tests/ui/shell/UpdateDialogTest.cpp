@@ -7,13 +7,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/AppServices.h"
 #include "app/AppUpdater.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/PillButton.h"
 #include "ui/shell/UpdateDialog.h"
 
 namespace vantora {
@@ -121,6 +124,44 @@ TEST(UpdateDialogTest, OpensNothingOutOfImmediateFocus) {
     test::runTask(updater.checkOnSchedule());
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(updater.availableVersion(), QStringLiteral("1.3"));
+}
+
+// A check the user asked for that finds nothing new says so in the program's own sheet, its
+// title what came of the check: the newest version, or that it failed and why.
+TEST(UpdateDialogTest, ACheckAskedForTellsWhatCameOfIt) {
+    struct Case {
+        const char* what;
+        test::FakeAnswer answer;
+        QString title;
+        bool reasonShown;
+    };
+    const Case cases[] = {
+        {"current", test::FakeAnswer::json(200, R"({"version":"1.2"})"),
+         QStringLiteral("Vantora ") + AppServices::version() + QStringLiteral(" is the newest version"),
+         false},
+        {"failed", test::FakeAnswer::json(500, R"({})"), QStringLiteral("Could not check for updates"),
+         true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(test::TestHome::path() + QStringLiteral("/updater.ini"));
+        test::FakeHttpServer server;
+        server.answer("GET", "/feed.json", c.answer);
+        AppUpdater updater(server.url("/feed.json"), QStringLiteral("1.2"),
+                           UserDefaults(test::TestHome::path() + QStringLiteral("/updater.ini")));
+        QWidget window;
+        window.show();
+        test::runTask(UpdateDialog::checkAndOffer(&updater, QPointer<QWidget>(&window)));
+        auto* sheet = window.findChild<AlertSheet*>();
+        ASSERT_NE(sheet, nullptr) << c.what;
+        EXPECT_TRUE(sheet->isVisible()) << c.what;
+        EXPECT_EQ(sheet->title(), c.title) << c.what;
+        EXPECT_EQ(sheet->message(), c.reasonShown ? updater.lastError() : QString()) << c.what;
+        EXPECT_EQ(sheet->message().isEmpty(), !c.reasonShown) << c.what;
+        test::saveShots(*sheet, QStringLiteral("shell-update-check-") + QLatin1String(c.what));
+        ASSERT_NE(sheet->defaultButton(), nullptr);
+        sheet->defaultButton()->click();
+        EXPECT_FALSE(sheet->isVisible()) << c.what;
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QUrlQuery>
 
 #include "app/WindowModel.h"

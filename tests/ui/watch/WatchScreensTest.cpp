@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include "tracking/RankTracker.h"
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
+#include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
@@ -30,6 +30,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/kit/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
@@ -326,24 +327,27 @@ TEST_F(WatchScreensTest, TheCompareMenuKeepsTheUsersChoiceAndFocusThroughAStoreC
     page.resize(1000, 1100);
     page.show();
     QApplication::setActiveWindow(&page);
-    QPointer<QComboBox> menu;
-    for (auto* box : page.findChildren<QComboBox*>()) {
-        if (box->accessibleName() == QStringLiteral("Compare with")) {
-            menu = box;
+    // The kit's pop-up button, reached by Tab and opened from the keyboard.
+    const auto compareMenu = [&page] {
+        QPointer<PopUpButton> found;
+        for (auto* button : page.findChildren<PopUpButton*>()) {
+            if (button->accessibleName() == QStringLiteral("Compare with")) {
+                found = button;
+            }
         }
-    }
+        return found;
+    };
+    QPointer<PopUpButton> menu = compareMenu();
     ASSERT_FALSE(menu.isNull());
     ASSERT_EQ(menu->count(), 2);
-    menu->setFocus();
+    EXPECT_EQ(menu->currentIndex(), 0);
+    EXPECT_TRUE(menu->focusPolicy() & Qt::TabFocus);
+    test::saveShots(*menu, QStringLiteral("watch-compare-menu"));
     const QString other = menu->itemText(1);
-    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_TRUE(test::pickByKeyboard(*menu, Qt::Key_Down, 1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Picking redraws the card for the other app; the new menu shows the pick and keeps the focus.
-    for (auto* box : page.findChildren<QComboBox*>()) {
-        if (box->accessibleName() == QStringLiteral("Compare with")) {
-            menu = box;
-        }
-    }
+    menu = compareMenu();
     ASSERT_FALSE(menu.isNull());
     ASSERT_EQ(menu->currentText(), other);
     EXPECT_TRUE(menu->hasFocus());
