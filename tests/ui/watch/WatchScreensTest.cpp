@@ -351,6 +351,7 @@ TEST_F(WatchScreensTest, TheCompareMenuKeepsTheUsersChoiceAndFocusThroughAStoreC
     ASSERT_FALSE(menu.isNull());
     ASSERT_EQ(menu->currentText(), other);
     EXPECT_TRUE(menu->hasFocus());
+    test::saveShots(page, QStringLiteral("watch-page-compare"));
 
     // A new snapshot elsewhere in the watch store leaves the menu as the user has it.
     QHash<QString, QList<WatchSnapshot>> snapshots;
