@@ -24,6 +24,7 @@ namespace vantora {
 namespace {
 
 using test::FakeAnswer;
+using test::runTask;
 
 QCoro::Task<void> noWait() {
     co_return;
@@ -125,8 +126,9 @@ TEST_F(PlanLookupsTest, ScoresAreAbsentUntilTheStoredOnesAreLoaded) {
     EXPECT_EQ(scores.trackedRank("123", "us", "timer"), std::nullopt);
     EXPECT_TRUE(scores.topResultIds("us", "timer").isEmpty());
 
-    runVirtual(PlanExporter::prepareLookups("123", "us", {"timer", "focus"}, ranks, popularity,
-                                            tops));
+    // On real time: the app's own lookup is waited for on the clock, and virtual time would run
+    // that wait out before a loaded machine has answered the request.
+    runTask(PlanExporter::prepareLookups("123", "us", {"timer", "focus"}, ranks, popularity, tops));
 
     EXPECT_TRUE(scores.popularity("us", "timer").has_value());
     const std::optional<qint64> difficulty = scores.difficulty("us", "timer");
