@@ -25,6 +25,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsableCores.h"
+#include "platform/UserDefaults.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/AfterFirstPaint.h"
@@ -81,11 +82,10 @@ int main(int argc, char* argv[]) {
         // The other end of a pipe or of the socket may go at any moment; a failed write is
         // handled where it happens, never by a signal.
         std::signal(SIGPIPE, SIG_IGN);
-        // With no copy running, the program is started in the background and waited for.
-        const vantora::MCPBridge::StartApp startApp = [] {
-            return vantora::ProgramLauncher::startUnlessRunning(
-                vantora::AppPaths::applicationSupport());
-        };
+        // With no copy running, the program is started in the background and waited for; a copy
+        // running with its MCP server off is told at once.
+        const vantora::MCPBridge::StartApp startApp = vantora::MCPBridge::startUnlessRunning(
+            vantora::AppPaths::applicationSupport(), vantora::UserDefaults::standardFilePath());
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
             return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath(), 12,
                                                     startApp);

@@ -104,6 +104,34 @@ grep -qxF "$nodisplay" "$scratch/err" || fail "without a display, the bridge sai
 grep -qF '"message":"Vantora could not start: no graphical session was found.' "$scratch/out" ||
     fail "without a display, the bridge replied: $(cat "$scratch/out")"
 
+# A display variable left from a session that is gone (a stale terminal, SSH) names a display
+# nobody serves: the program, the command and the bridge say there is no graphical session, and
+# the program ends with its own status rather than Qt's abort.
+stale=97
+while [ -e "/tmp/.X11-unix/X$stale" ] || grep -q "@/tmp/.X11-unix/X$stale\$" /proc/net/unix; do
+    stale=$((stale + 1))
+done
+stale_display() { env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=":$stale" "$@"; }
+stale_display "$program" >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 3 ] || fail "with a stale display, the program exited with $status: $(cat "$scratch/err")"
+grep -qxF "$nodisplay" "$scratch/err" || fail "with a stale display, the program said: $(cat "$scratch/err")"
+stale_display "$vantora" apps >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] || fail "with a stale display, apps exited with $status"
+grep -qxF "$nodisplay" "$scratch/err" || fail "with a stale display, apps said: $(cat "$scratch/err")"
+printf '{"jsonrpc":"2.0","id":7,"method":"ping"}\n' |
+    stale_display "$vantora" --mcp >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] || fail "with a stale display, the bridge exited with $status"
+grep -qxF "$nodisplay" "$scratch/err" || fail "with a stale display, the bridge said: $(cat "$scratch/err")"
+grep -qF '"message":"Vantora could not start: no graphical session was found.' "$scratch/out" ||
+    fail "with a stale display, the bridge replied: $(cat "$scratch/out")"
+# Named outright for Qt, a display server that is not there is no session either.
+env QT_QPA_PLATFORM=xcb DISPLAY=":$stale" "$program" >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 3 ] || fail "with xcb named and no X server, the program exited with $status"
+
 # The same for the bridge: a request gets the started program's reply.
 printf '{"jsonrpc":"2.0","id":7,"method":"ping"}\n' | "$vantora" --mcp >"$scratch/out" 2>"$scratch/err"
 status=$?
@@ -112,7 +140,7 @@ grep -qx '{"id":7,"jsonrpc":"2.0","result":{}}' "$scratch/out" ||
     fail "the bridge relayed: $(cat "$scratch/out")"
 end_started_copy "bridge"
 
-# A copy runs with its MCP server off: the command waits, says so, and starts no second copy.
+# A copy runs with its MCP server off: the command says so at once and starts no second copy.
 printf '[General]\nmcp.enabled=false\n' >"$settings"
 "$program" 2>/dev/null &
 running=$!

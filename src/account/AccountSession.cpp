@@ -6,6 +6,7 @@
 #include "model/KeychainStore.h"
 #include "model/SecretStore.h"
 #include "platform/Async.h"
+#include "platform/Error.h"
 #include "platform/ComputerName.h"
 #include "platform/FileWriting.h"
 #include "platform/JsonDecode.h"
@@ -56,6 +57,10 @@ AccountSession::~AccountSession() = default;
 
 void AccountSession::setEmail(const std::optional<QString>& email) {
     setIfChanged(m_email, email);
+}
+
+void AccountSession::setKeyringWait(KeyringWait wait) {
+    setIfChanged(m_keyringWait, wait);
 }
 
 void AccountSession::setIsSignedIn(bool signedIn) {
@@ -181,14 +186,40 @@ QCoro::Task<void> AccountSession::readStoredSignInAgain() {
     if (m_isSignedIn) {
         co_return;
     }
+    // Only the first read is waited for on screen: once the keyring has answered, even that it
+    // cannot be asked, the screens show what is known and later reads go on behind them.
+    const bool first = !m_keyringAsked && storeUnreachable();
+    m_keyringAsked = true;
+    const CancellationToken answered;
+    if (first) {
+        setKeyringWait(KeyringWait::reading);
+        fireAndForget(noteSlowKeyring(weak_from_this(), answered));
+    }
     bool readable = false;
     try {
         readable = co_await m_store->readAgain();
     } catch (...) {
         // A keyring still out of reach leaves the user signed out, as before the read.
     }
+    answered.cancel();
+    const BatchGuard batch(*this);
     if (readable && !m_isSignedIn) {
         resumeStoredSignIn();
+    }
+    if (first) {
+        setKeyringWait(KeyringWait::none);
+    }
+}
+
+QCoro::Task<void> AccountSession::noteSlowKeyring(std::weak_ptr<AccountSession> weakSelf,
+                                                  CancellationToken answered) {
+    try {
+        co_await sleepFor(keyringPatienceSeconds, answered);
+    } catch (const CancelledError&) {
+        co_return;
+    }
+    if (const auto self = weakSelf.lock(); self && self->m_keyringWait == KeyringWait::reading) {
+        self->setKeyringWait(KeyringWait::notAnswering);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "account/SupabaseSession.h"
 #include "account/TokenBroker.h"
 #include "account/VantoraAPIClient.h"
+#include "platform/CancellationToken.h"
 #include "platform/Observable.h"
 
 namespace vantora {
@@ -33,6 +34,13 @@ class AccountSession : public Observable,
     Q_OBJECT
 
 public:
+    // How far the first read of the sign-in kept in the keyring has come: reading while its
+    // answer is awaited, notAnswering once that has taken longer than keyringPatienceSeconds,
+    // none once it answered (whatever it said) or when nothing needed reading. Until it answers
+    // nobody can tell whether someone is signed in, so the screens invite no sign-in meanwhile.
+    enum class KeyringWait { none, reading, notAnswering };
+    static constexpr double keyringPatienceSeconds = 5;
+
     // Names of the account's items in the secret store.
     static QString deviceIdKey() { return QStringLiteral("vantora-device-id"); }
     static QString deviceSecretKey() { return QStringLiteral("vantora-device-secret"); }
@@ -47,6 +55,7 @@ public:
     ~AccountSession() override;
 
     const std::optional<QString>& email() const { return m_email; }
+    KeyringWait keyringWait() const { return m_keyringWait; }
     bool isSignedIn() const { return m_isSignedIn; }
     // The session ended without the user signing out; the sign-in screens say so.
     bool sessionExpired() const { return m_sessionExpired; }
@@ -116,6 +125,10 @@ private:
     void openSignInFlow(SignInFlow::Step step);
     // A read of the keyring is under way for beginSignIn(); a second asker waits for it.
     bool m_readingForSignIn = false;
+    void setKeyringWait(KeyringWait wait);
+    // Tells the keyring slow once the patience is out and the first read has not ended.
+    static QCoro::Task<void> noteSlowKeyring(std::weak_ptr<AccountSession> weakSelf,
+                                             CancellationToken answered);
     std::shared_ptr<TokenBroker> makeBroker(QString secret, std::optional<AccessGrant> grant);
     void handle(const TokenBroker::Event& event);
     QString registrationName() const;
@@ -123,6 +136,9 @@ private:
     void replaceDeviceID();
 
     std::optional<QString> m_email;
+    KeyringWait m_keyringWait = KeyringWait::none;
+    // The keyring was asked at least once.
+    bool m_keyringAsked = false;
     bool m_isSignedIn = false;
     bool m_sessionExpired = false;
     std::shared_ptr<SignInFlow> m_signInFlow;

@@ -1,7 +1,6 @@
 #include "app/AppUpdater.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <QJsonObject>
@@ -35,6 +34,36 @@ QString skippedVersionKey() {
     return QStringLiteral("VantoraSkippedUpdateVersion");
 }
 
+// A dotted version of at most a few short numeric parts: anything longer is no version this
+// program ever shows or keeps.
+bool isVersionText(const QString& text) {
+    if (text.isEmpty() || text.size() > AppUpdater::longestVersion) {
+        return false;
+    }
+    const QStringList pieces = text.split(QLatin1Char('.'));
+    if (pieces.size() > AppUpdater::mostVersionParts) {
+        return false;
+    }
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty() || piece.size() > 9) {
+            return false;
+        }
+        for (const QChar c : piece) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Only an https page is opened, and only one whose address names no user: in
+// "https://support.example@other.host/" the host is the part after the "@".
+bool isReleasePage(const QUrl& page) {
+    return page.isValid() && page.scheme() == QLatin1String("https") && !page.host().isEmpty() &&
+           page.userInfo().isEmpty() && LinkRules::isWebLink(page);
+}
+
 // The feed's interval in whole seconds, kept between an hour and a week; a day without one.
 int scheduleSecondsOf(const QJsonValue& interval) {
     constexpr double hour = 60 * 60;
@@ -56,15 +85,48 @@ AppUpdater::AppUpdater(QUrl feed, QString currentVersion, UserDefaults defaults,
     if (m_feedUsable && UrlPolicy::isLoopbackHost(m_feed.host())) {
         m_http.allowPlainHttpToLoopbackFor(m_feed);
     }
-    m_http.setDefaultTimeout(30);
+    m_http.setDefaultTimeout(fetchSeconds);
+    // A feed that sends a byte now and then is never silent for long: the whole fetch is
+    // bounded too.
+    m_http.setDefaultDeadline(fetchSeconds);
     m_http.setDefaultMaxBodyBytes(64 * 1024);
     m_canCheck = m_feedUsable;
-    m_schedule.setSingleShot(true);
-    QObject::connect(&m_schedule, &QTimer::timeout, this,
-                     [this] { fireAndForget(checkOnSchedule()); });
 }
 
-AppUpdater::~AppUpdater() = default;
+AppUpdater::~AppUpdater() {
+    disarm();
+}
+
+int AppUpdater::retrySeconds(int failuresInARow) const {
+    constexpr int first = 5 * 60;
+    constexpr int longest = 60 * 60;
+    int seconds = first;
+    for (int failure = 1; failure < failuresInARow && seconds < longest; ++failure) {
+        seconds *= 2;
+    }
+    return std::min({seconds, longest, m_scheduleSeconds});
+}
+
+void AppUpdater::arm(int seconds) {
+    disarm();
+    m_timerClock = &Clock::current();
+    m_armedSeconds = seconds;
+    m_timer = m_timerClock->startTimer(seconds, [this] {
+        m_timer = 0;
+        m_timerClock = nullptr;
+        m_armedSeconds.reset();
+        fireAndForget(checkOnSchedule());
+    });
+}
+
+void AppUpdater::disarm() {
+    if (m_timerClock) {
+        m_timerClock->stopTimer(m_timer);
+    }
+    m_timerClock = nullptr;
+    m_timer = 0;
+    m_armedSeconds.reset();
+}
 
 bool AppUpdater::isNewer(const QString& candidate, const QString& current) {
     const auto newer = versionParts(candidate);
@@ -132,9 +194,13 @@ QCoro::Task<void> AppUpdater::checkOnSchedule() {
     if (found && showsScheduledUpdate(m_immediateFocus && m_immediateFocus())) {
         emit updateOffered(*found);
     }
-    if (m_scheduled) {
-        m_schedule.start(std::chrono::seconds(m_scheduleSeconds));
+    if (!m_scheduled) {
+        co_return;
     }
+    // A failed check (the network not up yet at the start) comes again soon; a feed that
+    // answered is asked again only after its interval.
+    m_failuresInARow = m_lastError.isEmpty() ? 0 : m_failuresInARow + 1;
+    arm(m_failuresInARow == 0 ? m_scheduleSeconds : retrySeconds(m_failuresInARow));
 }
 
 QCoro::Task<std::optional<QString>> AppUpdater::check(bool honourSkip) {
@@ -158,6 +224,8 @@ QCoro::Task<std::optional<QString>> AppUpdater::check(bool honourSkip) {
             failure = QStringLiteral("The update feed answered with status %1.").arg(response.status);
         } else if (!document.isObject() || !document.toObject().value(QStringLiteral("version")).isString()) {
             failure = QStringLiteral("The update feed sent something that is not an update feed.");
+        } else if (!isVersionText(document.toObject().value(QStringLiteral("version")).toString())) {
+            failure = QStringLiteral("The update feed named a version that is not a version number.");
         } else {
             const QJsonObject feed = document.toObject();
             const QString version = feed.value(QStringLiteral("version")).toString();
@@ -167,8 +235,8 @@ QCoro::Task<std::optional<QString>> AppUpdater::check(bool honourSkip) {
             if (isNewer(version, m_currentVersion) && !skipped) {
                 const BatchGuard batch(*this);
                 setIfChanged(m_availableVersion, std::optional<QString>(version));
-                setIfChanged(m_releasePage, LinkRules::isWebLink(page) ? std::optional<QUrl>(page)
-                                                                       : std::nullopt);
+                setIfChanged(m_releasePage,
+                             isReleasePage(page) ? std::optional<QUrl>(page) : std::nullopt);
                 found = version;
             } else {
                 clearFound();

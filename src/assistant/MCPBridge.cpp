@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "assistant/MCPHost.h"
 #include "assistant/MCPSocket.h"
 #include "model/JSONValue.h"
 
@@ -138,13 +139,29 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
+StartApp startUnlessRunning(QString folder, QString settingsFile) {
+    return [folder = std::move(folder), settingsFile = std::move(settingsFile)] {
+        return ProgramLauncher::startUnlessRunning(folder, [&settingsFile] {
+            return MCPHost::enabledIn(settingsFile) == false
+                       ? std::optional<QString>(notReachableSentence())
+                       : std::nullopt;
+        });
+    };
+}
+
 std::variant<int, QString> connectToApp(double seconds, const QString& path,
                                         const StartApp& startApp) {
     if (const std::optional<int> fd = connectOnce(path)) {
         return *fd;
     }
-    // A started program that ended with a failure will never answer: the wait stops there.
+    // A started program that ended with a failure will never answer: the wait stops there. A
+    // running copy already known not to answer is told before any wait.
     const ProgramLauncher::Watch watch = startApp ? startApp() : ProgramLauncher::Watch();
+    if (watch) {
+        if (std::optional<QString> failure = watch()) {
+            return *failure;
+        }
+    }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));

@@ -24,6 +24,12 @@ QString notReachableSentence();
 // tells, while the socket is awaited, when the started program will never answer.
 using StartApp = std::function<ProgramLauncher::Watch()>;
 
+// The program's own start: the windowed program started in the background when no copy of it
+// runs (one holds the start lock in `folder`). A copy that runs is left alone; when the settings
+// file turns its MCP server off, the not-reachable sentence is told at once, for the copy holds
+// to that setting until the user turns the server on.
+StartApp startUnlessRunning(QString folder, QString settingsFile);
+
 // Connects to the server's socket. When the first try fails, asks for the program to be started
 // and tries again for up to the given seconds. Returns the connected descriptor, or the sentence
 // to tell: the not-reachable one, or why the started program cannot answer.

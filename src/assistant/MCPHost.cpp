@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
 
 #include "assistant/MCPQuickAnswer.h"
 #include "assistant/MCPServer.h"
@@ -111,6 +111,19 @@ void MCPHost::applySetting() {
     }
 }
 
+std::optional<bool> MCPHost::enabledIn(const QString& settingsFile) {
+    const QFileInfo file(settingsFile);
+    if (!file.exists()) {
+        return false;
+    }
+    // A pipe in the file's place would hold the reader until a writer came.
+    if (!file.isFile()) {
+        return std::nullopt;
+    }
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    return settings.value(QString::fromLatin1(enabledKey), false).toBool();
+}
+
 QCoro::Task<std::optional<QByteArray>> MCPHost::handleLine(int connection, QString line) {
     if (const auto name = initializingClientName(line)) {
         QMap<int, QString> clients = m_clients;
@@ -138,14 +151,6 @@ QString MCPHost::clientDisplayName(const std::optional<QString>& name) {
         {QStringLiteral("visual-studio-code"), QStringLiteral("VS Code")},
     };
     return knownNames.value(name->toLower(), *name);
-}
-
-QString MCPHost::executablePath() {
-    const QString resolved = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    if (resolved.isEmpty()) {
-        return QStringLiteral("/Applications/Vantora.app/Contents/MacOS/Vantora");
-    }
-    return resolved;
 }
 
 void MCPHost::connectionClosed(int connection) {

@@ -39,6 +39,10 @@ public:
     void stop();
     // Starts or stops by the mcp.enabled setting (absent counts as off).
     void applySetting();
+    // Whether the settings file, as a copy of the program now reads it, turns the server on;
+    // none when the file is there but no plain file, so nothing can be told. Reads without
+    // writing, locking or waiting, for a process that is not the program.
+    static std::optional<bool> enabledIn(const QString& settingsFile);
 
     // Records the assistant's name from "initialize", then lets the server answer.
     QCoro::Task<std::optional<QByteArray>> handleLine(int connection, QString line);
@@ -47,8 +51,6 @@ public:
     static QString socketPath();
     // The name shown for the client name an assistant sends.
     static QString clientDisplayName(const std::optional<QString>& name);
-    // The running program with links resolved; what assistants start with --mcp.
-    static QString executablePath();
 
 
 private:

@@ -6,8 +6,10 @@
 namespace vantora::GraphicalSession {
 
 // Whether the windowed program has a display to open its windows on: a platform chosen for Qt
-// (by QT_QPA_PLATFORM or a -platform argument), an X display, or a Wayland display named or at
-// its usual place in the runtime folder. Without one Qt would abort without a word.
+// (by QT_QPA_PLATFORM or a -platform argument; an X or Wayland one only when its server answers),
+// or an X or Wayland server that accepts a connection where DISPLAY or WAYLAND_DISPLAY (or the
+// usual name in the runtime folder) says. A variable that names a display nobody serves counts
+// as none. Without a display Qt would abort without a word.
 bool found(const QStringList& arguments);
 
 // Told on standard error, and by the command line that started the program, when there is none.

@@ -46,6 +46,7 @@ public:
     double defaultTimeout() const { return m_defaultTimeout; }
     // The overall deadline and body limit of requests that do not give their own.
     void setDefaultDeadline(double seconds) { m_defaultDeadline = seconds; }
+    double defaultDeadline() const { return m_defaultDeadline; }
     void setDefaultMaxBodyBytes(qint64 bytes) { m_defaultMaxBodyBytes = bytes; }
     // Plain http reaches this machine only once a service whose base URL is itself on this
     // machine (a local service, a test's fake) was set up on the client; otherwise an address

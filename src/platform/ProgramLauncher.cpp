@@ -70,9 +70,10 @@ Watch startInBackground(const QString& executable) {
     return [started] { return started->failure(); };
 }
 
-Watch startUnlessRunning(const QString& folder) {
+Watch startUnlessRunning(const QString& folder,
+                         const std::function<std::optional<QString>()>& aboutRunning) {
     if (SingleInstance::isRunning(folder)) {
-        return [] { return std::optional<QString>(); };
+        return [verdict = aboutRunning ? aboutRunning() : std::nullopt] { return verdict; };
     }
     return startInBackground(ownExecutable());
 }

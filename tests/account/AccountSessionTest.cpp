@@ -587,16 +587,26 @@ TEST_F(AccountSessionTest, AKeyringThatWasDownAtTheStartGivesItsSignInBack) {
                                          storeOverLateKeyring(keyring));
         EXPECT_FALSE(session->isSignedIn());
 
-        // Still down: the user stays signed out and may sign in.
+        // Still down: the user stays signed out and may sign in. Its answer, though it is that
+        // the keyring cannot be asked, ends the wait the screens show.
         session->beginSignIn(SignInFlow::Step::Welcome);
         ASSERT_TRUE(test::waitUntil([this] { return session->signInFlow() != nullptr; }));
         EXPECT_FALSE(session->isSignedIn());
+        EXPECT_EQ(session->keyringWait(), AccountSession::KeyringWait::none);
         session->setSignInFlow(nullptr);
 
         keyring->up = true;
         keyring->items = {
             {kSecretKey, "secret-1"}, {kEmailKey, "ann@example.com"}, {kDeviceKey, kDeviceId}};
+        // Reading again once the keyring is up is not waited for on screen: the window that
+        // invites a sign-in keeps doing so until the sign-in comes back.
+        bool waitedAgain = false;
+        const auto watch = QObject::connect(session.get(), &AccountSession::changed, [&] {
+            waitedAgain = waitedAgain || session->keyringWait() != AccountSession::KeyringWait::none;
+        });
         check();
+        QObject::disconnect(watch);
+        EXPECT_FALSE(waitedAgain);
         EXPECT_TRUE(session->isSignedIn());
         EXPECT_EQ(session->email(), QStringLiteral("ann@example.com"));
         EXPECT_EQ(session->signInFlow(), nullptr);

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "app/AppUpdater.h"
+#include "platform/ManualClock.h"
+#include "platform/NetworkError.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
@@ -173,4 +175,121 @@ TEST(AppUpdaterTest, ChecksAtStartThenAtTheFeedsIntervalOrDaily) {
     EXPECT_EQ(updater.availableVersion(), std::nullopt);
     EXPECT_EQ(updater.scheduleSeconds(), 24 * 60 * 60);
     EXPECT_TRUE(updater.isScheduled());
+}
+
+// The download page is opened only when it is https and names no user: a page in the clear, or
+// one whose address shows a trusted name before an "@" and goes to another host, is left out
+// while the version is still offered.
+TEST(AppUpdaterTest, OffersOnlyAnHttpsPageThatNamesNoUser) {
+    const QList<std::pair<QByteArray, bool>> cases = {
+        {"https://example.com/1.3", true},
+        {"http://example.com/1.3", false},
+        {"https://support.vantora.app@127.0.0.1/", false},
+        {"https://user:secret@example.com/1.3", false},
+        {"https:///no-host", false},
+        {"file:///bin/sh", false},
+        {"vantora://auth/callback", false},
+    };
+    for (const auto& [page, opened] : cases) {
+        SCOPED_TRACE(page.constData());
+        FakeHttpServer server;
+        server.answer("GET", "/feed.json",
+                      FakeAnswer::json(200, R"({"version":"1.3","page":")" + page + R"("})"));
+        AppUpdater updater(server.url("/feed.json"), QStringLiteral("1.2"), updaterDefaults());
+        runTask(updater.checkForUpdates());
+        EXPECT_EQ(updater.availableVersion(), QStringLiteral("1.3"));
+        EXPECT_EQ(updater.releasePage().has_value(), opened);
+    }
+}
+
+// A version is a few short dotted numbers; a feed that names anything else (a 60 KB text, a
+// long run of parts, letters) is a failed check that keeps nothing of it.
+TEST(AppUpdaterTest, RefusesAVersionOfAnyOtherLengthOrForm) {
+    const QList<std::pair<QByteArray, bool>> cases = {
+        {"1.3", true},
+        {"10.20.30.40", true},
+        {"1.3.0.0.1", false},
+        {QByteArray("1.") + QByteArray(60 * 1024, '9'), false},
+        {"1234567890.1", false},
+        {"1.3-beta", false},
+        {"1.3 ", false},
+        {"\u0661.3", false},
+        {"", false},
+    };
+    for (const auto& [version, accepted] : cases) {
+        SCOPED_TRACE(version.left(40).constData());
+        FakeHttpServer server;
+        server.answer("GET", "/feed.json",
+                      FakeAnswer::json(200, R"({"version":")" + version + R"("})"));
+        AppUpdater updater(server.url("/feed.json"), QStringLiteral("1.2"), updaterDefaults());
+        runTask(updater.checkForUpdates());
+        EXPECT_EQ(updater.availableVersion().has_value(), accepted);
+        EXPECT_EQ(updater.lastError().isEmpty(), accepted) << updater.lastError().toStdString();
+    }
+}
+
+// A feed that keeps sending a byte now and then is never silent for long, yet the check ends
+// at the bound of the whole fetch and lets the next one start.
+TEST(AppUpdaterTest, AFeedThatNeverFinishesEndsTheCheckAtTheFetchBound) {
+    FakeHttpServer server;
+    FakeAnswer trickle = FakeAnswer::json(200, R"({"version":"1.3","page":"https://example.com/"})");
+    trickle.trickleMs = 200;
+    server.answer("GET", "/feed.json", trickle);
+    AppUpdater updater(server.url("/feed.json"), QStringLiteral("1.2"), updaterDefaults());
+    // The program's bound, far below the minutes such a feed would take.
+    EXPECT_LE(updater.http().defaultDeadline(), AppUpdater::fetchSeconds);
+    EXPECT_LE(AppUpdater::fetchSeconds, 60);
+    // Shortened here, so that the test does not wait it out: one byte comes well within the
+    // silence the client allows, the whole body never within the bound.
+    updater.http().setDefaultDeadline(1);
+    runTask(updater.checkForUpdates());
+    EXPECT_EQ(updater.availableVersion(), std::nullopt);
+    EXPECT_EQ(updater.lastError(), TimeoutError().message());
+    EXPECT_TRUE(updater.canCheckForUpdates());
+}
+
+// A check that fails at the start (the network not up yet) is tried again after five minutes,
+// then after twice as long each time up to an hour; once the feed answers, the next check waits
+// the feed's interval, and a failure after that starts the short waits again.
+TEST(AppUpdaterTest, AFailedScheduledCheckIsTriedAgainSoonBackingOff) {
+    ManualClock clock;
+    Clock::setCurrent(&clock);
+    FakeHttpServer server;
+    QList<FakeAnswer> answers(6, FakeAnswer::json(503, "{}"));
+    answers.append(FakeAnswer::json(200, R"({"version":"1.3","interval":7200})"));
+    answers.append(FakeAnswer::json(503, "{}"));
+    server.answerInTurn("GET", "/feed.json", answers);
+    {
+        AppUpdater updater(server.url("/feed.json"), QStringLiteral("1.2"), updaterDefaults());
+        const auto checksAfter = [&](double seconds) {
+            const qsizetype before = server.requests().size();
+            clock.advance(seconds);
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return server.requests().size() > before && updater.isScheduled(); }));
+            return updater.armedSeconds().value_or(-1);
+        };
+        updater.startSchedule();
+        ASSERT_TRUE(test::waitUntil([&] { return updater.isScheduled(); }));
+        EXPECT_FALSE(updater.lastError().isEmpty());
+        EXPECT_EQ(updater.armedSeconds(), 5 * 60);
+        EXPECT_EQ(checksAfter(5 * 60), 10 * 60);
+        EXPECT_EQ(checksAfter(10 * 60), 20 * 60);
+        EXPECT_EQ(checksAfter(20 * 60), 40 * 60);
+        EXPECT_EQ(checksAfter(40 * 60), 60 * 60);
+        EXPECT_EQ(checksAfter(60 * 60), 60 * 60);
+        // The feed answers: nothing is asked before its interval has passed.
+        EXPECT_EQ(checksAfter(60 * 60), 7200);
+        EXPECT_EQ(updater.availableVersion(), QStringLiteral("1.3"));
+        const qsizetype asked = server.requests().size();
+        clock.advance(7199);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server.requests().size(), asked);
+        EXPECT_EQ(checksAfter(1), 5 * 60);
+        // However often it fails, a retry never waits past the feed's interval.
+        for (const int failures : {1, 3, 5, 9}) {
+            EXPECT_LE(updater.retrySeconds(failures), updater.scheduleSeconds());
+            EXPECT_LE(updater.retrySeconds(failures), 60 * 60);
+        }
+    }
+    Clock::setCurrent(nullptr);
 }

@@ -2,10 +2,15 @@
 #include <thread>
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "StreamRun.h"
 #include "assistant/CommandLine.h"
@@ -234,6 +239,32 @@ TEST_F(CommandLineRunTest, TellsWhyTheStartedProgramWillNotAnswer) {
     EXPECT_EQ(bridge.output.toStdString(),
               "{\"error\":{\"code\":-32000,\"message\":\"No display.\"},\"id\":7,"
               "\"jsonrpc\":\"2.0\"}\n");
+}
+
+// A copy that runs with its MCP server off in its settings will not answer until the user turns
+// the server on: the command says so at once rather than wait out its limit (far beyond this
+// test's), and starts no second copy.
+TEST_F(CommandLineRunTest, ACopyRunningWithItsServerOffIsToldAtOnce) {
+    QTemporaryDir folder;
+    const int lock = ::open(QFile::encodeName(folder.filePath("Vantora.lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const QString settings = folder.filePath("Vantora.conf");
+    for (const QByteArray& content : {QByteArray(), QByteArray("[General]\nmcp.enabled=false\n")}) {
+        if (!content.isEmpty()) {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const test::StreamRun apps =
+            run({"apps"}, 600, MCPBridge::startUnlessRunning(folder.path(), settings));
+        EXPECT_EQ(apps.exitCode, 1);
+        EXPECT_TRUE(apps.output.isEmpty());
+        EXPECT_EQ(apps.errors.toStdString(),
+                  MCPBridge::notReachableSentence().toStdString() + "\n");
+    }
+    ::close(lock);
 }
 
 // Answers the one request on the program's socket with the given line, as a program (or

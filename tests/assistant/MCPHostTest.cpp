@@ -1,6 +1,9 @@
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -159,6 +162,25 @@ TEST_F(MCPHostTest, FollowsTheSetting) {
     defaults.sync();
     host.applySetting();
     EXPECT_FALSE(host.isRunning());
+}
+
+// The command line reads the setting as the program does, absent counting as off, and tells
+// nothing of a file that is not a plain file: a pipe in its place is never waited on.
+TEST_F(MCPHostTest, TheSettingIsReadFromOutsideAsTheProgramReadsIt) {
+    const QString folder = test::TestHome::path() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Vantora.conf";
+    EXPECT_EQ(MCPHost::enabledIn(file), false);
+    for (const bool on : {true, false}) {
+        UserDefaults defaults(file);
+        defaults.setBoolean(MCPHost::enabledKey, on);
+        defaults.sync();
+        EXPECT_EQ(MCPHost::enabledIn(file), on);
+    }
+    const QString pipe = folder + "/pipe.conf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(MCPHost::enabledIn(pipe), std::nullopt);
+    EXPECT_EQ(MCPHost::enabledIn(folder), std::nullopt);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 namespace vantora::test {
 
-// One answer of FakeHttpServer: status, header fields, body, and how long to wait first.
+// One answer of FakeHttpServer: status, header fields, body, how long to wait first, and, for a
+// server that is never silent yet never done, the pause before each further byte of the body.
 struct FakeAnswer {
     static FakeAnswer json(int status, QByteArray body);
     static FakeAnswer text(int status, QByteArray body);
@@ -16,6 +17,7 @@ struct FakeAnswer {
     HttpHeaders headers;
     QByteArray body;
     int delayMs = 0;
+    int trickleMs = 0;
 };
 
 } // namespace vantora::test

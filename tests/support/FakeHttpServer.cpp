@@ -137,9 +137,24 @@ struct FakeHttpServer::Impl {
         }
         response.status = answer.status;
         for (const auto& [name, value] : answer.headers.fields()) {
-            response.set_header(name.toStdString(), value.toStdString());
+            if (answer.trickleMs <= 0 || name.compare("Content-Type", Qt::CaseInsensitive) != 0) {
+                response.set_header(name.toStdString(), value.toStdString());
+            }
         }
-        response.body = answer.body.toStdString();
+        if (answer.trickleMs <= 0) {
+            response.body = answer.body.toStdString();
+            return;
+        }
+        // One byte at a time, each after the pause, until the body ends or the server stops.
+        auto body = std::make_shared<const std::string>(answer.body.toStdString());
+        response.set_content_provider(
+            body->size(), answer.headers.value("Content-Type").toStdString(),
+            [this, body, pause = answer.trickleMs](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0 && !waitOut(pause)) {
+                    return false;
+                }
+                return sink.write(body->data() + offset, 1);
+            });
     }
 };
 

@@ -98,6 +98,15 @@ QWidget* MainWindow::gatePage() {
     return m_gate;
 }
 
+QWidget* MainWindow::keyringWaitPage() {
+    if (m_keyringWait == nullptr) {
+        const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};
+        m_keyringWait = ScreenFactory::keyringWait(context, m_pages);
+        m_pages->addWidget(m_keyringWait);
+    }
+    return m_keyringWait;
+}
+
 QWidget* MainWindow::workingPage() {
     if (m_split != nullptr) {
         return m_split;
@@ -177,13 +186,23 @@ void MainWindow::retakeBlurShot() {
 void MainWindow::refreshAccount() {
     AccountSession& account = m_services.account();
     const bool signedIn = account.isSignedIn();
+    // Until the keyring has answered, nobody can tell whether the user is signed in: the window
+    // neither invites a sign-in nor opens the working panes.
+    const bool waiting =
+        !signedIn && account.keyringWait() != AccountSession::KeyringWait::none;
     // Only the side the user sees is made; the other waits until signing in or out needs it.
-    QWidget* page = signedIn ? workingPage() : gatePage();
+    QWidget* page = signedIn ? workingPage() : waiting ? keyringWaitPage() : gatePage();
     if (m_pages->currentWidget() != page) {
         m_pages->setCurrentWidget(page);
         if (isVisible()) {
             showPageChange(page);
         }
+    }
+    // The keyring is waited for once only.
+    if (m_keyringWait && page != m_keyringWait) {
+        m_pages->removeWidget(m_keyringWait);
+        m_keyringWait->deleteLater();
+        m_keyringWait = nullptr;
     }
     m_session->setSignedIn(signedIn);
     const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};

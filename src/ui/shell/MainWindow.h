@@ -20,7 +20,7 @@ class WindowPresenters;
 class WindowSession;
 
 // A main window: signed in, the sidebar beside the page the window's model chooses; signed
-// out, the account gate. Its sheets and confirmations follow the model, its shown app and modes
+// out, the account gate; before the keyring has said which, a page that waits for it. Its sheets and confirmations follow the model, its shown app and modes
 // are kept under its slot and restored when it opens, and while it is open the daily checks
 // keep the data fresh. It works on the services it is handed, which outlive it.
 class MainWindow : public QMainWindow {
@@ -44,6 +44,8 @@ public:
     QWidget* detail() const;
     // What the signed-out window shows.
     QWidget* gate() const { return m_gate; }
+    // What the window shows while the keyring has not answered; none once it has.
+    QWidget* keyringWait() const { return m_keyringWait; }
     WindowPresenters& presenters() const { return *m_presenters; }
     // Whether the content lies blurred behind the sign-in sheet.
     bool isBlurred() const;
@@ -65,6 +67,7 @@ protected:
 private:
     void refreshAccount();
     QWidget* gatePage();
+    QWidget* keyringWaitPage();
     QWidget* workingPage();
     void showPageChange(QWidget* page);
     // Stops a page's fade-in where it is and shows the page whole.
@@ -77,6 +80,7 @@ private:
     WindowSession* m_session;
     std::unique_ptr<SessionDailyCheckSteps> m_steps;
     QWidget* m_gate = nullptr;
+    QWidget* m_keyringWait = nullptr;
     SidebarView* m_sidebar = nullptr;
     DetailHost* m_detail = nullptr;
     QSplitter* m_split = nullptr;

@@ -35,6 +35,8 @@ public:
                             QWidget* parent);
     // What a signed-out window shows instead of its sidebar and pages.
     static QWidget* accountGate(ScreenContext context, QWidget* parent);
+    // What a window shows while the keyring has not answered whether anyone is signed in.
+    static QWidget* keyringWait(ScreenContext context, QWidget* parent);
 
     // Window-wide sheets.
     static QDialog* addAppSheet(ScreenContext context, QWidget* parent);

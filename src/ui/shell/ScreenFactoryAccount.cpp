@@ -7,6 +7,7 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "ui/account/AccountGate.h"
+#include "ui/account/KeyringWaitPage.h"
 #include "ui/account/SignInSheet.h"
 #include "ui/account/WelcomePage.h"
 #include "ui/settings/FeedbackSheet.h"
@@ -39,6 +40,10 @@ QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
             model->addAppWithLink(source, std::move(link));
         },
         connectStepOf(context.services), parent);
+}
+
+QWidget* ScreenFactory::keyringWait(ScreenContext context, QWidget* parent) {
+    return new KeyringWaitPage(context.services.account(), &context.services.motion(), parent);
 }
 
 QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {

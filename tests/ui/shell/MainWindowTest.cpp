@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +23,8 @@
 #include "app/WindowSession.h"
 #include "model/AnalysisRun.h"
 #include "model/KeychainStore.h"
+#include "platform/ManualClock.h"
+#include "ui/account/KeyringWaitPage.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/kit/AlertSheet.h"
@@ -142,35 +146,80 @@ QCoro::Task<SecretReadResult> slowKeyringRead(std::shared_ptr<bool> answering, Q
     co_return SecretReadResult{SecretReadResult::State::absent, QString()};
 }
 
-// The first window never waits for the keyring: it opens signed out while the keyring has not
-// answered, and follows with the sign-in and the App Store Connect key when it does.
-TEST(MainWindowTest, TheFirstWindowOpensBeforeTheKeyringAnswers) {
-    const auto answering = std::make_shared<bool>(false);
-    ShellFixture fixture(
-        false, std::make_shared<KeychainStore>(
-                   KeychainStore::unread({AccountSession::deviceSecretKey(),
-                                          AccountSession::accountEmailKey(),
-                                          AccountSession::deviceIdKey(),
-                                          ASCCredentials::keychainItem()}),
-                   [answering](QString name) { return slowKeyringRead(answering, std::move(name)); }));
-    MainWindow window(*fixture.services);
-    window.show();
-    EXPECT_FALSE(window.isSignedIn());
-    EXPECT_TRUE(window.gate()->isVisible());
-    EXPECT_FALSE(fixture.services->asc().isConnected());
+// The first window never waits for the keyring, nor does it invite a sign-in before the keyring
+// has said whether someone is signed in: it shows that it reads the sign-in, says after a while
+// that the keyring has not answered and what to do, and follows with what the keyring holds when
+// it answers: the sign-in and the App Store Connect key, or the invitation to sign in.
+TEST(MainWindowTest, TheFirstWindowWaitsForTheKeyringWithoutInvitingASignIn) {
+    // The program's clock for the wait's patience; it stays for the run, since work the window
+    // started may still be waiting on it when the test ends.
+    static auto* clock = new ManualClock();
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "a sign-in kept" : "none kept");
+        Clock::setCurrent(clock);
+        const auto answering = std::make_shared<bool>(false);
+        ShellFixture fixture(
+            false, std::make_shared<KeychainStore>(
+                       KeychainStore::unread({AccountSession::deviceSecretKey(),
+                                              AccountSession::accountEmailKey(),
+                                              AccountSession::deviceIdKey(),
+                                              ASCCredentials::keychainItem()}),
+                       [answering, kept](QString name) {
+                           return slowKeyringRead(answering, kept ? std::move(name) : QString());
+                       }));
+        MainWindow window(*fixture.services);
+        window.show();
+        EXPECT_FALSE(window.isSignedIn());
+        EXPECT_EQ(window.gate(), nullptr);
+        EXPECT_EQ(window.sidebar(), nullptr);
+        auto* wait = qobject_cast<KeyringWaitPage*>(window.keyringWait());
+        ASSERT_NE(wait, nullptr);
+        EXPECT_TRUE(wait->isVisible());
+        EXPECT_EQ(wait->title(), KeyringWaitPage::readingTitle());
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            EXPECT_FALSE(button->isVisible() && button->text().contains(QStringLiteral("Continue")))
+                << button->text().toStdString();
+        }
+        if (kept) {
+            test::saveShots(window, QStringLiteral("keyring-reading"));
+        }
 
-    // A sign-in begun meanwhile waits for the read under way rather than asking anew.
-    fixture.services->account().beginSignIn(SignInFlow::Step::Welcome);
+        clock->advance(AccountSession::keyringPatienceSeconds - 0.5);
+        EXPECT_EQ(wait->title(), KeyringWaitPage::readingTitle());
+        clock->advance(0.5);
+        EXPECT_EQ(wait->title(), KeyringWaitPage::notAnsweringTitle());
+        EXPECT_EQ(wait->message(), KeyringWaitPage::notAnsweringMessage());
+        const auto labels = wait->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisible() && label->text() == KeyringWaitPage::notAnsweringTitle();
+        }));
+        EXPECT_EQ(window.gate(), nullptr);
+        if (kept) {
+            test::saveShots(window, QStringLiteral("keyring-not-answering"));
+        }
 
-    *answering = true;
-    ASSERT_TRUE(test::waitUntil([&] { return window.isSignedIn(); }));
-    EXPECT_EQ(fixture.services->account().signInFlow(), nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return fixture.services->asc().isConnected(); }));
-    EXPECT_EQ(fixture.services->asc().credentials()->keyID, QStringLiteral("KEY1234567"));
-    EXPECT_TRUE(test::waitUntil([&] { return !window.gate() || !window.gate()->isVisible(); }));
-    // The asks that waited for the read go on at the next turn of the event loop: let them end.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+        // A sign-in begun meanwhile waits for the read under way rather than asking anew.
+        fixture.services->account().beginSignIn(SignInFlow::Step::Welcome);
+
+        *answering = true;
+        ASSERT_TRUE(test::waitUntil([&] { return window.keyringWait() == nullptr; }));
+        EXPECT_EQ(fixture.services->account().keyringWait(), AccountSession::KeyringWait::none);
+        if (kept) {
+            EXPECT_TRUE(window.isSignedIn());
+            EXPECT_EQ(window.gate(), nullptr);
+            EXPECT_EQ(fixture.services->account().signInFlow(), nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return fixture.services->asc().isConnected(); }));
+            EXPECT_EQ(fixture.services->asc().credentials()->keyID, QStringLiteral("KEY1234567"));
+        } else {
+            EXPECT_FALSE(window.isSignedIn());
+            ASSERT_NE(window.gate(), nullptr);
+            EXPECT_TRUE(window.gate()->isVisible());
+        }
+        // The asks that waited for the read go on at the next turn of the event loop: let them end.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        Clock::setCurrent(nullptr);
+    }
 }
 
 TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
