@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestHome.h"
+#include "support/ui/KeptServices.h"
 #include "ui/kit/KitStyle.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
     vantora::applyKitStyle();
     ::testing::InitGoogleTest(&argc, argv);
     vantora::test::installTestHome();
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Services kept past their tests end while the application object still runs, so that
+    // none of their threads is left running when the program ends.
+    vantora::test::endKeptServices();
+    return failed;
 }
