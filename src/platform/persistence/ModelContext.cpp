@@ -79,6 +79,12 @@ void ModelContext::noteReadFailed(const QString& reason) {
     }
 }
 
+void ModelContext::throwIfDamaged() const {
+    if (!m_damage.isEmpty()) {
+        throw Error(m_damage);
+    }
+}
+
 QSqlDatabase ModelContext::database() const {
     return QSqlDatabase::database(m_connectionName, false);
 }

@@ -125,6 +125,10 @@ public:
     bool isDamaged() const { return !m_damage.isEmpty(); }
     // Why, as a sentence; empty while the file is sound.
     const QString& damage() const { return m_damage; }
+    // Throws vantora::Error with the damage when the file was found damaged: for work outside the
+    // interface's event handling that must not act on a read that may lack what the file holds,
+    // such as adding an app the file may already hold.
+    void throwIfDamaged() const;
 
     // Calls slot on receiver after each change of an object of one of the types Models: one
     // joining or leaving the context, or one of its stored properties changing. A view that
