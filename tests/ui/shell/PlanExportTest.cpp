@@ -19,6 +19,7 @@
 #include "plan/NameKey.h"
 #include "scoring/PopularitySignals.h"
 #include "scoring/PopularityStore.h"
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/publish/PublishCard.h"
 #include "ui/shell/MainWindow.h"
@@ -173,6 +174,7 @@ TEST(PlanExportTest, AFailedSaveNamesThePathAndTheSystemsWords) {
                              "written: Not a directory.")
                   .arg(path));
     EXPECT_FALSE(QFile::exists(path));
+    test::saveShots(*sheet, QStringLiteral("plan-export-failure"));
     sheet->close();
 }
 

@@ -175,7 +175,8 @@ TEST(StoreReadFailureTest, AClickOnTheAppSwitcherOverADamagedPageIsToldOnceAndTh
     EXPECT_TRUE(box->isVisible());
     // What happened is the sheet's title; the damage found and what goes on are its message.
     EXPECT_EQ(box->title(), QStringLiteral("Could not open the Vantora database"));
-    EXPECT_TRUE(box->message().contains(path)) << box->message().toStdString();
+    EXPECT_TRUE(box->message().startsWith(QStringLiteral("The store file ") + path))
+        << box->message().toStdString();
     EXPECT_TRUE(box->message().endsWith(QStringLiteral("what it holds now stays as it is.")));
     EXPECT_EQ(readFailures, 1);
     EXPECT_TRUE(context.isDamaged());
