@@ -29,7 +29,6 @@
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/shell/AfterFirstPaint.h"
-#include "ui/shell/Application.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
@@ -103,7 +102,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", vantora::GraphicalSession::missingSentence().toLocal8Bit().constData());
         return vantora::ProgramLauncher::noGraphicalSessionStatus;
     }
-    vantora::Application app(argc, argv);
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     // Background reads share this pool: one worker per core the process may run on.
     QThreadPool::globalInstance()->setMaxThreadCount(vantora::usableCores());

@@ -193,6 +193,8 @@ void AppServices::registerAssistantTools() {
     for (MCPPrompt& prompt : MetadataTools::metadataPrompts()) {
         m_mcpServer->registerPrompt(std::move(prompt));
     }
+    ModelContext& context = m_store->mainContext();
+    m_mcpServer->setDamageCheck([&context] { return context.damage(); });
 }
 
 QString AppServices::defaultStoreFile() {

@@ -69,7 +69,7 @@ QCoro::Task<void> DailyChecks::schedule(DailyChecks* self, CancellationToken tok
     DailyCheckSteps* steps = &self->m_steps;
     const AppList apps = self->m_apps;
     while (!token.isCancelled()) {
-        auto chain = runChecks(steps, apps);
+        auto chain = runChecks(steps, apps, token);
         co_await std::move(chain);
         if (alive.isNull() || token.isCancelled()) {
             co_return;
@@ -84,9 +84,13 @@ QCoro::Task<void> DailyChecks::schedule(DailyChecks* self, CancellationToken tok
     }
 }
 
-QCoro::Task<void> DailyChecks::runChecks(DailyCheckSteps* steps, AppList apps) {
+QCoro::Task<void> DailyChecks::runChecks(DailyCheckSteps* steps, AppList apps,
+                                         CancellationToken token) {
     auto sync = steps->syncTrackedApps();
     co_await std::move(sync);
+    if (token.isCancelled()) {
+        co_return;
+    }
     QStringList appIds;
     for (const auto& app : apps()) {
         appIds.append(app->appId());
@@ -99,6 +103,9 @@ QCoro::Task<void> DailyChecks::runChecks(DailyCheckSteps* steps, AppList apps) {
         for (const QString& storefront : first->analyzedStorefronts()) {
             auto ranks = steps->checkRanks(appId, storefront);
             co_await std::move(ranks);
+            if (token.isCancelled()) {
+                co_return;
+            }
             steps->updateRankings(appId, storefront);
             // Fetched again: the app may have been deleted while the ranks were checked.
             const auto app = findApp(apps, appId);
@@ -111,6 +118,9 @@ QCoro::Task<void> DailyChecks::runChecks(DailyCheckSteps* steps, AppList apps) {
             }
             auto competitors = steps->checkCompetitors(appId, storefront, run);
             co_await std::move(competitors);
+            if (token.isCancelled()) {
+                co_return;
+            }
         }
     }
     auto watched = steps->checkWatchedApps();

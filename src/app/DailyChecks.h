@@ -38,7 +38,10 @@ public:
     void stop();
 
     // One chain: App Store Connect, then each app's storefronts in turn, then the watched apps.
-    static QCoro::Task<void> runChecks(DailyCheckSteps* steps, AppList apps);
+    // A cancelled token ends it at the next step: the steps and the app list belong to a window
+    // that may have closed while a step waited on the network.
+    static QCoro::Task<void> runChecks(DailyCheckSteps* steps, AppList apps,
+                                       CancellationToken token = {});
 
     // The app's newest run in a storefront, codes compared without case; null without one.
     static std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& storefront);

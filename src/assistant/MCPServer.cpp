@@ -71,6 +71,10 @@ void MCPServer::registerTool(MCPTool tool) {
     m_quickAnswer->setCatalogue(std::nullopt);
 }
 
+void MCPServer::setDamageCheck(std::function<QString()> check) {
+    m_damageCheck = std::move(check);
+}
+
 void MCPServer::registerPrompt(MCPPrompt prompt) {
     const QString name = prompt.name;
     if (!m_prompts.contains(name)) {
@@ -209,19 +213,30 @@ QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
     const MCPTool::Handler handler = m_tools.value(*name).handler;
     const JSONValue arguments =
         params.asObject().value(QStringLiteral("arguments"), JSONValue(JSONValue::Object()));
+    JSONValue result;
     try {
         JSONValue answer = co_await handler(arguments);
-        co_return toolResult(answer, false);
+        result = toolResult(answer, false);
     } catch (const MCPToolError& error) {
         JSONValue::Object payload{{"error", error.message()}};
         if (error.details()) {
             payload.insert("details", *error.details());
         }
-        co_return toolResult(JSONValue(std::move(payload)), true);
+        result = toolResult(JSONValue(std::move(payload)), true);
     } catch (...) {
-        co_return toolResult(jsonObject({{"error", describeFailure(std::current_exception())}}),
-                             true);
+        result = toolResult(jsonObject({{"error", describeFailure(std::current_exception())}}),
+                            true);
     }
+    if (m_damageCheck) {
+        if (const QString damage = m_damageCheck(); !damage.isEmpty()) {
+            co_return toolResult(
+                jsonObject({{"error", QStringLiteral("Vantora could not read all of its "
+                                                     "database: %1.")
+                                          .arg(damage)}}),
+                true);
+        }
+    }
+    co_return result;
 }
 
 JSONValue MCPServer::promptsList() const {

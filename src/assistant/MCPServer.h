@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ public:
     // The registry is filled once while the program is built and rarely changes afterwards.
     void registerTool(MCPTool tool);
     void registerPrompt(MCPPrompt prompt);
+    // Asked after each tool has run: a sentence it gives (the store was found damaged) is the
+    // tool's answer instead, as a read of a damaged store answers with what memory held and
+    // may lack what the damaged part keeps.
+    void setDamageCheck(std::function<QString()> check);
 
     // One trimmed, non-empty request line to its reply line (UTF-8, without its newline), or
     // none for a notification. Every failure becomes an error reply. Replies stay bytes: the
@@ -70,6 +75,7 @@ private:
     QMap<QString, MCPPrompt> m_prompts;
     QStringList m_promptOrder;
     QString m_version;
+    std::function<QString()> m_damageCheck;
 };
 
 } // namespace vantora

@@ -66,14 +66,15 @@ bool RunRows::readsAside(ModelContext& context) const {
            m_run->keywords().size() >= asideResults;
 }
 
-QCoro::Task<void> RunRows::readInBackground(ModelContext& context) {
+QCoro::Task<bool> RunRows::readInBackground(ModelContext& context) {
     const std::shared_ptr<RunRows> self = shared_from_this();
-    co_await context.loadRelated(m_run, AnalysisRun::KeywordsProperty);
+    const bool read = co_await context.loadRelated(m_run, AnalysisRun::KeywordsProperty);
     if (m_read) {
-        co_return;
+        co_return read;
     }
     co_await scoreAside();
     notifyChanged();
+    co_return read;
 }
 
 QCoro::Task<void> RunRows::rescore(std::shared_ptr<RunRows> self) {

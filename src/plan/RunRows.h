@@ -47,9 +47,9 @@ public:
     bool readsAside(ModelContext& context) const;
     // Reads the run's results from the store and scores them on worker threads, so that a run
     // of thousands keeps this thread free; changed() follows. Nothing is read when the rows are
-    // current. A change of the run meanwhile has them scored again. Throws vantora::Error
-    // when the store cannot be read.
-    QCoro::Task<void> readInBackground(ModelContext& context);
+    // current. A change of the run meanwhile has them scored again. False when the store file
+    // could not be read: the rows are then those of the results memory holds.
+    QCoro::Task<bool> readInBackground(ModelContext& context);
 
     // Runs of this many results and more are scored on a worker.
     static constexpr qsizetype asideResults = 2000;

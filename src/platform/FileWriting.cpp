@@ -62,8 +62,12 @@ std::optional<QString> writeFileAtomicallyOrReason(
     errno = 0;
     const QFileInfo info(path);
     if (!makePrivateFolder(info.absolutePath())) {
-        // mkdir leaves its errno behind.
-        return sentence(qt_error_string(errno));
+        // mkdir leaves its errno behind; for a file where the folder should be that is "File
+        // exists", where the system says of any path through a file that it is not a folder.
+        const int errorNumber = errno;
+        const QFileInfo folder(info.absolutePath());
+        return sentence(
+            qt_error_string(folder.exists() && !folder.isDir() ? ENOTDIR : errorNumber));
     }
     // The new content goes to a file of its own beside the old one and is renamed over it. The
     // rename replaces whatever the path names, a link included, and never writes through a link

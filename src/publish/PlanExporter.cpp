@@ -171,19 +171,23 @@ QString suggestedFileName(const AnalysisRun& run) {
     return QStringLiteral("vantora-plan-%1-%2.json").arg(storefront, day);
 }
 
-bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
-                  const UserDefaults& defaults, const QString& path) {
+std::optional<QString> exportToFile(const TrackedApp& app, const AnalysisRun& run,
+                                    const PlanScores& scores, const UserDefaults& defaults,
+                                    const QString& path) {
     const auto document = build(app, run, scores, defaults);
     if (!document) {
-        return false;
+        return QStringLiteral("The analysis's listing could not be read.");
     }
     QByteArray data;
     try {
         data = document->encode(true);
     } catch (const EncodingError&) {
-        return false;
+        return QStringLiteral("A score of the plan is not a number.");
     }
-    return writeFileAtomically(path, data);
+    if (const std::optional<QString> reason = writeFileAtomicallyOrReason(path, data)) {
+        return QStringLiteral("The file could not be written: ") + *reason;
+    }
+    return std::nullopt;
 }
 
 } // namespace vantora::PlanExporter

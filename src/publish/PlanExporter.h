@@ -56,18 +56,20 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
 // not stand in a file name is left out.
 QString suggestedFileName(const AnalysisRun& run);
 
-// Builds the document, indents it and replaces the file at `path` in one atomic step. False,
-// with nothing written, when the run's listing does not read, a score is not a number or the
-// write fails.
-bool exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
+// Builds the document, indents it and replaces the file at `path` in one atomic step. When the
+// run's listing does not read, a score is not a number or the write fails, nothing is written
+// and the answer is why, as a sentence (a failed write's ends with the system's own words);
+// none when the file was written.
+std::optional<QString> exportToFile(const TrackedApp& app, const AnalysisRun& run, const PlanScores& scores,
                   const UserDefaults& defaults, const QString& path);
 
 // The file export once the user has chosen where: awaits the score lookups still running (the
 // caller bounds that wait), loads the stored scores, then builds with the store scores and
 // writes with the fill switch as it then stands. The app and the run are fetched again by id
-// after the waits; false when either is gone by then or the export fails. The context, the
-// defaults and the stores must outlive it.
-QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
+// after the waits. Why nothing was written, as exportToFile says, or because either is gone by
+// then; none when the file was written. The context, the defaults and the stores must outlive
+// it.
+QCoro::Task<std::optional<QString>> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
                                    PersistentIdentifier runId, const UserDefaults& defaults,
                                    QString path,
                                    std::function<QCoro::Task<void>()> awaitScoreLookups,

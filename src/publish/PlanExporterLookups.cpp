@@ -22,7 +22,15 @@ QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList 
     co_await std::move(ownLookup);
 }
 
-QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
+namespace {
+
+QString goneText() {
+    return QStringLiteral("The app or its analysis was deleted while the plan was prepared.");
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> exportWhenLoaded(ModelContext& context, PersistentIdentifier appId,
                                    PersistentIdentifier runId, const UserDefaults& defaults,
                                    QString path,
                                    std::function<QCoro::Task<void>()> awaitScoreLookups,
@@ -39,7 +47,7 @@ QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier a
         const auto app = context.model<TrackedApp>(appId);
         const auto run = context.model<AnalysisRun>(runId);
         if (!app || !run) {
-            co_return false;
+            co_return goneText();
         }
         storeId = app->appId();
         storefront = run->storefront();
@@ -51,7 +59,7 @@ QCoro::Task<bool> exportWhenLoaded(ModelContext& context, PersistentIdentifier a
     const auto app = context.model<TrackedApp>(appId);
     const auto run = context.model<AnalysisRun>(runId);
     if (!app || !run) {
-        co_return false;
+        co_return goneText();
     }
     co_return exportToFile(*app, *run, StoreScores(ranks, popularity, tops), defaults, path);
 }

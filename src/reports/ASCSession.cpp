@@ -84,6 +84,7 @@ ModelContext& ASCSession::context() const {
 std::shared_ptr<TrackedApp> ASCSession::trackedApp(const QString& appId) const {
     const auto found = context().fetch<TrackedApp>(
         {[&appId](const TrackedApp& app) { return app.appId() == appId; }, {}, 1});
+    context().throwIfDamaged();
     return found.isEmpty() ? nullptr : found.first();
 }
 

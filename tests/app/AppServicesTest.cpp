@@ -195,6 +195,27 @@ TEST(AppServicesTest, AnAssistantIsToldToSignInBeforeFindingKeywords) {
     EXPECT_TRUE(reply.toJson().contains("Sign in to Vantora in the app to find keywords."));
 }
 
+// A tool that ran over a store found damaged answers why instead of what it read, which may
+// lack what the damaged part holds; before that the same tool answers as usual.
+TEST(AppServicesTest, AToolAnswersWithTheStoresDamageOnceItIsFound) {
+    QTemporaryDir dir;
+    const auto owned = servicesIn(dir);
+    AppServices& services = *owned;
+    trackApp(services, "7");
+    const auto listApps = [&services] {
+        return test::runTask(services.mcpServer().dispatch(
+            "tools/call", JSONValue::object({{"name", "list_apps"}})));
+    };
+    EXPECT_FALSE(listApps().asObject().value("isError").asBool());
+
+    services.store().mainContext().markDamaged(QStringLiteral("the store file is damaged"));
+    const JSONValue reply = listApps();
+    EXPECT_TRUE(reply.asObject().value("isError").asBool());
+    EXPECT_TRUE(reply.toJson().contains(
+        "Vantora could not read all of its database: the store file is damaged."))
+        << reply.toJson().toStdString();
+}
+
 TEST(AppServicesTest, AnOpenSignInFlowGoesWithTheServices) {
     QTemporaryDir dir;
     auto services = servicesIn(dir);

@@ -116,6 +116,18 @@ TEST_F(DailyChecksTest, AnAppDeletedDuringItsChecksIsLeftAlone) {
     EXPECT_EQ(m_steps.log, QStringList({"sync", "ranks 1 us", "rankings 1 us", "watched"}));
 }
 
+// A window that closes while a step waits on the network cancels the chain: nothing more of it
+// touches the window's steps or app list once the step ends.
+TEST_F(DailyChecksTest, ACancelledChainEndsAfterTheStepUnderWay) {
+    const auto app = makeApp("1");
+    addRun(app, "us");
+    m_apps = {app};
+    CancellationToken token;
+    m_steps.onRanks = [&token](const QString&) { token.cancel(); };
+    vantora::test::runTask(DailyChecks::runChecks(&m_steps, appList(), token));
+    EXPECT_EQ(m_steps.log, QStringList({"sync", "ranks 1 us"}));
+}
+
 TEST_F(DailyChecksTest, RunsOnlySignedInAndRereadsTheAppsEachTime) {
     DailyChecks checks(m_steps, appList());
     ChainCounter chains(checks);

@@ -413,6 +413,8 @@ TEST(MCPServerStoreTest, AToolThatReadsADamagedPageAnswersWhyAndTheServerGoesOn)
     file.close();
 
     MCPServer server("1.0");
+    // As the program's services do: a tool answers after the store has been asked.
+    server.setDamageCheck([&context] { return context.damage(); });
     server.registerTool(makeTool("count_runs", MCPTool::Kind::Read, [&context](JSONValue) {
         qsizetype runs = 0;
         for (const auto& app : context.fetch<TrackedApp>()) {

@@ -10,6 +10,7 @@
 
 #include "SampleModels.h"
 #include "support/RunTask.h"
+#include "support/StoreDamage.h"
 #include "model/Schema.h"
 #include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"
@@ -292,6 +293,77 @@ TEST_F(ModelContainerTest, AFileWithADamagedPageIsRefusedAndLeftUntouched) {
     EXPECT_EQ(file.readAll(), damaged);
     file.close();
     QFile::remove(storePath());
+}
+
+// A read of the store happens inside a view's painting or a click's handling, where nothing may
+// throw: each kind of read that reaches a damaged page answers with what memory holds (nothing
+// of what it could not read), the store says so once, reads no more of that part and writes
+// nothing more to the file.
+TEST_F(ModelContainerTest, AReadOfADamagedPageAnswersWithWhatMemoryHoldsAndIsToldOnce) {
+    using Read = std::function<qsizetype(ModelContext&, const std::shared_ptr<AnalysisRun>&)>;
+    const struct {
+        const char* name;
+        Read read;
+    } cases[] = {
+        {"the run's results on first use",
+         [](ModelContext&, const auto& run) { return run->keywords().size(); }},
+        {"one field of each of the run's results",
+         [](ModelContext&, const auto& run) { return run->keywordTexts().size(); }},
+        {"the run's results on a worker",
+         [](ModelContext& context, const auto& run) {
+             EXPECT_FALSE(test::runTask(context.loadRelated(run, AnalysisRun::KeywordsProperty)));
+             return run->keywords().size();
+         }},
+        {"every result of the store",
+         [](ModelContext& context, const auto&) { return context.count<KeywordResult>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto store = openStore();
+            auto app = sampleApp(QStringLiteral("1"));
+            store->mainContext().insert(app);
+            auto run = sampleRun(QStringLiteral("us"));
+            app->appendRun(run);
+            for (int k = 0; k < 300; ++k) {
+                auto keyword = sampleKeyword(QStringLiteral("search %1").arg(k));
+                keyword->setSerpJSON(QByteArray(600, 'j'));
+                run->appendKeyword(keyword);
+            }
+            store->mainContext().save();
+        }
+        auto store = openStore();
+        ModelContext& context = store->mainContext();
+        const auto app = context.fetch<TrackedApp>().value(0);
+        ASSERT_NE(app, nullptr);
+        const auto run = app->runs().value(0);
+        ASSERT_NE(run, nullptr);
+        QStringList told;
+        QObject::connect(&context, &ModelContext::readFailed,
+                         [&told](const QString& damage) { told.append(damage); });
+        ASSERT_TRUE(test::damageStorePages(storePath(), 0.5));
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        EXPECT_EQ(c.read(context, run), 0);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(storePath())) << told[0].toStdString();
+        EXPECT_EQ(context.damage(), told[0]);
+        // Asked again, the answer is memory's, and the store says nothing more.
+        EXPECT_EQ(run->keywords().size(), 0);
+        EXPECT_EQ(run->keywordTexts().size(), 0);
+        EXPECT_EQ(told.size(), 1);
+        app->setName(QStringLiteral("Renamed"));
+        EXPECT_FALSE(context.retrySave());
+        EXPECT_EQ(app->name(), QStringLiteral("Renamed"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        file.close();
+        store.reset();
+        QFile::remove(storePath());
+    }
 }
 
 TEST_F(ModelContainerTest, TextsThatLookLikeSqlAreStoredAndMatchedAsData) {

@@ -110,8 +110,31 @@ TEST_F(PlanExporterTest, ARunWithoutItsListingExportsNothing) {
     run->setListingJSON("not json");
     EXPECT_EQ(PlanExporter::build(*app, *run, scores, defaults), std::nullopt);
     const QString path = test::TestHome::path() + QStringLiteral("/plan.json");
-    EXPECT_FALSE(PlanExporter::exportToFile(*app, *run, scores, defaults, path));
+    EXPECT_EQ(PlanExporter::exportToFile(*app, *run, scores, defaults, path),
+              QStringLiteral("The analysis's listing could not be read."));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A write the file system refuses says so in its own words, and leaves nothing behind.
+TEST_F(PlanExporterTest, AFailedWriteGivesTheSystemsWords) {
+    const auto run = addRun("us", clock.now(), {judged("timer", 0.9, "generic_category")});
+    const QString home = test::TestHome::path();
+    QFile file(home + QStringLiteral("/a-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {home + QStringLiteral("/a-file/plan.json"),
+         QStringLiteral("The file could not be written: Not a directory.")},
+        {home + QLatin1Char('/') + QString(300, QLatin1Char('p')) + QStringLiteral(".json"),
+         QStringLiteral("The file could not be written: File name too long.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlanExporter::exportToFile(*app, *run, scores, defaults, c.path), c.reason);
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
 }
 
 TEST_F(PlanExporterTest, AnUnlinkedAppTakesTheStorefrontsLocaleAndHasNoLiveFields) {
@@ -192,7 +215,7 @@ TEST_F(PlanExporterTest, KeywordsAreScoredUnderTheirKeysAndSortedByFit) {
 TEST_F(PlanExporterTest, TheFileIsTheIndentedDocument) {
     const auto run = addRun("us", clock.now(), {judged("timer", 0.9, "generic_category")});
     const QString path = test::TestHome::path() + QStringLiteral("/out/plan.json");
-    ASSERT_TRUE(PlanExporter::exportToFile(*app, *run, scores, defaults, path));
+    ASSERT_EQ(PlanExporter::exportToFile(*app, *run, scores, defaults, path), std::nullopt);
     const QByteArray saved = readWholeFile(path).value_or(QByteArray());
     EXPECT_TRUE(saved.startsWith("{\n  \"analysis\" : {"));
     EXPECT_TRUE(saved.endsWith("\"storefront\" : \"us\"\n}"));

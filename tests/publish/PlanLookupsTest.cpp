@@ -103,7 +103,7 @@ protected:
         return run;
     }
 
-    bool exportWhenLoaded(const std::shared_ptr<AnalysisRun>& run,
+    std::optional<QString> exportWhenLoaded(const std::shared_ptr<AnalysisRun>& run,
                           std::function<QCoro::Task<void>()> wait) {
         return runVirtual(PlanExporter::exportWhenLoaded(
             store->mainContext(), m_app->persistentId(), run->persistentId(), defaults, exportPath(),
@@ -154,7 +154,7 @@ TEST_F(PlanLookupsTest, NoChanceWithoutTheAppsOwnRatingCount) {
 
 TEST_F(PlanLookupsTest, AFileExportLoadsTheStoredScoresFirst) {
     const auto run = addAnalysedApp();
-    ASSERT_TRUE(exportWhenLoaded(run, noWait));
+    ASSERT_EQ(exportWhenLoaded(run, noWait), std::nullopt);
     const QByteArray saved = readWholeFile(exportPath()).value_or(QByteArray());
     EXPECT_TRUE(saved.contains("\"rank\" : 4")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("\"difficulty\" : null"));
@@ -164,7 +164,8 @@ TEST_F(PlanLookupsTest, AFileExportLoadsTheStoredScoresFirst) {
 TEST_F(PlanLookupsTest, AnAnalysisDeletedDuringTheWaitExportsNothing) {
     const auto run = addAnalysedApp();
     ModelContext* context = &store->mainContext();
-    EXPECT_FALSE(exportWhenLoaded(run, [context, run] { return deleteWhileWaiting(context, run); }));
+    EXPECT_EQ(exportWhenLoaded(run, [context, run] { return deleteWhileWaiting(context, run); }),
+              QStringLiteral("The app or its analysis was deleted while the plan was prepared."));
     EXPECT_FALSE(QFile::exists(exportPath()));
 }
 

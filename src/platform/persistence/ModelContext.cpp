@@ -14,7 +14,6 @@
 #include "platform/Error.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/SqlText.h"
-#include "platform/persistence/StoreReadError.h"
 
 namespace vantora {
 
@@ -35,8 +34,9 @@ ModelContext::ModelContext(const SchemaDescription& schema, QString connectionNa
         if (query.next()) {
             state.nextRow = query.value(0).toLongLong() + 1;
         } else if (query.lastError().isValid()) {
-            // Guessing the next row would hand out the numbers of stored rows again.
-            failReading(query);
+            // Guessing the next row would hand out the numbers of stored rows again; the store
+            // is being opened, outside any event, so the opener hears of it by this error.
+            throw Error(damageText(sqlErrorText(query.lastError())));
         }
     }
 }
@@ -62,19 +62,27 @@ QString ModelContext::storeName() const {
                             : QStringLiteral("the store file ") + m_path;
 }
 
-void ModelContext::failReading(const QSqlQuery& query) {
-    failReading(sqlErrorText(query.lastError()));
+QString ModelContext::damageText(const QString& reason) const {
+    return QStringLiteral("%1 is damaged (%2) and was left as it is").arg(storeName(), reason);
 }
 
-void ModelContext::failReading(const QString& reason) {
-    const QString damage =
-        QStringLiteral("%1 is damaged (%2) and was left as it is").arg(storeName(), reason);
+void ModelContext::noteReadFailed(const QSqlQuery& query) {
+    noteReadFailed(sqlErrorText(query.lastError()));
+}
+
+void ModelContext::noteReadFailed(const QString& reason) {
+    const QString damage = damageText(reason);
     qWarning("Vantora store: %s", qUtf8Printable(damage));
     if (m_damage.isEmpty()) {
         m_damage = damage;
         emit readFailed(m_damage);
     }
-    throw StoreReadError(damage);
+}
+
+void ModelContext::throwIfDamaged() const {
+    if (!m_damage.isEmpty()) {
+        throw Error(m_damage);
+    }
 }
 
 QSqlDatabase ModelContext::database() const {
@@ -108,6 +116,9 @@ void ModelContext::ensureLoaded(const EntityDescription& entity) {
         throw;
     }
     entityState.loading = false;
+    // A table whose read failed counts as read too: what memory holds of it is all there is
+    // until the program starts again, and asking the damaged file on every use would only fail
+    // again.
     entityState.loaded = true;
 }
 
@@ -125,7 +136,8 @@ void ModelContext::load(EntityState& entityState) {
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.exec(entityState.table.selectAll())) {
-        failReading(query);
+        noteReadFailed(query);
+        return;
     }
     readRows(entityState, query);
 }
@@ -162,22 +174,23 @@ QList<QVariant> ModelContext::relatedValues(PersistentModel& owner, int property
     query.setForwardOnly(true);
     query.prepare(table.selectValueByOwner(owner.entity().inverseIndex(property), attribute));
     query.addBindValue(owner.m_row);
-    if (!query.exec()) {
-        failReading(query);
-    }
-    while (query.next()) {
+    const bool ran = query.exec();
+    while (ran && query.next()) {
         values.append(table.readValue(query, 0, attribute));
     }
-    // A damaged page ends next() early; half a list must never be taken for the whole.
-    if (query.lastError().isValid()) {
-        failReading(query);
+    // A damaged page ends next() early; half a list must never be taken for the whole, so the
+    // answer is what memory holds of the list: nothing, and the list counts as read.
+    if (!ran || query.lastError().isValid()) {
+        noteReadFailed(query);
+        owner.relation(property).complete = true;
+        return {};
     }
     return values;
 }
 
-void ModelContext::faultRelation(PersistentModel& owner, int property) {
+bool ModelContext::faultRelation(PersistentModel& owner, int property) {
     if (!relationUnread(owner, property)) {
-        return;
+        return true;
     }
     PersistentModel::Relation& list = owner.relation(property);
     const EntityDescription& target = owner.entity().property(property).target();
@@ -187,11 +200,15 @@ void ModelContext::faultRelation(PersistentModel& owner, int property) {
     query.setForwardOnly(true);
     query.prepare(targetState.table.selectByOwner(owner.entity().inverseIndex(property)));
     query.addBindValue(owner.m_row);
-    if (!query.exec()) {
-        failReading(query);
+    bool read = query.exec();
+    if (!read) {
+        noteReadFailed(query);
+    } else {
+        read = readRows(targetState, query);
     }
-    readRows(targetState, query);
+    // Read or failed, the list is settled: after a failure it holds what memory held.
     list.complete = true;
+    return read;
 }
 
 // Memory is the truth for an object it holds: it may have moved since it was saved.
@@ -208,7 +225,7 @@ void ModelContext::appendKnownLinks(const EntityDescription& entity,
     }
 }
 
-void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
+bool ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
     const EntityDescription& entity = *entityState.entity;
     QList<EntityTable::OwnerLink> links;
     QList<std::shared_ptr<PersistentModel>> loaded;
@@ -224,21 +241,23 @@ void ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
         loaded.append(entityState.table.read(query, links));
     }
     // SQLite reports a damaged page as an error of next(), which otherwise looks like the end
-    // of the rows: a half-read table must never be taken for the whole and saved back.
+    // of the rows: the rows of a half-read table are dropped, so memory never holds half a list
+    // it takes for the whole.
     if (query.lastError().isValid()) {
-        failReading(query);
+        noteReadFailed(query);
+        return false;
     }
     fileRows(entityState, loaded, links);
+    return true;
 }
 
-QCoro::Task<void> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property) {
+QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property) {
     if (!owner || !relationUnread(*owner, property)) {
-        co_return;
+        co_return true;
     }
     if (m_path.isEmpty()) {
         // A store in memory has no file another connection could read.
-        faultRelation(*owner, property);
-        co_return;
+        co_return faultRelation(*owner, property);
     }
     const QPointer<ModelContext> self(this);
     const std::weak_ptr<PersistentModel> weakOwner = owner;
@@ -254,16 +273,19 @@ QCoro::Task<void> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
         &RelationRead::run, m_path, state(target).table, ownerProperty, ownerRow, thread());
     RelationRead::Rows rows = co_await reading;
     if (self.isNull()) {
-        co_return;
+        co_return true;
     }
     const std::shared_ptr<PersistentModel> held = weakOwner.lock();
     if (!held || held->m_deleted || !relationUnread(*held, property)) {
-        co_return;
+        co_return true;
     }
     if (!rows.failure.isEmpty()) {
-        failReading(rows.failure);
+        noteReadFailed(rows.failure);
+        held->relation(property).complete = true;
+        co_return false;
     }
     fileRelation(*held, property, std::move(rows));
+    co_return true;
 }
 
 void ModelContext::fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows) {

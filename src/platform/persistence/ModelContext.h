@@ -104,16 +104,17 @@ public:
 
     // Reads the stored members of owner's to-many list at property on a worker thread and files
     // them as a first use of the list would, so that a list of thousands keeps this thread free.
-    // A list already whole, or one of a store in memory, is settled here at once. Throws
-    // vantora::Error when the file is found damaged.
-    QCoro::Task<void> loadRelated(std::shared_ptr<PersistentModel> owner, int property);
+    // A list already whole, or one of a store in memory, is settled here at once. False when the
+    // file could not be read: the list is left as memory holds it, as every read does (see
+    // readFailed).
+    QCoro::Task<bool> loadRelated(std::shared_ptr<PersistentModel> owner, int property);
     // Whether owner's list at property has stored members memory does not hold yet, so that a
     // first use would read the file.
     bool relationUnread(PersistentModel& owner, int property);
     // One attribute of every member of owner's to-many list at property, in the list's order,
     // without keeping the members: taken from memory when it holds the whole list, else read
     // from the file alone, so that a check needing one field of thousands of rows leaves them
-    // unread. Throws vantora::Error when the file is found damaged.
+    // unread. After a failed read of the file, none.
     QList<QVariant> relatedValues(PersistentModel& owner, int property, int attribute);
 
     // Asked once, before the first write: a sentence it returns marks the file damaged.
@@ -122,6 +123,12 @@ public:
     void markDamaged(const QString& damage);
     // Whether the file was found damaged, so that nothing more is written to it.
     bool isDamaged() const { return !m_damage.isEmpty(); }
+    // Why, as a sentence; empty while the file is sound.
+    const QString& damage() const { return m_damage; }
+    // Throws vantora::Error with the damage when the file was found damaged: for work outside the
+    // interface's event handling that must not act on a read that may lack what the file holds,
+    // such as adding an app the file may already hold.
+    void throwIfDamaged() const;
 
     // Calls slot on receiver after each change of an object of one of the types Models: one
     // joining or leaving the context, or one of its stored properties changing. A view that
@@ -149,7 +156,9 @@ signals:
     // A save failed; the changes stay in memory and the next change or retrySave() tries again.
     void saveFailed(const QString& message);
     // A read of the file failed while the program ran: from now on nothing is written to it.
-    // Emitted once, with the sentence that says why.
+    // Emitted once, with the sentence that says why. A read never throws, as reads happen in
+    // the middle of a view's painting or a click's handling: the failed one answers with what
+    // memory holds (nothing of what was unread), and that part of the file is not asked again.
     void readFailed(const QString& message);
 
 private:
@@ -175,11 +184,13 @@ private:
     const QMap<qint64, std::shared_ptr<PersistentModel>>& objects(const EntityDescription& entity);
     void ensureLoaded(const EntityDescription& entity);
     void load(EntityState& state);
-    // Reads the stored members of owner's to-many relationship at property.
-    void faultRelation(PersistentModel& owner, int property);
+    // Reads the stored members of owner's to-many relationship at property; false when the file
+    // could not be read.
+    bool faultRelation(PersistentModel& owner, int property);
     // Reads the rows query yields into state, reusing the objects memory already holds, and
-    // files every object under its owners whose lists are not yet complete.
-    void readRows(EntityState& state, QSqlQuery& query);
+    // files every object under its owners whose lists are not yet complete; false, with nothing
+    // filed, when the read failed part way.
+    bool readRows(EntityState& state, QSqlQuery& query);
     // Files the rows a worker read for owner's list at property, skipping the rows memory
     // already holds or has deleted, as readRows does.
     void fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows);
@@ -190,8 +201,10 @@ private:
     static void appendKnownLinks(const EntityDescription& entity,
                                  const std::shared_ptr<PersistentModel>& known,
                                  QList<EntityTable::OwnerLink>& links);
-    [[noreturn]] void failReading(const QSqlQuery& query);
-    [[noreturn]] void failReading(const QString& reason);
+    QString damageText(const QString& reason) const;
+    // Marks the file damaged and tells so once; the read that failed goes on with memory.
+    void noteReadFailed(const QSqlQuery& query);
+    void noteReadFailed(const QString& reason);
     void collectUninserted(const std::shared_ptr<PersistentModel>& object,
                            QList<std::shared_ptr<PersistentModel>>& graph,
                            QSet<const PersistentModel*>& seen);

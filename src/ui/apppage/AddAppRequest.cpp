@@ -238,6 +238,7 @@ bool AddAppRequest::add() {
     try {
         existing = m_context.fetch<TrackedApp>(
             {[&](const TrackedApp& tracked) { return tracked.appId() == appId; }});
+        m_context.throwIfDamaged();
     } catch (const Error& error) {
         // Adding blind could make a second record of an app the store already holds.
         return fail(error.message());

@@ -64,7 +64,9 @@ QCoro::Task<void> RunView::readRows(QPointer<RunView> view, std::shared_ptr<RunR
                                     ModelContext& context) {
     std::optional<QString> failure;
     try {
-        co_await rows->readInBackground(context);
+        if (!co_await rows->readInBackground(context)) {
+            failure = context.damage();
+        }
     } catch (const Error& error) {
         failure = error.message();
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -44,9 +45,14 @@ QCoro::Task<void> exportPlan(AppServices* services, PersistentIdentifier appId,
     auto exporting = PlanExporter::exportWhenLoaded(context, appId, runId, services->defaults(),
                                                     path, wait, analysis.ranks(),
                                                     analysis.popularity(), analysis.searchTops());
-    const bool written = co_await std::move(exporting);
-    if (!written && window) {
-        AlertSheet::notice(QStringLiteral("The plan could not be saved"), QString(), window)->open();
+    const std::optional<QString> failure = co_await std::move(exporting);
+    if (failure && window) {
+        // The reason may carry the file system's words: the sheet shows it as plain text.
+        AlertSheet::notice(QStringLiteral("The plan could not be saved"),
+                           QStringLiteral("Vantora could not save the plan as %1. %2")
+                               .arg(QDir::toNativeSeparators(path), *failure),
+                           window)
+            ->open();
     }
 }
 

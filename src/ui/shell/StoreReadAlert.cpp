@@ -19,10 +19,15 @@ void StoreReadAlert::show(const QString& damage) {
         return;
     }
     m_told = true;
-    // The reason comes from SQLite and the file system: the sheet shows it as plain text.
+    // The reason comes from SQLite and the file system: the sheet shows it as plain text. The
+    // store words it to follow other words, so here it opens the sentence with a capital.
+    QString sentence = damage;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+    }
     m_box = AlertSheet::notice(
         QStringLiteral("Could not open the Vantora database"),
-        damage + QStringLiteral(".\n\nVantora goes on with what it has already read. Nothing more "
+        sentence + QStringLiteral(".\n\nVantora goes on with what it has already read. Nothing more "
                                 "is saved to the database, so what it holds now stays as it is."),
         m_front ? m_front() : nullptr);
     m_box->open();

@@ -1,16 +1,21 @@
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "support/TestHome.h"
+#include "support/ui/KeptServices.h"
 #include "ui/kit/KitStyle.h"
-#include "ui/shell/Application.h"
 
 int main(int argc, char** argv) {
     vantora::test::prepareTestProcess();
-    // The program's own application object, so that events are handled as in the program.
-    vantora::Application app(argc, argv);
+    QApplication app(argc, argv);
     // Widgets are measured and drawn in the program's own style.
     vantora::applyKitStyle();
     ::testing::InitGoogleTest(&argc, argv);
     vantora::test::installTestHome();
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Services kept past their tests end while the application object still runs, so that
+    // none of their threads is left running when the program ends.
+    vantora::test::endKeptServices();
+    return failed;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +16,9 @@
 #include "ui/competitors/CompetitorsFixture.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/StarDistribution.h"
 
 namespace vantora {
 namespace {
@@ -36,19 +39,26 @@ QByteArray reviewFeed(int count) {
     return QJsonDocument(QJsonObject{{"feed", QJsonObject{{"entry", entries}}}}).toJson();
 }
 
-class ReviewBrowserTest : public test::CompetitorsFixture {};
+class ReviewBrowserTest : public test::CompetitorsFixture {
+protected:
+    // Shows the browser in front and has the store read the first page of the newest reviews;
+    // true once its first five cards are there.
+    static bool showFirstPage(ReviewBrowser& browser, CompetitorStore& store) {
+        browser.resize(700, 900);
+        browser.show();
+        QApplication::setActiveWindow(&browser);
+        store.loadFirstPage(QStringLiteral("12"), QStringLiteral("us"),
+                            CompetitorStore::ReviewSort::Recent);
+        return waitUntil([&browser] { return browser.cards().size() == 5; });
+    }
+};
 
 TEST_F(ReviewBrowserTest, ARefreshLeavesTheWordsFieldAsTheUserHasIt) {
     server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
                   test::FakeAnswer::json(200, reviewFeed(7)));
     CompetitorStore& store = services->analysis().competitors();
     ReviewBrowser browser(store, QStringLiteral("12"), QStringLiteral("us"), 4.5, 5);
-    browser.resize(700, 900);
-    browser.show();
-    QApplication::setActiveWindow(&browser);
-    store.loadFirstPage(QStringLiteral("12"), QStringLiteral("us"),
-                        CompetitorStore::ReviewSort::Recent);
-    ASSERT_TRUE(waitUntil([&] { return browser.cards().size() == 5; }));
+    ASSERT_TRUE(showFirstPage(browser, store));
 
     auto* words = browser.findChild<InputField*>(QStringLiteral("reviewWords"));
     ASSERT_NE(words, nullptr);
@@ -87,6 +97,100 @@ TEST_F(ReviewBrowserTest, ARefreshLeavesTheWordsFieldAsTheUserHasIt) {
     ASSERT_TRUE(waitUntil([&] { return browser.cards().isEmpty(); }));
     EXPECT_EQ(browser.filter().text, QStringLiteral("Review x"));
     EXPECT_TRUE(editor->hasFocus());
+}
+
+// The button the browser shows now: the one of an earlier refresh is on its way out.
+QAbstractButton* showMoreButton(const ReviewBrowser& browser) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return browser.findChild<QAbstractButton*>(QStringLiteral("showMoreReviews"));
+}
+
+// Clicks on the middle of the star row of `stars` in the browser's histogram.
+bool clickStarRow(ReviewBrowser& browser, int stars) {
+    auto* histogram = browser.findChild<StarDistribution*>();
+    if (histogram == nullptr) {
+        return false;
+    }
+    for (int y = 0; y < histogram->height(); ++y) {
+        const QPoint point(histogram->width() / 2, y);
+        const std::optional<int> row = histogram->rowAt(point);
+        if (row && histogram->rows().at(*row).stars == stars) {
+            QTest::mouseClick(histogram, Qt::LeftButton, {}, point);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Show More adds two pages of five at a time (5, 15, 25, then the last 5 of 30), its button
+// saying how many come; a keystroke in the words field, another order or a star picked starts
+// again at the first five.
+TEST_F(ReviewBrowserTest, ShowMoreAddsTwoPagesAndAFilterOrSortStartsAgain) {
+    for (const char* sortedBy : {"mostrecent", "mosthelpful"}) {
+        server.answer("GET",
+                      QStringLiteral("/us/rss/customerreviews/page=1/id=12/sortby=%1/json")
+                          .arg(QLatin1String(sortedBy)),
+                      test::FakeAnswer::json(200, reviewFeed(30)));
+    }
+    const struct {
+        const char* name;
+        std::function<void(ReviewBrowser&)> change;
+        // The cards that match once the change is made.
+        int matching;
+    } cases[] = {
+        {"a keystroke in the words field",
+         [](ReviewBrowser& browser) {
+             auto* words = browser.findChild<InputField*>(QStringLiteral("reviewWords"));
+             ASSERT_NE(words, nullptr);
+             words->editor()->setFocus();
+             QTest::keyClick(words->editor(), Qt::Key_R, Qt::ShiftModifier);
+         },
+         30},
+        {"another order",
+         [](ReviewBrowser& browser) {
+             auto* sorts = browser.findChild<GlassSegmented*>();
+             ASSERT_NE(sorts, nullptr);
+             QTest::mouseClick(sorts->segmentButtons().at(1), Qt::LeftButton);
+             ASSERT_EQ(browser.sort(), CompetitorStore::ReviewSort::Helpful);
+         },
+         30},
+        {"a star picked",
+         [](ReviewBrowser& browser) { ASSERT_TRUE(clickStarRow(browser, 4)); },
+         29},
+    };
+    CompetitorStore& store = services->analysis().competitors();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReviewBrowser browser(store, QStringLiteral("12"), QStringLiteral("us"), 4.5, 5);
+        ASSERT_TRUE(showFirstPage(browser, store));
+
+        const struct {
+            int cards;
+            const char* button;
+        } pages[] = {{15, "Show 10 More"}, {25, "Show 5 More"}, {30, nullptr}};
+        ASSERT_NE(showMoreButton(browser), nullptr);
+        EXPECT_EQ(showMoreButton(browser)->text(), QStringLiteral("Show 10 More"));
+        for (const auto& page : pages) {
+            QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
+            ASSERT_EQ(browser.cards().size(), page.cards);
+            if (page.button) {
+                ASSERT_NE(showMoreButton(browser), nullptr);
+                EXPECT_EQ(showMoreButton(browser)->text(), QLatin1String(page.button));
+            } else {
+                EXPECT_EQ(showMoreButton(browser), nullptr);
+            }
+        }
+
+        c.change(browser);
+        if (!waitUntil([&] { return browser.cards().size() == 5; })) {
+            ADD_FAILURE() << "still " << browser.cards().size() << " cards";
+            continue;
+        }
+        ASSERT_NE(showMoreButton(browser), nullptr);
+        EXPECT_EQ(showMoreButton(browser)->text(), QStringLiteral("Show 10 More"));
+        QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
+        EXPECT_EQ(browser.cards().size(), qMin(15, c.matching));
+    }
 }
 
 } // namespace

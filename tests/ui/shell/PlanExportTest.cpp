@@ -19,6 +19,8 @@
 #include "plan/NameKey.h"
 #include "scoring/PopularitySignals.h"
 #include "scoring/PopularityStore.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/publish/PublishCard.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ShellCommands.h"
@@ -135,6 +137,45 @@ TEST(PlanExportTest, ThePublishCardExportsTheFileTheFileMenuDoes) {
     commands.perform(MenuCommand::ExportPlanJson);
     const QJsonObject fromMenu = saveAs(saveDialog(window), folder, QStringLiteral("menu"));
     EXPECT_EQ(fromCard, fromMenu);
+}
+
+// A save the file system refuses says why in the window: what failed, where, and the system's
+// own words, never a bare "could not be saved".
+TEST(PlanExportTest, AFailedSaveNamesThePathAndTheSystemsWords) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    addAnalysedApp(fixture, app);
+    MainWindow window(*fixture.services);
+    window.show();
+    window.session().model().open(app);
+    // A folder that is a file: no user, root included, can write under it.
+    const QString blocker = fixture.folder.filePath(QStringLiteral("plans"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = blocker + QStringLiteral("/plan.json");
+
+    ShellCommands commands(*fixture.services, [&window] { return &window; });
+    commands.perform(MenuCommand::ExportPlanJson);
+    QFileDialog* dialog = saveDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    // The user's answer to the dialog, a path its own checks would not let a test type.
+    emit dialog->fileSelected(path);
+    dialog->close();
+
+    AlertSheet* sheet = nullptr;
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = window.findChild<AlertSheet*>()) != nullptr, 60000);
+    }();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), QStringLiteral("The plan could not be saved"));
+    EXPECT_EQ(sheet->message(),
+              QStringLiteral("Vantora could not save the plan as %1. The file could not be "
+                             "written: Not a directory.")
+                  .arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+    test::saveShots(*sheet, QStringLiteral("plan-export-failure"));
+    sheet->close();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -19,6 +18,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeHttpServer.h"
+#include "support/ui/KeptServices.h"
 
 namespace vantora::test {
 
@@ -43,13 +43,9 @@ public:
                                    server.url(QStringLiteral("/connect"))});
     }
 
-    // In the program the services outlive every page, and the pages' own work (score look-ups,
-    // fills) counts on it; the tests keep them to the end of the run likewise, so work a page
-    // left going never resumes into services that are gone.
-    ~ShellFixture() {
-        static auto* kept = new std::vector<std::unique_ptr<AppServices>>();
-        kept->push_back(std::move(services));
-    }
+    // Work a page left going never resumes into services that are gone: they end after the
+    // last test.
+    ~ShellFixture() { keepToTheEnd(std::move(services)); }
 
     ModelContext& context() const { return services->store().mainContext(); }
 
