@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
         // With no copy running, the program is started in the background and waited for.
         const vantora::MCPBridge::StartApp startApp = [] {
             return vantora::ProgramLauncher::startUnlessRunning(
-                vantora::AppPaths::applicationSupport());
+                {vantora::AppPaths::runtime(), vantora::AppPaths::applicationSupport()});
         };
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
             return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath(), 12,
@@ -114,7 +114,8 @@ int main(int argc, char* argv[]) {
 
     // A second start hands its words (a link, a callback) to the running copy and ends; one in
     // the background only wanted a copy running, and one is.
-    vantora::SingleInstance instance(vantora::AppPaths::applicationSupport());
+    vantora::SingleInstance instance(vantora::AppPaths::runtime());
+    instance.guardFolder(vantora::AppPaths::applicationSupport());
     if (!instance.claim()) {
         if (inBackground || instance.handOver(request)) {
             return 0;

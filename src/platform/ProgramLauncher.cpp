@@ -1,5 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/wait.h>
@@ -70,8 +71,8 @@ Watch startInBackground(const QString& executable) {
     return [started] { return started->failure(); };
 }
 
-Watch startUnlessRunning(const QString& folder) {
-    if (SingleInstance::isRunning(folder)) {
+Watch startUnlessRunning(const QStringList& folders) {
+    if (std::any_of(folders.begin(), folders.end(), &SingleInstance::isRunning)) {
         return [] { return std::optional<QString>(); };
     }
     return startInBackground(ownExecutable());

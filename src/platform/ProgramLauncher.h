@@ -32,8 +32,8 @@ using Watch = std::function<std::optional<QString>()>;
 Watch startInBackground(const QString& executable);
 
 // Starts the program in the background unless a copy of it runs for this user (one holds the
-// start lock in `folder`); a copy that runs is left alone, whatever it serves, and nothing is
-// watched.
-Watch startUnlessRunning(const QString& folder);
+// start lock in any of `folders`); a copy that runs is left alone, whatever it serves, and
+// nothing is watched.
+Watch startUnlessRunning(const QStringList& folders);
 
 } // namespace vantora::ProgramLauncher
