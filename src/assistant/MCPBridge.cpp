@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
 #include "model/JSONValue.h"
 
@@ -177,14 +178,12 @@ void replyUnreachable(const QString& line, int output, const QString& sentence) 
     if (!request.isObject() || id.isNull()) {
         return;
     }
-    const JSONValue reply = JSONValue::object(
-        {{"jsonrpc", "2.0"},
-         {"id", id},
-         {"error",
-          JSONValue::object({{"code", notReachableCode}, {"message", sentence}})}});
-    JsonWriter::Options options;
-    options.escapeSlashes = true;
-    writeLine(QString::fromUtf8(reply.toJson(options)), output);
+    // An id JSON-RPC does not allow is refused as the server refuses it, not echoed.
+    const JSONValue reply =
+        MCPServer::isAllowedId(id)
+            ? MCPServer::rpcError(id, notReachableCode, sentence)
+            : MCPServer::rpcError(JSONValue(), invalidRequestCode, QStringLiteral("Invalid request"));
+    writeLine(QString::fromUtf8(MCPServer::encodeReply(reply)), output);
 }
 
 int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds,
