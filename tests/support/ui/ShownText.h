@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vantora::test {
+
+// A tooltip as Qt shows it: read as rich text when it looks like markup, else as it stands.
+QString shownToolTip(const QString& tip);
+
+// Every tooltip and label text under the widget (itself included) that mentions `word` but
+// does not show `text` as written, each as "<class>: <what is shown>". `text` is outside text
+// with markup around `word`; where it is shown, it must be shown character for character.
+QStringList markupNotShownAsWritten(const QWidget& root, const QString& text, const QString& word);
+
+} // namespace vantora::test
