@@ -24,7 +24,8 @@ QString shownToolTip(const QString& tip) {
     return shownAs(tip, Qt::mightBeRichText(tip));
 }
 
-QStringList markupNotShownAsWritten(const QWidget& root, const QString& text, const QString& word) {
+std::string markupNotShownAsWritten(const QWidget& root, const QString& text,
+                                    const QString& word) {
     QStringList wrong;
     const auto check = [&](const QWidget& widget, const QString& shown) {
         // A line cut short to fit shows only the start of the text.
@@ -47,7 +48,7 @@ QStringList markupNotShownAsWritten(const QWidget& root, const QString& text, co
             check(*widget, shownAs(label->text(), rich));
         }
     }
-    return wrong;
+    return wrong.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace vantora::test

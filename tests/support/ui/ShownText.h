@@ -1,7 +1,8 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -11,8 +12,10 @@ namespace vantora::test {
 QString shownToolTip(const QString& tip);
 
 // Every tooltip and label text under the widget (itself included) that mentions `word` but
-// does not show `text` as written, each as "<class>: <what is shown>". `text` is outside text
-// with markup around `word`; where it is shown, it must be shown character for character.
-QStringList markupNotShownAsWritten(const QWidget& root, const QString& text, const QString& word);
+// does not show `text` as written, a line each ("<class>: <what is shown>"); empty when there
+// is none. `text` is outside text with markup around `word`; where it is shown, it must be
+// shown character for character.
+std::string markupNotShownAsWritten(const QWidget& root, const QString& text,
+                                    const QString& word);
 
 } // namespace vantora::test

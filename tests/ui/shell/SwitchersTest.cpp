@@ -148,19 +148,19 @@ TEST(SwitchersTest, NamesAreShownAsWritten) {
         ASSERT_TRUE(apps.list());
         EXPECT_TRUE(test::shownToolTip(apps.button()->toolTip()).contains(name))
             << apps.button()->toolTip().toStdString();
-        EXPECT_EQ(test::markupNotShownAsWritten(apps, name, "Zorbly"), QStringList());
-        EXPECT_EQ(test::markupNotShownAsWritten(*apps.list(), name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(apps, name, "Zorbly"), "");
+        EXPECT_EQ(test::markupNotShownAsWritten(*apps.list(), name, "Zorbly"), "");
         apps.list()->close();
 
         ExploreSwitcher explore({*fixture.services, model, ScreenFactory::parts()});
         explore.setExplorations({fixture.addExploration(name, QStringLiteral("us"))});
         explore.show();
         explore.openList();
-        EXPECT_EQ(test::markupNotShownAsWritten(*explore.list(), name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(*explore.list(), name, "Zorbly"), "");
         pressKey(explore.list(), Qt::Key_Return);
         EXPECT_TRUE(test::shownToolTip(explore.button()->toolTip()).contains(name))
             << explore.button()->toolTip().toStdString();
-        EXPECT_EQ(test::markupNotShownAsWritten(explore, name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(explore, name, "Zorbly"), "");
         QCoreApplication::processEvents();
     }
 }

@@ -485,20 +485,20 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         switcher.show();
         EXPECT_TRUE(test::shownToolTip(switcher.toolTip()).startsWith(name + QStringLiteral(", ")))
             << switcher.toolTip().toStdString();
-        EXPECT_EQ(test::markupNotShownAsWritten(switcher, name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(switcher, name, "Zorbly"), "");
         WatchSwitcherList list(fake.context(), [] {});
-        EXPECT_EQ(test::markupNotShownAsWritten(list, name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(list, name, "Zorbly"), "");
 
         WatchView view(fake.context());
         view.resize(1100, 900);
         view.show();
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
-        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
         view.allAppsButton()->click();
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchOverview*>(view.content()));
-        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), QStringList());
+        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
         watchScreensSpinUntil([&] { return watch().running().isEmpty(); });
     }
 }
