@@ -105,6 +105,13 @@ fi
 rm -rf "$XDG_DATA_HOME/Vantora"
 mv "$XDG_DATA_HOME/Vantora.renamed" "$XDG_DATA_HOME/Vantora"
 
+# The runtime folder removed while the first copy runs: the data folder it holds keeps a later
+# start from opening the store beside it, and it listens again once the folder is back.
+removeRuntimeFolder() {
+    rm -rf "$runtime"
+}
+handsOver "with its runtime folder removed" removeRuntimeFolder
+
 # Pipes in place of the files read at start, which would wait for a writer for ever, and a lock
 # that no running copy holds, must not hold the start up.
 for name in drafts.json publish-log.json watch.json; do
