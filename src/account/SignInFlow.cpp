@@ -412,6 +412,8 @@ QCoro::Task<void> SignInFlow::signInWithGoogle(std::shared_ptr<WebAuthenticator>
         setError(QStringLiteral("Google sign-in didn't finish. Try again."));
         co_return;
     }
+    // An authenticator ends only once the exchange has given a session; without one there is
+    // nothing to sign in with.
     const std::optional<SupabaseSession> session = *exchanged;
     if (!session) {
         co_return;

@@ -179,10 +179,10 @@ void replyUnreachable(const QString& line, int output, const QString& sentence) 
         return;
     }
     // An id JSON-RPC does not allow is refused as the server refuses it, not echoed.
-    const JSONValue reply =
-        MCPServer::isAllowedId(id)
-            ? MCPServer::rpcError(id, notReachableCode, sentence)
-            : MCPServer::rpcError(JSONValue(), invalidRequestCode, QStringLiteral("Invalid request"));
+    const JSONValue reply = MCPServer::isAllowedId(id)
+                                ? MCPServer::rpcError(id, notReachableCode, sentence)
+                                : MCPServer::rpcError(JSONValue(), invalidRequestCode,
+                                                      QStringLiteral("Invalid request"));
     writeLine(QString::fromUtf8(MCPServer::encodeReply(reply)), output);
 }
 

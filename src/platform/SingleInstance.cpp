@@ -60,7 +60,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether a live process holds a lock on what the path names, without taking or touching it.
 // The folder, opened and locked for this process alone; -1 when another holds it or it cannot
 // be opened.
 int lockFolder(const QString& folder) {
@@ -73,6 +72,7 @@ int lockFolder(const QString& folder) {
     return fd;
 }
 
+// Whether a live process holds a lock on what the path names, without taking or touching it.
 bool isLockedElsewhere(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) {

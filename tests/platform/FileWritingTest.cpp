@@ -169,7 +169,8 @@ TEST(FileWritingTest, AnUnreadableFileIsMovedAsideUnderItsTimeAndKeepsItsContent
         const QString link = inHome(QStringLiteral("store/link.json"));
         ASSERT_TRUE(QFile::link(target, link));
         const QString moved = moveAsideUnreadable(link);
-        EXPECT_TRUE(moved.startsWith(link + QStringLiteral(".unreadable-"))) << target.toStdString();
+        EXPECT_TRUE(moved.startsWith(link + QStringLiteral(".unreadable-")))
+            << target.toStdString();
         EXPECT_EQ(QFileInfo(moved).symLinkTarget(), target);
         EXPECT_FALSE(QFileInfo(link).isSymLink());
     }

@@ -109,7 +109,8 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const {
         case Column::rank:
             return PlainText::toolTip(ExploreTexts::rankHelp(line.search.rank, m_state.rankedFor));
         case Column::ownRank:
-            return PlainText::toolTip(ExploreTexts::ownRankHelp(m_state.comparedName, line.ownRank));
+            return PlainText::toolTip(
+                ExploreTexts::ownRankHelp(m_state.comparedName, line.ownRank));
         case Column::popularity:
             return ExploreTexts::popularityHelp(line.evidence.has_value(), m_state.popularityFilling);
         case Column::difficulty:

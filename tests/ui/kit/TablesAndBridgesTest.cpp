@@ -80,7 +80,8 @@ TEST(TablesAndBridgesTest, TopAppsTextsAndGroupHeaders) {
     EXPECT_EQ(topAppsSpoken({}, true), QStringLiteral("Top apps, looking them up"));
     EXPECT_EQ(topAppsSpoken({}, false), QStringLiteral("–"));
     TopAppsStack stack(apps, QStringLiteral("2"), false);
-    EXPECT_EQ(test::shownToolTip(stack.toolTip()), QStringLiteral("1. Alpha\n2. Beta <b>\n3. Gamma"));
+    EXPECT_EQ(test::shownToolTip(stack.toolTip()),
+              QStringLiteral("1. Alpha\n2. Beta <b>\n3. Gamma"));
     // A name shown as written, also alone and with an ampersand and quotes but no markup.
     const TopAppsStack alone({{"1", "Tom & \"Jerry\"", {}}}, std::nullopt, false);
     EXPECT_EQ(test::shownToolTip(alone.toolTip()), QStringLiteral("1. Tom & \"Jerry\""));
