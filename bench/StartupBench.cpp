@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     for (const char* service : {"VantoraAPIBaseURL", "VantoraSupabaseURL", "VantoraUpdateFeedURL"}) {
         environment.insert(QString::fromLatin1(service), nowhere);
     }
-    const QString socket = QFileInfo(storeFile).absolutePath() + QStringLiteral("/Vantora.socket");
+    const QString socket = runtime + QStringLiteral("/Vantora/Vantora.socket");
     const QString configFile = home + QStringLiteral("/.config/Vantora/Vantora.conf");
 
     measure("Signed out, gate, no store yet", environment, socket);

@@ -84,7 +84,8 @@ int main(int argc, char* argv[]) {
         // With no copy running, the program is started in the background and waited for; a copy
         // running with its MCP server off is told at once.
         const vantora::MCPBridge::StartApp startApp = vantora::MCPBridge::startUnlessRunning(
-            vantora::AppPaths::applicationSupport(), vantora::UserDefaults::standardFilePath());
+            {vantora::AppPaths::runtime(), vantora::AppPaths::applicationSupport()},
+            vantora::UserDefaults::standardFilePath());
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
             return vantora::MCPBridge::runMCPBridge({}, vantora::MCPHost::socketPath(), 12,
                                                     startApp);
@@ -113,7 +114,8 @@ int main(int argc, char* argv[]) {
 
     // A second start hands its words (a link, a callback) to the running copy and ends; one in
     // the background only wanted a copy running, and one is.
-    vantora::SingleInstance instance(vantora::AppPaths::applicationSupport());
+    vantora::SingleInstance instance(vantora::AppPaths::runtime());
+    instance.guardFolder(vantora::AppPaths::applicationSupport());
     if (!instance.claim()) {
         if (inBackground || instance.handOver(request)) {
             return 0;

@@ -31,7 +31,7 @@ status=$?
 [ "$status" -eq 2 ] || fail "an unknown command exited with $status"
 head -n1 "$scratch/out" | grep -qx 'Unknown command frobnicate.' || fail "no unknown-command line"
 
-lock="$XDG_DATA_HOME/Vantora/Vantora.lock"
+lock="$XDG_RUNTIME_DIR/Vantora/Vantora.lock"
 settings="$XDG_CONFIG_HOME/Vantora/Vantora.conf"
 # The copies of the windowed program running for this test's home (not the command line, which
 # is the same executable).

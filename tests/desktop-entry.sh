@@ -45,7 +45,7 @@ done
 # The real program: the link starts a second copy, which hands it over and ends with 0.
 "$installer" "$program" || fail "the installer refused the program's entry"
 grep -qx "Exec=$(realpath "$program") %u" "$entry" || fail "the entry starts: $(grep '^Exec=' "$entry")"
-socket="$XDG_DATA_HOME/Vantora/Vantora.socket"
+socket="$XDG_RUNTIME_DIR/Vantora/Vantora.socket"
 "$program" 2>"$scratch/first-stderr" &
 first=$!
 for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done

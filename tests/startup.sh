@@ -25,9 +25,11 @@ if [ ! -f "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
     echo "no store file was created"; exit 1
 fi
 
-# The program's folders and files are the user's alone.
-for private in "$XDG_DATA_HOME/Vantora:700" "$XDG_CONFIG_HOME/Vantora:700" \
-    "$XDG_DATA_HOME/Vantora/Vantora.lock:600" "$XDG_CONFIG_HOME/Vantora/Vantora.conf:600"; do
+# The program's folders and files are the user's alone. Its lock and socket are in the user's
+# runtime folder, where nothing done to the data folder takes them along.
+runtime="$XDG_RUNTIME_DIR/Vantora"
+for private in "$XDG_DATA_HOME/Vantora:700" "$XDG_CONFIG_HOME/Vantora:700" "$runtime:700" \
+    "$runtime/Vantora.lock:600" "$XDG_CONFIG_HOME/Vantora/Vantora.conf:600"; do
     mode=$(stat -c %a "${private%:*}")
     if [ "$mode" != "${private##*:}" ]; then
         echo "${private%:*} has mode $mode"; exit 1
@@ -36,7 +38,7 @@ done
 
 # A second start while the first runs hands over and ends at once, leaving the first running.
 # The socket the killed run above left behind would look like a running copy's.
-socket="$XDG_DATA_HOME/Vantora/Vantora.socket"
+socket="$runtime/Vantora.socket"
 handsOver() {
     "$program" 2>"$scratch/first-stderr" &
     first=$!
@@ -76,21 +78,63 @@ takeFilesAway() {
             echo "$own kept mode $mode"; kill "$first"; exit 1
         fi
     done
-    rm -f "$socket" "$XDG_DATA_HOME/Vantora/Vantora.lock"
+    rm -f "$socket" "$runtime/Vantora.lock"
 }
 handsOver "with its socket and lock removed" takeFilesAway
 
+# A link to nothing in the socket's place while the first copy runs is moved aside and the
+# socket made again; one in the lock's place before a start does not keep the program out.
+linkSocketToNothing() {
+    rm -f "$socket"
+    ln -s "$scratch/nothing" "$socket"
+}
+handsOver "with a link to nothing at its socket" linkSocketToNothing
+rm -f "$runtime/Vantora.lock"
+ln -s "$scratch/nothing" "$runtime/Vantora.lock"
+handsOver "after a link to nothing at its lock"
+
+# The data folder renamed while the first copy runs: a later start still hands over to it and
+# makes no second store where the folder was.
+renameDataFolder() {
+    mv "$XDG_DATA_HOME/Vantora" "$XDG_DATA_HOME/Vantora.renamed"
+}
+handsOver "with its data folder renamed" renameDataFolder
+if [ -e "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
+    echo "a second store was made after the data folder was renamed"; exit 1
+fi
+rm -rf "$XDG_DATA_HOME/Vantora"
+mv "$XDG_DATA_HOME/Vantora.renamed" "$XDG_DATA_HOME/Vantora"
+
+# The runtime folder removed while the first copy runs: the data folder it holds keeps a later
+# start from opening the store beside it, and it listens again once the folder is back.
+removeRuntimeFolder() {
+    rm -rf "$runtime"
+}
+handsOver "with its runtime folder removed" removeRuntimeFolder
+
 # Pipes in place of the files read at start, which would wait for a writer for ever, and a lock
 # that no running copy holds, must not hold the start up.
-for name in drafts.json publish-log.json watch.json Vantora.lock; do
+for name in drafts.json publish-log.json watch.json; do
     rm -f "$XDG_DATA_HOME/Vantora/$name"
     mkfifo "$XDG_DATA_HOME/Vantora/$name"
 done
+rm -f "$runtime/Vantora.lock"
+mkfifo "$runtime/Vantora.lock"
 rm -f "$XDG_CONFIG_HOME/Vantora/Vantora.conf"
 mkfifo "$XDG_CONFIG_HOME/Vantora/Vantora.conf"
 handsOver "with pipes in place of its files"
-printf 'junk\n' >"$XDG_DATA_HOME/Vantora/Vantora.lock"
+printf 'junk\n' >"$runtime/Vantora.lock"
 handsOver "with a junk lock file"
+
+# The same with the data folder removed while the first copy runs.
+removeDataFolder() {
+    rm -rf "$XDG_DATA_HOME/Vantora"
+}
+handsOver "with its data folder removed" removeDataFolder
+if [ -e "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
+    echo "a second store was made after the data folder was removed"; exit 1
+fi
+mkdir -p "$XDG_DATA_HOME/Vantora"
 
 printf 'not a database' >"$XDG_DATA_HOME/Vantora/Vantora.store"
 # Only a guard against a start that never ends; a sanitized build under load is slow to say no.

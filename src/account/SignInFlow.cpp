@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 
 #include <QStringList>
@@ -59,6 +60,20 @@ QString codeDigits(const QString& text) {
         }
     }
     return digits;
+}
+
+// Trades the callback's code for a session; only this sign-in's PKCE verifier makes it work.
+QCoro::Task<void> exchangeCallback(SupabaseAuthClient client, QUrl callback, QString verifier,
+                                   std::shared_ptr<std::optional<SupabaseSession>> session) {
+    *session = co_await client.exchangeCode(Pkce::authCodeFromCallback(callback), verifier);
+}
+
+WebAuthenticator::Finish exchangeWith(SupabaseAuthClient client, QString verifier,
+                                      std::shared_ptr<std::optional<SupabaseSession>> session) {
+    return [client = std::move(client), verifier = std::move(verifier),
+            session = std::move(session)](QUrl callback) {
+        return exchangeCallback(client, std::move(callback), verifier, session);
+    };
 }
 
 } // namespace
@@ -384,10 +399,10 @@ QCoro::Task<void> SignInFlow::signInWithGoogle(std::shared_ptr<WebAuthenticator>
     const SupabaseAuthClient client = m_account->auth();
     const QString verifier = Pkce::makeCodeVerifier();
     const QUrl startURL = client.googleURL(Pkce::makeCodeChallenge(verifier));
-    std::optional<SupabaseSession> session;
+    const auto exchanged = std::make_shared<std::optional<SupabaseSession>>();
     try {
-        const QUrl callback = co_await authenticator->authenticate(startURL, callbackScheme());
-        session = co_await client.exchangeCode(Pkce::authCodeFromCallback(callback), verifier);
+        co_await authenticator->authenticate(startURL, callbackScheme(),
+                                             exchangeWith(client, verifier, exchanged));
     } catch (const CancelledError&) {
         co_return;
     } catch (const Error& failure) {
@@ -395,6 +410,12 @@ QCoro::Task<void> SignInFlow::signInWithGoogle(std::shared_ptr<WebAuthenticator>
         co_return;
     } catch (const std::exception&) {
         setError(QStringLiteral("Google sign-in didn't finish. Try again."));
+        co_return;
+    }
+    // An authenticator ends only once the exchange has given a session; without one there is
+    // nothing to sign in with.
+    const std::optional<SupabaseSession> session = *exchanged;
+    if (!session) {
         co_return;
     }
     setSession(session);

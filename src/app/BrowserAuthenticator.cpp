@@ -28,9 +28,8 @@ void BrowserAuthenticator::received(const QUrl& url) {
     if (!m_pending || url.scheme().compare(m_scheme, Qt::CaseInsensitive) != 0) {
         return;
     }
-    // The account service's page need not hand our state back, and the code exchange is bound
-    // to this sign-in by its PKCE verifier, so a callback without one is taken. One that does
-    // carry a state belongs to another sign-in (or was forged) unless every copy is ours.
+    // A callback that carries a state belongs to another sign-in (or was forged) unless every
+    // copy is ours.
     const QStringList states = QUrlQuery(url).allQueryItemValues(stateKey());
     const bool foreign = std::any_of(states.begin(), states.end(), [this](const QString& state) {
         return state != m_state;
@@ -48,7 +47,8 @@ void BrowserAuthenticator::cancel() {
     m_state.clear();
 }
 
-QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString callbackScheme) {
+QCoro::Task<void> BrowserAuthenticator::authenticate(QUrl startURL, QString callbackScheme,
+                                                     Finish finish) {
     if (!LinkRules::isWebLink(startURL)) {
         throw Error(QStringLiteral("The sign-in page is not a web page."));
     }
@@ -67,16 +67,46 @@ QCoro::Task<QUrl> BrowserAuthenticator::authenticate(QUrl startURL, QString call
         throw Error(QStringLiteral("The browser could not be opened for signing in."));
     }
     const QPointer<BrowserAuthenticator> alive(this);
-    auto next = pending->receive();
-    const std::optional<QUrl> callback = co_await std::move(next);
-    if (!callback) {
-        throw CancelledError();
+    for (;;) {
+        auto next = pending->receive();
+        const std::optional<QUrl> callback = co_await std::move(next);
+        if (!callback) {
+            throw CancelledError();
+        }
+        // Only callbacks of this sign-in reach its channel, so one with a state has ours.
+        if (QUrlQuery(*callback).hasQueryItem(stateKey())) {
+            if (alive) {
+                release(pending);
+            }
+            co_await finish(*callback);
+            co_return;
+        }
+        try {
+            co_await finish(*callback);
+        } catch (const CancelledError&) {
+            if (alive) {
+                release(pending);
+            }
+            throw;
+        } catch (...) {
+            // Any page may have opened it; the sign-in waits on for the browser.
+            if (pending->isClosed()) {
+                throw CancelledError();
+            }
+            continue;
+        }
+        if (alive) {
+            release(pending);
+        }
+        co_return;
     }
-    if (!alive.isNull() && m_pending == pending) {
+}
+
+void BrowserAuthenticator::release(const std::shared_ptr<AsyncChannel<QUrl>>& pending) {
+    if (m_pending == pending) {
         m_pending.reset();
         m_state.clear();
     }
-    co_return *callback;
 }
 
 } // namespace vantora

@@ -19,8 +19,9 @@ class StartRequests;
 // start (the desktop entry makes the program the scheme's handler). Any program may start us
 // with a link, so a callback counts only while a sign-in waits, and one that carries a state
 // counts only when it is the random state that sign-in sent out with its start page. A callback
-// without a state is taken: not every start page hands it back, and the code it carries is
-// useless without the sign-in's own PKCE verifier.
+// without a state is tried, since not every start page hands it back, but it ends the sign-in
+// only when it finishes it: its code is useless without the sign-in's own PKCE verifier, and a
+// link any page opened must not end a sign-in the user is still in the middle of.
 class BrowserAuthenticator : public QObject, public WebAuthenticator {
     Q_OBJECT
 
@@ -30,7 +31,8 @@ public:
                          QObject* parent = nullptr);
     ~BrowserAuthenticator() override;
 
-    QCoro::Task<QUrl> authenticate(QUrl startURL, QString callbackScheme) override;
+    QCoro::Task<void> authenticate(QUrl startURL, QString callbackScheme,
+                                   Finish finish) override;
     // The user gave up: a waiting sign-in ends with CancelledError.
     void cancel();
     bool isWaiting() const { return m_pending != nullptr; }
@@ -39,6 +41,8 @@ public:
 
 private:
     void received(const QUrl& url);
+    // Ends the wait of the sign-in the channel belongs to, unless a newer one replaced it.
+    void release(const std::shared_ptr<AsyncChannel<QUrl>>& pending);
 
     std::function<bool(const QUrl&)> m_opener;
     QString m_scheme;

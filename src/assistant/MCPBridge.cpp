@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "assistant/MCPHost.h"
+#include "assistant/MCPServer.h"
 #include "assistant/MCPSocket.h"
 #include "model/JSONValue.h"
 
@@ -139,9 +140,9 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
-StartApp startUnlessRunning(QString folder, QString settingsFile) {
-    return [folder = std::move(folder), settingsFile = std::move(settingsFile)] {
-        return ProgramLauncher::startUnlessRunning(folder, [&settingsFile] {
+StartApp startUnlessRunning(QStringList folders, QString settingsFile) {
+    return [folders = std::move(folders), settingsFile = std::move(settingsFile)] {
+        return ProgramLauncher::startUnlessRunning(folders, [&settingsFile] {
             return MCPHost::enabledIn(settingsFile) == false
                        ? std::optional<QString>(notReachableSentence())
                        : std::nullopt;
@@ -194,14 +195,12 @@ void replyUnreachable(const QString& line, int output, const QString& sentence) 
     if (!request.isObject() || id.isNull()) {
         return;
     }
-    const JSONValue reply = JSONValue::object(
-        {{"jsonrpc", "2.0"},
-         {"id", id},
-         {"error",
-          JSONValue::object({{"code", notReachableCode}, {"message", sentence}})}});
-    JsonWriter::Options options;
-    options.escapeSlashes = true;
-    writeLine(QString::fromUtf8(reply.toJson(options)), output);
+    // An id JSON-RPC does not allow is refused as the server refuses it, not echoed.
+    const JSONValue reply = MCPServer::isAllowedId(id)
+                                ? MCPServer::rpcError(id, notReachableCode, sentence)
+                                : MCPServer::rpcError(JSONValue(), invalidRequestCode,
+                                                      QStringLiteral("Invalid request"));
+    writeLine(QString::fromUtf8(MCPServer::encodeReply(reply)), output);
 }
 
 int runMCPBridge(const Streams& streams, const QString& path, double timeLimitSeconds,

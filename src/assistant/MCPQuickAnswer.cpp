@@ -42,9 +42,10 @@ std::optional<QByteArrayList> MCPQuickAnswer::answer(QByteArrayView line) const 
     const JSONValue::Object& members = request.asObject();
     const JSONValue id = members.value(QStringLiteral("id"));
     const JSONValue method = members.value(QStringLiteral("method"));
-    // A notification gets no reply, and every other method needs the server.
+    // A notification gets no reply; another method, or an id of a kind JSON-RPC does not
+    // allow, needs the server.
     if (!request.isObject() || !method.isString() ||
-        method.asString() != QLatin1String("tools/list") || id.isNull()) {
+        method.asString() != QLatin1String("tools/list") || !(id.isString() || id.isNumber())) {
         return std::nullopt;
     }
     // The keys in the order the writer sorts them, as the server writes every reply.

@@ -97,6 +97,10 @@ QCoro::Task<std::optional<QByteArray>> MCPServer::handle(QString line) {
 
     const JSONValue::Object& members = request.asObject();
     const JSONValue id = members.value(QStringLiteral("id"));
+    if (!isAllowedId(id)) {
+        co_return encodeReply(
+            rpcError(JSONValue(), invalidRequestCode, QStringLiteral("Invalid request")));
+    }
     const JSONValue method = members.value(QStringLiteral("method"));
     if (!method.isString()) {
         co_return encodeReply(rpcError(id, invalidRequestCode, QStringLiteral("Invalid request")));
@@ -152,6 +156,10 @@ QCoro::Task<JSONValue> MCPServer::dispatch(QString method, JSONValue params) {
         co_return getPrompt(params);
     }
     throw RPCError{methodNotFoundCode, QStringLiteral("Method not found: ") + method};
+}
+
+bool MCPServer::isAllowedId(const JSONValue& id) {
+    return id.isString() || id.isNumber() || id.isNull();
 }
 
 JSONValue MCPServer::rpcError(const JSONValue& id, int code, const QString& message) {

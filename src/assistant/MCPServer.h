@@ -55,6 +55,9 @@ public:
     std::shared_ptr<const MCPQuickAnswer> quickAnswer();
 
     static JSONValue rpcError(const JSONValue& id, int code, const QString& message);
+    // Whether a request's id is of a kind JSON-RPC allows: a string, a number, or null (or
+    // none) for a notification. An object, a list or a truth value is refused with a null id.
+    static bool isAllowedId(const JSONValue& id);
     // Compact, sorted and with "/" escaped; "{}" when the reply cannot be written as JSON.
     static QByteArray encodeReply(const JSONValue& reply);
 

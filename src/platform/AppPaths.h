@@ -15,6 +15,12 @@ public:
     // The per-user cache folder: the generic cache location (XDG_CACHE_HOME) followed by
     // "/Vantora". What is kept there can be fetched again.
     static QString cache();
+    // The folder of the files that keep the program to one running copy per user (its lock and
+    // hand-over socket), where no rename or removal of the data folder takes them along:
+    // "Vantora" in the user's runtime folder (XDG_RUNTIME_DIR). Where that is unset or open to
+    // others, "vantora-<user id>/Vantora" in the temporary folder, when it is the user's alone;
+    // failing both, the data folder. Made, and private to the user, when it is returned.
+    static QString runtime();
 };
 
 } // namespace vantora

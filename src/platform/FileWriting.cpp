@@ -190,7 +190,13 @@ bool makeOwnFolder(const QString& path) {
 }
 
 QString moveAsideUnreadable(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    // The name itself is looked at and renamed, never what it points to: a link to nothing is
+    // moved aside like any other, and a link's target stays where it is.
+    const auto isThere = [](const QString& name) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(name).constData(), &status) == 0;
+    };
+    if (!isThere(path)) {
         return QString();
     }
     const QString stamp =
@@ -200,11 +206,15 @@ QString moveAsideUnreadable(const QString& path) {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString target =
             attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-        if (QFileInfo::exists(target)) {
+        if (isThere(target)) {
             continue;
         }
-        if (QFile::rename(path, target)) {
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) ==
+            0) {
             return target;
+        }
+        if (!isThere(path)) {
+            return QString();
         }
     }
     return QString();

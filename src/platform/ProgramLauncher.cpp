@@ -1,5 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/wait.h>
@@ -70,9 +71,9 @@ Watch startInBackground(const QString& executable) {
     return [started] { return started->failure(); };
 }
 
-Watch startUnlessRunning(const QString& folder,
+Watch startUnlessRunning(const QStringList& folders,
                          const std::function<std::optional<QString>()>& aboutRunning) {
-    if (SingleInstance::isRunning(folder)) {
+    if (std::any_of(folders.begin(), folders.end(), &SingleInstance::isRunning)) {
         return [verdict = aboutRunning ? aboutRunning() : std::nullopt] { return verdict; };
     }
     return startInBackground(ownExecutable());

@@ -60,6 +60,18 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The folder, opened and locked for this process alone; -1 when another holds it or it cannot
+// be opened.
+int lockFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Whether a live process holds a lock on what the path names, without taking or touching it.
 bool isLockedElsewhere(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
@@ -98,6 +110,13 @@ SingleInstance::~SingleInstance() {
     if (m_folderFD >= 0) {
         ::close(m_folderFD);
     }
+    if (m_guardedFD >= 0) {
+        ::close(m_guardedFD);
+    }
+}
+
+void SingleInstance::guardFolder(QString folder) {
+    m_guarded = std::move(folder);
 }
 
 QString SingleInstance::socketPath() const {
@@ -119,12 +138,8 @@ bool SingleInstance::claim() {
 
 bool SingleInstance::takeLock() {
     // The folder first: a copy that holds it runs, whatever became of its lock file since.
-    const int folderFD =
-        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFD < 0 || ::flock(folderFD, LOCK_EX | LOCK_NB) != 0) {
-        if (folderFD >= 0) {
-            ::close(folderFD);
-        }
+    const int folderFD = lockFolder(m_folder);
+    if (folderFD < 0) {
         return false;
     }
     bool heldElsewhere = false;
@@ -133,8 +148,19 @@ bool SingleInstance::takeLock() {
         ::close(folderFD);
         return false;
     }
+    int guardedFD = -1;
+    if (!m_guarded.isEmpty() && m_guarded != m_folder) {
+        makeOwnFolder(m_guarded);
+        guardedFD = lockFolder(m_guarded);
+        if (guardedFD < 0) {
+            ::close(fd);
+            ::close(folderFD);
+            return false;
+        }
+    }
     m_folderFD = folderFD;
     m_lockFD = fd;
+    m_guardedFD = guardedFD;
     m_watcher = new QFileSystemWatcher({m_folder}, this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
             &SingleInstance::checkOwnFiles);

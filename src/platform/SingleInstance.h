@@ -26,8 +26,9 @@ struct SingleInstanceLimits {
 };
 
 // Keeps the program to one running copy per user. The first start holds a lock on a file in
-// the data folder and listens on a socket only its user may open; a later start hands its
-// request (the words it was started with) to the first and ends.
+// its folder (the user's runtime folder, which no change to the data folder moves) and listens
+// on a socket only its user may open; a later start hands its request (the words it was started
+// with) to the first and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -36,6 +37,10 @@ public:
 
     explicit SingleInstance(QString folder, QObject* parent = nullptr, Limits limits = {});
     ~SingleInstance() override;
+
+    // A further folder claim() locks as well: the data folder, so that a copy started with
+    // another runtime folder never opens the same store beside this one.
+    void guardFolder(QString folder);
 
     // True when this process is the first: it then holds the lock and listens. The lock is
     // held by the running process itself, so one left by a copy that died is taken at once.
@@ -84,6 +89,8 @@ private:
     // The folder itself is locked too: removing the lock file does not release a lock held on
     // the folder, and the folder cannot go while it holds the store.
     int m_folderFD = -1;
+    QString m_guarded;
+    int m_guardedFD = -1;
     QFileSystemWatcher* m_watcher = nullptr;
     UnixSocket::Listening m_listening;
     QSocketNotifier* m_notifier = nullptr;

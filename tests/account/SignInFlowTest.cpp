@@ -79,7 +79,8 @@ class FakeBrowser : public WebAuthenticator {
 public:
     enum class Ending { Callback, Cancel, Crash };
 
-    QCoro::Task<QUrl> authenticate(QUrl startURL, QString callbackScheme) override {
+    QCoro::Task<void> authenticate(QUrl startURL, QString callbackScheme,
+                                   Finish finish) override {
         starts.append(startURL);
         schemes.append(callbackScheme);
         if (ending == Ending::Cancel) {
@@ -88,7 +89,7 @@ public:
         if (ending == Ending::Crash) {
             throw std::runtime_error("browser crashed");
         }
-        co_return callback;
+        co_await finish(callback);
     }
 
     Ending ending = Ending::Callback;

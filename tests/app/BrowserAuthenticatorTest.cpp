@@ -10,13 +10,40 @@
 using namespace vantora;
 using vantora::test::runTask;
 
+namespace {
+
+// Finishes a sign-in only with the code its verifier fits, as the account service would; it
+// records every callback it was handed.
+struct CodeCheck {
+    QString fits;
+    QStringList tried;
+
+    WebAuthenticator::Finish finish() {
+        return [this](QUrl callback) { return check(std::move(callback)); };
+    }
+
+    QCoro::Task<void> check(QUrl callback) {
+        const QString code = QUrlQuery(callback).queryItemValue("code");
+        tried.append(code);
+        if (code != fits) {
+            throw Error(QStringLiteral("The code does not fit."));
+        }
+        co_return;
+    }
+};
+
+} // namespace
+
 TEST(BrowserAuthenticatorTest, ACallbackEndsTheSignInUnlessItCarriesAnotherState) {
     // The links that reach the running program after the browser opened, in order; "{state}"
-    // stands for the state this sign-in sent out. The sign-in ends with the first it accepts.
+    // stands for the state this sign-in sent out. The sign-in ends with the one that finishes
+    // it, or the first with its own state.
     struct Case {
         const char* name;
         QStringList links;
-        QString code;
+        QString fits;
+        QStringList tried;
+        bool finished;
     };
     const QList<Case> cases = {
         {"its own state",
@@ -24,12 +51,22 @@ TEST(BrowserAuthenticatorTest, ACallbackEndsTheSignInUnlessItCarriesAnotherState
           "vantora://auth/callback?code=forged&state=wrong",
           "vantora://auth/callback?code=both&state={state}&state=wrong",
           "vantora://auth/callback?code=42&state={state}"},
-         "42"},
+         "42", {"42"}, true},
         {"a start page that does not hand the state back",
          {"vantora://auth/callback?code=forged&state=wrong",
           "vantora://auth/callback?code=empty&state=",
           "vantora://auth/callback?code=plain"},
-         "plain"},
+         "plain", {"plain"}, true},
+        // Any page may open a link without a state: one that does not finish the sign-in is
+        // passed over, and the browser's own return still finishes it.
+        {"links without a state that do not finish it",
+         {"vantora://auth/callback?error=access_denied", "vantora://auth/callback?code=forged",
+          "vantora://auth/callback", "vantora://auth/callback?code=7&state={state}"},
+         "7", {"", "forged", "", "7"}, true},
+        {"a link of its own state that fails",
+         {"vantora://auth/callback?code=forged", "vantora://auth/callback?code=bad&state={state}",
+          "vantora://auth/callback?code=good"},
+         "good", {"forged", "bad"}, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -44,17 +81,27 @@ TEST(BrowserAuthenticatorTest, ACallbackEndsTheSignInUnlessItCarriesAnotherState
             for (const QString& link : test.links) {
                 links.append(QString(link).replace("{state}", state));
             }
-            // The browser comes back through a later start of the program.
-            QMetaObject::invokeMethod(
-                &requests, [&requests, links] { requests.handle(links); }, Qt::QueuedConnection);
+            // The browser comes back through a later start of the program, one link at a time.
+            for (const QString& link : links) {
+                QMetaObject::invokeMethod(
+                    &requests, [&requests, link] { requests.handle({link}); },
+                    Qt::QueuedConnection);
+            }
             return true;
         });
-        const QUrl callback =
-            runTask(authenticator.authenticate(QUrl("https://auth.example.com/start"), "vantora"));
+        CodeCheck check{test.fits, {}};
+        if (test.finished) {
+            runTask(authenticator.authenticate(QUrl("https://auth.example.com/start"), "vantora",
+                                               check.finish()));
+        } else {
+            EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://auth.example.com/start"),
+                                                            "vantora", check.finish())),
+                         Error);
+        }
         ASSERT_EQ(opened.size(), 1);
         EXPECT_FALSE(QUrlQuery(opened.first()).queryItemValue("state").isEmpty());
         EXPECT_EQ(opened.first().host(), "auth.example.com");
-        EXPECT_EQ(QUrlQuery(callback).queryItemValue("code"), test.code);
+        EXPECT_EQ(check.tried, test.tried);
         EXPECT_FALSE(authenticator.isWaiting());
     }
 }
@@ -65,10 +112,26 @@ TEST(BrowserAuthenticatorTest, GivingUpOrNoBrowserEndsItWithoutACallback) {
     BrowserAuthenticator authenticator(requests, [&](const QUrl&) { return browserOpens; });
     QMetaObject::invokeMethod(&authenticator, [&authenticator] { authenticator.cancel(); },
                               Qt::QueuedConnection);
-    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://a.example.com"), "vantora")),
+    CodeCheck check{"good", {}};
+    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://a.example.com"), "vantora",
+                                                    check.finish())),
                  CancelledError);
+    // A link without a state that fails leaves the sign-in waiting until the user gives up.
+    QMetaObject::invokeMethod(
+        &requests, [&requests] { requests.handle({"vantora://auth?code=forged"}); },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&authenticator, [&authenticator] { authenticator.cancel(); },
+                              Qt::QueuedConnection);
+    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://a.example.com"), "vantora",
+                                                    check.finish())),
+                 CancelledError);
+    EXPECT_EQ(check.tried, QStringList{"forged"});
     browserOpens = false;
-    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://a.example.com"), "vantora")),
+    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("https://a.example.com"), "vantora",
+                                                    check.finish())),
                  Error);
-    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("file:///etc/passwd"), "vantora")), Error);
+    EXPECT_THROW(runTask(authenticator.authenticate(QUrl("file:///etc/passwd"), "vantora",
+                                                    check.finish())),
+                 Error);
+    EXPECT_EQ(check.tried, QStringList{"forged"});
 }

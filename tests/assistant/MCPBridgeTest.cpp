@@ -26,11 +26,15 @@ TEST(MCPBridgeTest, RelaysRequestsAndRepliesToTheRunningProgram) {
     ASSERT_TRUE(host.isRunning());
     const BridgeRun run = runBridge("  {\"id\":1,\"method\":\"ping\"}  \n\n"
                                     "{\"method\":\"notifications/initialized\"}\n"
+                                    "{\"id\":{\"a\":1},\"method\":\"ping\"}\n"
                                     "{\"id\":\"a/b\",\"method\":\"ping\"}",
                                     MCPHost::socketPath(), 1);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output.toStdString(), "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
-                                        "{\"id\":\"a\\/b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n");
+    EXPECT_EQ(run.output.toStdString(),
+              "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"
+              "{\"error\":{\"code\":-32600,\"message\":\"Invalid request\"},\"id\":null,"
+              "\"jsonrpc\":\"2.0\"}\n"
+              "{\"id\":\"a\\/b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n");
     EXPECT_TRUE(run.errors.isEmpty());
 }
 
@@ -88,14 +92,20 @@ TEST(MCPBridgeTest, AnswersRequestsItselfWhenNoServerIsThere) {
                                     "{\"method\":\"notifications/initialized\"}\n"
                                     "{\"id\":null,\"method\":\"ping\"}\n"
                                     "not json\n[1]\n{}\n"
-                                    "{\"id\":\"x/y\"}\n",
+                                    "{\"id\":\"x/y\"}\n"
+                                    "{\"id\":{\"a\":1},\"method\":\"ping\"}\n"
+                                    "{\"id\":[7],\"method\":\"ping\"}\n",
                                     test::TestHome::path() + "/mcp.sock", 0.4);
     EXPECT_EQ(run.exitCode, 1);
     const std::string error = R"({"error":{"code":-32000,"message":"Vantora's MCP server is not )"
                               "reachable. Open Vantora and turn on Settings \u2192 Integrations "
                               "\u2192 MCP server.\"},\"id\":";
+    // An id JSON-RPC does not allow is refused as the server refuses it.
+    const std::string invalid =
+        R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})" "\n";
     EXPECT_EQ(run.output.toStdString(),
-              error + "7,\"jsonrpc\":\"2.0\"}\n" + error + "\"x\\/y\",\"jsonrpc\":\"2.0\"}\n");
+              error + "7,\"jsonrpc\":\"2.0\"}\n" + error + "\"x\\/y\",\"jsonrpc\":\"2.0\"}\n" +
+                  invalid + invalid);
     EXPECT_EQ(run.errors.toStdString(), MCPBridge::notReachableSentence().toStdString() + "\n");
 }
 

@@ -121,6 +121,13 @@ TEST_F(MCPServerTest, AnswersEnvelopesByteForByte) {
          R"({"error":{"code":-32600,"message":"Invalid request"},"id":"a\/1","jsonrpc":"2.0"})"},
         {R"({"method":7})",
          R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        // JSON-RPC allows a string, a number or null as an id; any other kind is not echoed.
+        {R"({"id":{"a":1},"method":"ping"})",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"id":[1],"method":"tools/list"})",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"id":true,"method":7})",
+         R"({"error":{"code":-32600,"message":"Invalid request"},"id":null,"jsonrpc":"2.0"})"},
         {R"({"id":5,"method":"ping"})", R"({"id":5,"jsonrpc":"2.0","result":{}})"},
         {R"({"id":"x","jsonrpc":"1.0","method":"ping","params":[1]})",
          R"({"id":"x","jsonrpc":"2.0","result":{}})"},
@@ -229,7 +236,8 @@ TEST_F(MCPServerTest, AnswersTheCatalogueOnAnyThreadExactlyAsHandleDoes) {
           R"({"id":1,"method":"tools\/list"})",
           R"({"id":1,"method":"tools/call","params":{"name":"tools/list"}})",
           R"({"id":1,"method":"tools/list")", "{\"id\":\"\xff\",\"method\":\"tools/list\"}",
-          R"(["tools/list"])"}) {
+          R"(["tools/list"])", R"({"id":{"a":1},"method":"tools/list"})",
+          R"({"id":false,"method":"tools/list"})"}) {
         EXPECT_EQ(quickText(line), std::nullopt) << line;
     }
     // A change to the registry leaves the catalogue to the server until it has written it anew.

@@ -608,6 +608,26 @@ TEST_F(ModelContainerTest, AnOldStoreIsMadePrivateAndALinkIsNeverWrittenThrough)
         QFile::remove(storePath());
     }
     QFile::remove(target);
+
+    // A link beside the store, where the engine keeps its journal, is named as the link.
+    openStore();
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                 QStringLiteral("-shm")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString journal = storePath() + suffix;
+        QFile::remove(journal);
+        ASSERT_TRUE(QFile::link(journal + QStringLiteral(".missing"), journal));
+        try {
+            openStore();
+            ADD_FAILURE() << "opened beside a link";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().startsWith(QDir::toNativeSeparators(journal) +
+                                                   QStringLiteral(" is a link")))
+                << error.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(journal + QStringLiteral(".missing")));
+        QFile::remove(journal);
+    }
 }
 
 TEST_F(ModelContainerTest, SameMajorVersionOpensAndANewFileRecordsTheVersion) {

@@ -161,6 +161,20 @@ TEST(FileWritingTest, AnUnreadableFileIsMovedAsideUnderItsTimeAndKeepsItsContent
     EXPECT_EQ(contentOf(second), QByteArray("{also broken"));
 
     EXPECT_EQ(moveAsideUnreadable(inHome(QStringLiteral("store/none.json"))), QString());
+
+    // A link is moved aside itself, whether it points at nothing or at a file, which stays.
+    const QString kept = inHome(QStringLiteral("store/kept.json"));
+    ASSERT_TRUE(writeFileAtomically(kept, QByteArray("keep")));
+    for (const QString& target : {inHome(QStringLiteral("store/nothing")), kept}) {
+        const QString link = inHome(QStringLiteral("store/link.json"));
+        ASSERT_TRUE(QFile::link(target, link));
+        const QString moved = moveAsideUnreadable(link);
+        EXPECT_TRUE(moved.startsWith(link + QStringLiteral(".unreadable-")))
+            << target.toStdString();
+        EXPECT_EQ(QFileInfo(moved).symLinkTarget(), target);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_EQ(contentOf(kept), QByteArray("keep"));
     Clock::setCurrent(nullptr);
 }
 

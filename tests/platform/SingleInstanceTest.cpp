@@ -174,6 +174,13 @@ TEST(SingleInstanceTest, ALockWithoutALiveHolderIsTakenAtOnce) {
              return target.open(QIODevice::WriteOnly) && target.write("keep") == 4 &&
                     QFile::link(outside, path);
          }},
+        {"a link to nothing", [](const QString& path) {
+             return QFile::link(path + QStringLiteral(".gone"), path);
+         }},
+        {"a link to nothing in the socket's place", [](const QString& path) {
+             return QFile::link(path + QStringLiteral(".gone"),
+                                QFileInfo(path).dir().filePath(QStringLiteral("Vantora.socket")));
+         }},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -313,6 +320,23 @@ TEST(SingleInstanceTest, HangsUpOnOtherUsers) {
     EXPECT_TRUE(receiver.received.isEmpty());
 }
 
+// A copy started with another runtime folder (another session's, say) finds the data folder
+// held and does not open the same store beside the first.
+TEST(SingleInstanceTest, TheGuardedDataFolderKeepsACopyWithAnotherRuntimeFolderOut) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    SingleInstance first(dir.filePath(QStringLiteral("one")));
+    first.guardFolder(data);
+    ASSERT_TRUE(first.claim());
+    EXPECT_TRUE(SingleInstance::isRunning(data));
+    SingleInstance second(dir.filePath(QStringLiteral("two")));
+    second.guardFolder(data);
+    EXPECT_FALSE(second.claim());
+    // What it took on the way is let go: a third start in its runtime folder is not kept out.
+    SingleInstance third(dir.filePath(QStringLiteral("two")));
+    EXPECT_TRUE(third.claim());
+}
+
 // The command line asks this before starting the program: a lock left by a copy that died must
 // not look like a running copy, or the program would never be started again.
 TEST(SingleInstanceTest, OnlyALiveHolderOfTheLockCountsAsRunning) {
@@ -351,6 +375,9 @@ TEST(SingleInstanceTest, ItsFilesTakenAwayAreMadeAgain) {
              QFile file(path);
              return QFile::remove(path) && file.open(QIODevice::WriteOnly) &&
                     file.write("junk") == 4;
+         }},
+        {"replaced by a link to nothing", [](const QString& path) {
+             return QFile::remove(path) && QFile::link(path + QStringLiteral(".gone"), path);
          }},
     };
     for (const Case& c : cases) {

@@ -78,9 +78,20 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& sc
     if (info.exists() && !info.isFile()) {
         throw Error(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
     }
+    const QStringList journalSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                         QStringLiteral("-journal")};
+    // The database engine refuses a link beside the store too, but only as a file it cannot
+    // open; the user is told which file it is.
+    for (const QString& suffix : journalSuffixes) {
+        const QString journal = path + suffix;
+        if (QFileInfo(journal).isSymLink()) {
+            throw Error(QStringLiteral("%1 is a link, and the store's journal is written only "
+                                       "into a file of its own")
+                            .arg(QDir::toNativeSeparators(journal)));
+        }
+    }
     // An earlier version left the store and its journals readable by others.
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                  QStringLiteral("-journal")}) {
+    for (const QString& suffix : QStringList{QString()} + journalSuffixes) {
         makeOwnFilePrivate(info.absoluteFilePath() + suffix);
     }
     if (!info.exists()) {

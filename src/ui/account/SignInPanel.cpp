@@ -28,6 +28,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -158,7 +159,7 @@ void SignInPanel::refreshBar() {
     m_dots->setCurrent(OnboardingRules::pageDot(step));
     m_back->setVisible(OnboardingRules::showsBack(step, working));
     m_skip->setText(OnboardingRules::skipTitle(step));
-    m_skip->setToolTip(OnboardingRules::skipHelp(step).toHtmlEscaped());
+    m_skip->setToolTip(PlainText::toolTip(OnboardingRules::skipHelp(step)));
     m_skip->setEnabled(!working);
     setFixedSize(OnboardingRules::panelWidth(step), OnboardingRules::panelHeight);
     if (m_notice && !m_flow->isGoogleSigningIn()) {

@@ -3,6 +3,7 @@
 #include "explore/ExploreMining.h"
 #include "plan/TextRules.h"
 #include "ui/explore/ExploreTexts.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -106,9 +107,10 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const {
             return QStringLiteral("Keep this search (Space). Kept searches gather on the bar below, "
                                   "ready to copy.");
         case Column::rank:
-            return ExploreTexts::rankHelp(line.search.rank, m_state.rankedFor);
+            return PlainText::toolTip(ExploreTexts::rankHelp(line.search.rank, m_state.rankedFor));
         case Column::ownRank:
-            return ExploreTexts::ownRankHelp(m_state.comparedName, line.ownRank);
+            return PlainText::toolTip(
+                ExploreTexts::ownRankHelp(m_state.comparedName, line.ownRank));
         case Column::popularity:
             return ExploreTexts::popularityHelp(line.evidence.has_value(), m_state.popularityFilling);
         case Column::difficulty:

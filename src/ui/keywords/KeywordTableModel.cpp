@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include "platform/TextForms.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -495,6 +496,7 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return keywordCellSpoken(line(entry.line), column);
     case Qt::ToolTipRole:
+        return PlainText::toolTip(keywordCellHelp(line(entry.line), column, m_progress));
     case HelpRole:
         return keywordCellHelp(line(entry.line), column, m_progress);
     default:

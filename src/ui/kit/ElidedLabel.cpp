@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFontMetricsF>
 
+#include "ui/kit/PlainText.h"
+
 namespace vantora {
 
 ElidedLabel::ElidedLabel(TextStyle style, DynamicColor colour, QWidget* parent)
@@ -52,7 +54,7 @@ void ElidedLabel::elide() {
         setText(shown);
     }
     // The whole text stays a pointer's rest away whenever the line is cut.
-    const QString tip = shown == m_fullText ? QString() : m_fullText.toHtmlEscaped();
+    const QString tip = shown == m_fullText ? QString() : PlainText::toolTip(m_fullText);
     if (toolTip() != tip) {
         setToolTip(tip);
     }

@@ -8,6 +8,7 @@
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -49,7 +50,7 @@ FieldBadgeView::FieldBadgeView(FieldBadge badge, QWidget* parent)
     : QWidget(parent)
     , m_look(fieldBadgeLook(badge)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(m_look.help.toHtmlEscaped());
+    setToolTip(PlainText::toolTip(m_look.help));
     setAccessibleName(m_look.text);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -113,7 +114,7 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
         column->addWidget(accessory);
     }
     column->addStretch(1);
-    setToolTip(m_content.help.value_or(QString()).toHtmlEscaped());
+    setToolTip(PlainText::toolTip(m_content.help.value_or(QString())));
     setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TrendLabel.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -44,7 +45,7 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
         column->addLayout(noteRow);
     }
     view->setMinimumWidth(large ? 110 : 90);
-    view->setToolTip(metric.help.value_or(QString()).toHtmlEscaped());
+    view->setToolTip(PlainText::toolTip(metric.help.value_or(QString())));
     view->setAccessibleName(metric.label + QStringLiteral(", ") + metric.value);
     return view;
 }

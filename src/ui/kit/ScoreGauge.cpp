@@ -10,6 +10,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -122,7 +123,7 @@ ScoreGauge::ScoreGauge(ScoreGaugeSpec spec, QWidget* parent)
 void ScoreGauge::setSpec(ScoreGaugeSpec spec) {
     m_spec = std::move(spec);
     m_spec.value = plausible(m_spec.value);
-    setToolTip(scoreGaugeHelp(m_spec).toHtmlEscaped());
+    setToolTip(PlainText::toolTip(scoreGaugeHelp(m_spec)));
     setAccessibleName(scoreGaugeAccessibleText(m_spec));
     updateGeometry();
     update();

@@ -14,6 +14,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -196,7 +197,7 @@ bool StarDistribution::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const std::optional<int> row = rowAt(help->pos());
         if (row && !m_rows[*row].help.isEmpty()) {
-            QToolTip::showText(help->globalPos(), m_rows[*row].help.toHtmlEscaped(), this);
+            QToolTip::showText(help->globalPos(), PlainText::toolTip(m_rows[*row].help), this);
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -7,6 +7,7 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -38,12 +39,7 @@ TopAppsStack::TopAppsStack(QList<App> apps, std::optional<QString> ownAppId, boo
     , m_artwork(std::move(artwork)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!m_apps.isEmpty()) {
-        // Each line is escaped and the breaks made explicit, since tooltips guess rich text.
-        QStringList lines;
-        for (const QString& line : topAppsHelp(m_apps).split(u'\n')) {
-            lines << line.toHtmlEscaped();
-        }
-        setToolTip(lines.join(QStringLiteral("<br>")));
+        setToolTip(PlainText::toolTip(topAppsHelp(m_apps)));
     }
     setAccessibleName(topAppsSpoken(m_apps, m_loading));
 }

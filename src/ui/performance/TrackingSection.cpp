@@ -26,6 +26,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/kit/NextTurn.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -159,7 +160,7 @@ void TrackingSection::refreshUpdateLine() {
                                        QStringLiteral("Why %1 days").arg(TrackingSummary::resultsDelay)));
         m_results = new PillButton(QStringLiteral("View Results"), PillButton::Kind::secondary);
         m_results->setEnabled(TrackingSummary::ready(day, latest->day));
-        m_results->setToolTip(TrackingSummary::buttonHelp(*latest, day).toHtmlEscaped());
+        m_results->setToolTip(PlainText::toolTip(TrackingSummary::buttonHelp(*latest, day)));
         connect(m_results, &QAbstractButton::clicked, this, [this] { openResults(); });
         line->addWidget(m_results);
     }

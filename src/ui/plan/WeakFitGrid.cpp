@@ -14,6 +14,7 @@
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -146,7 +147,8 @@ bool WeakFitGrid::event(QEvent* event) {
         const qsizetype index = tileAt(help->pos());
         if (index >= 0) {
             QToolTip::showText(help->globalPos(),
-                               m_items[index].text + QStringLiteral(", ") + m_items[index].reason,
+                               PlainText::toolTip(m_items[index].text + QStringLiteral(", ") +
+                                                  m_items[index].reason),
                                this, tileRect(index));
         } else {
             QToolTip::hideText();

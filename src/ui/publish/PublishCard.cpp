@@ -28,6 +28,7 @@
 #include "ui/kit/ReviewTexts.h"
 #include "app/SettingsRouter.h"
 #include "app/ScreenParts.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -148,7 +149,7 @@ void PublishCard::refresh() {
     m_mcp->setText(running ? (connected ? QStringLiteral("MCP Connected") : QStringLiteral("MCP Settings"))
                            : QStringLiteral("Connect MCP"));
     m_mcp->setSymbol(running ? QString() : QStringLiteral("point.3.connected.trianglepath.dotted"));
-    m_mcp->setToolTip(ReviewTexts::mcpHelp(running, mcp.clients()).toHtmlEscaped());
+    m_mcp->setToolTip(PlainText::toolTip(ReviewTexts::mcpHelp(running, mcp.clients())));
     m_mcp->updateGeometry();
 
     if (m_context.services.asc().isConnected()) {

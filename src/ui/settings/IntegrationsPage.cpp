@@ -20,6 +20,7 @@
 #include "ui/settings/IntegrationSnippets.h"
 #include "ui/settings/PublishHistoryRow.h"
 #include "ui/settings/SnippetView.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -48,7 +49,7 @@ QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget
     copy->setCompact(true);
     copy->setSymbol(QStringLiteral("doc.on.doc"));
     copy->setToolTip(
-        (QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup")).toHtmlEscaped());
+        PlainText::toolTip(QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup")));
     const QString snippet = block.snippet;
     QObject::connect(copy, &QAbstractButton::clicked, copy, [copy, snippet] {
         copyToPasteboard(snippet);

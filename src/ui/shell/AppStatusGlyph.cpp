@@ -6,6 +6,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -13,7 +14,7 @@ AppStatusGlyph::AppStatusGlyph(const AppStatus& status, QWidget* parent)
     : QWidget(parent)
     , m_status(status) {
     // The message comes from a server: shown as text, never as markup.
-    setToolTip(m_status.tooltip().toHtmlEscaped());
+    setToolTip(PlainText::toolTip(m_status.tooltip()));
     setAccessibleName(m_status.accessibleName());
     if (m_status.isSpinner()) {
         auto* layout = new QHBoxLayout(this);

@@ -19,6 +19,7 @@
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -55,7 +56,7 @@ void AppSwitcher::refresh() {
         button()->setName(QStringLiteral("Choose an app"), true);
     }
     const std::optional<QString> rawName = app ? std::optional(app->name()) : std::nullopt;
-    button()->setToolTip(SwitcherRules::appSwitcherTooltip(rawName).toHtmlEscaped());
+    button()->setToolTip(PlainText::toolTip(SwitcherRules::appSwitcherTooltip(rawName)));
     button()->setAccessibleName(SwitcherRules::appSwitcherAccessibleName(rawName));
     const auto status = app ? statusOf(*app) : std::nullopt;
     if (status != m_shownStatus || (status && !button()->trailing())) {
@@ -85,9 +86,9 @@ SwitcherList* AppSwitcher::buildList() {
         const auto status = statusOf(*app);
         auto* row = new SwitcherRow(artwork, SwitcherRules::shownName(*app), app == selected,
                                     status ? new AppStatusGlyph(*status) : nullptr);
-        row->setToolTip((app->displayName(app->storefront()) + QLatin1Char('\n') +
-                         SwitcherRules::plansSummary(runStorefronts))
-                            .toHtmlEscaped());
+        row->setToolTip(PlainText::toolTip(app->displayName(app->storefront()) +
+                                           QLatin1Char('\n') +
+                                           SwitcherRules::plansSummary(runStorefronts)));
         list->addRow(app->appId(), row);
     }
     auto* add = new SwitcherAddRow(QStringLiteral("Add App…"), QStringLiteral("Ctrl+N"));

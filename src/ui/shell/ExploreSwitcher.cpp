@@ -18,6 +18,7 @@
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -73,7 +74,8 @@ void ExploreSwitcher::refresh() {
         button()->setTrailing(spinner);
     }
     const QString storefrontName = chosen ? storefrontForCode(chosen->storefront()).name() : QString();
-    button()->setToolTip(SwitcherRules::exploreTooltip(chosenName, storefrontName).toHtmlEscaped());
+    button()->setToolTip(
+        PlainText::toolTip(SwitcherRules::exploreTooltip(chosenName, storefrontName)));
     button()->setAccessibleName(SwitcherRules::exploreAccessibleName(chosenName));
 }
 
@@ -95,10 +97,8 @@ SwitcherList* ExploreSwitcher::buildList() {
                                   TextStyle::footnote, Palette::textTertiary());
         auto* row = new SwitcherRow(flag, exploration->name(), chosenId == exploration->id(),
                                     date);
-        row->setToolTip(SwitcherRules::explorationRowTooltip(exploration->name(),
-                                                             storefront.name(),
-                                                             SwitcherRules::searchCount(*exploration))
-                            .toHtmlEscaped());
+        row->setToolTip(PlainText::toolTip(SwitcherRules::explorationRowTooltip(
+            exploration->name(), storefront.name(), SwitcherRules::searchCount(*exploration))));
         list->addRow(exploreSwitcherId(exploration->id()), row);
     }
     auto* add = new SwitcherAddRow(QStringLiteral("New Exploration…"), QString());

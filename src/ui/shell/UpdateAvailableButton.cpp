@@ -7,15 +7,15 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
 UpdateAvailableButton::UpdateAvailableButton(const QString& version, QWidget* parent)
     : QAbstractButton(parent)
     , m_version(version) {
-    setToolTip((QStringLiteral("Vantora ") + version +
-                QStringLiteral(" is ready. See what's new and install it."))
-                   .toHtmlEscaped());
+    setToolTip(PlainText::toolTip(QStringLiteral("Vantora ") + version +
+                                  QStringLiteral(" is ready. See what's new and install it.")));
     setAccessibleName(QStringLiteral("Update available: Vantora ") + version +
                       QStringLiteral(". Install"));
     setCursor(Qt::PointingHandCursor);

@@ -20,6 +20,7 @@
 #include "ui/watch/WatchSwitcherList.h"
 #include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 
@@ -87,7 +88,7 @@ void WatchSwitcher::refresh() {
     if (app) {
         m_name->setText(brandPart(app->name));
         m_name->setColour(Palette::textPrimary());
-        setToolTip(WatchTexts::switcherToolTip(*app));
+        setToolTip(PlainText::toolTip(WatchTexts::switcherToolTip(*app)));
         setAccessibleName(QStringLiteral("Watched app: ") + app->name);
     } else {
         m_name->setText(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")

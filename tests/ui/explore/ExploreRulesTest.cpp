@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/ui/ShownText.h"
 #include "ui/explore/ExploreChartMath.h"
+#include "ui/explore/ExploreTableModel.h"
 #include "ui/explore/ExploreLine.h"
 #include "ui/explore/ExploreTable.h"
 #include "ui/explore/ExploreTexts.h"
@@ -187,6 +189,35 @@ TEST(KeptBarTest, ChipsFitByCandidateCounts) {
 
 namespace vantora {
 namespace {
+
+// The app a run ranked for and the app compared with are named in the rank columns' tooltips
+// as written, whatever their names look like.
+TEST(ExploreTableTest, RankTooltipsShowAppNamesAsWritten) {
+    using Column = ExploreTableModel::Column;
+    for (const QString& name : {QStringLiteral("<b>Zorbly</b> & \"Co\""),
+                                QStringLiteral("Zorbly & \"Co\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        ExploreTableModel model;
+        ExploreTableModel::State state;
+        ExploreResults::RankedFor ranked;
+        ranked.name = name;
+        state.rankedFor = ranked;
+        state.comparedName = name;
+        ExploreLine line;
+        line.search.text = QStringLiteral("sleep");
+        line.search.rank = 3;
+        line.ownRank = 7;
+        state.lines = {line};
+        model.setState(state);
+        for (const Column column : {Column::rank, Column::ownRank}) {
+            const QString tip =
+                model.data(model.index(0, int(model.columns().indexOf(column))), Qt::ToolTipRole)
+                    .toString();
+            EXPECT_TRUE(test::shownToolTip(tip).startsWith(name + QStringLiteral(" is #")))
+                << tip.toStdString();
+        }
+    }
+}
 
 TEST(ExploreTableTest, TheSearchColumnTakesTheRoomAndTheOthersGiveUpSpareRoomFirst) {
     using Column = ExploreTableModel::Column;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FittingLabel.h"
@@ -60,7 +61,7 @@ TEST(CutTextTest, ALongLineEndsInAnEllipsisWithTheWholeTextInItsTooltip) {
     title.resize(140, 20);
     title.show();
     EXPECT_TRUE(title.text().endsWith(QStringLiteral("…")));
-    EXPECT_EQ(title.toolTip(), name.toHtmlEscaped());
+    EXPECT_EQ(test::shownToolTip(title.toolTip()), name);
     title.resize(title.sizeHint().width() + 10, 20);
     EXPECT_EQ(title.text(), name);
     EXPECT_TRUE(title.toolTip().isEmpty());

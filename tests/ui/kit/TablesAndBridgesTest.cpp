@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
 #include "ui/kit/Palette.h"
@@ -79,7 +80,11 @@ TEST(TablesAndBridgesTest, TopAppsTextsAndGroupHeaders) {
     EXPECT_EQ(topAppsSpoken({}, true), QStringLiteral("Top apps, looking them up"));
     EXPECT_EQ(topAppsSpoken({}, false), QStringLiteral("–"));
     TopAppsStack stack(apps, QStringLiteral("2"), false);
-    EXPECT_EQ(stack.toolTip(), QStringLiteral("1. Alpha<br>2. Beta &lt;b&gt;<br>3. Gamma"));
+    EXPECT_EQ(test::shownToolTip(stack.toolTip()),
+              QStringLiteral("1. Alpha\n2. Beta <b>\n3. Gamma"));
+    // A name shown as written, also alone and with an ampersand and quotes but no markup.
+    const TopAppsStack alone({{"1", "Tom & \"Jerry\"", {}}}, std::nullopt, false);
+    EXPECT_EQ(test::shownToolTip(alone.toolTip()), QStringLiteral("1. Tom & \"Jerry\""));
     EXPECT_EQ(stack.sizeHint().width(), 3 * 28 - 2 * 6 + 3);
     EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), 0), QStringLiteral("Keep, 0"));
     EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), std::nullopt), QStringLiteral("Keep"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ui/ShownText.h"
 #include "ui/shell/AppStatusGlyph.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/shell/StorefrontButtonLabel.h"
@@ -15,8 +16,11 @@ TEST(StatusGlyphsTest, EachStatusShowsItsSignAndTellsItsMessageAsText) {
     EXPECT_EQ(refreshing.findChild<MiniSpinner*>()->sizeHint(), QSize(12, 12));
     const AppStatusGlyph failed(AppStatus{AppStatus::Kind::RefreshFailed, QStringLiteral("<b>401</b>")});
     EXPECT_FALSE(failed.findChild<MiniSpinner*>());
-    EXPECT_EQ(failed.toolTip(), QStringLiteral("&lt;b&gt;401&lt;/b&gt;"));
+    EXPECT_EQ(test::shownToolTip(failed.toolTip()), QStringLiteral("<b>401</b>"));
     EXPECT_EQ(failed.accessibleName(), QStringLiteral("Refresh failed: <b>401</b>"));
+    const AppStatusGlyph quoted(
+        AppStatus{AppStatus::Kind::RefreshFailed, QStringLiteral("Denied & \"locked\"")});
+    EXPECT_EQ(test::shownToolTip(quoted.toolTip()), QStringLiteral("Denied & \"locked\""));
 }
 
 TEST(StatusGlyphsTest, TheStorefrontLabelIsSpokenAsOneWithOrWithoutItsName) {

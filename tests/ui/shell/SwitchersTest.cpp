@@ -13,6 +13,7 @@
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -127,6 +128,41 @@ TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {
     EXPECT_TRUE(model.exploring());
     EXPECT_EQ(switcher.button()->name(), QStringLiteral("Sleep sounds"));
     EXPECT_FALSE(switcher.button()->isPlaceholder());
+}
+
+// App and exploration names come from outside: one that looks like markup, or holds an
+// ampersand or quotes, is shown as written on the switchers' buttons and rows.
+TEST(SwitchersTest, NamesAreShownAsWritten) {
+    for (const QString& name : {QStringLiteral("<b>Zorbly</b> & \"Co\""),
+                                QStringLiteral("Zorbly & \"Co\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        ShellFixture fixture;
+        const auto app = fixture.addApp(QStringLiteral("1"), name);
+        fixture.addApp(QStringLiteral("2"), QStringLiteral("Other"), 5);
+        WindowModel model;
+        model.open(app);
+        AppSwitcher apps({*fixture.services, model, ScreenFactory::parts()});
+        apps.setApps(fixture.services->trackedApps());
+        apps.show();
+        apps.openList();
+        ASSERT_TRUE(apps.list());
+        EXPECT_TRUE(test::shownToolTip(apps.button()->toolTip()).contains(name))
+            << apps.button()->toolTip().toStdString();
+        EXPECT_EQ(test::markupNotShownAsWritten(apps, name, "Zorbly"), "");
+        EXPECT_EQ(test::markupNotShownAsWritten(*apps.list(), name, "Zorbly"), "");
+        apps.list()->close();
+
+        ExploreSwitcher explore({*fixture.services, model, ScreenFactory::parts()});
+        explore.setExplorations({fixture.addExploration(name, QStringLiteral("us"))});
+        explore.show();
+        explore.openList();
+        EXPECT_EQ(test::markupNotShownAsWritten(*explore.list(), name, "Zorbly"), "");
+        pressKey(explore.list(), Qt::Key_Return);
+        EXPECT_TRUE(test::shownToolTip(explore.button()->toolTip()).contains(name))
+            << explore.button()->toolTip().toStdString();
+        EXPECT_EQ(test::markupNotShownAsWritten(explore, name, "Zorbly"), "");
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/WaitUntil.h"
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/WatchStore.h"
 #include "ui/competitors/ReviewBrowser.h"
@@ -470,6 +471,36 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(fake.window.watching());
+}
+
+// Names come from the App Store: one that looks like markup, or holds an ampersand or quotes,
+// is shown as written wherever it appears.
+TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
+    for (const QString& name : {QStringLiteral("<b>Zorbly</b> & \"Co\""),
+                                QStringLiteral("Zorbly & \"Co\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        fill({watchScreensApp("2", name), watchScreensApp("3", "Other")});
+        fake.window.setWatchID(QStringLiteral("2|us"));
+        WatchSwitcher switcher(fake.context());
+        switcher.show();
+        EXPECT_TRUE(test::shownToolTip(switcher.toolTip()).startsWith(name + QStringLiteral(", ")))
+            << switcher.toolTip().toStdString();
+        EXPECT_EQ(test::markupNotShownAsWritten(switcher, name, "Zorbly"), "");
+        WatchSwitcherList list(fake.context(), [] {});
+        EXPECT_EQ(test::markupNotShownAsWritten(list, name, "Zorbly"), "");
+
+        WatchView view(fake.context());
+        view.resize(1100, 900);
+        view.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
+        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
+        view.allAppsButton()->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(qobject_cast<WatchOverview*>(view.content()));
+        EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
+        watchScreensSpinUntil([&] { return watch().running().isEmpty(); });
+    }
 }
 
 } // namespace

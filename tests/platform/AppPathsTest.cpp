@@ -1,0 +1,78 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/AppPaths.h"
+#include "support/FileMode.h"
+
+using namespace vantora;
+
+namespace {
+
+// Sets an environment variable for the scope, or unsets it for a null value.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name)) {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_had ? m_old : QByteArray()); }
+
+    void set(const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(m_name);
+        } else {
+            qputenv(m_name, value);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+// The lock and socket that keep the program to one running copy go where nothing done to the
+// data folder takes them along, and never into a folder someone else could reach.
+TEST(AppPathsTest, TheRuntimeFolderIsOutsideTheDataFolderAndTheUsersAlone) {
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const ScopedVariable temporaryVariable("TMPDIR", QFile::encodeName(temporary));
+    const QString own = temporary + QStringLiteral("/vantora-") + QString::number(::geteuid());
+    const auto modeOf = [](const QString& path) { return test::fileModeOf(path) & 07777; };
+
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    EXPECT_EQ(AppPaths::runtime(), runtime + QStringLiteral("/Vantora"));
+    EXPECT_EQ(modeOf(runtime + QStringLiteral("/Vantora")), 0700u);
+
+    // A runtime folder others may enter, a relative one or none: the user's own folder in the
+    // temporary folder, closed to others even where it was open.
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+    EXPECT_EQ(AppPaths::runtime(), own + QStringLiteral("/Vantora"));
+    EXPECT_EQ(modeOf(own), 0700u);
+    EXPECT_EQ(modeOf(own + QStringLiteral("/Vantora")), 0700u);
+    runtimeVariable.set("runtime");
+    EXPECT_EQ(AppPaths::runtime(), own + QStringLiteral("/Vantora"));
+    runtimeVariable.set(QByteArray());
+    EXPECT_EQ(AppPaths::runtime(), own + QStringLiteral("/Vantora"));
+
+    // A link in the temporary folder's place may lead anywhere: the data folder is used.
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(runtime, own));
+    EXPECT_EQ(AppPaths::runtime(), AppPaths::applicationSupport());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+class QWidget;
+
+namespace vantora::test {
+
+// A tooltip as Qt shows it: read as rich text when it looks like markup, else as it stands.
+QString shownToolTip(const QString& tip);
+
+// Every tooltip and label text under the widget (itself included) that mentions `word` but
+// does not show `text` as written, a line each ("<class>: <what is shown>"); empty when there
+// is none. `text` is outside text with markup around `word`; where it is shown, it must be
+// shown character for character.
+std::string markupNotShownAsWritten(const QWidget& root, const QString& text,
+                                    const QString& word);
+
+} // namespace vantora::test
