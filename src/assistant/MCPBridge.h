@@ -5,6 +5,7 @@
 #include <variant>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/ProgramLauncher.h"
 
@@ -25,9 +26,9 @@ QString notReachableSentence();
 using StartApp = std::function<ProgramLauncher::Watch()>;
 
 // The program's own start: the windowed program started in the background when no copy of it
-// runs (one holds the start lock in any of `folders`). A copy that runs is left alone; when the settings
-// file turns its MCP server off, the not-reachable sentence is told at once, for the copy holds
-// to that setting until the user turns the server on.
+// runs (one holds the start lock in any of `folders`). A copy that runs is left alone; when the
+// settings file turns its MCP server off, the not-reachable sentence is told at once, for the
+// copy holds to that setting until the user turns the server on.
 StartApp startUnlessRunning(QStringList folders, QString settingsFile);
 
 // Connects to the server's socket. When the first try fails, asks for the program to be started
