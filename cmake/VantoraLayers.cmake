@@ -130,39 +130,7 @@ set(VANTORA_UI_LIBRARIES kit ${VANTORA_UI_SCREENS} shell)
 add_library(vantora_core INTERFACE)
 target_link_libraries(vantora_core INTERFACE vantora_app)
 
-# Every header compiles on its own with only its folder's include root: a header that forgets
-# an include, or reaches up the stack, fails here even when every source that includes it builds.
-set(header_checks)
-function(vantora_header_check target folder library)
-    file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
-        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
-    set(check_sources)
-    foreach(header IN LISTS headers)
-        string(MAKE_C_IDENTIFIER ${header} stem)
-        set(check ${CMAKE_BINARY_DIR}/header_checks/${stem}.cpp)
-        if(NOT EXISTS ${check})
-            file(WRITE ${check} "#include \"${header}\"\n")
-        endif()
-        list(APPEND check_sources ${check})
-    endforeach()
-    if(check_sources)
-        add_library(${target} OBJECT EXCLUDE_FROM_ALL ${check_sources})
-        target_link_libraries(${target} PRIVATE ${library})
-        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
-        set(header_checks ${header_checks} ${target} PARENT_SCOPE)
-    endif()
-endfunction()
-foreach(folder IN LISTS VANTORA_LAYERS)
-    vantora_header_check(vantora_headers_${folder} ${folder} vantora_${folder})
-endforeach()
-# The interface's headers, each with only its own library's root.
-foreach(name IN LISTS VANTORA_UI_LIBRARIES)
-    vantora_header_check(vantora_headers_ui_${name} ui/${name} vantora_ui_${name})
-    if(TARGET vantora_headers_ui_${name})
-        target_include_directories(vantora_headers_ui_${name} PRIVATE ${VANTORA_UI_ROOT_${name}})
-    endif()
-endforeach()
-add_custom_target(vantora_headers DEPENDS ${header_checks})
+include(cmake/VantoraChecks.cmake)
 
 # The widgets' folder counts as one layer above app for the tests: its tests link the whole
 # interface.
