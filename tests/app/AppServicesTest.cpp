@@ -10,6 +10,8 @@
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
 #include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppStoreClient.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPServer.h"
 #include "model/MemoryStore.h"
@@ -19,6 +21,7 @@
 #include "model/JSONValue.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 
 using namespace vantora;
@@ -133,6 +136,33 @@ public:
 };
 
 } // namespace
+
+TEST(AppServicesTest, AsksTheAppStoreWhereTheEnvironmentSaysWhenGivenNoAddresses) {
+    test::FakeHttpServer server;
+    qputenv("VantoraAppStoreURL", server.url(QStringLiteral("/store")).toString().toUtf8());
+    qputenv("VantoraAppStoreHintsURL", server.url(QStringLiteral("/hints")).toString().toUtf8());
+    QTemporaryDir dir;
+    const auto services = servicesIn(dir);
+    qunsetenv("VantoraAppStoreURL");
+    qunsetenv("VantoraAppStoreHintsURL");
+    AppStoreClient& store = services->analysis().lookupClient();
+
+    // The fake answers nothing useful; only where the questions went matters here.
+    try {
+        test::runTask(store.topChart(true, QStringLiteral("us"), std::nullopt));
+    } catch (const std::exception&) {
+    }
+    try {
+        test::runTask(store.hints(QStringLiteral("habit"), QStringLiteral("us"), std::nullopt));
+    } catch (const std::exception&) {
+    }
+
+    QStringList paths;
+    for (const test::ReceivedRequest& request : server.requests()) {
+        paths.append(request.path.section(u'/', 0, 2));
+    }
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/store/us"), QStringLiteral("/hints/WebObjects")}));
+}
 
 TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     QTemporaryDir dir;
