@@ -381,7 +381,9 @@ int main(int argc, char** argv) {
     environment.insert(QStringLiteral("VANTORA_STARTUP_REPORT"), QStringLiteral("1"));
     // Nothing leaves this computer: every service points at a closed local port.
     const QString nowhere = QStringLiteral("http://127.0.0.1:9");
-    for (const char* service : {"VantoraAPIBaseURL", "VantoraSupabaseURL", "VantoraUpdateFeedURL"}) {
+    for (const char* service :
+         {"VantoraAPIBaseURL", "VantoraSupabaseURL", "VantoraAppStoreURL", "VantoraAppStoreHintsURL",
+          "VantoraAppStoreConnectURL", "VantoraUpdateFeedURL"}) {
         environment.insert(QString::fromLatin1(service), nowhere);
     }
     const QString socket = runtime + QStringLiteral("/Vantora/Vantora.socket");

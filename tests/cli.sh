@@ -4,6 +4,8 @@
 # display), a running program whose MCP server is off, and commands answered by a stand-in
 # server on the socket in the home folder.
 set -u
+# shellcheck source=tests/loopback-services.sh
+. "$(dirname "$0")/loopback-services.sh"
 program=$1
 scratch=$(mktemp -d)
 server=""

@@ -4,6 +4,8 @@
 # through gio as GNOME's. A stand-in program in a folder whose name has a space records the link
 # it gets; the real program, already running, must take a link handed to a second start.
 set -u
+# shellcheck source=tests/loopback-services.sh
+. "$(dirname "$0")/loopback-services.sh"
 installer=$1
 program=$2
 scratch=$(mktemp -d)

@@ -2,6 +2,8 @@
 # Kills the program with SIGKILL while it follows the desktop's appearance through the settings
 # program's monitor (a stand-in for gsettings on the PATH): the monitor must end with it.
 set -u
+# shellcheck source=tests/loopback-services.sh
+. "$(dirname "$0")/loopback-services.sh"
 program=$1
 scratch=$(mktemp -d)
 running=""

@@ -2,6 +2,8 @@
 # Starts the built program as a user would, in a fresh home: it must keep running with its window
 # open and say nothing on stderr; with a store file it cannot read it must stop with its message.
 set -u
+# shellcheck source=tests/loopback-services.sh
+. "$(dirname "$0")/loopback-services.sh"
 program=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

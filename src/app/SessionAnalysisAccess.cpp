@@ -1,5 +1,6 @@
 #include "app/SessionAnalysisAccess.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/AccountSession.h"
@@ -8,6 +9,7 @@
 #include "model/AnalysisRun.h"
 #include "model/AppSettings.h"
 #include "model/TrackedApp.h"
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -16,13 +18,6 @@
 #include "tracking/RankTracker.h"
 
 namespace vantora {
-
-namespace {
-
-// How long an assistant waits for the score look-ups before it answers without them.
-constexpr double scoreWaitSeconds = 30;
-
-} // namespace
 
 SessionAnalysisAccess::SessionAnalysisAccess(AnalysisSession& session, UserDefaults& defaults)
     : m_session(session)
@@ -69,19 +64,32 @@ QCoro::Task<void> SessionAnalysisAccess::prepareLookups(QString appId, QString s
     co_await std::move(rating);
 }
 
-QCoro::Task<bool> SessionAnalysisAccess::awaitScores(QString appId, QString storefront) {
+QCoro::Task<bool> SessionAnalysisAccess::awaitScores(QString appId, QString storefront,
+                                                    double seconds) {
+    const double started = Clock::current().uptime();
     if (m_session.isAnalyzing(appId, storefront)) {
         co_return false;
     }
-    const std::shared_ptr<TrackedApp> app = trackedApp(appId);
-    if (!app) {
-        co_return false;
-    }
-    std::shared_ptr<AnalysisRun> run = PlanExporter::latestRun(*app, storefront);
+    std::shared_ptr<TrackedApp> app = trackedApp(appId);
+    std::shared_ptr<AnalysisRun> run = app ? PlanExporter::latestRun(*app, storefront) : nullptr;
     if (!run) {
         co_return false;
     }
-    auto waiting = m_session.awaitScoreLookups(app, std::move(run), scoreWaitSeconds);
+    // The look-ups are started first, and what the answer reads is loaded while they run, so
+    // the bound holds the loading too rather than the loading coming after the wait.
+    auto starting = m_session.awaitScoreLookups(std::move(app), std::move(run), 0);
+    if (!co_await std::move(starting)) {
+        co_return false;
+    }
+    auto preparing = prepareLookups(appId, storefront);
+    co_await std::move(preparing);
+    app = trackedApp(appId);
+    run = app ? PlanExporter::latestRun(*app, storefront) : nullptr;
+    if (!run) {
+        co_return false;
+    }
+    const double left = std::max(0.0, seconds - (Clock::current().uptime() - started));
+    auto waiting = m_session.awaitScoreLookups(std::move(app), std::move(run), left);
     const bool stillRunning = co_await std::move(waiting);
     co_return stillRunning;
 }

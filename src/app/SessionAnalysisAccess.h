@@ -20,7 +20,7 @@ public:
 
     const PlanScores& scores() const override { return m_scores; }
     QCoro::Task<void> prepareLookups(QString appId, QString storefront) override;
-    QCoro::Task<bool> awaitScores(QString appId, QString storefront) override;
+    QCoro::Task<bool> awaitScores(QString appId, QString storefront, double seconds) override;
     std::optional<QString> runningAppId() const override;
     bool isSignedIn() const override;
     void findKeywords(const QString& appId) override;

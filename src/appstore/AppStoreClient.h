@@ -17,6 +17,7 @@
 #include "appstore/ITunesAppDetail.h"
 #include "appstore/SearchedApp.h"
 #include "model/SerpEntry.h"
+#include "model/ServiceLocations.h"
 #include "platform/CancellationToken.h"
 #include "platform/HttpClient.h"
 #include "platform/UrlWithQuery.h"
@@ -29,9 +30,9 @@ class RateLimiter;
 // Where the public App Store services live, and how long one request may take.
 struct AppStoreEndpoints {
     // Lookup, search and the chart and review feeds.
-    QUrl storeBaseUrl = QUrl(QStringLiteral("https://itunes.apple.com"));
+    QUrl storeBaseUrl = ServiceLocations::appStoreBaseURL();
     // The search-suggestion service.
-    QUrl hintsBaseUrl = QUrl(QStringLiteral("https://search.itunes.apple.com"));
+    QUrl hintsBaseUrl = ServiceLocations::searchHintsBaseURL();
     double requestTimeoutSeconds = 60.0;
 };
 

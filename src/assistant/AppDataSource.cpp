@@ -146,7 +146,8 @@ QCoro::Task<bool> AppDataSource::awaitScores(QString appId, QString storefront) 
         // Nothing to wait for; the answer that follows says what is missing.
         co_return false;
     }
-    auto waiting = m_analysis->awaitScores(appId, storefront);
+    // The answer is built after the wait: the wait ends early enough for it to fit the bound.
+    auto waiting = m_analysis->awaitScores(appId, storefront, readBoundSeconds - answerSeconds);
     co_return co_await std::move(waiting);
 }
 

@@ -53,6 +53,11 @@ public:
     static std::shared_ptr<AnalysisRun> analysisRun(const TrackedApp& app,
                                                     const QString& storefront);
 
+    // A read that waits for the score look-ups answers within this bound, its own work
+    // included; the wait leaves answerSeconds of it for building the answer.
+    static constexpr double readBoundSeconds = 30;
+    static constexpr double answerSeconds = 0.5;
+
     // True while the score look-ups of the app's newest run in the storefront still run after
     // the wait; false without an analysis to wait for.
     QCoro::Task<bool> awaitScores(QString appId, QString storefront);

@@ -1,6 +1,7 @@
 #include "connect/ASCClient.h"
 
 #include "connect/ASCError.h"
+#include "model/ServiceLocations.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/FileWriting.h"
@@ -24,8 +25,7 @@ ASCTokenSigner signerFor(const ASCCredentials& credentials) {
 } // namespace
 
 QUrl ASCClient::defaultBaseURL() {
-    static const QUrl url(QStringLiteral("https://api.appstoreconnect.apple.com"));
-    return url;
+    return ServiceLocations::appStoreConnectBaseURL();
 }
 
 ASCClient::ASCClient(const ASCCredentials& credentials, QUrl baseURL)

@@ -49,7 +49,7 @@ public:
     // Decoding failures are told in at most this many characters.
     static constexpr int decodingDetailLength = 300;
 
-    // The published API origin.
+    // The published API origin, unless the environment names another (see ServiceLocations).
     static QUrl defaultBaseURL();
 
     // Throws ASCCredentials::ValidationError (notAPrivateKey) when the key text does not parse.

@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "appstore/AppStoreClient.h"
+#include "appstore/AppStoreError.h"
 #include "appstore/StoreAppCompetitor.h"
 #include "explore/ExploreError.h"
 #include "explore/ExploreMining.h"
 #include "explore/ExplorePrompts.h"
 #include "explore/ExploreRanking.h"
 #include "explore/ExploreWords.h"
+#include "explore/ServiceWatch.h"
 #include "plan/TextRules.h"
 #include "platform/Clock.h"
 #include "platform/TextForms.h"
@@ -63,19 +65,52 @@ QCoro::Task<QStringList> suggestionsFor(AppStoreClient* client, const QString& p
     return client->hints(prompt, storefront, std::nullopt, token);
 }
 
+// Tells the watch how a request to its service ended: a status is an answer too.
+void noteFailure(ServiceWatch& watch, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppStoreError& error) {
+        if (error.kind() == AppStoreError::Kind::Http ||
+            error.kind() == AppStoreError::Kind::Throttled) {
+            watch.heard();
+        } else {
+            watch.failed();
+        }
+    } catch (...) {
+        watch.failed();
+    }
+}
+
+// One prompt's suggestions, with what its end says of the service told to the watch.
+QCoro::Task<QStringList> watchedSuggestions(AppStoreClient* client, QString prompt,
+                                            QString storefront, ServiceWatch* watch) {
+    try {
+        QStringList suggestions =
+            co_await suggestionsFor(client, prompt, storefront, watch->token());
+        watch->heard();
+        co_return suggestions;
+    } catch (...) {
+        noteFailure(*watch, std::current_exception());
+        throw;
+    }
+}
+
 // One autocomplete pass, at most three prompts in flight; a failed prompt gives no suggestions.
-// Adds the number of prompts the store answered to `answered`.
+// Once the service is found out of reach, or silent for waitSeconds, the prompts left give none
+// at once. Adds the number of prompts the store answered to `answered`.
 QCoro::Task<QList<HintGroup>> readHints(QStringList prompts, QString storefront,
                                         AppStoreClient* client, int offset, int total,
                                         ExploreProgressSink progress, CancellationToken token,
-                                        int* answered) {
+                                        double waitSeconds, int* answered) {
     const auto onAnswer = [&progress, offset, total](int done, int) {
         report(progress, kReadingHints, offset + done, total);
     };
-    const auto ask = [client, storefront, token](QString prompt) {
-        return suggestionsFor(client, prompt, storefront, token);
+    ServiceWatch watch(*client, client->endpoints().hintsBaseUrl, token, waitSeconds);
+    const auto ask = [client, storefront, watch = &watch](QString prompt) {
+        return watchedSuggestions(client, std::move(prompt), storefront, watch);
     };
     const auto outcomes = co_await concurrentMap(prompts, kHintsInFlight, onAnswer, ask);
+    token.throwIfCancelled();
     QList<HintGroup> groups;
     for (qsizetype i = 0; i < prompts.size(); ++i) {
         const auto& outcome = outcomes[i];
@@ -125,7 +160,8 @@ QStringList rankedIds(const ITunesResponse& answer) {
 } // namespace
 
 QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppStoreClient* client,
-                                     ExploreProgressSink progress, CancellationToken token) {
+                                     ExploreProgressSink progress, CancellationToken token,
+                                     double waitSeconds) {
     storefront = storefront.toLower();
     QStringList seeds;
     bool broad = true;
@@ -149,17 +185,30 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
     // Requests the store answered, searches and autocomplete alike: with none, nothing the run
     // finds says anything about the niche, so it fails rather than pass for an empty niche.
     int answered = 0;
+    int searched = 0;
+    ServiceWatch store(*client, client->endpoints().storeBaseUrl, token, waitSeconds);
     for (qsizetype i = 0; i < seeds.size(); ++i) {
         FoundSearch entry{seeds[i], searchWeight(i, seeds[i]), {}};
         try {
             const ITunesResponse answer = co_await client->search(
-                seeds[i], storefront, kSearchLimit, false, true, kAttempts, token);
+                seeds[i], storefront, kSearchLimit, false, true, kAttempts, store.token());
+            store.heard();
             ++answered;
+            ++searched;
             for (const ITunesApp& app : answer.results) {
                 entry.results.append(competitorFromStoreApp(app));
             }
+        } catch (const CancelledError&) {
+            if (!store.gaveUp()) {
+                throw;
+            }
         } catch (const Error&) {
             // A failed search costs only its own results; the client has already retried.
+            noteFailure(store, std::current_exception());
+        }
+        // A store out of reach finds no apps: the run fails rather than report none found.
+        if (store.gaveUp()) {
+            throw ExploreError::searchUnavailable();
         }
         entries.append(entry);
         report(progress, kSearching, int(i) + 1, seedCount);
@@ -175,20 +224,24 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
             apps.prepend(*seedApp);
         }
     }
-    report(progress, QStringLiteral("Found %1 apps ranking for those searches").arg(apps.size()));
+    // Searches that all failed found nothing to count.
+    if (searched > 0 || seedApp) {
+        report(progress,
+               QStringLiteral("Found %1 apps ranking for those searches").arg(apps.size()));
+    }
     apps = apps.mid(0, kKeptApps);
 
     const QStringList prompts = expandHints(seeds, broad, kNicheHintLimit);
     const int firstCount = int(prompts.size());
     report(progress, kReadingHints, 0, firstCount);
     QList<HintGroup> groups = co_await readHints(prompts, storefront, client, 0, firstCount,
-                                                 progress, token, &answered);
+                                                 progress, token, waitSeconds, &answered);
     const QStringList followUps = followUpPrompts(groups, seeds, kFollowUpLimit);
     if (!followUps.isEmpty()) {
         const int total = firstCount + int(followUps.size());
         report(progress, kReadingHints, firstCount, total);
         groups += co_await readHints(followUps, storefront, client, firstCount, total, progress,
-                                     token, &answered);
+                                     token, waitSeconds, &answered);
     }
 
     token.throwIfCancelled();
@@ -219,7 +272,8 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
 QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
                                          QMap<QString, QString> ownApps, QStringList followed,
                                          AppStoreClient* client, ExploreTopSink onTop,
-                                         ExploreProgressSink progress, CancellationToken token) {
+                                         ExploreProgressSink progress, CancellationToken token,
+                                         double waitSeconds) {
     storefront = storefront.toLower();
     report(progress, kLookingUp);
     CompetitorApp app = co_await lookUp(appId, storefront, client);
@@ -237,8 +291,9 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
     const int promptCount = int(prompts.size());
     report(progress, kReadingHints, 0, promptCount);
     int answered = 0;
-    const QList<HintGroup> groups = co_await readHints(prompts, storefront, client, 0,
-                                                       promptCount, progress, token, &answered);
+    const QList<HintGroup> groups =
+        co_await readHints(prompts, storefront, client, 0, promptCount, progress, token,
+                           waitSeconds, &answered);
 
     token.throwIfCancelled();
     const QList<ExploreResults::Search> candidates =
@@ -252,12 +307,14 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
     int checked = 0;
     int failuresInRow = 0;
     QList<ExploreResults::Search> ranked;
+    ServiceWatch store(*client, client->endpoints().storeBaseUrl, token, waitSeconds);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const ExploreResults::Search& candidate = candidates[i];
         token.throwIfCancelled();
         try {
             const ITunesResponse answer = co_await client->search(
-                candidate.text, storefront, kRankDepth, true, false, kAttempts, token);
+                candidate.text, storefront, kRankDepth, true, false, kAttempts, store.token());
+            store.heard();
             ++checked;
             failuresInRow = 0;
             if (onTop) {
@@ -279,11 +336,20 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
                 found.ownRanks = ownRanks;
                 ranked.append(found);
             }
+        } catch (const CancelledError&) {
+            if (!store.gaveUp()) {
+                throw;
+            }
         } catch (const Error&) {
             token.throwIfCancelled();
+            noteFailure(store, std::current_exception());
             if (++failuresInRow >= kFailuresToStop) {
                 break;
             }
+        }
+        // The checks left would only fail in turn.
+        if (store.gaveUp()) {
+            break;
         }
         report(progress, kChecking, int(i) + 1, candidateCount);
     }

@@ -32,6 +32,18 @@ QUrl ServiceLocations::authBaseURL() {
     return configuredURL(QStringLiteral("VantoraSupabaseURL"));
 }
 
+QUrl ServiceLocations::appStoreBaseURL() {
+    return configuredURL(QStringLiteral("VantoraAppStoreURL"));
+}
+
+QUrl ServiceLocations::searchHintsBaseURL() {
+    return configuredURL(QStringLiteral("VantoraAppStoreHintsURL"));
+}
+
+QUrl ServiceLocations::appStoreConnectBaseURL() {
+    return configuredURL(QStringLiteral("VantoraAppStoreConnectURL"));
+}
+
 QUrl ServiceLocations::privacyURL() {
     static const QUrl url(QStringLiteral("https://vantora.app/privacy"));
     return url;

@@ -20,6 +20,12 @@ public:
     static QUrl apiBaseURL();
     // The sign-in backend; read afresh on every call.
     static QUrl authBaseURL();
+    // The App Store's look-ups, searches, charts and review feeds; read afresh on every call.
+    static QUrl appStoreBaseURL();
+    // The App Store's search suggestions; read afresh on every call.
+    static QUrl searchHintsBaseURL();
+    // The App Store Connect API; read afresh on every call.
+    static QUrl appStoreConnectBaseURL();
     // The privacy page; fixed.
     static QUrl privacyURL();
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -67,6 +68,17 @@ struct DeleteAfterThisTurn {
 };
 
 namespace {
+
+// Stops a reply before its end. Qt warns when a reply is told of a second error: a reply that
+// knows its failure already has its finished signal on the way and is left to it, and the
+// network thread's word of a failure posted before it heard of the abort is dropped unread.
+void stopEarly(QNetworkReply* reply) {
+    if (reply->error() != QNetworkReply::NoError) {
+        return;
+    }
+    reply->abort();
+    QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+}
 
 void checkUrl(const QUrl& url, bool plainLoopbackAllowed) {
     const QString scheme = url.scheme();
@@ -180,9 +192,16 @@ HttpClient::HttpClient()
 HttpClient::~HttpClient() {
     // Ends running requests so their coroutines resume (with CancelledError) rather than
     // wait forever on replies the manager is about to delete.
+    // One that knows its failure already is handed its finished signal, which is on the way.
     const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
     for (QNetworkReply* reply : replies) {
-        reply->abort();
+        if (reply->error() != QNetworkReply::NoError) {
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        }
+        if (!reply->isFinished()) {
+            reply->abort();
+            QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+        }
     }
 }
 
@@ -265,7 +284,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     };
     QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
         watch->timedOut = true;
-        rawReply->abort();
+        stopEarly(rawReply);
     });
     const std::function<void(qint64)> refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
         if (bytes > maxBodyBytes && !watch->tooLarge) {
@@ -291,7 +310,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     const auto cancelId = request.token.onCancel([target = QPointer(rawReply), watch] {
         watch->cancelled = true;
         if (target) {
-            target->abort();
+            stopEarly(target);
         }
     });
 

@@ -15,6 +15,11 @@ const QHash<QString, QVariant>& builtInValues() {
         {QStringLiteral("VantoraAPIBaseURL"), QStringLiteral("https://api.vantora.app")},
         {QStringLiteral("VantoraSupabaseURL"), QStringLiteral("https://auth.vantora.app")},
         {QStringLiteral("VantoraSupabasePublishableKey"), QString()},
+        {QStringLiteral("VantoraAppStoreURL"), QStringLiteral("https://itunes.apple.com")},
+        {QStringLiteral("VantoraAppStoreHintsURL"),
+         QStringLiteral("https://search.itunes.apple.com")},
+        {QStringLiteral("VantoraAppStoreConnectURL"),
+         QStringLiteral("https://api.appstoreconnect.apple.com")},
         // None is built in; a user or a packager names one through the environment.
         {QStringLiteral("VantoraUpdateFeedURL"), QString()},
         {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(VANTORA_SHORT_VERSION)},

@@ -4,12 +4,16 @@
 
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
+#include "app/SessionAnalysisAccess.h"
+#include "tracking/RankTracker.h"
 #include "assistant/ToolCatalogue.h"
 #include "app/DailyCheckSteps.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
 #include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppStoreClient.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPServer.h"
 #include "model/MemoryStore.h"
@@ -19,7 +23,10 @@
 #include "model/JSONValue.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "TrackedApps.h"
+#include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/WaitUntil.h"
 
 using namespace vantora;
 
@@ -133,6 +140,56 @@ public:
 };
 
 } // namespace
+
+TEST(AppServicesTest, AsksTheAppStoreWhereTheEnvironmentSaysWhenGivenNoAddresses) {
+    test::FakeHttpServer server;
+    qputenv("VantoraAppStoreURL", server.url(QStringLiteral("/store")).toString().toUtf8());
+    qputenv("VantoraAppStoreHintsURL", server.url(QStringLiteral("/hints")).toString().toUtf8());
+    QTemporaryDir dir;
+    const auto services = servicesIn(dir);
+    qunsetenv("VantoraAppStoreURL");
+    qunsetenv("VantoraAppStoreHintsURL");
+    AppStoreClient& store = services->analysis().lookupClient();
+
+    // The fake answers nothing useful; only where the questions went matters here.
+    try {
+        test::runTask(store.topChart(true, QStringLiteral("us"), std::nullopt));
+    } catch (const std::exception&) {
+    }
+    try {
+        test::runTask(store.hints(QStringLiteral("habit"), QStringLiteral("us"), std::nullopt));
+    } catch (const std::exception&) {
+    }
+
+    QStringList paths;
+    for (const test::ReceivedRequest& request : server.requests()) {
+        paths.append(request.path.section(u'/', 0, 2));
+    }
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/store/us"), QStringLiteral("/hints/WebObjects")}));
+}
+
+TEST(AppServicesTest, AReadLoadsWhatItsAnswerReadsWithinItsWaitForTheLookUps) {
+    // The App Store answers only long after the read's wait.
+    test::FakeHttpServer silent;
+    silent.answer("GET", "/lookup", test::FakeAnswer{200, {}, R"({"resultCount":0,"results":[]})", 2000});
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{silent.baseUrl(), silent.baseUrl(), silent.baseUrl()});
+    ModelContext& context = services.store().mainContext();
+    const auto app = test::makeApp("42");
+    context.insert(app);
+    test::addRun(app, "us");
+    context.save();
+    SessionAnalysisAccess access(services.analysis(), services.defaults());
+
+    EXPECT_TRUE(test::runTask(access.awaitScores("42", "us", 0.2)));
+
+    // The rank history the answer shows was read inside the bound, not after the wait.
+    EXPECT_TRUE(services.analysis().ranks().points().contains("42"));
+    EXPECT_TRUE(test::waitUntil([&] { return services.analysis().scoreLookups().isEmpty(); }));
+}
 
 TEST(AppServicesTest, AWindowsDailyChecksReadTheStoresAppsWhileSignedIn) {
     QTemporaryDir dir;

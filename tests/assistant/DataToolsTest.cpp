@@ -90,7 +90,7 @@ public:
         }
         co_return;
     }
-    QCoro::Task<bool> awaitScores(QString, QString) override { co_return true; }
+    QCoro::Task<bool> awaitScores(QString, QString, double) override { co_return true; }
     JSONValue analysisStatus(const QString&) const override {
         return JSONValue::object({{"running", false}});
     }

@@ -44,6 +44,19 @@ TEST_F(ASCTransportTest, BuildsUrlsFromPathAndSortedQuery) {
     EXPECT_EQ(nested.url(QStringLiteral("/v1/apps/")).path(), QStringLiteral("/root/v1/apps/"));
 }
 
+TEST_F(ASCTransportTest, AClientGivenNoAddressUsesTheOneTheEnvironmentNames) {
+    server.answer("GET", QStringLiteral("/v1/apps"), FakeAnswer::json(200, R"({"data":[]})"));
+    qputenv("VantoraAppStoreConnectURL", server.baseUrl().toString().toUtf8());
+    ASCClient configured(credentials);
+    qunsetenv("VantoraAppStoreConnectURL");
+
+    EXPECT_EQ(runVirtual(get(&configured, configured.url(QStringLiteral("/v1/apps")), true)).status,
+              200);
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/v1/apps")).size(), 1);
+    EXPECT_EQ(ASCClient(credentials).url(QStringLiteral("/v1/apps")).host(),
+              QStringLiteral("api.appstoreconnect.apple.com"));
+}
+
 TEST_F(ASCTransportTest, SendsTheTokenAndJsonHeadersToItsOwnOrigin) {
     server.answer("GET", QStringLiteral("/v1/apps"), FakeAnswer::json(200, R"({"data":[]})"));
     server.answer("POST", QStringLiteral("/v1/things"), FakeAnswer::json(201, R"({"ok":1})"));

@@ -124,6 +124,62 @@ TEST_F(ExploreRunsTest, NicheRunThatTheStoreNeverAnsweredFailsInsteadOfFindingNo
     EXPECT_FALSE(searchedTerms().isEmpty());
 }
 
+TEST_F(ExploreRunsTest, NicheRunWithTheStoreOutOfReachFailsAtItsSearchesWithoutCountingApps) {
+    // Nothing listens on the closed port; the fake's searches answer after the run gave up.
+    QUrl closed;
+    {
+        test::FakeHttpServer gone;
+        closed = gone.baseUrl();
+    }
+    server.answer("GET", "/search", FakeAnswer{200, {}, answerOf({}), 20000});
+    struct Case {
+        const char* name;
+        QUrl store;
+    };
+    const Case cases[] = {{"refused", closed}, {"silent", server.baseUrl()}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        reports.clear();
+        AppStoreClient unreachable(cache, limiter, AppStoreEndpoints{entry.store, entry.store});
+        try {
+            runVirtual(Explore::runNiche(
+                ExploreSeed::parse("white noise"), "us", &unreachable,
+                [this](const auto& report) { reports.append(report); }, {}, 0.5));
+            FAIL() << "expected searchUnavailable";
+        } catch (const ExploreError& error) {
+            EXPECT_EQ(error.kind(), ExploreError::Kind::searchUnavailable);
+        }
+        QStringList messages;
+        for (const ExploreProgress& report : std::as_const(reports)) {
+            messages.append(report.message);
+        }
+        // Only the searching was reported, and it never counted a search as done.
+        EXPECT_EQ(messages, QStringList{"Searching the store for apps"});
+    }
+    EXPECT_EQ(server.requests("GET", "/search").size(), 1);
+}
+
+TEST_F(ExploreRunsTest, SilentAutocompleteLeavesTheRunToTheAppsItFound) {
+    const QString shared = "Calm noise machine for deep sleep.";
+    serveSearches({{"white noise",
+                    {{1, "Hush Noise", shared}, {2, "Lull Noise", shared}, {3, "Dozy", shared}}}});
+    const QString hintsPath = "/hints-host/WebObjects/MZSearchHints.woa/wa/hints";
+    server.answer("GET", hintsPath, FakeAnswer{200, {}, {}, 20000});
+
+    const ExploreResults results =
+        runVirtual(Explore::runNiche(ExploreSeed::parse("white noise"), "us", client.get(),
+                                     [this](const auto& report) { reports.append(report); }, {},
+                                     0.5));
+
+    EXPECT_EQ(results.apps.size(), 3);
+    EXPECT_EQ(results.hintCount, 0);
+    EXPECT_FALSE(results.searches.isEmpty());
+    // At most the first prompts in flight reached the silent service.
+    const qsizetype asked = server.requests("GET", hintsPath).size();
+    EXPECT_GE(asked, 1);
+    EXPECT_LE(asked, 3);
+}
+
 TEST_F(ExploreRunsTest, NicheRunFindsAppsAndMinesTheirSearches) {
     const QString shared = "Calm noise machine.";
     serveSearches({{"white noise",

@@ -11,6 +11,9 @@ protected:
         qunsetenv("VantoraAPIBaseURL");
         qunsetenv("VantoraSupabaseURL");
         qunsetenv("VantoraSupabasePublishableKey");
+        qunsetenv("VantoraAppStoreURL");
+        qunsetenv("VantoraAppStoreHintsURL");
+        qunsetenv("VantoraAppStoreConnectURL");
     }
 };
 
@@ -56,6 +59,39 @@ TEST_F(ServiceLocationsTest, ConfiguredBaseURLsMustBeHttpsOrLocal) {
     EXPECT_EQ(ServiceLocations::authBaseURL(), QUrl(QStringLiteral("http://127.0.0.1:54321")));
     qunsetenv("VantoraSupabaseURL");
     EXPECT_EQ(ServiceLocations::authBaseURL(), QUrl(QStringLiteral("https://auth.vantora.app")));
+}
+
+TEST_F(ServiceLocationsTest, EveryServiceTakesItsAddressFromItsOwnVariable) {
+    struct Case {
+        const char* variable;
+        QUrl (*location)();
+        const char* builtIn;
+    };
+    const Case cases[] = {
+        {"VantoraAPIBaseURL", &ServiceLocations::apiBaseURL, "https://api.vantora.app"},
+        {"VantoraSupabaseURL", &ServiceLocations::authBaseURL, "https://auth.vantora.app"},
+        {"VantoraAppStoreURL", &ServiceLocations::appStoreBaseURL, "https://itunes.apple.com"},
+        {"VantoraAppStoreHintsURL", &ServiceLocations::searchHintsBaseURL,
+         "https://search.itunes.apple.com"},
+        {"VantoraAppStoreConnectURL", &ServiceLocations::appStoreConnectBaseURL,
+         "https://api.appstoreconnect.apple.com"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.variable);
+        EXPECT_EQ(entry.location(), QUrl(QString::fromLatin1(entry.builtIn)));
+        qputenv(entry.variable, "http://127.0.0.1:4321/fake");
+        EXPECT_EQ(entry.location(), QUrl(QStringLiteral("http://127.0.0.1:4321/fake")));
+        // The others keep their own addresses.
+        for (const Case& other : cases) {
+            if (&other != &entry) {
+                EXPECT_EQ(other.location(), QUrl(QString::fromLatin1(other.builtIn)))
+                    << other.variable;
+            }
+        }
+        qputenv(entry.variable, "http://example.com");
+        EXPECT_EQ(entry.location(), QUrl(QString::fromLatin1(entry.builtIn)));
+        qunsetenv(entry.variable);
+    }
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "support/VirtualTime.h"
+#include "support/WaitUntil.h"
+#include "support/WarningWatch.h"
 
 namespace vantora {
 namespace {
@@ -415,6 +417,47 @@ TEST_F(HttpClientTest, TheFakeRoutesExactPathsBeforePrefixesAndNamesUnroutedRequ
     const HttpResponse unrouted = runTask(client.post(server.url("/apps/1"), "x"));
     EXPECT_EQ(unrouted.status, 404);
     EXPECT_EQ(unrouted.body, "FakeHttpServer: no route for POST /apps/1");
+}
+
+// Sends one request; the first to fail cancels the others, as work that finds a service out of
+// reach stops the rest of its requests.
+QCoro::Task<void> sendOrCancelTheRest(HttpClient* client, QUrl url, CancellationToken token,
+                                      std::shared_ptr<QStringList> endings) {
+    try {
+        co_await client->get(url, {}, token);
+        endings->append(QStringLiteral("answered"));
+    } catch (const CancelledError&) {
+        endings->append(QStringLiteral("cancelled"));
+    } catch (const NetworkError& error) {
+        endings->append(error.kind() == NetworkError::Kind::NoConnection
+                            ? QStringLiteral("refused")
+                            : QStringLiteral("failed otherwise"));
+        token.cancel();
+    }
+}
+
+TEST_F(HttpClientTest, RequestsCancelledAsTheirConnectionsAreRefusedEndWithoutAQtWarning) {
+    QUrl closed;
+    {
+        FakeHttpServer gone;
+        closed = gone.url("/a");
+    }
+    test::WarningWatch watch;
+    // Which replies hear of the refusal before the cancel comes depends on the network
+    // thread, so a few rounds are sent.
+    for (int round = 0; round < 3; ++round) {
+        CancellationToken token;
+        auto endings = std::make_shared<QStringList>();
+        constexpr int count = 30;
+        for (int i = 0; i < count; ++i) {
+            fireAndForget(sendOrCancelTheRest(&client, closed, token, endings));
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return endings->size() == count; }));
+        EXPECT_TRUE(endings->contains(QStringLiteral("refused")));
+        EXPECT_FALSE(endings->contains(QStringLiteral("answered")));
+        EXPECT_FALSE(endings->contains(QStringLiteral("failed otherwise")));
+    }
+    EXPECT_TRUE(watch.warnings().isEmpty()) << watch.warnings().join(u'\n').toStdString();
 }
 
 } // namespace

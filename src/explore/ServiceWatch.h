@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QUrl>
+
+#include "platform/CancellationToken.h"
+
+class QTimer;
+
+namespace vantora {
+
+class AppStoreClient;
+
+// Watches one App Store service while an exploration asks it. The token it gives the requests
+// ends when the user cancels, when a failed request finds the service out of reach, or when the
+// service has answered nothing in the given seconds since the watch began (a network that drops
+// its packets never refuses), so an exploration whose service is gone ends within that bound.
+// Once the service has answered, its pace (rate limits, throttling) is the client's business.
+class ServiceWatch {
+public:
+    ServiceWatch(const AppStoreClient& client, QUrl service, CancellationToken cancel,
+                 double seconds);
+    ~ServiceWatch();
+    ServiceWatch(const ServiceWatch&) = delete;
+    ServiceWatch& operator=(const ServiceWatch&) = delete;
+
+    // For the requests to the service: cancelled by the user, or when the watch gives up.
+    CancellationToken token() const { return m_token; }
+    // The service answered, with a result or a status: it is within reach.
+    void heard();
+    // A request to it failed: the watch gives up when the client found the service out of reach.
+    void failed();
+    // Whether the watch gave up on the service; a cancel by the user is not giving up.
+    bool gaveUp() const;
+
+private:
+    struct State;
+
+    const AppStoreClient& m_client;
+    QUrl m_service;
+    CancellationToken m_cancel;
+    CancellationToken m_token;
+    CancellationToken::CallbackId m_cancelId = 0;
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<QTimer> m_silence;
+};
+
+} // namespace vantora
