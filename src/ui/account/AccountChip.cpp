@@ -11,6 +11,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/ReturnPress.h"
 #include "app/SettingsRouter.h"
 
 namespace vantora {
@@ -87,6 +88,12 @@ void AccountChip::enterEvent(QEnterEvent* event) {
 void AccountChip::leaveEvent(QEvent* event) {
     m_fade->setHovering(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void AccountChip::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void AccountChip::paintEvent(QPaintEvent*) {

@@ -82,6 +82,49 @@ QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     }
 }
 
+QRect KitStyle::subElementRect(SubElement element, const QStyleOption* option,
+                               const QWidget* widget) const {
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    if (option == nullptr) {
+        return rect;
+    }
+    QRect logical = visualRect(option->direction, option->rect, rect);
+    if (element == SE_CheckBoxIndicator) {
+        logical.translate(checkBoxRingRoom, 0);
+    } else if (element == SE_CheckBoxContents) {
+        logical.adjust(checkBoxRingRoom, 0, 0, 0);
+    } else {
+        return rect;
+    }
+    return visualRect(option->direction, option->rect, logical);
+}
+
+void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_CheckBox || button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The box where this style puts it, with its ring round it as the sign of focus; the title
+    // beside it takes no second frame.
+    QStyleOptionButton part = *button;
+    part.rect = subElementRect(SE_CheckBoxIndicator, button, widget);
+    drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
+    part.rect = subElementRect(SE_CheckBoxContents, button, widget);
+    QProxyStyle::drawControl(CE_CheckBoxLabel, &part, painter, widget);
+}
+
+QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const {
+    QSize whole = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_CheckBox) {
+        whole.rwidth() += checkBoxRingRoom;
+        whole.setHeight(std::max(whole.height(), checkBoxSide + 2 * checkBoxRingRoom));
+    }
+    return whole;
+}
+
 void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                   QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
@@ -124,7 +167,7 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if ((option->state & State_HasFocus) != 0 && widget != nullptr && widget->hasFocus()) {
-        painter->setPen(QPen(Palette::focusRing().resolve(palette), 3));
+        painter->setPen(QPen(Palette::focusIndicator().resolve(palette), 3));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 5.5, 5.5);
     }
