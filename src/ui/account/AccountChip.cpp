@@ -12,6 +12,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ReturnPress.h"
+#include "ui/kit/SurfacePainting.h"
 #include "app/SettingsRouter.h"
 
 namespace vantora {
@@ -107,6 +108,10 @@ void AccountChip::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::controlFill().resolve(KitPaint::isDark(this)));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    if (hasFocus()) {
+        strokeRoundedInside(painter, QRectF(rect()), 8,
+                            Palette::focusIndicator().resolve(palette()), 2);
+    }
 }
 
 } // namespace vantora

@@ -101,6 +101,14 @@ QRect KitStyle::subElementRect(SubElement element, const QStyleOption* option,
 
 void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
+    if (element == CE_TabBarTab && option != nullptr && (option->state & State_HasFocus) != 0) {
+        // The current tab of a focused tab bar carries the focus ring.
+        QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(*option);
+        drawPrimitive(PE_FrameFocusRect, &ring, painter, widget);
+        return;
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_CheckBox || button == nullptr) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -153,6 +161,16 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                              QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        // The stock controls (tab bars, tool buttons) show focus as the kit's controls do.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Palette::focusIndicator().resolve(option->palette), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 4, 4);
+        painter->restore();
+        return;
+    }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

@@ -20,6 +20,7 @@
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "support/WaitUntil.h"
+#include "support/ui/ContrastRatio.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -99,10 +100,25 @@ QStringList tabStopsShowingNothing(QWidget& window) {
             },
             1000);
         widget->clearFocus();
+        // Focus shows where some pixel stands out 3:1 from the same pixel without it.
+        const auto standsOut = [&](const QImage& unfocused) {
+            if (unfocused.size() != focused.size()) {
+                return true;
+            }
+            for (int y = 0; y < focused.height(); ++y) {
+                for (int x = 0; x < focused.width(); ++x) {
+                    if (test::contrastRatio(focused.pixelColor(x, y),
+                                            unfocused.pixelColor(x, y)) >= 3) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
         const bool differs = test::waitUntil(
-            [&] { return tabFocusPicture(window, *widget) != focused; }, 1500);
+            [&] { return standsOut(tabFocusPicture(window, *widget)); }, 1500);
         if (!differs) {
-            faults.append(name + QStringLiteral(" shows no focus"));
+            faults.append(name + QStringLiteral(" shows no focus that stands out 3:1"));
         }
         widget->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
