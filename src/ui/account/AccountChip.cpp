@@ -11,6 +11,8 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/ReturnPress.h"
+#include "ui/kit/SurfacePainting.h"
 #include "app/SettingsRouter.h"
 
 namespace vantora {
@@ -89,6 +91,12 @@ void AccountChip::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void AccountChip::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void AccountChip::paintEvent(QPaintEvent*) {
     const double shown = hasFocus() ? 1.0 : m_fade->amount();
     if (shown <= 0) {
@@ -100,6 +108,10 @@ void AccountChip::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::controlFill().resolve(KitPaint::isDark(this)));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    if (hasFocus()) {
+        strokeRoundedInside(painter, QRectF(rect()), 8,
+                            Palette::focusIndicator().resolve(palette()), 2);
+    }
 }
 
 } // namespace vantora

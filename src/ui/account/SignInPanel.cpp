@@ -60,6 +60,7 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     bar->setFixedHeight(24 + 22);
     auto* barGrid = new QGridLayout(bar);
     barGrid->setContentsMargins(28, 22, 28, 0);
+    m_dots->setMotionPreference(&m_services.motion());
     barGrid->addWidget(m_dots, 0, 0, Qt::AlignCenter);
     auto* barRow = new QHBoxLayout();
     static_cast<LinkButton*>(m_back)->setLeadingSymbol(QStringLiteral("chevron.left"));

@@ -11,6 +11,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -33,6 +34,12 @@ SourceCard::SourceCard(QString symbol, const QString& title, const QString& deta
     layout->addWidget(text);
     layout->addStretch();
     passClicksToCard(this);
+}
+
+void SourceCard::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void SourceCard::paintEvent(QPaintEvent*) {

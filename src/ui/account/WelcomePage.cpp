@@ -75,7 +75,7 @@ protected:
         painter.setBrush(Palette::surface().resolve(dark));
         painter.drawRoundedRect(box, 14, 14);
         if (hasFocus()) {
-            painter.setPen(QPen(Palette::focusRing().resolve(dark), 2));
+            painter.setPen(QPen(Palette::focusIndicator().resolve(dark), 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(box, 14, 14);
         }

@@ -18,6 +18,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/PublishHistoryTexts.h"
 
 namespace vantora {
 
@@ -41,8 +42,8 @@ QStringList ExploreHeader::countItems(const Exploration& exploration, const Expl
     QStringList items{QString::number(results.searches.size()) + QStringLiteral(" searches"),
                       flagEmoji(exploration.storefront()), storefront.name(),
                       QStringLiteral("explored ") +
-                          QLocale().toString(exploration.createdAt().toLocalTime().date(),
-                                             QLocale::ShortFormat)};
+                          PublishHistoryTexts::abbreviatedDate(
+                              exploration.createdAt().toLocalTime().date(), QLocale())};
     if (results.rankedFor) {
         items << QString::number(exploreHeaderTopTen(lines)) + QStringLiteral(" in its top 10");
     }

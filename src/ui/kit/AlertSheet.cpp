@@ -114,8 +114,8 @@ void AlertSheet::setMessage(const QString& message) {
 }
 
 void AlertSheet::keyPressEvent(QKeyEvent* event) {
-    // Return belongs to the default button even while another control has focus; Space still
-    // presses the focused one.
+    // A focused button takes Return and Space itself, as on the desktop; Return from anywhere
+    // else in the sheet belongs to the default button.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             if (m_default && m_default->isEnabled()) {

@@ -13,8 +13,9 @@ class KitLabel;
 class PillButton;
 
 // The program's alert: a window-modal sheet with its title, the message under it and its buttons
-// at the foot, drawn in the kit's look in either scheme. Return presses the default button
-// wherever focus is in the sheet, Escape and the cancel button close it without an action.
+// at the foot, drawn in the kit's look in either scheme. Focus starts on the default button;
+// Return presses the focused button, or the default one while focus is on anything else, and
+// Escape and the cancel button close it without an action.
 // Texts are shown as plain text, never read as markup. Open it with open().
 class AlertSheet : public QDialog {
     Q_OBJECT

@@ -9,6 +9,16 @@
 
 namespace vantora {
 
+namespace {
+
+// The text as a text layout takes it: a line break in the text stays a line break.
+QString anywhereWrapLayoutText(QString text) {
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
 AnywhereWrapLabel::AnywhereWrapLabel(const QString& text, TextStyle style, DynamicColor colour,
                                      QWidget* parent)
     : KitLabel(text, style, std::move(colour), parent) {
@@ -37,15 +47,19 @@ int AnywhereWrapLabel::layOut(QTextLayout& layout, int width) const {
 
 int AnywhereWrapLabel::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
-    QTextLayout layout(text());
+    QTextLayout layout(anywhereWrapLayoutText(text()));
     return layOut(layout, width - margins.left() - margins.right()) + margins.top() +
            margins.bottom();
 }
 
 QSize AnywhereWrapLabel::sizeHint() const {
-    // As wide as the text on one line, as most labels ask; the layout may give less.
+    // As wide as the text's longest line, as most labels ask; the layout may give less.
     const QMargins margins = contentsMargins();
-    const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right();
+    int widest = 0;
+    for (const QString& line : text().split(QLatin1Char('\n'))) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    }
+    const int width = widest + margins.left() + margins.right();
     return {width, heightForWidth(width)};
 }
 
@@ -56,7 +70,7 @@ QSize AnywhereWrapLabel::minimumSizeHint() const {
 
 QStringList AnywhereWrapLabel::linesAt(int width) const {
     const QMargins margins = contentsMargins();
-    QTextLayout layout(text());
+    QTextLayout layout(anywhereWrapLayoutText(text()));
     layOut(layout, width - margins.left() - margins.right());
     QStringList lines;
     for (int index = 0; index < layout.lineCount(); ++index) {
@@ -68,7 +82,7 @@ QStringList AnywhereWrapLabel::linesAt(int width) const {
 
 void AnywhereWrapLabel::paintEvent(QPaintEvent*) {
     const QRect box = contentsRect();
-    QTextLayout layout(text());
+    QTextLayout layout(anywhereWrapLayoutText(text()));
     layOut(layout, box.width());
     QPainter painter(this);
     painter.setPen(

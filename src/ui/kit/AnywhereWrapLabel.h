@@ -7,7 +7,8 @@ class QTextLayout;
 namespace vantora {
 
 // Plain text that wraps between words and, where one word is wider than a line (a long file
-// path), inside that word, so the text never asks for more width than it is given.
+// path), inside that word, so the text never asks for more width than it is given. A line break
+// in the text starts a new line.
 class AnywhereWrapLabel : public KitLabel {
     Q_OBJECT
 

@@ -82,7 +82,7 @@ protected:
         const double room = width() - 2.0 * sidePadding;
         double x = sidePadding + std::max(0.0, (room - content) / 2);
         if (hasFocus()) {
-            painter.setPen(QPen(Palette::focusRing().resolve(pal), 2));
+            painter.setPen(QPen(Palette::focusIndicator().resolve(pal), 2));
             painter.drawPath(KitPaint::capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
         }
         const QRectF line(0, 0, width(), height());

@@ -70,11 +70,11 @@ void InfoButton::paintEvent(QPaintEvent*) {
     const bool strong = m_hovering || isShown();
     QColor colour = (strong ? hueColor(Hue::neutral) : hueSolid(Hue::neutral)).resolve(palette());
     if (hasFocus()) {
-        // Reached by Tab: the mark sits on a disc of the focus ring's colour, in the accent.
+        // Reached by Tab: the mark turns white on a disc of the focus colour.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::focusRing().resolve(palette()));
+        painter.setBrush(Palette::focusIndicator().resolve(palette()));
         painter.drawEllipse(QRectF(rect()));
-        colour = Palette::accent().resolve(palette());
+        colour = Palette::onSolid().resolve(palette());
     }
     SymbolProvider::paint(painter, QRectF(1.5, 1.5, 13, 13), QStringLiteral("info.circle"),
                           colour);

@@ -29,7 +29,7 @@ void choiceCapsule(QPainter& painter, const QAbstractButton& button, bool hoveri
     painter.fillPath(capsule(body),
                      PillButton::fill(kind, hovering, button.isDown()).resolve(palette));
     if (button.hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(palette), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(palette), 2));
         painter.drawPath(capsule(body.adjusted(1, 1, -1, -1)));
     }
 }

@@ -82,6 +82,57 @@ QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     }
 }
 
+QRect KitStyle::subElementRect(SubElement element, const QStyleOption* option,
+                               const QWidget* widget) const {
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    if (option == nullptr) {
+        return rect;
+    }
+    QRect logical = visualRect(option->direction, option->rect, rect);
+    if (element == SE_CheckBoxIndicator) {
+        logical.translate(checkBoxRingRoom, 0);
+    } else if (element == SE_CheckBoxContents) {
+        logical.adjust(checkBoxRingRoom, 0, 0, 0);
+    } else {
+        return rect;
+    }
+    return visualRect(option->direction, option->rect, logical);
+}
+
+void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+    if (element == CE_TabBarTab && option != nullptr && (option->state & State_HasFocus) != 0) {
+        // The current tab of a focused tab bar carries the focus ring.
+        QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(*option);
+        drawPrimitive(PE_FrameFocusRect, &ring, painter, widget);
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_CheckBox || button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The box where this style puts it, with its ring round it as the sign of focus; the title
+    // beside it takes no second frame.
+    QStyleOptionButton part = *button;
+    part.rect = subElementRect(SE_CheckBoxIndicator, button, widget);
+    drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
+    part.rect = subElementRect(SE_CheckBoxContents, button, widget);
+    QProxyStyle::drawControl(CE_CheckBoxLabel, &part, painter, widget);
+}
+
+QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const {
+    QSize whole = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_CheckBox) {
+        whole.rwidth() += checkBoxRingRoom;
+        whole.setHeight(std::max(whole.height(), checkBoxSide + 2 * checkBoxRingRoom));
+    }
+    return whole;
+}
+
 void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                   QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
@@ -110,6 +161,16 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                              QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        // The stock controls (tab bars, tool buttons) show focus as the kit's controls do.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Palette::focusIndicator().resolve(option->palette), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 4, 4);
+        painter->restore();
+        return;
+    }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -124,7 +185,7 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if ((option->state & State_HasFocus) != 0 && widget != nullptr && widget->hasFocus()) {
-        painter->setPen(QPen(Palette::focusRing().resolve(palette), 3));
+        painter->setPen(QPen(Palette::focusIndicator().resolve(palette), 3));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 5.5, 5.5);
     }

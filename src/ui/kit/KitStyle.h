@@ -17,6 +17,8 @@ public:
     // The scroll bar's thickness and the check box's side, in pixels.
     static constexpr int scrollBarExtent = 10;
     static constexpr int checkBoxSide = 16;
+    // The room round a check box for its focus ring.
+    static constexpr int checkBoxRingRoom = 3;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
@@ -28,6 +30,14 @@ public:
                             QPainter* painter, const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    // A check box keeps room round its box for the focus ring, which would be cut off at the
+    // edge of the control.
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
     // A scroll area that only holds a page takes no Tab stop of its own: focused, it would show
     // nothing, and Tab already scrolls to the controls inside it. One the program names (a list
     // the keyboard moves through) keeps its stop.

@@ -6,6 +6,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -52,6 +53,12 @@ QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const int symbol = m_symbolSize > 0 ? 4 + m_symbolSize : 0;
     return {titleLeft() + metrics.horizontalAdvance(text()) + 2 + symbol, metrics.height() + 2};
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

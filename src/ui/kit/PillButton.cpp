@@ -11,6 +11,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 namespace {
@@ -152,6 +153,12 @@ void PillButton::leaveEvent(QEvent* event) {
     setHovering(false);
 }
 
+void PillButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -170,12 +177,12 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QRectF body = QRectF(rect());
     painter.fillPath(KitPaint::capsule(body), background);
     if (hasFocus()) {
-        // On a filled button the translucent accent ring would vanish into the fill: there the
-        // ring is the solid accent at the edge with a line in the title's colour inside it.
+        // The ring stands out from the ground round the button; on a filled button, where it
+        // would be close to the fill, a line in the title's colour inside it shows the focus.
         const bool filled = m_kind == Kind::prominent || m_kind == Kind::destructive ||
                             m_kind == Kind::success;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen((filled ? Palette::accent() : Palette::focusRing()).resolve(pal), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(pal), 2));
         painter.drawPath(KitPaint::capsule(body.adjusted(1, 1, -1, -1)));
         if (filled) {
             painter.setPen(QPen(ink(m_kind).resolve(pal), 1.5));

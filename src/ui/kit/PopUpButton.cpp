@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
 #include <QActionGroup>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButtonAccessible.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -22,10 +25,33 @@ constexpr int popUpPadding = 10;
 constexpr int popUpGap = 6;
 constexpr int popUpChevron = 10;
 
+// The item a type-ahead search lands on, or -1: the first whose title starts with the search,
+// looking from the shown item on (from the one after it when the search is new, or when it is
+// one letter pressed again and again, which steps through the items with that letter).
+int popUpTypeAheadMatch(const QStringList& titles, int current, QString search, bool fresh) {
+    const bool repeated =
+        search.size() > 1 && search.count(search.front()) == search.size();
+    if (repeated) {
+        search.truncate(1);
+    }
+    const int count = int(titles.size());
+    const int start = fresh || repeated ? current + 1 : current;
+    for (int step = 0; step < count; ++step) {
+        const int index = ((std::max(start, 0) + step) % count + count) % count;
+        if (titles[index].startsWith(search, Qt::CaseInsensitive)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 PopUpButton::PopUpButton(const QString& title, QWidget* parent)
     : QAbstractButton(parent) {
+    // Before anything it does is told to assistive technology, which keeps the first
+    // description it gets of a widget.
+    PopUpButtonAccessible::install();
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -64,7 +90,8 @@ void PopUpButton::setCurrentIndex(int index) {
         return;
     }
     m_current = index;
-    setAccessibleDescription(currentText());
+    QAccessibleValueChangeEvent changed(this, currentText());
+    QAccessible::updateAccessibility(&changed);
     update();
 }
 
@@ -126,12 +153,49 @@ void PopUpButton::keyPressEvent(QKeyEvent* event) {
     // The arrows open the menu, as they do on a pop-up button elsewhere on the desktop, and so
     // does Return: a focused pop-up button has nothing else for it to press.
     const int key = event->key();
+    const QString typed = event->text();
+    const bool command =
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const bool searching = m_typedAt.isValid() &&
+                           m_typedAt.elapsed() <= QApplication::keyboardInputInterval();
+    // Space opens the menu, unless it is part of a title being typed.
+    if (!command && !typed.isEmpty() && typed.front().isPrint() &&
+        (typed != QStringLiteral(" ") || searching)) {
+        typeAhead(typed);
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Return || key == Qt::Key_Enter) {
         openMenu();
         event->accept();
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void PopUpButton::focusOutEvent(QFocusEvent* event) {
+    // Letters typed after coming back begin a new search. The button's own menu takes focus
+    // while open; the search goes on after it.
+    if (event->reason() != Qt::PopupFocusReason) {
+        m_typedAt.invalidate();
+    }
+    QAbstractButton::focusOutEvent(event);
+}
+
+void PopUpButton::typeAhead(const QString& typed) {
+    const bool fresh = !m_typedAt.isValid() ||
+                       m_typedAt.elapsed() > QApplication::keyboardInputInterval();
+    m_typed = fresh ? typed : m_typed + typed;
+    m_typedAt.start();
+    QStringList titles;
+    for (const Item& item : m_items) {
+        titles.append(item.text);
+    }
+    const int found = popUpTypeAheadMatch(titles, m_current, m_typed, fresh);
+    if (found >= 0 && found != m_current) {
+        setCurrentIndex(found);
+        emit activated(found);
+    }
 }
 
 void PopUpButton::enterEvent(QEnterEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -10,7 +11,9 @@ namespace vantora {
 
 // The kit's pop-up button: a quiet capsule showing the chosen item's title and the up and down
 // chevrons; a click (or Space, Return or the arrow keys) opens the menu of items under it with the
-// chosen one ticked. It tells what the user picked and shows what the caller sets.
+// chosen one ticked. Typing while it has focus picks the next item starting with what was typed,
+// as a combo box does, and assistive technology is told it is one. It tells what the user picked
+// and shows what the caller sets.
 class PopUpButton : public QAbstractButton {
     Q_OBJECT
 
@@ -42,10 +45,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Adds the typed text to the search begun a moment ago, or begins one, and shows the item it
+    // finds.
+    void typeAhead(const QString& typed);
+
     struct Item {
         QString text;
         QVariant data;
@@ -55,6 +63,8 @@ private:
     int m_current = -1;
     bool m_hovering = false;
     QPointer<QMenu> m_menu;
+    QString m_typed;
+    QElapsedTimer m_typedAt;
 };
 
 } // namespace vantora

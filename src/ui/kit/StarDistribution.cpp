@@ -147,7 +147,7 @@ void StarDistribution::paintEvent(QPaintEvent*) {
                                 inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, row.figure);
         if (hasFocus() && index == m_focusRow) {
-            strokeRoundedInside(painter, band, 5, Palette::focusRing().resolve(dark), 2);
+            strokeRoundedInside(painter, band, 5, Palette::focusIndicator().resolve(dark), 2);
         }
         painter.restore();
     }

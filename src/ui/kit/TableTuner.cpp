@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 
@@ -80,6 +81,9 @@ void TableTuner::apply(QTableView& table) const {
     }
     if (fillsLastColumn) {
         table.horizontalHeader()->setStretchLastSection(true);
+    }
+    if (!table.findChild<CurrentRowOutline*>(QString(), Qt::FindDirectChildrenOnly)) {
+        new CurrentRowOutline(table);
     }
     auto* delegate = qobject_cast<TableCellDelegate*>(table.itemDelegate());
     if (!delegate) {

@@ -7,10 +7,11 @@ class QTableView;
 
 namespace vantora {
 
-// The program's look and keys for a table: Tab leaves it for the next control, fixed row
-// height, alternating rows or horizontal grid lines, no system selection highlight (cells paint
-// their own), header titles 5 pixels in from the left unless right-aligned, and optionally a
-// last column that fills the width. Applying it again changes nothing further.
+// The program's look and keys for a table: Tab leaves it for the next control, the current row
+// outlined while the table has focus, fixed row height, alternating rows or horizontal grid
+// lines, no system selection highlight (cells paint their own), header titles 5 pixels in from
+// the left unless right-aligned, and optionally a last column that fills the width. Applying it
+// again changes nothing further.
 struct TableTuner {
     int rowHeight = 28;
     bool alternates = false;

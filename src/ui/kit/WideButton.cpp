@@ -11,6 +11,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -92,6 +93,12 @@ QSize WideButton::sizeHint() const {
     return {textWidth + 48 + (m_symbol.isEmpty() && !m_busy ? 0 : 23), 40};
 }
 
+void WideButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void WideButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -110,8 +117,14 @@ void WideButton::paintEvent(QPaintEvent*) {
         painter.drawPath(shape);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(dark), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(dark), 2));
         painter.drawPath(KitPaint::capsule(box.adjusted(1, 1, -1, -1)));
+        if (m_kind == Kind::prominent) {
+            // The ring is close to the accent fill: a line in the title's colour inside it
+            // shows the focus there.
+            painter.setPen(QPen(ink(m_kind).resolve(dark), 1.5));
+            painter.drawPath(KitPaint::capsule(box.adjusted(3, 3, -3, -3)));
+        }
     }
     const QColor inkColour = ink(m_kind).resolve(dark);
     const int textWidth = fontMetrics().horizontalAdvance(text());

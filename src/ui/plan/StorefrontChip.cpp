@@ -10,6 +10,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/PlanBits.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -44,6 +45,12 @@ QSize StorefrontChip::sizeHint() const {
     return layout()->sizeHint();
 }
 
+void StorefrontChip::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void StorefrontChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,7 +63,7 @@ void StorefrontChip::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Palette::separator().resolve(colours), 0.5));
     painter.drawPath(capsule);
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(colours), 2));
         painter.drawPath(capsule);
     }
 }

@@ -6,6 +6,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -23,6 +24,12 @@ QSize DestructiveTextPill::sizeHint() const {
     return {metrics.horizontalAdvance(text()) + 20, metrics.height() + 8};
 }
 
+void DestructiveTextPill::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void DestructiveTextPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -30,7 +37,7 @@ void DestructiveTextPill::paintEvent(QPaintEvent*) {
     const QRectF body = QRectF(rect());
     painter.fillPath(KitPaint::capsule(body), hueWash(Hue::danger).resolve(palette()));
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(palette()), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(palette()), 2));
         painter.drawPath(KitPaint::capsule(body.adjusted(1, 1, -1, -1)));
     }
     painter.setPen(hueColor(Hue::danger).resolve(palette()));

@@ -9,6 +9,7 @@
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/settings/FeedbackReport.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -69,6 +70,12 @@ void FeedbackLink::leaveEvent(QEvent* event) {
     m_fade->setHovering(false);
 }
 
+void FeedbackLink::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void FeedbackLink::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -76,7 +83,7 @@ void FeedbackLink::paintEvent(QPaintEvent*) {
         HoverFade::blend(Palette::textSecondary().resolve(palette()),
                          Palette::textPrimary().resolve(palette()), m_fade->amount());
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::focusRing().resolve(palette()), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(palette()), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
     const int side = feedbackLinkSymbol();

@@ -110,6 +110,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
                        "Connect key."),
         server));
     m_status->setParent(server);
+    m_status->setObjectName(QStringLiteral("mcpStatus"));
     // A failure names the socket's path, which may be longer than the page is wide.
     serverLayout->addWidget(m_status);
     layout->addWidget(server);

@@ -79,8 +79,8 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     , m_arrangement(arrangement)
     , m_drop(new KeyDropZone([this](const QUrl& url) { fireAndForget(importKeyFile(url)); },
                              [this] { chooseFile(); }, this))
-    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
     , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
+    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
     , m_spinner(new MiniSpinner(12, this)) {
     auto* layout = new QVBoxLayout(this);

@@ -71,8 +71,9 @@ private:
     ASCSession& m_asc;
     Arrangement m_arrangement;
     KeyDropZone* m_drop;
-    InputField* m_issuer;
+    // Made in the order they are shown, top to bottom, which is the order Tab takes them in.
     InputField* m_keyID;
+    InputField* m_issuer;
     PillButton* m_connect;
     // The settings page's failure sentence; the first run shows it as a danger status line.
     ErrorLine* m_error = nullptr;

@@ -189,7 +189,7 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
         painter.setOpacity(opacity);
     }
     if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(colours), 2));
         painter.drawPath(shape);
     }
     const QRectF icon(sectionRowPadding, (height() - 16) / 2.0, 16, 16);

@@ -8,6 +8,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -77,6 +78,12 @@ void SwitcherButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
 }
 
+void SwitcherButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void SwitcherButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -94,7 +101,7 @@ void SwitcherButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(QPen(Palette::glassEdge().resolve(colours), 0.5));
     if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(Palette::focusRing().resolve(colours), 2));
+        painter.setPen(QPen(Palette::focusIndicator().resolve(colours), 2));
     }
     painter.drawPath(shape);
 

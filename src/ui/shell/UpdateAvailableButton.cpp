@@ -8,6 +8,8 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -26,6 +28,12 @@ QSize UpdateAvailableButton::sizeHint() const {
     return {220, 48};
 }
 
+void UpdateAvailableButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void UpdateAvailableButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -33,6 +41,9 @@ void UpdateAvailableButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(shape, Palette::accentWash().resolve(colours));
+    if (hasFocus()) {
+        strokeRoundedInside(painter, rect(), 10, Palette::focusIndicator().resolve(colours), 2);
+    }
     SymbolProvider::paint(painter, QRectF(10, (height() - 16) / 2.0, 16, 16),
                         QStringLiteral("arrow.down.circle.fill"),
                         Palette::accent().resolve(colours));

@@ -155,6 +155,10 @@ void WatchSwitcher::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     fillRounded(painter, QRectF(rect()), 8, Palette::rowHover().resolve(palette()));
+    if (hasFocus()) {
+        strokeRoundedInside(painter, QRectF(rect()), 8, Palette::focusIndicator().resolve(palette()),
+                            2);
+    }
 }
 
 void WatchSwitcher::showEvent(QShowEvent* event) {

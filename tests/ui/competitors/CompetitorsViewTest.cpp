@@ -10,11 +10,13 @@
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
 #include "tracking/WatchStore.h"
+#include "support/ui/ContrastRatio.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/competitors/CompetitorsView.h"
+#include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
@@ -105,6 +107,49 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     EXPECT_EQ(shownIds(view), (QStringList{"#", "12", "13", "11"}));
     clickColumnTitle(view, CompetitorColumn::ratings);
     EXPECT_EQ(shownIds(view), (QStringList{"#", "11", "13", "12"}));
+}
+
+// Reached by Tab, the table outlines its current row, and the outline follows the arrows.
+TEST_F(CompetitorsViewTest, TheTableReachedByTabOutlinesItsCurrentRow) {
+    serveApps({});
+    CompetitorsView view(context(), run, app);
+    view.resize(760, 420);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    auto* table = view.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    for (int press = 0; press < 20 && QApplication::focusWidget() != table; ++press) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    auto* outline = table->findChild<CurrentRowOutline*>();
+    ASSERT_NE(outline, nullptr);
+    const int first = table->currentIndex().row();
+    EXPECT_EQ(outline->outlineRect().top(), table->rowViewportPosition(first));
+    QTest::keyClick(table, Qt::Key_Down);
+    const int row = table->currentIndex().row();
+    EXPECT_NE(row, first);
+    EXPECT_EQ(outline->outlineRect().top(), table->rowViewportPosition(row));
+    test::saveShots(view, QStringLiteral("competitors-table-focused"));
+    const QRect band(table->viewport()->mapTo(table, QPoint(0, table->rowViewportPosition(row))),
+                     QSize(table->viewport()->width(), table->rowHeight(row)));
+    const QImage focused = table->grab(band).toImage();
+    table->clearFocus();
+    EXPECT_TRUE(outline->outlineRect().isEmpty());
+    const QImage unfocused = table->grab(band).toImage();
+    // The outline runs along the row's top and bottom: at least a row's width of pixels that
+    // stand out 3:1 from the row without it.
+    int outlined = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            outlined += test::contrastRatio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3
+                            ? 1
+                            : 0;
+        }
+    }
+    EXPECT_GE(outlined, band.width());
 }
 
 TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include "model/Exploration.h"
 #include "support/ui/ShownText.h"
 #include "ui/explore/ExploreChartMath.h"
+#include "ui/explore/ExploreHeader.h"
 #include "ui/explore/ExploreTableModel.h"
 #include "ui/explore/ExploreLine.h"
 #include "ui/explore/ExploreTable.h"
@@ -169,6 +173,29 @@ TEST(ExploreTextsTest, HeaderSentenceAndStatus) {
     EXPECT_EQ(ExploreTexts::addTitle(QStringLiteral("Add to Foo's Rankings"), 3),
               QStringLiteral("Add to Foo's Rankings (3)"));
     EXPECT_EQ(ExploreTexts::ownRankHelp(std::nullopt, 4), QStringLiteral("None of your apps to compare with."));
+}
+
+// The row of counts says when the exploration was made as the locale's abbreviated date, the
+// month as a word, never the all-number form.
+TEST(ExploreTextsTest, TheHeaderGivesTheAbbreviatedDate) {
+    const QLocale before;
+    ExploreResults results;
+    results.searches.append({QStringLiteral("white noise"), 61, {}, std::nullopt});
+    Exploration exploration(QStringLiteral("sleep"), QStringLiteral("Sleep"), QStringLiteral("us"),
+                            results);
+    exploration.setCreatedAt(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* shown;
+    } cases[] = {{QLocale::English, QLocale::UnitedStates, "explored Dec 15, 2026"},
+                 {QLocale::English, QLocale::UnitedKingdom, "explored 15 Dec 2026"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language, c.territory));
+        const QStringList items = ExploreHeader::countItems(exploration, results, {});
+        EXPECT_TRUE(items.contains(QString::fromUtf8(c.shown))) << items.join(" | ").toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(KeptBarTest, ChipsFitByCandidateCounts) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/ui/PictureFaults.h"
@@ -16,6 +18,7 @@
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PopUpButton.h"
 #include "ui/kit/SearchField.h"
 
 namespace vantora {
@@ -150,6 +153,80 @@ TEST(InfoButtonTest, NamesItsSubjectAndTogglesItsPopover) {
     QApplication::processEvents();
     EXPECT_FALSE(info->isShown());
     test::saveShots(*info, QStringLiteral("info-button"));
+}
+
+// Assistive technology hears a pop-up button as the combo box it acts as: its title as the name,
+// the item it shows as the value, told again when the item changes, and a list it opens.
+TEST(PopUpButtonTest, IsAComboBoxToAssistiveTechnology) {
+    PopUpButton button(QStringLiteral("Sort by"));
+    button.addItem(QStringLiteral("Popularity"), 0);
+    button.addItem(QStringLiteral("Difficulty"), 1);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::ComboBox);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Sort by");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "Popularity");
+    EXPECT_TRUE(spoken->state().expandable);
+    button.setCurrentIndex(1);
+    EXPECT_EQ(spoken->text(QAccessible::Value), "Difficulty");
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    button.show();
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    ASSERT_NE(button.menu(), nullptr);
+    EXPECT_TRUE(spoken->state().expanded);
+    button.menu()->close();
+}
+
+// Typing while a pop-up button has focus picks the item that starts with what was typed, from
+// the one shown on: a letter pressed again steps through the items with that letter, letters
+// typed together narrow to one title, a letter no item starts with changes nothing, and leaving
+// the button ends the search.
+TEST(PopUpButtonTest, TypingPicksTheItemAsAComboBoxDoes) {
+    // Letters count as typed together however slowly the test machine runs.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(600000);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new PopUpButton(QStringLiteral("Storefront"), &window);
+    for (const char* name : {"Canada", "Denmark", "Germany", "Greece", "Guatemala"}) {
+        button->addItem(QString::fromLatin1(name), QString::fromLatin1(name));
+    }
+    layout->addWidget(button);
+    auto* next = new PillButton(QStringLiteral("Add"), PillButton::Kind::secondary, &window);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QSignalSpy picked(button, &PopUpButton::activated);
+    const struct {
+        const char* typed;
+        bool fresh;
+        const char* shown;
+    } steps[] = {
+        {"g", true, "Germany"},   {"g", false, "Greece"},   {"g", false, "Guatemala"},
+        {"g", false, "Germany"},  {"d", true, "Denmark"},   {"gu", true, "Guatemala"},
+        {"x", true, "Guatemala"}, {"CAN", true, "Canada"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        if (step.fresh) {
+            // Leaving the button ends a search: the next letters begin a new one.
+            QTest::keyClick(button, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), next);
+            QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+        }
+        QTest::keyClicks(button, QString::fromLatin1(step.typed));
+        EXPECT_EQ(button->currentText(), step.shown);
+        EXPECT_EQ(button->menu(), nullptr) << "typing opened the menu";
+    }
+    EXPECT_EQ(picked.count(), 8);
+    EXPECT_EQ(picked.last().first().toInt(), 0);
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {

@@ -17,24 +17,14 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/WideButton.h"
+#include "support/ui/ContrastRatio.h"
 
 namespace vantora {
 namespace {
 
-double readableContrastLuminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-           0.0722 * channel(rgb.blueF());
-}
-
 // The contrast ratio of two opaque colours as accessibility guidelines measure it.
 double readableContrastRatio(const QColor& ink, const QColor& fill) {
-    const double a = readableContrastLuminance(ink);
-    const double b = readableContrastLuminance(fill);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return test::contrastRatio(ink, fill);
 }
 
 // Every text the program shows must be readable in both schemes: body text at 4.5:1, the
@@ -96,12 +86,7 @@ TEST(ReadableContrastTest, EveryTextOfTheKitIsReadableOnWhatItIsDrawnOn) {
     const LinkButton link(QStringLiteral("Open App Store Connect"));
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        const struct {
-            const char* name;
-            QColor colour;
-        } grounds[] = {{"canvas", Palette::canvas().resolve(dark)},
-                       {"surface", Palette::surface().resolve(dark)},
-                       {"well", Palette::well().resolve(dark)}};
+        const QList<test::Ground> grounds = test::controlGrounds(dark);
         struct Pair {
             std::string what;
             QColor ink;

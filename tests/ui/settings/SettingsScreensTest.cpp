@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "account/AccountSession.h"
@@ -180,16 +185,20 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     EXPECT_TRUE(disconnectKey->isEnabled());
     EXPECT_EQ(services->asc().credentials()->keyID, "KEY2");
 
-    // Disconnect asks first; Return, Cancel's on a question that destroys, keeps the key.
-    const auto question = [&page, disconnectKey]() -> AlertSheet* {
-        disconnectKey->click();
+    // Disconnect, pressed from the keyboard with Return and with Space, asks first; Return at
+    // once is Cancel's on a question that destroys and keeps the key; Tab to Disconnect and
+    // Return there presses it.
+    const auto question = [&page, disconnectKey](Qt::Key key) -> AlertSheet* {
+        QApplication::setActiveWindow(disconnectKey->window());
+        disconnectKey->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(disconnectKey, key);
         AlertSheet* shown = nullptr;
         for (AlertSheet* sheet : page.findChildren<AlertSheet*>()) {
             shown = sheet->isVisible() ? sheet : shown;
         }
         return shown;
     };
-    AlertSheet* sheet = question();
+    AlertSheet* sheet = question(Qt::Key_Return);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), "Disconnect App Store Connect?");
     EXPECT_TRUE(sheet->message().startsWith("Vantora removes the key from the system keyring"));
@@ -198,13 +207,15 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(services->asc().isConnected());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sheet = question();
+    sheet = question(Qt::Key_Space);
     ASSERT_NE(sheet, nullptr);
-    for (QAbstractButton* button : sheet->buttons()) {
-        if (button->text() == "Disconnect") {
-            button->click();
-        }
-    }
+    QApplication::setActiveWindow(sheet);
+    ASSERT_NE(sheet->focusWidget(), nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(sheet->focusWidget())->text(), "Cancel");
+    QTest::keyClick(sheet->focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(sheet->focusWidget(), nullptr);
+    ASSERT_EQ(qobject_cast<QAbstractButton*>(sheet->focusWidget())->text(), "Disconnect");
+    QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(services->asc().isConnected());
 }
 
@@ -504,6 +515,65 @@ TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) 
 }
 
 // Choosing the key file starts in the user's home folder, wherever the program was started.
+// Tab goes through the key form in the order it is shown, top to bottom and, along a row, left
+// to right: the file, Key ID above Issuer ID, then what sits below them. In both arrangements.
+TEST_F(SettingsScreensTest, TabGoesThroughTheKeyFormAsItIsShown) {
+    for (const auto arrangement : {KeyEntryForm::Arrangement::settings,
+                                   KeyEntryForm::Arrangement::firstRun}) {
+        SCOPED_TRACE(int(arrangement));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* form = new KeyEntryForm(services->asc(), &window, arrangement);
+        layout->addWidget(form);
+        window.resize(560, 420);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        auto* keyID = form->findChild<InputField*>("keyID");
+        auto* issuer = form->findChild<InputField*>("issuerID");
+        ASSERT_NE(keyID, nullptr);
+        ASSERT_NE(issuer, nullptr);
+        ASSERT_LT(keyID->mapTo(form, QPoint(0, 0)).y(), issuer->mapTo(form, QPoint(0, 0)).y());
+        QList<QWidget*> stops;
+        QTest::keyClick(&window, Qt::Key_Tab);
+        for (QWidget* now = QApplication::focusWidget(); now != nullptr && !stops.contains(now);
+             now = QApplication::focusWidget()) {
+            stops.append(now);
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        // The round, from the stop nearest the top left, where a person starts reading.
+        const auto readingOrder = [form](QWidget* a, QWidget* b) {
+            const QPoint p = a->mapTo(form, QPoint(0, 0));
+            const QPoint q = b->mapTo(form, QPoint(0, 0));
+            return std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+        };
+        std::rotate(stops.begin(), std::min_element(stops.begin(), stops.end(), readingOrder),
+                    stops.end());
+        QStringList names;
+        QPoint last(-1, -1);
+        for (QWidget* stop : stops) {
+            const QPoint at = stop->mapTo(form, QPoint(0, 0));
+            names.append(stop->accessibleName().isEmpty() ? stop->objectName()
+                                                          : stop->accessibleName());
+            const bool below = at.y() >= last.y() + 8;
+            const bool besideOnTheRight = std::abs(at.y() - last.y()) < 8 && at.x() > last.x();
+            EXPECT_TRUE(last.y() < 0 || below || besideOnTheRight)
+                << names.join(" → ").toStdString() << " goes back up or left";
+            last = at;
+        }
+        const auto indexOf = [&](InputField* field) {
+            for (qsizetype index = 0; index < stops.size(); ++index) {
+                if (stops[index] == field || field->isAncestorOf(stops[index])) {
+                    return index;
+                }
+            }
+            return qsizetype(-1);
+        };
+        ASSERT_GE(indexOf(keyID), 0);
+        EXPECT_EQ(indexOf(issuer), indexOf(keyID) + 1) << names.join(" → ").toStdString();
+    }
+}
+
 TEST_F(SettingsScreensTest, TheKeyFileIsChosenFromTheHomeFolder) {
     QTemporaryDir elsewhere;
     const QString started = QDir::currentPath();
@@ -526,7 +596,7 @@ TEST_F(SettingsScreensTest, TheKeyFileIsChosenFromTheHomeFolder) {
     QDir::setCurrent(started);
 }
 
-// The settings window is 580 wide; with the server on, the long set-up snippets scroll inside
+// The settings window is 580 wide; with the server on, the long set-up snippets wrap inside
 // their own fields and every Copy button stands whole inside the page, in both schemes.
 // With the server on, and also when it cannot start because the home folder's path is too long
 // for a socket: the failure wraps inside the page and every Copy button stays in sight.
@@ -575,7 +645,8 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
             EXPECT_EQ(
                 copies,
                 int(IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).size()));
-            // Each snippet is shown line for line as it is copied, scrolling within its own field.
+            // Each snippet is shown line for line as it is copied; a line wider than its field
+            // wraps inside it, whole and never cut.
             const auto blocks = IntegrationSnippets::blocks(IntegrationSnippets::executablePath());
             const QList<SnippetView*> snippets = page->findChildren<SnippetView*>();
             ASSERT_EQ(snippets.size(), blocks.size());
@@ -585,13 +656,31 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
                 const QRect field(snippet->mapTo(scroll->viewport(), QPoint(0, 0)),
                                   snippet->size());
                 EXPECT_LE(field.right(), viewport.right());
-                EXPECT_GE(snippet->height(), snippet->label()->sizeHint().height());
+                EXPECT_GE(snippet->height(), snippet->heightForWidth(snippet->width()));
+                const QStringList lines = snippet->linesAt(snippet->width());
+                EXPECT_EQ(lines.join(QString()), blocks[index].snippet);
+                const QFontMetrics metrics(snippet->font());
+                for (const QString& line : lines) {
+                    EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), snippet->width())
+                        << line.toStdString();
+                }
             }
+            // The assistant's command is one line as copied; at this width it takes several.
+            const QString command = IntegrationSnippets::claudeCodeCommand(
+                IntegrationSnippets::executablePath());
+            SnippetView* commandView = nullptr;
+            for (SnippetView* snippet : snippets) {
+                commandView = snippet->text() == command ? snippet : commandView;
+            }
+            ASSERT_NE(commandView, nullptr);
+            EXPECT_GT(QFontMetrics(commandView->font()).horizontalAdvance(command),
+                      commandView->width());
+            EXPECT_GT(commandView->linesAt(commandView->width()).size(), 1);
             if (longHome) {
                 const QString status = page->statusText();
                 EXPECT_TRUE(status.startsWith("The socket path is too long for Linux ("))
                     << status.toStdString();
-                auto* label = page->findChild<AnywhereWrapLabel*>();
+                auto* label = page->findChild<AnywhereWrapLabel*>("mcpStatus");
                 ASSERT_NE(label, nullptr);
                 const QRect shown(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
                 EXPECT_LE(shown.right(), viewport.right()) << "the failure is cut";

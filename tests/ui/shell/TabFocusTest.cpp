@@ -14,11 +14,13 @@
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "ui/kit/CurrentRowOutline.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "support/WaitUntil.h"
+#include "support/ui/ContrastRatio.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -44,6 +46,23 @@ QString tabFocusName(const QWidget& widget) {
     return name;
 }
 
+// Whether any of the widget is on screen: of its own pixels, or of its children's, which cover
+// all of a table without a frame (its viewport and header).
+bool tabFocusSeen(const QWidget& widget) {
+    if (!widget.isVisible()) {
+        return false;
+    }
+    if (!widget.visibleRegion().isEmpty()) {
+        return true;
+    }
+    for (const QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->visibleRegion().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Presses Tab through the window until focus comes round again and returns a line for every
 // stop that a person could not see: hidden, outside the window, or drawn the same with focus
 // as without.
@@ -66,7 +85,7 @@ QStringList tabStopsShowingNothing(QWidget& window) {
         }
         seen.append(widget);
         const QString name = tabFocusName(*widget);
-        if (!widget->isVisible() || widget->visibleRegion().isEmpty()) {
+        if (!tabFocusSeen(*widget)) {
             faults.append(name + QStringLiteral(" takes focus unseen"));
             continue;
         }
@@ -81,10 +100,25 @@ QStringList tabStopsShowingNothing(QWidget& window) {
             },
             1000);
         widget->clearFocus();
+        // Focus shows where some pixel stands out 3:1 from the same pixel without it.
+        const auto standsOut = [&](const QImage& unfocused) {
+            if (unfocused.size() != focused.size()) {
+                return true;
+            }
+            for (int y = 0; y < focused.height(); ++y) {
+                for (int x = 0; x < focused.width(); ++x) {
+                    if (test::contrastRatio(focused.pixelColor(x, y),
+                                            unfocused.pixelColor(x, y)) >= 3) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
         const bool differs = test::waitUntil(
-            [&] { return tabFocusPicture(window, *widget) != focused; }, 1500);
+            [&] { return standsOut(tabFocusPicture(window, *widget)); }, 1500);
         if (!differs) {
-            faults.append(name + QStringLiteral(" shows no focus"));
+            faults.append(name + QStringLiteral(" shows no focus that stands out 3:1"));
         }
         widget->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -308,6 +342,39 @@ TEST(TabFocusTest, EveryTabStopOfTheMainWindowIsSeenWithItsFocus) {
         SCOPED_TRACE(int(section));
         window.session().model().setSection(section);
         EXPECT_EQ(tabStopsShowingNothing(window).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+// With searches to show, the Keywords and Rankings tables are Tab stops too, and each shows its
+// current row outlined once Tab reaches it: no stop of either page shows nothing.
+TEST(TabFocusTest, TablesReachedByTabShowTheirCurrentRow) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    addTabFocusRun(fixture, app);
+    MainWindow window(*fixture.services);
+    window.resize(1360, 860);
+    for (const RunTab section : {RunTab::Keywords, RunTab::Rankings}) {
+        SCOPED_TRACE(int(section));
+        window.session().model().setSection(section);
+        showForKeys(window);
+        QTableView* table = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] { return (table = shownTable(window)) != nullptr; }));
+        EXPECT_EQ(tabStopsShowingNothing(window).join(QLatin1Char('\n')).toStdString(), "");
+        // Reached by Tab from the control before it, the table outlines its current row.
+        QWidget* before = table->previousInFocusChain();
+        while (before != nullptr && before != table &&
+               (!before->isVisible() || !(before->focusPolicy() & Qt::TabFocus))) {
+            before = before->previousInFocusChain();
+        }
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        auto* outline = table->findChild<CurrentRowOutline*>();
+        ASSERT_NE(outline, nullptr);
+        EXPECT_FALSE(outline->outlineRect().isEmpty());
+        EXPECT_EQ(outline->outlineRect().top(),
+                  table->rowViewportPosition(table->currentIndex().row()));
     }
 }
 

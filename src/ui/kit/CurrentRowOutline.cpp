@@ -1,0 +1,106 @@
+#include "ui/kit/CurrentRowOutline.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr int currentRowOutlineWidth = 2;
+constexpr double currentRowOutlineRadius = 5;
+
+} // namespace
+
+CurrentRowOutline::CurrentRowOutline(QTableView& table)
+    : QWidget(&table)
+    , m_host(&table) {
+    setObjectName(QStringLiteral("currentRowOutline"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    table.installEventFilter(this);
+    table.viewport()->installEventFilter(this);
+    // Above the viewport, made before it: the rows never paint over the outline.
+    raise();
+    follow();
+}
+
+QTableView* CurrentRowOutline::table() const {
+    return qobject_cast<QTableView*>(m_host.data());
+}
+
+QRect CurrentRowOutline::outlineRect() const {
+    QTableView* table = this->table();
+    if (table == nullptr || !table->hasFocus() || table->model() == nullptr) {
+        return {};
+    }
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid()) {
+        return {};
+    }
+    const int top = table->rowViewportPosition(current.row());
+    const int height = table->rowHeight(current.row());
+    if (top < 0 && top + height <= 0) {
+        return {};
+    }
+    const QRect row(0, top, table->viewport()->width(), height);
+    return row.intersects(table->viewport()->rect()) ? row : QRect();
+}
+
+bool CurrentRowOutline::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        follow();
+        break;
+    case QEvent::Paint:
+        // The viewport repaints after every change of its rows, current row and scrolling: the
+        // outline moves with it (and only then, so its own redraw starts nothing further).
+        if (table() != nullptr && watched == table()->viewport()) {
+            follow();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CurrentRowOutline::follow() {
+    QTableView* table = this->table();
+    if (table == nullptr) {
+        return;
+    }
+    const QRect viewport = table->viewport()->geometry();
+    if (geometry() != viewport) {
+        setGeometry(viewport);
+    }
+    if (isHidden()) {
+        show();
+    }
+    const QRect now = outlineRect();
+    if (now != m_shown) {
+        update(m_shown.adjusted(-1, -1, 1, 1));
+        update(now.adjusted(-1, -1, 1, 1));
+        m_shown = now;
+    }
+}
+
+void CurrentRowOutline::paintEvent(QPaintEvent*) {
+    if (m_shown.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    strokeRoundedInside(painter, QRectF(m_shown), currentRowOutlineRadius,
+                        Palette::focusIndicator().resolve(palette()), currentRowOutlineWidth);
+}
+
+} // namespace vantora
