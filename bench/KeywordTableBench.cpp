@@ -3,9 +3,9 @@
 // the stores), a first sort by a store's figure, redrawing as difficulties arrive and after the
 // whole table was scrolled through, sorting by each column both ways, and filtering as a word
 // is typed. Each figure is the fastest, middle and slowest of 5 runs; the work on the
-// user-interface thread must stay within one frame (16 ms). Where the table spreads work over
-// turns of the event loop (figures read a slice at a time while a sort waits), a figure is the
-// longest of those turns.
+// user-interface thread must stay within one frame (16 ms) in every run. Where the table spreads
+// work over turns of the event loop (figures read a slice at a time while a sort waits), a figure
+// is the longest of those turns.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -101,11 +101,12 @@ std::shared_ptr<AnalysisRun> storeRun(ModelContext& context, int count) {
 constexpr int kSearches = 15000;
 constexpr int kRuns = 5;
 
-// Work on the user-interface thread must fit one frame; work on a worker thread is shown as is.
+// Work on the user-interface thread must fit one frame, at its slowest; work on a worker thread
+// is shown as is.
 void print(const char* what, const bench::Spread& seconds, bool onUiThread = true) {
     std::printf("%-40s %8.2f %8.2f %8.2f ms%s\n", what, seconds.min * 1000,
                 seconds.median * 1000, seconds.max * 1000,
-                onUiThread && seconds.median > 0.016 ? "  OVER A FRAME" : "");
+                onUiThread && seconds.max > 0.016 ? "  OVER A FRAME" : "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Times the assistant's keywords tool with every service out of reach, over a store of 150,000
-// results: 50 apps with ten analyses of 300 searches each, the shape of a user who has analysed
-// many apps many times. The tool looks the newest run's scores up before it answers. Three ways
+// Times the assistant's keywords tool with every service out of reach, over a store of about
+// 155,000 results: 50 apps with ten analyses of 300 searches each, the shape of a user who has
+// analysed many apps many times, the newest analysis of the app read holding 5,000 searches, as
+// a user's grown run does. The tool looks the newest run's scores up before it answers. Three ways
 // of being offline are timed, each in five fresh starts of the program:
 // - refused: nothing listens where the services should answer, so every connection is refused;
 // - black-hole resolver: the services have names and the name server never answers (run in a
@@ -47,6 +48,8 @@ using namespace vantora;
 constexpr int kApps = 50;
 constexpr int kRunsPerApp = 10;
 constexpr int kSearchesPerRun = 300;
+// The newest run of the app the tool reads.
+constexpr int kSearchesInNewestRun = 5000;
 constexpr int kReads = 200;
 constexpr int kStarts = 5;
 constexpr const char* kBlackHoleChild = "--black-hole-child";
@@ -85,7 +88,7 @@ private:
     QTcpServer m_server;
 };
 
-void addRun(ModelContext& context, TrackedApp& app, int runIndex) {
+void addRun(ModelContext& context, TrackedApp& app, int runIndex, int searches) {
     AnalysisResults results;
     results.listing.appId = app.appId();
     results.listing.country = QStringLiteral("us");
@@ -98,7 +101,7 @@ void addRun(ModelContext& context, TrackedApp& app, int runIndex) {
     auto run = std::make_shared<AnalysisRun>(results);
     run->setStorefront(QStringLiteral("us"));
     context.insert(run);
-    for (int index = 0; index < kSearchesPerRun; ++index) {
+    for (int index = 0; index < searches; ++index) {
         ScoredKeyword keyword;
         keyword.id = QUuid::createUuid();
         keyword.candidate.text = QString::fromUtf8(kWords[index % kWordCount]) + u' ' +
@@ -175,7 +178,9 @@ struct Figures {
     void print(const char* title) const {
         std::printf("keywords tool, %s: %d starts of %d reads, %d results in the store "
                     "(newest run %d searches)\n",
-                    title, kStarts, kReads, kApps * kRunsPerApp * kSearchesPerRun, kSearchesPerRun);
+                    title, kStarts, kReads,
+                    (kApps * kRunsPerApp - 1) * kSearchesPerRun + kSearchesInNewestRun,
+                    kSearchesInNewestRun);
         bench::printSpread("first read", first, "ms");
         bench::printSpread("second read", second, "ms");
         bench::printSpread("p50 of the reads", p50, "ms");
@@ -202,7 +207,8 @@ void timeOneStart(const QUrl& nowhere, Figures& figures) {
         app->setLastUsed(QDateTime::currentDateTimeUtc().addSecs(a));
         context.insert(app);
         for (int r = 0; r < kRunsPerApp; ++r) {
-            addRun(context, *app, r);
+            const bool newest = a == kApps - 1 && r == kRunsPerApp - 1;
+            addRun(context, *app, r, newest ? kSearchesInNewestRun : kSearchesPerRun);
         }
         newestApp = app->appId();
     }

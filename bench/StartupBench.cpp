@@ -8,9 +8,10 @@
 // screen a window can be left on: an app's Plan and Keywords pages, the watch list and the
 // explore page. Goals: first paint within 400 ms, at most 120 MiB resident two minutes after it,
 // at most 1 % of a core once settled and no stretch of the window's thread over 50 ms. Each
-// figure is the fastest, middle and slowest of 5 starts. Words on the command line run only the
-// cases whose titles hold one of them; --program=PATH times another build of the program (an
-// older one, to compare in one session); --seconds=N watches N seconds instead of 120.
+// figure is the fastest, middle and slowest of 5 starts. A start whose program logs a warning
+// fails the benchmark. Words on the command line run only the cases whose titles hold one of
+// them; --program=PATH times another build of the program (an older one, to compare in one
+// session); --seconds=N watches N seconds instead of 120.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -174,6 +176,8 @@ struct Start {
     double settledPercent = -1;
     double longestStallMs = -1;
     double residentAtEndMiB = -1;
+    // What the program logged as a warning (or worse) from its start to its end.
+    QStringList warnings;
 };
 
 // Watches the running program from its first paint on: its processor time at the start, the
@@ -264,6 +268,14 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
         program.kill();
         program.waitForFinished(5'000);
     }
+    said += program.readAllStandardError();
+    // The program is started with each message marked by its kind.
+    for (const QByteArray& logged : said.split('\n')) {
+        if (logged.startsWith("warning: ") || logged.startsWith("critical: ") ||
+            logged.startsWith("fatal: ")) {
+            start.warnings.append(QString::fromUtf8(logged));
+        }
+    }
     return start;
 }
 
@@ -285,14 +297,31 @@ bool chosen(const char* title) {
     return false;
 }
 
+// Whether any start logged a warning; the benchmark then fails.
+bool warned = false;
+
+// Says what a start logged as a warning, once per text.
+void reportWarnings(const char* title, const Start& start) {
+    if (start.warnings.isEmpty()) {
+        return;
+    }
+    warned = true;
+    std::fprintf(stderr, "%s: the program logged warnings:\n", title);
+    for (const QString& warning : QSet<QString>(start.warnings.begin(), start.warnings.end())) {
+        std::fprintf(stderr, "  %s\n", qUtf8Printable(warning));
+    }
+}
+
 void measure(const char* title, const QProcessEnvironment& environment, const QString& socket) {
     if (!chosen(title)) {
         return;
     }
     QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
-    startOnce(environment, socket); // warm-up: the files come into the page cache
+    // Warm-up: the files come into the page cache.
+    reportWarnings(title, startOnce(environment, socket));
     for (int run = 0; run < kRuns; ++run) {
         const Start start = startOnce(environment, socket);
+        reportWarnings(title, start);
         if (start.wallMs < 0) {
             continue;
         }
@@ -379,6 +408,8 @@ int main(int argc, char** argv) {
     environment.insert(QStringLiteral("DISPLAY"), *screen);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("VANTORA_STARTUP_REPORT"), QStringLiteral("1"));
+    // Each message comes marked by its kind, so that any warning fails the benchmark.
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}: %{message}"));
     // Nothing leaves this computer: every service points at a closed local port.
     const QString nowhere = QStringLiteral("http://127.0.0.1:9");
     for (const char* service :
@@ -420,6 +451,10 @@ int main(int argc, char** argv) {
         leaveWindowOn(configFile, QString::fromLatin1(shown.section), shown.watching,
                       shown.exploring);
         measure(shown.title, environment, socket);
+    }
+    if (warned) {
+        std::printf("start-up: FAILED, the program logged warnings (above, on stderr)\n");
+        return 1;
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
+#include "plan/RunRows.h"
 #include "platform/TextForms.h"
 #include "platform/persistence/FetchDescriptor.h"
 #include "platform/persistence/ModelContainer.h"
@@ -164,8 +165,15 @@ QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefr
     if (!m_analysis) {
         throw MCPToolError(QStringLiteral("The keyword analysis is not available."));
     }
-    std::optional<PlanExport> document =
-        PlanExporter::build(*app, *run, m_analysis->scores(), m_defaults, subtitle);
+    // The run's scored rows are kept between reads, so an assistant asking again about a run
+    // of thousands does not score every search again; any change of the run has them read
+    // afresh. Rows out of date while a worker scores them again are not used.
+    const std::shared_ptr<RunRows> shared = RunRows::of(run);
+    m_keptRows = shared;
+    QList<KeywordRow> rows =
+        shared->isRead() || !shared->hasRows() ? shared->rows() : KeywordRow::rows(*run);
+    std::optional<PlanExport> document = PlanExporter::build(
+        *app, *run, std::move(rows), m_analysis->scores(), m_defaults, subtitle);
     if (!document) {
         throw MCPToolError(QStringLiteral("The analysis for ") + storefront +
                            QStringLiteral(" has no listing; run run_find_keywords again."));

@@ -23,6 +23,7 @@ class CompetitorTracker;
 class ModelContainer;
 class PublishLogStore;
 class RankTracker;
+class RunRows;
 class TrackedApp;
 class UserDefaults;
 
@@ -107,6 +108,8 @@ private:
     CompetitorTracker& m_market;
     UserDefaults& m_defaults;
     AnalysisAccess* m_analysis = nullptr;
+    // The scored rows of the run read last, kept for the next read.
+    std::shared_ptr<RunRows> m_keptRows;
     ReportsAccess* m_reports = nullptr;
 };
 

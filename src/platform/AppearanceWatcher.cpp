@@ -1,11 +1,14 @@
 #include "platform/AppearanceWatcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QThread>
 
 #include "platform/ChildProcess.h"
 #include "platform/DesktopAppearance.h"
@@ -60,6 +63,7 @@ AppearanceWatcher::AppearanceWatcher(Sources sources)
         m_settled = true;
         return;
     }
+    m_asked.start();
     if (m_sources.bus.isConnected()) {
         m_portalRead = m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne")), 1000);
     }
@@ -84,15 +88,40 @@ void AppearanceWatcher::settle() {
     if (m_portal) {
         DesktopAppearance::dropSetting(std::exchange(m_schemeRead, nullptr));
     } else {
-        m_colorScheme = DesktopAppearance::settingRead(std::exchange(m_schemeRead, nullptr));
+        m_colorScheme = settingAnswer(true);
     }
     // The theme's name decides only when the scheme leaves the choice open.
     if (DesktopAppearance::forcedScheme(m_colorScheme).has_value()) {
         DesktopAppearance::dropSetting(std::exchange(m_themeRead, nullptr));
     } else {
-        m_themeName = DesktopAppearance::settingRead(std::exchange(m_themeRead, nullptr));
+        m_themeName = settingAnswer(false);
     }
     m_dark = DesktopAppearance::prefersDark(m_override, m_colorScheme, m_themeName);
+}
+
+int AppearanceWatcher::waitLeftMs() const {
+    return int(std::max<qint64>(0, firstAnswerMs - m_asked.elapsed()));
+}
+
+std::optional<QString> AppearanceWatcher::settingAnswer(bool scheme) {
+    QProcess*& read = scheme ? m_schemeRead : m_themeRead;
+    if (read == nullptr || read->waitForFinished(waitLeftMs())) {
+        return DesktopAppearance::settingRead(std::exchange(read, nullptr));
+    }
+    // Kept in its place meanwhile, so that the watcher's end still ends it.
+    QProcess* process = read;
+    connect(process, &QProcess::finished, this, [this, process, scheme](int code,
+                                                                        QProcess::ExitStatus status) {
+        (scheme ? m_schemeRead : m_themeRead) = nullptr;
+        process->deleteLater();
+        // A portal that answered meanwhile has the last word on the scheme.
+        if (status != QProcess::NormalExit || code != 0 || (scheme && m_portal)) {
+            return;
+        }
+        (scheme ? m_colorScheme : m_themeName) = QString::fromUtf8(process->readAllStandardOutput());
+        decide();
+    });
+    return std::nullopt;
 }
 
 AppearanceWatcher::~AppearanceWatcher() {
@@ -111,17 +140,48 @@ std::optional<QString> AppearanceWatcher::readPortalScheme() {
         return std::nullopt;
     }
     QDBusPendingCall read = *std::exchange(m_portalRead, std::nullopt);
-    read.waitForFinished();
+    // The answer comes on the bus's own thread; only its arrival is waited for here.
+    while (!read.isFinished() && waitLeftMs() > 0) {
+        QThread::msleep(1);
+    }
+    if (!read.isFinished()) {
+        auto* late = new QDBusPendingCallWatcher(read, this);
+        connect(late, &QDBusPendingCallWatcher::finished, this, [this, late] {
+            late->deleteLater();
+            takeLatePortal(late->reply());
+        });
+        return std::nullopt;
+    }
     QDBusMessage reply = read.reply();
     // ReadOne is the current call; portals before it know only Read. A missing or silent portal
-    // is not asked twice: start-up waits for it.
+    // is not asked twice.
     if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
         reply = m_sources.bus.call(portalCall(QStringLiteral("Read")), QDBus::Block, 1000);
     }
+    return portalScheme(reply);
+}
+
+std::optional<QString> AppearanceWatcher::portalScheme(const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         return appearanceWatcherSchemeName(reply.arguments().first());
     }
     return std::nullopt;
+}
+
+void AppearanceWatcher::takeLatePortal(const QDBusMessage& reply) {
+    const std::optional<QString> scheme = portalScheme(reply);
+    if (!scheme) {
+        return;
+    }
+    m_colorScheme = scheme;
+    const bool listening = m_portal;
+    m_portal = true;
+    if (m_started && !listening) {
+        m_sources.bus.connect(m_sources.portalService, appearanceWatcherPortalPath,
+                              appearanceWatcherPortalInterface, QStringLiteral("SettingChanged"),
+                              this, SLOT(takePortalSetting(QString, QString, QDBusVariant)));
+    }
+    decide();
 }
 
 QDBusMessage AppearanceWatcher::portalCall(const QString& method) const {
@@ -134,6 +194,7 @@ QDBusMessage AppearanceWatcher::portalCall(const QString& method) const {
 
 void AppearanceWatcher::start() {
     settle();
+    m_started = true;
     if (DesktopAppearance::forced(m_override).has_value() || m_monitor != nullptr) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusPendingCall>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -17,7 +18,10 @@ namespace vantora {
 // colour-scheme setting comes first (GNOME, KDE and others answer it); without a portal the
 // GNOME settings program is read and its monitor listened to. With the VANTORA_APPEARANCE
 // override nothing is asked and the first answer stays. The reads start with the watcher and run
-// beside the rest of start-up; the first question for the preference waits for them.
+// beside the rest of start-up; the first question for the preference waits for them, but no
+// longer than firstAnswerMs after the watcher was made: a portal being started or a settings
+// program slow to load does not hold the first window back, and what they answer later arrives
+// as darkChanged.
 class AppearanceWatcher : public QObject {
     Q_OBJECT
 
@@ -35,7 +39,10 @@ public:
     explicit AppearanceWatcher(Sources sources);
     ~AppearanceWatcher() override;
 
-    // Waits for the first reads when they have not answered yet.
+    // How long after the watcher was made the first question waits for the reads at most.
+    static constexpr int firstAnswerMs = 60;
+
+    // Waits for the first reads when they have not answered yet, within firstAnswerMs.
     bool dark();
 
     // Starts listening; changes arrive as darkChanged.
@@ -50,6 +57,14 @@ private slots:
 private:
     void settle();
     std::optional<QString> readPortalScheme();
+    // The portal's answer of a ReadOne or Read call, none when it has no colour scheme.
+    static std::optional<QString> portalScheme(const QDBusMessage& reply);
+    // Takes a portal answer that came after the first question.
+    void takeLatePortal(const QDBusMessage& reply);
+    // The answer of a settings read, when it came within the first wait; one that comes later
+    // is taken then.
+    std::optional<QString> settingAnswer(bool scheme);
+    int waitLeftMs() const;
     QDBusMessage portalCall(const QString& method) const;
     void readMonitor();
     void take(const QString& line);
@@ -66,6 +81,8 @@ private:
     QProcess* m_schemeRead = nullptr;
     QProcess* m_themeRead = nullptr;
     bool m_settled = false;
+    bool m_started = false;
+    QElapsedTimer m_asked;
     QProcess* m_monitor = nullptr;
     QByteArray m_pending;
 };

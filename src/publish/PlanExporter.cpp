@@ -98,7 +98,13 @@ QStringList searchKeys(const AnalysisRun& run) {
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 const PlanScores& scores, const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle) {
-    QList<KeywordRow> rows = KeywordRow::rows(run);
+    return build(app, run, KeywordRow::rows(run), scores, defaults, subtitle);
+}
+
+std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
+                                QList<KeywordRow> rows, const PlanScores& scores,
+                                const UserDefaults& defaults,
+                                const std::optional<QString>& subtitle) {
     std::optional<RunPlan> built = RunPlan::build(app, run, rows, defaults, subtitle);
     if (!built) {
         return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include "plan/KeywordRow.h"
 #include "platform/persistence/PersistentIdentifier.h"
 #include "publish/PlanExport.h"
 
@@ -50,6 +51,12 @@ QCoro::Task<void> prepareLookups(QString appId, QString storefront, QStringList 
 // (proposals still start from the current one).
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 const PlanScores& scores, const UserDefaults& defaults,
+                                const std::optional<QString>& subtitle = std::nullopt);
+// The same from the run's rows as KeywordRow::rows scores them, kept by a caller that reads the
+// run often.
+std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
+                                QList<KeywordRow> rows, const PlanScores& scores,
+                                const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle = std::nullopt);
 
 // "vantora-plan-<storefront>-<UTC day of the run>.json"; a stored storefront code that could

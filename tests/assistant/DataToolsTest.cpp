@@ -308,6 +308,7 @@ protected:
             run->appendKeyword(result);
         }
         app.appendRun(run);
+        judgedRun = run;
     }
 
     // The tool's answer as the assistant reads it from the socket.
@@ -329,6 +330,7 @@ protected:
     }
 
     std::unique_ptr<ModelContainer> store;
+    std::shared_ptr<AnalysisRun> judgedRun;
     FakeAnalysis analysis;
     FakeReports reports;
     RankTracker ranks;
@@ -444,6 +446,30 @@ TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
               JSONValue::fromJson(R"({"error":"Timer has no analysis in the Germany storefront )"
                                   R"((de). Analyzed storefronts: gb, us. Or run run_find_keywords )"
                                   R"(for de."})"));
+}
+
+// The scored rows are kept from one read to the next; a change of the run's searches between
+// two reads is in the second answer.
+TEST_F(DataToolsTest, AReadAfterASearchChangedAnswersTheChange) {
+    const auto read = [this] {
+        QStringList lines;
+        const JSONValue answer = call("keywords", JSONValue::object({{"app", "222"}}));
+        const JSONValue::Array keywords = answer.asObject().value("keywords").asArray();
+        for (const JSONValue& keyword : keywords) {
+            const JSONValue::Object& fields = keyword.asObject();
+            lines.append(fields.value("search").asString() +
+                         (fields.value("ticked").asBool() ? QStringLiteral(" ticked") : QString()));
+        }
+        return lines;
+    };
+    ASSERT_EQ(read(), (QStringList{"timer", "focus clock"}));
+    const std::shared_ptr<KeywordResult> clock = judgedRun->keywords().at(1);
+    ASSERT_EQ(clock->text(), QStringLiteral("focus clock"));
+    clock->setIntent(1.0);
+    clock->setSerpFit(1.0);
+    clock->setSelected(!clock->selected());
+    const QString ticked = clock->selected() ? QStringLiteral(" ticked") : QString();
+    EXPECT_EQ(read(), (QStringList{QStringLiteral("focus clock") + ticked, "timer"}));
 }
 
 TEST_F(DataToolsTest, GivesTheMetadataContextWithRulesAndDrafts) {

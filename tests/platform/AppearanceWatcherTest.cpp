@@ -99,6 +99,44 @@ TEST_F(AppearanceWatcherTest, WithoutAPortalFollowsTheSettingsMonitor) {
     EXPECT_TRUE(watcher.dark());
 }
 
+// A settings program that answers only once told to (a file appears): light theme at once, the
+// dark scheme then.
+QString appearanceWatcherSlowTool(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("gsettings"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(QStringLiteral("#!/bin/sh\n"
+                              "if [ \"$3\" = color-scheme ]; then\n"
+                              "  while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                              "  echo \"'prefer-dark'\"\n"
+                              "else\n"
+                              "  echo \"'Adwaita'\"\n"
+                              "fi\n")
+                   .arg(dir.filePath(QStringLiteral("answer")))
+                   .toUtf8());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// A desktop slow to say its preference does not hold the first answer (the first window) back:
+// the theme that answered decides meanwhile, and the late scheme follows as a change.
+TEST_F(AppearanceWatcherTest, ALateAnswerDoesNotHoldTheFirstOneAndFollowsIt) {
+    QTemporaryDir dir;
+    AppearanceWatcher watcher({appearanceWatcherSlowTool(dir), appearanceWatcherNoBus()});
+    QList<bool> flips;
+    QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
+                     [&flips](bool dark) { flips.append(dark); });
+    EXPECT_FALSE(watcher.dark());
+    QFile answer(dir.filePath(QStringLiteral("answer")));
+    ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+    answer.close();
+    ASSERT_TRUE(test::waitUntil([&flips] { return !flips.isEmpty(); }));
+    EXPECT_EQ(flips, QList<bool>{true});
+    EXPECT_TRUE(watcher.dark());
+}
+
 TEST_F(AppearanceWatcherTest, TheOverrideWinsAndNothingIsWatched) {
     qputenv("VANTORA_APPEARANCE", "dark");
     QTemporaryDir dir;

@@ -35,7 +35,10 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
         }
     }
     *known = false;
-    m_wanted.append({key, search});
+    if (!m_wantedKeys.contains(key)) {
+        m_wantedKeys.insert(key);
+        m_wanted.append({key, search});
+    }
     return std::nullopt;
 }
 
@@ -53,6 +56,7 @@ bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
 }
 
 QList<KeywordDifficultyMemo::Wanted> KeywordDifficultyMemo::takeWanted() {
+    m_wantedKeys.clear();
     return std::exchange(m_wanted, {});
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "appstore/SearchTop.h"
@@ -55,8 +56,8 @@ public:
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
-    // The wanted searches in the order they were found wanted, a search asked for again listed
-    // again; the list is emptied.
+    // The wanted searches in the order they were first found wanted, each once; the list is
+    // emptied.
     QList<Wanted> takeWanted();
     void store(const QList<Result>& results);
     const Entries& entries() const { return m_entries; }
@@ -78,10 +79,11 @@ private:
                            const SearchTopStore::AimTable& aims);
 
     Entries m_entries;
-    // Listed without looking for the search among those listed before: a first sort by
-    // difficulty lists every search of the table at once. The list is short-lived; the work
-    // drops repeats.
+    // Each search once, however often it is asked for until the list is taken: a sort asks for
+    // every search of a large table at each pass while a batch is worked out, and a list that
+    // grew with every ask would copy itself ever larger in the middle of a frame.
     QList<Wanted> m_wanted;
+    QSet<QString> m_wantedKeys;
 };
 
 } // namespace vantora

@@ -413,21 +413,22 @@ void KeywordTableModel::readSlice() {
         return;
     }
     NumberPass& pass = *m_pass;
-    // A column's figures cost from a microsecond a row to several, and more on a busy machine:
-    // a slice ends by the clock, a quarter of a frame.
-    QElapsedTimer clock;
-    clock.start();
-    constexpr qsizetype rowsBetweenLooks = 64;
-    qsizetype index = pass.next;
-    while (index < m_rows.size() && (index - pass.next < rowsBetweenLooks ||
-                                     (index - pass.next) % rowsBetweenLooks != 0 ||
-                                     clock.nsecsElapsed() < sliceNanoseconds)) {
-        pass.numbers[index] =
-            keywordSortNumber(m_figures(m_rows.at(index), index, pass.column), pass.column);
-        ++index;
-    }
-    pass.next = index;
-    if (index < m_rows.size()) {
+    if (pass.next < m_rows.size()) {
+        // A column's figures cost from a microsecond a row to several, and more on a busy
+        // machine: a slice ends by the clock, a quarter of a frame.
+        QElapsedTimer clock;
+        clock.start();
+        constexpr qsizetype rowsBetweenLooks = 64;
+        qsizetype index = pass.next;
+        while (index < m_rows.size() && (index - pass.next < rowsBetweenLooks ||
+                                         (index - pass.next) % rowsBetweenLooks != 0 ||
+                                         clock.nsecsElapsed() < sliceNanoseconds)) {
+            pass.numbers[index] =
+                keywordSortNumber(m_figures(m_rows.at(index), index, pass.column), pass.column);
+            ++index;
+        }
+        pass.next = index;
+        // The sort waiting for the numbers takes a turn of its own, never one with a slice.
         scheduleSlice();
         return;
     }

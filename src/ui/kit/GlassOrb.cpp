@@ -16,6 +16,13 @@
 
 namespace vantora {
 
+namespace {
+
+// How many degrees the beam's front takes to come up to its strongest.
+constexpr double frontDegrees = 24;
+
+} // namespace
+
 GlassOrb::GlassOrb(double size, QString symbol, DynamicColor tint, bool sweeps,
                    const MotionPreference* motion, QWidget* parent)
     : QWidget(parent),
@@ -26,7 +33,14 @@ GlassOrb::GlassOrb(double size, QString symbol, DynamicColor tint, bool sweeps,
       m_motion(motion) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_turn.setInterval(stepMs);
-    connect(&m_turn, &QTimer::timeout, this, [this] { update(disc().toAlignedRect()); });
+    connect(&m_turn, &QTimer::timeout, this, [this] {
+        // One turn each time the orb comes on screen, ending where it began: an orb left on
+        // screen then stands still, and an idle window stays calm.
+        if (m_clock.elapsed() >= turnMs) {
+            m_turn.stop();
+        }
+        update(disc().toAlignedRect());
+    });
 }
 
 QSize GlassOrb::sizeHint() const {
@@ -40,9 +54,7 @@ void GlassOrb::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The beam turns only when asked for and when the user has not asked for less motion.
     if (m_sweeps && (m_motion == nullptr || !m_motion->reduced())) {
-        if (!m_clock.isValid()) {
-            m_clock.start();
-        }
+        m_clock.start();
         m_turn.start();
     }
 }
@@ -134,13 +146,16 @@ const QPixmap& GlassOrb::beam(int step, const QColor& tint) {
     circle.addEllipse(disc);
     const double angle = 360.0 * step / steps;
     // Qt's conical gradient runs counter-clockwise from its angle; ours turns clockwise,
-    // rising from nothing at 3 o'clock to its strongest just above it.
+    // rising from nothing at 3 o'clock to its strongest just above it. The beam's front comes
+    // up over a few degrees rather than at once: a hard edge there reads as a wedge cut across
+    // the disc, darkest in dark, where the beam brightens all the rest.
     QConicalGradient sweep(disc.center(), -angle);
     QColor faint = tint;
     faint.setAlphaF(0);
     QColor strong = tint;
     strong.setAlphaF(0.18f);
-    sweep.setColorAt(0, strong);
+    sweep.setColorAt(0, faint);
+    sweep.setColorAt(frontDegrees / 360.0, strong);
     sweep.setColorAt(1, faint);
     painter.fillPath(circle, sweep);
     return frame;

@@ -14,10 +14,10 @@ namespace vantora {
 class MotionPreference;
 
 // The decorative glass disc of empty states: a glassy circle with a symbol (or the product
-// mark) in the tint, and on request a faint beam of the tint turning around it. The disc, its
-// shadow, rim and symbol are drawn once into images, and so is the beam at each of its steps
-// round the turn; a step only lays three images over each other, a few times a second (a faint
-// glow needs no more), and only while on screen.
+// mark) in the tint, and on request a faint beam of the tint turning around it once each time
+// the orb comes on screen. The disc, its shadow, rim and symbol are drawn once into images, and
+// so is the beam at each of its steps round the turn; a step only lays three images over each
+// other, a few times a second (a faint glow needs no more), and only while on screen.
 class GlassOrb : public QWidget {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ public:
     static double shadowOffset(double size) { return 0.08 * size; }
     static double symbolSize(double size) { return 0.42 * size; }
 
+    // Whether the beam is on its turn; it stands still before and after.
     bool isTurning() const { return m_turn.isActive(); }
     // Milliseconds between steps of the beam: a full turn takes six seconds.
     static constexpr int turnMs = 6000;

@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -24,6 +23,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "ui/kit/Motion.h"
+#include "ui/kit/PageVeil.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PaneSplitter.h"
 #include "ui/kit/WindowWidthReader.h"
@@ -244,12 +244,10 @@ void MainWindow::refreshAccount() {
 void MainWindow::endPageFade() {
     if (m_pageMotion) {
         m_pageMotion->stop();
-        if (auto* fading = qobject_cast<QWidget*>(m_pageMotion->parent())) {
-            fading->setGraphicsEffect(nullptr);
-        }
         m_pageMotion->deleteLater();
         m_pageMotion = nullptr;
     }
+    delete m_pageVeil;
 }
 
 void MainWindow::showPageChange(QWidget* page) {
@@ -257,24 +255,22 @@ void MainWindow::showPageChange(QWidget* page) {
     // motion with the short ease. A quick change back ends the fade still running, so its end
     // cannot take the new one's effect away.
     endPageFade();
-    // Under the blur of a sheet the change is not seen, and a fade inside the blur would have
-    // two effects paint into one another.
+    // Under the blur of a sheet the change is not seen.
     if (m_blurred) {
         return;
     }
-    auto* fade = new QGraphicsOpacityEffect(page);
-    fade->setOpacity(0);
-    page->setGraphicsEffect(fade);
+    // The page comes up from under a cover of the window's background: an opacity effect around
+    // the page would have the effects of its own parts (a fading section, a dimmed row) paint
+    // into it, which Qt cannot do.
+    auto* veil = new PageVeil(page);
+    m_pageVeil = veil;
     auto* motion = new QVariantAnimation(page);
     m_pageMotion = motion;
-    connect(motion, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& value) {
-        fade->setOpacity(std::clamp(value.toDouble(), 0.0, 1.0));
+    connect(motion, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& value) {
+        veil->setCover(1 - value.toDouble());
     });
-    QPointer<QWidget> shown(page);
-    connect(motion, &QVariantAnimation::finished, page, [shown, motion] {
-        if (shown) {
-            shown->setGraphicsEffect(nullptr);
-        }
+    connect(motion, &QVariantAnimation::finished, page, [veil = QPointer<PageVeil>(veil), motion] {
+        delete veil;
         motion->deleteLater();
     });
     runMotion(*motion, 0.0, 1.0, Motion::forStateChange(m_services.motion().reduced()));

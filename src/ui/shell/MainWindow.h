@@ -52,6 +52,8 @@ public:
     // The fade that brings the gate or the working window in after signing out or in; none at
     // rest.
     QVariantAnimation* pageMotion() const { return m_pageMotion; }
+    // The cover in the window's background over the page fading in; none at rest.
+    QWidget* pageVeil() const { return m_pageVeil; }
 
 signals:
     // The window is closing; the program decides whether its kept values stay.
@@ -93,6 +95,7 @@ private:
     // The blurred picture of the pages that lies over them behind the sheet; none otherwise.
     QPointer<QLabel> m_blurShot;
     QPointer<QVariantAnimation> m_pageMotion;
+    QPointer<QWidget> m_pageVeil;
     bool m_blurred = false;
     bool m_shownOnce = false;
 };

@@ -31,15 +31,17 @@ TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembere
     EXPECT_FALSE(memo.difficulty(store, key, QStringLiteral("habit tracker"), &known));
     EXPECT_FALSE(known);
     memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
-    // Asked for twice, listed twice; the work does it once.
+    // Asked for twice, listed once until the list is taken; asked again after, listed again.
     const QList<KeywordDifficultyMemo::Wanted> wanted = memo.takeWanted();
-    ASSERT_EQ(wanted.size(), 2);
+    ASSERT_EQ(wanted.size(), 1);
     EXPECT_TRUE(memo.takeWanted().isEmpty());
+    memo.difficulty(store, key, QStringLiteral("habit tracker"), &known);
+    EXPECT_EQ(memo.takeWanted().size(), 1);
     // The inputs are gathered from the store's tables as copied; a search whose top results
-    // are gone by then has nothing to work out.
+    // are gone by then has nothing to work out, and one listed twice is worked out once.
     EXPECT_TRUE(KeywordDifficultyMemo::jobs(wanted, {}, store.aims()).isEmpty());
     const QList<KeywordDifficultyMemo::Job> jobs =
-        KeywordDifficultyMemo::jobs(wanted, store.tops(), store.aims());
+        KeywordDifficultyMemo::jobs(wanted + wanted, store.tops(), store.aims());
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs.first().search, QStringLiteral("habit tracker"));
 

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitUntil.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
@@ -137,9 +140,31 @@ TEST(EmptyStateWidgetTest, OrbTurnsOnlyWhenAskedAndMotionIsAllowed) {
     EXPECT_NEAR(GlassOrb::shadowOffset(72), 5.76, 1e-9);
 }
 
+// An orb left on screen turns its beam once and then stands still where it began, so an idle
+// window's pixels stop changing; shown again, it turns once more.
+TEST(EmptyStateWidgetTest, OrbTurnsOnceAndComesToRestWhereItBegan) {
+    MotionPreference full(false);
+    MotionPreference reduced(true);
+    GlassOrb turning(72, QString(), hueColor(Hue::accent), true, &full);
+    GlassOrb still(72, QString(), hueColor(Hue::accent), true, &reduced);
+    turning.resize(turning.sizeHint());
+    still.resize(still.sizeHint());
+    turning.show();
+    ASSERT_TRUE(turning.isTurning());
+    ASSERT_TRUE(test::waitUntil([&turning] { return !turning.isTurning(); }));
+    for (const bool dark : {false, true}) {
+        EXPECT_EQ(test::renderWidget(turning, dark, 2), test::renderWidget(still, dark, 2))
+            << (dark ? "dark" : "light");
+    }
+    turning.hide();
+    turning.show();
+    EXPECT_TRUE(turning.isTurning());
+}
+
 TEST(EmptyStateWidgetTest, StillBeamIsStrongestJustAboveThreeOClock) {
     // The beam is drawn once per step into an image; standing still it must still rise from
-    // nothing below 3 o'clock to its strongest just above it, on the disc and not beside it.
+    // nothing below 3 o'clock to its strongest just above it, on the disc and not beside it,
+    // and its front must come up over a few degrees: a hard edge there reads as a wedge.
     MotionPreference reduced(true);
     GlassOrb orb(72, QString(), hueColor(Hue::accent), true, &reduced);
     orb.resize(orb.sizeHint());
@@ -147,18 +172,26 @@ TEST(EmptyStateWidgetTest, StillBeamIsStrongestJustAboveThreeOClock) {
     for (const bool dark : {false, true}) {
         for (const double ratio : {1.0, 2.0}) {
             const QImage image = test::renderWidget(orb, dark, ratio);
-            const auto blue = [&](double dy) {
-                return qBlue(image.pixel(((centre + QPointF(30, dy)) * ratio).toPoint()));
+            // Points 30 from the centre: 30 degrees above 3 o'clock, 6 below, and either side
+            // of 3 o'clock.
+            const QPointF above(26, -15), below(30, 3), justAbove(30, -1), justBelow(30, 1);
+            const auto blue = [&](QPointF at) {
+                return qBlue(image.pixel(((centre + at) * ratio).toPoint()));
             };
             // The tint is the accent blue: laid on, it raises blue in dark and lowers the other
             // channels in light, so compare how far each point is from the unlit side.
-            const auto red = [&](double dy) {
-                return qRed(image.pixel(((centre + QPointF(30, dy)) * ratio).toPoint()));
+            const auto red = [&](QPointF at) {
+                return qRed(image.pixel(((centre + at) * ratio).toPoint()));
             };
             if (dark) {
-                EXPECT_GT(blue(-3), blue(3) + 10) << "dark, ratio " << ratio;
+                EXPECT_GT(blue(above), blue(below) + 10) << "dark, ratio " << ratio;
+                EXPECT_LT(std::abs(blue(justAbove) - blue(justBelow)),
+                          (blue(above) - blue(below)) / 2)
+                    << "dark, ratio " << ratio;
             } else {
-                EXPECT_LT(red(-3), red(3) - 20) << "light, ratio " << ratio;
+                EXPECT_LT(red(above), red(below) - 20) << "light, ratio " << ratio;
+                EXPECT_LT(std::abs(red(justAbove) - red(justBelow)), (red(below) - red(above)) / 2)
+                    << "light, ratio " << ratio;
             }
         }
     }

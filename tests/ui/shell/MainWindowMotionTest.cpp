@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include "support/WarningWatch.h"
 #include "ui/kit/Motion.h"
 #include "ui/shell/MainWindow.h"
+#include "LateKeyring.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -33,10 +34,14 @@ TEST(MainWindowMotionTest, SigningOutFadesTheGateInWithTheStateChangeSpringOrThe
         const MotionToken& token = Motion::forStateChange(reduced);
         EXPECT_EQ(motion->duration(), token.durationMs());
         EXPECT_EQ(motion->easingCurve().type(), token.easingCurve().type());
-        // Only the opacity moves: the gate fades in, in place.
-        ASSERT_NE(qobject_cast<QGraphicsOpacityEffect*>(window.gate()->graphicsEffect()), nullptr);
-        motion->setCurrentTime(motion->duration());
+        // Only the cover over the gate moves: the gate fades in, in place, under it.
+        QWidget* veil = window.pageVeil();
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->parentWidget(), window.gate());
+        EXPECT_EQ(veil->geometry(), window.gate()->rect());
         EXPECT_EQ(window.gate()->graphicsEffect(), nullptr);
+        motion->setCurrentTime(motion->duration());
+        EXPECT_EQ(window.pageVeil(), nullptr);
     }
 }
 
@@ -54,11 +59,46 @@ TEST(MainWindowMotionTest, ASheetOverAFadingPageEndsTheFadeWithoutPainterWarning
     fixture.services->account().beginSignIn(SignInFlow::Step::Welcome);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.pageMotion(), nullptr);
-    EXPECT_EQ(window.gate()->graphicsEffect(), nullptr);
+    EXPECT_EQ(window.pageVeil(), nullptr);
     for (int frame = 0; frame < 3; ++frame) {
         window.repaint();
         QCoreApplication::processEvents();
     }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// Signing in, as a start does once the keyring answers, fades the working window in over parts
+// that fade themselves with opacity effects: the page takes none around them, so Qt never paints
+// one effect into another, and nothing is logged.
+TEST(MainWindowMotionTest, SigningInFadesTheWorkingWindowInOverItsPartsEffectsWithoutWarnings) {
+    const auto up = std::make_shared<bool>(false);
+    test::ShellFixture fixture(false, test::lateKeyring(up));
+    fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    const test::WarningWatch warnings;
+    *up = true;
+    test::runTask(fixture.services->account().readStoredSignInAgain());
+    ASSERT_TRUE(window.isSignedIn());
+    QVariantAnimation* motion = window.pageMotion();
+    ASSERT_NE(motion, nullptr);
+    // The app's page fades its section in meanwhile, as it does when the run's rows arrive.
+    ASSERT_NE(window.detail(), nullptr);
+    auto* sectionFade = new QGraphicsOpacityEffect(window.detail());
+    sectionFade->setOpacity(0.5);
+    window.detail()->setGraphicsEffect(sectionFade);
+    ASSERT_NE(window.pageVeil(), nullptr);
+    // Every tenth of the way, the spring's overshoot included, where the page shows whole.
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        motion->setCurrentTime(motion->duration() * tenth / 10);
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    motion->setCurrentTime(motion->duration());
+    EXPECT_EQ(window.pageVeil(), nullptr);
+    window.repaint();
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 

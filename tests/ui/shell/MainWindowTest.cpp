@@ -41,6 +41,7 @@
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
+#include "LateKeyring.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -87,28 +88,9 @@ TEST(MainWindowTest, SignedOutShowsTheGateAndSignedInTheSidebarBesideTheWelcomeP
     EXPECT_FALSE(window.session().model().sidebarVisible());
 }
 
-// A keyring that answers only once the window is open: down at first, then holding the kept
-// device secret.
-QCoro::Task<SecretReadResult> lateKeyringRead(std::shared_ptr<bool> up, QString name) {
-    if (!*up) {
-        co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
-    }
-    if (name == AccountSession::deviceSecretKey()) {
-        co_return SecretReadResult{SecretReadResult::State::found, QStringLiteral("device-secret")};
-    }
-    co_return SecretReadResult{SecretReadResult::State::absent, QString()};
-}
-
 TEST(MainWindowTest, SigningInLaterMakesTheWorkingPanesOnTheShownApp) {
     const auto up = std::make_shared<bool>(false);
-    QHash<QString, SecretReadResult> atStart;
-    for (const QString& name : {AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
-                                AccountSession::deviceIdKey()}) {
-        atStart.insert(name, {SecretReadResult::State::unavailable, QString()});
-    }
-    ShellFixture fixture(false, std::make_shared<KeychainStore>(atStart, [up](QString name) {
-                             return lateKeyringRead(up, std::move(name));
-                         }));
+    ShellFixture fixture(false, test::lateKeyring(up));
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
     MainWindow window(*fixture.services);
     window.show();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "model/KeychainStore.h"
+
+namespace vantora::test {
+
+// A keyring that answers only once the window is open: down at first, then, once `up` is set,
+// holding the kept device secret.
+std::shared_ptr<KeychainStore> lateKeyring(std::shared_ptr<bool> up);
+
+} // namespace vantora::test
