@@ -487,6 +487,8 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
 
     EXPECT_TRUE(handOver("vantora://auth?code=good&state=" + state));
     ASSERT_TRUE(signInWaitUntil([&] { return account().isSignedIn(); }));
+    // The sign-in ends with the account taking its flow over from the gate, a turn later.
+    ASSERT_TRUE(signInWaitUntil([&] { return account().signInFlow() == gate.flow(); }));
     EXPECT_EQ(account().email(), "bo@example.com");
     const auto exchanges = server.requests("POST", "/auth/v1/token");
     ASSERT_EQ(exchanges.size(), 1);
