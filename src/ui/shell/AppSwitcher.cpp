@@ -19,6 +19,7 @@
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -46,6 +47,7 @@ std::optional<AppStatus> AppSwitcher::statusOf(const TrackedApp& app) const {
 }
 
 void AppSwitcher::refresh() {
+    logRefresh(*this);
     const auto app = m_context.window.selectedApp();
     if (app) {
         m_artwork->setAddress(app->artworkURL());

@@ -18,6 +18,7 @@
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -57,6 +58,7 @@ std::shared_ptr<Exploration> ExploreSwitcher::current() const {
 }
 
 void ExploreSwitcher::refresh() {
+    logRefresh(*this);
     const ExploreSession& session = m_context.services.explore();
     const auto chosen = current();
     const std::optional<QString> chosenName =

@@ -20,6 +20,7 @@
 #include "ui/watch/WatchSwitcherList.h"
 #include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -83,6 +84,7 @@ bool WatchSwitcher::spinning() const {
 }
 
 void WatchSwitcher::refresh() {
+    logRefresh(*this);
     const std::optional<WatchedApp> app = selected();
     if (app) {
         m_name->setText(brandPart(app->name));

@@ -36,6 +36,8 @@
 #include "support/RunTask.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
+#include "support/ui/RefreshCount.h"
+#include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -203,6 +205,8 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     EXPECT_EQ(pageKind(window), DetailHost::Kind::explore);
 }
 
+// A resize changes the window's room alone: the page laid out in that room redraws, and no other
+// view (the sidebar, its switchers, the menus, the sheets' presenter) does, wherever the window is.
 TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
@@ -211,35 +215,48 @@ TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     window.resize(1360, 860);
     window.show();
     WindowModel& model = window.session().model();
+    const QString appPage = QStringLiteral("vantora::AppDetailView");
     const struct {
         const char* name;
         std::function<void()> open;
+        // The view that shows the room here; the watch page does not.
+        QString page;
     } places[] = {
-        {"Plan", [&] { model.show(RunTab::Plan); }},
-        {"Keywords", [&] { model.show(RunTab::Keywords); }},
-        {"Rankings", [&] { model.show(RunTab::Rankings); }},
-        {"Competitors", [&] { model.show(RunTab::Competitors); }},
-        {"Performance", [&] { model.show(RunTab::Performance); }},
-        {"Explore", [&] { model.openExploration(std::nullopt); }},
-        {"Watch", [&] { model.openWatch(std::nullopt); }},
+        {"Plan", [&] { model.show(RunTab::Plan); }, appPage},
+        {"Keywords", [&] { model.show(RunTab::Keywords); }, appPage},
+        {"Rankings", [&] { model.show(RunTab::Rankings); }, appPage},
+        {"Competitors", [&] { model.show(RunTab::Competitors); }, appPage},
+        {"Performance", [&] { model.show(RunTab::Performance); }, appPage},
+        {"Explore", [&] { model.openExploration(std::nullopt); }, QStringLiteral("vantora::ExploreView")},
+        {"Watch", [&] { model.openWatch(std::nullopt); }, QString()},
     };
-    const QStringList showRoom = {QStringLiteral("vantora::AppDetailView"),
-                                  QStringLiteral("vantora::ExploreView")};
+    const auto resizeTo = [&](int width) {
+        const double before = model.windowWidth();
+        window.resize(width, 860);
+        ASSERT_TRUE(test::waitUntil([&] { return model.windowWidth() != before; }));
+        // What a redraw asks for at a later turn is done too.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
+    };
+    test::RefreshCount refreshes;
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         place.open();
+        // The page's own loading is over before the count starts.
         QApplication::processEvents();
-        window.resize(1200, 860);
+        test::settleServices(*fixture.services);
         QApplication::processEvents();
-        const QList<const QObject*> followers =
-            model.followersOf(WindowModel::ContentWidth | WindowModel::TrailingRoom);
-        for (const QObject* follower : followers) {
-            EXPECT_TRUE(showRoom.contains(QString::fromLatin1(follower->metaObject()->className())))
-                << follower->metaObject()->className();
+        refreshes.clear();
+        resizeTo(1200);
+        resizeTo(1360);
+        const QStringList redrawn = refreshes.views();
+        QStringList others = redrawn;
+        others.removeAll(place.page);
+        EXPECT_TRUE(others.isEmpty()) << others.join(u' ').toStdString();
+        if (!place.page.isEmpty()) {
+            EXPECT_TRUE(redrawn.contains(place.page));
         }
-        // The sidebar, the switchers, the menus and the sheets' presenter hear of their own things.
-        EXPECT_FALSE(model.followersOf(WindowModel::SelectedApp).isEmpty());
-        window.resize(1360, 860);
     }
 }
 
