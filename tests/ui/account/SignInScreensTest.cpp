@@ -438,7 +438,7 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     QObject::connect(&running, &SingleInstance::requestReceived, &services->startRequests(),
                      &StartRequests::handle);
     int callbacks = 0;
-    QObject::connect(&services->startRequests(), &StartRequests::callbackReceived,
+    QObject::connect(&services->startRequests(), &StartRequests::callbackReceived, &running,
                      [&callbacks] { ++callbacks; });
     // The later start's side runs on a thread of its own, never on Qt's shared pool: painting on
     // this thread waits for that pool's threads, and on one core the pool has only the one the

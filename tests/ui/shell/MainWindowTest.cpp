@@ -34,6 +34,11 @@
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
 #include "support/RunTask.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/RefreshCount.h"
@@ -239,18 +244,32 @@ TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
             QApplication::processEvents();
         }
     };
+    // A page's own loading may still change the stores it shows; a count during which one of
+    // them changed is made again, so that what it holds is the resizes' doing alone.
+    bool storesChanged = false;
+    AnalysisSession& analysis = fixture.services->analysis();
+    for (const Observable* store : std::initializer_list<const Observable*>{
+             &analysis, &analysis.ranks(), &analysis.searchTops(), &analysis.popularity(),
+             &analysis.appInfo()}) {
+        QObject::connect(store, &Observable::changed, &window, [&storesChanged] { storesChanged = true; });
+    }
     test::RefreshCount refreshes;
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         place.open();
-        // The page's own loading is over before the count starts.
         QApplication::processEvents();
         test::settleServices(*fixture.services);
-        QApplication::processEvents();
-        refreshes.clear();
-        resizeTo(1200);
-        resizeTo(1360);
-        const QStringList redrawn = refreshes.views();
+        QStringList redrawn;
+        int counts = 0;
+        do {
+            QApplication::processEvents();
+            storesChanged = false;
+            refreshes.clear();
+            resizeTo(1200);
+            resizeTo(1360);
+            redrawn = refreshes.views();
+        } while (storesChanged && ++counts < 20);
+        ASSERT_FALSE(storesChanged) << "the stores never rested";
         QStringList others = redrawn;
         others.removeAll(place.page);
         EXPECT_TRUE(others.isEmpty()) << others.join(u' ').toStdString();
