@@ -23,16 +23,6 @@ void WindowModel::announceProperties() {
     }
 }
 
-QList<const QObject*> WindowModel::followersOf(Properties properties) const {
-    QList<const QObject*> found;
-    for (const Follower& follower : m_followers) {
-        if (!follower.receiver.isNull() && follower.properties.testAnyFlags(properties)) {
-            found.append(follower.receiver.data());
-        }
-    }
-    return found;
-}
-
 void WindowModel::setSection(RunTab value) {
     if (value == m_section) {
         return;

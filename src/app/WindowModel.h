@@ -81,6 +81,7 @@ public:
         PendingUnwatch = 1u << 29,
     };
     Q_DECLARE_FLAGS(Properties, Property)
+    Q_FLAG(Properties)
     // What contentWidth() and trailingRoom() are made of.
     static constexpr Properties ContentWidth{WindowWidth, SidebarWidth, SidebarVisible};
     static constexpr Properties TrailingRoom{WindowWidth, DetailEnd};
@@ -179,8 +180,6 @@ public:
     // call, told just before changed().
     template<typename Slot>
     QMetaObject::Connection onChangeOf(Properties properties, const QObject* receiver, Slot slot) {
-        m_followers.removeIf([](const Follower& follower) { return follower.receiver.isNull(); });
-        m_followers.append({QPointer<QObject>(const_cast<QObject*>(receiver)), properties});
         return connect(this, &WindowModel::propertiesChanged, receiver,
                        [properties, slot = std::move(slot)](Properties changed) {
                            if (changed.testAnyFlags(properties)) {
@@ -188,9 +187,6 @@ public:
                            }
                        });
     }
-
-    // The live receivers that follow any of properties, so that a check can see who hears what.
-    QList<const QObject*> followersOf(Properties properties) const;
 
     double contentWidth() const;
     double trailingRoom() const;
@@ -220,12 +216,7 @@ private:
     }
     void announceProperties();
 
-    struct Follower {
-        QPointer<QObject> receiver;
-        Properties properties;
-    };
     Properties m_unannounced;
-    QList<Follower> m_followers;
     RunTab m_section = RunTab::Plan;
     std::shared_ptr<TrackedApp> m_selectedApp;
     bool m_showAddApp = false;

@@ -8,6 +8,7 @@
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
 #include "model/TrackedApp.h"
+#include "support/WindowPropertiesPrinter.h"
 
 using namespace vantora;
 using vantora::test::addRun;
@@ -196,7 +197,6 @@ TEST(WindowModelTest, EachFollowerHearsOnlyThePropertiesItNamed) {
         EXPECT_EQ(sectionCalls, step.section);
         EXPECT_EQ(selectionCalls, step.selection);
     }
-    EXPECT_EQ(model.followersOf(WindowModel::WindowWidth), QList<const QObject*>{&sizeView});
 }
 
 TEST(WindowModelTest, AFinerNoticeComesBeforeChangedAndAChangeMadeInItIsToldOnItsOwn) {
@@ -220,6 +220,8 @@ TEST(WindowModelTest, AFinerNoticeComesBeforeChangedAndAChangeMadeInItIsToldOnIt
     EXPECT_EQ(told[0], WindowModel::Properties(WindowModel::Filter));
     EXPECT_EQ(told[1], WindowModel::Section | WindowModel::Filter);
     EXPECT_EQ(told[2], WindowModel::Properties(WindowModel::KeywordSelection));
+    // A failed comparison names them.
+    EXPECT_EQ(testing::PrintToString(told[1]), "Section|Filter");
     EXPECT_EQ(order, (QStringList{"properties", "changed", "properties", "properties", "changed",
                                   "changed"}));
 }

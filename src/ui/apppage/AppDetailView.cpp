@@ -40,6 +40,7 @@
 #include "ui/kit/Palette.h"
 #include "app/ScreenParts.h"
 #include "ui/apppage/AppInfoSheet.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -249,6 +250,7 @@ void AppDetailView::followShownRun() {
 }
 
 void AppDetailView::refresh() {
+    logRefresh(*this);
     if (m_app->isDeleted()) {
         return;
     }
@@ -491,6 +493,7 @@ bool AppDetailView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppDetailView::presentSheets() {
+    logRefresh(*this);
     if (m_app->isDeleted()) {
         return;
     }

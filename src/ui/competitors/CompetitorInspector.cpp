@@ -7,6 +7,7 @@
 #include "ui/competitors/CompetitorDetailView.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -30,6 +31,7 @@ CompetitorDetailView* CompetitorInspector::page() const {
 }
 
 void CompetitorInspector::follow() {
+    logRefresh(*this);
     const std::optional<QString> selected = m_context.window.competitorSelection();
     std::optional<CompetitorEntry> entry;
     if (selected) {

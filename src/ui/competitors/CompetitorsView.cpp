@@ -38,6 +38,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/kit/WatchToggle.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -229,6 +230,7 @@ void CompetitorsView::sortBy(int column) {
 }
 
 void CompetitorsView::rebuild() {
+    logRefresh(*this);
     if (!m_state) {
         return;
     }
@@ -333,6 +335,7 @@ void CompetitorsView::rebuildBottomBar() {
 }
 
 void CompetitorsView::syncTableSelection() {
+    logRefresh(*this);
     const std::optional<QString> selected = m_context.window.competitorSelection();
     const int line = selected ? m_model->lineOf(*selected) : -1;
     m_syncing = true;

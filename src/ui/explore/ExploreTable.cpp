@@ -29,6 +29,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/RankPosition.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -500,6 +501,7 @@ void ExploreTable::pushSelectionToWindow() {
 }
 
 void ExploreTable::pullSelectionFromWindow() {
+    logRefresh(*this);
     if (m_syncing || !m_view->selectionModel()) {
         return;
     }

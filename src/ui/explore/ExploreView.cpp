@@ -28,6 +28,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionBar.h"
 #include "ui/kit/SearchField.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -166,6 +167,7 @@ void ExploreView::openPending() {
 }
 
 void ExploreView::refresh() {
+    logRefresh(*this);
     ExploreSession& explore = m_context.services.explore();
     const bool running = explore.isRunning();
     const std::shared_ptr<Exploration> selected = selectedExploration();
@@ -235,6 +237,7 @@ bool ExploreView::inspectorFits() const {
 }
 
 void ExploreView::refreshInspector() {
+    logRefresh(*this);
     if (m_inspectorQueued) {
         return;
     }

@@ -37,6 +37,7 @@
 #include "ui/kit/WordChipKind.h"
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/PlanBits.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -282,7 +283,8 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* later = new NextTurn([this] { refresh(); }, this);
-    later->follow(m_context.window);
+    // Of the window, the pane shows the selected search alone.
+    m_context.window.onChangeOf(WindowModel::KeywordSelection, later, [later] { later->request(); });
     later->followStores(m_context.services.analysis());
     // The pane shows one row of the run and the app's live texts, read from the app or from
     // its listings: it follows those, and a tick elsewhere in the run changes one kept row
@@ -310,6 +312,7 @@ void KeywordDetailPane::hideEvent(QHideEvent* event) {
 }
 
 void KeywordDetailPane::refresh() {
+    logRefresh(*this);
     const QSet<QUuid> selection = m_context.window.keywordSelection();
     // Only a single selection shows a row; the rows are shared with the table beside.
     const QList<KeywordRow> rows = selection.size() == 1 ? m_rows->rows() : QList<KeywordRow>();

@@ -40,6 +40,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -170,6 +171,7 @@ KeywordsListView::~KeywordsListView() {
 }
 
 void KeywordsListView::refresh() {
+    logRefresh(*this);
     AnalysisSession& session = m_context.services.analysis();
     const QString storefront = m_run->storefront();
     const QString code = storefront.toLower();
@@ -287,6 +289,7 @@ QCoro::Task<void> KeywordsListView::workOutDifficulties(
 }
 
 void KeywordsListView::followWindow() {
+    logRefresh(*this);
     // A selection made anywhere (the table, the add sheet, a command) opens the inspector;
     // emptying it leaves the inspector as it is.
     const QSet<QUuid> selection = m_context.window.keywordSelection();

@@ -18,6 +18,7 @@
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -101,6 +102,7 @@ void RunView::firstTicks() {
 }
 
 void RunView::followSection() {
+    logRefresh(*this);
     if (m_state != nullptr) {
         return;
     }

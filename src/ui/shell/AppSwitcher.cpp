@@ -20,6 +20,7 @@
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -47,6 +48,7 @@ std::optional<AppStatus> AppSwitcher::statusOf(const TrackedApp& app) const {
 }
 
 void AppSwitcher::refresh() {
+    logRefresh(*this);
     const auto app = m_context.window.selectedApp();
     if (app) {
         m_artwork->setAddress(app->artworkURL());

@@ -10,6 +10,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/shell/ScreenFactory.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -33,6 +34,7 @@ void DetailHost::showEvent(QShowEvent* event) {
 }
 
 void DetailHost::refresh() {
+    logRefresh(*this);
     // Under the sign-in gate the column is hidden: its page is made when it is shown.
     if (m_building || !isVisibleTo(window())) {
         return;

@@ -19,6 +19,7 @@
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -58,6 +59,7 @@ std::shared_ptr<Exploration> ExploreSwitcher::current() const {
 }
 
 void ExploreSwitcher::refresh() {
+    logRefresh(*this);
     const ExploreSession& session = m_context.services.explore();
     const auto chosen = current();
     const std::optional<QString> chosenName =

@@ -33,6 +33,7 @@
 #include "ui/settings/FeedbackReport.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -232,6 +233,7 @@ void ShellCommands::keyWindowChanged() {
 }
 
 void ShellCommands::refresh() {
+    logRefresh(*this);
     apply(context(false));
 }
 

@@ -37,6 +37,7 @@
 #include "ui/shell/SwitcherRules.h"
 #include "ui/shell/UpdateAvailableButton.h"
 #include "ui/shell/UpdateDialog.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -247,6 +248,7 @@ void SidebarView::reload() {
 }
 
 void SidebarView::refreshRows() {
+    logRefresh(*this);
     const WindowModel& window = m_context.window;
     const auto app = window.selectedApp();
     m_appSwitcher->parentWidget()->setVisible(m_hasApps);

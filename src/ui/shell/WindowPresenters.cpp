@@ -18,6 +18,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/shell/ScreenFactory.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -34,6 +35,7 @@ WindowPresenters::WindowPresenters(ScreenContext context, QWidget* window)
 }
 
 void WindowPresenters::refresh() {
+    logRefresh(*this);
     refreshSheets();
     refreshConfirmation();
 }

@@ -21,6 +21,7 @@
 #include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -84,6 +85,7 @@ bool WatchSwitcher::spinning() const {
 }
 
 void WatchSwitcher::refresh() {
+    logRefresh(*this);
     const std::optional<WatchedApp> app = selected();
     if (app) {
         m_name->setText(brandPart(app->name));

@@ -16,6 +16,7 @@
 #include "ui/watch/WatchDetailPage.h"
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchTexts.h"
+#include "ui/kit/RefreshLog.h"
 
 namespace vantora {
 
@@ -68,6 +69,7 @@ QWidget* WatchView::content() const {
 }
 
 void WatchView::refresh() {
+    logRefresh(*this);
     WatchStore& watch = m_context.services.analysis().watch();
     const std::optional<QString> id = m_context.window.watchID();
     const std::optional<WatchedApp> selected = id ? watch.watchedApp(*id) : std::nullopt;

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "appstore/CompetitorStore.h"
 #include "appstore/SearchTopStore.h"
 #include "model/MemoryStore.h"
@@ -41,7 +42,8 @@ void settleServices(AppServices& services) {
                           analysis.searchTops().filling().isEmpty() &&
                           analysis.ranks().checking().isEmpty() &&
                           analysis.competitors().loading().isEmpty() &&
-                          analysis.market().running().isEmpty();
+                          analysis.market().running().isEmpty() &&
+                          analysis.appInfo().inFlight().isEmpty();
         quiet = idle ? quiet + 1 : 0;
         return quiet >= 5;
     });

@@ -23,8 +23,9 @@ struct ServicesOverFake {
     WindowModel window;
 };
 
-// Lets the stores' work in flight (rank checks, popularity and top-app fills, detail loads, disk
-// writes) run out, so that nothing resumes into services a test is about to destroy: the
+// Lets the stores' work in flight (rank checks, popularity and top-app fills, detail loads,
+// look-ups of apps' facts, disk writes) run out, so that nothing resumes into services a test is
+// about to destroy, and no late answer changes a screen after a test has looked at it: the
 // program keeps them for its whole run, tests do not.
 void settleServices(AppServices& services);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QTimeZone>
 #include <QUrlQuery>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "account/AccountSession.h"
 #include "analysis/AnalysisSession.h"
@@ -436,16 +437,24 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     ASSERT_TRUE(running.claim());
     QObject::connect(&running, &SingleInstance::requestReceived, &services->startRequests(),
                      &StartRequests::handle);
-    const auto handOver = [&folder](QString link) {
-        auto sending = QtConcurrent::run(
-            [path = folder.path(), link] { return SingleInstance(path).handOver({link}); });
-        signInWaitUntil([&sending] { return sending.isFinished(); });
-        // The running copy answers before its event loop has handed the words on.
-        QDeadlineTimer settle(200);
-        while (!settle.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return sending.result();
+    int callbacks = 0;
+    QObject::connect(&services->startRequests(), &StartRequests::callbackReceived, &running,
+                     [&callbacks] { ++callbacks; });
+    // The later start's side runs on a thread of its own, never on Qt's shared pool: painting on
+    // this thread waits for that pool's threads, and on one core the pool has only the one the
+    // waiting hand-over would hold.
+    const auto handOver = [&folder, &callbacks](const QString& link) {
+        const int before = callbacks;
+        std::atomic<bool> sent = false;
+        bool taken = false;
+        std::thread sending([path = folder.path(), link, &sent, &taken] {
+            taken = SingleInstance(path).handOver({link});
+            sent = true;
+        });
+        // Done when the running copy has passed the words on, not after some time.
+        const bool done = signInWaitUntil([&] { return sent && (!taken || callbacks > before); });
+        sending.join();
+        return done && taken;
     };
 
     AccountGate gate(*services, {}, connectStepOf(*services));
@@ -478,6 +487,8 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
 
     EXPECT_TRUE(handOver("vantora://auth?code=good&state=" + state));
     ASSERT_TRUE(signInWaitUntil([&] { return account().isSignedIn(); }));
+    // The sign-in ends with the account taking its flow over from the gate, a turn later.
+    ASSERT_TRUE(signInWaitUntil([&] { return account().signInFlow() == gate.flow(); }));
     EXPECT_EQ(account().email(), "bo@example.com");
     const auto exchanges = server.requests("POST", "/auth/v1/token");
     ASSERT_EQ(exchanges.size(), 1);

@@ -24,7 +24,9 @@ namespace {
 bool symbolCoverageIsOtherName(const QString& name) {
     static const QSet<QString> keys{"settings.concurrency", "settings.count", "performance.period",
                                     "mcp.enabled", "explore.storefront"};
-    return keys.contains(name) || name.endsWith(QLatin1String(".com"));
+    // Debug channels are named from "vantora." down.
+    return keys.contains(name) || name.endsWith(QLatin1String(".com")) ||
+           name.startsWith(QLatin1String("vantora."));
 }
 
 // One-word symbols cannot be told from other one-word strings by their look, so they are

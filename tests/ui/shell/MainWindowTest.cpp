@@ -38,8 +38,15 @@
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/WindowPresenters.h"
 #include "support/RunTask.h"
+#include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
+#include "support/ui/RefreshCount.h"
+#include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "LateKeyring.h"
 #include "ShellFixture.h"
@@ -234,6 +241,8 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     EXPECT_EQ(pageKind(window), DetailHost::Kind::explore);
 }
 
+// A resize changes the window's room alone: the page laid out in that room redraws, and no other
+// view (the sidebar, its switchers, the menus, the sheets' presenter) does, wherever the window is.
 TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
@@ -242,35 +251,62 @@ TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     window.resize(1360, 860);
     window.show();
     WindowModel& model = window.session().model();
+    const QString appPage = QStringLiteral("vantora::AppDetailView");
     const struct {
         const char* name;
         std::function<void()> open;
+        // The view that shows the room here; the watch page does not.
+        QString page;
     } places[] = {
-        {"Plan", [&] { model.show(RunTab::Plan); }},
-        {"Keywords", [&] { model.show(RunTab::Keywords); }},
-        {"Rankings", [&] { model.show(RunTab::Rankings); }},
-        {"Competitors", [&] { model.show(RunTab::Competitors); }},
-        {"Performance", [&] { model.show(RunTab::Performance); }},
-        {"Explore", [&] { model.openExploration(std::nullopt); }},
-        {"Watch", [&] { model.openWatch(std::nullopt); }},
+        {"Plan", [&] { model.show(RunTab::Plan); }, appPage},
+        {"Keywords", [&] { model.show(RunTab::Keywords); }, appPage},
+        {"Rankings", [&] { model.show(RunTab::Rankings); }, appPage},
+        {"Competitors", [&] { model.show(RunTab::Competitors); }, appPage},
+        {"Performance", [&] { model.show(RunTab::Performance); }, appPage},
+        {"Explore", [&] { model.openExploration(std::nullopt); }, QStringLiteral("vantora::ExploreView")},
+        {"Watch", [&] { model.openWatch(std::nullopt); }, QString()},
     };
-    const QStringList showRoom = {QStringLiteral("vantora::AppDetailView"),
-                                  QStringLiteral("vantora::ExploreView")};
+    const auto resizeTo = [&](int width) {
+        const double before = model.windowWidth();
+        window.resize(width, 860);
+        ASSERT_TRUE(test::waitUntil([&] { return model.windowWidth() != before; }));
+        // What a redraw asks for at a later turn is done too.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
+    };
+    // A page's own loading may still change the stores it shows; a count during which one of
+    // them changed is made again, so that what it holds is the resizes' doing alone.
+    bool storesChanged = false;
+    AnalysisSession& analysis = fixture.services->analysis();
+    for (const Observable* store : std::initializer_list<const Observable*>{
+             &analysis, &analysis.ranks(), &analysis.searchTops(), &analysis.popularity(),
+             &analysis.appInfo()}) {
+        QObject::connect(store, &Observable::changed, &window, [&storesChanged] { storesChanged = true; });
+    }
+    test::RefreshCount refreshes;
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         place.open();
         QApplication::processEvents();
-        window.resize(1200, 860);
-        QApplication::processEvents();
-        const QList<const QObject*> followers =
-            model.followersOf(WindowModel::ContentWidth | WindowModel::TrailingRoom);
-        for (const QObject* follower : followers) {
-            EXPECT_TRUE(showRoom.contains(QString::fromLatin1(follower->metaObject()->className())))
-                << follower->metaObject()->className();
+        test::settleServices(*fixture.services);
+        QStringList redrawn;
+        int counts = 0;
+        do {
+            QApplication::processEvents();
+            storesChanged = false;
+            refreshes.clear();
+            resizeTo(1200);
+            resizeTo(1360);
+            redrawn = refreshes.views();
+        } while (storesChanged && ++counts < 20);
+        ASSERT_FALSE(storesChanged) << "the stores never rested";
+        QStringList others = redrawn;
+        others.removeAll(place.page);
+        EXPECT_TRUE(others.isEmpty()) << others.join(u' ').toStdString();
+        if (!place.page.isEmpty()) {
+            EXPECT_TRUE(redrawn.contains(place.page));
         }
-        // The sidebar, the switchers, the menus and the sheets' presenter hear of their own things.
-        EXPECT_FALSE(model.followersOf(WindowModel::SelectedApp).isEmpty());
-        window.resize(1360, 860);
     }
 }
 

@@ -1,0 +1,13 @@
+#include "ui/kit/RefreshLog.h"
+
+#include <QObject>
+
+namespace vantora {
+
+Q_LOGGING_CATEGORY(refreshLog, "vantora.ui.refresh", QtWarningMsg)
+
+void logRefresh(const QObject& view) {
+    qCDebug(refreshLog).noquote() << view.metaObject()->className();
+}
+
+} // namespace vantora
