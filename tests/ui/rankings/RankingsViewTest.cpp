@@ -27,6 +27,7 @@
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
+#include "support/ui/KeptServices.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
@@ -57,6 +58,9 @@ protected:
 
     void TearDown() override {
         test::settleServices(*services);
+        // A fill may still wait its turn behind another; the services outlive it, as they
+        // outlive every page in the program.
+        test::keepToTheEnd(std::move(services));
         Clock::setCurrent(nullptr);
     }
 
