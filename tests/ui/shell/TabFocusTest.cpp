@@ -20,6 +20,7 @@
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "support/WaitUntil.h"
+#include "support/ui/ServicesOverFake.h"
 #include "support/ui/ContrastRatio.h"
 #include "ShellFixture.h"
 
@@ -359,6 +360,9 @@ TEST(TabFocusTest, TablesReachedByTabShowTheirCurrentRow) {
         showForKeys(window);
         QTableView* table = nullptr;
         ASSERT_TRUE(test::waitUntil([&] { return (table = shownTable(window)) != nullptr; }));
+        // While the services still work (a rank check, a fill), "Check Ranks Now" may be
+        // disabled and give its focus away: the stops are looked at once they are idle.
+        test::settleServices(*fixture.services);
         EXPECT_EQ(tabStopsShowingNothing(window).join(QLatin1Char('\n')).toStdString(), "");
         // Reached by Tab from the control before it, the table outlines its current row.
         QWidget* before = table->previousInFocusChain();
