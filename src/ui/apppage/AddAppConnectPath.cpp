@@ -38,9 +38,8 @@ QWidget* connectPathBadge(const QString& symbol, int size, int box, QWidget* par
 
 } // namespace
 
-AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
-                                     AppInfoStore& infos, ArtworkSource& artwork,
-                                     std::function<void()> openSettings, QWidget* parent)
+AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc, AppInfoStore& infos,
+                                     ArtworkSource& artwork, QWidget* parent)
     : QWidget(parent)
     , m_request(request)
     , m_asc(asc)
@@ -88,11 +87,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc,
                                PillButton::Kind::prominent, m_prompt);
     setButtonSymbol(m_connect, QStringLiteral("gearshape"));
     m_connect->setCompact(true);
-    connect(m_connect, &QAbstractButton::clicked, this, [openSettings] {
-        if (openSettings) {
-            openSettings();
-        }
-    });
+    connect(m_connect, &QAbstractButton::clicked, this, &AddAppConnectPath::openSettingsRequested);
     actions->addWidget(m_connect);
     auto* instead = new LinkButton(QStringLiteral("Use an App Store link instead"), m_prompt, 12,
                                    QFont::Medium);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -24,8 +22,7 @@ class AddAppConnectPath : public QWidget {
 
 public:
     AddAppConnectPath(AddAppRequest& request, ASCSession& asc, AppInfoStore& infos,
-                      ArtworkSource& artwork, std::function<void()> openSettings,
-                      QWidget* parent = nullptr);
+                      ArtworkSource& artwork, QWidget* parent = nullptr);
 
     QWidget* prompt() const { return m_prompt; }
     QWidget* list() const { return m_list; }
@@ -35,6 +32,9 @@ public:
     QWidget* linkInstead() const { return m_linkInstead; }
     QString loadError() const;
     bool showsLoading() const;
+
+signals:
+    void openSettingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

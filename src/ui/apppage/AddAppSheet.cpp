@@ -26,7 +26,7 @@
 namespace vantora {
 
 AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial initial,
-                         std::function<void()> openSettings, QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent)
     , m_request(new AddAppRequest(services.analysis(), services.asc(),
                                   services.store().mainContext(), window, &window)) {
@@ -61,9 +61,11 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
         m_request->setSource(static_cast<AddAppSource>(value.toInt()));
     });
     column->addWidget(m_pathControl);
+    m_connectPath = new AddAppConnectPath(*m_request, services.asc(), services.analysis().appInfo(),
+                                          services.artwork(), content);
     // The sheet stays open for the list that follows a connect, but no longer blocks the
     // window: the settings window it sends the user to belongs to the same window.
-    auto settingsThenModeless = [this, open = std::move(openSettings)] {
+    connect(m_connectPath, &AddAppConnectPath::openSettingsRequested, this, [this] {
         if (windowModality() != Qt::NonModal) {
             // Shown again, the sheet would be placed afresh over its window; it stays where
             // the user sees it.
@@ -73,13 +75,8 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
             move(at);
             show();
         }
-        if (open) {
-            open();
-        }
-    };
-    m_connectPath = new AddAppConnectPath(*m_request, services.asc(),
-                                          services.analysis().appInfo(), services.artwork(),
-                                          std::move(settingsThenModeless), content);
+        emit openSettingsRequested();
+    });
     column->addWidget(m_connectPath);
     m_linkPath = new AddAppLinkPath(*m_request, content);
     column->addWidget(m_linkPath);

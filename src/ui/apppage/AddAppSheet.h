@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QDialog>
@@ -32,7 +31,7 @@ public:
     };
 
     AddAppSheet(AppServices& services, WindowModel& window, Initial initial,
-                std::function<void()> openSettings, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
     ~AddAppSheet() override;
 
     AddAppRequest& request() const { return *m_request; }
@@ -45,6 +44,10 @@ public:
 
     // The main button's title: "Add", or "Watch" / "Open in Watch" for a competitor.
     QString mainTitle() const;
+
+signals:
+    // Connect in Settings was pressed; the sheet has stopped blocking its window.
+    void openSettingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -75,6 +75,18 @@ AppDetailView::AppDetailView(ScreenContext context, std::shared_ptr<TrackedApp> 
     m_toolbar = new AppPageToolbar(this);
     column->addWidget(m_toolbar);
     m_header = new AppHeader(context.services.artwork(), this);
+    WindowModel* window = &m_context.window;
+    connect(m_header, &AppHeader::appStoreRequested, this, [window] {
+        if (const auto url = window->appStorePage()) {
+            LinkOpener::open(*url);
+        }
+    });
+    connect(m_header, &AppHeader::appStoreConnectRequested, this, [window] {
+        if (const auto url = window->appStoreConnectPage()) {
+            LinkOpener::open(*url);
+        }
+    });
+    connect(m_header, &AppHeader::getInfoRequested, this, [window] { window->setShowInfo(true); });
     column->addWidget(m_header);
     m_body = new PaneSplitter(appPageHandleWidth, this);
     m_body->setChildrenCollapsible(false);
@@ -321,18 +333,7 @@ void AppDetailView::refreshHeader(const QString& storefront) {
     content.storefrontName = storefrontForCode(storefront).name();
     content.connected = m_app->ascConnected();
     content.compact = m_density == ToolbarDensity::compact;
-    WindowModel* window = &m_context.window;
-    content.openAppStore = [window] {
-        if (const auto url = window->appStorePage()) {
-            LinkOpener::open(*url);
-        }
-    };
-    content.openAppStoreConnect = [window] {
-        if (const auto url = window->appStoreConnectPage()) {
-            LinkOpener::open(*url);
-        }
-    };
-    content.getInfo = [window] { window->setShowInfo(true); };
+    content.storeLinks = true;
     m_header->setContent(std::move(content));
 }
 

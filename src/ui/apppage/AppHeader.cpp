@@ -46,8 +46,10 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
     m_title = new ElidedLabel(TextStyle::title, Palette::textPrimary(), this);
+    m_title->setObjectName(QStringLiteral("title"));
     text->addWidget(m_title);
     m_subtitle = new ElidedLabel(TextStyle::body, Palette::textSecondary(), this);
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
     text->addWidget(m_subtitle);
     m_storefrontLine = new QWidget(this);
     auto* line = new QHBoxLayout(m_storefrontLine);
@@ -71,6 +73,7 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     m_dot = new StatusDot(Palette::success(), Palette::textTertiary(), mark);
     markRow->addWidget(m_dot);
     m_connection = appHeaderLineLabel(QString(), Palette::textSecondary(), mark);
+    m_connection->setObjectName(QStringLiteral("connection"));
     markRow->addWidget(m_connection);
     line->addWidget(mark);
     line->addStretch(1);
@@ -89,6 +92,8 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     m_connect->setToolTip(QStringLiteral("Open in App Store Connect"));
     m_info = toolbarActionButton(QStringLiteral("Get Info"), QStringLiteral("info.circle"), false,
                                  m_actions);
+    m_connect->setObjectName(QStringLiteral("appStoreConnectButton"));
+    m_info->setObjectName(QStringLiteral("infoButton"));
     m_info->setToolTip(QStringLiteral("Get Info (") +
                        AppPageRules::shortcutText(QKeySequence(Qt::CTRL | Qt::Key_I)) +
                        QStringLiteral(")"));
@@ -97,21 +102,9 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     actions->addWidget(m_info);
     row->addWidget(m_actions, 0, Qt::AlignVCenter);
 
-    connect(m_appStore, &QAbstractButton::clicked, this, [this] {
-        if (m_content.openAppStore) {
-            m_content.openAppStore();
-        }
-    });
-    connect(m_connect, &QAbstractButton::clicked, this, [this] {
-        if (m_content.openAppStoreConnect) {
-            m_content.openAppStoreConnect();
-        }
-    });
-    connect(m_info, &QAbstractButton::clicked, this, [this] {
-        if (m_content.getInfo) {
-            m_content.getInfo();
-        }
-    });
+    connect(m_appStore, &QAbstractButton::clicked, this, &AppHeader::appStoreRequested);
+    connect(m_connect, &QAbstractButton::clicked, this, &AppHeader::appStoreConnectRequested);
+    connect(m_info, &QAbstractButton::clicked, this, &AppHeader::getInfoRequested);
     apply();
 }
 
@@ -125,26 +118,6 @@ QString AppHeader::connectionTextFor(bool connected, bool compact) {
 void AppHeader::setContent(Content content) {
     m_content = std::move(content);
     apply();
-}
-
-QString AppHeader::titleText() const {
-    return m_title->fullText();
-}
-
-QString AppHeader::subtitleText() const {
-    return m_subtitle->fullText();
-}
-
-bool AppHeader::showsSubtitle() const {
-    return !m_subtitle->isHidden();
-}
-
-QString AppHeader::connectionText() const {
-    return m_connection->text();
-}
-
-QString AppHeader::storefrontText() const {
-    return m_storefrontName->isHidden() ? QString() : m_storefrontName->text();
 }
 
 void AppHeader::apply() {
@@ -182,8 +155,8 @@ void AppHeader::apply() {
     m_dot->setOn(m_content.connected);
     m_connection->setText(connectionTextFor(m_content.connected, compact));
 
-    m_appStore->setVisible(static_cast<bool>(m_content.openAppStore));
-    m_connect->setVisible(m_content.connected && static_cast<bool>(m_content.openAppStoreConnect));
+    m_appStore->setVisible(m_content.storeLinks);
+    m_connect->setVisible(m_content.connected && m_content.storeLinks);
     setToolbarLabelIconOnly(m_appStore, QStringLiteral("globe"), compact);
     setToolbarLabelIconOnly(m_connect, QStringLiteral("arrow.up.forward.square"), compact);
     setToolbarLabelIconOnly(m_info, QStringLiteral("info.circle"), compact);

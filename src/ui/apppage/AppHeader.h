@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QWidget>
@@ -15,8 +14,8 @@ class PillButton;
 class StatusDot;
 
 // The band across the top of an app's page: artwork, name, subtitle, the storefront line and
-// the App Store, App Store Connect and Get Info actions. It shows what it is given and calls
-// back for every action.
+// the App Store, App Store Connect and Get Info actions. It shows what it is given and tells
+// of every action by a signal.
 class AppHeader : public QWidget {
     Q_OBJECT
 
@@ -30,26 +29,20 @@ public:
         QString storefrontName;
         bool connected = false;
         bool compact = false;
-        std::function<void()> openAppStore;
-        std::function<void()> openAppStoreConnect;
-        std::function<void()> getInfo;
+        // The App Store button, and App Store Connect's while connected, show.
+        bool storeLinks = false;
     };
 
     explicit AppHeader(ArtworkSource& artwork, QWidget* parent = nullptr);
 
     void setContent(Content content);
-    const Content& content() const { return m_content; }
-
-    QString titleText() const;
-    QString subtitleText() const;
-    bool showsSubtitle() const;
-    QString connectionText() const;
-    QString storefrontText() const;
-    PillButton* appStoreButton() const { return m_appStore; }
-    PillButton* connectButton() const { return m_connect; }
-    PillButton* infoButton() const { return m_info; }
 
     static QString connectionTextFor(bool connected, bool compact);
+
+signals:
+    void appStoreRequested();
+    void appStoreConnectRequested();
+    void getInfoRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include <QElapsedTimer>
+#include <QMetaMethod>
 
 #include "platform/TextForms.h"
 #include "ui/kit/PlainText.h"
@@ -508,12 +509,12 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
 bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() ||
         KeywordColumn(index.column()) != KeywordColumn::tick || isHeader(index.row()) ||
-        !m_setTick) {
+        !isSignalConnected(QMetaMethod::fromSignal(&KeywordTableModel::tickToggled))) {
         return false;
     }
     const bool ticked = value.toInt() == Qt::Checked;
     const int line = m_entries[index.row()].line;
-    m_setTick(m_rows.at(line).id, ticked);
+    emit tickToggled(m_rows.at(line).id, ticked);
     // The line shows the new tick at once; the next rebuild reads it back from the run.
     m_rows[line].selected = ticked;
     if (const std::unique_ptr<KeywordLine>& made = m_lines[size_t(line)]) {

@@ -36,9 +36,6 @@ public:
         IdRole,
         HelpRole,
     };
-    // Switches the tick of a search; the run's results hold the ticks.
-    using TickSetter = std::function<void(const QUuid& id, bool ticked)>;
-
     explicit KeywordTableModel(QObject* parent = nullptr);
 
     // Joins one row with the stores as they are now.
@@ -88,7 +85,6 @@ public:
     const QList<KeywordRow>& rows() const { return m_rows; }
     // Every line; those not made yet are made for the copy only and not kept.
     QList<KeywordLine> lines() const;
-    void setTickSetter(TickSetter setter) { m_setTick = std::move(setter); }
     // How far the stores' fills have come, for the help texts of cells still loading.
     void setFillProgress(const KeywordFillProgress& progress) { m_progress = progress; }
 
@@ -117,6 +113,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
+    // The user switched the tick of a search; the run's results hold the ticks, so the owner
+    // stores it. Without a receiver the ticks cannot be edited.
+    void tickToggled(const QUuid& id, bool ticked);
     // The column's numbers are made; `moved` when they differ from those a sort used before.
     void sortNumbersReady(vantora::KeywordColumn column, bool moved);
 
@@ -186,7 +185,6 @@ private:
     mutable SortNumbers m_unread;
     bool m_figuresReady = true;
     ShownRows m_shownRows;
-    TickSetter m_setTick;
     KeywordFillProgress m_progress;
 };
 

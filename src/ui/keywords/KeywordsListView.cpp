@@ -73,11 +73,12 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         return rows;
     });
     const std::weak_ptr<AnalysisRun> weakRun = m_run;
-    m_model->setTickSetter([weakRun](const QUuid& id, bool ticked) {
-        if (const auto run = weakRun.lock()) {
-            KeywordActions::setTicks(*run, {id}, ticked);
-        }
-    });
+    connect(m_model, &KeywordTableModel::tickToggled, this,
+            [weakRun](const QUuid& id, bool ticked) {
+                if (const auto run = weakRun.lock()) {
+                    KeywordActions::setTicks(*run, {id}, ticked);
+                }
+            });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

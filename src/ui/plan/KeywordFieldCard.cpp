@@ -60,11 +60,8 @@ void keywordFieldLegendItem(QHBoxLayout* row, const QString& text, DynamicColor 
 
 } // namespace
 
-KeywordFieldCard::KeywordFieldCard(std::function<void(bool)> setFill,
-                                   std::function<void()> openSettings, QWidget* parent)
+KeywordFieldCard::KeywordFieldCard(QWidget* parent)
     : CardFrame(20, parent)
-    , m_setFill(std::move(setFill))
-    , m_openSettings(std::move(openSettings))
     , m_counter(new CharacterCounter(0, limit))
     , m_copy(new CopyButton(QString(), QStringLiteral("Copy"), true, false,
                             QStringLiteral("Copy the keyword field for App Store Connect")))
@@ -111,11 +108,13 @@ KeywordFieldCard::KeywordFieldCard(std::function<void(bool)> setFill,
     auto* fillGroup = new QHBoxLayout(fillHolder);
     fillGroup->setContentsMargins(0, 0, 0, 0);
     fillGroup->setSpacing(8);
+    m_field->setObjectName(QStringLiteral("field"));
+    m_fill->setObjectName(QStringLiteral("fillSwitch"));
     m_fill->setAccessibleName(m_fillText->text());
     m_fill->setToolTip(m_fillText->text());
     connect(m_fill, &QCheckBox::toggled, this, [this](bool on) {
         if (m_hasInputs && on != m_inputs.fill) {
-            m_setFill(on);
+            emit fillChosen(on);
         }
     });
     m_fillText->installEventFilter(this);
@@ -223,7 +222,7 @@ void KeywordFieldCard::rebuildLive() {
     auto* open = new PillButton(QStringLiteral("Open Settings"), PillButton::Kind::secondary);
     open->setCompact(true);
     open->setSymbol(PlanBits::drawable(QStringLiteral("gearshape")));
-    connect(open, &QAbstractButton::clicked, this, [this] { m_openSettings(); });
+    connect(open, &QAbstractButton::clicked, this, &KeywordFieldCard::openSettingsRequested);
     row->addWidget(open);
     m_live->addWidget(prompt);
 }

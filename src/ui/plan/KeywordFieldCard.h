@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -39,13 +38,10 @@ public:
         bool fill = true;
     };
 
-    KeywordFieldCard(std::function<void(bool)> setFill, std::function<void()> openSettings,
-                     QWidget* parent = nullptr);
+    explicit KeywordFieldCard(QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
-    KeywordFieldView* fieldView() const { return m_field; }
     CopyButton* copyButton() const { return m_copy; }
-    QCheckBox* fillSwitch() const { return m_fill; }
     // The legend beside or above the fill switch, whichever the width allows.
     FitOrStackLayout* controls() const { return m_controls; }
 
@@ -54,6 +50,11 @@ public:
     // Under reduced motion the counter and the field change without rolling or shaking.
     void setMotion(const MotionPreference* motion) { m_motion = motion; }
 
+signals:
+    // The fill switch was turned to differ from the inputs' fill.
+    void fillChosen(bool fill);
+    void openSettingsRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,8 +62,6 @@ private:
     void rebuildLegend(const Packer::Result& pack);
     void rebuildLive();
 
-    std::function<void(bool)> m_setFill;
-    std::function<void()> m_openSettings;
     Inputs m_inputs;
     bool m_hasInputs = false;
     CharacterCounter* m_counter;

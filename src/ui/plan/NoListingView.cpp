@@ -10,13 +10,12 @@
 
 namespace vantora {
 
-NoListingView::NoListingView(const QString& storefront, std::function<void()> findKeywords,
-                             QWidget* parent)
+NoListingView::NoListingView(const QString& storefront, QWidget* parent)
     : QWidget(parent)
     , m_find(new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent)) {
+    m_find->setObjectName(QStringLiteral("findKeywordsButton"));
     m_find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
-    connect(m_find, &QAbstractButton::clicked, this,
-            [findKeywords = std::move(findKeywords)] { findKeywords(); });
+    connect(m_find, &QAbstractButton::clicked, this, &NoListingView::findKeywordsRequested);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // The view takes all the room it is given and keeps the empty state together in its middle.

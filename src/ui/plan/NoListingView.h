@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 namespace vantora {
@@ -13,12 +11,13 @@ class NoListingView : public QWidget {
     Q_OBJECT
 
 public:
-    NoListingView(const QString& storefront, std::function<void()> findKeywords,
-                  QWidget* parent = nullptr);
+    explicit NoListingView(const QString& storefront, QWidget* parent = nullptr);
 
     // Find Keywords waits, disabled, while any analysis runs.
     void setBusy(bool busy);
-    PillButton* findButton() const { return m_find; }
+
+signals:
+    void findKeywordsRequested();
 
 private:
     PillButton* m_find;

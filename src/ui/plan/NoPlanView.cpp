@@ -19,12 +19,9 @@
 
 namespace vantora {
 
-NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, std::function<void()> findKeywords,
-                       std::function<void()> signIn, QWidget* parent)
+NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent)
     : QWidget(parent)
     , m_app(std::move(app))
-    , m_findKeywords(std::move(findKeywords))
-    , m_signIn(std::move(signIn))
     , m_title(PlanBits::label(QString(), 20, QFont::Bold, Palette::textPrimary(), true))
     , m_explanation(PlanBits::label(QString(), 13, QFont::Normal, hueColor(Hue::neutral), true))
     , m_lower(new QVBoxLayout) {
@@ -96,7 +93,7 @@ void NoPlanView::rebuildLower() {
         auto* find = new PillButton(QStringLiteral("Find Keywords"), PillButton::Kind::prominent);
         find->setSymbol(PlanBits::drawable(QStringLiteral("sparkles")));
         find->setEnabled(!m_inputs.isBusy);
-        connect(find, &QAbstractButton::clicked, this, [this] { m_findKeywords(); });
+        connect(find, &QAbstractButton::clicked, this, &NoPlanView::findKeywordsRequested);
         actions->addWidget(find);
         actions->addWidget(PlanBits::label(
             QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText), 12,
@@ -104,7 +101,7 @@ void NoPlanView::rebuildLower() {
     } else {
         auto* signIn = new PillButton(QStringLiteral("Sign In"), PillButton::Kind::prominent);
         signIn->setSymbol(PlanBits::drawable(QStringLiteral("arrow.right.to.line")));
-        connect(signIn, &QAbstractButton::clicked, this, [this] { m_signIn(); });
+        connect(signIn, &QAbstractButton::clicked, this, &NoPlanView::signInRequested);
         actions->addWidget(signIn);
     }
     actions->addStretch(1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QStringList>
@@ -28,19 +27,20 @@ public:
         bool operator==(const Inputs& other) const = default;
     };
 
-    NoPlanView(std::shared_ptr<TrackedApp> app, std::function<void()> findKeywords,
-               std::function<void()> signIn, QWidget* parent = nullptr);
+    explicit NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
     KitLabel* titleLabel() const { return m_title; }
     KitLabel* explanationLabel() const { return m_explanation; }
 
+signals:
+    void findKeywordsRequested();
+    void signInRequested();
+
 private:
     void rebuildLower();
 
     std::shared_ptr<TrackedApp> m_app;
-    std::function<void()> m_findKeywords;
-    std::function<void()> m_signIn;
     Inputs m_inputs;
     bool m_hasInputs = false;
     KitLabel* m_title;

@@ -67,17 +67,20 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     , m_header(new QVBoxLayout)
     , m_status(new QVBoxLayout)
     , m_title(new TitleCard)
-    , m_subtitle(new SubtitleCard([this](std::optional<QString> subtitle) { setApplied(subtitle); },
-                                  [this] { editInfo(); }))
+    , m_subtitle(new SubtitleCard)
     , m_noRoom(new QWidget)
-    , m_field(new KeywordFieldCard([this](bool fill) { setFill(fill); },
-                                   [this] {
-                                       m_context.parts.openSettings(m_context, window(),
-                                                                    SettingsTab::appStoreConnect);
-                                   }))
+    , m_field(new KeywordFieldCard)
     , m_weak(new WeakFitCard)
     , m_applyFade(new CrossFade(m_page)) {
     m_stack->addWidget(m_page);
+    m_applyFade->setObjectName(QStringLiteral("applyFade"));
+    connect(m_subtitle, &SubtitleCard::applyRequested, this,
+            [this](std::optional<QString> subtitle) { setApplied(subtitle); });
+    connect(m_subtitle, &SubtitleCard::editInfoRequested, this, [this] { editInfo(); });
+    connect(m_field, &KeywordFieldCard::fillChosen, this, [this](bool fill) { setFill(fill); });
+    connect(m_field, &KeywordFieldCard::openSettingsRequested, this, [this] {
+        m_context.parts.openSettings(m_context, window(), SettingsTab::appStoreConnect);
+    });
     const MotionPreference* motion = &m_context.services.motion();
     m_title->setMotion(motion);
     m_subtitle->setMotion(motion);
@@ -218,7 +221,9 @@ void PlanView::apply(PlanModel built) {
 
     if (!m_model.hasListing) {
         if (!m_noListing) {
-            m_noListing = new NoListingView(storefront, [this] { findKeywords(); });
+            m_noListing = new NoListingView(storefront);
+            connect(m_noListing, &NoListingView::findKeywordsRequested, this,
+                    [this] { findKeywords(); });
             m_stack->addWidget(m_noListing);
         }
         m_noListing->setBusy(session.isRunning());

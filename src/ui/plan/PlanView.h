@@ -56,14 +56,6 @@ public:
     void editInfo();
     void findKeywords();
 
-    TitleCard* titleCard() const { return m_title; }
-    SubtitleCard* subtitleCard() const { return m_subtitle; }
-    KeywordFieldCard* keywordFieldCard() const { return m_field; }
-    WeakFitCard* weakFitCard() const { return m_weak; }
-    QWidget* noRoomSlot() const { return m_noRoom; }
-    // Dissolves the page into the Plan rebuilt around an applied or withdrawn subtitle.
-    CrossFade* applyFade() const { return m_applyFade; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -114,6 +106,7 @@ private:
     QString m_noRoomKey;
     KeywordFieldCard* m_field;
     WeakFitCard* m_weak;
+    // Dissolves the page into the Plan rebuilt around an applied or withdrawn subtitle.
     CrossFade* m_applyFade;
 };
 

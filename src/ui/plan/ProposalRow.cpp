@@ -16,7 +16,7 @@
 namespace vantora {
 
 ProposalRow::ProposalRow(const QString& text, const QString& covers, int limit, bool isApplied,
-                         std::function<void()> apply, QWidget* parent)
+                         QWidget* parent)
     : QWidget(parent)
     , m_applied(isApplied)
     , m_apply(new PillButton(isApplied ? QStringLiteral("Applied") : QStringLiteral("Apply"),
@@ -44,6 +44,7 @@ ProposalRow::ProposalRow(const QString& text, const QString& covers, int limit, 
     texts->addWidget(PlanBits::label(covers, 12, QFont::Normal, hueColor(Hue::neutral), true));
     row->addLayout(texts, 1);
 
+    m_apply->setObjectName(QStringLiteral("applyButton"));
     m_apply->setCompact(true);
     m_apply->setSymbol(PlanBits::drawable(isApplied ? QStringLiteral("checkmark")
                                                 : QStringLiteral("arrow.down.left")));
@@ -51,7 +52,7 @@ ProposalRow::ProposalRow(const QString& text, const QString& covers, int limit, 
                             ? QStringLiteral("Take it back and keep your live subtitle")
                             : QStringLiteral("Use this subtitle: the keyword field is rebuilt "
                                              "around it, and Review and Publish writes both"));
-    connect(m_apply, &QAbstractButton::clicked, this, [apply = std::move(apply)] { apply(); });
+    connect(m_apply, &QAbstractButton::clicked, this, &ProposalRow::applyClicked);
     row->addWidget(m_apply);
 
     m_copy->setCompact(true);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 namespace vantora {
@@ -14,10 +12,11 @@ class ProposalRow : public QWidget {
 
 public:
     ProposalRow(const QString& text, const QString& covers, int limit, bool isApplied,
-                std::function<void()> apply, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
-    PillButton* applyButton() const { return m_apply; }
-    PillButton* copyButton() const { return m_copy; }
+signals:
+    // Apply, or Applied to take it back.
+    void applyClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -35,10 +35,8 @@ bool subtitleCardSameInputs(const SubtitleCard::Inputs& a, const SubtitleCard::I
 
 } // namespace
 
-SubtitleCard::SubtitleCard(ApplyAction apply, std::function<void()> editInfo, QWidget* parent)
+SubtitleCard::SubtitleCard(QWidget* parent)
     : CardFrame(20, parent)
-    , m_applyAction(std::move(apply))
-    , m_editInfo(std::move(editInfo))
     , m_counter(new CharacterCounter(0, 30))
     , m_body(new QVBoxLayout)
     , m_columns(makePlanColumns()) {
@@ -132,7 +130,8 @@ void SubtitleCard::rebuild() {
                                       QStringLiteral("checkmark.circle.fill"),
                                       hueSolid(Hue::accent)));
         LinkButton* undo = new LinkButton(QStringLiteral("Undo"));
-        connect(undo, &QAbstractButton::clicked, this, [this] { m_applyAction(std::nullopt); });
+        connect(undo, &QAbstractButton::clicked, this,
+                [this] { emit applyRequested(std::nullopt); });
         row->addWidget(undo);
         row->addStretch(1);
         m_body->addLayout(row);
@@ -156,7 +155,7 @@ void SubtitleCard::rebuild() {
         row->addWidget(PlanBits::statusRow(QStringLiteral("Add your subtitle so the plan can judge it."),
                                       QStringLiteral("info.circle"), hueSolid(Hue::accent)));
         LinkButton* add = new LinkButton(QStringLiteral("Add Subtitle…"));
-        connect(add, &QAbstractButton::clicked, this, [this] { m_editInfo(); });
+        connect(add, &QAbstractButton::clicked, this, &SubtitleCard::editInfoRequested);
         row->addWidget(add);
         row->addStretch(1);
         m_body->addLayout(row);
@@ -222,11 +221,11 @@ void SubtitleCard::buildRight(bool pending, bool applied) {
         }
         const bool isApplied = index == appliedIndex;
         const QString text = proposal.text;
-        right->addWidget(new ProposalRow(text, PlanTexts::coversLine(proposal.covers), 30,
-                                         isApplied, [this, text, isApplied] {
-                                             m_applyAction(isApplied ? std::nullopt
-                                                                     : std::optional(text));
-                                         }));
+        auto* row = new ProposalRow(text, PlanTexts::coversLine(proposal.covers), 30, isApplied);
+        connect(row, &ProposalRow::applyClicked, this, [this, text, isApplied] {
+            emit applyRequested(isApplied ? std::nullopt : std::optional(text));
+        });
+        right->addWidget(row);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -37,10 +36,7 @@ public:
         SubtitleAdvisor::Diagnosis diagnosis;
         QList<SubtitleAdvisor::Proposal> proposals;
     };
-    // Applies a subtitle, or takes the applied one back when absent.
-    using ApplyAction = std::function<void(std::optional<QString>)>;
-
-    SubtitleCard(ApplyAction apply, std::function<void()> editInfo, QWidget* parent = nullptr);
+    explicit SubtitleCard(QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
 
     // The subtitle the plan is built around: applied, else pending, else current.
@@ -51,12 +47,15 @@ public:
     // Under reduced motion the counter and the field change without rolling or shaking.
     void setMotion(const MotionPreference* motion) { m_motion = motion; }
 
+signals:
+    // A subtitle to apply, or none to take the applied one back.
+    void applyRequested(std::optional<QString> subtitle);
+    void editInfoRequested();
+
 private:
     void rebuild();
     void buildRight(bool pending, bool applied);
 
-    ApplyAction m_applyAction;
-    std::function<void()> m_editInfo;
     Inputs m_inputs;
     bool m_hasInputs = false;
     bool m_showProposals = false;

@@ -8,9 +8,8 @@
 
 namespace vantora {
 
-MissingAppSheet::MissingAppSheet(std::function<void()> close, QWidget* parent)
-    : QDialog(parent)
-    , m_close(std::move(close)) {
+MissingAppSheet::MissingAppSheet(QWidget* parent)
+    : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
@@ -25,9 +24,7 @@ MissingAppSheet::MissingAppSheet(std::function<void()> close, QWidget* parent)
 }
 
 void MissingAppSheet::reject() {
-    if (m_close) {
-        m_close();
-    }
+    emit dismissed();
     QDialog::reject();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 
 namespace vantora {
@@ -12,12 +10,13 @@ class MissingAppSheet : public QDialog {
     Q_OBJECT
 
 public:
-    MissingAppSheet(std::function<void()> close, QWidget* parent = nullptr);
+    explicit MissingAppSheet(QWidget* parent = nullptr);
 
     void reject() override;
 
-private:
-    std::function<void()> m_close;
+signals:
+    // Close or Escape, told before the sheet hides.
+    void dismissed();
 };
 
 } // namespace vantora

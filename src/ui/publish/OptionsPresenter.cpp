@@ -27,7 +27,10 @@ QDialog* OptionsPresenter::makeSheet(QWidget* window) {
             SheetPresenting::findApp(m_context, presentation.appId)) {
         return new PresentedOptionsSheet(center, presentation, app, window);
     }
-    return new MissingAppSheet([&center] { center.setPresentation(std::nullopt); }, window);
+    auto* missing = new MissingAppSheet(window);
+    connect(missing, &MissingAppSheet::dismissed, missing,
+            [&center] { center.setPresentation(std::nullopt); });
+    return missing;
 }
 
 void OptionsPresenter::arrived() {

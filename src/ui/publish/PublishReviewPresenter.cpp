@@ -30,7 +30,10 @@ QDialog* PublishReviewPresenter::makeSheet(QWidget* window) {
                                              ReviewPlans::source(m_context.services));
         return new PublishReviewSheet(model, window);
     }
-    return new MissingAppSheet([&center] { center.setReviewRequest(std::nullopt); }, window);
+    auto* missing = new MissingAppSheet(window);
+    connect(missing, &MissingAppSheet::dismissed, missing,
+            [&center] { center.setReviewRequest(std::nullopt); });
+    return missing;
 }
 
 void PublishReviewPresenter::arrived() {

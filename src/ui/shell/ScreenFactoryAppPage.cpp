@@ -22,12 +22,13 @@ QDialog* ScreenFactory::addAppSheet(ScreenContext context, QWidget* parent) {
     WindowModel& window = context.window;
     AppServices& services = context.services;
     QPointer<QWidget> owner(parent);
-    const auto openSettings = [&services, owner] {
+    auto* sheet = new AddAppSheet(
+        services, window, {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
+        parent);
+    QObject::connect(sheet, &AddAppSheet::openSettingsRequested, sheet, [&services, owner] {
         ScreenFactory::openSettings(services, owner, SettingsTab::appStoreConnect);
-    };
-    return new AddAppSheet(services, window,
-                           {window.pendingLink(), window.addAppSource(), window.addAppToWatch()},
-                           openSettings, parent);
+    });
+    return sheet;
 }
 
 } // namespace vantora

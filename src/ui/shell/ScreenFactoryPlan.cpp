@@ -50,12 +50,12 @@ QWidget* FactoryParts::runSection(ScreenContext context, std::shared_ptr<Analysi
 QWidget* FactoryParts::noPlanSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
                                       QWidget* parent) const {
     AppServices& services = context.services;
-    auto* view = new NoPlanView(
-        app,
-        [&services, app] {
-            services.analysis().findKeywords(app, AppSettings::load(services.defaults()));
-        },
-        [&services] { services.account().beginSignIn(SignInFlow::Step::Welcome); }, parent);
+    auto* view = new NoPlanView(app, parent);
+    QObject::connect(view, &NoPlanView::findKeywordsRequested, view, [&services, app] {
+        services.analysis().findKeywords(app, AppSettings::load(services.defaults()));
+    });
+    QObject::connect(view, &NoPlanView::signInRequested, view,
+                     [&services] { services.account().beginSignIn(SignInFlow::Step::Welcome); });
     const std::weak_ptr<TrackedApp> weakApp = app;
     const auto follow = [view, &services, weakApp] {
         if (const auto shown = weakApp.lock()) {

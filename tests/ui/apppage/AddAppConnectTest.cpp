@@ -30,8 +30,7 @@ protected:
 
 TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenTracked) {
     addTrackedApp(QStringLiteral("10"), QStringLiteral("us"));
-    sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{},
-                                          std::function<void()>());
+    sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{});
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
     AddAppConnectPath* path = sheet->connectPath();
@@ -57,8 +56,7 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
 }
 
 TEST_F(AddAppConnectTest, AFailedImportKeepsTheSheetOpenWithItsReason) {
-    sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{},
-                                          std::function<void()>());
+    sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{});
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
     ASSERT_TRUE(waitFor([&] { return sheet->connectPath()->rows().size() == 3; }));

@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "AppPageFixture.h"
@@ -23,7 +24,7 @@ namespace {
 class AddAppSheetTest : public AppPageFixture {
 protected:
     AddAppSheet* makeSheet(AddAppSheet::Initial initial) {
-        auto* sheet = new AddAppSheet(*services, window, std::move(initial), {});
+        auto* sheet = new AddAppSheet(*services, window, std::move(initial));
         sheet->setAttribute(Qt::WA_DeleteOnClose, false);
         sheets.emplace_back(sheet);
         return sheet;
@@ -121,9 +122,8 @@ TEST_F(AddAppSheetTest, TheSheetStaysInPlaceWhenItStopsBlockingTheWindow) {
     QWidget host;
     host.resize(1360, 860);
     host.show();
-    int settingsOpened = 0;
-    auto* sheet = new AddAppSheet(*services, window, {}, [&settingsOpened] { ++settingsOpened; },
-                                  &host);
+    auto* sheet = new AddAppSheet(*services, window, {}, &host);
+    QSignalSpy settingsOpened(sheet, &AddAppSheet::openSettingsRequested);
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
@@ -137,7 +137,7 @@ TEST_F(AddAppSheetTest, TheSheetStaysInPlaceWhenItStopsBlockingTheWindow) {
     const QPoint placed = sheet->pos();
 
     QTest::mouseClick(path->connectButton(), Qt::LeftButton);
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(settingsOpened.count(), 1);
     EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->pos(), placed);

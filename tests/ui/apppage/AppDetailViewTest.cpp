@@ -30,6 +30,7 @@
 #include "ui/kit/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
 #include "ui/kit/AlertSheet.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
@@ -38,6 +39,16 @@
 
 namespace vantora::test {
 namespace {
+
+// The whole text of a line of the page's header, found by its name.
+QString appDetailHeaderText(const AppDetailView& view, const char* name) {
+    const auto* header = view.findChild<AppHeader*>();
+    const QString found = QString::fromLatin1(name);
+    if (const auto* elided = header->findChild<ElidedLabel*>(found)) {
+        return elided->fullText();
+    }
+    return header->findChild<KitLabel*>(found)->text();
+}
 
 class AppDetailViewTest : public AppPageFixture {
 protected:
@@ -205,20 +216,22 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
     window.setWindowWidth(1300);
     AppDetailView& view = makePage();
     EXPECT_EQ(view.density(), ToolbarDensity::regular);
-    EXPECT_EQ(view.findChild<AppHeader*>()->titleText(), QStringLiteral("Tally: Habit Tracker"));
-    EXPECT_EQ(view.findChild<AppHeader*>()->subtitleText(), QStringLiteral("Build better days"));
-    EXPECT_EQ(view.findChild<AppHeader*>()->connectionText(), QStringLiteral("Added by link"));
-    EXPECT_TRUE(view.findChild<AppHeader*>()->connectButton()->isHidden());
+    EXPECT_EQ(appDetailHeaderText(view, "title"), QStringLiteral("Tally: Habit Tracker"));
+    EXPECT_EQ(appDetailHeaderText(view, "subtitle"), QStringLiteral("Build better days"));
+    EXPECT_EQ(appDetailHeaderText(view, "connection"), QStringLiteral("Added by link"));
+    EXPECT_TRUE(view.findChild<AppHeader*>()
+                    ->findChild<PillButton*>(QStringLiteral("appStoreConnectButton"))
+                    ->isHidden());
     saveShots(view, QStringLiteral("apppage-page-regular"));
 
     window.setWindowWidth(1000);
     EXPECT_EQ(view.density(), ToolbarDensity::compact);
-    EXPECT_EQ(view.findChild<AppHeader*>()->titleText(), QStringLiteral("Tally"));
+    EXPECT_EQ(appDetailHeaderText(view, "title"), QStringLiteral("Tally"));
     EXPECT_TRUE(view.findChild<AppPageToolbar*>()->storefrontPicker()->compact());
     saveShots(view, QStringLiteral("apppage-page-compact"));
 
     app->setSubtitle(QString());
-    EXPECT_EQ(view.findChild<AppHeader*>()->subtitleText(), QStringLiteral("Lumen Labs"));
+    EXPECT_EQ(appDetailHeaderText(view, "subtitle"), QStringLiteral("Lumen Labs"));
 }
 
 // Every action over the page says in its tooltip what it does, with its shortcut where it has
@@ -320,7 +333,7 @@ TEST_F(AppDetailViewTest, AFailedChangeOfTheSearchesIsSaidOverThePageUntilClosed
 TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
     AppDetailView& view = makePage();
     view.show();
-    view.findChild<AppHeader*>()->infoButton()->click();
+    view.findChild<AppHeader*>()->findChild<PillButton*>(QStringLiteral("infoButton"))->click();
     EXPECT_TRUE(window.showInfo());
     QDialog* sheet = view.findChild<QDialog*>();
     ASSERT_NE(sheet, nullptr);

@@ -38,7 +38,7 @@ Packer::Result planCardsPack() {
 }
 
 TEST_F(PlanCardsTest, TheLegendStandsBesideTheFillSwitchOnlyWhileBothFit) {
-    KeywordFieldCard card([](bool) {}, [] {});
+    KeywordFieldCard card;
     card.setInputs({planCardsPack(), false, std::nullopt, true, true});
     const QWidget* legend = card.controls()->itemAt(0)->widget();
     const QWidget* fill = card.controls()->itemAt(1)->widget();
@@ -90,7 +90,7 @@ TEST_F(PlanCardsTest, AWeakFitTileKeepsItsOwnHeightBesideALongerOne) {
 }
 
 TEST_F(PlanCardsTest, AStorefrontChipOpensThatStorefrontsPlanByClickOrKey) {
-    NoPlanView view(app, [] {}, [] {});
+    NoPlanView view(app);
     view.setInputs({{QStringLiteral("de"), QStringLiteral("gb")}, false, false});
     view.resize(900, 720);
     view.show();

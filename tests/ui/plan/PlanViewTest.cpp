@@ -50,6 +50,15 @@ KitLabel* planViewLabelReading(const QWidget& root, const QString& text) {
     return nullptr;
 }
 
+// The page's keyword field card and the field it shows.
+KeywordFieldCard* planViewFieldCard(const PlanView& view) {
+    return view.findChild<KeywordFieldCard*>(QStringLiteral("keyword-field"));
+}
+
+KeywordFieldView* planViewField(const PlanView& view) {
+    return planViewFieldCard(view)->findChild<KeywordFieldView*>(QStringLiteral("field"));
+}
+
 class PlanViewTest : public ::testing::Test, public test::PlanRunFixture {
 protected:
     std::shared_ptr<AnalysisRun> tickedRun() {
@@ -70,7 +79,7 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     const PlanModel& model = view.model();
     ASSERT_TRUE(model.hasListing);
     EXPECT_FALSE(model.plan.pack.words.isEmpty());
-    EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), model.plan.pack.field);
+    EXPECT_EQ(planViewField(view)->fieldText(), model.plan.pack.field);
     ASSERT_TRUE(model.review.has_value());
     QCoreApplication::processEvents();
     // The comparison's chips wrap over more lines than the live field's column is tall; the
@@ -82,12 +91,12 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     // In the narrowest window the columns stack and the fill switch goes under the legend.
     view.resize(740, 2600);
     // The page's columns settle over a few turns of the event loop.
-    for (int turn = 0; turn < 20 && view.keywordFieldCard()->width() > 740; ++turn) {
+    for (int turn = 0; turn < 20 && planViewFieldCard(view)->width() > 740; ++turn) {
         QCoreApplication::processEvents();
     }
-    ASSERT_LE(view.keywordFieldCard()->width(), 740);
-    EXPECT_FALSE(view.keywordFieldCard()->controls()->fitsInRow(
-        view.keywordFieldCard()->contentsRect().width()));
+    ASSERT_LE(planViewFieldCard(view)->width(), 740);
+    EXPECT_FALSE(planViewFieldCard(view)->controls()->fitsInRow(
+        planViewFieldCard(view)->contentsRect().width()));
     test::saveShots(view, QStringLiteral("plan-page-narrow"));
 }
 
@@ -95,8 +104,8 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     PlanView view(context(), tickedRun(), app);
     view.resize(1100, 1800);
     view.show();
-    TitleCard* title = view.titleCard();
-    KeywordFieldCard* field = view.keywordFieldCard();
+    TitleCard* title = view.findChild<TitleCard*>(QStringLiteral("title"));
+    KeywordFieldCard* field = planViewFieldCard(view);
     ASSERT_FALSE(view.model().proposals.isEmpty());
     const QString proposal = view.model().proposals.first().text;
 
@@ -111,17 +120,20 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     ASSERT_NE(publish, nullptr);
     EXPECT_EQ(publish->planChange().subtitle, std::optional(proposal));
     EXPECT_EQ(publish->planChange().keywords, std::optional(view.model().plan.pack.field));
-    EXPECT_EQ(view.titleCard(), title);
-    EXPECT_EQ(view.keywordFieldCard(), field);
+    EXPECT_EQ(view.findChild<TitleCard*>(QStringLiteral("title")), title);
+    EXPECT_EQ(planViewFieldCard(view), field);
     // The page dissolves into the new Plan with the state-change spring.
-    QVariantAnimation* fade = view.applyFade()->animation();
+    auto* applyFade = view.findChild<CrossFade*>(QStringLiteral("applyFade"));
+    ASSERT_NE(applyFade, nullptr);
+    QVariantAnimation* fade = applyFade->animation();
     EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
     EXPECT_EQ(fade->duration(), Motion::standard().durationMs());
     EXPECT_EQ(fade->easingCurve().type(), QEasingCurve::Custom);
-    ASSERT_NE(view.applyFade()->picture(), nullptr);
+    ASSERT_NE(applyFade->picture(), nullptr);
     fade->setCurrentTime(fade->duration());
-    EXPECT_EQ(view.applyFade()->picture(), nullptr);
-    QVariantAnimation* words = field->fieldView()->wordsMotion();
+    EXPECT_EQ(applyFade->picture(), nullptr);
+    QVariantAnimation* words =
+        field->findChild<KeywordFieldView*>(QStringLiteral("field"))->wordsMotion();
     words->setCurrentTime(words->duration());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-applied"));
@@ -188,7 +200,7 @@ TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
 TEST_F(PlanViewTest, TheFillSwitchIsStoredAndRepacksTheField) {
     PlanView view(context(), tickedRun(), app);
     view.show();
-    QCheckBox* fill = view.keywordFieldCard()->fillSwitch();
+    QCheckBox* fill = planViewFieldCard(view)->findChild<QCheckBox*>(QStringLiteral("fillSwitch"));
     EXPECT_TRUE(fill->isChecked());
     fill->click();
     EXPECT_EQ(services->defaults().boolean(QStringLiteral("settings.fillKeywordField")), false);
@@ -201,11 +213,11 @@ TEST_F(PlanViewTest, ATickMadeElsewhereReachesTheField) {
     PlanView view(context(), run, app);
     view.show();
     EXPECT_TRUE(view.model().plan.pack.words.isEmpty());
-    EXPECT_FALSE(view.keywordFieldCard()->copyButton()->isEnabled());
+    EXPECT_FALSE(planViewFieldCard(view)->copyButton()->isEnabled());
     run->keywords()[3]->setSelected(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.model().plan.pack.words.isEmpty());
-    EXPECT_TRUE(view.keywordFieldCard()->copyButton()->isEnabled());
+    EXPECT_TRUE(planViewFieldCard(view)->copyButton()->isEnabled());
     // Taking the tick back empties the field again; a new judgement of a search is read afresh.
     run->keywords()[3]->setSelected(false);
     QCoreApplication::processEvents();
@@ -235,7 +247,7 @@ TEST_F(PlanViewTest, ALargeRunsPlanIsMadeOnAWorkerAndOnlyTheNewestIsShown) {
     PlanView view(context(), run, app);
     view.show();
     ASSERT_TRUE(test::waitUntil([&view] { return view.model().hasListing; }));
-    EXPECT_EQ(view.keywordFieldCard()->fieldView()->fieldText(), view.model().plan.pack.field);
+    EXPECT_EQ(planViewField(view)->fieldText(), view.model().plan.pack.field);
     EXPECT_TRUE(view.model().fill);
 
     // Three builds in a row: whichever finishes last, the page ends on the one asked for last.
@@ -259,22 +271,23 @@ TEST_F(PlanViewTest, ARunWithoutAListingOffersANewAnalysis) {
     auto* noListing = view.findChild<NoListingView*>();
     ASSERT_NE(noListing, nullptr);
     EXPECT_TRUE(noListing->isVisible());
-    EXPECT_TRUE(noListing->findButton()->isEnabled());
+    auto* find = noListing->findChild<PillButton*>(QStringLiteral("findKeywordsButton"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isEnabled());
     QCoreApplication::processEvents();
     // The orb, title, message and button stand together in the middle of the page.
     KitLabel* heading =
         planViewLabelReading(*noListing, QStringLiteral("This analysis has no listing"));
     ASSERT_NE(heading, nullptr);
     const int top = heading->mapTo(noListing, QPoint()).y();
-    const int bottom = noListing->findButton()->mapTo(noListing, QPoint()).y() +
-                       noListing->findButton()->height();
+    const int bottom = find->mapTo(noListing, QPoint()).y() + find->height();
     EXPECT_LT(bottom - top, 160);
     EXPECT_NEAR((top + bottom) / 2, noListing->height() / 2, 80);
     test::saveShots(view, QStringLiteral("plan-no-listing"));
 }
 
 TEST_F(PlanViewTest, TheStandInsLookRight) {
-    NoPlanView noPlan(app, [] {}, [] {});
+    NoPlanView noPlan(app);
     noPlan.setInputs({{QStringLiteral("de"), QStringLiteral("fr")}, true, false});
     noPlan.resize(900, 700);
     noPlan.show();

@@ -81,7 +81,7 @@ TEST(SubtitleCardTest, TheBadgeStatusAndRightColumnFollowWhatIsLivePendingOrAppl
          {QStringLiteral("A new subtitle is on its way")}},
     };
     for (const Case& test : cases) {
-        SubtitleCard card([](std::optional<QString>) {}, [] {});
+        SubtitleCard card;
         SubtitleCard::Inputs inputs = subtitleCardInputs();
         inputs.isConnected = test.connected;
         inputs.pending = test.pending;
@@ -100,7 +100,9 @@ TEST(SubtitleCardTest, TheBadgeStatusAndRightColumnFollowWhatIsLivePendingOrAppl
 
 TEST(SubtitleCardTest, ApplyTogglesAndTheAppliedRowLosesItsHairlines) {
     std::optional<std::optional<QString>> asked;
-    SubtitleCard card([&asked](std::optional<QString> subtitle) { asked = subtitle; }, [] {});
+    SubtitleCard card;
+    QObject::connect(&card, &SubtitleCard::applyRequested,
+                     [&asked](std::optional<QString> subtitle) { asked = subtitle; });
     SubtitleCard::Inputs inputs = subtitleCardInputs();
     card.setInputs(inputs);
     EXPECT_EQ(card.findChildren<Hairline*>(QString(), Qt::FindChildrenRecursively).size() -
@@ -108,7 +110,7 @@ TEST(SubtitleCardTest, ApplyTogglesAndTheAppliedRowLosesItsHairlines) {
               2);
     QList<ProposalRow*> rows = card.findChildren<ProposalRow*>();
     ASSERT_EQ(rows.size(), 3);
-    rows[1]->applyButton()->click();
+    rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->click();
     EXPECT_EQ(asked, std::optional<QString>(QStringLiteral("Routine Planner")));
 
     // The middle one applied: no hairline above it nor above the one after it.
@@ -118,8 +120,9 @@ TEST(SubtitleCardTest, ApplyTogglesAndTheAppliedRowLosesItsHairlines) {
     EXPECT_EQ(card.findChildren<Hairline*>().size() - 1, 0);
     rows = card.findChildren<ProposalRow*>();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[1]->applyButton()->text(), QStringLiteral("Applied"));
-    rows[1]->applyButton()->click();
+    EXPECT_EQ(rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->text(),
+              QStringLiteral("Applied"));
+    rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->click();
     EXPECT_EQ(asked, std::optional<std::optional<QString>>(std::optional<QString>()));
 }
 
