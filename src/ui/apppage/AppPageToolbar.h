@@ -53,6 +53,7 @@ public:
 
     void setState(State state);
     const State& state() const { return m_state; }
+    // Asked for the storefronts to suggest each time the picker's list opens.
     void setSuggestions(std::function<QList<SuggestedStorefront>()> suggestions);
 
     // The controls shown now, left to right, by accessible name.

@@ -24,6 +24,7 @@ class CreateVersionSheet : public QDialog {
     Q_OBJECT
 
 public:
+    // Awaited, not told: the sheet shows the work's progress and failure and closes on success.
     using Create = std::function<QCoro::Task<void>(QString version)>;
     enum class Choice { patch, minor, custom };
 
