@@ -86,6 +86,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc, Ap
     m_connect = new PillButton(QStringLiteral("Connect in Settings"),
                                PillButton::Kind::prominent, m_prompt);
     setButtonSymbol(m_connect, QStringLiteral("gearshape"));
+    m_connect->setObjectName(QStringLiteral("connectButton"));
     m_connect->setCompact(true);
     connect(m_connect, &QAbstractButton::clicked, this, &AddAppConnectPath::openSettingsRequested);
     actions->addWidget(m_connect);
@@ -93,7 +94,7 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc, Ap
                                    QFont::Medium);
     connect(instead, &QAbstractButton::clicked, this,
             [this] { m_request.setSource(AddAppSource::Link); });
-    m_linkInstead = instead;
+    instead->setObjectName(QStringLiteral("linkInstead"));
     actions->addWidget(instead);
     actions->addStretch(1);
     promptText->addLayout(actions);
@@ -119,12 +120,14 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc, Ap
     scroll->viewport()->setAutoFillBackground(false);
     scroll->installEventFilter(this);
     m_scroll = scroll;
+    m_scroll->setObjectName(QStringLiteral("listArea"));
     m_rowsHost = new QWidget;
     m_rowsHost->setAutoFillBackground(false);
     auto* rowsColumn = new QVBoxLayout(m_rowsHost);
     rowsColumn->setContentsMargins(4, 4, 4, 4);
     rowsColumn->setSpacing(2);
     m_loading = new QWidget(m_rowsHost);
+    m_loading->setObjectName(QStringLiteral("loading"));
     m_loading->setMinimumHeight(200);
     auto* loadingRow = new QHBoxLayout(m_loading);
     loadingRow->setSpacing(8);
@@ -152,10 +155,6 @@ AddAppConnectPath::AddAppConnectPath(AddAppRequest& request, ASCSession& asc, Ap
 
 QString AddAppConnectPath::loadError() const {
     return m_loadError != nullptr && !m_loadError->isHidden() ? m_loadError->text() : QString();
-}
-
-bool AddAppConnectPath::showsLoading() const {
-    return !m_loading->isHidden();
 }
 
 void AddAppConnectPath::showEvent(QShowEvent* event) {

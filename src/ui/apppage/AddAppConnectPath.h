@@ -26,12 +26,8 @@ public:
 
     QWidget* prompt() const { return m_prompt; }
     QWidget* list() const { return m_list; }
-    QWidget* listArea() const { return m_scroll; }
     QList<AddAppConnectRow*> rows() const { return m_rows; }
-    PillButton* connectButton() const { return m_connect; }
-    QWidget* linkInstead() const { return m_linkInstead; }
     QString loadError() const;
-    bool showsLoading() const;
 
 signals:
     void openSettingsRequested();
@@ -52,7 +48,6 @@ private:
     ArtworkSource& m_artwork;
     QWidget* m_prompt;
     PillButton* m_connect;
-    QWidget* m_linkInstead;
     QWidget* m_list;
     QWidget* m_scroll;
     QWidget* m_rowsHost;

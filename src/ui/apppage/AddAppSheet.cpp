@@ -56,6 +56,7 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
          {QVariant::fromValue(static_cast<int>(AddAppSource::Link)),
           addAppSourceLabel(AddAppSource::Link), std::nullopt, {}, {}}},
         true, content);
+    m_pathControl->setObjectName(QStringLiteral("pathControl"));
     m_pathControl->setMotionPreference(&services.motion());
     connect(m_pathControl, &GlassSegmented::picked, this, [this](const QVariant& value) {
         m_request->setSource(static_cast<AddAppSource>(value.toInt()));
@@ -63,6 +64,7 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
     column->addWidget(m_pathControl);
     m_connectPath = new AddAppConnectPath(*m_request, services.asc(), services.analysis().appInfo(),
                                           services.artwork(), content);
+    m_connectPath->setObjectName(QStringLiteral("connectPath"));
     // The sheet stays open for the list that follows a connect, but no longer blocks the
     // window: the settings window it sends the user to belongs to the same window.
     connect(m_connectPath, &AddAppConnectPath::openSettingsRequested, this, [this] {
@@ -79,6 +81,7 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
     });
     column->addWidget(m_connectPath);
     m_linkPath = new AddAppLinkPath(*m_request, content);
+    m_linkPath->setObjectName(QStringLiteral("linkPath"));
     column->addWidget(m_linkPath);
     sheet->addWidget(content);
 
@@ -91,6 +94,7 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
     buttonRow->setSpacing(8);
     m_cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary, buttons);
     m_main = new PillButton(QStringLiteral("Add"), PillButton::Kind::prominent, buttons);
+    m_main->setObjectName(QStringLiteral("mainButton"));
     buttonRow->addWidget(m_cancel);
     buttonRow->addWidget(m_main);
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -35,11 +35,6 @@ public:
     ~AddAppSheet() override;
 
     AddAppRequest& request() const { return *m_request; }
-    AddAppConnectPath* connectPath() const { return m_connectPath; }
-    AddAppLinkPath* linkPath() const { return m_linkPath; }
-    GlassSegmented* pathControl() const { return m_pathControl; }
-    PillButton* cancelButton() const { return m_cancel; }
-    PillButton* mainButton() const { return m_main; }
     QString progressText() const;
 
     // The main button's title: "Add", or "Watch" / "Open in Watch" for a competitor.

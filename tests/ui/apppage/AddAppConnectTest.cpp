@@ -33,17 +33,17 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
     sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{});
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
-    AddAppConnectPath* path = sheet->connectPath();
+    AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
     EXPECT_FALSE(path->isHidden());
     ASSERT_TRUE(waitFor([&] { return path->rows().size() == 3; }));
-    EXPECT_FALSE(path->showsLoading());
+    EXPECT_TRUE(path->findChild<QWidget*>(QStringLiteral("loading"))->isHidden());
     // The rows keep the session's order, which is by name.
     EXPECT_EQ(path->rows()[0]->detailText(), QStringLiteral("com.lumen.11 · en-US"));
     EXPECT_FALSE(path->rows()[0]->tracked());
     EXPECT_TRUE(path->rows()[1]->tracked());
-    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
 
-    QWidget* list = path->listArea();
+    QWidget* list = path->findChild<QWidget*>(QStringLiteral("listArea"));
     pressKey(list, Qt::Key_Up);
     EXPECT_EQ(sheet->request().pickedASC(), QStringLiteral("11"));
     pressKey(list, Qt::Key_Down);
@@ -51,7 +51,7 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
     pressKey(list, Qt::Key_Down);
     EXPECT_EQ(sheet->request().pickedASC(), QStringLiteral("9"));
     EXPECT_TRUE(path->rows()[2]->picked());
-    EXPECT_TRUE(sheet->mainButton()->isEnabled());
+    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-add-connect-list"));
 }
 
@@ -59,15 +59,18 @@ TEST_F(AddAppConnectTest, AFailedImportKeepsTheSheetOpenWithItsReason) {
     sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{});
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
-    ASSERT_TRUE(waitFor([&] { return sheet->connectPath()->rows().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"))->rows().size() ==
+               3;
+    }));
     sheet->request().setPickedASC(QStringLiteral("9"));
-    sheet->mainButton()->click();
+    sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->click();
     EXPECT_EQ(sheet->progressText(), QStringLiteral("Reading the listing…"));
-    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !sheet->request().importing(); }));
     EXPECT_TRUE(sheet->request().importError().has_value());
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_TRUE(sheet->mainButton()->isEnabled());
+    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     EXPECT_TRUE(sheet->progressText().isEmpty());
 }
 

@@ -40,20 +40,20 @@ TEST_F(AddAppSheetTest, ReturnInTheLinkFieldLooksUpAndNeverAdds) {
     answerLookups();
     AddAppSheet* sheet = makeSheet({});
     sheet->show();
-    EXPECT_TRUE(sheet->connectPath()->isHidden());
-    AddAppLinkPath* path = sheet->linkPath();
+    EXPECT_TRUE(sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"))->isHidden());
+    AddAppLinkPath* path = sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"));
     EXPECT_FALSE(path->lookUpButton()->isEnabled());
-    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     EXPECT_TRUE(path->linkLabelTrailing().isEmpty());
 
     sheet->request().setLink(QStringLiteral("31"));
     pressReturn(path->linkField()->editor());
     EXPECT_FALSE(path->lookUpButton()->isEnabled());
-    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(services->store().mainContext().fetch<TrackedApp>().isEmpty());
-    EXPECT_TRUE(sheet->mainButton()->isEnabled());
+    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     EXPECT_FALSE(path->found()->isHidden());
     EXPECT_FALSE(path->form()->isHidden());
 
@@ -70,14 +70,16 @@ TEST_F(AddAppSheetTest, ReturnInTheLinkFieldLooksUpAndNeverAdds) {
 TEST_F(AddAppSheetTest, TheLinkFieldHasTheFocusWhenTheSheetOpens) {
     AddAppSheet* sheet = makeSheet({});
     sheet->show();
-    QWidget* link = sheet->linkPath()->linkField()->editor();
+    QWidget* link =
+        sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->linkField()->editor();
     EXPECT_EQ(sheet->focusWidget(), link);
-    EXPECT_FALSE(sheet->pathControl()->hasFocus());
+    EXPECT_FALSE(sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))->hasFocus());
     QWidget* next = link->nextInFocusChain();
     while (next != link && !(next->isVisibleTo(sheet) && next->focusPolicy() & Qt::TabFocus)) {
         next = next->nextInFocusChain();
     }
-    EXPECT_NE(next, static_cast<QWidget*>(sheet->pathControl()));
+    EXPECT_NE(next, static_cast<QWidget*>(
+                        sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))));
 }
 
 TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
@@ -88,16 +90,21 @@ TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
                                                    QStringLiteral("Lifestyle")})));
     AddAppSheet* sheet = makeSheet({QStringLiteral("12"), std::nullopt, true});
     sheet->show();
-    EXPECT_EQ(sheet->linkPath()->linkLabelTrailing(), QStringLiteral("From the link you dropped"));
+    EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->linkLabelTrailing(),
+              QStringLiteral("From the link you dropped"));
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
     EXPECT_EQ(sheet->mainTitle(), QStringLiteral("Watch"));
-    EXPECT_TRUE(sheet->linkPath()->form()->isHidden());
-    EXPECT_EQ(sheet->linkPath()->watchNoticeText(),
+    EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->form()->isHidden());
+    EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->watchNoticeText(),
               AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), false));
-    EXPECT_TRUE(sheet->linkPath()->watchNoticeText().endsWith(
-        QStringLiteral("in the United States, and where it ranks for the searches you track.")));
+    EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
+                    ->watchNoticeText()
+                    .endsWith(QStringLiteral(
+                        "in the United States, and where it ranks for the searches you track.")));
     sheet->request().setStorefront(QStringLiteral("gb"));
-    EXPECT_TRUE(sheet->linkPath()->watchNoticeText().contains(QStringLiteral("the United Kingdom")));
+    EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
+                    ->watchNoticeText()
+                    .contains(QStringLiteral("the United Kingdom")));
     saveShots(*sheet, QStringLiteral("apppage-add-watch"));
     EXPECT_EQ(AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), true),
               QStringLiteral("You already watch it in the United States."));
@@ -106,14 +113,14 @@ TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
 TEST_F(AddAppSheetTest, WithoutAConnectionTheConnectPathOffersTheLinkInstead) {
     AddAppSheet* sheet = makeSheet({std::nullopt, AddAppSource::Connect, false});
     sheet->show();
-    AddAppConnectPath* path = sheet->connectPath();
+    AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
     EXPECT_FALSE(path->prompt()->isHidden());
     EXPECT_TRUE(path->list()->isHidden());
-    EXPECT_FALSE(sheet->mainButton()->isEnabled());
+    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-add-connect-prompt"));
-    static_cast<QAbstractButton*>(path->linkInstead())->click();
+    path->findChild<QAbstractButton*>(QStringLiteral("linkInstead"))->click();
     EXPECT_EQ(sheet->request().source(), AddAppSource::Link);
-    EXPECT_FALSE(sheet->linkPath()->isHidden());
+    EXPECT_FALSE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->isHidden());
 }
 
 // Connecting in Settings lets the sheet stop blocking its window; it stays where it stood,
@@ -128,15 +135,17 @@ TEST_F(AddAppSheetTest, TheSheetStaysInPlaceWhenItStopsBlockingTheWindow) {
     sheet->show();
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     const int placedHeight = sheet->height();
-    const QList<QAbstractButton*> segments = sheet->pathControl()->segmentButtons();
+    const QList<QAbstractButton*> segments =
+        sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))->segmentButtons();
     ASSERT_EQ(segments.size(), 2);
     QTest::mouseClick(segments[0], Qt::LeftButton);
-    AddAppConnectPath* path = sheet->connectPath();
+    AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
     ASSERT_FALSE(path->isHidden());
     ASSERT_TRUE(waitFor([&] { return sheet->height() != placedHeight; }));
     const QPoint placed = sheet->pos();
 
-    QTest::mouseClick(path->connectButton(), Qt::LeftButton);
+    QTest::mouseClick(path->findChild<PillButton*>(QStringLiteral("connectButton")),
+                      Qt::LeftButton);
     EXPECT_EQ(settingsOpened.count(), 1);
     EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
     EXPECT_TRUE(sheet->isVisible());
@@ -153,9 +162,17 @@ TEST_F(AddAppSheetTest, TheLinkPathShowsWhatTheLookupFound) {
                                     std::nullopt, false});
     sheet->show();
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
-    EXPECT_EQ(sheet->linkPath()->storefrontPicker()->selection(), QStringLiteral("de"));
-    EXPECT_TRUE(sheet->linkPath()->oneLinerField()->editorHasFocus() ||
-                QApplication::focusWidget() == sheet->linkPath()->oneLinerField()->editor());
+    EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
+                  ->storefrontPicker()
+                  ->selection(),
+              QStringLiteral("de"));
+    EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
+                    ->oneLinerField()
+                    ->editorHasFocus() ||
+                QApplication::focusWidget() ==
+                    sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
+                        ->oneLinerField()
+                        ->editor());
     saveShots(*sheet, QStringLiteral("apppage-add-link-found"));
 }
 

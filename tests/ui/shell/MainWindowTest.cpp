@@ -410,7 +410,7 @@ TEST(MainWindowTest, SettingsOpenOnTheTabTheButtonIsAbout) {
     model.addAppWithLink(AddAppSource::Connect, std::nullopt);
     auto* sheet = qobject_cast<AddAppSheet*>(window.presenters().addAppSheet());
     ASSERT_TRUE(sheet);
-    PillButton* connect = sheet->connectPath()->connectButton();
+    PillButton* connect = sheet->findChild<PillButton*>(QStringLiteral("connectButton"));
     ASSERT_TRUE(connect->isVisible());
     EXPECT_EQ(connect->text(), "Connect in Settings");
     QTest::mouseClick(connect, Qt::LeftButton);
