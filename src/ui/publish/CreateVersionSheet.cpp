@@ -5,12 +5,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "connect/PublishError.h"
-#include "platform/Async.h"
 #include "platform/TextForms.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -90,12 +87,10 @@ private:
 
 } // namespace
 
-CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Create create,
-                                       QWidget* parent)
+CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWidget* parent)
     : QDialog(parent)
     , m_appName(std::move(appName))
-    , m_liveVersion(std::move(liveVersion))
-    , m_create(std::move(create)) {
+    , m_liveVersion(std::move(liveVersion)) {
     setWindowTitle(QStringLiteral("Create a version to write to"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(520);
@@ -213,6 +208,7 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, Cre
     connect(notNow, &QAbstractButton::clicked, this, &QDialog::reject);
     buttons->addWidget(notNow);
     m_createButton = new PillButton(QString(), PillButton::Kind::prominent, trailing);
+    m_createButton->setObjectName(QStringLiteral("createButton"));
     connect(m_createButton, &QAbstractButton::clicked, this, &CreateVersionSheet::submit);
     buttons->addWidget(m_createButton);
     outer->addWidget(new SheetFooter(nullptr, trailing, this));
@@ -317,25 +313,14 @@ void CreateVersionSheet::submit() {
     }
     m_creating = true;
     refresh();
-    fireAndForget(runCreate(chosen));
+    emit createRequested(chosen);
 }
 
-QCoro::Task<void> CreateVersionSheet::runCreate(QString version) {
-    const QPointer<CreateVersionSheet> self(this);
-    std::optional<QString> failure;
-    try {
-        auto creating = m_create(version);
-        co_await std::move(creating);
-    } catch (...) {
-        failure = PublishError::from(std::current_exception()).message();
-    }
-    if (!self) {
-        co_return;
-    }
+void CreateVersionSheet::finishCreating(const std::optional<QString>& failure) {
     m_creating = false;
     if (!failure) {
         accept();
-        co_return;
+        return;
     }
     m_error = failure;
     refresh();

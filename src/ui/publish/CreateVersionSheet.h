@@ -1,12 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QDialog>
 #include <QString>
-
-#include <qcorotask.h>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -18,18 +15,15 @@ class PillButton;
 class StatusLine;
 
 // Creates the next App Store version when the app has only its live one, so that the review
-// has a version to write to. It knows nothing of App Store Connect: it calls the action it is
-// given with the chosen number and closes when that succeeds.
+// has a version to write to. It knows nothing of App Store Connect: it asks its owner for the
+// chosen number and closes when the owner answers that it was made.
 class CreateVersionSheet : public QDialog {
     Q_OBJECT
 
 public:
-    // Awaited, not told: the sheet shows the work's progress and failure and closes on success.
-    using Create = std::function<QCoro::Task<void>(QString version)>;
     enum class Choice { patch, minor, custom };
 
-    CreateVersionSheet(QString appName, QString liveVersion, Create create,
-                       QWidget* parent = nullptr);
+    CreateVersionSheet(QString appName, QString liveVersion, QWidget* parent = nullptr);
 
     // The number a choice would create; blanks around a typed one do not count.
     static QString chosenVersion(Choice choice, const QString& liveVersion, const QString& custom);
@@ -41,17 +35,20 @@ public:
     Choice choice() const { return m_choice; }
     void select(Choice choice);
     void submit();
+    // The owner's answer to createRequested: the sheet closes, or shows why it failed.
+    void finishCreating(const std::optional<QString>& failure);
     QLineEdit* customField() const { return m_custom; }
-    PillButton* createButton() const { return m_createButton; }
     QString errorText() const;
+
+signals:
+    // Create was pressed with a number that can be made; the owner answers by finishCreating.
+    void createRequested(const QString& version);
 
 private:
     void refresh();
-    QCoro::Task<void> runCreate(QString version);
 
     QString m_appName;
     QString m_liveVersion;
-    Create m_create;
     Choice m_choice = Choice::patch;
     bool m_creating = false;
     std::optional<QString> m_error;

@@ -10,6 +10,7 @@
 #include "model/LocaleTable.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
+#include "platform/Async.h"
 #include "plan/TextRules.h"
 #include "ui/kit/LocalePicker.h"
 #include "ui/kit/AlertSheet.h"
@@ -159,12 +160,14 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_edit->setToolTip(QStringLiteral("Change these fields again before the version is released"));
     m_done = new PillButton(QStringLiteral("Done"), PillButton::Kind::prominent, trailing);
     m_write = new PillButton(QString(), PillButton::Kind::prominent, trailing);
+    m_write->setObjectName(QStringLiteral("writeButton"));
     m_write->setToolTip(QStringLiteral(
         "Writes each locale's fields to the version being prepared. The live version is never "
         "changed and nothing is submitted for review."));
     auto* writeLabel = new QHBoxLayout(m_write);
     writeLabel->setContentsMargins(0, 0, 0, 0);
     m_writeSpinner = new MiniSpinner(12, m_write);
+    m_writeSpinner->setObjectName(QStringLiteral("writeSpinner"));
     m_writeSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_writeSpinner->hide();
     writeLabel->addWidget(m_writeSpinner, 0, Qt::AlignCenter);
@@ -566,13 +569,29 @@ void PublishReviewSheet::refreshFooter() {
 void PublishReviewSheet::showCreateVersion() {
     PublishReviewModel* model = m_model;
     TrackedApp& app = model->app();
-    m_createVersion = new CreateVersionSheet(
-        brandPart(app.displayName(app.storefront())), model->liveVersion(),
-        [model](QString version) { return model->createVersion(std::move(version)); }, this);
+    m_createVersion = new CreateVersionSheet(brandPart(app.displayName(app.storefront())),
+                                             model->liveVersion(), this);
+    connect(m_createVersion, &CreateVersionSheet::createRequested, this,
+            [this](const QString& version) { fireAndForget(createVersion(version)); });
     m_createVersion->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_createVersion, &QDialog::finished, this,
             [this] { m_model->setShowCreateVersion(false); });
     m_createVersion->open();
+}
+
+// Makes the version the create sheet asked for and answers it; only the sheet, held by a
+// QPointer, is touched once the request returns.
+QCoro::Task<void> PublishReviewSheet::createVersion(QString version) {
+    const QPointer<CreateVersionSheet> sheet(m_createVersion);
+    std::optional<QString> failure;
+    try {
+        co_await m_model->createVersion(std::move(version));
+    } catch (...) {
+        failure = PublishError::from(std::current_exception()).message();
+    }
+    if (sheet) {
+        sheet->finishCreating(failure);
+    }
 }
 
 } // namespace vantora

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <qcorotask.h>
+
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
@@ -29,12 +31,9 @@ public:
     explicit PublishReviewSheet(PublishReviewModel* model, QWidget* parent = nullptr);
 
     PublishReviewModel& model() const { return *m_model; }
-    PillButton* writeButton() const { return m_write; }
-    MiniSpinner* writeSpinner() const { return m_writeSpinner; }
     QString statusText() const;
     // The card of a locale while it shows, else null.
     ReviewLocaleCard* card(const QString& locale) const { return m_cards.value(locale); }
-    CreateVersionSheet* createVersionSheet() const { return m_createVersion; }
     // The locale picker of a Plan review while it shows, else null.
     LocalePicker* localePicker() const { return m_picker; }
     // The confirmation before analysing further storefronts while it is open, else null.
@@ -57,6 +56,7 @@ private:
     void refreshCards();
     void refreshFooter();
     void showCreateVersion();
+    QCoro::Task<void> createVersion(QString version);
     void refreshPicker();
     void refreshAnalysisLine();
     void refreshFetchConfirmation();

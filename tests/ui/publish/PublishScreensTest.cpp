@@ -43,6 +43,10 @@
 namespace vantora::test {
 namespace {
 
+PillButton* screensWriteButton(const PublishReviewSheet& sheet) {
+    return sheet.findChild<PillButton*>(QStringLiteral("writeButton"));
+}
+
 QStringList screensStatusTexts(const QWidget& widget) {
     QStringList texts;
     for (const StatusLine* line : widget.findChildren<StatusLine*>()) {
@@ -60,25 +64,25 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     auto* sheet = new PublishReviewSheet(makeModel(planRequest(PublishSource::mcp)).release());
     const std::unique_ptr<PublishReviewSheet> owner(sheet);
     sheet->show();
-    ASSERT_TRUE(waitForPublish([&] { return sheet->writeButton()->isEnabled(); }));
-    EXPECT_EQ(sheet->writeButton()->text(), "Write 2 Locales to App Store Connect");
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    EXPECT_EQ(screensWriteButton(*sheet)->text(), "Write 2 Locales to App Store Connect");
     ASSERT_NE(sheet->card("de-DE"), nullptr);
     EXPECT_EQ(sheet->card("de-DE")->editor(MetadataField::keywords)->text(), "ebbe,flut,meer");
     QApplication::processEvents();
     saveShots(*sheet, "publish-review-editing");
 
-    sheet->writeButton()->click();
+    screensWriteButton(*sheet)->click();
     // The spinner stands in for the title until the outcome is in.
-    EXPECT_TRUE(sheet->writeSpinner()->isVisible());
-    EXPECT_TRUE(sheet->writeButton()->text().isEmpty());
-    EXPECT_FALSE(sheet->writeButton()->isEnabled());
+    EXPECT_TRUE(sheet->findChild<MiniSpinner*>(QStringLiteral("writeSpinner"))->isVisible());
+    EXPECT_TRUE(screensWriteButton(*sheet)->text().isEmpty());
+    EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
     ASSERT_TRUE(waitForPublish([&] { return sheet->model().result().has_value(); }));
     QApplication::processEvents();
     const QStringList lines = screensStatusTexts(*sheet);
     EXPECT_TRUE(lines.contains("Some locales were written and others were not. Nothing was retried."));
     EXPECT_TRUE(lines.contains("en-US: Keyword field written."));
     EXPECT_EQ(lines.filter(QRegularExpression("^de-DE: ")).size(), 1);
-    EXPECT_FALSE(sheet->writeButton()->isVisible());
+    EXPECT_FALSE(screensWriteButton(*sheet)->isVisible());
     EXPECT_EQ(log.entries("9").size(), 1);
     saveShots(*sheet, "publish-review-result");
 }
@@ -96,7 +100,7 @@ TEST_F(ReviewSheetTest, TheLocalePickerChoosesTheLocalesAndAsksBeforeAnalysing) 
     auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
     const std::unique_ptr<PublishReviewSheet> owner(sheet);
     sheet->show();
-    ASSERT_TRUE(waitForPublish([&] { return sheet->writeButton()->isEnabled(); }));
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
     LocalePicker* picker = sheet->localePicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->selection(), QSet<QString>({"en-US", "de-DE"}));
@@ -111,8 +115,8 @@ TEST_F(ReviewSheetTest, TheLocalePickerChoosesTheLocalesAndAsksBeforeAnalysing) 
     EXPECT_EQ(sheet->model().locales(), QSet<QString>({"en-US"}));
     EXPECT_EQ(sheet->card("de-DE"), nullptr);
     ASSERT_TRUE(waitForPublish([&] {
-        return sheet->writeButton()->isEnabled() &&
-               sheet->writeButton()->text() == "Write 1 Locale to App Store Connect";
+        return screensWriteButton(*sheet)->isEnabled() &&
+               screensWriteButton(*sheet)->text() == "Write 1 Locale to App Store Connect";
     }));
 
     sheet->model().requestFetch({"fr-FR", "ja"});
@@ -138,7 +142,7 @@ TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
     ASSERT_TRUE(waitForPublish([&] { return !sheet->statusText().isEmpty(); }));
     EXPECT_EQ(sheet->statusText(), "Fix the problems marked above.");
     EXPECT_FALSE(sheet->card("en-US")->editor(MetadataField::subtitle)->isEnabled());
-    EXPECT_FALSE(sheet->writeButton()->isEnabled());
+    EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
     QApplication::processEvents();
     saveShots(*sheet, "publish-review-draft");
 }
@@ -150,9 +154,10 @@ TEST_F(ReviewSheetTest, CreatingAVersionReadsAgainAndRefusalsAreShown) {
     auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
     const std::unique_ptr<PublishReviewSheet> owner(sheet);
     sheet->show();
-    ASSERT_TRUE(waitForPublish([&] { return sheet->createVersionSheet() != nullptr; }));
-    CreateVersionSheet* create = sheet->createVersionSheet();
-    EXPECT_EQ(create->createButton()->text(), "Create 1.0.1");
+    ASSERT_TRUE(waitForPublish([&] { return sheet->findChild<CreateVersionSheet*>() != nullptr; }));
+    CreateVersionSheet* create = sheet->findChild<CreateVersionSheet*>();
+    EXPECT_EQ(create->findChild<PillButton*>(QStringLiteral("createButton"))->text(),
+              "Create 1.0.1");
     saveShots(*create, "publish-create-version");
     create->submit();
     ASSERT_TRUE(waitForPublish([&] { return !create->errorText().isEmpty(); }));
