@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include "model/TrackedApp.h"
 #include "plan/Packer.h"
@@ -16,6 +17,7 @@
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/kit/LineLimitedLabel.h"
+#include "ui/kit/PillButton.h"
 #include "ui/plan/NoPlanView.h"
 #include "ui/plan/StorefrontChip.h"
 #include "ui/plan/SuggestionRow.h"
@@ -109,6 +111,27 @@ TEST_F(PlanCardsTest, AStorefrontChipOpensThatStorefrontsPlanByClickOrKey) {
     EXPECT_EQ(app->storefront(), QStringLiteral("gb"));
     chips[0]->click();
     EXPECT_EQ(app->storefront(), QStringLiteral("de"));
+}
+
+// Signed in the stand-in's one button asks for an analysis, signed out for a sign-in; never both.
+TEST_F(PlanCardsTest, TheNoPlanButtonAsksForWhatItsStateAllows) {
+    struct Case {
+        bool canFindKeywords;
+        QString button;
+    };
+    for (const Case& test :
+         {Case{true, QStringLiteral("Find Keywords")}, Case{false, QStringLiteral("Sign In")}}) {
+        NoPlanView view(app);
+        QSignalSpy find(&view, &NoPlanView::findKeywordsRequested);
+        QSignalSpy signIn(&view, &NoPlanView::signInRequested);
+        view.setInputs({{}, test.canFindKeywords, false});
+        const QList<PillButton*> buttons = view.findChildren<PillButton*>();
+        ASSERT_EQ(buttons.size(), 1) << test.button.toStdString();
+        EXPECT_EQ(buttons[0]->text(), test.button);
+        buttons[0]->click();
+        EXPECT_EQ(find.count(), test.canFindKeywords ? 1 : 0) << test.button.toStdString();
+        EXPECT_EQ(signIn.count(), test.canFindKeywords ? 0 : 1) << test.button.toStdString();
+    }
 }
 
 TEST_F(PlanCardsTest, ASuggestionsReasonStopsAfterItsSecondLine) {
