@@ -48,6 +48,7 @@ AppPageToolbar::AppPageToolbar(QWidget* parent)
     row->addWidget(m_picker);
 
     m_period = new PopUpButton(QStringLiteral("Period"), this);
+    m_period->setObjectName(QStringLiteral("periodMenu"));
     m_period->setToolTip(QStringLiteral("Period for every number on this page"));
     for (const PerformancePeriod period : allPerformancePeriods) {
         m_period->addItem(toolbarPeriodTitle(period), periodDays(period));
@@ -75,6 +76,7 @@ AppPageToolbar::AppPageToolbar(QWidget* parent)
 
     m_addSearches = toolbarActionButton(QStringLiteral("Add Searches"), QStringLiteral("plus"),
                                         false, this);
+    m_addSearches->setObjectName(QStringLiteral("addSearchesButton"));
     m_addSearches->setToolTip(
         QStringLiteral("Type searches for Vantora to judge and score alongside these"));
     connect(m_addSearches, &QAbstractButton::clicked, this, &AppPageToolbar::addSearches);

@@ -60,10 +60,8 @@ public:
     QStringList visibleControls() const;
 
     StorefrontPicker* storefrontPicker() const { return m_picker; }
-    PopUpButton* periodMenu() const { return m_period; }
     PillButton* downloadButton() const { return m_download; }
     PillButton* historyButton() const { return m_history; }
-    PillButton* addSearchesButton() const { return m_addSearches; }
     PillButton* findKeywordsButton() const { return m_find; }
     PillButton* cancelButton() const { return m_cancel; }
     SearchField* filterField() const { return m_filter; }

@@ -360,7 +360,9 @@ TEST_F(AppDetailViewTest, AddSearchesSheetsOpenEachTimeAskedAndNeverOtherwise) {
     window.setSection(RunTab::Keywords);
     AppDetailView& view = makePage();
     view.show();
-    ASSERT_TRUE(view.findChild<AppPageToolbar*>()->addSearchesButton()->isVisible());
+    ASSERT_TRUE(view.findChild<AppPageToolbar*>()
+                    ->findChild<PillButton*>(QStringLiteral("addSearchesButton"))
+                    ->isVisible());
     // Cancelled with Escape each time: each request opens a fresh sheet, and a closed one is
     // gone. (The toolbar button asks the same way, once signed in.)
     for (int round = 0; round < 3; ++round) {
@@ -474,7 +476,8 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
 
     // The period is a pop-up button among the pills: a click opens its menu, the period shown
     // ticked, and picking another shows it on the button.
-    PopUpButton* period = first.findChild<AppPageToolbar*>()->periodMenu();
+    PopUpButton* period =
+        first.findChild<AppPageToolbar*>()->findChild<PopUpButton*>(QStringLiteral("periodMenu"));
     EXPECT_EQ(period->currentText(), QStringLiteral("Last 28 Days"));
     saveShots(*first.findChild<AppPageToolbar*>(), QStringLiteral("apppage-toolbar-period"));
     QTest::mouseClick(period, Qt::LeftButton);
@@ -495,7 +498,9 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     EXPECT_EQ(period->currentText(), QStringLiteral("Last 7 Days"));
     EXPECT_EQ(services->defaults().integer(QStringLiteral("performance.period")), 7);
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().periodDays == 7; }));
-    EXPECT_EQ(secondToolbar->periodMenu()->currentData().toInt(), 7);
+    EXPECT_EQ(
+        secondToolbar->findChild<PopUpButton*>(QStringLiteral("periodMenu"))->currentData().toInt(),
+        7);
     EXPECT_NE(second.content(), shownBefore);
 
     // The storefront too: both windows show the app's new storefront.
