@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 
@@ -55,9 +56,9 @@ protected:
     }
 
     std::unique_ptr<PerformanceView> makeView() {
-        auto view = std::make_unique<PerformanceView>(
-            asc(), services->defaults(), app,
-            PerformanceView::Actions{[this](const QString& code) { planned.append(code); }, {}});
+        auto view = std::make_unique<PerformanceView>(asc(), services->defaults(), app);
+        QObject::connect(view.get(), &PerformanceView::planRequested, view.get(),
+                         [this](const QString& code) { planned.append(code); });
         view->resize(1200, 1400);
         return view;
     }
@@ -152,17 +153,21 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
     unknown.territory = QStringLiteral("zz");
     report.storefronts.append(unknown);
     StorefrontTableState state;
-    StorefrontTableCard card(report, QStringLiteral("us"),
-                             [this](const QString& code) { planned.append(code); }, state);
-    EXPECT_EQ(card.table()->model()->rowCount(), 12);
-    ASSERT_NE(card.showAllButton(), nullptr);
-    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show All 14"));
-    card.showAllButton()->click();
-    EXPECT_EQ(card.table()->model()->rowCount(), 14);
-    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show Few"));
+    StorefrontTableCard card(report, QStringLiteral("us"), state);
+    QSignalSpy plans(&card, &StorefrontTableCard::planRequested);
+    const auto* table = card.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    auto* showAll = card.findChild<LinkButton*>(QStringLiteral("showAllButton"));
+    EXPECT_EQ(table->model()->rowCount(), 12);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Show All 14"));
+    showAll->click();
+    EXPECT_EQ(table->model()->rowCount(), 14);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Show Few"));
     EXPECT_FALSE(card.openPlan(QStringLiteral("zz")));
     EXPECT_TRUE(card.openPlan(QStringLiteral("de")));
-    EXPECT_EQ(planned, QStringList{QStringLiteral("de")});
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.first().first().toString(), QStringLiteral("de"));
     EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("us"), QStringLiteral("us")),
               QStringLiteral("Open Plan"));
     EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("de"), QStringLiteral("us")),
@@ -185,7 +190,8 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     StorefrontPerformance focused;
     focused.search.impressions = 1000;
     DiagnosisCard diagnosis({FunnelDiagnosis::Kind::notRanking, QStringLiteral("Few"), QStringLiteral("d")},
-                            focused, focused, [] {});
+                            focused, focused);
+    QSignalSpy plans(&diagnosis, &DiagnosisCard::planRequested);
     const int margins = diagnosis.contentsMargins().left() + diagnosis.contentsMargins().right();
     diagnosis.resize(760 + margins, 300);
     diagnosis.show();
@@ -194,13 +200,18 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     diagnosis.resize(759 + margins, 300);
     settle();
     EXPECT_FALSE(diagnosis.isWide());
-    ASSERT_NE(diagnosis.planButton(), nullptr);
+    auto* planButton = diagnosis.findChild<PillButton*>(QStringLiteral("planButton"));
+    ASSERT_NE(planButton, nullptr);
+    planButton->click();
+    EXPECT_EQ(plans.size(), 1);
 }
 
 TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {
     auto* view = new ReportsPreparingView(asc(), app, QStringLiteral("analytics reports"), std::nullopt);
     view->show();
-    view->checkButton()->click();
+    auto* check = view->findChild<PillButton*>(QStringLiteral("checkButton"));
+    ASSERT_NE(check, nullptr);
+    check->click();
     // The sync belongs to the session; the view going away mid-way must not be touched after.
     delete view;
     settle();

@@ -107,7 +107,7 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
     auto app = std::make_shared<TrackedApp>(QStringLiteral("321"), QStringLiteral("Habit Pro: Daily"),
                                             QStringLiteral("Maker"), QStringLiteral("US"), QString(),
                                             QString(), QString(), std::nullopt);
-    RevenueView waiting(services.asc(), services.defaults(), app, {});
+    RevenueView waiting(services.asc(), services.defaults(), app);
     EXPECT_EQ(waiting.screen(), RevenueView::Screen::notConnected);
     app->setAscConnected(true);
 
@@ -131,7 +131,7 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
     out.close();
     services.asc().loadPerformanceFile(app->appId());
 
-    RevenueView view(services.asc(), services.defaults(), app, {});
+    RevenueView view(services.asc(), services.defaults(), app);
     view.resize(1200, 1500);
     view.show();
     for (int i = 0; i < 5; ++i) {
