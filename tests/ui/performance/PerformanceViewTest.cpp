@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
 #include <QSignalSpy>
@@ -138,6 +139,15 @@ TEST_F(PerformanceViewTest, WaitsForAppleWithoutFigures) {
     app->setAscConnected(false);
     settle();
     EXPECT_EQ(view->screen(), PerformanceView::Screen::notConnected);
+    // Its button asks the owner for the settings.
+    QSignalSpy settings(view.get(), &PerformanceView::settingsRequested);
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        open = button->text() == QStringLiteral("Open Settings") ? button : open;
+    }
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(settings.size(), 1);
 }
 
 TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSignalSpy>
 
 #include "PerformanceFixtures.h"
 #include "app/AppServices.h"
@@ -109,6 +111,15 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
                                             QString(), QString(), std::nullopt);
     RevenueView waiting(services.asc(), services.defaults(), app);
     EXPECT_EQ(waiting.screen(), RevenueView::Screen::notConnected);
+    // Its button asks the owner for the settings.
+    QSignalSpy settings(&waiting, &RevenueView::settingsRequested);
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : waiting.findChildren<QAbstractButton*>()) {
+        open = button->text() == QStringLiteral("Open Settings") ? button : open;
+    }
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(settings.size(), 1);
     app->setAscConnected(true);
 
     PerformanceFile file;
