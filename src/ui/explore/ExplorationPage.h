@@ -51,8 +51,6 @@ public:
     // The running fill's token; the page cancels it on a new identity and when it goes.
     std::optional<CancellationToken> fillToken() const { return m_fillToken; }
 
-    ExploreTable* table() const { return m_table; }
-
 signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
 

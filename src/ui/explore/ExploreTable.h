@@ -41,8 +41,6 @@ public:
     ~ExploreTable() override;
 
     void setState(State state);
-    QTableView* view() const { return m_view; }
-    ExploreTableModel* model() const { return m_model; }
 
     // The first five apps of the search's top results, named and drawn as the info store knows
     // them, else by the results' own names.

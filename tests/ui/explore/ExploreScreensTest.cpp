@@ -272,11 +272,14 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_TRUE(view.inspector());
     test::saveShots(view, QStringLiteral("explore-page"));
 
-    ExploreTable* table = page->table();
-    EXPECT_EQ(table->model()->columnCount(), 6);
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    auto* rows = table->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->model()->columnCount(), 6);
     fake.window.setExploreSelection({QStringLiteral("autocue"), QStringLiteral("script reader")});
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(table->view(), &space);
+    QApplication::sendEvent(rows, &space);
     EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
     QApplication::processEvents();
     ASSERT_TRUE(table->findChild<KeptBar*>());
@@ -288,7 +291,7 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     }
     EXPECT_EQ(titles, QStringList({"Stop Keeping 2 Searches", "-", "Copy 2 Searches"}));
     menu.reset();
-    QApplication::sendEvent(table->view(), &space);
+    QApplication::sendEvent(rows, &space);
     EXPECT_TRUE(exploration->kept().isEmpty());
 
     view.setFilter(QStringLiteral("TELE"));
@@ -296,7 +299,7 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
 
     fake.window.setExploreSelection({});
     QKeyEvent lonely(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    EXPECT_FALSE(QApplication::sendEvent(table->view(), &lonely) && lonely.isAccepted() &&
+    EXPECT_FALSE(QApplication::sendEvent(rows, &lonely) && lonely.isAccepted() &&
                  !exploration->kept().isEmpty());
 
     const std::optional<CancellationToken> token = page->fillToken();
@@ -380,8 +383,12 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->comparedAppId(), QStringLiteral("901"));
     EXPECT_EQ(page->comparedName(), QStringLiteral("Another"));
-    EXPECT_EQ(page->table()->model()->columnCount(), 8);
-    EXPECT_EQ(page->table()->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    auto* rows = table->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->model()->columnCount(), 8);
+    EXPECT_EQ(rows->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Another"));
     // Rank order, unranked last.
     EXPECT_EQ(page->shownLines().first().search.text, QStringLiteral("teleprompter"));
@@ -424,13 +431,15 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     ExplorationPage* page = section->page();
     ASSERT_TRUE(page);
     ASSERT_EQ(page->comparedApp(), own);
-    std::unique_ptr<QMenu> menu(page->table()->buildMenu({QStringLiteral("teleprompter")}));
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    std::unique_ptr<QMenu> menu(table->buildMenu({QStringLiteral("teleprompter")}));
     EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("Add to Another's Rankings"));
     menu.reset();
 
     // The menu's add follows the searches on the compared app, in results order and only those
     // the exploration found.
-    menu.reset(page->table()->buildMenu(
+    menu.reset(table->buildMenu(
         {QStringLiteral("autocue"), QStringLiteral("teleprompter"), QStringLiteral("elsewhere")}));
     menu->actions().last()->trigger();
     menu.reset();
