@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -458,6 +459,35 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     // The rank check the follow started runs out before the services go.
     RankTracker& ranks = fake.services->analysis().ranks();
     EXPECT_TRUE(test::waitUntil([&ranks] { return ranks.checking().isEmpty(); }));
+}
+
+// The kept bar's follow button asks for every kept search, and shows only when the page offers it.
+TEST_F(ExploreScreensTest, KeptBarAsksToFollowTheKeptSearches) {
+    const auto exploration = save(false);
+    ExploreTable table(fake.context(), exploration);
+    QSignalSpy follows(&table, &ExploreTable::followRequested);
+    const auto followButton = [&table]() -> QAbstractButton* {
+        for (QAbstractButton* button : table.findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Add to Another's Rankings")) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    ExploreTable::State state;
+    state.keptSearches = {QStringLiteral("autocue"), QStringLiteral("teleprompter")};
+    table.setState(state);
+    EXPECT_EQ(followButton(), nullptr);
+
+    state.followTitle = QStringLiteral("Add to Another's Rankings");
+    table.setState(state);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractButton* follow = followButton();
+    ASSERT_NE(follow, nullptr);
+    follow->click();
+    ASSERT_EQ(follows.size(), 1);
+    EXPECT_EQ(follows.first().first().value<QSet<QString>>(),
+              QSet<QString>({QStringLiteral("autocue"), QStringLiteral("teleprompter")}));
 }
 
 TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
