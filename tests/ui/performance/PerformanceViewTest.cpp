@@ -90,6 +90,11 @@ TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
     ASSERT_TRUE(view->pageData());
     EXPECT_EQ(view->pageData()->cards.size(), 4);
     test::saveShots(*view, QStringLiteral("performance-page"));
+    // The storefront table's plan requests reach the page's owner.
+    auto* storefronts = view->content()->findChild<StorefrontTableCard*>();
+    ASSERT_NE(storefronts, nullptr);
+    EXPECT_TRUE(storefronts->openPlan(QStringLiteral("de")));
+    EXPECT_EQ(planned, QStringList{QStringLiteral("de")});
 
     services->defaults().setInteger(performancePeriodKey(), 90);
     const QString quarter = ASCSession::reportKey(app->appId(), PerformancePeriod::quarter);
