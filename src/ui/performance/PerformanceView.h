@@ -50,7 +50,6 @@ public:
     std::optional<PerformanceReport> shownReport() const;
     // The period's report has not been built from the current figures yet.
     bool building() const;
-    const std::optional<PerformancePageData>& pageData() const { return m_data; }
     QWidget* content() const { return m_content; }
     // Reads the stored period again; the app page's period picker calls it after a change.
     void periodChanged();

@@ -22,6 +22,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/MetricCard.h"
 #include "ui/performance/PerformanceView.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
@@ -64,6 +65,11 @@ protected:
         return view;
     }
 
+    // The figure cards over the page's charts.
+    static qsizetype shownCards(const PerformanceView& view) {
+        return view.content()->findChildren<MetricCard*>().size();
+    }
+
     std::unique_ptr<AppServices> services;
     std::shared_ptr<TrackedApp> app;
     QStringList planned;
@@ -87,8 +93,8 @@ TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
     view->show();
     settle();
     ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
-    ASSERT_TRUE(view->pageData());
-    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    ASSERT_NE(view->content(), nullptr);
+    EXPECT_EQ(shownCards(*view), 4);
     test::saveShots(*view, QStringLiteral("performance-page"));
     // The storefront table's plan requests reach the page's owner.
     auto* storefronts = view->content()->findChild<StorefrontTableCard*>();
@@ -125,13 +131,13 @@ TEST_F(PerformanceViewTest, AStorefrontWithoutARowOffersAllStorefronts) {
     view->show();
     settle();
     ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
-    EXPECT_TRUE(view->pageData()->cards.isEmpty());
+    EXPECT_EQ(shownCards(*view), 0);
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
     EXPECT_NE(view->content()->findChild<StorefrontTableCard*>(), nullptr);
     test::saveShots(*view, QStringLiteral("performance-no-row"));
     view->setScope(PerformanceScope::all);
     settle();
-    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    EXPECT_EQ(shownCards(*view), 4);
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
 }
 
