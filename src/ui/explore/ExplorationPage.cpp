@@ -52,7 +52,7 @@ ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Explorat
     , m_results(std::move(results))
     , m_sort(ExploreLine::defaultSort(m_results.rankedFor.has_value()))
     , m_header(new ContentSlot)
-    , m_chart(new ExploreChartCard([this](const QString& search) { pick(search); }))
+    , m_chart(new ExploreChartCard)
     , m_rankBar(new ContentSlot)
     , m_table(new ExploreTable(context, m_exploration)) {
     auto* column = new QVBoxLayout(this);
@@ -63,6 +63,12 @@ ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Explorat
     column->addWidget(explorationPagePadded(m_rankBar, 20, 0, 10));
     column->addWidget(m_table, 1);
     connect(m_table, &ExploreTable::sortChanged, this, &ExplorationPage::sortChanged);
+    connect(m_chart, &ExploreChartCard::picked, this, &ExplorationPage::pick);
+    connect(m_table, &ExploreTable::followRequested, this, [this](const QSet<QString>& searches) {
+        if (m_followTarget) {
+            followInRankings(searches, m_followTarget);
+        }
+    });
 
     AnalysisSession& analysis = context.services.analysis();
     for (Observable* source : std::initializer_list<Observable*>{
@@ -291,14 +297,16 @@ void ExplorationPage::refresh() {
                          });
         bar.candidates = candidates;
         bar.comparedId = comparedAppId();
-        m_rankBar->setContent(new RankBar(
-            bar, [this](int value) { setTier(value); },
-            [this, compared] {
-                if (compared) {
-                    openRankings(compared);
-                }
-            },
-            [window = &m_context.window](const QString& id) { window->setExploreCompareWith(id); }));
+        auto* rankBar = new RankBar(bar);
+        connect(rankBar, &RankBar::tierPicked, this, &ExplorationPage::setTier);
+        connect(rankBar, &RankBar::rankingsRequested, this, [this, compared] {
+            if (compared) {
+                openRankings(compared);
+            }
+        });
+        connect(rankBar, &RankBar::compareChosen, this,
+                [window = &m_context.window](const QString& id) { window->setExploreCompareWith(id); });
+        m_rankBar->setContent(rankBar);
     }
 
     ExploreTable::State state;
@@ -310,10 +318,10 @@ void ExplorationPage::refresh() {
             state.keptSearches << line.search.text;
         }
     }
+    m_followTarget = compared;
     if (compared) {
-        state.add = ExploreTable::Add{
-            QStringLiteral("Add to ") + brandPart(compared->displayName(storefront)) + QStringLiteral("'s Rankings"),
-            [this, compared](const QSet<QString>& texts) { followInRankings(texts, compared); }};
+        state.followTitle =
+            QStringLiteral("Add to ") + brandPart(compared->displayName(storefront)) + QStringLiteral("'s Rankings");
     }
     state.sort = m_sort;
     if (!m_filter.isEmpty()) {

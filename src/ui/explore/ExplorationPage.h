@@ -34,7 +34,6 @@ public:
 
     void setFilter(const QString& filter);
     void setSort(const QList<ExploreLine::Sort>& sort);
-    void setTier(int tier);
 
     QList<ExploreLine> allLines() const;
     QList<ExploreLine> shownLines() const;
@@ -51,18 +50,16 @@ public:
     int fillsStarted() const { return m_fillsStarted; }
     // The running fill's token; the page cancels it on a new identity and when it goes.
     std::optional<CancellationToken> fillToken() const { return m_fillToken; }
-    // Adds the searches of the set, in results order, to the app's followed searches.
-    void followInRankings(const QSet<QString>& texts, std::shared_ptr<TrackedApp> app);
-    void openRankings(std::shared_ptr<TrackedApp> app);
-    void pick(const QString& search);
-
-    ExploreTable* table() const { return m_table; }
-    ExploreChartCard* chartCard() const { return m_chart; }
 
 signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
 
 private:
+    void setTier(int tier);
+    // Adds the searches of the set, in results order, to the app's followed searches.
+    void followInRankings(const QSet<QString>& texts, std::shared_ptr<TrackedApp> app);
+    void openRankings(std::shared_ptr<TrackedApp> app);
+    void pick(const QString& search);
     void scheduleRefresh();
     void refresh();
     void restartFill();
@@ -86,6 +83,8 @@ private:
     int m_fillsStarted = 0;
     QStringList m_topAppIds;
     bool m_firstSelectionDone = false;
+    // The app the table's follow offer names, as of the last refresh.
+    std::shared_ptr<TrackedApp> m_followTarget;
 };
 
 } // namespace vantora

@@ -29,9 +29,8 @@ double exploreChartDotRadius(bool large) {
 
 } // namespace
 
-ExploreChart::ExploreChart(std::function<void(const QString&)> pick, QWidget* parent)
-    : QWidget(parent)
-    , m_pick(std::move(pick)) {
+ExploreChart::ExploreChart(QWidget* parent)
+    : QWidget(parent) {
     setMouseTracking(true);
     setFixedHeight(190);
     setMinimumWidth(240);
@@ -158,7 +157,7 @@ void ExploreChart::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (const std::optional<QString> search =
             ExploreChartMath::nearestSearch(m_lines, plotRect(), event->position())) {
-        m_pick(*search);
+        emit picked(*search);
     }
 }
 
@@ -174,9 +173,9 @@ void ExploreChart::setHovered(std::optional<QString> search) {
     }
 }
 
-ExploreChartCard::ExploreChartCard(std::function<void(const QString&)> pick, QWidget* parent)
+ExploreChartCard::ExploreChartCard(QWidget* parent)
     : QWidget(parent)
-    , m_chart(new ExploreChart(std::move(pick)))
+    , m_chart(new ExploreChart)
     , m_counts(new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary()))
     , m_spinner(new MiniSpinner(10)) {
     auto* outer = new QVBoxLayout(this);
@@ -198,6 +197,7 @@ ExploreChartCard::ExploreChartCard(std::function<void(const QString&)> pick, QWi
     header->addWidget(m_counts);
     column->addLayout(header);
     column->addWidget(m_chart);
+    connect(m_chart, &ExploreChart::picked, this, &ExploreChartCard::picked);
 }
 
 void ExploreChartCard::setState(const QList<ExploreLine>& lines, const QSet<QString>& selection,

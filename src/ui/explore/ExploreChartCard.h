@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QSet>
@@ -19,12 +18,16 @@ class ExploreChart : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ExploreChart(std::function<void(const QString&)> pick, QWidget* parent = nullptr);
+    explicit ExploreChart(QWidget* parent = nullptr);
 
     void setLines(const QList<ExploreLine>& lines);
     void setSelection(const QSet<QString>& selection);
     const std::optional<QString>& hovered() const { return m_hovered; }
     QRectF plotRect() const;
+
+signals:
+    // A click on a dot picked its search.
+    void picked(const QString& search);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,7 +38,6 @@ protected:
 private:
     void setHovered(std::optional<QString> search);
 
-    std::function<void(const QString&)> m_pick;
     QList<ExploreLine> m_lines;
     QSet<QString> m_selection;
     std::optional<QString> m_hovered;
@@ -46,12 +48,14 @@ class ExploreChartCard : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ExploreChartCard(std::function<void(const QString&)> pick, QWidget* parent = nullptr);
+    explicit ExploreChartCard(QWidget* parent = nullptr);
 
     void setState(const QList<ExploreLine>& lines, const QSet<QString>& selection,
                   const std::optional<QString>& status);
     QString headerText() const;
-    ExploreChart* chart() const { return m_chart; }
+
+signals:
+    void picked(const QString& search);
 
 private:
     ExploreChart* m_chart;

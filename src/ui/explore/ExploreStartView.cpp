@@ -88,10 +88,12 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
     auto* start = new PillButton(QStringLiteral("Explore"), PillButton::Kind::prominent);
     start->setSymbol(QStringLiteral("binoculars"));
     m_start = start;
+    m_start->setObjectName(QStringLiteral("startButton"));
     row->addWidget(start);
     row->addStretch(1);
     column->addLayout(row);
     column->addSpacing(16);
+    m_modes->setObjectName(QStringLiteral("modes"));
     column->addWidget(m_modes, 0, Qt::AlignHCenter);
 
     m_wait = new StatusLine(QStringLiteral("Wait for the analysis to finish. Both read Apple's "
@@ -146,10 +148,6 @@ void ExploreStartView::start() {
     m_context.window.setExplorationID(std::nullopt);
     m_context.services.explore().start(m_seed->text(), storefront(),
                                        seedIsApp() ? m_mode : ExploreMode::niche);
-}
-
-bool ExploreStartView::showsModes() const {
-    return m_modes->content() != nullptr;
 }
 
 bool ExploreStartView::showsAnalysisWait() const {

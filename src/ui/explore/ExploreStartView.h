@@ -31,9 +31,7 @@ public:
     void setSeed(const QString& text);
     void setMode(ExploreMode mode) { m_mode = mode; }
     bool seedIsApp() const;
-    bool showsModes() const;
     bool showsAnalysisWait() const;
-    QAbstractButton* startButton() const { return m_start; }
 
     static QString modeExplanation(ExploreMode mode);
     static QString storefrontHelp(const QString& code);

@@ -320,10 +320,6 @@ void ExploreTable::fitColumns() {
     }
 }
 
-QWidget* ExploreTable::keptBar() const {
-    return m_bar->content();
-}
-
 void ExploreTable::setState(State state) {
     m_state = std::move(state);
     m_syncing = true;
@@ -340,13 +336,11 @@ void ExploreTable::setState(State state) {
         m_bar->setContent(nullptr);
         m_bar->parentWidget()->hide();
     } else {
-        std::optional<KeptBar::Add> add;
-        if (m_state.add) {
-            add = KeptBar::Add{m_state.add->title, [run = m_state.add->run, kept = m_state.keptSearches] {
-                                   run(QSet<QString>(kept.cbegin(), kept.cend()));
-                               }};
-        }
-        m_bar->setContent(new KeptBar(m_state.keptSearches, add));
+        auto* bar = new KeptBar(m_state.keptSearches, m_state.followTitle);
+        connect(bar, &KeptBar::followRequested, this, [this, kept = m_state.keptSearches] {
+            emit followRequested(QSet<QString>(kept.cbegin(), kept.cend()));
+        });
+        m_bar->setContent(bar);
         m_bar->parentWidget()->show();
     }
     m_empty->setText(m_state.emptyText.value_or(QString()));
@@ -402,12 +396,12 @@ QMenu* ExploreTable::buildMenu(const QStringList& texts) {
     });
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
-    if (m_state.add) {
+    if (m_state.followTitle) {
         menu->addSeparator();
-        QString title = ExploreTexts::addTitle(m_state.add->title, count);
+        QString title = ExploreTexts::addTitle(*m_state.followTitle, count);
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        menu->addAction(title, menu, [run = m_state.add->run, texts] {
-            run(QSet<QString>(texts.cbegin(), texts.cend()));
+        menu->addAction(title, menu, [this, texts] {
+            emit followRequested(QSet<QString>(texts.cbegin(), texts.cend()));
         });
     }
     return menu;

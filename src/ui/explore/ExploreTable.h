@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,14 +26,11 @@ class ExploreTable : public QWidget {
     Q_OBJECT
 
 public:
-    struct Add {
-        QString title;
-        std::function<void(const QSet<QString>&)> run;
-    };
     struct State {
         ExploreTableModel::State table;
         QStringList keptSearches;
-        std::optional<Add> add;
+        // "Add to Foo's Rankings", when searches can be followed on an app; none for no offer.
+        std::optional<QString> followTitle;
         QList<ExploreLine::Sort> sort;
         // The text over an empty table; none for nothing.
         std::optional<QString> emptyText;
@@ -45,9 +41,6 @@ public:
     ~ExploreTable() override;
 
     void setState(State state);
-    QTableView* view() const { return m_view; }
-    ExploreTableModel* model() const { return m_model; }
-    QWidget* keptBar() const;
 
     // The first five apps of the search's top results, named and drawn as the info store knows
     // them, else by the results' own names.
@@ -68,19 +61,21 @@ public:
     // Keeps every text when one of them is not kept, else stops keeping them all.
     void toggleKept(const QStringList& texts);
     void setKept(const QStringList& texts, bool keep);
-    // The selected texts in table order.
-    QStringList selectedInOrder() const;
     void copySelected() const;
     void sortBy(ExploreLine::Key key);
 
 signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
+    // The user asked to follow these searches on the app the follow title names.
+    void followRequested(const QSet<QString>& searches);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The selected texts in table order.
+    QStringList selectedInOrder() const;
     void pushSelectionToWindow();
     void pullSelectionFromWindow();
     // Gives the columns the viewport's width, so the table never scrolls sideways while the

@@ -17,7 +17,7 @@
 
 namespace vantora {
 
-KeptBar::KeptBar(QStringList searches, std::optional<Add> add, QWidget* parent)
+KeptBar::KeptBar(QStringList searches, const std::optional<QString>& followTitle, QWidget* parent)
     : QWidget(parent)
     , m_searches(std::move(searches))
     , m_more(new KitLabel(QString(), TextStyle::footnote, Palette::textTertiary()))
@@ -42,13 +42,13 @@ KeptBar::KeptBar(QStringList searches, std::optional<Add> add, QWidget* parent)
     copyButton->setToolTip(QStringLiteral("Copy the kept searches, one per line"));
     connect(copyButton, &QAbstractButton::clicked, this, &KeptBar::copy);
     header->addWidget(copyButton);
-    if (add) {
-        auto* follow = new PillButton(add->title, PillButton::Kind::prominent);
+    if (followTitle) {
+        auto* follow = new PillButton(*followTitle, PillButton::Kind::prominent);
         follow->setSymbol(QStringLiteral("plus"));
         follow->setCompact(true);
         follow->setToolTip(QStringLiteral("Follow the kept searches on your app's Rankings, where "
                                           "their ranks are checked every day"));
-        connect(follow, &QAbstractButton::clicked, this, [run = add->run] { run(); });
+        connect(follow, &QAbstractButton::clicked, this, &KeptBar::followRequested);
         header->addWidget(follow);
     }
     column->addLayout(header);

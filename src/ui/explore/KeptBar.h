@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QStringList>
@@ -18,13 +17,10 @@ class KeptBar : public QWidget {
     Q_OBJECT
 
 public:
-    struct Add {
-        QString title;
-        std::function<void()> run;
-    };
     static constexpr int chipSpacing = 6;
 
-    KeptBar(QStringList searches, std::optional<Add> add, QWidget* parent = nullptr);
+    // `followTitle` names the button that follows the searches on an app; none for no button.
+    KeptBar(QStringList searches, const std::optional<QString>& followTitle, QWidget* parent = nullptr);
 
     // How many chips show: the first of 14, 10, 7 and 4 whose row fits, else 4.
     static qsizetype fittingCount(const QList<int>& chipWidths, int plusWidth, int available);
@@ -32,6 +28,9 @@ public:
     qsizetype shownChips() const { return m_shown; }
     QString moreText() const;
     void copy() const;
+
+signals:
+    void followRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -19,8 +19,7 @@ int RankBar::countWithin(const QList<ExploreLine>& lines, int tier) {
     }));
 }
 
-RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<void()> openRankings,
-                 std::function<void(const QString&)> compareWith, QWidget* parent)
+RankBar::RankBar(State state, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -35,19 +34,20 @@ RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<v
     auto* picker = new GlassSegmented(segments, false);
     picker->setSelection(state.tier);
     connect(picker, &GlassSegmented::picked, this,
-            [pickTier = std::move(pickTier)](const QVariant& value) { pickTier(value.toInt()); });
+            [this](const QVariant& value) { emit tierPicked(value.toInt()); });
     row->addWidget(picker);
     row->addStretch(1);
     row->addSpacing(12);
     if (state.addedText) {
         QString text = *state.addedText;
         auto* link = new QPushButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        link->setObjectName(QStringLiteral("rankingsLink"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         QPalette ink = link->palette();
         ink.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(palette()));
         link->setPalette(ink);
-        connect(link, &QPushButton::clicked, this, [openRankings = std::move(openRankings)] { openRankings(); });
+        connect(link, &QPushButton::clicked, this, &RankBar::rankingsRequested);
         row->addWidget(link);
     }
     if (state.candidates.size() >= 2) {
@@ -58,9 +58,7 @@ RankBar::RankBar(State state, std::function<void(int)> pickTier, std::function<v
         }
         compare->setCurrentIndex(std::max(0, compare->findData(state.comparedId.value_or(QString()))));
         connect(compare, &PopUpButton::activated, this,
-                [compare, compareWith = std::move(compareWith)](int index) {
-                    compareWith(compare->itemData(index).toString());
-                });
+                [this, compare](int index) { emit compareChosen(compare->itemData(index).toString()); });
         row->addWidget(compare);
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -32,12 +31,18 @@ public:
         std::optional<QString> comparedId;
     };
 
-    RankBar(State state, std::function<void(int)> pickTier, std::function<void()> openRankings,
-            std::function<void(const QString&)> compareWith, QWidget* parent = nullptr);
+    explicit RankBar(State state, QWidget* parent = nullptr);
 
     // How many lines rank within the first `tier` places; unranked lines count nowhere.
     static int countWithin(const QList<ExploreLine>& lines, int tier);
     static QList<int> tiers() { return {10, 50, 200}; }
+
+signals:
+    void tierPicked(int tier);
+    // The link after an add asked for the compared app's Rankings.
+    void rankingsRequested();
+    // The app whose ranks the table shows beside the ranked app's, by id.
+    void compareChosen(const QString& appId);
 };
 
 } // namespace vantora

@@ -53,8 +53,7 @@ QString DiagnosisCard::info() {
 }
 
 DiagnosisCard::DiagnosisCard(const FunnelDiagnosis& diagnosis, const StorefrontPerformance& focused,
-                             const StorefrontPerformance& overall, std::function<void()> openPlan,
-                             QWidget* parent)
+                             const StorefrontPerformance& overall, QWidget* parent)
     : CardFrame(20, parent) {
     const DiagnosisLook look = FunnelStages::look(diagnosis.kind);
     auto* layout = new QVBoxLayout(this);
@@ -78,17 +77,14 @@ DiagnosisCard::DiagnosisCard(const FunnelDiagnosis& diagnosis, const StorefrontP
     detail->setWordWrap(true);
     texts->addWidget(detail);
     if (look.opensPlan) {
-        m_planButton = new PillButton(QStringLiteral("Open Plan"), PillButton::Kind::secondary);
-        m_planButton->setSymbol(QStringLiteral("list.bullet.clipboard"));
-        m_planButton->setCompact(true);
-        m_planButton->setToolTip(QStringLiteral("Open the keyword plan for this storefront"));
-        connect(m_planButton, &QAbstractButton::clicked, this, [openPlan] {
-            if (openPlan) {
-                openPlan();
-            }
-        });
+        auto* planButton = new PillButton(QStringLiteral("Open Plan"), PillButton::Kind::secondary);
+        planButton->setObjectName(QStringLiteral("planButton"));
+        planButton->setSymbol(QStringLiteral("list.bullet.clipboard"));
+        planButton->setCompact(true);
+        planButton->setToolTip(QStringLiteral("Open the keyword plan for this storefront"));
+        connect(planButton, &QAbstractButton::clicked, this, &DiagnosisCard::planRequested);
         texts->addSpacing(6);
-        texts->addWidget(m_planButton, 0, Qt::AlignLeft);
+        texts->addWidget(planButton, 0, Qt::AlignLeft);
     }
     summaryRow->addLayout(texts, 1);
 

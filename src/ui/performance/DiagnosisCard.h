@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "reports/FunnelDiagnosis.h"
 #include "reports/StorefrontPerformance.h"
 #include "ui/kit/CardFrame.h"
@@ -9,8 +7,6 @@
 class QBoxLayout;
 
 namespace vantora {
-
-class PillButton;
 
 // "What to work on": the verdict on one storefront's search funnel with its icon, title and
 // detail, the plan button for the first two verdicts, and the funnel drawn beside it (below it
@@ -20,12 +16,14 @@ class DiagnosisCard : public CardFrame {
 
 public:
     DiagnosisCard(const FunnelDiagnosis& diagnosis, const StorefrontPerformance& focused,
-                  const StorefrontPerformance& overall, std::function<void()> openPlan,
-                  QWidget* parent = nullptr);
+                  const StorefrontPerformance& overall, QWidget* parent = nullptr);
 
     static QString info();
     bool isWide() const;
-    PillButton* planButton() const { return m_planButton; }
+
+signals:
+    // The plan button asked for the storefront's plan.
+    void planRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -33,7 +31,6 @@ protected:
 private:
     QBoxLayout* m_body;
     QWidget* m_rule;
-    PillButton* m_planButton = nullptr;
 };
 
 } // namespace vantora

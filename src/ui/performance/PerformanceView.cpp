@@ -67,13 +67,12 @@ protected:
 } // namespace
 
 PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
-                                 std::shared_ptr<TrackedApp> app, Actions actions,
-                                 const MotionPreference* motion, QWidget* parent)
+                                 std::shared_ptr<TrackedApp> app, const MotionPreference* motion,
+                                 QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_defaults(defaults)
     , m_app(std::move(app))
-    , m_actions(std::move(actions))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
     m_refresher = new NextTurn([this] { refresh(); }, this);
@@ -193,11 +192,7 @@ void PerformanceView::refresh() {
     case Screen::notConnected: {
         auto* open = new PillButton(QStringLiteral("Open Settings"), PillButton::Kind::prominent);
         open->setSymbol(QStringLiteral("gearshape"));
-        connect(open, &QAbstractButton::clicked, this, [this] {
-            if (m_actions.openSettings) {
-                m_actions.openSettings();
-            }
-        });
+        connect(open, &QAbstractButton::clicked, this, &PerformanceView::settingsRequested);
         EmptyStateView::Look look{QStringLiteral("chart.line.uptrend.xyaxis"),
                                   hueSolid(Hue::accent), 72, false};
         replaceContent(new CenteredState(new EmptyStateView(
@@ -354,16 +349,14 @@ QWidget* PerformanceView::makeReportPage(const PerformanceReport& report) {
         }
         if (m_data->diagnosis) {
             const QString code = m_data->storefrontCode;
-            page->addBlock(new DiagnosisCard(*m_data->diagnosis, *m_data->focused, report.total,
-                                             [this, code] {
-                                                 if (m_actions.onPlanStore) {
-                                                     m_actions.onPlanStore(code);
-                                                 }
-                                             }));
+            auto* diagnosis = new DiagnosisCard(*m_data->diagnosis, *m_data->focused, report.total);
+            connect(diagnosis, &DiagnosisCard::planRequested, this, [this, code] { emit planRequested(code); });
+            page->addBlock(diagnosis);
         }
     }
-    page->addBlock(new StorefrontTableCard(report, m_data->storefrontCode, m_actions.onPlanStore,
-                                           m_tableState));
+    auto* storefronts = new StorefrontTableCard(report, m_data->storefrontCode, m_tableState);
+    connect(storefronts, &StorefrontTableCard::planRequested, this, &PerformanceView::planRequested);
+    page->addBlock(storefronts);
     return page;
 }
 

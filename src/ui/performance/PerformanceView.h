@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,15 +33,8 @@ class PerformanceView : public QWidget {
 public:
     enum class Screen { notConnected, report, skeleton, preparing, failed, noActivity };
 
-    struct Actions {
-        // Opens the plan of a storefront.
-        std::function<void(const QString&)> onPlanStore;
-        std::function<void()> openSettings;
-    };
-
     PerformanceView(ASCSession& session, UserDefaults& defaults, std::shared_ptr<TrackedApp> app,
-                    Actions actions, const MotionPreference* motion = nullptr,
-                    QWidget* parent = nullptr);
+                    const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
     // First match wins: not connected, a report with activity, loading, waiting for Apple, a
     // failed sync, and nothing at all.
@@ -58,10 +50,15 @@ public:
     std::optional<PerformanceReport> shownReport() const;
     // The period's report has not been built from the current figures yet.
     bool building() const;
-    const std::optional<PerformancePageData>& pageData() const { return m_data; }
     QWidget* content() const { return m_content; }
     // Reads the stored period again; the app page's period picker calls it after a change.
     void periodChanged();
+
+signals:
+    // The plan of the storefront of this code was asked for.
+    void planRequested(const QString& code);
+    // The user asked for the settings, to connect App Store Connect.
+    void settingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,7 +76,6 @@ private:
     ASCSession& m_session;
     UserDefaults& m_defaults;
     std::shared_ptr<TrackedApp> m_app;
-    Actions m_actions;
     const MotionPreference* m_motion;
     PerformanceScope m_scope = PerformanceScope::storefront;
     StorefrontTableState m_tableState;

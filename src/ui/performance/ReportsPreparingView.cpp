@@ -94,6 +94,7 @@ ReportsPreparingView::ReportsPreparingView(ASCSession& session, std::shared_ptr<
     failureRow->addWidget(m_failure, 1);
 
     m_check = new PillButton(QStringLiteral("Check Now"), PillButton::Kind::secondary);
+    m_check->setObjectName(QStringLiteral("checkButton"));
     m_check->setSymbol(QStringLiteral("arrow.clockwise"));
     connect(m_check, &QAbstractButton::clicked, this, [this] {
         fireAndForget(checkNow(QPointer<ReportsPreparingView>(this), &m_session, m_app->appId()));

@@ -35,7 +35,6 @@ public:
     static std::optional<QString> failureText(const ASCSession& session, const QString& appId,
                                               const std::optional<QString>& debugFailure);
 
-    PillButton* checkButton() const { return m_check; }
     KitLabel* failureLabel() const { return m_failure; }
 
 private:

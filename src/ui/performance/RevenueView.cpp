@@ -69,13 +69,11 @@ QStandardItem* revenueCell(const QString& text, bool trailing) {
 } // namespace
 
 RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::shared_ptr<TrackedApp> app,
-                         std::function<void()> openSettings, const MotionPreference* motion,
-                         QWidget* parent)
+                         const MotionPreference* motion, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_defaults(defaults)
     , m_app(std::move(app))
-    , m_openSettings(std::move(openSettings))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
     m_refresher = new NextTurn([this] { refresh(); }, this);
@@ -142,11 +140,7 @@ void RevenueView::refresh() {
     switch (m_screen) {
     case Screen::notConnected: {
         auto* open = new PillButton(QStringLiteral("Open Settings"), PillButton::Kind::prominent);
-        connect(open, &QAbstractButton::clicked, this, [this] {
-            if (m_openSettings) {
-                m_openSettings();
-            }
-        });
+        connect(open, &QAbstractButton::clicked, this, &RevenueView::settingsRequested);
         EmptyStateView::Look look{QStringLiteral("dollarsign.circle"), hueSolid(Hue::accent), 72, false};
         replaceContent(new CenteredState(new EmptyStateView(
             QStringLiteral("Connect App Store Connect"),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -27,14 +26,17 @@ public:
     enum class Screen { notConnected, report, downloading, preparing, noSales };
 
     RevenueView(ASCSession& session, UserDefaults& defaults, std::shared_ptr<TrackedApp> app,
-                std::function<void()> openSettings, const MotionPreference* motion = nullptr,
-                QWidget* parent = nullptr);
+                const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
     PerformancePeriod period() const;
     QWidget* content() const { return m_content; }
     // Reads the stored period again.
     void periodChanged();
+
+signals:
+    // The user asked for the settings, to connect App Store Connect.
+    void settingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,7 +51,6 @@ private:
     ASCSession& m_session;
     UserDefaults& m_defaults;
     std::shared_ptr<TrackedApp> m_app;
-    std::function<void()> m_openSettings;
     const MotionPreference* m_motion;
     Screen m_screen = Screen::noSales;
     QString m_signature;

@@ -40,12 +40,10 @@ std::optional<QString> StorefrontTableCard::planItemTitle(const QString& code, c
 }
 
 StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QString current,
-                                         std::function<void(const QString&)> onPlanStore,
                                          StorefrontTableState& state, QWidget* parent)
     : CardFrame(20, parent)
     , m_rows(StorefrontRows::rows(report.storefronts))
     , m_current(std::move(current))
-    , m_onPlanStore(std::move(onPlanStore))
     , m_state(state)
     , m_model(new StorefrontTableModel(this))
     , m_table(new QTableView) {
@@ -54,6 +52,7 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     layout->setSpacing(12);
     if (StorefrontRows::showAllTitle(int(m_rows.size()), false)) {
         m_showAll = new LinkButton(QString(), nullptr, 12, QFont::Medium);
+        m_showAll->setObjectName(QStringLiteral("showAllButton"));
         connect(m_showAll, &QAbstractButton::clicked, this, [this] {
             m_state.showAll = !m_state.showAll;
             refresh();
@@ -93,11 +92,11 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     refresh();
 }
 
-bool StorefrontTableCard::openPlan(const QString& code) const {
-    if (!storefrontTableKnows(code) || !m_onPlanStore) {
+bool StorefrontTableCard::openPlan(const QString& code) {
+    if (!storefrontTableKnows(code)) {
         return false;
     }
-    m_onPlanStore(code);
+    emit planRequested(code);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 
@@ -30,17 +28,18 @@ class StorefrontTableCard : public CardFrame {
     Q_OBJECT
 
 public:
-    StorefrontTableCard(const PerformanceReport& report, QString current,
-                        std::function<void(const QString&)> onPlanStore, StorefrontTableState& state,
+    StorefrontTableCard(const PerformanceReport& report, QString current, StorefrontTableState& state,
                         QWidget* parent = nullptr);
 
-    QTableView* table() const { return m_table; }
-    LinkButton* showAllButton() const { return m_showAll; }
     // "Open Plan" for the current storefront, "Open Plan for Germany" for another; none for a
     // code that is not a known storefront.
     static std::optional<QString> planItemTitle(const QString& code, const QString& current);
-    // Calls onPlanStore for a known storefront; false for any other code.
-    bool openPlan(const QString& code) const;
+    // Asks for the plan of a known storefront; false for any other code.
+    bool openPlan(const QString& code);
+
+signals:
+    // The plan of the storefront of this code was asked for.
+    void planRequested(const QString& code);
 
 private:
     void refresh();
@@ -49,7 +48,6 @@ private:
 
     QList<StorefrontFigures> m_rows;
     QString m_current;
-    std::function<void(const QString&)> m_onPlanStore;
     StorefrontTableState& m_state;
     StorefrontTableModel* m_model;
     QTableView* m_table;

@@ -136,7 +136,6 @@ void TrackingSection::refreshUpdateLine() {
     }
     m_updateShown = shown;
     const auto& [latest, day] = *m_updateShown;
-    m_results = nullptr;
     QWidget* update = nullptr;
     if (latest) {
         update = new QWidget;
@@ -158,11 +157,12 @@ void TrackingSection::refreshUpdateLine() {
         line->addLayout(texts);
         line->addWidget(new InfoButton(TrackingSummary::whyInfo(),
                                        QStringLiteral("Why %1 days").arg(TrackingSummary::resultsDelay)));
-        m_results = new PillButton(QStringLiteral("View Results"), PillButton::Kind::secondary);
-        m_results->setEnabled(TrackingSummary::ready(day, latest->day));
-        m_results->setToolTip(PlainText::toolTip(TrackingSummary::buttonHelp(*latest, day)));
-        connect(m_results, &QAbstractButton::clicked, this, [this] { openResults(); });
-        line->addWidget(m_results);
+        auto* results = new PillButton(QStringLiteral("View Results"), PillButton::Kind::secondary);
+        results->setObjectName(QStringLiteral("resultsButton"));
+        results->setEnabled(TrackingSummary::ready(day, latest->day));
+        results->setToolTip(PlainText::toolTip(TrackingSummary::buttonHelp(*latest, day)));
+        connect(results, &QAbstractButton::clicked, this, [this] { openResults(); });
+        line->addWidget(results);
     }
     if (m_update != nullptr) {
         m_update->hide();

@@ -25,7 +25,6 @@ class ASCSession;
 class AnalysisRun;
 class AnalysisSession;
 class ChangeResultsSheet;
-class PillButton;
 class PublishCenter;
 class TrackedApp;
 
@@ -50,7 +49,6 @@ public:
     // The cards as shown, in order; empty until they are first counted.
     QList<MetricCard*> cards() const;
     std::optional<ListingChange> latestChange() const;
-    PillButton* resultsButton() const { return m_results; }
     ChangeResultsSheet* openResults();
 
 private:
@@ -93,7 +91,6 @@ private:
     QWidget* m_update = nullptr;
     // The change and day the update line shows; no line is drawn again for the same.
     std::optional<std::pair<std::optional<ListingChange>, QString>> m_updateShown;
-    PillButton* m_results = nullptr;
     QWidget* m_cardRow = nullptr;
     QList<MetricCard*> m_cards;
     QList<TrackingLine> m_lines;

@@ -55,15 +55,19 @@ QWidget* FactoryParts::rankingsSection(ScreenContext context, std::shared_ptr<Tr
 
 QWidget* FactoryParts::performanceSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
                                            QWidget* parent) const {
-    return new PerformanceView(context.services.asc(), context.services.defaults(), app,
-                               {factoryPlanOpener(context, app), factorySettingsOpener(context, parent)},
-                               &context.services.motion(), parent);
+    auto* view = new PerformanceView(context.services.asc(), context.services.defaults(), app,
+                                     &context.services.motion(), parent);
+    QObject::connect(view, &PerformanceView::planRequested, view, factoryPlanOpener(context, app));
+    QObject::connect(view, &PerformanceView::settingsRequested, view, factorySettingsOpener(context, parent));
+    return view;
 }
 
 QWidget* FactoryParts::revenueSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
                                        QWidget* parent) const {
-    return new RevenueView(context.services.asc(), context.services.defaults(), app,
-                           factorySettingsOpener(context, parent), &context.services.motion(), parent);
+    auto* view = new RevenueView(context.services.asc(), context.services.defaults(), app,
+                                 &context.services.motion(), parent);
+    QObject::connect(view, &RevenueView::settingsRequested, view, factorySettingsOpener(context, parent));
+    return view;
 }
 
 ScreenParts::TrackingPart FactoryParts::trackingSection(ScreenContext context,

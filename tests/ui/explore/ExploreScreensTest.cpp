@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -30,6 +32,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
 #include "ui/kit/AlertSheet.h"
+#include "ui/kit/ContentSlot.h"
+#include "ui/kit/GlassSegmented.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ProgressChecklist.h"
@@ -42,6 +46,8 @@
 #include "ui/explore/ExploreStartView.h"
 #include "ui/explore/ExploreTable.h"
 #include "ui/explore/ExploreView.h"
+#include "ui/explore/KeptBar.h"
+#include "ui/explore/RankBar.h"
 
 namespace vantora {
 namespace {
@@ -129,16 +135,20 @@ TEST_F(ExploreScreensTest, StartFormNeedsASeedAndOffersModesForAnApp) {
     ExploreStartView form(fake.context());
     form.resize(1000, 700);
     form.show();
+    const auto* startButton = form.findChild<QAbstractButton*>(QStringLiteral("startButton"));
+    const auto* modes = form.findChild<ContentSlot*>(QStringLiteral("modes"));
+    ASSERT_NE(startButton, nullptr);
+    ASSERT_NE(modes, nullptr);
     EXPECT_FALSE(form.canStart());
-    EXPECT_FALSE(form.startButton()->isEnabled());
+    EXPECT_FALSE(startButton->isEnabled());
     form.setSeed(QStringLiteral("  \n "));
     EXPECT_FALSE(form.canStart());
     form.setSeed(QStringLiteral("  teleprompter   app "));
     EXPECT_TRUE(form.canStart());
-    EXPECT_FALSE(form.showsModes());
+    EXPECT_EQ(modes->content(), nullptr);
     form.setSeed(QStringLiteral("https://apps.apple.com/us/app/tally/id1234567890"));
     EXPECT_TRUE(form.seedIsApp());
-    EXPECT_TRUE(form.showsModes());
+    EXPECT_NE(modes->content(), nullptr);
     EXPECT_EQ(form.storefront(), QStringLiteral("us"));
     test::saveShots(form, QStringLiteral("explore-start"));
     // The storefront picked is stored and shown.
@@ -263,23 +273,26 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_TRUE(view.inspector());
     test::saveShots(view, QStringLiteral("explore-page"));
 
-    ExploreTable* table = page->table();
-    EXPECT_EQ(table->model()->columnCount(), 6);
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    auto* rows = table->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->model()->columnCount(), 6);
     fake.window.setExploreSelection({QStringLiteral("autocue"), QStringLiteral("script reader")});
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(table->view(), &space);
+    QApplication::sendEvent(rows, &space);
     EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
     QApplication::processEvents();
-    ASSERT_TRUE(table->keptBar());
+    ASSERT_TRUE(table->findChild<KeptBar*>());
     test::saveShots(view, QStringLiteral("explore-kept"));
-    std::unique_ptr<QMenu> menu(table->buildMenu(table->selectedInOrder()));
+    std::unique_ptr<QMenu> menu(table->buildMenu({QStringLiteral("script reader"), QStringLiteral("autocue")}));
     QStringList titles;
     for (QAction* action : menu->actions()) {
         titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(titles, QStringList({"Stop Keeping 2 Searches", "-", "Copy 2 Searches"}));
     menu.reset();
-    QApplication::sendEvent(table->view(), &space);
+    QApplication::sendEvent(rows, &space);
     EXPECT_TRUE(exploration->kept().isEmpty());
 
     view.setFilter(QStringLiteral("TELE"));
@@ -287,7 +300,7 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
 
     fake.window.setExploreSelection({});
     QKeyEvent lonely(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    EXPECT_FALSE(QApplication::sendEvent(table->view(), &lonely) && lonely.isAccepted() &&
+    EXPECT_FALSE(QApplication::sendEvent(rows, &lonely) && lonely.isAccepted() &&
                  !exploration->kept().isEmpty());
 
     const std::optional<CancellationToken> token = page->fillToken();
@@ -331,7 +344,10 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
     ExploreView& view = *section;
     ExplorationPage* page = view.page();
     ASSERT_TRUE(page);
-    ExploreChart* chart = page->chartCard()->chart();
+    auto* card = page->findChild<ExploreChartCard*>();
+    ASSERT_NE(card, nullptr);
+    auto* chart = card->findChild<ExploreChart*>();
+    ASSERT_NE(chart, nullptr);
     const QList<ExploreLine> lines = ExploreChartMath::plotted(page->allLines());
     ASSERT_FALSE(lines.isEmpty());
     const ExploreLine target = lines.last();
@@ -341,7 +357,7 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &move);
     ASSERT_TRUE(chart->hovered());
-    test::saveShots(*page->chartCard(), QStringLiteral("explore-chart-hover"));
+    test::saveShots(*card, QStringLiteral("explore-chart-hover"));
 
     fake.window.setShowInspector(false);
     QMouseEvent press(QEvent::MouseButtonPress, dot, chart->mapToGlobal(dot), Qt::LeftButton,
@@ -368,13 +384,22 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->comparedAppId(), QStringLiteral("901"));
     EXPECT_EQ(page->comparedName(), QStringLiteral("Another"));
-    EXPECT_EQ(page->table()->model()->columnCount(), 8);
-    EXPECT_EQ(page->table()->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    auto* rows = table->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->model()->columnCount(), 8);
+    EXPECT_EQ(rows->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Another"));
     // Rank order, unranked last.
     EXPECT_EQ(page->shownLines().first().search.text, QStringLiteral("teleprompter"));
     EXPECT_EQ(page->shownLines().first().ownRank, 7);
-    page->setTier(10);
+    // The tier is picked on the rank bar's segments.
+    auto* rankBar = page->findChild<RankBar*>();
+    ASSERT_NE(rankBar, nullptr);
+    auto* tiers = rankBar->findChild<GlassSegmented*>();
+    ASSERT_NE(tiers, nullptr);
+    emit tiers->picked(10);
     QApplication::processEvents();
     EXPECT_EQ(page->shownLines().size(), 2);
     test::saveShots(view, QStringLiteral("explore-ranked"));
@@ -407,20 +432,62 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     ExplorationPage* page = section->page();
     ASSERT_TRUE(page);
     ASSERT_EQ(page->comparedApp(), own);
-    std::unique_ptr<QMenu> menu(page->table()->buildMenu({QStringLiteral("teleprompter")}));
+    auto* table = page->findChild<ExploreTable*>();
+    ASSERT_NE(table, nullptr);
+    std::unique_ptr<QMenu> menu(table->buildMenu({QStringLiteral("teleprompter")}));
     EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("Add to Another's Rankings"));
     menu.reset();
 
-    page->followInRankings({QStringLiteral("autocue"), QStringLiteral("teleprompter"), QStringLiteral("elsewhere")}, own);
+    // The menu's add follows the searches on the compared app, in results order and only those
+    // the exploration found.
+    menu.reset(table->buildMenu(
+        {QStringLiteral("autocue"), QStringLiteral("teleprompter"), QStringLiteral("elsewhere")}));
+    menu->actions().last()->trigger();
+    menu.reset();
     const QStringList followed = fake.services->analysis().followedSearches(*own, QStringLiteral("us"));
     EXPECT_EQ(QSet<QString>(followed.begin(), followed.end()), QSet<QString>({"teleprompter", "autocue"}));
-    page->openRankings(own);
+    // The rank bar then links to that app's Rankings.
+    QPushButton* link = nullptr;
+    ASSERT_TRUE(test::waitUntil([page, &link] {
+        link = page->findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        return link != nullptr;
+    }));
+    link->click();
     EXPECT_EQ(own->storefront(), QStringLiteral("us"));
     EXPECT_EQ(fake.window.selectedApp(), own);
     EXPECT_EQ(fake.window.section(), RunTab::Rankings);
     // The rank check the follow started runs out before the services go.
     RankTracker& ranks = fake.services->analysis().ranks();
     EXPECT_TRUE(test::waitUntil([&ranks] { return ranks.checking().isEmpty(); }));
+}
+
+// The kept bar's follow button asks for every kept search, and shows only when the page offers it.
+TEST_F(ExploreScreensTest, KeptBarAsksToFollowTheKeptSearches) {
+    const auto exploration = save(false);
+    ExploreTable table(fake.context(), exploration);
+    QSignalSpy follows(&table, &ExploreTable::followRequested);
+    const auto followButton = [&table]() -> QAbstractButton* {
+        for (QAbstractButton* button : table.findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Add to Another's Rankings")) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    ExploreTable::State state;
+    state.keptSearches = {QStringLiteral("autocue"), QStringLiteral("teleprompter")};
+    table.setState(state);
+    EXPECT_EQ(followButton(), nullptr);
+
+    state.followTitle = QStringLiteral("Add to Another's Rankings");
+    table.setState(state);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractButton* follow = followButton();
+    ASSERT_NE(follow, nullptr);
+    follow->click();
+    ASSERT_EQ(follows.size(), 1);
+    EXPECT_EQ(follows.first().first().value<QSet<QString>>(),
+              QSet<QString>({QStringLiteral("autocue"), QStringLiteral("teleprompter")}));
 }
 
 TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {

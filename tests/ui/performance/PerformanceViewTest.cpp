@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 
@@ -20,6 +22,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/MetricCard.h"
 #include "ui/performance/PerformanceView.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/ReportsPreparingView.h"
@@ -55,11 +58,16 @@ protected:
     }
 
     std::unique_ptr<PerformanceView> makeView() {
-        auto view = std::make_unique<PerformanceView>(
-            asc(), services->defaults(), app,
-            PerformanceView::Actions{[this](const QString& code) { planned.append(code); }, {}});
+        auto view = std::make_unique<PerformanceView>(asc(), services->defaults(), app);
+        QObject::connect(view.get(), &PerformanceView::planRequested, view.get(),
+                         [this](const QString& code) { planned.append(code); });
         view->resize(1200, 1400);
         return view;
+    }
+
+    // The figure cards over the page's charts.
+    static qsizetype shownCards(const PerformanceView& view) {
+        return view.content()->findChildren<MetricCard*>().size();
     }
 
     std::unique_ptr<AppServices> services;
@@ -85,9 +93,14 @@ TEST_F(PerformanceViewTest, ShowsTheReportAndKeepsItWhileANewPeriodBuilds) {
     view->show();
     settle();
     ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
-    ASSERT_TRUE(view->pageData());
-    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    ASSERT_NE(view->content(), nullptr);
+    EXPECT_EQ(shownCards(*view), 4);
     test::saveShots(*view, QStringLiteral("performance-page"));
+    // The storefront table's plan requests reach the page's owner.
+    auto* storefronts = view->content()->findChild<StorefrontTableCard*>();
+    ASSERT_NE(storefronts, nullptr);
+    EXPECT_TRUE(storefronts->openPlan(QStringLiteral("de")));
+    EXPECT_EQ(planned, QStringList{QStringLiteral("de")});
 
     services->defaults().setInteger(performancePeriodKey(), 90);
     const QString quarter = ASCSession::reportKey(app->appId(), PerformancePeriod::quarter);
@@ -118,13 +131,13 @@ TEST_F(PerformanceViewTest, AStorefrontWithoutARowOffersAllStorefronts) {
     view->show();
     settle();
     ASSERT_EQ(view->screen(), PerformanceView::Screen::report);
-    EXPECT_TRUE(view->pageData()->cards.isEmpty());
+    EXPECT_EQ(shownCards(*view), 0);
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
     EXPECT_NE(view->content()->findChild<StorefrontTableCard*>(), nullptr);
     test::saveShots(*view, QStringLiteral("performance-no-row"));
     view->setScope(PerformanceScope::all);
     settle();
-    EXPECT_EQ(view->pageData()->cards.size(), 4);
+    EXPECT_EQ(shownCards(*view), 4);
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
 }
 
@@ -137,6 +150,15 @@ TEST_F(PerformanceViewTest, WaitsForAppleWithoutFigures) {
     app->setAscConnected(false);
     settle();
     EXPECT_EQ(view->screen(), PerformanceView::Screen::notConnected);
+    // Its button asks the owner for the settings.
+    QSignalSpy settings(view.get(), &PerformanceView::settingsRequested);
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        open = button->text() == QStringLiteral("Open Settings") ? button : open;
+    }
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(settings.size(), 1);
 }
 
 TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
@@ -152,17 +174,21 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
     unknown.territory = QStringLiteral("zz");
     report.storefronts.append(unknown);
     StorefrontTableState state;
-    StorefrontTableCard card(report, QStringLiteral("us"),
-                             [this](const QString& code) { planned.append(code); }, state);
-    EXPECT_EQ(card.table()->model()->rowCount(), 12);
-    ASSERT_NE(card.showAllButton(), nullptr);
-    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show All 14"));
-    card.showAllButton()->click();
-    EXPECT_EQ(card.table()->model()->rowCount(), 14);
-    EXPECT_EQ(card.showAllButton()->text(), QStringLiteral("Show Few"));
+    StorefrontTableCard card(report, QStringLiteral("us"), state);
+    QSignalSpy plans(&card, &StorefrontTableCard::planRequested);
+    const auto* table = card.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    auto* showAll = card.findChild<LinkButton*>(QStringLiteral("showAllButton"));
+    EXPECT_EQ(table->model()->rowCount(), 12);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Show All 14"));
+    showAll->click();
+    EXPECT_EQ(table->model()->rowCount(), 14);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Show Few"));
     EXPECT_FALSE(card.openPlan(QStringLiteral("zz")));
     EXPECT_TRUE(card.openPlan(QStringLiteral("de")));
-    EXPECT_EQ(planned, QStringList{QStringLiteral("de")});
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.first().first().toString(), QStringLiteral("de"));
     EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("us"), QStringLiteral("us")),
               QStringLiteral("Open Plan"));
     EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("de"), QStringLiteral("us")),
@@ -185,7 +211,8 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     StorefrontPerformance focused;
     focused.search.impressions = 1000;
     DiagnosisCard diagnosis({FunnelDiagnosis::Kind::notRanking, QStringLiteral("Few"), QStringLiteral("d")},
-                            focused, focused, [] {});
+                            focused, focused);
+    QSignalSpy plans(&diagnosis, &DiagnosisCard::planRequested);
     const int margins = diagnosis.contentsMargins().left() + diagnosis.contentsMargins().right();
     diagnosis.resize(760 + margins, 300);
     diagnosis.show();
@@ -194,13 +221,18 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     diagnosis.resize(759 + margins, 300);
     settle();
     EXPECT_FALSE(diagnosis.isWide());
-    ASSERT_NE(diagnosis.planButton(), nullptr);
+    auto* planButton = diagnosis.findChild<PillButton*>(QStringLiteral("planButton"));
+    ASSERT_NE(planButton, nullptr);
+    planButton->click();
+    EXPECT_EQ(plans.size(), 1);
 }
 
 TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {
     auto* view = new ReportsPreparingView(asc(), app, QStringLiteral("analytics reports"), std::nullopt);
     view->show();
-    view->checkButton()->click();
+    auto* check = view->findChild<PillButton*>(QStringLiteral("checkButton"));
+    ASSERT_NE(check, nullptr);
+    check->click();
     // The sync belongs to the session; the view going away mid-way must not be touched after.
     delete view;
     settle();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSignalSpy>
 
 #include "PerformanceFixtures.h"
 #include "app/AppServices.h"
@@ -107,8 +109,17 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
     auto app = std::make_shared<TrackedApp>(QStringLiteral("321"), QStringLiteral("Habit Pro: Daily"),
                                             QStringLiteral("Maker"), QStringLiteral("US"), QString(),
                                             QString(), QString(), std::nullopt);
-    RevenueView waiting(services.asc(), services.defaults(), app, {});
+    RevenueView waiting(services.asc(), services.defaults(), app);
     EXPECT_EQ(waiting.screen(), RevenueView::Screen::notConnected);
+    // Its button asks the owner for the settings.
+    QSignalSpy settings(&waiting, &RevenueView::settingsRequested);
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : waiting.findChildren<QAbstractButton*>()) {
+        open = button->text() == QStringLiteral("Open Settings") ? button : open;
+    }
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(settings.size(), 1);
     app->setAscConnected(true);
 
     PerformanceFile file;
@@ -131,7 +142,7 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
     out.close();
     services.asc().loadPerformanceFile(app->appId());
 
-    RevenueView view(services.asc(), services.defaults(), app, {});
+    RevenueView view(services.asc(), services.defaults(), app);
     view.resize(1200, 1500);
     view.show();
     for (int i = 0; i < 5; ++i) {

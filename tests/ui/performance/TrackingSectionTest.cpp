@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
@@ -63,7 +64,7 @@ TEST(TrackingSectionTest, CardsCoverTheFollowedSearches) {
     EXPECT_EQ(lines.first().search, QStringLiteral("daily goals"));
     // No listing change is known, so the update line takes no room.
     EXPECT_FALSE(section.latestChange());
-    EXPECT_EQ(section.resultsButton(), nullptr);
+    EXPECT_EQ(section.findChild<QAbstractButton*>(QStringLiteral("resultsButton")), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
     test::saveShots(section, QStringLiteral("performance-tracking"));
