@@ -50,6 +50,7 @@ AddFirstAppStep::AddFirstAppStep(QWidget* parent)
     m_drop->setFixedWidth(600);
     layout->addWidget(m_drop, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
+    m_continue->setObjectName(QStringLiteral("continue"));
     m_continue->setFixedWidth(240);
     m_continue->bindReturn(this);
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);

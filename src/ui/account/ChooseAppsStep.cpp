@@ -96,7 +96,8 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
     , m_retry(new LinkButton(QStringLiteral("Try Again"), hueColor(Hue::accent), this, 12))
     , m_select(new LinkButton(QStringLiteral("Select All"), hueColor(Hue::accent), this, 12))
-    , m_byLink(new LinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent), this, 12))
+    , m_byLink(new LinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent),
+                              this, 12))
     , m_reading(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_errorLine(new ErrorLine(this))
     , m_track(new WideButton(QStringLiteral("Track Apps"), WideButton::Kind::prominent, this)) {

@@ -213,8 +213,8 @@ QWidget* SignInPanel::makeStep(Step step) {
         return connectStep;
     }
     case Step::ChooseApps: {
-        auto* choose = new ChooseAppsStep(m_services.asc(), m_services.analysis(),
-                                          m_services.artwork(), this);
+        auto* choose =
+            new ChooseAppsStep(m_services.asc(), m_services.analysis(), m_services.artwork(), this);
         connect(choose, &ChooseAppsStep::appsTracked, this,
                 [this](const QList<std::shared_ptr<TrackedApp>>& apps) {
                     // The sheet closes first; closing may end the panel, so the choice goes

@@ -21,8 +21,7 @@ class WelcomeStep : public QWidget {
 
 public:
     WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
-                const MotionPreference* motion = nullptr,
-                QWidget* parent = nullptr);
+                const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
     bool showsNotice() const;
 

@@ -16,8 +16,7 @@
 
 namespace vantora {
 
-AccountSettingsPage::AccountSettingsPage(AccountSession& account,
-                                         QWidget* parent)
+AccountSettingsPage::AccountSettingsPage(AccountSession& account, QWidget* parent)
     : QWidget(parent)
     , m_account(account)
     , m_avatar(new AccountAvatar(48, this))

@@ -20,7 +20,9 @@ namespace vantora {
 namespace {
 
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](QWidget* parent) { return ScreenFactory::connectStep(services, parent); };
+    return [&services](QWidget* parent) {
+        return ScreenFactory::connectStep(services, parent);
+    };
 }
 
 } // namespace

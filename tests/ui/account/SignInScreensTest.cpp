@@ -73,7 +73,9 @@ namespace {
 
 // The App Store Connect step as the window's factory makes it.
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](QWidget* parent) { return ScreenFactory::connectStep(services, parent); };
+    return [&services](QWidget* parent) {
+        return ScreenFactory::connectStep(services, parent);
+    };
 }
 
 } // namespace
@@ -132,7 +134,8 @@ protected:
     }
     // The step the panel shows; one it left is hidden at once, though deleted later.
     static QWidget* stepView(SignInPanel* panel) {
-        for (QWidget* step : panel->findChildren<QWidget*>(QStringLiteral("step"), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* step :
+             panel->findChildren<QWidget*>(QStringLiteral("step"), Qt::FindDirectChildrenOnly)) {
             if (!step->isHidden()) {
                 return step;
             }
@@ -606,8 +609,11 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
         std::function<void(SignInPanel*)> back;
     } ways[] = {
         {"Back clicked",
-         [](SignInPanel* panel) { QTest::mouseClick(backButton(panel), Qt::LeftButton); }},
-        {"Escape", [](SignInPanel* panel) {
+         [](SignInPanel* panel) {
+             QTest::mouseClick(backButton(panel), Qt::LeftButton);
+         }},
+        {"Escape",
+         [](SignInPanel* panel) {
              QWidget* focused = QApplication::focusWidget();
              QTest::keyClick(focused != nullptr ? focused : panel, Qt::Key_Escape);
          }},
@@ -631,7 +637,37 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
         EXPECT_TRUE(sheet.isAncestorOf(focused));
         QTest::keyClick(focused, Qt::Key_Return);
         EXPECT_EQ(flow->step(), Step::ChooseApps);
+        // The list the step asked for is read before the services go with the fixture.
+        ASSERT_TRUE(signInWaitUntil([&] { return !services->asc().isLoadingApps(); }));
     }
+}
+
+// Skipping the key leads to adding the first app; Continue there closes the sheet first and only
+// then asks for the app, so the add sheet never opens under the sign-in.
+TEST_F(SignInScreensTest, SkippingTheKeyLeadsToAddingAnAppOnceTheSheetHasClosed) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect);
+    SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+    sheet.show();
+    ASSERT_TRUE(settled(sheet.panel()));
+    QList<bool> openWhenAsked;
+    QList<std::pair<AddAppSource, std::optional<QString>>> added;
+    QObject::connect(&sheet, &SignInSheet::addAppRequested,
+                     [&](AddAppSource source, const std::optional<QString>& link) {
+                         openWhenAsked.append(sheet.isVisible());
+                         added.append({source, link});
+                     });
+    auto* skip = stepView(sheet.panel())->findChild<QAbstractButton*>(QStringLiteral("skipKey"));
+    ASSERT_NE(skip, nullptr);
+    skip->click();
+    ASSERT_EQ(flow->step(), Step::AddApp);
+    ASSERT_TRUE(settled(sheet.panel()));
+    EXPECT_TRUE(added.isEmpty());
+    stepView(sheet.panel())->findChild<WideButton*>(QStringLiteral("continue"))->click();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().first, AddAppSource::Connect);
+    EXPECT_EQ(added.first().second, std::nullopt);
+    EXPECT_EQ(openWhenAsked, QList<bool>{false});
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
 TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
@@ -668,7 +704,8 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
     EXPECT_EQ(model.pendingLink(), std::nullopt);
     model.setShowAddApp(false);
     ASSERT_NE(first.findChild<LinkDropZone*>(), nullptr);
-    EXPECT_FALSE(first.findChild<LinkDropZone*>()->take({QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
+    EXPECT_FALSE(first.findChild<LinkDropZone*>()->take(
+        {QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
     EXPECT_FALSE(model.showAddApp());
     EXPECT_TRUE(first.findChild<LinkDropZone*>()->take(
         {QUrl("https://example.com"), QUrl("https://apps.apple.com/us/app/id1?mt=8")}));
