@@ -40,7 +40,8 @@ public:
     ~SignInPanel() override;
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
-    // How the browser is opened for Google sign-in; the user's browser unless replaced.
+    // How the browser is opened for Google sign-in; the user's browser unless replaced. It is
+    // asked each time a sign-in starts and answers whether the page could be shown.
     void setBrowserOpener(std::function<bool(const QUrl&)> opener);
     // Sets the flow's hooks for this way of showing it; done again each time it is shown.
     void configureFlow();
