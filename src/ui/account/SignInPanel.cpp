@@ -233,10 +233,9 @@ QWidget* SignInPanel::makeStep(Step step) {
         connect(add, &AddFirstAppStep::addAppRequested, this,
                 [this](AddAppSource source, const std::optional<QString>& link) {
                     const QPointer<SignInPanel> panel(this);
-                    const std::optional<QString> kept = link;
                     emit closeRequested();
                     if (panel) {
-                        emit addAppRequested(source, kept);
+                        emit addAppRequested(source, link);
                     }
                 });
         return add;

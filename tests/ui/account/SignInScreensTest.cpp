@@ -324,12 +324,14 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     auto* email = shown<EmailStep>(panel);
     ASSERT_NE(email, nullptr);
     EXPECT_TRUE(backButton(panel)->isVisible());
-    EXPECT_FALSE(email->sendButton()->isEnabled());
+    auto* send = email->findChild<WideButton*>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_FALSE(send->isEnabled());
     signInType(email->field()->editor(), "  Ann@Example.com ");
-    EXPECT_TRUE(email->sendButton()->isEnabled());
+    EXPECT_TRUE(send->isEnabled());
     ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-email");
-    email->sendButton()->click();
+    send->click();
     ASSERT_TRUE(signInWaitUntil([&] { return shown<CodeStep>(panel) != nullptr; }));
     EXPECT_EQ(account().signInEmail(), "ann@example.com");
 
@@ -341,7 +343,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(code->statusText(), "Resend in 0:59");
     clock.advance(59);
     code->tick();
-    EXPECT_TRUE(code->resendButton()->isVisibleTo(code));
+    EXPECT_TRUE(code->findChild<QAbstractButton*>(QStringLiteral("resendCode"))->isVisibleTo(code));
     ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-code");
 
