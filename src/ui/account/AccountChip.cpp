@@ -17,8 +17,7 @@
 
 namespace vantora {
 
-AccountChip::AccountChip(AccountSession& account, std::function<void()> openSettings,
-                         QWidget* parent)
+AccountChip::AccountChip(AccountSession& account, QWidget* parent)
     : QAbstractButton(parent)
     , m_account(account)
     , m_avatar(new AccountAvatar(26, this))
@@ -48,11 +47,9 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
                            static_cast<QWidget*>(m_gear)}) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    connect(this, &QAbstractButton::clicked, this, [openSettings = std::move(openSettings)] {
+    connect(this, &QAbstractButton::clicked, this, [this] {
         SettingsRouter::shared().setTab(SettingsTab::account);
-        if (openSettings) {
-            openSettings();
-        }
+        emit settingsRequested();
     });
     connect(&m_account, &AccountSession::changed, this, &AccountChip::refresh);
     refresh();

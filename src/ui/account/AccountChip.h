@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QAbstractButton>
 
 class QGraphicsOpacityEffect;
@@ -21,12 +19,14 @@ class AccountChip : public QAbstractButton {
     Q_OBJECT
 
 public:
-    // openSettings shows the settings window once the Account tab is asked for.
-    AccountChip(AccountSession& account, std::function<void()> openSettings,
-                QWidget* parent = nullptr);
+    explicit AccountChip(AccountSession& account, QWidget* parent = nullptr);
 
     QString shownText() const;
     bool gearVisible() const;
+
+signals:
+    // Clicked, once the Account tab is asked for: the owner shows the settings window.
+    void settingsRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,11 +20,10 @@ constexpr double gateCardRadius = 20;
 
 } // namespace
 
-AccountGate::AccountGate(AppServices& services, SignInPanel::AddApp addApp,
-                         SignInPanel::ConnectStep connectStep, QWidget* parent)
+AccountGate::AccountGate(AppServices& services, SignInPanel::ConnectStep connectStep,
+                         QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_addApp(std::move(addApp))
     , m_connectStep(std::move(connectStep))
     , m_card(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Vantora"));
@@ -51,8 +50,8 @@ void AccountGate::makeFlow() {
     AccountSession& account = m_services.account();
     m_flow = SignInFlow::create(account.shared_from_this(), SignInFlow::Step::Welcome,
                                 account.signInEmail());
-    m_panel = new SignInPanel(m_services, m_flow, SignInPanel::Mode::screen, m_addApp,
-                              [](std::shared_ptr<TrackedApp>) {}, {}, m_connectStep, m_card);
+    m_panel = new SignInPanel(m_services, m_flow, SignInPanel::Mode::screen, m_connectStep, m_card);
+    connect(m_panel, &SignInPanel::addAppRequested, this, &AccountGate::addAppRequested);
     m_card->layout()->addWidget(m_panel);
 }
 

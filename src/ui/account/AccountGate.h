@@ -16,13 +16,17 @@ class AccountGate : public QWidget {
     Q_OBJECT
 
 public:
-    AccountGate(AppServices& services, SignInPanel::AddApp addApp,
-                SignInPanel::ConnectStep connectStep, QWidget* parent = nullptr);
+    AccountGate(AppServices& services, SignInPanel::ConnectStep connectStep,
+                QWidget* parent = nullptr);
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     SignInPanel* panel() const { return m_panel; }
     // The card, clipped to its rounded rectangle, its border and its shadow.
     QWidget* card() const { return m_card; }
+
+signals:
+    // The panel's last step asked for the first app, from the source, with a dropped link.
+    void addAppRequested(AddAppSource source, const std::optional<QString>& link);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,7 +38,6 @@ private:
     void paintBackdrop(QPainter& painter, bool dark) const;
 
     AppServices& m_services;
-    SignInPanel::AddApp m_addApp;
     SignInPanel::ConnectStep m_connectStep;
     std::shared_ptr<SignInFlow> m_flow;
     SignInPanel* m_panel = nullptr;

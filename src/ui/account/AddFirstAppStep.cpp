@@ -12,9 +12,8 @@
 
 namespace vantora {
 
-AddFirstAppStep::AddFirstAppStep(AddApp addApp, QWidget* parent)
+AddFirstAppStep::AddFirstAppStep(QWidget* parent)
     : QWidget(parent)
-    , m_addApp(std::move(addApp))
     , m_connectCard(new SourceCard(QStringLiteral("macwindow"),
                                    QStringLiteral("From App Store Connect"),
                                    QStringLiteral("Reads each app’s live title, subtitle and "
@@ -25,13 +24,7 @@ AddFirstAppStep::AddFirstAppStep(AddApp addApp, QWidget* parent)
                                 QStringLiteral("Paste a link, then type the short description "
                                                "and subtitle yourself."),
                                 this))
-    , m_drop(new LinkDropZone(
-          [this](const QUrl& url) {
-              if (m_addApp) {
-                  m_addApp(AddAppSource::Link, url.toString(QUrl::FullyEncoded));
-              }
-          },
-          this))
+    , m_drop(new LinkDropZone(this))
     , m_continue(new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 0, 40, 20);
@@ -57,6 +50,7 @@ AddFirstAppStep::AddFirstAppStep(AddApp addApp, QWidget* parent)
     m_drop->setFixedWidth(600);
     layout->addWidget(m_drop, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
+    m_continue->setObjectName(QStringLiteral("continue"));
     m_continue->setFixedWidth(240);
     m_continue->bindReturn(this);
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);
@@ -65,16 +59,12 @@ AddFirstAppStep::AddFirstAppStep(AddApp addApp, QWidget* parent)
     connect(m_connectCard, &QAbstractButton::clicked, this,
             [this] { select(AddAppSource::Connect); });
     connect(m_linkCard, &QAbstractButton::clicked, this, [this] { select(AddAppSource::Link); });
-    connect(m_continue, &QAbstractButton::clicked, this, [this] {
-        if (m_addApp) {
-            m_addApp(m_source, std::nullopt);
-        }
+    connect(m_drop, &LinkDropZone::linkDropped, this, [this](const QUrl& url) {
+        emit addAppRequested(AddAppSource::Link, url.toString(QUrl::FullyEncoded));
     });
+    connect(m_continue, &QAbstractButton::clicked, this,
+            [this] { emit addAppRequested(m_source, std::nullopt); });
     select(AddAppSource::Connect);
-}
-
-SourceCard* AddFirstAppStep::card(AddAppSource source) const {
-    return source == AddAppSource::Connect ? m_connectCard : m_linkCard;
 }
 
 void AddFirstAppStep::select(AddAppSource source) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QWidget>
@@ -19,19 +18,15 @@ class AddFirstAppStep : public QWidget {
     Q_OBJECT
 
 public:
-    using AddApp = std::function<void(AddAppSource, std::optional<QString>)>;
+    explicit AddFirstAppStep(QWidget* parent = nullptr);
 
-    explicit AddFirstAppStep(AddApp addApp, QWidget* parent = nullptr);
-
-    AddAppSource source() const { return m_source; }
-    SourceCard* card(AddAppSource source) const;
-    LinkDropZone* dropZone() const { return m_drop; }
-    WideButton* continueButton() const { return m_continue; }
+signals:
+    // Continue was pressed on a source, or a link was dropped (with the link).
+    void addAppRequested(AddAppSource source, const std::optional<QString>& link);
 
 private:
     void select(AddAppSource source);
 
-    AddApp m_addApp;
     AddAppSource m_source = AddAppSource::Connect;
     SourceCard* m_connectCard;
     SourceCard* m_linkCard;

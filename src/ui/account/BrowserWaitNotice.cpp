@@ -9,9 +9,10 @@
 
 namespace vantora {
 
-BrowserWaitNotice::BrowserWaitNotice(std::function<void()> cancel, QWidget* parent)
+BrowserWaitNotice::BrowserWaitNotice(QWidget* parent)
     : QDialog(parent)
     , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary, this)) {
+    m_cancel->setObjectName(QStringLiteral("cancel"));
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Google Sign-In"));
     auto* layout = new QVBoxLayout(this);
@@ -29,12 +30,6 @@ BrowserWaitNotice::BrowserWaitNotice(std::function<void()> cancel, QWidget* pare
     row->addStretch();
     row->addWidget(m_cancel);
     layout->addLayout(row);
-    // Escape and the window's close button give up just like Cancel.
-    connect(this, &QDialog::rejected, this, [cancel] {
-        if (cancel) {
-            cancel();
-        }
-    });
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 

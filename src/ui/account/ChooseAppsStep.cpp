@@ -86,18 +86,18 @@ private:
 } // namespace
 
 ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, ArtworkSource& artwork,
-                               Done done, std::function<void()> byLink, QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent)
     , m_asc(asc)
     , m_analysis(analysis)
     , m_artwork(artwork)
-    , m_done(std::move(done))
     , m_listArea(new WellFrame(12, Palette::well(), Palette::separator(), this))
     , m_rows(nullptr)
     , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), this))
     , m_retry(new LinkButton(QStringLiteral("Try Again"), hueColor(Hue::accent), this, 12))
     , m_select(new LinkButton(QStringLiteral("Select All"), hueColor(Hue::accent), this, 12))
-    , m_byLink(new LinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent), this, 12))
+    , m_byLink(new LinkButton(QStringLiteral("Add one by link instead"), hueColor(Hue::accent),
+                              this, 12))
     , m_reading(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_errorLine(new ErrorLine(this))
     , m_track(new WideButton(QStringLiteral("Track Apps"), WideButton::Kind::prominent, this)) {
@@ -167,11 +167,7 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     m_select->setObjectName(QStringLiteral("selectApps"));
     m_track->setObjectName(QStringLiteral("trackApps"));
     connect(m_select, &QAbstractButton::clicked, this, &ChooseAppsStep::selectAllOrNone);
-    connect(m_byLink, &QAbstractButton::clicked, this, [byLink = std::move(byLink)] {
-        if (byLink) {
-            byLink();
-        }
-    });
+    connect(m_byLink, &QAbstractButton::clicked, this, &ChooseAppsStep::addByLinkRequested);
     connect(m_retry, &QAbstractButton::clicked, this, [this] { fireAndForget(m_asc.loadApps()); });
     connect(m_track, &QAbstractButton::clicked, this, [this] { fireAndForget(track()); });
     connect(&m_asc, &ASCSession::changed, this, [this] {
@@ -349,10 +345,7 @@ QCoro::Task<void> ChooseAppsStep::track() {
     }
     m_importing.reset();
     rebuildRows();
-    if (m_done) {
-        const Done done = m_done;
-        done(imported);
-    }
+    emit appsTracked(imported);
 }
 
 } // namespace vantora

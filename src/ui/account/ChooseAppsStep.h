@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,10 +31,8 @@ class ChooseAppsStep : public QWidget {
     Q_OBJECT
 
 public:
-    using Done = std::function<void(QList<std::shared_ptr<TrackedApp>>)>;
-
-    ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, ArtworkSource& artwork, Done done,
-                   std::function<void()> byLink, QWidget* parent = nullptr);
+    ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, ArtworkSource& artwork,
+                   QWidget* parent = nullptr);
 
     QString errorText() const;
     // Toggles the app with the id, as a click on its row does.
@@ -43,6 +40,11 @@ public:
     void selectAllOrNone();
     // Imports the ticked listed apps one after another.
     QCoro::Task<void> track();
+
+signals:
+    // Every ticked app is read in and tracked.
+    void appsTracked(const QList<std::shared_ptr<TrackedApp>>& apps);
+    void addByLinkRequested();
 
 private:
     // Shows the account's apps with their ticks and icons.
@@ -55,7 +57,6 @@ private:
     ASCSession& m_asc;
     AnalysisSession& m_analysis;
     ArtworkSource& m_artwork;
-    Done m_done;
     AppPicks m_picks;
     std::optional<QString> m_importing;
     std::optional<QString> m_error;

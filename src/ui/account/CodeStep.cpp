@@ -68,6 +68,7 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     statusRow->addStretch();
     statusRow->addWidget(m_statusSymbol);
     statusRow->addWidget(m_status);
+    m_resend->setObjectName(QStringLiteral("resendCode"));
     statusRow->addWidget(m_resend);
     statusRow->addStretch();
     statusColumn->addLayout(statusRow);

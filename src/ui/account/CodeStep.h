@@ -28,7 +28,6 @@ public:
 
     CodeField* field() const { return m_field; }
     QAbstractButton* changeButton() const { return m_change; }
-    QAbstractButton* resendButton() const { return m_resend; }
     // The line under the boxes as shown: countdown, status or expiry.
     QString statusText() const;
     QString problemText() const;

@@ -60,6 +60,7 @@ EmailStep::EmailStep(std::shared_ptr<SignInFlow> flow, QWidget* parent)
         m_flow->setEmail(text);
     });
     connect(m_field, &InputField::submitted, this, &EmailStep::send);
+    m_send->setObjectName(QStringLiteral("sendCode"));
     connect(m_send, &QAbstractButton::clicked, this, &EmailStep::send);
     // Return goes through the field, which sends even an empty address so its complaint shows.
     connect(m_flow.get(), &SignInFlow::changed, this, &EmailStep::refresh);

@@ -19,7 +19,6 @@ public:
     explicit EmailStep(std::shared_ptr<SignInFlow> flow, QWidget* parent = nullptr);
 
     InputField* field() const { return m_field; }
-    WideButton* sendButton() const { return m_send; }
     // Something to send: the trimmed address is not empty and has no complaint.
     static bool canSend(const SignInFlow& flow);
 

@@ -32,7 +32,7 @@ const QList<HowItWorksStep::Point>& HowItWorksStep::points() {
     return list;
 }
 
-HowItWorksStep::HowItWorksStep(std::function<void()> next, QWidget* parent)
+HowItWorksStep::HowItWorksStep(QWidget* parent)
     : QWidget(parent)
     , m_continue(new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, this)) {
     auto* layout = new QVBoxLayout(this);
@@ -75,11 +75,8 @@ HowItWorksStep::HowItWorksStep(std::function<void()> next, QWidget* parent)
     m_continue->bindReturn(this);
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    connect(m_continue, &QAbstractButton::clicked, this, [next = std::move(next)] {
-        if (next) {
-            next();
-        }
-    });
+    m_continue->setObjectName(QStringLiteral("continue"));
+    connect(m_continue, &QAbstractButton::clicked, this, &HowItWorksStep::continueRequested);
 }
 
 } // namespace vantora

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 namespace vantora {
@@ -20,9 +18,10 @@ public:
     };
     static const QList<Point>& points();
 
-    explicit HowItWorksStep(std::function<void()> next, QWidget* parent = nullptr);
+    explicit HowItWorksStep(QWidget* parent = nullptr);
 
-    WideButton* continueButton() const { return m_continue; }
+signals:
+    void continueRequested();
 
 private:
     WideButton* m_continue;

@@ -14,9 +14,8 @@
 
 namespace vantora {
 
-LinkDropZone::LinkDropZone(std::function<void(QUrl)> dropped, QWidget* parent)
-    : QWidget(parent)
-    , m_dropped(std::move(dropped)) {
+LinkDropZone::LinkDropZone(QWidget* parent)
+    : QWidget(parent) {
     setAcceptDrops(true);
     setFixedHeight(36);
     setAccessibleName(QStringLiteral("or drop an App Store link here"));
@@ -27,9 +26,7 @@ bool LinkDropZone::take(const QList<QUrl>& urls) {
     if (!link) {
         return false;
     }
-    if (m_dropped) {
-        m_dropped(*link);
-    }
+    emit linkDropped(*link);
     return true;
 }
 

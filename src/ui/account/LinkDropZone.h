@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -14,11 +13,15 @@ class LinkDropZone : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LinkDropZone(std::function<void(QUrl)> dropped, QWidget* parent = nullptr);
+    explicit LinkDropZone(QWidget* parent = nullptr);
 
     bool isTargeted() const { return m_targeted; }
     // What a drop of these links does; true when one was taken.
     bool take(const QList<QUrl>& urls);
+
+signals:
+    // An App Store link was dropped or taken.
+    void linkDropped(const QUrl& link);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,7 +32,6 @@ protected:
 private:
     void setTargeted(bool targeted);
 
-    std::function<void(QUrl)> m_dropped;
     bool m_targeted = false;
 };
 

@@ -35,15 +35,11 @@ namespace vantora {
 using Step = SignInFlow::Step;
 
 SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
-                         AddApp addApp, SelectApp selectApp, std::function<void()> close,
                          ConnectStep connectStep, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_flow(std::move(flow))
     , m_mode(mode)
-    , m_addApp(std::move(addApp))
-    , m_selectApp(std::move(selectApp))
-    , m_close(std::move(close))
     , m_connectStep(std::move(connectStep))
     , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
     , m_back(new LinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
@@ -52,6 +48,8 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     , m_transition(new StepTransition(this)) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    m_back->setObjectName(QStringLiteral("back"));
+    m_skip->setObjectName(QStringLiteral("notNow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -97,12 +95,7 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
         }
     });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_flow->back(); });
-    connect(m_skip, &QAbstractButton::clicked, this, [this] {
-        if (m_close) {
-            const auto close = m_close;
-            close();
-        }
-    });
+    connect(m_skip, &QAbstractButton::clicked, this, &SignInPanel::closeRequested);
     m_skip->setVisible(mode == Mode::sheet);
     connect(m_flow.get(), &SignInFlow::changed, this, &SignInPanel::stepChanged);
     configureFlow();
@@ -132,9 +125,8 @@ void SignInPanel::configureFlow() {
     if (m_mode == Mode::sheet) {
         const QPointer<SignInPanel> panel(this);
         m_flow->setFinish([panel] {
-            if (panel && panel->m_close) {
-                const auto close = panel->m_close;
-                close();
+            if (panel) {
+                emit panel->closeRequested();
             }
         });
         m_flow->setContinueAfterSignIn({});
@@ -178,6 +170,7 @@ void SignInPanel::stepChanged() {
     m_shownStep = m_flow->step();
     QWidget* leaving = m_step;
     m_step = makeStep(m_flow->step());
+    m_step->setObjectName(QStringLiteral("step"));
     // The steps' wide buttons fade their hover look as gently as the user asked.
     for (WideButton* button : m_step->findChildren<WideButton*>()) {
         button->setMotionPreference(&m_services.motion());
@@ -193,62 +186,70 @@ void SignInPanel::stepChanged() {
 }
 
 QWidget* SignInPanel::makeStep(Step step) {
-    const auto go = [flow = m_flow](Step next) {
-        return [flow, next] {
-            flow->go(next);
-        };
-    };
     switch (step) {
-    case Step::Welcome:
+    case Step::Welcome: {
         // Whether Google is offered is the backend's call; ask each time the choice shows.
         fireAndForget(m_services.account().checkGoogleSignIn());
-        return new WelcomeStep(
-            m_flow, m_services.account(), [this] { startGoogle(); }, &m_services.motion(), this);
+        auto* welcome = new WelcomeStep(m_flow, m_services.account(), &m_services.motion(), this);
+        connect(welcome, &WelcomeStep::googleSignInRequested, this, &SignInPanel::startGoogle);
+        return welcome;
+    }
     case Step::Email:
         return new EmailStep(m_flow, this);
     case Step::Code:
         return new CodeStep(m_flow, &m_services.motion(), this);
-    case Step::HowItWorks:
-        return new HowItWorksStep(
-            [this] {
-                m_flow->go(m_services.asc().isConnected() ? Step::ChooseApps
-                                                          : Step::AppStoreConnect);
-            },
-            this);
-    case Step::AppStoreConnect:
-        return m_connectStep(go(Step::ChooseApps), go(Step::AddApp), this);
-    case Step::ChooseApps:
-        return new ChooseAppsStep(
-            m_services.asc(), m_services.analysis(), m_services.artwork(),
-            [this](QList<std::shared_ptr<TrackedApp>> apps) {
-                finishWith([select = m_selectApp, apps] {
-                    if (!apps.isEmpty() && select) {
-                        select(apps.first());
+    case Step::HowItWorks: {
+        auto* howItWorks = new HowItWorksStep(this);
+        connect(howItWorks, &HowItWorksStep::continueRequested, this, [this] {
+            m_flow->go(m_services.asc().isConnected() ? Step::ChooseApps : Step::AppStoreConnect);
+        });
+        return howItWorks;
+    }
+    case Step::AppStoreConnect: {
+        QWidget* connectStep = m_connectStep(this);
+        // The settings own this step, so it is connected by its signals' names.
+        connect(connectStep, SIGNAL(connected()), this, SLOT(showChooseApps()));
+        connect(connectStep, SIGNAL(skipped()), this, SLOT(showAddApp()));
+        return connectStep;
+    }
+    case Step::ChooseApps: {
+        auto* choose =
+            new ChooseAppsStep(m_services.asc(), m_services.analysis(), m_services.artwork(), this);
+        connect(choose, &ChooseAppsStep::appsTracked, this,
+                [this](const QList<std::shared_ptr<TrackedApp>>& apps) {
+                    // The sheet closes first; closing may end the panel, so the choice goes
+                    // out only while it is still here.
+                    const QPointer<SignInPanel> panel(this);
+                    emit closeRequested();
+                    if (panel && !apps.isEmpty()) {
+                        emit appChosen(apps.first());
                     }
                 });
-            },
-            go(Step::AddApp), this);
-    case Step::AddApp:
-        return new AddFirstAppStep(
-            [this](AddAppSource source, std::optional<QString> link) {
-                finishWith([add = m_addApp, source, link] {
-                    if (add) {
-                        add(source, link);
+        connect(choose, &ChooseAppsStep::addByLinkRequested, this, &SignInPanel::showAddApp);
+        return choose;
+    }
+    case Step::AddApp: {
+        auto* add = new AddFirstAppStep(this);
+        connect(add, &AddFirstAppStep::addAppRequested, this,
+                [this](AddAppSource source, const std::optional<QString>& link) {
+                    const QPointer<SignInPanel> panel(this);
+                    emit closeRequested();
+                    if (panel) {
+                        emit addAppRequested(source, link);
                     }
                 });
-            },
-            this);
+        return add;
+    }
     }
     return new QWidget(this);
 }
 
-void SignInPanel::finishWith(std::function<void()> after) {
-    // The sheet closes first; what follows runs on values, since closing may end the panel.
-    if (m_close) {
-        const auto close = m_close;
-        close();
-    }
-    after();
+void SignInPanel::showChooseApps() {
+    m_flow->go(Step::ChooseApps);
+}
+
+void SignInPanel::showAddApp() {
+    m_flow->go(Step::AddApp);
 }
 
 void SignInPanel::startGoogle() {
@@ -259,13 +260,12 @@ void SignInPanel::startGoogle() {
         m_browser = std::make_shared<BrowserAuthenticator>(m_services.startRequests(), m_opener);
     }
     const std::weak_ptr<BrowserAuthenticator> browser = m_browser;
-    m_notice = new BrowserWaitNotice(
-        [browser] {
-            if (const auto waiting = browser.lock()) {
-                waiting->cancel();
-            }
-        },
-        window());
+    m_notice = new BrowserWaitNotice(window());
+    connect(m_notice, &QDialog::rejected, m_notice, [browser] {
+        if (const auto waiting = browser.lock()) {
+            waiting->cancel();
+        }
+    });
     m_notice->open();
     fireAndForget(m_flow->signInWithGoogle(m_browser));
     refreshBar();

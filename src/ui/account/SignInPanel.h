@@ -25,51 +25,52 @@ class StepTransition;
 // The one container of the sign-in and set-up steps: a top bar with Back, the step dots and
 // (in a sheet) the way out, over the flow's current step. It keeps no state of its own; the
 // flow's step decides what shows, and the panel sets the flow's hooks for the way it is shown.
+// It tells its owner by signals what the user finished with; in a sheet the close comes first.
 class SignInPanel : public QWidget {
     Q_OBJECT
 
 public:
     enum class Mode { sheet, screen };
-    using AddApp = std::function<void(AddAppSource, std::optional<QString>)>;
-    using SelectApp = std::function<void(std::shared_ptr<TrackedApp>)>;
-    // Makes the step that connects App Store Connect, which the settings own: it calls
-    // connected or skip to move on.
-    using ConnectStep = std::function<QWidget*(std::function<void()> connected,
-                                               std::function<void()> skip, QWidget* parent)>;
+    // Makes the step that connects App Store Connect, which the settings own; the step tells
+    // by its connected() and skipped() signals.
+    using ConnectStep = std::function<QWidget*(QWidget* parent)>;
 
-    SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode, AddApp addApp,
-                SelectApp selectApp, std::function<void()> close, ConnectStep connectStep,
-                QWidget* parent = nullptr);
+    SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
+                ConnectStep connectStep, QWidget* parent = nullptr);
     ~SignInPanel() override;
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
-    QWidget* stepView() const { return m_step; }
-    StepTransition* transition() const { return m_transition; }
-    QAbstractButton* backButton() const { return m_back; }
-    QAbstractButton* skipButton() const { return m_skip; }
-    PageDots* dots() const { return m_dots; }
-    BrowserWaitNotice* browserNotice() const { return m_notice; }
-    // How the browser is opened for Google sign-in; the user's browser unless replaced.
+    // How the browser is opened for Google sign-in; the user's browser unless replaced. It is
+    // asked each time a sign-in starts and answers whether the page could be shown.
     void setBrowserOpener(std::function<bool(const QUrl&)> opener);
     // Sets the flow's hooks for this way of showing it; done again each time it is shown.
     void configureFlow();
 
+signals:
+    // Not Now or the flow's end in a sheet: the owner closes the sheet.
+    void closeRequested();
+    // The last step asked for an app to be added from the source, with a link dropped on it.
+    void addAppRequested(AddAppSource source, const std::optional<QString>& link);
+    // The apps chosen from App Store Connect are tracked; the first is the one to show.
+    void appChosen(const std::shared_ptr<TrackedApp>& app);
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private slots:
+    // Where the App Store Connect step's connected() and skipped() lead.
+    void showChooseApps();
+    void showAddApp();
 
 private:
     void stepChanged();
     void refreshBar();
     QWidget* makeStep(SignInFlow::Step step);
     void startGoogle();
-    void finishWith(std::function<void()> after);
 
     AppServices& m_services;
     std::shared_ptr<SignInFlow> m_flow;
     Mode m_mode;
-    AddApp m_addApp;
-    SelectApp m_selectApp;
-    std::function<void()> m_close;
     ConnectStep m_connectStep;
     std::function<bool(const QUrl&)> m_opener;
     std::shared_ptr<BrowserAuthenticator> m_browser;

@@ -10,20 +10,15 @@
 namespace vantora {
 
 SignInSheet::SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
-                         SignInPanel::AddApp addApp, SignInPanel::SelectApp selectApp,
                          SignInPanel::ConnectStep connectStep, QWidget* parent)
     : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Vantora"));
-    const QPointer<SignInSheet> sheet(this);
     m_panel = new SignInPanel(services, std::move(flow), SignInPanel::Mode::sheet,
-                              std::move(addApp), std::move(selectApp),
-                              [sheet] {
-                                  if (sheet) {
-                                      sheet->done(QDialog::Accepted);
-                                  }
-                              },
                               std::move(connectStep), this);
+    connect(m_panel, &SignInPanel::closeRequested, this, [this] { done(QDialog::Accepted); });
+    connect(m_panel, &SignInPanel::addAppRequested, this, &SignInSheet::addAppRequested);
+    connect(m_panel, &SignInPanel::appChosen, this, &SignInSheet::appChosen);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);

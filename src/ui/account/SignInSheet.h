@@ -15,12 +15,16 @@ class SignInSheet : public QDialog {
 
 public:
     SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
-                SignInPanel::AddApp addApp, SignInPanel::SelectApp selectApp,
                 SignInPanel::ConnectStep connectStep, QWidget* parent);
 
     SignInPanel* panel() const { return m_panel; }
 
     void reject() override;
+
+signals:
+    // The panel's, said after the sheet has closed.
+    void addAppRequested(AddAppSource source, const std::optional<QString>& link);
+    void appChosen(const std::shared_ptr<TrackedApp>& app);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -149,6 +149,8 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
                                                "subtitle yourself."),
                                 false, cards),
         };
+        m_cards[0]->setObjectName(QStringLiteral("connectPath"));
+        m_cards[1]->setObjectName(QStringLiteral("linkPath"));
         for (QAbstractButton* card : m_cards) {
             cardRow->addWidget(card, 1);
         }
@@ -174,25 +176,21 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
 
     if (!hasApps) {
         layout->addSpacing(16);
-        m_drop = new LinkDropZone(
-            [this](const QUrl& url) {
-                m_model.setPendingLink(url.toString(QUrl::FullyEncoded));
-                m_model.addApp(AddAppSource::Link);
-            },
-            column);
-        m_drop->setFixedWidth(300);
-        layout->addWidget(m_drop, 0, Qt::AlignHCenter);
+        auto* drop = new LinkDropZone(column);
+        connect(drop, &LinkDropZone::linkDropped, this, [this](const QUrl& url) {
+            m_model.setPendingLink(url.toString(QUrl::FullyEncoded));
+            m_model.addApp(AddAppSource::Link);
+        });
+        drop->setFixedWidth(300);
+        layout->addWidget(drop, 0, Qt::AlignHCenter);
     }
     layout->addSpacing(24);
+    m_explore->setObjectName(QStringLiteral("explore"));
     static_cast<LinkButton*>(m_explore)->setLeadingSymbol(QStringLiteral("binoculars"));
     layout->addWidget(m_explore, 0, Qt::AlignHCenter);
     connect(m_explore, &QAbstractButton::clicked, this,
             [this] { m_model.openExploration(std::nullopt); });
     layout->addStretch();
-}
-
-QAbstractButton* WelcomePage::pathCard(int index) const {
-    return index >= 0 && index < m_cards.size() ? m_cards[index] : nullptr;
 }
 
 } // namespace vantora

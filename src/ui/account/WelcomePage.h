@@ -6,7 +6,6 @@ class QAbstractButton;
 
 namespace vantora {
 
-class LinkDropZone;
 class PillButton;
 class WindowModel;
 
@@ -19,10 +18,6 @@ public:
     WelcomePage(WindowModel& model, bool hasApps, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
-    QAbstractButton* pathCard(int index) const;
-    PillButton* addAppButton() const { return m_addApp; }
-    QAbstractButton* exploreLink() const { return m_explore; }
-    LinkDropZone* dropZone() const { return m_drop; }
 
 private:
     WindowModel& m_model;
@@ -30,7 +25,6 @@ private:
     QList<QAbstractButton*> m_cards;
     PillButton* m_addApp;
     QAbstractButton* m_explore;
-    LinkDropZone* m_drop = nullptr;
 };
 
 } // namespace vantora

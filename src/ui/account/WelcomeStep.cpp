@@ -15,8 +15,7 @@
 namespace vantora {
 
 WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
-                         std::function<void()> google, const MotionPreference* motion,
-                         QWidget* parent)
+                         const MotionPreference* motion, QWidget* parent)
     : QWidget(parent)
     , m_flow(std::move(flow))
     , m_account(account)
@@ -65,6 +64,8 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     layout->addWidget(pitch, 0, Qt::AlignHCenter);
     layout->addSpacing(30);
 
+    m_email->setObjectName(QStringLiteral("continueWithEmail"));
+    m_google->setObjectName(QStringLiteral("continueWithGoogle"));
     m_email->setSymbol(QStringLiteral("envelope"));
     m_email->setFixedWidth(300);
     m_email->bindReturn(this);
@@ -78,11 +79,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
 
     connect(m_email, &QAbstractButton::clicked, this,
             [this] { m_flow->go(SignInFlow::Step::Email); });
-    connect(m_google, &QAbstractButton::clicked, this, [google = std::move(google)] {
-        if (google) {
-            google();
-        }
-    });
+    connect(m_google, &QAbstractButton::clicked, this, &WelcomeStep::googleSignInRequested);
     connect(m_flow.get(), &SignInFlow::changed, this, &WelcomeStep::refresh);
     connect(&m_account, &AccountSession::changed, this, &WelcomeStep::refresh);
     refresh();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -22,12 +21,12 @@ class WelcomeStep : public QWidget {
 
 public:
     WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& account,
-                std::function<void()> google, const MotionPreference* motion = nullptr,
-                QWidget* parent = nullptr);
+                const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
-    WideButton* emailButton() const { return m_email; }
-    WideButton* googleButton() const { return m_google; }
     bool showsNotice() const;
+
+signals:
+    void googleSignInRequested();
 
 private:
     void refresh();

@@ -16,8 +16,7 @@
 
 namespace vantora {
 
-AccountSettingsPage::AccountSettingsPage(AccountSession& account,
-                                         std::function<void()> openMainWindow, QWidget* parent)
+AccountSettingsPage::AccountSettingsPage(AccountSession& account, QWidget* parent)
     : QWidget(parent)
     , m_account(account)
     , m_avatar(new AccountAvatar(48, this))
@@ -51,11 +50,8 @@ AccountSettingsPage::AccountSettingsPage(AccountSession& account,
     layout->addStretch();
 
     connect(m_signOut, &QAbstractButton::clicked, this, &AccountSettingsPage::confirmSignOut);
-    connect(m_signIn, &QAbstractButton::clicked, this, [openMainWindow = std::move(openMainWindow)] {
-        if (openMainWindow) {
-            openMainWindow();
-        }
-    });
+    m_signIn->setObjectName(QStringLiteral("signIn"));
+    connect(m_signIn, &QAbstractButton::clicked, this, &AccountSettingsPage::mainWindowRequested);
     connect(&m_account, &AccountSession::changed, this, &AccountSettingsPage::refresh);
     refresh();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointer>
 #include <QWidget>
 
@@ -22,16 +20,18 @@ class AccountSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    // openMainWindow brings up a main window, which shows the sign-in while signed out.
-    AccountSettingsPage(AccountSession& account, std::function<void()> openMainWindow,
-                        QWidget* parent = nullptr);
+    explicit AccountSettingsPage(AccountSession& account, QWidget* parent = nullptr);
 
     QString title() const;
     QString subtitle() const;
-    PillButton* signInButton() const { return m_signIn; }
     bool isSigningOut() const { return m_signingOut; }
     // What the confirmation's destructive button does.
     QCoro::Task<void> signOut();
+
+signals:
+    // Sign In… was pressed: the owner brings up a main window, which shows the sign-in while
+    // signed out.
+    void mainWindowRequested();
 
 private:
     void refresh();

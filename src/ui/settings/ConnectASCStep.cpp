@@ -71,11 +71,9 @@ QWidget* connectStepInstructions(LinkButton* link, QWidget* parent) {
 
 } // namespace
 
-ConnectASCStep::ConnectASCStep(ASCSession& asc, std::function<void()> connected,
-                               std::function<void()> skip, QWidget* parent)
+ConnectASCStep::ConnectASCStep(ASCSession& asc, QWidget* parent)
     : QWidget(parent)
-    , m_asc(asc)
-    , m_connected(std::move(connected)) {
+    , m_asc(asc) {
     m_entry = makeEntry();
     m_done = makeConfirmation();
     auto* layout = new QVBoxLayout(this);
@@ -84,22 +82,9 @@ ConnectASCStep::ConnectASCStep(ASCSession& asc, std::function<void()> connected,
     layout->addWidget(m_entry, 1);
     layout->addWidget(m_done, 1);
 
-    connect(m_skip, &QAbstractButton::clicked, this, [skip = std::move(skip)] {
-        if (skip) {
-            skip();
-        }
-    });
-    // The task keeps its own copy of the callback, so the step goes on even if it has gone.
-    connect(m_form, &KeyEntryForm::accepted, this, [go = m_connected] {
-        if (go) {
-            go();
-        }
-    });
-    connect(m_continue, &QAbstractButton::clicked, this, [this] {
-        if (m_connected) {
-            m_connected();
-        }
-    });
+    connect(m_skip, &QAbstractButton::clicked, this, &ConnectASCStep::skipped);
+    connect(m_form, &KeyEntryForm::accepted, this, &ConnectASCStep::connected);
+    connect(m_continue, &QAbstractButton::clicked, this, &ConnectASCStep::connected);
     connect(m_anotherKey, &QAbstractButton::clicked, this, [this] { m_asc.disconnect(); });
     connect(m_form, &KeyEntryForm::workingChanged, this, &ConnectASCStep::refresh);
     connect(&m_asc, &ASCSession::changed, this, &ConnectASCStep::refresh);
@@ -174,12 +159,14 @@ QWidget* ConnectASCStep::makeEntry() {
 
 QWidget* ConnectASCStep::makeConfirmation() {
     auto* done = new QWidget(this);
+    done->setObjectName(QStringLiteral("confirmation"));
     m_continue = new WideButton(QStringLiteral("Continue"), WideButton::Kind::prominent, done);
     auto* another = new LinkButton(QStringLiteral("Use Another Key"), done, 13, QFont::Medium);
     m_continue->setObjectName(QStringLiteral("continueWithKey"));
     another->setObjectName(QStringLiteral("useAnotherKey"));
     m_anotherKey = another;
     m_keyLine = new KitLabel(QString(), TextStyle::body, hueColor(Hue::neutral), done);
+    m_keyLine->setObjectName(QStringLiteral("keyLine"));
     m_keyLine->setPixelFont(13, QFont::Normal);
 
     auto* column = new QVBoxLayout(done);

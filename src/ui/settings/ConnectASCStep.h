@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 class QAbstractButton;
@@ -22,20 +20,23 @@ class ConnectASCStep : public QWidget {
     Q_OBJECT
 
 public:
-    ConnectASCStep(ASCSession& asc, std::function<void()> connected, std::function<void()> skip,
-                   QWidget* parent = nullptr);
+    explicit ConnectASCStep(ASCSession& asc, QWidget* parent = nullptr);
 
+signals:
+    // App Store Connect took the key, or Continue was pressed on the stored one.
+    void connected();
+    // The user goes on without a key, to add an app by link.
+    void skipped();
+
+private:
     // "Team key ABC123XYZ" for the stored key, or empty.
     QString keyLine() const;
     bool showsConfirmation() const;
-
-private:
     void refresh();
     QWidget* makeEntry();
     QWidget* makeConfirmation();
 
     ASCSession& m_asc;
-    std::function<void()> m_connected;
     KeyEntryForm* m_form = nullptr;
     LinkButton* m_link = nullptr;
     PillButton* m_skip = nullptr;

@@ -28,10 +28,8 @@ KeyDropZone::Phase KeyDropZone::phaseFor(const std::optional<QString>& fileError
     return Phase::idle;
 }
 
-KeyDropZone::KeyDropZone(std::function<void(QUrl)> dropped, std::function<void()> chooseFile,
-                         QWidget* parent)
+KeyDropZone::KeyDropZone(QWidget* parent)
     : QWidget(parent)
-    , m_dropped(std::move(dropped))
     , m_icon(new SymbolGlyph(QStringLiteral("key"), 20, hueColor(Hue::neutral), this))
     , m_title(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
     , m_detail(new KitLabel(QString(), TextStyle::footnote, hueColor(Hue::neutral), this))
@@ -51,11 +49,7 @@ KeyDropZone::KeyDropZone(std::function<void(QUrl)> dropped, std::function<void()
     layout->addWidget(m_detail);
     m_button->setCompact(true);
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
-    connect(m_button, &QAbstractButton::clicked, this, [chooseFile = std::move(chooseFile)] {
-        if (chooseFile) {
-            chooseFile();
-        }
-    });
+    connect(m_button, &QAbstractButton::clicked, this, &KeyDropZone::chooseFileRequested);
     apply();
 }
 
@@ -131,9 +125,7 @@ void KeyDropZone::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     // Only the first of several files is read.
-    if (m_dropped) {
-        m_dropped(urls.first());
-    }
+    emit fileDropped(urls.first());
 }
 
 void KeyDropZone::paintEvent(QPaintEvent*) {

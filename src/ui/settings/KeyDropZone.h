@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QUrl>
@@ -23,13 +22,18 @@ public:
     static Phase phaseFor(const std::optional<QString>& fileError, bool targeted,
                           const std::optional<QString>& fileName, bool hasKey);
 
-    KeyDropZone(std::function<void(QUrl)> dropped, std::function<void()> chooseFile,
-                QWidget* parent = nullptr);
+    explicit KeyDropZone(QWidget* parent = nullptr);
 
     void show(const std::optional<QString>& fileError, const std::optional<QString>& fileName,
               bool hasKey);
     Phase phase() const { return m_phase; }
     QString title() const;
+
+signals:
+    // A file was dropped; only the first of several is told.
+    void fileDropped(const QUrl& file);
+    // Choose File… was pressed.
+    void chooseFileRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,7 +44,6 @@ protected:
 private:
     void apply();
 
-    std::function<void(QUrl)> m_dropped;
     std::optional<QString> m_fileError;
     std::optional<QString> m_fileName;
     bool m_hasKey = false;

@@ -77,8 +77,7 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     : QWidget(parent)
     , m_asc(asc)
     , m_arrangement(arrangement)
-    , m_drop(new KeyDropZone([this](const QUrl& url) { fireAndForget(importKeyFile(url)); },
-                             [this] { chooseFile(); }, this))
+    , m_drop(new KeyDropZone(this))
     , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
     , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
@@ -86,6 +85,9 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    connect(m_drop, &KeyDropZone::fileDropped, this,
+            [this](const QUrl& url) { fireAndForget(importKeyFile(url)); });
+    connect(m_drop, &KeyDropZone::chooseFileRequested, this, &KeyEntryForm::chooseFile);
     m_keyID->setObjectName(QStringLiteral("keyID"));
     m_keyID->setAccessibleName(QStringLiteral("Key ID"));
     m_issuer->setObjectName(QStringLiteral("issuerID"));

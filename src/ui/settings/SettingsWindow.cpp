@@ -18,8 +18,7 @@
 
 namespace vantora {
 
-SettingsWindow::SettingsWindow(AppServices& services, std::function<void()> openMainWindow,
-                               QWidget* parent)
+SettingsWindow::SettingsWindow(AppServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("Settings"));
@@ -27,8 +26,10 @@ SettingsWindow::SettingsWindow(AppServices& services, std::function<void()> open
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
-    m_tabs->addTab(new AccountSettingsPage(services.account(), std::move(openMainWindow)),
-                   QStringLiteral("Account"));
+    auto* account = new AccountSettingsPage(services.account());
+    connect(account, &AccountSettingsPage::mainWindowRequested, this,
+            &SettingsWindow::mainWindowRequested);
+    m_tabs->addTab(account, QStringLiteral("Account"));
     m_tabs->addTab(
         new ASCSettingsPage(services.asc(), services.analysis().appInfo(), services.artwork()),
         QStringLiteral("App Store Connect"));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 class QTabWidget;
@@ -16,11 +14,13 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // openMainWindow brings a main window forward (Sign In… on the Account tab).
-    SettingsWindow(AppServices& services, std::function<void()> openMainWindow,
-                   QWidget* parent = nullptr);
+    explicit SettingsWindow(AppServices& services, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
+
+signals:
+    // Sign In… on the Account tab: the owner brings a main window forward.
+    void mainWindowRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

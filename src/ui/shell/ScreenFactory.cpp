@@ -24,9 +24,8 @@ QWidget* FactoryParts::openSettings(ScreenContext context, QWidget* parent,
     return ScreenFactory::openSettings(context.services, parent, tab);
 }
 
-QWidget* ScreenFactory::connectStep(AppServices& services, std::function<void()> onConnected,
-                                    std::function<void()> onSkip, QWidget* parent) {
-    return new ConnectASCStep(services.asc(), std::move(onConnected), std::move(onSkip), parent);
+QWidget* ScreenFactory::connectStep(AppServices& services, QWidget* parent) {
+    return new ConnectASCStep(services.asc(), parent);
 }
 
 QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {
@@ -40,13 +39,12 @@ QWidget* ScreenFactory::feedbackLink(ScreenContext context, QWidget* parent) {
 QWidget* ScreenFactory::accountChip(ScreenContext context, QWidget* parent) {
     AppServices* services = &context.services;
     const QPointer<QWidget> owner(parent);
-    return new AccountChip(
-        context.services.account(),
-        [services, owner] {
-            SettingsRouter::shared().setTab(SettingsTab::account);
-            openSettings(*services, owner ? owner->window() : nullptr);
-        },
-        parent);
+    auto* chip = new AccountChip(context.services.account(), parent);
+    QObject::connect(chip, &AccountChip::settingsRequested, chip, [services, owner] {
+        SettingsRouter::shared().setTab(SettingsTab::account);
+        openSettings(*services, owner ? owner->window() : nullptr);
+    });
+    return chip;
 }
 
 QWidget* ScreenFactory::openSettings(AppServices& services, QWidget* parent,

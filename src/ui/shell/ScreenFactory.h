@@ -55,9 +55,8 @@ public:
     static QWidget* accountChip(ScreenContext context, QWidget* parent);
 
     // The step of the sign-in that connects App Store Connect, shown inside the account's
-    // sign-in panel.
-    static QWidget* connectStep(AppServices& services, std::function<void()> onConnected,
-                                std::function<void()> onSkip, QWidget* parent);
+    // sign-in panel; it tells by its connected() and skipped() signals.
+    static QWidget* connectStep(AppServices& services, QWidget* parent);
 
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);

@@ -20,9 +20,8 @@ namespace vantora {
 namespace {
 
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](std::function<void()> connected, std::function<void()> skip,
-                       QWidget* parent) {
-        return ScreenFactory::connectStep(services, std::move(connected), std::move(skip), parent);
+    return [&services](QWidget* parent) {
+        return ScreenFactory::connectStep(services, parent);
     };
 }
 
@@ -34,12 +33,12 @@ QWidget* ScreenFactory::welcomePage(ScreenContext context, bool hasApps, QWidget
 
 QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
     WindowModel* model = &context.window;
-    return new AccountGate(
-        context.services,
-        [model](AddAppSource source, std::optional<QString> link) {
-            model->addAppWithLink(source, std::move(link));
-        },
-        connectStepOf(context.services), parent);
+    auto* gate = new AccountGate(context.services, connectStepOf(context.services), parent);
+    QObject::connect(gate, &AccountGate::addAppRequested, model,
+                     [model](AddAppSource source, const std::optional<QString>& link) {
+                         model->addAppWithLink(source, link);
+                     });
+    return gate;
 }
 
 QWidget* ScreenFactory::keyringWait(ScreenContext context, QWidget* parent) {
@@ -52,13 +51,15 @@ QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {
         account.beginSignIn(SignInFlow::Step::Welcome);
     }
     WindowModel* model = &context.window;
-    return new SignInSheet(
-        context.services, account.signInFlow(),
-        [model](AddAppSource source, std::optional<QString> link) {
-            model->addAppWithLink(source, std::move(link));
-        },
-        [model](std::shared_ptr<TrackedApp> app) { model->selectOnPlan(std::move(app)); },
-        connectStepOf(context.services), parent);
+    auto* sheet = new SignInSheet(context.services, account.signInFlow(),
+                                  connectStepOf(context.services), parent);
+    QObject::connect(sheet, &SignInSheet::addAppRequested, model,
+                     [model](AddAppSource source, const std::optional<QString>& link) {
+                         model->addAppWithLink(source, link);
+                     });
+    QObject::connect(sheet, &SignInSheet::appChosen, model,
+                     [model](const std::shared_ptr<TrackedApp>& app) { model->selectOnPlan(app); });
+    return sheet;
 }
 
 QDialog* ScreenFactory::feedbackSheet(ScreenContext context, QWidget* parent) {
@@ -69,16 +70,15 @@ QDialog* ScreenFactory::feedbackSheet(ScreenContext context, QWidget* parent) {
 
 QWidget* ScreenFactory::settingsWindow(AppServices& services, QWidget* parent) {
     const QPointer<QWidget> mainWindow = parent ? parent->window() : nullptr;
-    return new SettingsWindow(
-        services,
-        [mainWindow] {
-            if (mainWindow) {
-                mainWindow->showNormal();
-                mainWindow->raise();
-                mainWindow->activateWindow();
-            }
-        },
-        parent);
+    auto* settings = new SettingsWindow(services, parent);
+    QObject::connect(settings, &SettingsWindow::mainWindowRequested, settings, [mainWindow] {
+        if (mainWindow) {
+            mainWindow->showNormal();
+            mainWindow->raise();
+            mainWindow->activateWindow();
+        }
+    });
+    return settings;
 }
 
 } // namespace vantora

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QTemporaryDir>
@@ -72,9 +73,8 @@ namespace {
 
 // The App Store Connect step as the window's factory makes it.
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](std::function<void()> connected, std::function<void()> skip,
-                       QWidget* parent) {
-        return ScreenFactory::connectStep(services, std::move(connected), std::move(skip), parent);
+    return [&services](QWidget* parent) {
+        return ScreenFactory::connectStep(services, parent);
     };
 }
 
@@ -129,11 +129,31 @@ protected:
     AccountSession& account() { return services->account(); }
     // Waits for a step change to finish moving, so pictures show the step at rest.
     static bool settled(SignInPanel* panel) {
-        return signInWaitUntil([panel] { return !panel->transition()->isRunning(); });
+        const auto* transition = panel->findChild<StepTransition*>();
+        return signInWaitUntil([transition] { return !transition->isRunning(); });
+    }
+    // The step the panel shows; one it left is hidden at once, though deleted later.
+    static QWidget* stepView(SignInPanel* panel) {
+        for (QWidget* step :
+             panel->findChildren<QWidget*>(QStringLiteral("step"), Qt::FindDirectChildrenOnly)) {
+            if (!step->isHidden()) {
+                return step;
+            }
+        }
+        return nullptr;
     }
     template<typename StepView>
     StepView* shown(SignInPanel* panel) {
-        return qobject_cast<StepView*>(panel->stepView());
+        return qobject_cast<StepView*>(stepView(panel));
+    }
+    static QAbstractButton* backButton(SignInPanel* panel) {
+        return panel->findChild<QAbstractButton*>(QStringLiteral("back"));
+    }
+    static QAbstractButton* skipButton(SignInPanel* panel) {
+        return panel->findChild<QAbstractButton*>(QStringLiteral("notNow"));
+    }
+    static WideButton* emailButton(WelcomeStep* step) {
+        return step->findChild<WideButton*>(QStringLiteral("continueWithEmail"));
     }
 
     ManualClock clock;
@@ -164,17 +184,17 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         services->motion().setReduced(reduced);
-        SignInSheet sheet(
-            *services, SignInFlow::create(account().shared_from_this(), Step::Welcome), {},
-            [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
+        SignInSheet sheet(*services,
+                          SignInFlow::create(account().shared_from_this(), Step::Welcome),
+                          connectStepOf(*services), nullptr);
         sheet.show();
         SignInPanel* panel = sheet.panel();
-        auto* logo = panel->stepView()->findChild<FloatingLogo*>();
+        auto* logo = stepView(panel)->findChild<FloatingLogo*>();
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->isFloating(), !reduced);
-        shown<WelcomeStep>(panel)->emailButton()->click();
-        QWidget* step = panel->stepView();
-        EXPECT_TRUE(panel->transition()->isRunning());
+        emailButton(shown<WelcomeStep>(panel))->click();
+        QWidget* step = stepView(panel);
+        EXPECT_TRUE(panel->findChild<StepTransition*>()->isRunning());
         ASSERT_TRUE(settled(panel));
         // At rest the step is back in its layout's hands, unfaded.
         EXPECT_EQ(step->graphicsEffect(), nullptr);
@@ -204,7 +224,7 @@ private:
 };
 
 TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
-    AccountGate gate(*services, {}, connectStepOf(*services));
+    AccountGate gate(*services, connectStepOf(*services));
     gate.resize(1360, 860);
     gate.show();
     auto* logo = gate.findChild<FloatingLogo*>();
@@ -244,7 +264,7 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
 // its corners show the backdrop (and, at the bottom, the shadow under the card), its edge a
 // line a little darker than the card, in both schemes and at both pixel ratios.
 TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
-    AccountGate gate(*services, {}, connectStepOf(*services));
+    AccountGate gate(*services, connectStepOf(*services));
     gate.resize(1360, 860);
     gate.show();
     const QRect card(gate.card()->mapTo(&gate, QPoint(0, 0)), gate.card()->size());
@@ -288,27 +308,30 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     server.answer("POST", "/auth/v1/verify",
                   FakeAnswer::json(200, signInSession("ann@example.com")));
     QList<std::pair<AddAppSource, std::optional<QString>>> added;
-    auto* gate =
-        new AccountGate(*services, [&added](AddAppSource source, std::optional<QString> link) {
-            added.append({source, link});
-        }, connectStepOf(*services));
+    const auto add = [&added](AddAppSource source, const std::optional<QString>& link) {
+        added.append({source, link});
+    };
+    auto* gate = new AccountGate(*services, connectStepOf(*services));
+    QObject::connect(gate, &AccountGate::addAppRequested, add);
     gate->resize(900, 700);
     gate->show();
     SignInPanel* panel = gate->panel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->skipButton()->isVisible());
+    EXPECT_FALSE(skipButton(panel)->isVisible());
     test::saveShots(*gate, "account-gate-welcome");
 
-    shown<WelcomeStep>(panel)->emailButton()->click();
+    emailButton(shown<WelcomeStep>(panel))->click();
     auto* email = shown<EmailStep>(panel);
     ASSERT_NE(email, nullptr);
-    EXPECT_TRUE(panel->backButton()->isVisible());
-    EXPECT_FALSE(email->sendButton()->isEnabled());
+    EXPECT_TRUE(backButton(panel)->isVisible());
+    auto* send = email->findChild<WideButton*>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_FALSE(send->isEnabled());
     signInType(email->field()->editor(), "  Ann@Example.com ");
-    EXPECT_TRUE(email->sendButton()->isEnabled());
+    EXPECT_TRUE(send->isEnabled());
     ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-email");
-    email->sendButton()->click();
+    send->click();
     ASSERT_TRUE(signInWaitUntil([&] { return shown<CodeStep>(panel) != nullptr; }));
     EXPECT_EQ(account().signInEmail(), "ann@example.com");
 
@@ -320,7 +343,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(code->statusText(), "Resend in 0:59");
     clock.advance(59);
     code->tick();
-    EXPECT_TRUE(code->resendButton()->isVisibleTo(code));
+    EXPECT_TRUE(code->findChild<QAbstractButton*>(QStringLiteral("resendCode"))->isVisibleTo(code));
     ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-code");
 
@@ -343,26 +366,24 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
 
     WindowModel model;
-    SignInSheet sheet(
-        *services, account().signInFlow(),
-        [&added](AddAppSource source, std::optional<QString> link) {
-            added.append({source, link});
-        },
-        [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
+    SignInSheet sheet(*services, account().signInFlow(), connectStepOf(*services), nullptr);
+    QObject::connect(&sheet, &SignInSheet::addAppRequested, add);
     sheet.show();
-    EXPECT_EQ(sheet.panel()->skipButton()->text(), "Skip Setup");
+    EXPECT_EQ(skipButton(sheet.panel())->text(), "Skip Setup");
     ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-how-it-works");
-    shown<HowItWorksStep>(sheet.panel())->continueButton()->click();
+    shown<HowItWorksStep>(sheet.panel())
+        ->findChild<WideButton*>(QStringLiteral("continue"))
+        ->click();
     EXPECT_EQ(account().signInFlow()->step(), Step::AppStoreConnect);
     ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-connect");
-    sheet.panel()->backButton()->click();
+    backButton(sheet.panel())->click();
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
     account().signInFlow()->go(Step::AddApp);
     ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-add-app");
-    sheet.panel()->skipButton()->click();
+    skipButton(sheet.panel())->click();
     EXPECT_EQ(account().signInFlow(), nullptr);
     EXPECT_TRUE(added.isEmpty());
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
@@ -380,9 +401,9 @@ TEST_F(SignInScreensTest, TheKeyStepShowsWholeInTheSheetWithAFailure) {
         ASSERT_TRUE(key.open(QIODevice::WriteOnly));
         key.write(test::makeEcKeyPem().toUtf8());
     }
-    SignInSheet sheet(
-        *services, SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect), {},
-        [](std::shared_ptr<TrackedApp>) {}, connectStepOf(*services), nullptr);
+    SignInSheet sheet(*services,
+                      SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect),
+                      connectStepOf(*services), nullptr);
     sheet.show();
     SignInPanel* panel = sheet.panel();
     ASSERT_TRUE(settled(panel));
@@ -457,7 +478,7 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         return done && taken;
     };
 
-    AccountGate gate(*services, {}, connectStepOf(*services));
+    AccountGate gate(*services, connectStepOf(*services));
     gate.show();
     SignInPanel* panel = gate.panel();
     QList<QUrl> opened;
@@ -468,17 +489,18 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     auto* welcome = shown<WelcomeStep>(panel);
 
     // Cancel in the waiting notice ends the attempt without a word.
-    welcome->googleButton()->click();
-    ASSERT_NE(panel->browserNotice(), nullptr);
+    welcome->findChild<WideButton*>(QStringLiteral("continueWithGoogle"))->click();
+    auto* notice = gate.findChild<BrowserWaitNotice*>();
+    ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
-    panel->browserNotice()->cancelButton()->click();
+    notice->findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
     ASSERT_TRUE(signInWaitUntil([&] { return !gate.flow()->isGoogleSigningIn(); }));
     EXPECT_EQ(gate.flow()->error(), std::nullopt);
     EXPECT_FALSE(account().isSignedIn());
 
     // A callback nobody asked for, or with another state, changes nothing.
     EXPECT_TRUE(handOver("vantora://auth?code=unsolicited"));
-    welcome->googleButton()->click();
+    welcome->findChild<WideButton*>(QStringLiteral("continueWithGoogle"))->click();
     ASSERT_EQ(opened.size(), 2);
     const QString state = QUrlQuery(opened.last()).queryItemValue("state");
     EXPECT_TRUE(handOver("vantora://auth?code=forged&state=other"));
@@ -508,9 +530,8 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     test::runTask(services->asc().connect(ASCCredentials::validate(
         ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
     ASSERT_EQ(services->asc().apps().size(), 2);
-    int finished = 0;
-    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
-                        [&finished](QList<std::shared_ptr<TrackedApp>>) { ++finished; }, {});
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork());
+    const QSignalSpy finished(&step, &ChooseAppsStep::appsTracked);
     step.resize(720, 514);
     const auto track = [&step] {
         return step.findChild<QAbstractButton*>(QStringLiteral("trackApps"));
@@ -526,7 +547,7 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     EXPECT_EQ(track()->text(), "Track 2 Apps");
     EXPECT_EQ(select()->text(), "Select None");
     test::saveShots(step, "account-step-choose-apps");
-    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(finished.count(), 0);
 }
 
 // A tick and a fetched icon update the rows in place: the row the user is on keeps the focus
@@ -546,8 +567,7 @@ TEST_F(SignInScreensTest, ChooseAppsKeepsTheFocusedRowAndTheScrollThroughUpdates
     test::runTask(services->asc().connect(ASCCredentials::validate(
         ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
     ASSERT_EQ(services->asc().apps().size(), 10);
-    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork(),
-                        [](QList<std::shared_ptr<TrackedApp>>) {}, {});
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork());
     step.resize(720, 514);
     step.show();
     step.activateWindow();
@@ -591,8 +611,11 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
         std::function<void(SignInPanel*)> back;
     } ways[] = {
         {"Back clicked",
-         [](SignInPanel* panel) { QTest::mouseClick(panel->backButton(), Qt::LeftButton); }},
-        {"Escape", [](SignInPanel* panel) {
+         [](SignInPanel* panel) {
+             QTest::mouseClick(backButton(panel), Qt::LeftButton);
+         }},
+        {"Escape",
+         [](SignInPanel* panel) {
              QWidget* focused = QApplication::focusWidget();
              QTest::keyClick(focused != nullptr ? focused : panel, Qt::Key_Escape);
          }},
@@ -600,8 +623,7 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         const auto flow = SignInFlow::create(account().shared_from_this(), Step::ChooseApps);
-        SignInSheet sheet(*services, flow, {}, [](std::shared_ptr<TrackedApp>) {},
-                          connectStepOf(*services), nullptr);
+        SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
         sheet.show();
         QApplication::setActiveWindow(&sheet);
         ASSERT_TRUE(signInWaitUntil([&] { return sheet.isActiveWindow(); }));
@@ -609,7 +631,7 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
         way.back(sheet.panel());
         ASSERT_EQ(flow->step(), Step::AppStoreConnect);
         ASSERT_TRUE(settled(sheet.panel()));
-        auto* proceed = sheet.panel()->stepView()->findChild<WideButton*>("continueWithKey");
+        auto* proceed = stepView(sheet.panel())->findChild<WideButton*>("continueWithKey");
         ASSERT_NE(proceed, nullptr);
         ASSERT_TRUE(proceed->isVisible());
         QWidget* focused = QApplication::focusWidget();
@@ -617,23 +639,53 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
         EXPECT_TRUE(sheet.isAncestorOf(focused));
         QTest::keyClick(focused, Qt::Key_Return);
         EXPECT_EQ(flow->step(), Step::ChooseApps);
+        // The list the step asked for is read before the services go with the fixture.
+        ASSERT_TRUE(signInWaitUntil([&] { return !services->asc().isLoadingApps(); }));
     }
 }
 
+// Skipping the key leads to adding the first app; Continue there closes the sheet first and only
+// then asks for the app, so the add sheet never opens under the sign-in.
+TEST_F(SignInScreensTest, SkippingTheKeyLeadsToAddingAnAppOnceTheSheetHasClosed) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect);
+    SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+    sheet.show();
+    ASSERT_TRUE(settled(sheet.panel()));
+    QList<bool> openWhenAsked;
+    QList<std::pair<AddAppSource, std::optional<QString>>> added;
+    QObject::connect(&sheet, &SignInSheet::addAppRequested,
+                     [&](AddAppSource source, const std::optional<QString>& link) {
+                         openWhenAsked.append(sheet.isVisible());
+                         added.append({source, link});
+                     });
+    auto* skip = stepView(sheet.panel())->findChild<QAbstractButton*>(QStringLiteral("skipKey"));
+    ASSERT_NE(skip, nullptr);
+    skip->click();
+    ASSERT_EQ(flow->step(), Step::AddApp);
+    ASSERT_TRUE(settled(sheet.panel()));
+    EXPECT_TRUE(added.isEmpty());
+    stepView(sheet.panel())->findChild<WideButton*>(QStringLiteral("continue"))->click();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().first, AddAppSource::Connect);
+    EXPECT_EQ(added.first().second, std::nullopt);
+    EXPECT_EQ(openWhenAsked, QList<bool>{false});
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
 TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
-    int opened = 0;
-    AccountChip chip(account(), [&opened] { ++opened; });
+    AccountChip chip(account());
+    const QSignalSpy opened(&chip, &AccountChip::settingsRequested);
     chip.resize(220, 38);
     SettingsRouter::shared().setTab(std::nullopt);
     chip.click();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(SettingsRouter::shared().take(), SettingsTab::account);
     EXPECT_EQ(chip.shownText(), "Your account");
 
-    AccountSettingsPage page(account(), {});
+    AccountSettingsPage page(account());
     EXPECT_EQ(page.title(), "Not signed in");
     EXPECT_EQ(page.height(), 180);
-    EXPECT_TRUE(page.signInButton()->isVisibleTo(&page));
+    EXPECT_TRUE(page.findChild<PillButton*>(QStringLiteral("signIn"))->isVisibleTo(&page));
     test::saveShots(page, "account-settings-signed-out");
 }
 
@@ -648,24 +700,25 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
     EXPECT_EQ(chip->look().text, "Recommended");
     EXPECT_EQ(chip->size(), chip->sizeHint());
     EXPECT_LT(chip->height(), 24);
-    first.pathCard(1)->click();
+    first.findChild<QAbstractButton*>(QStringLiteral("linkPath"))->click();
     EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
     EXPECT_TRUE(model.showAddApp());
     EXPECT_EQ(model.pendingLink(), std::nullopt);
     model.setShowAddApp(false);
-    ASSERT_NE(first.dropZone(), nullptr);
-    EXPECT_FALSE(first.dropZone()->take({QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
+    ASSERT_NE(first.findChild<LinkDropZone*>(), nullptr);
+    EXPECT_FALSE(first.findChild<LinkDropZone*>()->take(
+        {QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
     EXPECT_FALSE(model.showAddApp());
-    EXPECT_TRUE(first.dropZone()->take(
+    EXPECT_TRUE(first.findChild<LinkDropZone*>()->take(
         {QUrl("https://example.com"), QUrl("https://apps.apple.com/us/app/id1?mt=8")}));
     EXPECT_EQ(model.pendingLink(), "https://apps.apple.com/us/app/id1?mt=8");
-    first.exploreLink()->click();
+    first.findChild<QAbstractButton*>(QStringLiteral("explore"))->click();
     EXPECT_TRUE(model.exploring());
 
     WelcomePage later(model, true);
     EXPECT_EQ(later.title(), "No app selected");
-    EXPECT_EQ(later.pathCard(0), nullptr);
-    EXPECT_EQ(later.dropZone(), nullptr);
+    EXPECT_EQ(later.findChild<QAbstractButton*>(QStringLiteral("connectPath")), nullptr);
+    EXPECT_EQ(later.findChild<LinkDropZone*>(), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
 #include "ui/settings/ConnectASCStep.h"
@@ -80,6 +82,12 @@ protected:
         static_cast<QDialog*>(dialog)->accept();
     }
 
+    // Whether the step shows its "connected" page rather than the key form.
+    static bool showsConfirmation(const ConnectASCStep& step) {
+        const auto* confirmation = step.findChild<QWidget*>(QStringLiteral("confirmation"));
+        return confirmation && !confirmation->isHidden();
+    }
+
     static QStringList labelTexts(const QWidget& root) {
         QStringList texts;
         for (const auto* label : root.findChildren<QLabel*>()) {
@@ -94,7 +102,7 @@ protected:
 };
 
 TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
-    ConnectASCStep step(services->asc(), {}, {});
+    ConnectASCStep step(services->asc());
     // The room the sign-in sheet gives its steps.
     step.resize(840, 514);
     step.show();
@@ -132,16 +140,12 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     int connectedCalls = 0;
     bool workingWhenConnected = false;
     bool confirmationWhenConnected = true;
-    ConnectASCStep* shown = nullptr;
-    ConnectASCStep step(
-        services->asc(),
-        [&] {
-            ++connectedCalls;
-            workingWhenConnected = shown->findChild<KeyEntryForm*>()->isWorking();
-            confirmationWhenConnected = shown->showsConfirmation();
-        },
-        {});
-    shown = &step;
+    ConnectASCStep step(services->asc());
+    QObject::connect(&step, &ConnectASCStep::connected, [&] {
+        ++connectedCalls;
+        workingWhenConnected = step.findChild<KeyEntryForm*>()->isWorking();
+        confirmationWhenConnected = showsConfirmation(step);
+    });
     step.resize(840, 514);
     step.show();
 
@@ -171,7 +175,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
 }
 
 TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
-    ConnectASCStep first(services->asc(), {}, {});
+    ConnectASCStep first(services->asc());
     first.show();
     const QString key = writeKey(QStringLiteral("AuthKey_KEY1.p8"));
     auto* firstForm = first.findChild<KeyEntryForm*>();
@@ -181,18 +185,18 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     test::runTask(firstForm->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << firstForm->errorText().toStdString();
 
-    int connectedCalls = 0;
-    ConnectASCStep step(services->asc(), [&connectedCalls] { ++connectedCalls; }, {});
+    ConnectASCStep step(services->asc());
+    const QSignalSpy connected(&step, &ConnectASCStep::connected);
     step.resize(840, 514);
     step.show();
-    ASSERT_TRUE(step.showsConfirmation());
+    ASSERT_TRUE(showsConfirmation(step));
     auto* form = step.findChild<KeyEntryForm*>();
     auto* proceed = step.findChild<WideButton*>("continueWithKey");
     auto* another = step.findChild<QAbstractButton*>("useAnotherKey");
     ASSERT_TRUE(form && proceed && another);
     EXPECT_TRUE(proceed->isVisible());
     EXPECT_TRUE(form->isHidden() || !form->isVisible());
-    EXPECT_EQ(step.keyLine(), "Team key KEY1");
+    EXPECT_EQ(step.findChild<KitLabel*>("keyLine")->text(), "Team key KEY1");
     EXPECT_TRUE(labelTexts(step).contains("Team key KEY1"));
     EXPECT_EQ(another->text(), "Use Another Key");
     test::saveShots(step, "first-run-asc-connected");
@@ -201,11 +205,11 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     QApplication::setActiveWindow(&step);
     proceed->setFocus();
     QTest::keyClick(proceed, Qt::Key_Return);
-    EXPECT_EQ(connectedCalls, 1);
+    EXPECT_EQ(connected.count(), 1);
 
     QTest::mouseClick(another, Qt::LeftButton);
     EXPECT_FALSE(services->asc().isConnected());
-    EXPECT_FALSE(step.showsConfirmation());
+    EXPECT_FALSE(showsConfirmation(step));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->findChild<InputField*>("keyID")->text().isEmpty());
 }

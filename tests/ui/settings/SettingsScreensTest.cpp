@@ -350,7 +350,7 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
 
 TEST_F(SettingsScreensTest, WindowFollowsTabRequests) {
     SettingsRouter::shared().setTab(SettingsTab::analysis);
-    SettingsWindow window(*services, {});
+    SettingsWindow window(*services);
     window.show();
     EXPECT_EQ(window.tabs()->currentIndex(), int(SettingsTab::analysis));
     EXPECT_EQ(SettingsRouter::shared().tab(), std::nullopt);
@@ -615,7 +615,7 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
             qputenv("HOME", home);
             ASSERT_TRUE(services->mcpHost().error());
         }
-        SettingsWindow window(*services, {});
+        SettingsWindow window(*services);
         window.tabs()->setCurrentIndex(int(SettingsTab::integrations));
         auto* page = qobject_cast<IntegrationsPage*>(window.tabs()->currentWidget());
         ASSERT_NE(page, nullptr);
@@ -699,7 +699,7 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
 // this one, which has no menu bar of its own.
 TEST_F(SettingsScreensTest, TabsShareOneBackgroundAndTheCloseKeysWork) {
     for (const bool dark : {false, true}) {
-        SettingsWindow window(*services, {});
+        SettingsWindow window(*services);
         window.setPalette(dark ? test::darkPalette() : test::lightPalette());
         window.resize(580, 600);
         window.show();
@@ -716,7 +716,7 @@ TEST_F(SettingsScreensTest, TabsShareOneBackgroundAndTheCloseKeysWork) {
     }
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
-        SettingsWindow window(*services, {});
+        SettingsWindow window(*services);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

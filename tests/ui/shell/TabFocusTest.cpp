@@ -280,7 +280,7 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
 // Tab goes once round every settings tab and comes back where it started.
 TEST(TabFocusTest, TabGoesRoundEverySettingsTab) {
     ShellFixture fixture;
-    SettingsWindow window(*fixture.services, {});
+    SettingsWindow window(*fixture.services);
     showForKeys(window);
     for (int tab = 0; tab < window.tabs()->count(); ++tab) {
         SCOPED_TRACE(window.tabs()->tabText(tab).toStdString());
@@ -384,7 +384,7 @@ TEST(TabFocusTest, TablesReachedByTabShowTheirCurrentRow) {
 
 TEST(TabFocusTest, EveryTabStopOfEverySettingsTabIsSeenWithItsFocus) {
     ShellFixture fixture;
-    SettingsWindow window(*fixture.services, {});
+    SettingsWindow window(*fixture.services);
     for (int tab = 0; tab < window.tabs()->count(); ++tab) {
         SCOPED_TRACE(window.tabs()->tabText(tab).toStdString());
         window.tabs()->setCurrentIndex(tab);
