@@ -206,11 +206,7 @@ QWidget* SignInPanel::makeStep(Step step) {
         return howItWorks;
     }
     case Step::AppStoreConnect: {
-        QWidget* connectStep = m_connectStep(this);
-        // The settings own this step, so it is connected by its signals' names.
-        connect(connectStep, SIGNAL(connected()), this, SLOT(showChooseApps()));
-        connect(connectStep, SIGNAL(skipped()), this, SLOT(showAddApp()));
-        return connectStep;
+        return m_connectStep(this);
     }
     case Step::ChooseApps: {
         auto* choose =

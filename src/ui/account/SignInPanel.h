@@ -31,9 +31,9 @@ class SignInPanel : public QWidget {
 
 public:
     enum class Mode { sheet, screen };
-    // Makes the step that connects App Store Connect, which the settings own; the step tells
-    // by its connected() and skipped() signals.
-    using ConnectStep = std::function<QWidget*(QWidget* parent)>;
+    // Makes the step that connects App Store Connect, which the settings own, inside the panel
+    // and connects its end to showChooseApps() and its skip to showAddApp().
+    using ConnectStep = std::function<QWidget*(SignInPanel* panel)>;
 
     SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
                 ConnectStep connectStep, QWidget* parent = nullptr);
@@ -57,8 +57,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
 
-private slots:
-    // Where the App Store Connect step's connected() and skipped() lead.
+public slots:
+    // Where the App Store Connect step's end and skip lead.
     void showChooseApps();
     void showAddApp();
 

@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "ui/account/AccountChip.h"
+#include "ui/account/SignInPanel.h"
 #include "ui/settings/FeedbackLink.h"
 #include "app/SettingsRouter.h"
 #include "ui/settings/ConnectASCStep.h"
@@ -24,8 +25,11 @@ QWidget* FactoryParts::openSettings(ScreenContext context, QWidget* parent,
     return ScreenFactory::openSettings(context.services, parent, tab);
 }
 
-QWidget* ScreenFactory::connectStep(AppServices& services, QWidget* parent) {
-    return new ConnectASCStep(services.asc(), parent);
+QWidget* ScreenFactory::connectStep(AppServices& services, SignInPanel* panel) {
+    auto* step = new ConnectASCStep(services.asc(), panel);
+    QObject::connect(step, &ConnectASCStep::connected, panel, &SignInPanel::showChooseApps);
+    QObject::connect(step, &ConnectASCStep::skipped, panel, &SignInPanel::showAddApp);
+    return step;
 }
 
 QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {

@@ -20,8 +20,8 @@ namespace vantora {
 namespace {
 
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](QWidget* parent) {
-        return ScreenFactory::connectStep(services, parent);
+    return [&services](SignInPanel* panel) {
+        return ScreenFactory::connectStep(services, panel);
     };
 }
 

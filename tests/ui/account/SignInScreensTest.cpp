@@ -73,8 +73,8 @@ namespace {
 
 // The App Store Connect step as the window's factory makes it.
 SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](QWidget* parent) {
-        return ScreenFactory::connectStep(services, parent);
+    return [&services](SignInPanel* panel) {
+        return ScreenFactory::connectStep(services, panel);
     };
 }
 
