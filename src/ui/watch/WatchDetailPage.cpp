@@ -440,14 +440,16 @@ QWidget* WatchDetailPage::buildDetail() {
         const QString title = QStringLiteral("What's new in ") +
                               (detail->version ? QStringLiteral("version ") + *detail->version
                                                : QStringLiteral("its latest version"));
-        auto* text = new ExpandableText(*notes, m_fullNotes, 6, [this](bool open) {
+        auto* text = new ExpandableText(*notes, m_fullNotes, 6);
+        connect(text, &ExpandableText::toggleRequested, this, [this](bool open) {
             m_fullNotes = open;
             m_detail->setContent(buildDetail());
         });
         column->addWidget(new PageSection(title, std::nullopt, watchDetailCard(text)));
     }
     if (const std::optional<QString> description = watchDetailTrimmed(detail->description)) {
-        auto* text = new ExpandableText(*description, m_fullDescription, 8, [this](bool open) {
+        auto* text = new ExpandableText(*description, m_fullDescription, 8);
+        connect(text, &ExpandableText::toggleRequested, this, [this](bool open) {
             m_fullDescription = open;
             m_detail->setContent(buildDetail());
         });

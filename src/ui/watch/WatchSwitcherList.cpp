@@ -99,11 +99,9 @@ void WatchSwitcherRow::paintEvent(QPaintEvent*) {
     fillRounded(painter, QRectF(rect()), 6, Palette::rowHover().resolve(palette()));
 }
 
-WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()> close,
-                                     QWidget* parent)
+WatchSwitcherList::WatchSwitcherList(ScreenContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_close(std::move(close)) {
+    , m_context(context) {
     WatchStore& watch = context.services.analysis().watch();
     WindowModel* window = &context.window;
     const std::optional<QString> shown = window->watchID();
@@ -117,7 +115,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
     connect(all, &QAbstractButton::clicked, this, [this, window] {
         window->setWatchID(std::nullopt);
         window->openWatch(std::nullopt);
-        m_close();
+        emit dismissRequested();
     });
     column->addWidget(all);
     m_rows << all;
@@ -134,7 +132,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
         row->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(row, &QAbstractButton::clicked, this, [this, window, key = app.id()] {
             window->openWatch(key);
-            m_close();
+            emit dismissRequested();
         });
         connect(row, &QWidget::customContextMenuRequested, this,
                 [this, row, key = app.id()](const QPoint& at) { showAppMenu(row, key, at); });
@@ -145,7 +143,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
 
     auto* add = new WatchSwitcherRow(false, nullptr, QStringLiteral("Watch an App…"), QString(), 30);
     connect(add, &QAbstractButton::clicked, this, [this, window] {
-        m_close();
+        emit dismissRequested();
         WatchOverview::startWatchingAnother(*window);
     });
     column->addWidget(add);
@@ -165,8 +163,8 @@ void WatchSwitcherList::showAppMenu(WatchSwitcherRow* row, const QString& key, c
     }
     menu->addSeparator();
     menu->addAction(QStringLiteral("Stop Watching…"), menu,
-                    [close = m_close, window = &m_context.window, app = *app] {
-                        close();
+                    [this, window = &m_context.window, app = *app] {
+                        emit dismissRequested();
                         window->setPendingUnwatch(app);
                     });
     menu->popup(row->mapToGlobal(at));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -459,8 +460,8 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_TRUE(switcher.spinning());
     watch().setRunning({});
 
-    bool closed = false;
-    WatchSwitcherList list(fake.context(), [&closed] { closed = true; });
+    WatchSwitcherList list(fake.context());
+    QSignalSpy dismissed(&list, &WatchSwitcherList::dismissRequested);
     QStringList marked;
     for (WatchSwitcherRow* row : list.rows()) {
         marked << row->accessibleName() + (row->isSelectedRow() ? QStringLiteral("*") : QString());
@@ -468,7 +469,7 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_EQ(marked, QStringList({"All Watched Apps", "beta", "Tally", "Tally*", "Watch an App…"}));
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
     list.rows().first()->click();
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(fake.window.watching());
 }
@@ -486,7 +487,7 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         EXPECT_TRUE(test::shownToolTip(switcher.toolTip()).startsWith(name + QStringLiteral(", ")))
             << switcher.toolTip().toStdString();
         EXPECT_EQ(test::markupNotShownAsWritten(switcher, name, "Zorbly"), "");
-        WatchSwitcherList list(fake.context(), [] {});
+        WatchSwitcherList list(fake.context());
         EXPECT_EQ(test::markupNotShownAsWritten(list, name, "Zorbly"), "");
 
         WatchView view(fake.context());
