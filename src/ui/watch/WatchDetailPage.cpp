@@ -317,6 +317,7 @@ QWidget* WatchDetailPage::buildHeader() {
         titleRow->addWidget(open, 0, Qt::AlignVCenter);
     }
     auto* more = new PillButton(QStringLiteral("More"), PillButton::Kind::secondary);
+    more->setObjectName(QStringLiteral("moreButton"));
     more->setSymbol(QStringLiteral("ellipsis"), true);
     more->setCompact(true);
     more->setToolTip(QStringLiteral("More"));
@@ -340,6 +341,7 @@ QWidget* WatchDetailPage::buildHeader() {
 
 QMenu* WatchDetailPage::buildMoreMenu() {
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
     if (const std::optional<QUrl> estimates = WatchLinks::estimatesPage(m_app)) {
         menu->addAction(QStringLiteral("Revenue and Download Estimates on Sensor Tower"), menu,
                         [url = *estimates] { LinkOpener::open(url); });

@@ -175,17 +175,30 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
         }
         return list;
     };
-    std::unique_ptr<QMenu> menu(page->buildMoreMenu());
-    EXPECT_EQ(titles(menu.get()),
+    // The header's More button pops the menu up as it stands at the click.
+    const auto openMore = [page] {
+        page->findChild<QAbstractButton*>(QStringLiteral("moreButton"))->click();
+        QMenu* shown = nullptr;
+        for (QMenu* menu : page->findChildren<QMenu*>(QStringLiteral("moreMenu"))) {
+            shown = menu->isVisible() ? menu : shown;
+        }
+        return shown;
+    };
+    QMenu* menu = openMore();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(menu),
               QStringList({"Revenue and Download Estimates on Sensor Tower", "Copy App Store Link",
                            "Check Again Now", "-", "Stop Watching…"}));
     EXPECT_TRUE(menu->actions()[2]->isEnabled());
     menu->actions()[4]->trigger();
     EXPECT_EQ(fake.window.pendingUnwatch()->id(), QStringLiteral("2|us"));
+    menu->close();
 
     watch().setRunning({QStringLiteral("2|us")});
-    std::unique_ptr<QMenu> busy(page->buildMoreMenu());
+    QMenu* busy = openMore();
+    ASSERT_NE(busy, nullptr);
     EXPECT_FALSE(busy->actions()[2]->isEnabled());
+    busy->close();
     watch().setRunning({});
     // Redrawn twice over, the header keeps one icon on screen.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -432,7 +445,8 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
     EXPECT_EQ(switcher.labelText(), QStringLiteral("Watch a competitor"));
     EXPECT_TRUE(switcher.isPlaceholder());
     switcher.openList();
-    switcher.closeList();
+    ASSERT_NE(switcher.popover(), nullptr);
+    QTest::keyClick(switcher.popover(), Qt::Key_Escape);
     QApplication::processEvents();
     // The bad file is moved aside, whole, and nothing empty was saved in its place.
     EXPECT_FALSE(QFileInfo::exists(watch().path()));
