@@ -45,7 +45,6 @@ void watchSwitcherPassClicks(QWidget* widget) {
 WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& title,
                                    const QString& trailing, int height, QWidget* parent)
     : QAbstractButton(parent)
-    , m_selected(selected)
     , m_height(height) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -55,14 +54,15 @@ WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& 
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
     if (icon) {
-        auto* mark = new SymbolGlyph(QStringLiteral("checkmark"), 11,
-                                     selected ? hueSolid(Hue::accent) : DynamicColor());
+        auto* mark = new SymbolGlyph(QStringLiteral("checkmark"), 11, hueSolid(Hue::accent));
+        mark->setObjectName(QStringLiteral("selectedMark"));
         mark->setFixedWidth(14);
+        // The column keeps its width; the mark is simply not drawn.
+        QSizePolicy keepsPlace = mark->sizePolicy();
+        keepsPlace.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(keepsPlace);
+        mark->setVisible(selected);
         row->addWidget(mark);
-        if (!selected) {
-            // The column keeps its width; the mark is simply not drawn.
-            mark->setColour(Palette::clear());
-        }
         watchSwitcherPassClicks(mark);
         row->addWidget(icon);
         watchSwitcherPassClicks(icon);

@@ -16,14 +16,12 @@ public:
     WatchSwitcherRow(bool selected, QWidget* icon, const QString& title, const QString& trailing,
                      int height, QWidget* parent = nullptr);
 
-    bool isSelectedRow() const { return m_selected; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_selected;
     int m_height;
 };
 

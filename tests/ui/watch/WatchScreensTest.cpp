@@ -478,7 +478,9 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     QSignalSpy dismissed(&list, &WatchSwitcherList::dismissRequested);
     QStringList marked;
     for (WatchSwitcherRow* row : list.rows()) {
-        marked << row->accessibleName() + (row->isSelectedRow() ? QStringLiteral("*") : QString());
+        const auto* mark = row->findChild<QWidget*>(QStringLiteral("selectedMark"));
+        marked << row->accessibleName() +
+                      (mark && mark->isVisibleTo(row) ? QStringLiteral("*") : QString());
     }
     EXPECT_EQ(marked, QStringList({"All Watched Apps", "beta", "Tally", "Tally*", "Watch an App…"}));
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
