@@ -109,11 +109,11 @@ TEST_F(WatchScreensTest, EmptySectionInvitesToWatchAnApp) {
     WatchView view(fake.context());
     view.resize(1000, 700);
     view.show();
-    EXPECT_TRUE(view.allAppsButton()->isHidden());
+    EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Watch"));
     test::saveShots(view, QStringLiteral("watch-empty"));
 
-    view.watchAnAppButton()->click();
+    view.findChild<QAbstractButton*>(QStringLiteral("watchAnAppButton"))->click();
     EXPECT_TRUE(fake.window.addAppToWatch());
     EXPECT_TRUE(fake.window.showAddApp());
     EXPECT_EQ(fake.window.addAppSource(), AddAppSource::Link);
@@ -143,9 +143,9 @@ TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("2|us"));
     EXPECT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Alpha"));
-    EXPECT_FALSE(view.allAppsButton()->isHidden());
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
 
-    view.allAppsButton()->click();
+    view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
     QApplication::processEvents();
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(qobject_cast<WatchOverview*>(view.content()));
@@ -512,7 +512,7 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
-        view.allAppsButton()->click();
+        view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchOverview*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
