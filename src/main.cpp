@@ -163,7 +163,8 @@ int main(int argc, char* argv[]) {
     if (opened.isEmpty()) {
         setIcon();
     } else {
-        new vantora::AfterFirstPaint(opened.first(), setIcon);
+        QObject::connect(new vantora::AfterFirstPaint(opened.first()),
+                         &vantora::AfterFirstPaint::firstPaintPassed, qApp, setIcon);
     }
     // The store's pages are read through beside the first window; a damaged file closes the
     // windows and is refused as when it fails to open, and nothing is written to it meanwhile.

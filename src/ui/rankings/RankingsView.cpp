@@ -114,6 +114,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     headerRow->setContentsMargins(16, 8, 16, 9);
     headerRow->setSpacing(10);
     m_count = new KitLabel(QString(), TextStyle::caption, Palette::textSecondary());
+    m_count->setObjectName(QStringLiteral("countLine"));
     headerRow->addWidget(m_count);
     headerRow->addWidget(new InfoButton(RankingsTexts::info(), QStringLiteral("Rankings")));
     headerRow->addStretch(1);
@@ -265,10 +266,6 @@ QList<RankLine> RankingsView::lines() const {
         result.append(RankLine::make(entry, m_app->appId(), storefront(), sources));
     }
     return result;
-}
-
-QString RankingsView::countText() const {
-    return m_count->text();
 }
 
 QString RankingsView::statusText() const {

@@ -49,7 +49,6 @@ public:
     QString storefront() const;
     QList<RankLine> lines() const;
     const QList<RankLine>& shownLines() const { return m_shown; }
-    QString countText() const;
     QString statusText() const;
     const QSet<QString>& selection() const { return m_selection; }
     void setSelection(const QSet<QString>& searches);

@@ -1,7 +1,5 @@
 #include "ui/shell/AfterFirstPaint.h"
 
-#include <utility>
-
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -18,17 +16,16 @@ constexpr int afterFirstPaintLatestPolls = 10;
 
 } // namespace
 
-AfterFirstPaint::AfterFirstPaint(QWidget* window, std::function<void()> call)
+AfterFirstPaint::AfterFirstPaint(QWidget* window)
     : QObject(window)
-    , m_window(window)
-    , m_call(std::move(call)) {
-    // Any widget of the window may be the first painted; the filter goes with the call.
+    , m_window(window) {
+    // Any widget of the window may be the first painted; the filter goes once it has told.
     qApp->installEventFilter(this);
     QTimer::singleShot(afterFirstPaintPollMs, this, &AfterFirstPaint::poll);
 }
 
 void AfterFirstPaint::poll() {
-    if (m_queued || !m_call) {
+    if (m_queued || m_told) {
         return;
     }
     ++m_polls;
@@ -57,13 +54,13 @@ bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AfterFirstPaint::run() {
-    if (!m_call) {
+    if (m_told) {
         return;
     }
+    m_told = true;
     qApp->removeEventFilter(this);
-    const std::function<void()> call = std::exchange(m_call, nullptr);
     deleteLater();
-    call();
+    emit firstPaintPassed();
 }
 
 } // namespace vantora

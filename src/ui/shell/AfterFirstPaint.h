@@ -1,21 +1,24 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 
 class QWidget;
 
 namespace vantora {
 
-// Calls a function once, at the turn after a window first reaches the screen, so that work the
-// first picture does not show waits until the user has one. A window that is not drawn (started
-// hidden or minimised) gets the call a moment after it was made all the same.
+// Tells once, at the turn after a window first reaches the screen, so that work the first
+// picture does not show waits until the user has one. A window that is not drawn (started
+// hidden or minimised) is told a moment after this was made all the same. It deletes itself
+// once it has told.
 class AfterFirstPaint : public QObject {
     Q_OBJECT
 
 public:
-    AfterFirstPaint(QWidget* window, std::function<void()> call);
+    explicit AfterFirstPaint(QWidget* window);
+
+signals:
+    // The window's first picture is on screen, or it was not drawn in time.
+    void firstPaintPassed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,7 +28,7 @@ private:
     void run();
 
     QWidget* m_window;
-    std::function<void()> m_call;
+    bool m_told = false;
     bool m_queued = false;
     int m_polls = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -17,39 +16,38 @@
 
 namespace vantora {
 
-QMenu* AppMenu::build(ScreenContext context, const QString& appId,
-                      const std::function<void()>& close, QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+AppMenu::AppMenu(ScreenContext context, const QString& appId, QWidget* parent)
+    : QMenu(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
     AppServices* services = &context.services;
     WindowModel* window = &context.window;
     const auto app = findTrackedApp(services->store().mainContext(), appId);
     if (!app) {
-        return menu;
+        return;
     }
     const auto lookUp = [services, appId] {
         return findTrackedApp(services->store().mainContext(), appId);
     };
 
-    menu->addAction(QStringLiteral("Get Info"), menu, [lookUp, window, close] {
+    addAction(QStringLiteral("Get Info"), this, [this, lookUp, window] {
         if (const auto found = lookUp()) {
-            close();
+            emit dismissRequested();
             window->open(found);
             window->setShowInfo(true);
         }
     });
-    QAction* find = menu->addAction(QStringLiteral("Find Keywords…"), menu,
-                                    [lookUp, window, services, close] {
-        if (const auto found = lookUp()) {
-            close();
-            window->open(found);
-            SessionKeywordActions actions(services->analysis(), services->defaults());
-            window->findKeywords(found, actions);
-        }
-    });
+    QAction* find =
+        addAction(QStringLiteral("Find Keywords…"), this, [this, lookUp, window, services] {
+            if (const auto found = lookUp()) {
+                emit dismissRequested();
+                window->open(found);
+                SessionKeywordActions actions(services->analysis(), services->defaults());
+                window->findKeywords(found, actions);
+            }
+        });
     find->setEnabled(!services->analysis().isRunning());
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Open in App Store"), menu, [lookUp, window] {
+    addSeparator();
+    addAction(QStringLiteral("Open in App Store"), this, [lookUp, window] {
         if (const auto found = lookUp()) {
             window->setSelectedApp(found);
             if (const auto page = window->appStorePage()) {
@@ -58,7 +56,7 @@ QMenu* AppMenu::build(ScreenContext context, const QString& appId,
         }
     });
     if (app->ascConnected()) {
-        menu->addAction(QStringLiteral("Open in App Store Connect"), menu, [lookUp, window] {
+        addAction(QStringLiteral("Open in App Store Connect"), this, [lookUp, window] {
             if (const auto found = lookUp()) {
                 window->setSelectedApp(found);
                 if (const auto page = window->appStoreConnectPage()) {
@@ -67,24 +65,22 @@ QMenu* AppMenu::build(ScreenContext context, const QString& appId,
             }
         });
     }
-    menu->addAction(QStringLiteral("Copy App Store Link"), menu, [lookUp] {
+    addAction(QStringLiteral("Copy App Store Link"), this, [lookUp] {
         if (const auto found = lookUp()) {
             QGuiApplication::clipboard()->setText(
                 SwitcherRules::copyLink(found->link(), found->appId()));
         }
     });
-    menu->addSeparator();
+    addSeparator();
     // A name's "&" is shown as it is, never taken for a mnemonic.
     const QString removeTitle = SwitcherRules::removeTitle(SwitcherRules::shownName(*app))
                                     .replace(QLatin1Char('&'), QStringLiteral("&&"));
-    menu->addAction(removeTitle, menu,
-                    [lookUp, window, close] {
+    addAction(removeTitle, this, [this, lookUp, window] {
         if (const auto found = lookUp()) {
-            close();
+            emit dismissRequested();
             window->setPendingRemoval(found);
         }
     });
-    return menu;
 }
 
 } // namespace vantora

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <functional>
-
+#include <QMenu>
 #include <QString>
 
 #include "app/ScreenContext.h"
-
-class QMenu;
-class QWidget;
 
 namespace vantora {
 
 // The context menu of an app in the app switcher: Get Info, Find Keywords…, the app's pages,
 // its link and Remove. Every command finds the app by its id when chosen, so an app deleted
-// meanwhile is left alone.
-class AppMenu {
+// meanwhile is left alone. The menu deletes itself once hidden.
+class AppMenu : public QMenu {
+    Q_OBJECT
+
 public:
-    // close dismisses the switcher's list; the menu deletes itself once hidden.
-    static QMenu* build(ScreenContext context, const QString& appId,
-                        const std::function<void()>& close, QWidget* parent);
+    AppMenu(ScreenContext context, const QString& appId, QWidget* parent);
+
+signals:
+    // A command that takes the user away from the switcher was chosen, before it acts; the
+    // switcher closes its list.
+    void dismissRequested();
 };
 
 } // namespace vantora

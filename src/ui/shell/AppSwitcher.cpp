@@ -95,32 +95,32 @@ SwitcherList* AppSwitcher::buildList() {
     }
     auto* add = new SwitcherAddRow(QStringLiteral("Add App…"), QStringLiteral("Ctrl+N"));
     list->addFooter(add);
-    QPointer<SwitcherList> guard(list);
     WindowModel* window = &m_context.window;
     AppServices* services = &m_context.services;
-    const auto close = closer(list);
-    connect(add, &QAbstractButton::clicked, list, [close, window] {
-        close();
+    connect(add, &QAbstractButton::clicked, list, [list, window] {
+        list->close();
         window->addApp(std::nullopt);
     });
-    list->onChoose = [close, window, services](const QString& appId) {
+    connect(list, &SwitcherList::chosen, list, [list, window, services](const QString& appId) {
         if (const auto app = findTrackedApp(services->store().mainContext(), appId)) {
             window->open(app);
         }
-        close();
-    };
-    list->onRemove = [close, window, services](const QString& appId) {
-        if (const auto app = findTrackedApp(services->store().mainContext(), appId)) {
-            close();
-            window->setPendingRemoval(app);
-        }
-    };
+        list->close();
+    });
+    connect(list, &SwitcherList::removeRequested, list,
+            [list, window, services](const QString& appId) {
+                if (const auto app = findTrackedApp(services->store().mainContext(), appId)) {
+                    list->close();
+                    window->setPendingRemoval(app);
+                }
+            });
     ScreenContext context = m_context;
-    list->onMenu = [context, close, guard](const QString& appId, const QPoint& at) {
-        if (guard) {
-            AppMenu::build(context, appId, close, guard)->popup(at);
-        }
-    };
+    connect(list, &SwitcherList::menuRequested, list,
+            [context, list](const QString& appId, const QPoint& at) {
+                auto* menu = new AppMenu(context, appId, list);
+                connect(menu, &AppMenu::dismissRequested, list, &QWidget::close);
+                menu->popup(at);
+            });
     list->setHighlighted(selected           ? std::optional(selected->appId())
                          : m_apps.isEmpty() ? std::nullopt
                                             : std::optional(m_apps.first()->appId()));

@@ -105,32 +105,25 @@ SwitcherList* ExploreSwitcher::buildList() {
     }
     auto* add = new SwitcherAddRow(QStringLiteral("New Exploration…"), QString());
     list->addFooter(add);
-    QPointer<SwitcherList> guard(list);
     WindowModel* window = &m_context.window;
-    const auto close = closer(list);
-    connect(add, &QAbstractButton::clicked, list, [close, window] {
-        close();
+    connect(add, &QAbstractButton::clicked, list, [list, window] {
+        list->close();
         window->newExploration();
     });
-    list->onChoose = [close, window](const QString& id) {
+    connect(list, &SwitcherList::chosen, list, [list, window](const QString& id) {
         window->openExploration(QUuid(id));
-        close();
-    };
-    QPointer<ExploreSwitcher> self(this);
-    list->onRemove = [close, window, self](const QString& id) {
-        if (!self) {
-            return;
-        }
-        if (const auto exploration = self->find(QUuid(id))) {
-            close();
+        list->close();
+    });
+    connect(list, &SwitcherList::removeRequested, this, [this, list, window](const QString& id) {
+        if (const auto exploration = find(QUuid(id))) {
+            list->close();
             window->setPendingExplorationRemoval(exploration);
         }
-    };
-    list->onMenu = [self, guard](const QString& id, const QPoint& at) {
-        if (self && guard) {
-            self->buildMenu(QUuid(id), guard)->popup(at);
-        }
-    };
+    });
+    connect(list, &SwitcherList::menuRequested, this,
+            [this, list](const QString& id, const QPoint& at) {
+                buildMenu(QUuid(id), list)->popup(at);
+            });
     if (chosenId) {
         list->setHighlighted(exploreSwitcherId(*chosenId));
     } else if (!m_explorations.isEmpty()) {
@@ -146,10 +139,10 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     if (!exploration) {
         return menu;
     }
-    const auto close = closer(list);
+    // The menu is the list's child, so the list is there while one of its commands runs.
     WindowModel* window = &m_context.window;
-    menu->addAction(QStringLiteral("Open"), menu, [close, window, id] {
-        close();
+    menu->addAction(QStringLiteral("Open"), menu, [list, window, id] {
+        list->close();
         window->openExploration(id);
     });
     menu->addSeparator();
@@ -157,9 +150,8 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     // A name's "&" is shown as it is, never taken for a mnemonic.
     QString name = exploration->name();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu,
-                    [close, window, id, self] {
-        close();
+    menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu, [list, window, id, self] {
+        list->close();
         if (self) {
             if (const auto found = self->find(id)) {
                 window->setPendingExplorationRemoval(found);

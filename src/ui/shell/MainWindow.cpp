@@ -86,7 +86,8 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
     refreshAccount();
     // The checks read every app's followed searches; they start once the window is on screen.
-    new AfterFirstPaint(this, [this] { m_session->runDailyChecks(*m_steps); });
+    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this,
+            [this] { m_session->runDailyChecks(*m_steps); });
 }
 
 QWidget* MainWindow::gatePage() {

@@ -18,6 +18,7 @@ class StoreReadAlert : public QObject {
     Q_OBJECT
 
 public:
+    // front answers the window in front at the moment the alert opens, or null.
     StoreReadAlert(ModelContext& context, std::function<QWidget*()> front,
                    QObject* parent = nullptr);
 

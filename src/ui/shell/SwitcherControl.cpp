@@ -30,13 +30,4 @@ void SwitcherControl::openList() {
     m_list->popUpBelow(m_button);
 }
 
-std::function<void()> SwitcherControl::closer(SwitcherList* list) {
-    QPointer<SwitcherList> guard(list);
-    return [guard] {
-        if (guard) {
-            guard->close();
-        }
-    };
-}
-
 } // namespace vantora

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointer>
 #include <QWidget>
 
@@ -27,8 +25,6 @@ protected:
 
     // A new list with the switcher's rows and actions.
     virtual SwitcherList* buildList() = 0;
-    // Closes the list when it is still open.
-    static std::function<void()> closer(SwitcherList* list);
 
 private:
     SwitcherButton* m_button;

@@ -30,17 +30,10 @@ void SwitcherList::addRow(const QString& id, SwitcherRow* row) {
     m_layout->addWidget(row);
     m_rows.append({id, row});
     connect(row, &SwitcherRow::hovered, this, [this, id] { setHighlighted(id); });
-    connect(row, &SwitcherRow::clicked, this, [this, id] {
-        if (onChoose) {
-            onChoose(id);
-        }
-    });
+    connect(row, &SwitcherRow::clicked, this, [this, id] { emit chosen(id); });
     row->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(row, &QWidget::customContextMenuRequested, this, [this, id, row](const QPoint& at) {
-        if (onMenu) {
-            onMenu(id, row->mapToGlobal(at));
-        }
-    });
+    connect(row, &QWidget::customContextMenuRequested, this,
+            [this, id, row](const QPoint& at) { emit menuRequested(id, row->mapToGlobal(at)); });
 }
 
 void SwitcherList::addFooter(QWidget* footer) {
@@ -99,23 +92,23 @@ void SwitcherList::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (highlightedIndex() >= 0 && onChoose) {
-            onChoose(*m_highlighted);
+        if (highlightedIndex() >= 0) {
+            emit chosen(*m_highlighted);
         }
         event->accept();
         return;
     case Qt::Key_Menu:
         // The keyboard's way to a row's menu, under the highlighted row.
-        if (const int index = highlightedIndex(); index >= 0 && onMenu) {
+        if (const int index = highlightedIndex(); index >= 0) {
             SwitcherRow* row = m_rows[index].second;
-            onMenu(*m_highlighted, row->mapToGlobal(QPoint(24, row->height())));
+            emit menuRequested(*m_highlighted, row->mapToGlobal(QPoint(24, row->height())));
         }
         event->accept();
         return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (highlightedIndex() >= 0 && onRemove) {
-            onRemove(*m_highlighted);
+        if (highlightedIndex() >= 0) {
+            emit removeRequested(*m_highlighted);
             event->accept();
             return;
         }

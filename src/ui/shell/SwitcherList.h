@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QFrame>
@@ -34,9 +33,13 @@ public:
     // Shows the list under the anchor and takes the keyboard.
     void popUpBelow(QWidget* anchor);
 
-    std::function<void(const QString& id)> onChoose;
-    std::function<void(const QString& id)> onRemove;
-    std::function<void(const QString& id, const QPoint& globalPos)> onMenu;
+signals:
+    // A row was clicked, or Return pressed on the highlighted one.
+    void chosen(const QString& id);
+    // Delete or Backspace on the highlighted row.
+    void removeRequested(const QString& id);
+    // A row's menu was asked for, by the mouse or the menu key, to open at the global point.
+    void menuRequested(const QString& id, const QPoint& globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,8 +9,7 @@
 
 namespace vantora {
 
-ExpandableText::ExpandableText(const QString& text, bool expanded, int lines,
-                               std::function<void(bool)> onToggle, QWidget* parent)
+ExpandableText::ExpandableText(const QString& text, bool expanded, int lines, QWidget* parent)
     : QWidget(parent)
     , m_text(new KitLabel(text, TextStyle::body, Palette::textPrimary()))
     , m_toggle(new QPushButton(expanded ? QStringLiteral("Less") : QStringLiteral("More"))) {
@@ -34,7 +33,7 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, int lines,
     column->addWidget(button, 0, Qt::AlignLeft);
     button->setVisible(needsToggle(text, lines));
     connect(button, &QPushButton::clicked, this,
-            [onToggle = std::move(onToggle), expanded] { onToggle(!expanded); });
+            [this, expanded] { emit toggleRequested(!expanded); });
 }
 
 bool ExpandableText::needsToggle(const QString& text, int lines) {

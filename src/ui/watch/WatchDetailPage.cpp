@@ -317,6 +317,7 @@ QWidget* WatchDetailPage::buildHeader() {
         titleRow->addWidget(open, 0, Qt::AlignVCenter);
     }
     auto* more = new PillButton(QStringLiteral("More"), PillButton::Kind::secondary);
+    more->setObjectName(QStringLiteral("moreButton"));
     more->setSymbol(QStringLiteral("ellipsis"), true);
     more->setCompact(true);
     more->setToolTip(QStringLiteral("More"));
@@ -340,6 +341,7 @@ QWidget* WatchDetailPage::buildHeader() {
 
 QMenu* WatchDetailPage::buildMoreMenu() {
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
     if (const std::optional<QUrl> estimates = WatchLinks::estimatesPage(m_app)) {
         menu->addAction(QStringLiteral("Revenue and Download Estimates on Sensor Tower"), menu,
                         [url = *estimates] { LinkOpener::open(url); });
@@ -440,14 +442,16 @@ QWidget* WatchDetailPage::buildDetail() {
         const QString title = QStringLiteral("What's new in ") +
                               (detail->version ? QStringLiteral("version ") + *detail->version
                                                : QStringLiteral("its latest version"));
-        auto* text = new ExpandableText(*notes, m_fullNotes, 6, [this](bool open) {
+        auto* text = new ExpandableText(*notes, m_fullNotes, 6);
+        connect(text, &ExpandableText::toggleRequested, this, [this](bool open) {
             m_fullNotes = open;
             m_detail->setContent(buildDetail());
         });
         column->addWidget(new PageSection(title, std::nullopt, watchDetailCard(text)));
     }
     if (const std::optional<QString> description = watchDetailTrimmed(detail->description)) {
-        auto* text = new ExpandableText(*description, m_fullDescription, 8, [this](bool open) {
+        auto* text = new ExpandableText(*description, m_fullDescription, 8);
+        connect(text, &ExpandableText::toggleRequested, this, [this](bool open) {
             m_fullDescription = open;
             m_detail->setContent(buildDetail());
         });

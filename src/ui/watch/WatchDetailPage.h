@@ -32,10 +32,10 @@ public:
     WatchDetailPage(ScreenContext context, WatchedApp app, QWidget* parent = nullptr);
 
     const WatchedApp& app() const { return m_app; }
-    // The header's "More" menu as it stands now.
-    QMenu* buildMoreMenu();
 
 private:
+    // The header's "More" menu as it stands now.
+    QMenu* buildMoreMenu();
     void refresh();
     QWidget* buildHeader();
     QWidget* buildTrends();

@@ -124,11 +124,9 @@ void WatchSwitcher::openList() {
     popup->setAttribute(Qt::WA_NoMouseReplay);
     auto* frame = new QVBoxLayout(popup);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(new WatchSwitcherList(m_context, [self = QPointer<WatchSwitcher>(this)] {
-        if (self) {
-            self->closeList();
-        }
-    }));
+    auto* list = new WatchSwitcherList(m_context);
+    connect(list, &WatchSwitcherList::dismissRequested, this, &WatchSwitcher::closeList);
+    frame->addWidget(list);
     m_popover = popup;
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));

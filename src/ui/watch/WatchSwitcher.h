@@ -33,7 +33,6 @@ public:
     // The open list, while it is shown.
     QWidget* popover() const { return m_popover; }
     void openList();
-    void closeList();
 
     QSize sizeHint() const override;
 
@@ -43,6 +42,8 @@ protected:
 
 private:
     void refresh();
+    // Hides the list at once and deletes it once the row that asked has returned.
+    void closeList();
 
     ScreenContext m_context;
     WatchStore& m_watch;

@@ -45,7 +45,6 @@ void watchSwitcherPassClicks(QWidget* widget) {
 WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& title,
                                    const QString& trailing, int height, QWidget* parent)
     : QAbstractButton(parent)
-    , m_selected(selected)
     , m_height(height) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -55,14 +54,15 @@ WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& 
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
     if (icon) {
-        auto* mark = new SymbolGlyph(QStringLiteral("checkmark"), 11,
-                                     selected ? hueSolid(Hue::accent) : DynamicColor());
+        auto* mark = new SymbolGlyph(QStringLiteral("checkmark"), 11, hueSolid(Hue::accent));
+        mark->setObjectName(QStringLiteral("selectedMark"));
         mark->setFixedWidth(14);
+        // The column keeps its width; the mark is simply not drawn.
+        QSizePolicy keepsPlace = mark->sizePolicy();
+        keepsPlace.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(keepsPlace);
+        mark->setVisible(selected);
         row->addWidget(mark);
-        if (!selected) {
-            // The column keeps its width; the mark is simply not drawn.
-            mark->setColour(Palette::clear());
-        }
         watchSwitcherPassClicks(mark);
         row->addWidget(icon);
         watchSwitcherPassClicks(icon);
@@ -99,11 +99,9 @@ void WatchSwitcherRow::paintEvent(QPaintEvent*) {
     fillRounded(painter, QRectF(rect()), 6, Palette::rowHover().resolve(palette()));
 }
 
-WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()> close,
-                                     QWidget* parent)
+WatchSwitcherList::WatchSwitcherList(ScreenContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_close(std::move(close)) {
+    , m_context(context) {
     WatchStore& watch = context.services.analysis().watch();
     WindowModel* window = &context.window;
     const std::optional<QString> shown = window->watchID();
@@ -117,7 +115,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
     connect(all, &QAbstractButton::clicked, this, [this, window] {
         window->setWatchID(std::nullopt);
         window->openWatch(std::nullopt);
-        m_close();
+        emit dismissRequested();
     });
     column->addWidget(all);
     m_rows << all;
@@ -134,7 +132,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
         row->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(row, &QAbstractButton::clicked, this, [this, window, key = app.id()] {
             window->openWatch(key);
-            m_close();
+            emit dismissRequested();
         });
         connect(row, &QWidget::customContextMenuRequested, this,
                 [this, row, key = app.id()](const QPoint& at) { showAppMenu(row, key, at); });
@@ -145,7 +143,7 @@ WatchSwitcherList::WatchSwitcherList(ScreenContext context, std::function<void()
 
     auto* add = new WatchSwitcherRow(false, nullptr, QStringLiteral("Watch an App…"), QString(), 30);
     connect(add, &QAbstractButton::clicked, this, [this, window] {
-        m_close();
+        emit dismissRequested();
         WatchOverview::startWatchingAnother(*window);
     });
     column->addWidget(add);
@@ -165,8 +163,8 @@ void WatchSwitcherList::showAppMenu(WatchSwitcherRow* row, const QString& key, c
     }
     menu->addSeparator();
     menu->addAction(QStringLiteral("Stop Watching…"), menu,
-                    [close = m_close, window = &m_context.window, app = *app] {
-                        close();
+                    [this, window = &m_context.window, app = *app] {
+                        emit dismissRequested();
                         window->setPendingUnwatch(app);
                     });
     menu->popup(row->mapToGlobal(at));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QAbstractButton>
 #include <QList>
 
@@ -18,32 +16,33 @@ public:
     WatchSwitcherRow(bool selected, QWidget* icon, const QString& title, const QString& trailing,
                      int height, QWidget* parent = nullptr);
 
-    bool isSelectedRow() const { return m_selected; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_selected;
     int m_height;
 };
 
 // The list the watch switcher opens: "All Watched Apps", every watched app in name order, and
-// "Watch an App…". Every choice closes it through the given action.
+// "Watch an App…". Every choice asks the switcher to close it.
 class WatchSwitcherList : public QWidget {
     Q_OBJECT
 
 public:
-    WatchSwitcherList(ScreenContext context, std::function<void()> close, QWidget* parent = nullptr);
+    WatchSwitcherList(ScreenContext context, QWidget* parent = nullptr);
 
     const QList<WatchSwitcherRow*>& rows() const { return m_rows; }
+
+signals:
+    // A row or a command of an app's menu was chosen; the list has done its part.
+    void dismissRequested();
 
 private:
     void showAppMenu(WatchSwitcherRow* row, const QString& key, const QPoint& at);
 
     ScreenContext m_context;
-    std::function<void()> m_close;
     QList<WatchSwitcherRow*> m_rows;
 };
 

@@ -42,11 +42,13 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
 
     auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
     auto* allApps = new PillButton(QStringLiteral("All Watched Apps"), PillButton::Kind::secondary);
+    allApps->setObjectName(QStringLiteral("allAppsButton"));
     allApps->setSymbol(QStringLiteral("square.grid.2x2"));
     allApps->setToolTip(QStringLiteral("Every app you watch"));
     connect(allApps, &QAbstractButton::clicked, this,
             [window = &context.window] { window->setWatchID(std::nullopt); });
     auto* add = new PillButton(QStringLiteral("Watch an App"), PillButton::Kind::prominent);
+    add->setObjectName(QStringLiteral("watchAnAppButton"));
     add->setSymbol(QStringLiteral("plus"));
     add->setToolTip(QStringLiteral("Watch another app from its App Store link"));
     connect(add, &QAbstractButton::clicked, this,
@@ -54,7 +56,6 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
     bar->addItem(allApps);
     bar->addItem(add);
     m_allApps = allApps;
-    m_watchAnApp = add;
     column->addWidget(bar);
     column->addWidget(m_content, 1);
 

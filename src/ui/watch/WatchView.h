@@ -24,8 +24,6 @@ public:
     // The key of the app whose page is shown; none for the overview.
     const std::optional<QString>& shownKey() const { return m_shownKey; }
     QWidget* content() const;
-    QAbstractButton* allAppsButton() const { return m_allApps; }
-    QAbstractButton* watchAnAppButton() const { return m_watchAnApp; }
     int checksStarted() const { return m_checksStarted; }
 
 protected:
@@ -37,7 +35,6 @@ private:
     ScreenContext m_context;
     ContentSlot* m_content;
     QAbstractButton* m_allApps;
-    QAbstractButton* m_watchAnApp;
     std::optional<QString> m_shownKey;
     // The app list the overview was built from, so a change elsewhere does not rebuild it.
     QStringList m_overviewKeys;

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -106,7 +107,8 @@ TEST_F(RankingsViewTest, EmptyListOffersToAddSearches) {
     view.resize(1000, 600);
     view.show();
     settle();
-    EXPECT_EQ(view.countText(), QStringLiteral("No searches followed in the United States"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("countLine"))->text(),
+              QStringLiteral("No searches followed in the United States"));
     EXPECT_FALSE(window->showAddSearches());
     for (auto* button : view.findChildren<PillButton*>()) {
         if (button->text() == QStringLiteral("Add Searches\u2026")) {
@@ -124,7 +126,8 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     view.resize(1100, 500);
     view.show();
     settle();
-    EXPECT_EQ(view.countText(), QStringLiteral("3 searches \u00b7 2 in the top 200 \u00b7 2 in the top 10"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("countLine"))->text(),
+              QStringLiteral("3 searches \u00b7 2 in the top 200 \u00b7 2 in the top 10"));
     ASSERT_EQ(view.shownLines().size(), 3);
     EXPECT_EQ(view.shownLines()[0].entry.search, QStringLiteral("mood diary"));
     EXPECT_EQ(view.shownLines()[2].entry.search, QStringLiteral("sleep log"));

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSignalSpy>
 
 #include "app/WindowModel.h"
 #include "model/Exploration.h"
@@ -69,9 +70,9 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("42"), QStringLiteral("Tom & Jerry: Chase"));
     WindowModel model;
-    bool closed = false;
-    QMenu* menu = AppMenu::build(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
-                                 QStringLiteral("42"), [&closed] { closed = true; }, nullptr);
+    AppMenu* menu = new AppMenu(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
+                                QStringLiteral("42"), nullptr);
+    QSignalSpy dismissed(menu, &AppMenu::dismissRequested);
     QStringList titles;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {
@@ -84,15 +85,15 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
                                    QStringLiteral("Remove “Tom && Jerry”…")}));
     menu->actions().at(4)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://apps.apple.com/app/id42"));
-    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dismissed.isEmpty());
     menu->actions().last()->trigger();
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(model.pendingRemoval(), app);
     delete menu;
 
     app->setAscConnected(true);
-    menu = AppMenu::build(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
-                          QStringLiteral("42"), [] {}, nullptr);
+    menu = new AppMenu(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
+                       QStringLiteral("42"), nullptr);
     bool offersConnect = false;
     for (QAction* action : menu->actions()) {
         offersConnect = offersConnect || action->text() == QStringLiteral("Open in App Store Connect");

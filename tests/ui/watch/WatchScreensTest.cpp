@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -108,11 +109,11 @@ TEST_F(WatchScreensTest, EmptySectionInvitesToWatchAnApp) {
     WatchView view(fake.context());
     view.resize(1000, 700);
     view.show();
-    EXPECT_TRUE(view.allAppsButton()->isHidden());
+    EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Watch"));
     test::saveShots(view, QStringLiteral("watch-empty"));
 
-    view.watchAnAppButton()->click();
+    view.findChild<QAbstractButton*>(QStringLiteral("watchAnAppButton"))->click();
     EXPECT_TRUE(fake.window.addAppToWatch());
     EXPECT_TRUE(fake.window.showAddApp());
     EXPECT_EQ(fake.window.addAppSource(), AddAppSource::Link);
@@ -142,9 +143,9 @@ TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("2|us"));
     EXPECT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Alpha"));
-    EXPECT_FALSE(view.allAppsButton()->isHidden());
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
 
-    view.allAppsButton()->click();
+    view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
     QApplication::processEvents();
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(qobject_cast<WatchOverview*>(view.content()));
@@ -174,17 +175,30 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
         }
         return list;
     };
-    std::unique_ptr<QMenu> menu(page->buildMoreMenu());
-    EXPECT_EQ(titles(menu.get()),
+    // The header's More button pops the menu up as it stands at the click.
+    const auto openMore = [page] {
+        page->findChild<QAbstractButton*>(QStringLiteral("moreButton"))->click();
+        QMenu* shown = nullptr;
+        for (QMenu* menu : page->findChildren<QMenu*>(QStringLiteral("moreMenu"))) {
+            shown = menu->isVisible() ? menu : shown;
+        }
+        return shown;
+    };
+    QMenu* menu = openMore();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(menu),
               QStringList({"Revenue and Download Estimates on Sensor Tower", "Copy App Store Link",
                            "Check Again Now", "-", "Stop Watching…"}));
     EXPECT_TRUE(menu->actions()[2]->isEnabled());
     menu->actions()[4]->trigger();
     EXPECT_EQ(fake.window.pendingUnwatch()->id(), QStringLiteral("2|us"));
+    menu->close();
 
     watch().setRunning({QStringLiteral("2|us")});
-    std::unique_ptr<QMenu> busy(page->buildMoreMenu());
+    QMenu* busy = openMore();
+    ASSERT_NE(busy, nullptr);
     EXPECT_FALSE(busy->actions()[2]->isEnabled());
+    busy->close();
     watch().setRunning({});
     // Redrawn twice over, the header keeps one icon on screen.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -431,7 +445,8 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
     EXPECT_EQ(switcher.labelText(), QStringLiteral("Watch a competitor"));
     EXPECT_TRUE(switcher.isPlaceholder());
     switcher.openList();
-    switcher.closeList();
+    ASSERT_NE(switcher.popover(), nullptr);
+    QTest::keyClick(switcher.popover(), Qt::Key_Escape);
     QApplication::processEvents();
     // The bad file is moved aside, whole, and nothing empty was saved in its place.
     EXPECT_FALSE(QFileInfo::exists(watch().path()));
@@ -459,16 +474,18 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_TRUE(switcher.spinning());
     watch().setRunning({});
 
-    bool closed = false;
-    WatchSwitcherList list(fake.context(), [&closed] { closed = true; });
+    WatchSwitcherList list(fake.context());
+    QSignalSpy dismissed(&list, &WatchSwitcherList::dismissRequested);
     QStringList marked;
     for (WatchSwitcherRow* row : list.rows()) {
-        marked << row->accessibleName() + (row->isSelectedRow() ? QStringLiteral("*") : QString());
+        const auto* mark = row->findChild<QWidget*>(QStringLiteral("selectedMark"));
+        marked << row->accessibleName() +
+                      (mark && mark->isVisibleTo(row) ? QStringLiteral("*") : QString());
     }
     EXPECT_EQ(marked, QStringList({"All Watched Apps", "beta", "Tally", "Tally*", "Watch an App…"}));
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
     list.rows().first()->click();
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(fake.window.watching());
 }
@@ -486,7 +503,7 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         EXPECT_TRUE(test::shownToolTip(switcher.toolTip()).startsWith(name + QStringLiteral(", ")))
             << switcher.toolTip().toStdString();
         EXPECT_EQ(test::markupNotShownAsWritten(switcher, name, "Zorbly"), "");
-        WatchSwitcherList list(fake.context(), [] {});
+        WatchSwitcherList list(fake.context());
         EXPECT_EQ(test::markupNotShownAsWritten(list, name, "Zorbly"), "");
 
         WatchView view(fake.context());
@@ -495,7 +512,7 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
-        view.allAppsButton()->click();
+        view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchOverview*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
