@@ -6,7 +6,7 @@
 
 #include "ui/kit/SymbolGlyph.h"
 #include "account/AccountSession.h"
-#include "ui/kit/AccountAvatar.h"
+#include "ui/domain/AccountAvatar.h"
 #include "ui/kit/HoverFade.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"

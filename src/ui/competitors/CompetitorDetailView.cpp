@@ -35,7 +35,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/FlowLayout.h"

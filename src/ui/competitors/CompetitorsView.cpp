@@ -28,7 +28,7 @@
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/kit/LayoutClearing.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"

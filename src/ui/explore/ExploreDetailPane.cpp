@@ -19,15 +19,15 @@
 #include "scoring/StoreDifficulty.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreTexts.h"
-#include "ui/kit/AppInfoRowView.h"
+#include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/kit/RankPosition.h"
+#include "ui/domain/RankPosition.h"
 #include "ui/kit/WatchToggle.h"
 
 namespace vantora {

@@ -1,6 +1,6 @@
 #include "ui/kit/ChipLook.h"
 
-#include "ui/kit/ChipTexts.h"
+#include "ui/domain/ChipTexts.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 

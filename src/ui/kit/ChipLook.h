@@ -8,7 +8,7 @@
 #include "appstore/KindBadgeKind.h"
 #include "plan/Coverage.h"
 #include "ui/kit/DynamicColor.h"
-#include "ui/kit/WordChipKind.h"
+#include "ui/domain/WordChipKind.h"
 
 namespace vantora {
 

@@ -19,7 +19,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/performance/ChangeResultsTexts.h"
-#include "ui/kit/RankBadge.h"
+#include "ui/domain/RankBadge.h"
 
 namespace vantora {
 

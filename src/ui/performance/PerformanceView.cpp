@@ -33,7 +33,7 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 
 namespace vantora {

@@ -36,7 +36,7 @@
 #include "ui/kit/ShortDayText.h"
 #include "ui/kit/SideBySide.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 
 namespace vantora {

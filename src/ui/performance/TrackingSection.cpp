@@ -25,7 +25,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/PlainText.h"
 
 namespace vantora {

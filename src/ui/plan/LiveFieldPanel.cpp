@@ -26,7 +26,7 @@
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/PlanColumns.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

@@ -43,7 +43,7 @@
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/LocalePicker.h"
+#include "ui/domain/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
 
 class QScrollArea;

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "app/ScreenContext.h"
 
 namespace vantora {

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "app/ScreenContext.h"
 
 class QVBoxLayout;

@@ -8,7 +8,7 @@
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/StarDistribution.h"
 #include "ui/kit/TrendChart.h"
 

@@ -12,7 +12,7 @@
 #include "support/ui/WidgetShots.h"
 #include "support/WaitUntil.h"
 #include "platform/MotionPreference.h"
-#include "ui/kit/AppInfoRowView.h"
+#include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/FactRows.h"
