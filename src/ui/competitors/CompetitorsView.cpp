@@ -36,7 +36,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/RefreshLog.h"
 
@@ -402,7 +402,7 @@ QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
         candidate.seller = facts->seller;
         candidate.storeURL = facts->storeURL;
     }
-    auto* button = new WatchToggle(watchList, &m_context.window, std::move(candidate),
+    auto* button = new AppWatchToggle(watchList, &m_context.window, std::move(candidate),
                                    WatchToggle::Style::row, cell);
     layout->addWidget(button);
     return cell;

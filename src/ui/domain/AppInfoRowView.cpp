@@ -14,6 +14,7 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/domain/ChipLooks.h"
 
 namespace vantora {
 namespace {
@@ -78,7 +79,7 @@ void AppInfoRowView::build(const AppInfoRowContent& content, QWidget* icon) {
     detailRow->addWidget(
         new FittingLabel(content.detail, TextStyle::footnote, hueColor(Hue::neutral), 1.0, this));
     if (content.badge) {
-        detailRow->addWidget(new Chip(ChipLook::kindBadge(*content.badge), this));
+        detailRow->addWidget(new Chip(ChipLooks::kindBadge(*content.badge), this));
     }
     detailRow->addStretch(1);
     texts->addLayout(detailRow);

@@ -7,6 +7,7 @@
 #include "ui/domain/ChipTexts.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/domain/ChipLooks.h"
 
 namespace vantora {
 
@@ -15,7 +16,7 @@ CoverageChange::CoverageChange(Coverage now, Coverage then, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new Chip(ChipLook::coverage(now), this));
+    row->addWidget(new Chip(ChipLooks::coverage(now), this));
     if (then != now) {
         auto* arrow = new QLabel(this);
         arrow->setPixmap(SymbolProvider::pixmap(QStringLiteral("arrow.right"), 10,
@@ -23,7 +24,7 @@ CoverageChange::CoverageChange(Coverage now, Coverage then, QWidget* parent)
                                                 2.0));
         arrow->setAccessibleName(QString());
         row->addWidget(arrow);
-        ChipLook later = ChipLook::coverage(then);
+        ChipLook later = ChipLooks::coverage(then);
         later.accessibleName = ChipTexts::coverageChangeThenAccessibleName(then);
         row->addWidget(new Chip(later, this));
     }

@@ -23,7 +23,7 @@
 #include "ui/kit/LayoutClearing.h"
 #include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/domain/FitGauge.h"
 #include "ui/kit/FlowLayout.h"
@@ -224,7 +224,7 @@ QWidget* keywordPaneWords(const QList<KeywordDetailContent::WordGroup>& groups) 
         auto* flow = new FlowLayout(4, 4, chips);
         int chipHeight = 0;
         for (const QString& word : group.words) {
-            auto* chip = new Chip(ChipLook::word(word, WordChipKind::ofCoverage(group.coverage)));
+            auto* chip = new Chip(ChipLooks::word(word, WordChipKind::ofCoverage(group.coverage)));
             chipHeight = std::max(chipHeight, chip->sizeHint().height());
             flow->addWidget(chip);
         }

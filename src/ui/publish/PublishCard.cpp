@@ -19,7 +19,6 @@
 #include "ui/domain/MCPStatusDotView.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/shell/PlanExportDialog.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/PublishLook.h"
@@ -70,9 +69,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_exportMenu = new QMenu(m_export);
     m_exportMenu->addAction(QStringLiteral("Keywords as CSV\u2026"), this,
                             [this] { m_context.window.setShowExporter(true); });
-    m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this, [this] {
-        PlanExportDialog::open(m_context.services, window(), m_app, m_run);
-    });
+    m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this,
+                            [this] { emit planExportRequested(m_app, m_run); });
     connect(m_export, &QAbstractButton::clicked, this, [this] {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
     });

@@ -17,6 +17,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SegmentedBar.h"
 #include "ui/kit/VantoraMark.h"
+#include "ui/domain/ChipLooks.h"
 
 namespace vantora {
 namespace {
@@ -88,26 +89,26 @@ TEST(BarsWidgetTest, SegmentedBarLeavesOnlyTheTrackWhenNothingCounts) {
 }
 
 TEST(ChipWidgetTest, ChipsKeepTheirIdealSizeAndSayTheirMeaning) {
-    Chip shortChip(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::gap)));
-    Chip longChip(ChipLook::word(QStringLiteral("tide charts and currents for sailors"),
+    Chip shortChip(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::gap)));
+    Chip longChip(ChipLooks::word(QStringLiteral("tide charts and currents for sailors"),
                                  WordChipKind::of(Role::gap)));
     EXPECT_GT(longChip.sizeHint().width(), shortChip.sizeHint().width() * 3);
     EXPECT_EQ(longChip.minimumSizeHint(), longChip.sizeHint());
     EXPECT_EQ(longChip.toolTip(), "In searches judged for you, but not in your listing");
     EXPECT_EQ(longChip.look().weight, QFont::DemiBold);
-    Chip counted(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral), 3));
-    Chip bare(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral)));
+    Chip counted(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral), 3));
+    Chip bare(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral)));
     EXPECT_GT(counted.sizeHint().width(), bare.sizeHint().width());
     EXPECT_EQ(counted.accessibleName(), "tide, 3");
     EXPECT_TRUE(counted.toolTip().isEmpty());
     // Only kept words have a border.
     for (const Role role : {Role::coverage, Role::neutral, Role::search, Role::gap, Role::shared,
                             Role::add, Role::drop, Role::keep, Role::wasted}) {
-        EXPECT_EQ(ChipLook::word(QStringLiteral("w"), WordChipKind::of(role)).bordered,
+        EXPECT_EQ(ChipLooks::word(QStringLiteral("w"), WordChipKind::of(role)).bordered,
                   role == Role::keep);
     }
-    EXPECT_EQ(ChipLook::coverage(Coverage::partly).fill, hueWash(Hue::warning));
-    EXPECT_TRUE(ChipLook::kindBadge(KindBadgeKind::you).toolTip.isEmpty());
+    EXPECT_EQ(ChipLooks::coverage(Coverage::partly).fill, hueWash(Hue::warning));
+    EXPECT_TRUE(ChipLooks::kindBadge(KindBadgeKind::you).toolTip.isEmpty());
 }
 
 TEST(ChipWidgetTest, CoverageChangeShowsTheArrowOnlyWhenThePlanChangesIt) {
@@ -126,18 +127,18 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     auto* flow = new FlowLayout(6, 6, &page);
     for (const Coverage c : {Coverage::title, Coverage::subtitle, Coverage::keywordField,
                              Coverage::partly, Coverage::none}) {
-        flow->addWidget(new Chip(ChipLook::word(QStringLiteral("tide"), WordChipKind::ofCoverage(c)),
+        flow->addWidget(new Chip(ChipLooks::word(QStringLiteral("tide"), WordChipKind::ofCoverage(c)),
                                  &page));
-        flow->addWidget(new Chip(ChipLook::coverage(c), &page));
+        flow->addWidget(new Chip(ChipLooks::coverage(c), &page));
     }
     for (const Role role : {Role::neutral, Role::search, Role::gap, Role::shared, Role::add,
                             Role::drop, Role::keep, Role::wasted}) {
-        flow->addWidget(new Chip(ChipLook::word(QStringLiteral("charts"), WordChipKind::of(role), 3),
+        flow->addWidget(new Chip(ChipLooks::word(QStringLiteral("charts"), WordChipKind::of(role), 3),
                                  &page));
     }
     for (const KindBadgeKind k : {KindBadgeKind::yourKind, KindBadgeKind::you,
                                   KindBadgeKind::thisNiche}) {
-        flow->addWidget(new Chip(ChipLook::kindBadge(k), &page));
+        flow->addWidget(new Chip(ChipLooks::kindBadge(k), &page));
     }
     flow->addWidget(new CoverageChange(Coverage::none, Coverage::title, &page));
     flow->addWidget(new CoverageChange(Coverage::partly, Coverage::none, &page));

@@ -35,6 +35,7 @@
 #include "ui/publish/PresentedOptionsSheet.h"
 #include "publish/PlanExporter.h"
 #include "ui/publish/PublishCard.h"
+#include "ui/shell/PlanExportDialog.h"
 #include "ui/publish/PublishReviewPresenter.h"
 #include "ui/publish/PublishReviewSheet.h"
 #include "ui/publish/ReviewLocaleCard.h"
@@ -303,6 +304,11 @@ TEST_F(PresenterTest, ThePlanExportIsSavedFromTheHomeFolder) {
     QDir::setCurrent(elsewhere.path());
     const auto run = app->runs().first();
     PublishCard card(context(firstModel), run, app);
+    // The window's factory opens the export where the card asks for it.
+    QObject::connect(&card, &PublishCard::planExportRequested, &card,
+                     [&](const auto& exported, const auto& ofRun) {
+                         PlanExportDialog::open(services, &card, exported, ofRun);
+                     });
     card.show();
     ASSERT_EQ(card.exportMenu()->actions().size(), 2);
     card.exportMenu()->actions().at(1)->trigger();

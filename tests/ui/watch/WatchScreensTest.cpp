@@ -41,7 +41,7 @@
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 #include "ui/watch/WatchView.h"
 
 namespace vantora {
@@ -393,13 +393,13 @@ TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
 
 TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
     fill({watchScreensApp("5", "Tally", "US")});
-    WatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
+    AppWatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
                        WatchToggle::Style::row);
     EXPECT_EQ(toggle.shownButton()->text(), QStringLiteral("Watching"));
     toggle.shownButton()->click();
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("5|us"));
 
-    WatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
+    AppWatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
                       WatchToggle::Style::inspector);
     EXPECT_EQ(other.shownButton()->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
@@ -407,7 +407,7 @@ TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
 
 TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
     fill({});
-    auto* toggle = new WatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
+    auto* toggle = new AppWatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
                                    WatchToggle::Style::row);
     toggle->shownButton()->click();
     EXPECT_TRUE(toggle->isAdding());
