@@ -24,13 +24,12 @@ AccountChip::AccountChip(AccountSession& account, std::function<void()> openSett
     , m_avatar(new AccountAvatar(26, this))
     , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
     , m_gear(new SymbolGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this))
-    , m_fade(new HoverFade(
-          [this] {
-              m_gearFade->setOpacity(m_fade->amount());
-              update();
-          },
-          this))
+    , m_fade(new HoverFade(this))
     , m_gearFade(new QGraphicsOpacityEffect(m_gear)) {
+    connect(m_fade, &HoverFade::changed, this, [this] {
+        m_gearFade->setOpacity(m_fade->amount());
+        update();
+    });
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_text->setPixelFont(12, QFont::Medium);

@@ -10,9 +10,8 @@
 
 namespace vantora {
 
-NextTurn::NextTurn(std::function<void()> action, QObject* parent)
-    : QObject(parent)
-    , m_action(std::move(action)) {}
+NextTurn::NextTurn(QObject* parent)
+    : QObject(parent) {}
 
 void NextTurn::request() {
     if (m_queued) {
@@ -21,7 +20,7 @@ void NextTurn::request() {
     m_queued = true;
     QTimer::singleShot(0, this, [this] {
         m_queued = false;
-        m_action();
+        emit due();
     });
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 
 namespace vantora {
@@ -9,14 +7,14 @@ namespace vantora {
 class AnalysisSession;
 class Observable;
 
-// Runs an action once at the next turn of the event loop, however often it was asked for in
-// this one, so that a burst of changes makes one redraw. Nothing runs once it is gone, so a
-// view may hold one as a member without a parent.
+// Tells once at the next turn of the event loop, however often it was asked for in this one,
+// so that a burst of changes makes one redraw. Nothing is told once it is gone, so a view may
+// hold one as a member without a parent.
 class NextTurn : public QObject {
     Q_OBJECT
 
 public:
-    explicit NextTurn(std::function<void()> action, QObject* parent = nullptr);
+    explicit NextTurn(QObject* parent = nullptr);
 
     void request();
     // Requests a run whenever the observable changes.
@@ -25,8 +23,11 @@ public:
     // app facts.
     void followStores(const AnalysisSession& session);
 
+signals:
+    // The turn asked for has come.
+    void due();
+
 private:
-    std::function<void()> m_action;
     bool m_queued = false;
 };
 

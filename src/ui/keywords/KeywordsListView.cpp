@@ -151,11 +151,13 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &KeywordsListView::updateSpans);
 
     AppServices& services = m_context.services;
-    m_later = new NextTurn([this] { refresh(); }, this);
-    m_afterLines = new NextTurn([this] {
+    m_later = new NextTurn(this);
+    connect(m_later, &NextTurn::due, this, [this] { refresh(); });
+    m_afterLines = new NextTurn(this);
+    connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();
         askForTopApps();
-    }, this);
+    });
     // The table follows the run's rows, not the whole store: a tick changes one kept row.
     m_rows = RunRows::of(m_run);
     m_later->follow(*m_rows);

@@ -76,7 +76,8 @@ PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
     , m_actions(std::move(actions))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Performance"));
     connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);

@@ -78,7 +78,8 @@ RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::share
     , m_openSettings(std::move(openSettings))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Revenue"));
     connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);

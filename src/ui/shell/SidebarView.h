@@ -58,7 +58,7 @@ private:
     void orderTabStops();
 
     ScreenContext m_context;
-    NextTurn m_later{[this] { reload(); }};
+    NextTurn m_later;
     QVBoxLayout* m_layout;
     AppSwitcher* m_appSwitcher;
     QWidget* m_emptyState;

@@ -126,8 +126,7 @@ TEST(GaugesAndChartsTest, SelectedStarsHighlightAndToggle) {
     EXPECT_EQ(rows[1].spoken, QStringLiteral("4 stars, 12 reviews"));
     EXPECT_EQ(rows[1].rating, QStringLiteral("4 ★"));
 
-    QList<int> toggled;
-    StarDistribution stars({10, 12, 0, 0, 3}, {4}, [&](int s) { toggled.append(s); });
+    StarDistribution stars({10, 12, 0, 0, 3}, {4}, true);
     stars.resize(260, stars.sizeHint().height());
     const std::optional<int> second = stars.rowAt(QPoint(10, stars.sizeHint().height() / 5 + 4));
     ASSERT_TRUE(second);
