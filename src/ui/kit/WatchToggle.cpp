@@ -50,10 +50,6 @@ void WatchToggle::setAdding(bool adding) {
     refresh();
 }
 
-PillButton* WatchToggle::shownButton() const {
-    return m_watchingButton->isHidden() ? m_watchButton : m_watchingButton;
-}
-
 void WatchToggle::refresh() {
     m_watchButton->setHidden(m_watched);
     m_watchingButton->setHidden(!m_watched);

@@ -25,8 +25,6 @@ public:
     // While adding, the Watch button waits beside a spinner and takes no press.
     void setAdding(bool adding);
     bool isAdding() const { return m_adding; }
-    // The button shown now: "Watch" or "Watching".
-    PillButton* shownButton() const;
     // The watched form's menu (inspector style).
     void showMenu();
 

@@ -62,6 +62,14 @@ WatchedApp watchScreensApp(const QString& id, const QString& name, const QString
     return app;
 }
 
+// The toggle's button on show: "Watch" or "Watching".
+PillButton* shownButton(const WatchToggle& toggle) {
+    auto* watching = toggle.findChild<PillButton*>(QStringLiteral("watchingButton"));
+    return watching == nullptr || watching->isHidden()
+               ? toggle.findChild<PillButton*>(QStringLiteral("watchButton"))
+               : watching;
+}
+
 QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
     QList<WatchSnapshot> history;
     const QDate last = endsToday ? QDate::currentDate() : QDate::currentDate().addDays(-1);
@@ -384,7 +392,7 @@ TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
     ASSERT_EQ(toggles.size(), 2);
     QStringList shown;
     for (WatchToggle* toggle : toggles) {
-        shown << toggle->key() + QLatin1Char('=') + toggle->shownButton()->text();
+        shown << toggle->key() + QLatin1Char('=') + shownButton(*toggle)->text();
     }
     shown.sort();
     EXPECT_EQ(shown, QStringList({"7|us=Watching", "8|us=Watch"}));
@@ -395,13 +403,13 @@ TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
     fill({watchScreensApp("5", "Tally", "US")});
     AppWatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
                        WatchToggle::Style::row);
-    EXPECT_EQ(toggle.shownButton()->text(), QStringLiteral("Watching"));
-    toggle.shownButton()->click();
+    EXPECT_EQ(shownButton(toggle)->text(), QStringLiteral("Watching"));
+    shownButton(toggle)->click();
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("5|us"));
 
     AppWatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
                       WatchToggle::Style::inspector);
-    EXPECT_EQ(other.shownButton()->text(), QStringLiteral("Watch"));
+    EXPECT_EQ(shownButton(other)->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
 }
 
@@ -409,7 +417,7 @@ TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
     fill({});
     auto* toggle = new AppWatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
                                    WatchToggle::Style::row);
-    toggle->shownButton()->click();
+    shownButton(*toggle)->click();
     EXPECT_TRUE(toggle->isAdding());
     delete toggle;
     watchScreensSpinUntil([this] { return !watch().apps().isEmpty() && watch().running().isEmpty(); });
