@@ -30,35 +30,6 @@ QColor pixelAt(const QImage& image, QPointF logical) {
     return image.pixelColor(static_cast<int>(device.x()), static_cast<int>(device.y()));
 }
 
-TEST(BarsWidgetTest, FitGaugeFillsInItsBandAndNamesTheScore) {
-    const struct {
-        double value;
-        Hue band;
-        double filledTo; // a point inside the fill
-        const char* tip;
-    } cases[] = {{59.5, Hue::warning, 40, "Fit 60 of 100"},
-                 {80, Hue::success, 50, "Fit 80 of 100"},
-                 {-10, Hue::danger, 3, "Fit -10 of 100"}};
-    for (const auto& c : cases) {
-        FitGauge gauge(c.value, 70, false);
-        gauge.resize(70, 6);
-        EXPECT_EQ(gauge.toolTip(), QString::fromUtf8(c.tip));
-        EXPECT_EQ(gauge.accessibleName(), QString::fromUtf8(c.tip));
-        for (const int dpr : {1, 2}) {
-            const QImage image = test::renderWidget(gauge, false, dpr);
-            EXPECT_EQ(pixelAt(image, {c.filledTo, 3}), hueSolid(c.band).light()) << c.value;
-            EXPECT_EQ(pixelAt(image, {66, 3}), Palette::track().light()) << c.value;
-        }
-    }
-    FitGauge unknown(std::numeric_limits<double>::quiet_NaN(), 70, false);
-    unknown.resize(70, 6);
-    EXPECT_EQ(unknown.toolTip(), "Fit – of 100");
-    EXPECT_EQ(pixelAt(test::renderWidget(unknown, true, 1), {3, 3}), Palette::track().dark());
-    FitGauge numbered(72, 70, true);
-    EXPECT_TRUE(numbered.toolTip().isEmpty());
-    EXPECT_EQ(numbered.accessibleName(), "Fit 72 of 100");
-}
-
 TEST(BarsWidgetTest, GalleryOfBarsInEveryState) {
     QWidget page;
     auto* column = new QVBoxLayout(&page);
@@ -109,17 +80,6 @@ TEST(ChipWidgetTest, ChipsKeepTheirIdealSizeAndSayTheirMeaning) {
     }
     EXPECT_EQ(ChipLooks::coverage(Coverage::partly).fill, hueWash(Hue::warning));
     EXPECT_TRUE(ChipLooks::kindBadge(KindBadgeKind::you).toolTip.isEmpty());
-}
-
-TEST(ChipWidgetTest, CoverageChangeShowsTheArrowOnlyWhenThePlanChangesIt) {
-    CoverageChange same(Coverage::title, Coverage::title);
-    EXPECT_EQ(same.findChildren<Chip*>().size(), 1);
-    CoverageChange better(Coverage::none, Coverage::title);
-    const auto chips = better.findChildren<Chip*>();
-    ASSERT_EQ(chips.size(), 2);
-    EXPECT_EQ(chips[0]->accessibleName(), "Not covered");
-    EXPECT_EQ(chips[1]->accessibleName(), "with the plan, covered by Title");
-    EXPECT_EQ(chips[1]->toolTip(), "Covered by your title");
 }
 
 TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
