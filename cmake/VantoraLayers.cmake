@@ -61,17 +61,44 @@ endforeach()
 # App Store Connect signs its tokens with OpenSSL directly (ES256 over its own key record).
 target_link_libraries(vantora_connect PRIVATE OpenSSL::Crypto)
 
-# The user interface: ui/kit (tokens, controls, surfaces, charts, layout helpers) < each screen
-# folder < ui/shell (windows, menus, the factory that puts the screens together). A screen's
-# include root holds the folders below the widgets, the kit and the screen itself, so a screen
-# that reaches for another screen or for the shell fails with "No such file"; only the shell's
+# The user interface: ui/kit (tokens, controls, surfaces, charts, layout helpers: plain widgets
+# that know nothing of the program's data) < ui/domain (widgets and texts that draw a value of the
+# program's own data: a storefront row, a rank trend, a score gauge) < each screen folder <
+# ui/shell (windows, menus, the commands, the factory that puts the screens together). The kit's
+# include root holds the platform and the kit only, so a kit widget that reaches for the data or
+# for a level above fails with "No such file"; the domain level's root holds the folders below
+# the widgets, the kit and itself; a screen's root holds those, the domain level and the screen
+# itself, so a screen that reaches for another screen or for the shell fails; only the shell's
 # root holds every folder of ui. Each is a static library of its own, all over one precompiled
 # header.
 set(VANTORA_UI_ROOTS)
-function(vantora_ui_root name)
+# vantora_ui_root(NAME FOLDERS UI_PARTS...): NAME's include root, holding the named folders of
+# src and the named parts of src/ui, or all of ui for "everything".
+function(vantora_ui_root name folders)
     set(root ${VANTORA_INCLUDE_ROOTS}/ui_${name})
     file(MAKE_DIRECTORY ${root})
-    foreach(seen IN LISTS VANTORA_FOLDERS_SO_FAR)
+    # A link left by an earlier layout would let an include through that the layout forbids.
+    set(wanted ${folders} ui)
+    file(GLOB present RELATIVE ${root} ${root}/*)
+    foreach(entry IN LISTS present)
+        if(NOT entry IN_LIST wanted)
+            file(REMOVE ${root}/${entry})
+        endif()
+    endforeach()
+    if(IS_DIRECTORY ${root}/ui AND NOT IS_SYMLINK ${root}/ui)
+        file(GLOB present RELATIVE ${root}/ui ${root}/ui/*)
+        foreach(entry IN LISTS present)
+            if(NOT entry IN_LIST ARGN OR ARGN STREQUAL "everything")
+                file(REMOVE ${root}/ui/${entry})
+            endif()
+        endforeach()
+        if(ARGN STREQUAL "everything")
+            file(REMOVE_RECURSE ${root}/ui)
+        endif()
+    elseif(IS_SYMLINK ${root}/ui AND NOT ARGN STREQUAL "everything")
+        file(REMOVE ${root}/ui)
+    endif()
+    foreach(seen IN LISTS folders)
         if(NOT IS_SYMLINK ${root}/${seen})
             file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${seen} ${root}/${seen} SYMBOLIC)
         endif()
@@ -102,19 +129,24 @@ function(vantora_ui_library name)
     vantora_warnings(${target})
 endfunction()
 
-vantora_ui_root(kit kit)
+# The kit compiles without the app layer: it links the platform and Qt's widget modules only.
+vantora_ui_root(kit platform kit)
 vantora_ui_library(kit)
-target_link_libraries(vantora_ui_kit PUBLIC vantora_app Qt6::Widgets Qt6::Svg Qt6::Charts)
+target_link_libraries(vantora_ui_kit PUBLIC vantora_platform Qt6::Widgets Qt6::Svg Qt6::Charts)
 target_precompile_headers(vantora_ui_kit PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/UiPch.h)
+vantora_ui_root(domain "${VANTORA_FOLDERS_SO_FAR}" kit domain)
+vantora_ui_library(domain)
+target_link_libraries(vantora_ui_domain PUBLIC vantora_app vantora_ui_kit)
+target_precompile_headers(vantora_ui_domain REUSE_FROM vantora_ui_kit)
 foreach(screen IN LISTS VANTORA_UI_SCREENS)
-    vantora_ui_root(${screen} kit ${screen})
+    vantora_ui_root(${screen} "${VANTORA_FOLDERS_SO_FAR}" kit domain ${screen})
     vantora_ui_library(${screen})
-    target_link_libraries(vantora_ui_${screen} PUBLIC vantora_ui_kit)
+    target_link_libraries(vantora_ui_${screen} PUBLIC vantora_ui_domain)
     target_precompile_headers(vantora_ui_${screen} REUSE_FROM vantora_ui_kit)
 endforeach()
-vantora_ui_root(shell everything)
+vantora_ui_root(shell "${VANTORA_FOLDERS_SO_FAR}" everything)
 vantora_ui_library(shell)
-target_link_libraries(vantora_ui_shell PUBLIC vantora_ui_kit)
+target_link_libraries(vantora_ui_shell PUBLIC vantora_ui_domain)
 foreach(screen IN LISTS VANTORA_UI_SCREENS)
     target_link_libraries(vantora_ui_shell PUBLIC vantora_ui_${screen})
 endforeach()
@@ -124,7 +156,7 @@ target_include_directories(vantora_ui_shell PUBLIC ${VANTORA_UI_ROOT_shell})
 target_precompile_headers(vantora_ui_shell REUSE_FROM vantora_ui_kit)
 add_library(vantora_ui INTERFACE)
 target_link_libraries(vantora_ui INTERFACE vantora_ui_shell)
-set(VANTORA_UI_LIBRARIES kit ${VANTORA_UI_SCREENS} shell)
+set(VANTORA_UI_LIBRARIES kit domain ${VANTORA_UI_SCREENS} shell)
 
 # Everything below the user interface, for benchmarks and tools.
 add_library(vantora_core INTERFACE)

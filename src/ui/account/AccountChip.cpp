@@ -6,7 +6,7 @@
 
 #include "ui/kit/SymbolGlyph.h"
 #include "account/AccountSession.h"
-#include "ui/kit/AccountAvatar.h"
+#include "ui/domain/AccountAvatar.h"
 #include "ui/kit/HoverFade.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
@@ -23,13 +23,12 @@ AccountChip::AccountChip(AccountSession& account, QWidget* parent)
     , m_avatar(new AccountAvatar(26, this))
     , m_text(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
     , m_gear(new SymbolGlyph(QStringLiteral("gearshape"), 12, Palette::textTertiary(), this))
-    , m_fade(new HoverFade(
-          [this] {
-              m_gearFade->setOpacity(m_fade->amount());
-              update();
-          },
-          this))
+    , m_fade(new HoverFade(this))
     , m_gearFade(new QGraphicsOpacityEffect(m_gear)) {
+    connect(m_fade, &HoverFade::changed, this, [this] {
+        m_gearFade->setOpacity(m_fade->amount());
+        update();
+    });
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_text->setPixelFont(12, QFont::Medium);

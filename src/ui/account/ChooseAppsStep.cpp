@@ -20,7 +20,7 @@
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/WideButton.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"

@@ -17,6 +17,23 @@
 #include "ui/kit/Palette.h"
 
 namespace vantora {
+namespace {
+
+CodeField::CodeState fieldState(SignInFlow::CodeState state) {
+    switch (state) {
+    case SignInFlow::CodeState::Entering:
+        break;
+    case SignInFlow::CodeState::Verifying:
+        return CodeField::CodeState::Verifying;
+    case SignInFlow::CodeState::Wrong:
+        return CodeField::CodeState::Wrong;
+    case SignInFlow::CodeState::Expired:
+        return CodeField::CodeState::Expired;
+    }
+    return CodeField::CodeState::Entering;
+}
+
+} // namespace
 
 CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* motion,
                    QWidget* parent)
@@ -117,7 +134,7 @@ void CodeStep::refresh() {
     m_sentTo->setText(QStringLiteral("Sent to ") + SignInFlow::normalizedEmail(flow.email()));
     m_change->setEnabled(!flow.isWorking());
     m_field->setCode(flow.code());
-    m_field->setState(flow.codeState());
+    m_field->setState(fieldState(flow.codeState()));
     if (flow.shakes() != m_shakesSeen) {
         m_shakesSeen = flow.shakes();
         m_field->shake();

@@ -9,7 +9,7 @@
 #include "ui/apppage/AddAppRequest.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/kit/FactRows.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/GlassSegmented.h"

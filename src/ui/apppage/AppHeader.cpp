@@ -11,7 +11,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/apppage/StatusDot.h"
 #include "ui/apppage/ToolbarAction.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"

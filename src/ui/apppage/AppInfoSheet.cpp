@@ -16,7 +16,7 @@
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/apppage/InfoSheetTexts.h"
 #include "ui/apppage/StatusDot.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/FieldLabel.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"

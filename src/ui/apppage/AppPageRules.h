@@ -11,7 +11,7 @@
 
 #include "app/RunTab.h"
 #include "reports/PerformanceReport.h"
-#include "ui/kit/StorefrontSearch.h"
+#include "ui/domain/StorefrontSearch.h"
 
 class QKeySequence;
 

@@ -8,7 +8,7 @@
 
 #include "model/AnalysisRun.h"
 #include "reports/PerformancePeriod.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/apppage/ToolbarAction.h"
 #include "ui/kit/InspectorToggle.h"
 #include "ui/kit/Palette.h"

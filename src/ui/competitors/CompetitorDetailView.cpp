@@ -35,9 +35,9 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/HeadToHeadBar.h"
@@ -50,7 +50,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
@@ -144,9 +144,9 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     , m_entry(std::move(entry))
     , m_rows(KeywordRow::rows(*m_run))
     , m_storefront(m_run->storefront().toLower())
-    , m_column(new QWidget(this))
-    , m_render([this] { render(); }) {
+    , m_column(new QWidget(this)) {
     setObjectName(QStringLiteral("competitorPage"));
+    connect(&m_render, &NextTurn::due, this, [this] { render(); });
     setAccessibleName(QStringLiteral("Competitor"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -325,7 +325,7 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     row->addWidget(column, 1);
 
     WatchedApp candidate{m_entry.id, m_storefront, name, seller, artwork, store, {}, m_app->appId()};
-    auto* toggle = new WatchToggle(m_context.services.analysis().watch(), &m_context.window,
+    auto* toggle = new AppWatchToggle(m_context.services.analysis().watch(), &m_context.window,
                                    std::move(candidate), WatchToggle::Style::inspector, header);
     row->addWidget(toggle, 0, Qt::AlignVCenter);
     if (m_header) {
@@ -577,7 +577,7 @@ QWidget* CompetitorDetailView::titleWordsSection(const ITunesAppDetail& detail) 
         auto* chips = new QWidget(content);
         auto* flow = new FlowLayout(6, 6, chips);
         for (const CompetitorTitleWords::Word& word : words.words) {
-            flow->addWidget(new Chip(ChipLook::word(word.word, word.kind), chips));
+            flow->addWidget(new Chip(ChipLooks::word(word.word, word.kind), chips));
         }
         rows->addWidget(chips);
     }

@@ -11,7 +11,7 @@
 #include "analysis/CompetitorEntry.h"
 #include "appstore/ITunesAppDetail.h"
 #include "plan/KeywordRow.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "app/ScreenContext.h"
 
 class QVBoxLayout;

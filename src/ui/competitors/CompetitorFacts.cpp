@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "platform/NumberFormats.h"
-#include "ui/kit/CompetitorDates.h"
+#include "ui/domain/CompetitorDates.h"
 #include "ui/competitors/ReviewFilter.h"
 
 namespace vantora::CompetitorFacts {

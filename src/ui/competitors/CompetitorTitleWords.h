@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/kit/WordChipKind.h"
+#include "ui/domain/WordChipKind.h"
 
 namespace vantora {
 

@@ -28,7 +28,7 @@
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/kit/LayoutClearing.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
@@ -36,7 +36,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/RefreshLog.h"
 
@@ -86,9 +86,9 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_model(new CompetitorsTableModel(this))
     , m_table(new QTableView(this))
     , m_tableArea(new QWidget(this))
-    , m_bottom(new QWidget(this))
-    , m_rebuild([this] { rebuild(); }) {
+    , m_bottom(new QWidget(this)) {
     setAccessibleName(QStringLiteral("Competitors"));
+    connect(&m_rebuild, &NextTurn::due, this, [this] { rebuild(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -402,7 +402,7 @@ QWidget* CompetitorsView::watchCell(const CompetitorRow& row) {
         candidate.seller = facts->seller;
         candidate.storeURL = facts->storeURL;
     }
-    auto* button = new WatchToggle(watchList, &m_context.window, std::move(candidate),
+    auto* button = new AppWatchToggle(watchList, &m_context.window, std::move(candidate),
                                    WatchToggle::Style::row, cell);
     layout->addWidget(button);
     return cell;

@@ -10,7 +10,7 @@
 #include <qcorotask.h>
 #include <QWidget>
 
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/competitors/CompetitorRow.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "app/ScreenContext.h"

@@ -51,9 +51,9 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
           false, this))
     , m_readAll(new QWidget(this))
     , m_body(new QWidget(this))
-    , m_bodyLayout(new QVBoxLayout(m_body))
-    , m_rebuild([this] { rebuild(); }) {
+    , m_bodyLayout(new QVBoxLayout(m_body)) {
     setAccessibleName(QStringLiteral("Reviews"));
+    connect(&m_rebuild, &NextTurn::due, this, [this] { rebuild(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -331,8 +331,9 @@ void ReviewBrowser::rebuild() {
     summary->setWordWrap(true);
     m_headLayout->addWidget(summary);
 
-    auto* stars = new StarDistribution(ReviewSummary::starCounts(*list), m_filter.stars,
-                                       [this](int rating) { toggleStar(rating); }, m_body);
+    auto* stars = new StarDistribution(ReviewSummary::starCounts(*list), m_filter.stars, true,
+                                       m_body);
+    connect(stars, &StarDistribution::starsToggled, this, [this](int rating) { toggleStar(rating); });
     stars->setMaximumWidth(420);
     m_headLayout->addWidget(stars);
     updateFilterRow(*list);

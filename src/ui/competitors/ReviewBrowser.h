@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "appstore/CompetitorStore.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/competitors/ReviewFilter.h"
 
 class QGridLayout;

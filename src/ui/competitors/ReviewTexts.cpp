@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "ui/kit/CompetitorDates.h"
+#include "ui/domain/CompetitorDates.h"
 
 namespace vantora::ReviewTexts {
 

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "ui/competitors/ScreenshotSaver.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 
 class QLabel;
 class QScrollArea;

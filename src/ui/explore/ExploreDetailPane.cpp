@@ -19,16 +19,16 @@
 #include "scoring/StoreDifficulty.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreTexts.h"
-#include "ui/kit/AppInfoRowView.h"
+#include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/kit/RankPosition.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/RankPosition.h"
+#include "ui/domain/AppWatchToggle.h"
 
 namespace vantora {
 
@@ -279,7 +279,7 @@ QWidget* ExploreDetailPane::buildTopApps() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addWidget(new AppInfoRowView(source.content(info)), 1);
-        WatchToggle::App candidate;
+        AppWatchToggle::App candidate;
         candidate.appId = entry.id;
         candidate.storefront = storefront;
         candidate.name = info ? info->name : entry.name;
@@ -287,7 +287,7 @@ QWidget* ExploreDetailPane::buildTopApps() {
             candidate.seller = info->seller;
             candidate.artworkURL = info->artworkURL;
         }
-        line->addWidget(new WatchToggle(m_context.services.analysis().watch(), &m_context.window,
+        line->addWidget(new AppWatchToggle(m_context.services.analysis().watch(), &m_context.window,
                                         candidate, WatchToggle::Style::inspector));
         rows << row;
     }

@@ -18,7 +18,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora {
 

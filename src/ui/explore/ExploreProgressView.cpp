@@ -78,7 +78,9 @@ ProgressChecklist::Progress ExploreProgressView::progress(const ExploreSession& 
 ExploreProgressView::ExploreProgressView(ExploreSession& explore, QWidget* parent)
     : QWidget(parent)
     , m_explore(explore)
-    , m_checklist(new ProgressChecklist(progress(explore), [session = &explore] { session->cancel(); })) {
+    , m_checklist(new ProgressChecklist(progress(explore))) {
+    connect(m_checklist, &ProgressChecklist::cancelRequested, this,
+            [session = &explore] { session->cancel(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;

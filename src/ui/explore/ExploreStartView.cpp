@@ -11,7 +11,7 @@
 #include "explore/ExploreSession.h"
 #include "model/Storefront.h"
 #include "platform/UserDefaults.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/GlassOrb.h"
 #include "ui/kit/GlassSegmented.h"

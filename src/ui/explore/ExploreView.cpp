@@ -46,7 +46,9 @@ ExploreView::ExploreView(ScreenContext context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
+    auto* bar = new SectionBar(this);
+    connect(bar, &SectionBar::sectionEdgeMoved, this,
+            [window = &context.window](double edge) { window->setDetailEnd(edge); });
     auto* cancel = new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary);
     cancel->setSymbol(QStringLiteral("xmark"));
     cancel->setToolTip(QStringLiteral("Stop the exploration"));

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -55,7 +55,7 @@ KeptBar::KeptBar(QStringList searches, const std::optional<QString>& followTitle
 
     m_chipRow->setSpacing(chipSpacing);
     for (qsizetype index = 0; index < std::min<qsizetype>(m_searches.size(), 14); ++index) {
-        auto* chip = new Chip(ChipLook::word(m_searches[index], WordChipKind::of(WordChipKind::Role::search)));
+        auto* chip = new Chip(ChipLooks::word(m_searches[index], WordChipKind::of(WordChipKind::Role::search)));
         m_chipWidths << chip->sizeHint().width();
         m_chips << chip;
         m_chipRow->addWidget(chip);

@@ -2,7 +2,7 @@
 
 #include "ui/keywords/KeywordLine.h"
 #include "ui/kit/ChanceLabel.h"
-#include "ui/kit/RankTexts.h"
+#include "ui/domain/RankTexts.h"
 
 namespace vantora {
 

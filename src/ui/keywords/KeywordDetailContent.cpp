@@ -17,7 +17,7 @@
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/kit/ShortDayText.h"
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora {
 

@@ -21,21 +21,21 @@
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/kit/LayoutClearing.h"
-#include "ui/kit/AppInfoRowView.h"
+#include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/ContentSlot.h"
-#include "ui/kit/FitGauge.h"
+#include "ui/domain/FitGauge.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/kit/WordChipKind.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/WordChipKind.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/PlanBits.h"
 #include "ui/kit/RefreshLog.h"
 
@@ -224,7 +224,7 @@ QWidget* keywordPaneWords(const QList<KeywordDetailContent::WordGroup>& groups) 
         auto* flow = new FlowLayout(4, 4, chips);
         int chipHeight = 0;
         for (const QString& word : group.words) {
-            auto* chip = new Chip(ChipLook::word(word, WordChipKind::ofCoverage(group.coverage)));
+            auto* chip = new Chip(ChipLooks::word(word, WordChipKind::ofCoverage(group.coverage)));
             chipHeight = std::max(chipHeight, chip->sizeHint().height());
             flow->addWidget(chip);
         }
@@ -282,7 +282,8 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_rows(RunRows::of(m_run))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
-    auto* later = new NextTurn([this] { refresh(); }, this);
+    auto* later = new NextTurn(this);
+    connect(later, &NextTurn::due, this, [this] { refresh(); });
     // Of the window, the pane shows the selected search alone.
     m_context.window.onChangeOf(WindowModel::KeywordSelection, later, [later] { later->request(); });
     later->followStores(m_context.services.analysis());

@@ -11,7 +11,7 @@
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
-#include "ui/kit/RankTexts.h"
+#include "ui/domain/RankTexts.h"
 #include "ui/keywords/KeywordDifficultyMemo.h"
 
 namespace vantora {

@@ -8,23 +8,23 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include "ui/kit/IconCache.h"
+#include "ui/domain/IconCache.h"
 #include "ui/keywords/KeywordCellStamp.h"
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
-#include "ui/kit/FitGauge.h"
+#include "ui/domain/FitGauge.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/PlanBits.h"
 #include "ui/kit/ChanceLabel.h"
-#include "ui/kit/RankPosition.h"
-#include "ui/kit/RankTrend.h"
+#include "ui/domain/RankPosition.h"
+#include "ui/domain/RankTrend.h"
 
 namespace vantora {
 

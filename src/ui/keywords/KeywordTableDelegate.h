@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "ui/kit/IconCache.h"
+#include "ui/domain/IconCache.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TickPop.h"
 #include "ui/keywords/KeywordLine.h"

@@ -31,14 +31,14 @@
 #include "ui/keywords/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/IconCache.h"
+#include "ui/domain/IconCache.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "plan/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
 #include "ui/kit/RefreshLog.h"
 
@@ -152,11 +152,13 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &KeywordsListView::updateSpans);
 
     AppServices& services = m_context.services;
-    m_later = new NextTurn([this] { refresh(); }, this);
-    m_afterLines = new NextTurn([this] {
+    m_later = new NextTurn(this);
+    connect(m_later, &NextTurn::due, this, [this] { refresh(); });
+    m_afterLines = new NextTurn(this);
+    connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();
         askForTopApps();
-    }, this);
+    });
     // The table follows the run's rows, not the whole store: a tick changes one kept row.
     m_rows = RunRows::of(m_run);
     m_later->follow(*m_rows);

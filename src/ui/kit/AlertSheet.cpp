@@ -1,7 +1,6 @@
 #include "ui/kit/AlertSheet.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -82,6 +81,12 @@ PillButton* AlertSheet::addButton(const QString& text, Role role) {
 
 void AlertSheet::setDefaultButton(PillButton* button) {
     m_default = m_buttons.contains(button) ? button : nullptr;
+    // The dialog presses its default button on Return from anywhere in the sheet; a focused
+    // button takes Return itself. No button is an automatic default, so with none set Return
+    // does nothing.
+    for (PillButton* each : std::as_const(m_buttons)) {
+        each->setDefault(each == m_default);
+    }
     restyleButtons();
 }
 
@@ -99,6 +104,13 @@ bool AlertSheet::confirmed() const {
     return m_action != nullptr && m_clicked.data() == m_action;
 }
 
+void AlertSheet::done(int result) {
+    QDialog::done(result);
+    if (confirmed()) {
+        emit actionConfirmed();
+    }
+}
+
 QString AlertSheet::title() const {
     return m_title->text();
 }
@@ -111,21 +123,6 @@ void AlertSheet::setMessage(const QString& message) {
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
     setAccessibleDescription(message);
-}
-
-void AlertSheet::keyPressEvent(QKeyEvent* event) {
-    // A focused button takes Return and Space itself, as on the desktop; Return from anywhere
-    // else in the sheet belongs to the default button.
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            if (m_default && m_default->isEnabled()) {
-                m_default->click();
-            }
-            event->accept();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void AlertSheet::paintEvent(QPaintEvent*) {

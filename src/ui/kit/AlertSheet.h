@@ -14,8 +14,8 @@ class PillButton;
 
 // The program's alert: a window-modal sheet with its title, the message under it and its buttons
 // at the foot, drawn in the kit's look in either scheme. Focus starts on the default button;
-// Return presses the focused button, or the default one while focus is on anything else, and
-// Escape and the cancel button close it without an action.
+// being a dialog of push buttons, Return presses the focused button, or the default one while
+// focus is on anything else, and Escape and the cancel button close it without an action.
 // Texts are shown as plain text, never read as markup. Open it with open().
 class AlertSheet : public QDialog {
     Q_OBJECT
@@ -39,7 +39,8 @@ public:
 
     // Buttons sit left to right in the order they are added, at the sheet's trailing edge.
     PillButton* addButton(const QString& text, Role role);
-    // The button Return presses; none when Return should do nothing.
+    // The button Return presses (the dialog's default button); none when Return should do
+    // nothing.
     void setDefaultButton(PillButton* button);
     PillButton* defaultButton() const { return m_default; }
     // The button that closed the sheet; none when it was dismissed another way.
@@ -50,8 +51,15 @@ public:
     QString message() const;
     void setMessage(const QString& message);
 
+signals:
+    // A confirmation closed through its action. Sent after finished(), so whatever its owner
+    // undoes on finishing is undone before the action runs.
+    void actionConfirmed();
+
+public:
+    void done(int result) override;
+
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

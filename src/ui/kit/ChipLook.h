@@ -1,14 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QFont>
 #include <QString>
 
-#include "appstore/KindBadgeKind.h"
-#include "plan/Coverage.h"
 #include "ui/kit/DynamicColor.h"
-#include "ui/kit/WordChipKind.h"
 
 namespace vantora {
 
@@ -32,10 +27,6 @@ struct ChipLook {
 
     // The small badge: 11-pixel medium text on a capsule, 8 by 2 pixels of padding.
     static ChipLook badge(const QString& text, DynamicColor foreground, DynamicColor fill);
-    static ChipLook word(const QString& word, const WordChipKind& kind,
-                         std::optional<qint64> count = std::nullopt);
-    static ChipLook coverage(Coverage coverage);
-    static ChipLook kindBadge(KindBadgeKind kind);
 };
 
 } // namespace vantora

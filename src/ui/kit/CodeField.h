@@ -7,8 +7,6 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "account/SignInFlow.h"
-
 class QLineEdit;
 
 namespace vantora {
@@ -22,7 +20,9 @@ class CodeField : public QWidget {
     Q_OBJECT
 
 public:
-    using CodeState = SignInFlow::CodeState;
+    // What the code's owner is doing with it: the user is typing, it is being checked, it was
+    // rejected, or it is older than its life.
+    enum class CodeState { Entering, Verifying, Wrong, Expired };
     using ChangeHandler = std::function<QString(const QString&)>;
 
     static constexpr int boxCount = 6;

@@ -7,14 +7,9 @@
 
 namespace vantora {
 
-HoverFade::HoverFade(std::function<void()> repaint, QObject* parent)
-    : QObject(parent)
-    , m_repaint(std::move(repaint)) {
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] {
-        if (m_repaint) {
-            m_repaint();
-        }
-    });
+HoverFade::HoverFade(QObject* parent)
+    : QObject(parent) {
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, &HoverFade::changed);
 }
 
 void HoverFade::setHovering(bool hovering) {
@@ -27,9 +22,7 @@ void HoverFade::setHovering(bool hovering) {
                             : (hovering ? 0.0 : 1.0);
     runMotion(m_fade, from, hovering ? 1.0 : 0.0,
               Motion::forHover(m_motion != nullptr && m_motion->reduced()));
-    if (m_repaint) {
-        m_repaint();
-    }
+    emit changed();
 }
 
 double HoverFade::amount() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 #include <QVariantAnimation>
 
@@ -10,12 +8,12 @@ namespace vantora {
 class MotionPreference;
 
 // How far a widget has faded into its hover look (0 at rest, 1 under the pointer), moving with
-// the hover spring, or the short ease under reduced motion; calls back on every step.
+// the hover spring, or the short ease under reduced motion; tells of every step.
 class HoverFade : public QObject {
     Q_OBJECT
 
 public:
-    HoverFade(std::function<void()> repaint, QObject* parent = nullptr);
+    explicit HoverFade(QObject* parent = nullptr);
 
     void setMotionPreference(const MotionPreference* motion) { m_motion = motion; }
     void setHovering(bool hovering);
@@ -25,8 +23,11 @@ public:
     // The colour a fraction `t` of the way from `from` to `to`, alpha included.
     static QColor blend(const QColor& from, const QColor& to, double t);
 
+signals:
+    // The amount moved, or the hover changed: the owner repaints.
+    void changed();
+
 private:
-    std::function<void()> m_repaint;
     const MotionPreference* m_motion = nullptr;
     bool m_hovering = false;
     QVariantAnimation m_fade;

@@ -32,8 +32,9 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 } // namespace
 
 PillButton::PillButton(const QString& title, Kind kind, QWidget* parent)
-    : QAbstractButton(parent),
+    : QPushButton(parent),
       m_kind(kind) {
+    setAutoDefault(false);
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -144,19 +145,23 @@ void PillButton::setHovering(bool hovering) {
 }
 
 void PillButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
+    QPushButton::enterEvent(event);
     setHovering(true);
 }
 
 void PillButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
+    QPushButton::leaveEvent(event);
     setHovering(false);
 }
 
 void PillButton::keyPressEvent(QKeyEvent* event) {
     if (!pressOnReturn(*this, *event)) {
-        QAbstractButton::keyPressEvent(event);
+        QPushButton::keyPressEvent(event);
     }
+}
+
+bool PillButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
 }
 
 void PillButton::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QMargins>
+#include <QPushButton>
 #include <QVariantAnimation>
 
 #include "ui/kit/DynamicColor.h"
@@ -12,7 +12,9 @@ class MotionPreference;
 
 // The program's ordinary button: a capsule from a quiet grey pill to a solid accent or danger
 // one, reacting to hover and press, smaller when compact, optionally showing its symbol alone.
-class PillButton : public QAbstractButton {
+// A push button, so a dialog can make it its default (Return) button; it is no automatic
+// default unless its dialog says so.
+class PillButton : public QPushButton {
     Q_OBJECT
 
 public:
@@ -43,6 +45,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The whole capsule takes presses, whatever the style would say of a push button's bevel.
+    bool hitButton(const QPoint& pos) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

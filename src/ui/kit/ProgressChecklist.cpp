@@ -196,11 +196,9 @@ protected:
 
 } // namespace
 
-ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> cancel,
-                                     QWidget* parent)
+ProgressChecklist::ProgressChecklist(Progress progress, QWidget* parent)
     : QWidget(parent)
     , m_progress(std::move(progress))
-    , m_onCancel(std::move(cancel))
     , m_title(new KitLabel(QString(), TextStyle::headline, Palette::textPrimary()))
     , m_message(new KitLabel(QString(), TextStyle::body, Palette::textSecondary()))
     , m_note(new KitLabel(QString(), TextStyle::caption, Palette::textTertiary()))
@@ -253,10 +251,11 @@ ProgressChecklist::ProgressChecklist(Progress progress, std::function<void()> ca
     footer->addLayout(actions);
     column->addLayout(footer);
 
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setSymbol(QStringLiteral("xmark"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
-        if (m_onCancel && !m_progress.isCancelling) {
-            m_onCancel();
+        if (!m_progress.isCancelling) {
+            emit cancelRequested();
         }
     });
     setProgress(m_progress);

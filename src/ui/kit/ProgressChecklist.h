@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -39,18 +38,21 @@ public:
         QString note;
     };
 
-    ProgressChecklist(Progress progress, std::function<void()> cancel, QWidget* parent = nullptr);
+    explicit ProgressChecklist(Progress progress, QWidget* parent = nullptr);
 
     // Shows new progress; rows keep their identity (and drawn check marks) by step id.
     void setProgress(Progress progress);
     // Redraws the rows: under reduced motion ticks stand drawn and nothing spins.
     void setReduceMotion(bool reduced);
     bool reduceMotion() const { return m_reduceMotion; }
-    PillButton* cancelButton() const { return m_cancel; }
     // How much of a done step's check mark is drawn (0 to 1); nothing for unknown ids.
     std::optional<double> drawnFraction(int stepId) const;
 
     QSize sizeHint() const override;
+
+signals:
+    // Cancel was pressed while the work was not already cancelling.
+    void cancelRequested();
 
 private:
     // The card's widest, its shadow included.
@@ -58,7 +60,6 @@ private:
     void rebuildSteps();
 
     Progress m_progress;
-    std::function<void()> m_onCancel;
     bool m_reduceMotion = false;
     KitLabel* m_title;
     KitLabel* m_message;

@@ -5,17 +5,14 @@
 
 namespace vantora {
 
-SectionBar::SectionBar(QWidget* section, EdgeReport report, QWidget* parent)
+SectionBar::SectionBar(QWidget* section, QWidget* parent)
     : QWidget(parent)
     , m_section(section)
-    , m_report(std::move(report))
     , m_row(new QHBoxLayout(this)) {
     m_row->setContentsMargins(20, 10, 20, 6);
     m_row->setSpacing(8);
     m_row->addStretch(1);
-    if (m_report) {
-        section->installEventFilter(this);
-    }
+    section->installEventFilter(this);
 }
 
 void SectionBar::addItem(QWidget* item) {
@@ -26,7 +23,8 @@ bool SectionBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_section && m_section->isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
          event->type() == QEvent::Show)) {
-        m_report(double(m_section->mapTo(m_section->window(), QPoint(m_section->width(), 0)).x()));
+        emit sectionEdgeMoved(
+            double(m_section->mapTo(m_section->window(), QPoint(m_section->width(), 0)).x()));
     }
     return QWidget::eventFilter(watched, event);
 }

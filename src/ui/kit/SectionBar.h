@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 class QHBoxLayout;
@@ -14,19 +12,20 @@ class SectionBar : public QWidget {
     Q_OBJECT
 
 public:
-    using EdgeReport = std::function<void(double)>;
-
-    // section is the widget whose right edge is reported; report may be empty.
-    SectionBar(QWidget* section, EdgeReport report, QWidget* parent = nullptr);
+    // section is the widget whose right edge is told by sectionEdgeMoved.
+    SectionBar(QWidget* section, QWidget* parent = nullptr);
 
     void addItem(QWidget* item);
+
+signals:
+    // Where the section's right edge now lies in its window, in pixels from its left.
+    void sectionEdgeMoved(double edge);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_section;
-    EdgeReport m_report;
     QHBoxLayout* m_row;
 };
 

@@ -68,13 +68,13 @@ double starFillWidth(qint64 count, qint64 total, double width) {
     return std::max(width * std::min(1.0, double(count) / double(total)), starBarHeight);
 }
 
-StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, Toggle toggle,
+StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, bool filter,
                                    QWidget* parent)
     : QWidget(parent)
     , m_counts(std::move(counts))
-    , m_rows(starRows(m_counts, selected, bool(toggle)))
-    , m_toggle(std::move(toggle)) {
-    setFocusPolicy(m_toggle ? Qt::StrongFocus : Qt::NoFocus);
+    , m_rows(starRows(m_counts, selected, filter))
+    , m_filter(filter) {
+    setFocusPolicy(m_filter ? Qt::StrongFocus : Qt::NoFocus);
     QStringList spoken;
     for (const StarRow& row : m_rows) {
         spoken << row.spoken;
@@ -85,11 +85,11 @@ StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, Tog
 
 int StarDistribution::rowHeight() const {
     const int text = QFontMetrics(starFont(font(), true)).height();
-    return text + (m_toggle ? 4 : 0);
+    return text + (m_filter ? 4 : 0);
 }
 
 int StarDistribution::rowPitch() const {
-    return rowHeight() + (m_toggle ? 2 : 6);
+    return rowHeight() + (m_filter ? 2 : 6);
 }
 
 QSize StarDistribution::sizeHint() const {
@@ -111,7 +111,7 @@ std::optional<int> StarDistribution::rowAt(QPoint point) const {
 void StarDistribution::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = isDarkPalette(palette());
-    const int padX = m_toggle ? 4 : 0;
+    const int padX = m_filter ? 4 : 0;
     const QFontMetrics bold(starFont(font(), true));
     const int ratingWidth = bold.horizontalAdvance(QStringLiteral("5 ★"));
     int figureWidth = 0;
@@ -154,9 +154,9 @@ void StarDistribution::paintEvent(QPaintEvent*) {
 }
 
 void StarDistribution::activate(int row) {
-    if (m_toggle && row >= 0 && row < m_rows.size()) {
+    if (m_filter && row >= 0 && row < m_rows.size()) {
         m_focusRow = row;
-        m_toggle(m_rows[row].stars);
+        emit starsToggled(m_rows[row].stars);
     }
 }
 

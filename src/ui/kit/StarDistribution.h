@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -29,21 +28,24 @@ QList<StarRow> starRows(const QList<qint64>& counts, const QSet<int>& selected, 
 // Width of a row's fill: its share of the track, at least a 6-pixel dot when it has a review.
 double starFillWidth(qint64 count, qint64 total, double width);
 
-// A histogram of customer ratings that doubles as a filter: activating a row asks the owner
-// to toggle that rating.
+// A histogram of customer ratings that, as a filter, asks its owner to toggle a rating when
+// its row is activated.
 class StarDistribution : public QWidget {
     Q_OBJECT
 
 public:
-    using Toggle = std::function<void(int stars)>;
-
-    StarDistribution(QList<qint64> counts, QSet<int> selected, Toggle toggle = {},
+    // A filter takes focus and presses, and draws its rows for them; otherwise it only shows.
+    StarDistribution(QList<qint64> counts, QSet<int> selected, bool filter = false,
                      QWidget* parent = nullptr);
 
     const QList<StarRow>& rows() const { return m_rows; }
     QSize sizeHint() const override;
     // The row under a point, if any.
     std::optional<int> rowAt(QPoint point) const;
+
+signals:
+    // A filter's row was activated: the owner toggles that rating.
+    void starsToggled(int stars);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,7 +60,7 @@ private:
 
     QList<qint64> m_counts;
     QList<StarRow> m_rows;
-    Toggle m_toggle;
+    bool m_filter;
     int m_focusRow = 0;
 };
 

@@ -1,52 +1,48 @@
 #pragma once
 
-#include <optional>
-
-#include <QPointer>
+#include <QString>
 #include <QWidget>
-
-#include <qcorotask.h>
-
-#include "tracking/WatchedApp.h"
 
 namespace vantora {
 
 class MiniSpinner;
 class PillButton;
-class WatchStore;
-class WindowModel;
 
 // Whether another developer's app is watched, with one press to start watching it, and, once
-// watched, a way to open its page or stop watching it. Adding goes through the store; opening
-// and stopping through the window, which may be absent.
+// watched, a way to open its page or stop watching it. Its owner says what is so and does what
+// the control asks for.
 class WatchToggle : public QWidget {
     Q_OBJECT
 
 public:
     enum class Style { row, inspector };
-    // What the control would file: the app as the caller knows it; addedAt is not read.
-    using App = WatchedApp;
 
-    WatchToggle(WatchStore& watch, WindowModel* window, App app, Style style,
-                QWidget* parent = nullptr);
+    // `key` names the app to its owner, as "id|storefront".
+    WatchToggle(QString key, Style style, QWidget* parent = nullptr);
 
-    QString key() const;
+    QString key() const { return m_key; }
+    void setWatched(bool watched);
+    // While adding, the Watch button waits beside a spinner and takes no press.
+    void setAdding(bool adding);
     bool isAdding() const { return m_adding; }
-    // The button shown now: "Watch" or "Watching".
-    PillButton* shownButton() const;
     // The watched form's menu (inspector style).
     void showMenu();
+
+signals:
+    // "Watch" was pressed.
+    void watchRequested();
+    // The watched app's page is asked for: "Watching" in a row, or the menu's "Open in Watch".
+    void openRequested();
+    // The menu's "Stop Watching…" was chosen.
+    void stopRequested();
 
 private:
     void refresh();
     void press();
-    void startAdd();
-    static QCoro::Task<void> add(QPointer<WatchToggle> toggle, WatchStore* watch, App app);
 
-    WatchStore& m_watch;
-    QPointer<WindowModel> m_window;
-    App m_app;
+    QString m_key;
     Style m_style;
+    bool m_watched = false;
     bool m_adding = false;
     PillButton* m_watchButton;
     MiniSpinner* m_spinner;

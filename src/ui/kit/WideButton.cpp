@@ -18,7 +18,8 @@ namespace vantora {
 WideButton::WideButton(const QString& title, Kind kind, QWidget* parent)
     : QAbstractButton(parent)
     , m_kind(kind)
-    , m_fade(new HoverFade([this] { update(); }, this)) {
+    , m_fade(new HoverFade(this)) {
+    connect(m_fade, &HoverFade::changed, this, qOverload<>(&QWidget::update));
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);

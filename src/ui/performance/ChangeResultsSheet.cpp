@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -19,7 +19,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/performance/ChangeResultsTexts.h"
-#include "ui/kit/RankBadge.h"
+#include "ui/domain/RankBadge.h"
 
 namespace vantora {
 
@@ -223,10 +223,10 @@ QWidget* ChangeResultsSheet::makeSearches() {
             auto* chips = new QHBoxLayout(coverage);
             chips->setContentsMargins(0, 0, 0, 0);
             chips->setSpacing(6);
-            chips->addWidget(new Chip(ChipLook::coverage(move.before)));
+            chips->addWidget(new Chip(ChipLooks::coverage(move.before)));
             if (move.after != move.before) {
                 chips->addWidget(new SymbolGlyph(QStringLiteral("arrow.right"), 10, hueSolid(Hue::neutral)));
-                ChipLook after = ChipLook::coverage(move.after);
+                ChipLook after = ChipLooks::coverage(move.after);
                 after.accessibleName = ChangeResultsTexts::afterCoverageSpoken(move.after);
                 chips->addWidget(new Chip(after));
             }

@@ -8,7 +8,7 @@
 #include "plan/ListingState.h"
 #include "platform/DayString.h"
 #include "platform/NumberFormats.h"
-#include "ui/kit/ChipTexts.h"
+#include "ui/domain/ChipTexts.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/ShortDayText.h"
 

@@ -33,7 +33,7 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 
 namespace vantora {
@@ -75,7 +75,8 @@ PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
     , m_app(std::move(app))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Performance"));
     connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);

@@ -36,7 +36,7 @@
 #include "ui/kit/ShortDayText.h"
 #include "ui/kit/SideBySide.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 
 namespace vantora {
@@ -76,7 +76,8 @@ RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::share
     , m_app(std::move(app))
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     m_layout->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(QStringLiteral("Revenue"));
     connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);

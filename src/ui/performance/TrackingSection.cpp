@@ -25,7 +25,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/ChangeResultsSheet.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/PlainText.h"
 
 namespace vantora {
@@ -57,7 +57,8 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_plannedWords(std::make_shared<const ListingWords>(m_planned))
     , m_part(part)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     for (Observable* source : std::initializer_list<Observable*>{

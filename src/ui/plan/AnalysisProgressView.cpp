@@ -24,8 +24,8 @@ AnalysisProgressView::AnalysisProgressView(QString storefront, AnalysisSession& 
     , m_storefront(std::move(storefront))
     , m_session(session)
     , m_checklist(new ProgressChecklist(
-          PlanStateTexts::progress(analysisProgressStatus(session), m_storefront),
-          [&session] { session.cancel(); })) {
+          PlanStateTexts::progress(analysisProgressStatus(session), m_storefront))) {
+    connect(m_checklist, &ProgressChecklist::cancelRequested, this, [&session] { session.cancel(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;

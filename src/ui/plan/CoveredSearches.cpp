@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/PlanBits.h"
@@ -21,7 +21,7 @@ CoveredSearches::CoveredSearches(const QStringList& searches, QWidget* parent)
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(6, 6, chips);
     for (const QString& search : searches) {
-        flow->addWidget(new Chip(ChipLook::word(search, WordChipKind::of(WordChipKind::Role::search))));
+        flow->addWidget(new Chip(ChipLooks::word(search, WordChipKind::of(WordChipKind::Role::search))));
     }
     column->addWidget(chips);
 }

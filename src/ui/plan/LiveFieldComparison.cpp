@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -42,7 +42,7 @@ QWidget* comparisonWords(const QStringList& words, WordChipKind::Role role) {
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(6, 6, chips);
     for (const QString& word : words) {
-        flow->addWidget(new Chip(ChipLook::word(word, WordChipKind::of(role))));
+        flow->addWidget(new Chip(ChipLooks::word(word, WordChipKind::of(role))));
     }
     return chips;
 }

@@ -13,7 +13,7 @@
 #include "platform/TextForms.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -26,7 +26,7 @@
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
 #include "ui/plan/PlanColumns.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 
@@ -98,7 +98,7 @@ QWidget* liveFieldWastedGrid(const LiveFieldReview& review) {
         auto* chipFlow = new FlowLayout(6, 6, chips);
         for (const QString& word : words) {
             chipFlow->addWidget(
-                new Chip(ChipLook::word(word, WordChipKind::of(WordChipKind::Role::wasted))));
+                new Chip(ChipLooks::word(word, WordChipKind::of(WordChipKind::Role::wasted))));
         }
         grid->addWidget(chips, row, 1, Qt::AlignTop);
     }

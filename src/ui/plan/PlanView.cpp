@@ -43,7 +43,7 @@
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/plan/NoListingView.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/plan/NoRoomCard.h"
 #include "ui/kit/PlanBits.h"
 #include "ui/plan/PlanTexts.h"
@@ -111,7 +111,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     m_page->addBlock(m_weak);
 
     AppServices& services = m_context.services;
-    auto* later = new NextTurn([this] { refresh(); }, this);
+    auto* later = new NextTurn(this);
+    connect(later, &NextTurn::due, this, [this] { refresh(); });
     m_later = later;
     // The page follows what it shows: the run's rows and the app, which brings the live
     // listing, the subtitle and the search choices.
@@ -121,7 +122,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(services.analysis());
     // A rank check changes only which searches the live listing loses, not the plan: while
     // checks run (each search a step) the page redoes that part alone.
-    auto* ranksLater = new NextTurn([this] { refreshLosses(); }, this);
+    auto* ranksLater = new NextTurn(this);
+    connect(ranksLater, &NextTurn::due, this, [this] { refreshLosses(); });
     ranksLater->follow(services.analysis().ranks());
     later->follow(services.asc());
     // An assistant applies a subtitle to the defaults and opens its review through the publish

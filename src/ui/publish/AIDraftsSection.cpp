@@ -23,7 +23,7 @@
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/DraftEditSheet.h"
 #include "ui/publish/PublishLook.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

@@ -21,7 +21,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/PublishLook.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

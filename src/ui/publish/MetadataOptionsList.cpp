@@ -22,7 +22,7 @@
 #include "ui/kit/WellFrame.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/PublishLook.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

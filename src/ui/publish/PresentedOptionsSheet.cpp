@@ -15,7 +15,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/publish/MetadataOptionsList.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

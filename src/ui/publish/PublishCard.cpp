@@ -16,16 +16,15 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/MCPStatusDotView.h"
+#include "ui/domain/MCPStatusDotView.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/kit/PlanExportDialog.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/publish/AIDraftsSection.h"
 #include "ui/publish/PublishLook.h"
 #include "publish/PlanLocale.h"
 #include "ui/publish/ReviewPlans.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 #include "app/SettingsRouter.h"
 #include "app/ScreenParts.h"
 #include "ui/kit/PlainText.h"
@@ -70,9 +69,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     m_exportMenu = new QMenu(m_export);
     m_exportMenu->addAction(QStringLiteral("Keywords as CSV\u2026"), this,
                             [this] { m_context.window.setShowExporter(true); });
-    m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this, [this] {
-        PlanExportDialog::open(m_context.services, window(), m_app, m_run);
-    });
+    m_exportMenu->addAction(QStringLiteral("Plan as JSON\u2026"), this,
+                            [this] { emit planExportRequested(m_app, m_run); });
     connect(m_export, &QAbstractButton::clicked, this, [this] {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
     });

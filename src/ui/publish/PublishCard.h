@@ -48,6 +48,11 @@ public:
     void reviewAndPublish();
     void mcpPressed();
 
+signals:
+    // Export → Plan as JSON… was chosen for this card's app and run.
+    void planExportRequested(const std::shared_ptr<TrackedApp>& app,
+                             const std::shared_ptr<AnalysisRun>& run);
+
 private:
     void refresh();
     void refreshLastWrite();

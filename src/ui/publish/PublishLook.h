@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/kit/Hue.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 class QWidget;
 

@@ -20,7 +20,7 @@
 #include "publish/DraftStore.h"
 #include "publish/PlanExporter.h"
 #include "publish/PublishCenter.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

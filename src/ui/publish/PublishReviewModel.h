@@ -24,7 +24,7 @@
 #include "platform/Observable.h"
 #include "publish/PlanExport.h"
 #include "publish/ReviewRequest.h"
-#include "ui/kit/LocalePickerRules.h"
+#include "ui/domain/LocalePickerRules.h"
 
 namespace vantora {
 

@@ -12,7 +12,7 @@
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "plan/TextRules.h"
-#include "ui/kit/LocalePicker.h"
+#include "ui/domain/LocalePicker.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
@@ -31,7 +31,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/ReviewLocaleCard.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 

@@ -7,7 +7,7 @@
 #include <qcorotask.h>
 
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/LocalePicker.h"
+#include "ui/domain/LocalePicker.h"
 #include "ui/publish/CreateVersionSheet.h"
 
 class QScrollArea;

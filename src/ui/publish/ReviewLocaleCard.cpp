@@ -10,7 +10,7 @@
 #include "platform/Graphemes.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/ChipLook.h"
+#include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -21,7 +21,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/GrowingFieldEditor.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
 
@@ -54,7 +54,7 @@ QWidget* cardWordLine(const QString& title, const QStringList& words, WordChipKi
     auto* flow = new FlowLayout(6, 6, chips);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& word : words) {
-        flow->addWidget(new Chip(ChipLook::word(word, WordChipKind::of(role)), chips));
+        flow->addWidget(new Chip(ChipLooks::word(word, WordChipKind::of(role)), chips));
     }
     row->addWidget(chips, 1);
     return line;

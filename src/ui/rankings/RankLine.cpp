@@ -6,7 +6,7 @@
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/ShortDayText.h"
-#include "ui/kit/RankTexts.h"
+#include "ui/domain/RankTexts.h"
 
 namespace vantora {
 

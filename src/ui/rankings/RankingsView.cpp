@@ -33,17 +33,17 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/kit/ScoreGauge.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
-#include "ui/kit/RankPosition.h"
-#include "ui/kit/RankTrend.h"
+#include "ui/domain/RankPosition.h"
+#include "ui/domain/RankTrend.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/SearchGlanceView.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 
 namespace vantora {
 
@@ -103,7 +103,8 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     , m_artwork(artwork)
     , m_motion(motion)
     , m_model(new RankingsTableModel(this)) {
-    m_refresher = new NextTurn([this] { refresh(); }, this);
+    m_refresher = new NextTurn(this);
+    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
     setAccessibleName(QStringLiteral("Rankings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -13,19 +13,19 @@
 #include "appstore/StoreText.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StatusLine.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/rankings/SearchGlanceTexts.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 
 namespace vantora {
 
@@ -263,7 +263,7 @@ QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {
     layout->addLayout(texts, 1);
     layout->addSpacing(8);
     if (!own) {
-        WatchToggle::App watched;
+        AppWatchToggle::App watched;
         watched.appId = QString::number(app.trackId);
         watched.storefront = m_storefront;
         watched.name = app.trackName;
@@ -271,7 +271,7 @@ QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {
         watched.artworkURL = app.artworkUrl512 ? app.artworkUrl512 : app.artworkUrl100;
         watched.storeURL = app.trackViewUrl;
         watched.ownAppId = m_ownAppId.isEmpty() ? std::nullopt : std::optional(m_ownAppId);
-        layout->addWidget(new WatchToggle(m_session.watch(), m_window.data(), watched, WatchToggle::Style::row),
+        layout->addWidget(new AppWatchToggle(m_session.watch(), m_window.data(), watched, WatchToggle::Style::row),
                           0, Qt::AlignVCenter);
     }
     auto* more = new QToolButton;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora::ASCPageTexts {
 

@@ -7,7 +7,7 @@
 #include "appstore/AppInfoStore.h"
 #include "plan/TextRules.h"
 #include "reports/ASCSession.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"

@@ -9,7 +9,7 @@
 #include "account/AccountSession.h"
 #include "platform/Async.h"
 #include "platform/ScopeExit.h"
-#include "ui/kit/AccountAvatar.h"
+#include "ui/domain/AccountAvatar.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"

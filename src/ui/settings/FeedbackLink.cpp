@@ -29,7 +29,8 @@ FeedbackLink::FeedbackLink(WindowModel& model, const MotionPreference* motion, Q
     : QAbstractButton(parent)
     , m_model(model)
     , m_menu(new QMenu(this))
-    , m_fade(new HoverFade([this] { update(); }, this)) {
+    , m_fade(new HoverFade(this)) {
+    connect(m_fade, &HoverFade::changed, this, qOverload<>(&QWidget::update));
     m_fade->setMotionPreference(motion);
     setText(QStringLiteral("Send Feedback"));
     setToolTip(QStringLiteral("Request a feature or report a bug"));

@@ -9,7 +9,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora {
 

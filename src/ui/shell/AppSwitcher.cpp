@@ -11,7 +11,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/shell/AppMenu.h"
 #include "ui/shell/AppStatusGlyph.h"
 #include "ui/shell/SwitcherAddRow.h"

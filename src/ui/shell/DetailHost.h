@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "app/ScreenContext.h"
 
 namespace vantora {
@@ -34,7 +34,7 @@ protected:
 
 private:
     ScreenContext m_context;
-    NextTurn m_later{[this] { refresh(); }};
+    NextTurn m_later;
     QPointer<QWidget> m_page;
     Kind m_kind = Kind::none;
     std::weak_ptr<TrackedApp> m_app;

@@ -7,8 +7,10 @@
 #include "ui/publish/PublishCard.h"
 #include "ui/publish/PublishReviewPresenter.h"
 #include "ui/shell/FactoryParts.h"
+#include "ui/shell/PlanExportDialog.h"
 
-// Publishing: the Plan page's publish card and the presenters of the review and options sheets.
+// Publishing: the Plan page's publish card, whose plan export the shell's commands save, and
+// the presenters of the review and options sheets.
 
 namespace vantora {
 
@@ -17,6 +19,10 @@ ScreenParts::PublishPart FactoryParts::publishCard(ScreenContext context,
                                                    std::shared_ptr<TrackedApp> app,
                                                    QWidget* parent) const {
     auto* card = new PublishCard(context, std::move(run), std::move(app), parent);
+    QObject::connect(card, &PublishCard::planExportRequested, card,
+                     [card, &services = context.services](const auto& exported, const auto& ofRun) {
+                         PlanExportDialog::open(services, card->window(), exported, ofRun);
+                     });
     const QPointer<PublishCard> shown(card);
     return {card, [shown](const LocaleChange& change) {
                 if (shown) {

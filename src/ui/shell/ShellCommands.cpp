@@ -29,7 +29,7 @@
 #include "ui/kit/InspectorToggleLayout.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
-#include "ui/kit/PlanExportDialog.h"
+#include "ui/shell/PlanExportDialog.h"
 #include "ui/settings/FeedbackReport.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"

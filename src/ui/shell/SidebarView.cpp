@@ -133,6 +133,7 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
                                          QStringLiteral("Ctrl+6"), this))
     , m_watchRow(new SidebarSectionRow(QStringLiteral("Watch"), QStringLiteral("eye"),
                                        QStringLiteral("Ctrl+7"), this)) {
+    connect(&m_later, &NextTurn::due, this, [this] { reload(); });
     m_pillMotion = new QVariantAnimation(this);
     connect(m_pillMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_pillMotion, &QVariantAnimation::finished, this, [this] {

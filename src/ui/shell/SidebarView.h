@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/RunTab.h"
-#include "ui/kit/NextTurn.h"
+#include "ui/domain/NextTurn.h"
 #include "app/ScreenContext.h"
 
 class QVBoxLayout;
@@ -58,7 +58,7 @@ private:
     void orderTabStops();
 
     ScreenContext m_context;
-    NextTurn m_later{[this] { reload(); }};
+    NextTurn m_later;
     QVBoxLayout* m_layout;
     AppSwitcher* m_appSwitcher;
     QWidget* m_emptyState;

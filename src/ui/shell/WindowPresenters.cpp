@@ -67,18 +67,10 @@ void WindowPresenters::refreshSheets() {
     }
 }
 
-AlertSheet* WindowPresenters::confirm(const Confirmation& texts, std::function<void()> onConfirm,
-                                      std::function<void()> onClose) {
+AlertSheet* WindowPresenters::confirm(const Confirmation& texts) {
     // Names come from the store or the user: the sheet shows them as text, never as markup.
     auto* sheet = AlertSheet::confirmation(texts.title, texts.message, texts.confirmTitle,
                                            texts.destructive, m_window);
-    connect(sheet, &QDialog::finished, this, [sheet, onConfirm, onClose] {
-        const bool confirmed = sheet->confirmed();
-        onClose();
-        if (confirmed) {
-            onConfirm();
-        }
-    });
     sheet->open();
     return sheet;
 }
@@ -91,56 +83,54 @@ void WindowPresenters::refreshConfirmation() {
     AppServices& services = m_context.services;
     WindowModel* window = &model;
     AppServices* all = &services;
-    const auto done = [this] { m_confirmation = nullptr; };
+    // The sheet's field and the model's pending field clear when it closes, before any action,
+    // so no window still holds what the action removes.
     if (const auto app = model.pendingRemoval()) {
         const QString appId = app->appId();
-        m_confirmation = confirm(
-            Confirmation::appRemoval(app->name()),
-            [all, appId] {
-                const auto found = findTrackedApp(all->store().mainContext(), appId);
-                SessionKeywordActions actions(all->analysis(), all->defaults());
-                // A failed save is told by the store's alert, with the chance to try again.
-                removeTrackedApp(found, all->trackedApps(), all->windowModels(),
-                                 all->store().mainContext(), &actions);
-            },
-            [window, done] {
-                done();
-                window->setPendingRemoval(nullptr);
-            });
+        m_confirmation = confirm(Confirmation::appRemoval(app->name()));
+        connect(m_confirmation, &QDialog::finished, this, [this, window] {
+            m_confirmation = nullptr;
+            window->setPendingRemoval(nullptr);
+        });
+        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, appId] {
+            const auto found = findTrackedApp(all->store().mainContext(), appId);
+            SessionKeywordActions actions(all->analysis(), all->defaults());
+            // A failed save is told by the store's alert, with the chance to try again.
+            removeTrackedApp(found, all->trackedApps(), all->windowModels(),
+                             all->store().mainContext(), &actions);
+        });
     } else if (const auto exploration = model.pendingExplorationRemoval()) {
-        m_confirmation = confirm(
-            Confirmation::explorationDeletion(exploration->name()),
-            [all, window, exploration] {
-                deleteExploration(*window, exploration, all->store().mainContext());
-            },
-            [window, done] {
-                done();
-                window->setPendingExplorationRemoval(nullptr);
-            });
+        m_confirmation = confirm(Confirmation::explorationDeletion(exploration->name()));
+        connect(m_confirmation, &QDialog::finished, this, [this, window] {
+            m_confirmation = nullptr;
+            window->setPendingExplorationRemoval(nullptr);
+        });
+        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, window, exploration] {
+            deleteExploration(*window, exploration, all->store().mainContext());
+        });
     } else if (const auto watched = model.pendingUnwatch()) {
         WatchStore* watch = &services.analysis().watch();
         const WatchedApp app = *watched;
-        m_confirmation = confirm(
-            Confirmation::unwatch(app.name, watch->history(app.id()).size()),
-            [window, watch, app] { stopWatching(*window, app, *watch); },
-            [window, done] {
-                done();
-                window->setPendingUnwatch(std::nullopt);
-            });
+        m_confirmation = confirm(Confirmation::unwatch(app.name, watch->history(app.id()).size()));
+        connect(m_confirmation, &QDialog::finished, this, [this, window] {
+            m_confirmation = nullptr;
+            window->setPendingUnwatch(std::nullopt);
+        });
+        connect(m_confirmation, &AlertSheet::actionConfirmed, this,
+                [window, watch, app] { stopWatching(*window, app, *watch); });
     } else if (const auto again = model.confirmFindKeywords()) {
         const QString appId = again->appId();
-        m_confirmation = confirm(
-            Confirmation::findKeywordsAgain(again->storefront()),
-            [all, appId] {
-                if (const auto found = findTrackedApp(all->store().mainContext(), appId)) {
-                    SessionKeywordActions actions(all->analysis(), all->defaults());
-                    actions.findKeywords(found);
-                }
-            },
-            [window, done] {
-                done();
-                window->setConfirmFindKeywords(nullptr);
-            });
+        m_confirmation = confirm(Confirmation::findKeywordsAgain(again->storefront()));
+        connect(m_confirmation, &QDialog::finished, this, [this, window] {
+            m_confirmation = nullptr;
+            window->setConfirmFindKeywords(nullptr);
+        });
+        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, appId] {
+            if (const auto found = findTrackedApp(all->store().mainContext(), appId)) {
+                SessionKeywordActions actions(all->analysis(), all->defaults());
+                actions.findKeywords(found);
+            }
+        });
     }
 }
 

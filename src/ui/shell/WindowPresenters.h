@@ -1,15 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
 
 #include "app/ScreenContext.h"
 #include "ui/kit/AlertSheet.h"
-
-
 
 class QWidget;
 
@@ -39,8 +35,9 @@ public:
 private:
     void refreshSheets();
     void refreshConfirmation();
-    AlertSheet* confirm(const Confirmation& texts, std::function<void()> onConfirm,
-                        std::function<void()> onClose);
+    // Opens the confirmation in `texts` over the window; the caller connects what closing it
+    // clears (finished) and what confirming does (actionConfirmed, sent after finished).
+    AlertSheet* confirm(const Confirmation& texts);
 
     ScreenContext m_context;
     QPointer<QWidget> m_window;

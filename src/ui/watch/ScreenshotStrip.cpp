@@ -11,7 +11,7 @@
 
 #include "app/ArtworkSource.h"
 #include "platform/Async.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/watch/WatchLinks.h"

@@ -10,7 +10,7 @@
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/ElidedLabel.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/MiniSpinner.h"

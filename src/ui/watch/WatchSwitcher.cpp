@@ -10,7 +10,7 @@
 #include "analysis/AnalysisSession.h"
 #include "plan/TextRules.h"
 #include "tracking/WatchStore.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/MiniSpinner.h"

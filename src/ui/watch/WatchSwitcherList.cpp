@@ -11,7 +11,7 @@
 #include "model/Storefront.h"
 #include "plan/TextRules.h"
 #include "tracking/WatchStore.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"

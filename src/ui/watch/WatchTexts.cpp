@@ -10,7 +10,7 @@
 
 #include "model/Storefront.h"
 #include "platform/NumberFormats.h"
-#include "ui/kit/CompetitorDates.h"
+#include "ui/domain/CompetitorDates.h"
 
 namespace vantora {
 

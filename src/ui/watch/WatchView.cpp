@@ -40,7 +40,9 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new SectionBar(this, [window = &context.window](double edge) { window->setDetailEnd(edge); });
+    auto* bar = new SectionBar(this);
+    connect(bar, &SectionBar::sectionEdgeMoved, this,
+            [window = &context.window](double edge) { window->setDetailEnd(edge); });
     auto* allApps = new PillButton(QStringLiteral("All Watched Apps"), PillButton::Kind::secondary);
     allApps->setObjectName(QStringLiteral("allAppsButton"));
     allApps->setSymbol(QStringLiteral("square.grid.2x2"));

@@ -13,7 +13,7 @@
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppLinkPath.h"
 #include "ui/apppage/AddAppSheet.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"

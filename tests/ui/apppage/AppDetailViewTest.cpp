@@ -27,7 +27,7 @@
 #include "ui/apppage/AppHeader.h"
 #include "ui/apppage/AppPageRules.h"
 #include "ui/apppage/AppPageToolbar.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/ElidedLabel.h"

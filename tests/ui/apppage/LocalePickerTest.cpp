@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/WidgetShots.h"
-#include "ui/kit/LocalePicker.h"
-#include "ui/kit/LocaleRow.h"
+#include "ui/domain/LocalePicker.h"
+#include "ui/domain/LocaleRow.h"
 #include "ui/kit/PillButton.h"
 
 namespace vantora {

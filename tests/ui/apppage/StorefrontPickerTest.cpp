@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/WidgetShots.h"
-#include "ui/kit/StorefrontPicker.h"
-#include "ui/kit/StorefrontRow.h"
-#include "ui/kit/StorefrontSearchList.h"
+#include "ui/domain/StorefrontPicker.h"
+#include "ui/domain/StorefrontRow.h"
+#include "ui/domain/StorefrontSearchList.h"
 #include "ui/kit/InputField.h"
 
 namespace vantora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/kit/StorefrontSearch.h"
+#include "ui/domain/StorefrontSearch.h"
 
 namespace vantora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tracking/CompetitorSnapshot.h"
-#include "ui/kit/CompetitorDates.h"
+#include "ui/domain/CompetitorDates.h"
 #include "ui/competitors/CompetitorFacts.h"
 #include "ui/competitors/CompetitorMomentum.h"
 #include "ui/competitors/CompetitorStanding.h"

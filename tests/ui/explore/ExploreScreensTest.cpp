@@ -37,7 +37,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ProgressChecklist.h"
-#include "ui/kit/StorefrontPicker.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreChartMath.h"

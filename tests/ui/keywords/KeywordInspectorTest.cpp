@@ -25,8 +25,8 @@
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordDetailPane.h"
-#include "ui/kit/AppInfoRowView.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/AppInfoRowView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
 
 namespace vantora {

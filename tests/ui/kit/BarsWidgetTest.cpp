@@ -8,8 +8,8 @@
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/CoverageChange.h"
-#include "ui/kit/FitGauge.h"
+#include "ui/domain/CoverageChange.h"
+#include "ui/domain/FitGauge.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/HeadToHeadBar.h"
 #include "ui/kit/Hue.h"
@@ -17,6 +17,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SegmentedBar.h"
 #include "ui/kit/VantoraMark.h"
+#include "ui/domain/ChipLooks.h"
 
 namespace vantora {
 namespace {
@@ -27,35 +28,6 @@ using Role = WordChipKind::Role;
 QColor pixelAt(const QImage& image, QPointF logical) {
     const QPointF device = logical * image.devicePixelRatio();
     return image.pixelColor(static_cast<int>(device.x()), static_cast<int>(device.y()));
-}
-
-TEST(BarsWidgetTest, FitGaugeFillsInItsBandAndNamesTheScore) {
-    const struct {
-        double value;
-        Hue band;
-        double filledTo; // a point inside the fill
-        const char* tip;
-    } cases[] = {{59.5, Hue::warning, 40, "Fit 60 of 100"},
-                 {80, Hue::success, 50, "Fit 80 of 100"},
-                 {-10, Hue::danger, 3, "Fit -10 of 100"}};
-    for (const auto& c : cases) {
-        FitGauge gauge(c.value, 70, false);
-        gauge.resize(70, 6);
-        EXPECT_EQ(gauge.toolTip(), QString::fromUtf8(c.tip));
-        EXPECT_EQ(gauge.accessibleName(), QString::fromUtf8(c.tip));
-        for (const int dpr : {1, 2}) {
-            const QImage image = test::renderWidget(gauge, false, dpr);
-            EXPECT_EQ(pixelAt(image, {c.filledTo, 3}), hueSolid(c.band).light()) << c.value;
-            EXPECT_EQ(pixelAt(image, {66, 3}), Palette::track().light()) << c.value;
-        }
-    }
-    FitGauge unknown(std::numeric_limits<double>::quiet_NaN(), 70, false);
-    unknown.resize(70, 6);
-    EXPECT_EQ(unknown.toolTip(), "Fit – of 100");
-    EXPECT_EQ(pixelAt(test::renderWidget(unknown, true, 1), {3, 3}), Palette::track().dark());
-    FitGauge numbered(72, 70, true);
-    EXPECT_TRUE(numbered.toolTip().isEmpty());
-    EXPECT_EQ(numbered.accessibleName(), "Fit 72 of 100");
 }
 
 TEST(BarsWidgetTest, GalleryOfBarsInEveryState) {
@@ -88,37 +60,26 @@ TEST(BarsWidgetTest, SegmentedBarLeavesOnlyTheTrackWhenNothingCounts) {
 }
 
 TEST(ChipWidgetTest, ChipsKeepTheirIdealSizeAndSayTheirMeaning) {
-    Chip shortChip(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::gap)));
-    Chip longChip(ChipLook::word(QStringLiteral("tide charts and currents for sailors"),
+    Chip shortChip(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::gap)));
+    Chip longChip(ChipLooks::word(QStringLiteral("tide charts and currents for sailors"),
                                  WordChipKind::of(Role::gap)));
     EXPECT_GT(longChip.sizeHint().width(), shortChip.sizeHint().width() * 3);
     EXPECT_EQ(longChip.minimumSizeHint(), longChip.sizeHint());
     EXPECT_EQ(longChip.toolTip(), "In searches judged for you, but not in your listing");
     EXPECT_EQ(longChip.look().weight, QFont::DemiBold);
-    Chip counted(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral), 3));
-    Chip bare(ChipLook::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral)));
+    Chip counted(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral), 3));
+    Chip bare(ChipLooks::word(QStringLiteral("tide"), WordChipKind::of(Role::neutral)));
     EXPECT_GT(counted.sizeHint().width(), bare.sizeHint().width());
     EXPECT_EQ(counted.accessibleName(), "tide, 3");
     EXPECT_TRUE(counted.toolTip().isEmpty());
     // Only kept words have a border.
     for (const Role role : {Role::coverage, Role::neutral, Role::search, Role::gap, Role::shared,
                             Role::add, Role::drop, Role::keep, Role::wasted}) {
-        EXPECT_EQ(ChipLook::word(QStringLiteral("w"), WordChipKind::of(role)).bordered,
+        EXPECT_EQ(ChipLooks::word(QStringLiteral("w"), WordChipKind::of(role)).bordered,
                   role == Role::keep);
     }
-    EXPECT_EQ(ChipLook::coverage(Coverage::partly).fill, hueWash(Hue::warning));
-    EXPECT_TRUE(ChipLook::kindBadge(KindBadgeKind::you).toolTip.isEmpty());
-}
-
-TEST(ChipWidgetTest, CoverageChangeShowsTheArrowOnlyWhenThePlanChangesIt) {
-    CoverageChange same(Coverage::title, Coverage::title);
-    EXPECT_EQ(same.findChildren<Chip*>().size(), 1);
-    CoverageChange better(Coverage::none, Coverage::title);
-    const auto chips = better.findChildren<Chip*>();
-    ASSERT_EQ(chips.size(), 2);
-    EXPECT_EQ(chips[0]->accessibleName(), "Not covered");
-    EXPECT_EQ(chips[1]->accessibleName(), "with the plan, covered by Title");
-    EXPECT_EQ(chips[1]->toolTip(), "Covered by your title");
+    EXPECT_EQ(ChipLooks::coverage(Coverage::partly).fill, hueWash(Hue::warning));
+    EXPECT_TRUE(ChipLooks::kindBadge(KindBadgeKind::you).toolTip.isEmpty());
 }
 
 TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
@@ -126,18 +87,18 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     auto* flow = new FlowLayout(6, 6, &page);
     for (const Coverage c : {Coverage::title, Coverage::subtitle, Coverage::keywordField,
                              Coverage::partly, Coverage::none}) {
-        flow->addWidget(new Chip(ChipLook::word(QStringLiteral("tide"), WordChipKind::ofCoverage(c)),
+        flow->addWidget(new Chip(ChipLooks::word(QStringLiteral("tide"), WordChipKind::ofCoverage(c)),
                                  &page));
-        flow->addWidget(new Chip(ChipLook::coverage(c), &page));
+        flow->addWidget(new Chip(ChipLooks::coverage(c), &page));
     }
     for (const Role role : {Role::neutral, Role::search, Role::gap, Role::shared, Role::add,
                             Role::drop, Role::keep, Role::wasted}) {
-        flow->addWidget(new Chip(ChipLook::word(QStringLiteral("charts"), WordChipKind::of(role), 3),
+        flow->addWidget(new Chip(ChipLooks::word(QStringLiteral("charts"), WordChipKind::of(role), 3),
                                  &page));
     }
     for (const KindBadgeKind k : {KindBadgeKind::yourKind, KindBadgeKind::you,
                                   KindBadgeKind::thisNiche}) {
-        flow->addWidget(new Chip(ChipLook::kindBadge(k), &page));
+        flow->addWidget(new Chip(ChipLooks::kindBadge(k), &page));
     }
     flow->addWidget(new CoverageChange(Coverage::none, Coverage::title, &page));
     flow->addWidget(new CoverageChange(Coverage::partly, Coverage::none, &page));

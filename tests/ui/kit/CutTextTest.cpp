@@ -113,8 +113,7 @@ TEST(CutTextTest, AProgressCardShowsItsWholeHeadingAndSteps) {
               {2, QStringLiteral("Checking which apps rank for each search, about 15 a minute"),
                Step::State::current},
               {3, QStringLiteral("Scoring popularity and difficulty"), Step::State::upcoming}},
-             2, 12, false, QStringLiteral("About a minute.")},
-            {});
+             2, 12, false, QStringLiteral("About a minute.")});
         column->addWidget(card, 0, Qt::AlignHCenter);
         pane.resize(width, 700);
         pane.show();

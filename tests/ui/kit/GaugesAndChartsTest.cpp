@@ -8,7 +8,6 @@
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/ScoreGauge.h"
 #include "ui/kit/StarDistribution.h"
 #include "ui/kit/TrendChart.h"
 
@@ -19,70 +18,6 @@ using namespace TrendChartMath;
 
 QDateTime utc(int year, int month, int day, int hour = 0) {
     return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc());
-}
-
-TEST(GaugesAndChartsTest, GaugeBuildersBandTheirScores) {
-    struct Case {
-        ScoreGaugeSpec spec;
-        const char* band;
-        Hue hue;
-    };
-    const auto difficulty = [](int value) {
-        Difficulty::Score score;
-        score.value = value;
-        return difficultyGauge(score, false, 56);
-    };
-    const Case cases[] = {
-        {popularityGauge(24, false, 56), "Low", Hue::neutral},
-        {popularityGauge(25, false, 56), "Medium", Hue::warning},
-        {popularityGauge(49, false, 56), "Medium", Hue::warning},
-        {popularityGauge(50, false, 56), "High", Hue::success},
-        {difficulty(39), "Easy", Hue::success},
-        {difficulty(40), "Medium", Hue::warning},
-        {difficulty(74), "Medium", Hue::warning},
-        {difficulty(75), "Hard", Hue::danger},
-        {chanceGauge(29, false, 56), "Unlikely", Hue::neutral},
-        {chanceGauge(30, false, 56), "Possible", Hue::warning},
-        {chanceGauge(59, false, 56), "Possible", Hue::warning},
-        {chanceGauge(60, false, 56), "Likely", Hue::success},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(c.spec.band);
-        EXPECT_EQ(*c.spec.band, QString::fromLatin1(c.band)) << *c.spec.value;
-        EXPECT_EQ(c.spec.hue, c.hue) << *c.spec.value;
-    }
-    const ScoreGaugeSpec none = chanceGauge(std::nullopt, true, 96);
-    EXPECT_FALSE(none.value);
-    EXPECT_FALSE(none.band);
-    EXPECT_EQ(none.hue, Hue::neutral);
-    EXPECT_EQ(none.width, 96);
-    EXPECT_EQ(scoreGaugeAccessibleText(none), QStringLiteral("Chance, looking it up"));
-    EXPECT_TRUE(scoreGaugeHelp(none).isEmpty());
-}
-
-TEST(GaugesAndChartsTest, GaugeNumbersFillsAndHelp) {
-    struct Case {
-        double value;
-        const char* number;
-        double fill; // of a 56-wide track
-    };
-    for (const Case& c : {Case{0, "0", 6}, Case{100, "100", 56}, Case{37.5, "38", 21},
-                          Case{150, "150", 56}, Case{-4, "-4", 6}, Case{-0.4, "0", 6},
-                          Case{50, "50", 28}}) {
-        EXPECT_EQ(scoreGaugeNumber(c.value), QString::fromLatin1(c.number)) << c.value;
-        EXPECT_DOUBLE_EQ(scoreGaugeFillWidth(c.value, 56), c.fill) << c.value;
-    }
-    ScoreGaugeSpec spec = popularityGauge(62, false, 56);
-    EXPECT_EQ(scoreGaugeHelp(spec), QStringLiteral("Popularity 62 of 100, High"));
-    spec.band.reset();
-    EXPECT_EQ(scoreGaugeHelp(spec), QStringLiteral("Popularity 62 of 100"));
-    // Values that cannot be a score show the dash instead of being written or cast.
-    for (double odd : {double(NAN), double(INFINITY), -double(INFINITY), 1e300}) {
-        ScoreGauge gauge(ScoreGaugeSpec{odd, Hue::success, QStringLiteral("Chance"), {}, 56, false});
-        EXPECT_FALSE(gauge.spec().value);
-        EXPECT_EQ(gauge.accessibleName(), QStringLiteral("–"));
-        EXPECT_TRUE(gauge.toolTip().isEmpty());
-    }
 }
 
 TEST(GaugesAndChartsTest, StarRowsShareTheTotal) {
@@ -126,8 +61,7 @@ TEST(GaugesAndChartsTest, SelectedStarsHighlightAndToggle) {
     EXPECT_EQ(rows[1].spoken, QStringLiteral("4 stars, 12 reviews"));
     EXPECT_EQ(rows[1].rating, QStringLiteral("4 ★"));
 
-    QList<int> toggled;
-    StarDistribution stars({10, 12, 0, 0, 3}, {4}, [&](int s) { toggled.append(s); });
+    StarDistribution stars({10, 12, 0, 0, 3}, {4}, true);
     stars.resize(260, stars.sizeHint().height());
     const std::optional<int> second = stars.rowAt(QPoint(10, stars.sizeHint().height() / 5 + 4));
     ASSERT_TRUE(second);
@@ -255,26 +189,6 @@ TEST(GaugesAndChartsTest, ChartHeaderFollowsTheHoveredPoint) {
                       false, {}, 160, {}});
     empty.setHovered(utc(2026, 3, 1));
     EXPECT_FALSE(empty.hoveredPoint());
-}
-
-TEST(GaugesAndChartsTest, GalleryOfGauges) {
-    QWidget sheet;
-    auto* column = new QVBoxLayout(&sheet);
-    column->setContentsMargins(16, 16, 16, 16);
-    const auto difficulty = [](int value) {
-        Difficulty::Score score;
-        score.value = value;
-        return difficultyGauge(score, false, 96);
-    };
-    for (const ScoreGaugeSpec& spec :
-         {popularityGauge(62, false, 56), popularityGauge(0, false, 56),
-          popularityGauge(100, false, 56), difficulty(80), chanceGauge(35, false, 96),
-          chanceGauge(std::nullopt, true, 56), chanceGauge(std::nullopt, false, 56)}) {
-        column->addWidget(new ScoreGauge(spec));
-    }
-    sheet.resize(200, sheet.sizeHint().height());
-    test::saveShots(sheet, QStringLiteral("score-gauges"));
-    EXPECT_GT(test::inkShare(test::renderWidget(sheet, false, 1)), 0.02);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "support/ui/WidgetShots.h"
 #include "support/WaitUntil.h"
 #include "platform/MotionPreference.h"
-#include "ui/kit/AppInfoRowView.h"
+#include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/FactRows.h"
@@ -259,24 +259,6 @@ TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {
     const auto buttons = explained.findChildren<InfoButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->accessibleName(), "About Fit");
-}
-
-TEST(InspectorWidgetTest, AppRowLinksToTheStoreOnlyWithAnAddress) {
-    AppInfoRowContent content;
-    content.name = QStringLiteral("Tide Charts");
-    content.detail = QStringLiteral("Navigation · ★ 4.5 · 1,234 ratings");
-    AppInfoRowView bare(content);
-    EXPECT_EQ(bare.storeLink(), nullptr);
-    EXPECT_TRUE(bare.findChildren<Chip*>().isEmpty());
-    content.position = 3;
-    content.badge = KindBadgeKind::yourKind;
-    content.note = QStringLiteral("Follows 12 of your searches");
-    content.storeURL = QUrl(QStringLiteral("https://apps.apple.com/us/app/id42"));
-    AppInfoRowView full(content);
-    ASSERT_NE(full.storeLink(), nullptr);
-    EXPECT_EQ(full.storeLink()->accessibleName(), "Open Tide Charts in the App Store");
-    EXPECT_EQ(full.storeLink()->toolTip(), "Open in the App Store");
-    EXPECT_EQ(full.findChildren<Chip*>().size(), 1);
 }
 
 TEST(InspectorWidgetTest, ToggleFollowsTheInspectorAndTheWindowWidth) {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <QSignalSpy>
+
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ProgressChecklist.h"
@@ -48,20 +50,22 @@ TEST(ProgressChecklistTest, FillCountAndSpokenRows) {
 }
 
 TEST(ProgressChecklistTest, CancelOnceAndTicksDrawnAtOnceUnderReducedMotion) {
-    int cancels = 0;
-    ProgressChecklist checklist(running(3, 12), [&] { ++cancels; });
-    checklist.cancelButton()->click();
-    EXPECT_EQ(cancels, 1);
+    ProgressChecklist checklist(running(3, 12));
+    QSignalSpy cancels(&checklist, &ProgressChecklist::cancelRequested);
+    auto* cancel = checklist.findChild<PillButton*>(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_EQ(cancels.size(), 1);
 
     ProgressChecklist::Progress cancelling = running(3, 12);
     cancelling.isCancelling = true;
     checklist.setProgress(cancelling);
-    EXPECT_EQ(checklist.cancelButton()->text(), QStringLiteral("Cancelling"));
-    EXPECT_FALSE(checklist.cancelButton()->isEnabled());
-    checklist.cancelButton()->click();
-    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelling"));
+    EXPECT_FALSE(cancel->isEnabled());
+    cancel->click();
+    EXPECT_EQ(cancels.size(), 1);
 
-    ProgressChecklist still(running(3, 12), {});
+    ProgressChecklist still(running(3, 12));
     still.setReduceMotion(true);
     ProgressChecklist::Progress next = running(12, 12);
     next.steps[1].state = State::done;
@@ -73,7 +77,7 @@ TEST(ProgressChecklistTest, CancelOnceAndTicksDrawnAtOnceUnderReducedMotion) {
 }
 
 TEST(ProgressChecklistTest, GalleryOfChecklists) {
-    ProgressChecklist counted(running(3, 12), {});
+    ProgressChecklist counted(running(3, 12));
     counted.setReduceMotion(true);
     counted.setProgress(running(3, 12));
     counted.resize(600, counted.sizeHint().height() + 20);
@@ -81,7 +85,7 @@ TEST(ProgressChecklistTest, GalleryOfChecklists) {
 
     ProgressChecklist::Progress cancelling = running(std::nullopt, std::nullopt);
     cancelling.isCancelling = true;
-    ProgressChecklist open(cancelling, {});
+    ProgressChecklist open(cancelling);
     open.resize(600, open.sizeHint().height() + 20);
     test::saveShots(open, QStringLiteral("progress-checklist-cancelling"));
     EXPECT_GT(test::inkShare(test::renderWidget(open, true, 1)), 0.05);

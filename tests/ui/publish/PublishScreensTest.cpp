@@ -20,8 +20,8 @@
 #include "publish/PublishLogStore.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/LocalePicker.h"
-#include "ui/kit/LocaleRow.h"
+#include "ui/domain/LocalePicker.h"
+#include "ui/domain/LocaleRow.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
@@ -35,6 +35,7 @@
 #include "ui/publish/PresentedOptionsSheet.h"
 #include "publish/PlanExporter.h"
 #include "ui/publish/PublishCard.h"
+#include "ui/shell/PlanExportDialog.h"
 #include "ui/publish/PublishReviewPresenter.h"
 #include "ui/publish/PublishReviewSheet.h"
 #include "ui/publish/ReviewLocaleCard.h"
@@ -308,6 +309,11 @@ TEST_F(PresenterTest, ThePlanExportIsSavedFromTheHomeFolder) {
     QDir::setCurrent(elsewhere.path());
     const auto run = app->runs().first();
     PublishCard card(context(firstModel), run, app);
+    // The window's factory opens the export where the card asks for it.
+    QObject::connect(&card, &PublishCard::planExportRequested, &card,
+                     [&](const auto& exported, const auto& ofRun) {
+                         PlanExportDialog::open(services, &card, exported, ofRun);
+                     });
     card.show();
     ASSERT_EQ(card.exportMenu()->actions().size(), 2);
     card.exportMenu()->actions().at(1)->trigger();

@@ -4,7 +4,7 @@
 
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/CreateVersionSheet.h"
-#include "ui/kit/ReviewTexts.h"
+#include "ui/domain/ReviewTexts.h"
 #include "ui/publish/VersionNumbers.h"
 
 namespace vantora {

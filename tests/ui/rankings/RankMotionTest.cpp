@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-#include "ui/kit/RankBadge.h"
-#include "ui/kit/RankDelta.h"
-#include "ui/kit/RankTrend.h"
+#include "ui/domain/RankBadge.h"
+#include "ui/domain/RankDelta.h"
+#include "ui/domain/RankTrend.h"
 
 namespace vantora {
 namespace {

@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "ui/kit/ChanceLabel.h"
-#include "ui/kit/RankSparkline.h"
-#include "ui/kit/RankTexts.h"
+#include "ui/domain/RankSparkline.h"
+#include "ui/domain/RankTexts.h"
 #include "ui/rankings/RankingsTexts.h"
 #include "ui/rankings/SearchGlanceTexts.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora {
 namespace {

@@ -65,7 +65,7 @@
 #include "ui/settings/KeyEntryForm.h"
 #include "ui/settings/KeyFileImport.h"
 #include "ui/settings/PublishHistoryRow.h"
-#include "ui/kit/PublishHistoryTexts.h"
+#include "ui/domain/PublishHistoryTexts.h"
 #include "app/SettingsRouter.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SnippetView.h"

@@ -10,7 +10,7 @@
 #include "app/ArtworkSource.h"
 #include "support/FakeHttpServer.h"
 #include "support/Latch.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 
 namespace vantora {
 namespace {

@@ -28,12 +28,12 @@
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
-#include "ui/kit/ArtworkView.h"
+#include "ui/domain/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
-#include "ui/kit/RankPosition.h"
+#include "ui/domain/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
 #include "ui/watch/WatchCard.h"
@@ -42,7 +42,7 @@
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
-#include "ui/kit/WatchToggle.h"
+#include "ui/domain/AppWatchToggle.h"
 #include "ui/watch/WatchView.h"
 
 namespace vantora {
@@ -61,6 +61,14 @@ WatchedApp watchScreensApp(const QString& id, const QString& name, const QString
     app.seller = QStringLiteral("Acme Games Ltd");
     app.addedAt = QDateTime::currentDateTime().addDays(-20);
     return app;
+}
+
+// The toggle's button on show: "Watch" or "Watching".
+PillButton* shownButton(const WatchToggle& toggle) {
+    auto* watching = toggle.findChild<PillButton*>(QStringLiteral("watchingButton"));
+    return watching == nullptr || watching->isHidden()
+               ? toggle.findChild<PillButton*>(QStringLiteral("watchButton"))
+               : watching;
 }
 
 QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
@@ -398,7 +406,7 @@ TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
     ASSERT_EQ(toggles.size(), 2);
     QStringList shown;
     for (WatchToggle* toggle : toggles) {
-        shown << toggle->key() + QLatin1Char('=') + toggle->shownButton()->text();
+        shown << toggle->key() + QLatin1Char('=') + shownButton(*toggle)->text();
     }
     shown.sort();
     EXPECT_EQ(shown, QStringList({"7|us=Watching", "8|us=Watch"}));
@@ -407,23 +415,23 @@ TEST_F(WatchScreensTest, GlanceRowsOfOtherAppsCarryAWatchControl) {
 
 TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
     fill({watchScreensApp("5", "Tally", "US")});
-    WatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
+    AppWatchToggle toggle(watch(), &fake.window, watchScreensApp("5", "Tally", "us"),
                        WatchToggle::Style::row);
-    EXPECT_EQ(toggle.shownButton()->text(), QStringLiteral("Watching"));
-    toggle.shownButton()->click();
+    EXPECT_EQ(shownButton(toggle)->text(), QStringLiteral("Watching"));
+    shownButton(toggle)->click();
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("5|us"));
 
-    WatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
+    AppWatchToggle other(watch(), nullptr, watchScreensApp("6", "Other", "GB"),
                       WatchToggle::Style::inspector);
-    EXPECT_EQ(other.shownButton()->text(), QStringLiteral("Watch"));
+    EXPECT_EQ(shownButton(other)->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
 }
 
 TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
     fill({});
-    auto* toggle = new WatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
+    auto* toggle = new AppWatchToggle(watch(), &fake.window, watchScreensApp("7", "Gone"),
                                    WatchToggle::Style::row);
-    toggle->shownButton()->click();
+    shownButton(*toggle)->click();
     EXPECT_TRUE(toggle->isAdding());
     delete toggle;
     watchScreensSpinUntil([this] { return !watch().apps().isEmpty() && watch().running().isEmpty(); });

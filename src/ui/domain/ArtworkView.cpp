@@ -1,0 +1,93 @@
+#include "ui/domain/ArtworkView.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include "app/ArtworkSource.h"
+#include "platform/Async.h"
+
+namespace vantora {
+
+ArtworkView::ArtworkView(ArtworkSource& source, double size, QWidget* parent)
+    : QWidget(parent)
+    , m_source(source)
+    , m_size(size) {
+    setFixedSize(sizeHint());
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize ArtworkView::sizeHint() const {
+    const int side = int(std::ceil(m_size));
+    return {side, side};
+}
+
+void ArtworkView::setAddress(const std::optional<QString>& urlString) {
+    const quint64 generation = ++m_generation;
+    m_image = QImage();
+    update();
+    const std::optional<QUrl> url = ArtworkSource::addressOf(urlString);
+    if (!url) {
+        emit settled();
+        return;
+    }
+    fireAndForget(load(QPointer<ArtworkView>(this), &m_source, *url, generation));
+}
+
+QCoro::Task<void> ArtworkView::load(QPointer<ArtworkView> view, ArtworkSource* source, QUrl url,
+                                    quint64 generation) {
+    auto fetch = source->fetch(url);
+    const std::optional<QByteArray> bytes = co_await std::move(fetch);
+    // The view may be gone, or showing another address by now: a late answer is dropped.
+    if (view.isNull() || view->m_generation != generation) {
+        co_return;
+    }
+    if (bytes) {
+        view->m_image = decode(*bytes);
+        view->update();
+    }
+    emit view->settled();
+}
+
+QImage ArtworkView::decode(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(allocationLimitMegabytes);
+    return reader.read();
+}
+
+void ArtworkView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(0, 0, m_size, m_size);
+    const double radius = 0.224 * m_size;
+    QPainterPath shape;
+    shape.addRoundedRect(square, radius, radius);
+    if (m_image.isNull()) {
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(0.1);
+        painter.fillPath(shape, fill);
+    } else {
+        // Fills the square, cropped at the longer side around the centre.
+        const QSizeF scaled = QSizeF(m_image.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(square.center().x() - scaled.width() / 2,
+                            square.center().y() - scaled.height() / 2, scaled.width(),
+                            scaled.height());
+        painter.setClipPath(shape);
+        painter.drawImage(target, m_image);
+        painter.setClipping(false);
+    }
+    QColor edge = palette().color(QPalette::Mid);
+    edge.setAlphaF(0.6);
+    const double line = 0.5;
+    QPainterPath border;
+    border.addRoundedRect(square.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius, radius);
+    painter.setPen(QPen(edge, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPath(border);
+}
+
+} // namespace vantora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+namespace vantora {
+
+class AnalysisSession;
+class Observable;
+
+// Tells once at the next turn of the event loop, however often it was asked for in this one,
+// so that a burst of changes makes one redraw. Nothing is told once it is gone, so a view may
+// hold one as a member without a parent.
+class NextTurn : public QObject {
+    Q_OBJECT
+
+public:
+    explicit NextTurn(QObject* parent = nullptr);
+
+    void request();
+    // Requests a run whenever the observable changes.
+    void follow(const Observable& observable);
+    // Follows the stores a keyword figure is read from: ranks, top results, popularity and
+    // app facts.
+    void followStores(const AnalysisSession& session);
+
+signals:
+    // The turn asked for has come.
+    void due();
+
+private:
+    bool m_queued = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,62 @@
+#include "ui/domain/RankTrend.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/PlainText.h"
+#include "ui/domain/RankDelta.h"
+#include "ui/domain/RankSparkline.h"
+#include "ui/domain/RankTexts.h"
+
+namespace vantora {
+
+namespace {
+
+// The flat rule that stands in for a sparkline without enough points.
+class RankTrendRule : public QWidget {
+public:
+    RankTrendRule() { setFixedSize(72, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 9.5, 72, 1), Palette::separator().resolve(palette()));
+    }
+};
+
+} // namespace
+
+RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
+                     bool reduceMotion, QWidget* parent)
+    : QWidget(parent) {
+    const QList<RankPoint> week = RankTexts::week(history);
+    const bool drawable = RankTexts::trendDrawable(week);
+    const qint64 change = drawable ? RankTexts::weekChange(history) : 0;
+    m_change = change;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (drawable) {
+        row->addWidget(new RankSparkline(week, 72, 20, RankTexts::weekDays(history), false));
+    } else {
+        row->addWidget(new RankTrendRule);
+    }
+    if (change == 0) {
+        auto* none = new KitLabel(QStringLiteral("\u00b10"), TextStyle::caption, Palette::textTertiary());
+        none->setAccessibleName(QStringLiteral("no change"));
+        row->addWidget(none);
+    } else if (shownBefore && *shownBefore != 0 && *shownBefore != change) {
+        m_delta = new RankDelta(*shownBefore, false);
+        m_delta->setChange(change, reduceMotion);
+        row->addWidget(m_delta);
+    } else {
+        m_delta = new RankDelta(change, false);
+        row->addWidget(m_delta);
+    }
+    row->addStretch(1);
+    setToolTip(PlainText::toolTip(RankTexts::trendHelp(history)));
+}
+
+} // namespace vantora

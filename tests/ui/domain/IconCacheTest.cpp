@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QImage>
+
+#include "app/ArtworkSource.h"
+#include "support/FakeHttpServer.h"
+#include "ui/domain/IconCache.h"
+
+namespace vantora {
+namespace {
+
+TEST(IconCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
+    test::FakeHttpServer server;
+    QImage image(QSize(512, 512), QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    test::FakeAnswer answer;
+    answer.body = png;
+    answer.headers.set("Content-Type", "image/png");
+    server.answer("GET", "/icon.png", answer);
+    ArtworkSource source;
+    source.allowLoopbackFor(server.baseUrl());
+    IconCache cache(source);
+    const QString address = server.url("/icon.png").toString();
+
+    QEventLoop loop;
+    QObject::connect(&cache, &IconCache::arrived, &loop, &QEventLoop::quit);
+    // A row of cells asks for the same icon before it arrives, and a file address never goes out.
+    EXPECT_TRUE(cache.pixmap(address).isNull());
+    EXPECT_TRUE(cache.pixmap(address).isNull());
+    EXPECT_TRUE(cache.pixmap(QStringLiteral("file:///etc/passwd")).isNull());
+    loop.exec();
+
+    EXPECT_EQ(cache.pixmap(address).size(),
+              QSize(IconCache::side, IconCache::side));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+} // namespace
+} // namespace vantora
