@@ -13,7 +13,7 @@
 namespace vantora {
 
 BrowserAuthenticator::BrowserAuthenticator(StartRequests& requests,
-                                           std::function<bool(const QUrl&)> opener,
+                                           Opener opener,
                                            QObject* parent)
     : QObject(parent)
     , m_opener(std::move(opener)) {

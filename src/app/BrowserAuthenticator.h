@@ -26,8 +26,10 @@ class BrowserAuthenticator : public QObject, public WebAuthenticator {
     Q_OBJECT
 
 public:
-    // opener shows a web page in the user's browser and says whether it could.
-    BrowserAuthenticator(StartRequests& requests, std::function<bool(const QUrl&)> opener,
+    // Shows a web page in the user's browser and says whether it could.
+    using Opener = std::function<bool(const QUrl&)>;
+
+    BrowserAuthenticator(StartRequests& requests, Opener opener,
                          QObject* parent = nullptr);
     ~BrowserAuthenticator() override;
 
@@ -44,7 +46,7 @@ private:
     // Ends the wait of the sign-in the channel belongs to, unless a newer one replaced it.
     void release(const std::shared_ptr<AsyncChannel<QUrl>>& pending);
 
-    std::function<bool(const QUrl&)> m_opener;
+    Opener m_opener;
     QString m_scheme;
     QString m_state;
     // Holds the callback, or closes without one on cancel; a fresh one per sign-in.

@@ -108,7 +108,7 @@ SignInPanel::~SignInPanel() {
     }
 }
 
-void SignInPanel::setBrowserOpener(std::function<bool(const QUrl&)> opener) {
+void SignInPanel::setBrowserOpener(BrowserAuthenticator::Opener opener) {
     m_opener = std::move(opener);
 }
 

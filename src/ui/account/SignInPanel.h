@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "account/SignInFlow.h"
+#include "app/BrowserAuthenticator.h"
 #include "app/WindowModel.h"
 #include "ui/account/BrowserWaitNotice.h"
 
@@ -18,7 +19,6 @@ class QVBoxLayout;
 namespace vantora {
 
 class AppServices;
-class BrowserAuthenticator;
 class PageDots;
 class StepTransition;
 
@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     // How the browser is opened for Google sign-in; the user's browser unless replaced. It is
     // asked each time a sign-in starts and answers whether the page could be shown.
-    void setBrowserOpener(std::function<bool(const QUrl&)> opener);
+    void setBrowserOpener(BrowserAuthenticator::Opener opener);
     // Sets the flow's hooks for this way of showing it; done again each time it is shown.
     void configureFlow();
 
@@ -72,7 +72,7 @@ private:
     std::shared_ptr<SignInFlow> m_flow;
     Mode m_mode;
     ConnectStep m_connectStep;
-    std::function<bool(const QUrl&)> m_opener;
+    BrowserAuthenticator::Opener m_opener;
     std::shared_ptr<BrowserAuthenticator> m_browser;
     QPointer<BrowserWaitNotice> m_notice;
     QAbstractButton* m_back;

@@ -107,7 +107,7 @@ void AppPageToolbar::setState(State state) {
     apply();
 }
 
-void AppPageToolbar::setSuggestions(std::function<QList<SuggestedStorefront>()> suggestions) {
+void AppPageToolbar::setSuggestions(StorefrontPicker::Suggestions suggestions) {
     m_picker->setSuggestions(std::move(suggestions));
 }
 

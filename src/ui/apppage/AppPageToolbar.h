@@ -10,6 +10,7 @@
 
 #include "app/RunTab.h"
 #include "ui/apppage/AppPageRules.h"
+#include "ui/domain/StorefrontPicker.h"
 
 class QMenu;
 
@@ -20,7 +21,6 @@ class InspectorToggle;
 class PillButton;
 class PopUpButton;
 class SearchField;
-class StorefrontPicker;
 
 // The app page's controls: storefront, period and report download, earlier analyses, "Add
 // Searches", "Find Keywords" or stop, and the filter with the inspector toggle. It holds no
@@ -54,7 +54,7 @@ public:
     void setState(State state);
     const State& state() const { return m_state; }
     // Asked for the storefronts to suggest each time the picker's list opens.
-    void setSuggestions(std::function<QList<SuggestedStorefront>()> suggestions);
+    void setSuggestions(StorefrontPicker::Suggestions suggestions);
 
     // The controls shown now, left to right, by accessible name.
     QStringList visibleControls() const;

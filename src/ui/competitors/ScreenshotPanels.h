@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QString>
@@ -9,17 +8,18 @@
 
 namespace vantora {
 
-// The file panels and the file manager a screenshot save talks to. The window hands in real
-// dialogs; tests hand in scripted answers. A panel answers the chosen path, or none when the
+// The file panels and the file manager a screenshot save talks to. The window hands in the
+// desktop's; tests hand in scripted answers. A panel answers the chosen path, or none when the
 // user dismissed it.
-struct ScreenshotPanels {
+class ScreenshotPanels {
+public:
+    virtual ~ScreenshotPanels() = default;
     // Proposed file name and message; the path of the file to write.
-    std::function<QCoro::Task<std::optional<QString>>(QString proposedName, QString message)>
-        saveFile;
+    virtual QCoro::Task<std::optional<QString>> saveFile(QString proposedName, QString message) = 0;
     // Message; the folder in which to make the new folder.
-    std::function<QCoro::Task<std::optional<QString>>(QString message)> chooseFolder;
+    virtual QCoro::Task<std::optional<QString>> chooseFolder(QString message) = 0;
     // Shows the saved folder in the file manager.
-    std::function<void(QString path)> reveal;
+    virtual void reveal(const QString& path) = 0;
 };
 
 } // namespace vantora

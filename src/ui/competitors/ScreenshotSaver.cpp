@@ -52,7 +52,7 @@ struct ScreenshotSaver::FolderRun {
     std::exception_ptr failure;
 };
 
-ScreenshotSaver::ScreenshotSaver(ScreenshotPanels panels)
+ScreenshotSaver::ScreenshotSaver(std::shared_ptr<ScreenshotPanels> panels)
     : m_panels(std::move(panels)) {
     m_http.setDefaultTimeout(transferSeconds);
     m_http.setDefaultDeadline(transferSeconds);
@@ -84,10 +84,10 @@ QCoro::Task<void> ScreenshotSaver::saveItems(QList<Item> items, QString appName,
 }
 
 QCoro::Task<void> ScreenshotSaver::saveFile(Item item, QString appName, ScreenshotDevice device) {
-    if (!m_panels.saveFile) {
+    if (!m_panels) {
         co_return;
     }
-    auto asking = m_panels.saveFile(
+    auto asking = m_panels->saveFile(
         fileName(appName, device, item.index),
         QStringLiteral("Saves the screenshot at the resolution the developer uploaded."));
     const std::optional<QString> path = co_await std::move(asking);
@@ -103,10 +103,10 @@ QCoro::Task<void> ScreenshotSaver::saveFile(Item item, QString appName, Screensh
 
 QCoro::Task<void> ScreenshotSaver::saveFolder(QList<Item> items, QString appName,
                                               ScreenshotDevice device) {
-    if (!m_panels.chooseFolder) {
+    if (!m_panels) {
         co_return;
     }
-    auto asking = m_panels.chooseFolder(folderMessage(items.size(), device, appName));
+    auto asking = m_panels->chooseFolder(folderMessage(items.size(), device, appName));
     const std::optional<QString> parent = co_await std::move(asking);
     if (!parent || parent->isEmpty()) {
         co_return;
@@ -127,9 +127,7 @@ QCoro::Task<void> ScreenshotSaver::saveFolder(QList<Item> items, QString appName
     if (run->failure) {
         std::rethrow_exception(run->failure);
     }
-    if (m_panels.reveal) {
-        m_panels.reveal(folder);
-    }
+    m_panels->reveal(folder);
 }
 
 QCoro::Task<void> ScreenshotSaver::fetchAndWrite(ScreenshotSaver* saver, Item item,

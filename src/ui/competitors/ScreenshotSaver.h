@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -38,7 +39,8 @@ public:
     static constexpr qint64 maxImageBytes = 48LL * 1024 * 1024;
     static constexpr double transferSeconds = 60.0;
 
-    explicit ScreenshotSaver(ScreenshotPanels panels);
+    // Without panels a save asks nobody and does nothing.
+    explicit ScreenshotSaver(std::shared_ptr<ScreenshotPanels> panels);
 
     HttpClient& http() { return m_http; }
 
@@ -72,7 +74,7 @@ private:
                                            QString appName, ScreenshotDevice device,
                                            std::shared_ptr<FolderRun> run);
 
-    ScreenshotPanels m_panels;
+    std::shared_ptr<ScreenshotPanels> m_panels;
     HttpClient m_http;
 };
 

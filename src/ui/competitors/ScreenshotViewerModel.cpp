@@ -4,7 +4,8 @@
 
 namespace vantora {
 
-ScreenshotViewerModel::ScreenshotViewerModel(ScreenshotPanels panels, QObject* parent)
+ScreenshotViewerModel::ScreenshotViewerModel(std::shared_ptr<ScreenshotPanels> panels,
+                                             QObject* parent)
     : Observable(parent)
     , m_saver(std::make_unique<ScreenshotSaver>(std::move(panels))) {}
 

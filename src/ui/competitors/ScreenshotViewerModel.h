@@ -41,7 +41,8 @@ public:
         bool operator==(const Target& other) const = default;
     };
 
-    explicit ScreenshotViewerModel(ScreenshotPanels panels, QObject* parent = nullptr);
+    explicit ScreenshotViewerModel(std::shared_ptr<ScreenshotPanels> panels,
+                                   QObject* parent = nullptr);
     ~ScreenshotViewerModel() override;
 
     const std::optional<Gallery>& gallery() const { return m_gallery; }

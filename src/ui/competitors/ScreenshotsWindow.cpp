@@ -66,13 +66,18 @@ QCoro::Task<std::optional<QString>> screenshotsAskFolder(QString message) {
     return screenshotsAsk(dialog);
 }
 
-ScreenshotPanels screenshotsDesktopPanels() {
-    ScreenshotPanels panels;
-    panels.saveFile = &screenshotsAskFile;
-    panels.chooseFolder = &screenshotsAskFolder;
-    panels.reveal = [](QString path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    return panels;
-}
+class DesktopScreenshotPanels : public ScreenshotPanels {
+public:
+    QCoro::Task<std::optional<QString>> saveFile(QString proposedName, QString message) override {
+        return screenshotsAskFile(std::move(proposedName), std::move(message));
+    }
+    QCoro::Task<std::optional<QString>> chooseFolder(QString message) override {
+        return screenshotsAskFolder(std::move(message));
+    }
+    void reveal(const QString& path) override {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
 
 QCoro::Task<void> screenshotsRun(QPointer<ScreenshotViewerModel> model, bool selectedOnly) {
     if (!model) {
@@ -109,7 +114,7 @@ ScreenshotViewerModel& ScreenshotsWindow::sharedModel(AppServices& services) {
     if (auto* model = owner.findChild<ScreenshotViewerModel*>(QString(), Qt::FindDirectChildrenOnly)) {
         return *model;
     }
-    auto* model = new ScreenshotViewerModel(screenshotsDesktopPanels(), &owner);
+    auto* model = new ScreenshotViewerModel(std::make_shared<DesktopScreenshotPanels>(), &owner);
     model->saver().http().allowPlainHttpToLoopbackFor(
         services.analysis().lookupClient().endpoints().storeBaseUrl);
     return *model;

@@ -119,12 +119,12 @@ void LocalePicker::clear() {
 }
 
 void LocalePicker::findAll() {
-    if (m_disabled || !m_fetch || !m_fetch->request) {
+    if (m_disabled || !m_fetch) {
         return;
     }
     const QStringList codes = LocalePickerRules::availableCodes(m_fetchable, m_fetch);
     if (!codes.isEmpty()) {
-        m_fetch->request(codes);
+        emit analysesRequested(codes);
     }
 }
 
@@ -195,8 +195,8 @@ void LocalePicker::rebuild() {
         for (const PublishLocaleRow& row : LocalePickerRules::visible(m_fetchable, m_searchText)) {
             auto* widget = new LocaleRow(row, LocaleRow::Kind::fetchable, m_body);
             connect(widget, &LocaleRow::requestFetch, this, [this](const QString& code) {
-                if (!m_disabled && m_fetch && m_fetch->request) {
-                    m_fetch->request({code});
+                if (!m_disabled && m_fetch) {
+                    emit analysesRequested({code});
                 }
             });
             fetchRows.append(widget);

@@ -51,6 +51,8 @@ public:
 
 signals:
     void selectionChanged(const QSet<QString>& selection);
+    // The locales to analyse, one at a time, in this order.
+    void analysesRequested(const QStringList& codes);
 
 private:
     void rebuild();

@@ -27,11 +27,10 @@ struct LocaleFetchState {
     bool operator==(const LocaleFetchState& other) const = default;
 };
 
-// The analysis hooks of the locale picker: the state of a locale, answered at once from what
-// the caller holds, and a request to analyse locales one at a time.
+// The analysis state of a locale, answered at once from what the caller holds; the picker asks
+// for analyses by its analysesRequested() signal.
 struct LocaleFetch {
     std::function<LocaleFetchState(const QString& code)> state;
-    std::function<void(const QStringList& codes)> request;
 };
 
 // The selection and search rules of the locale picker, free of widgets.

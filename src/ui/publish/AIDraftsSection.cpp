@@ -46,7 +46,7 @@ AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedA
           context, std::move(app), [planChange] { return planChange; }, parent) {}
 
 AIDraftsSection::AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                                 std::function<LocaleChange()> workOutPlanChange, QWidget* parent)
+                                 PlanChangeSource workOutPlanChange, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_app(std::move(app))

@@ -26,8 +26,9 @@ public:
                     QWidget* parent = nullptr);
     // Working out the Plan's fields means building the Plan; without drafts nothing shows them,
     // so they are asked for only when a draft row is drawn.
+    using PlanChangeSource = std::function<LocaleChange()>;
     AIDraftsSection(ScreenContext context, std::shared_ptr<TrackedApp> app,
-                    std::function<LocaleChange()> workOutPlanChange, QWidget* parent = nullptr);
+                    PlanChangeSource workOutPlanChange, QWidget* parent = nullptr);
 
     // Why the last save of a draft change did not reach the disk; empty when it did.
     QString saveFailure() const { return m_saveFailure; }
@@ -48,7 +49,7 @@ private:
     ScreenContext m_context;
     std::shared_ptr<TrackedApp> m_app;
     std::optional<LocaleChange> m_planChange;
-    std::function<LocaleChange()> m_workOutPlanChange;
+    PlanChangeSource m_workOutPlanChange;
     QString m_saveFailure;
     QPointer<QDialog> m_editSheet;
 };

@@ -569,11 +569,6 @@ std::optional<LocaleFetch> PublishReviewModel::pickerFetch() {
     fetch.state = [self](const QString& locale) {
         return self ? self->fetchState(locale) : LocaleFetchState::available();
     };
-    fetch.request = [self](const QStringList& locales) {
-        if (self) {
-            self->requestFetch(locales);
-        }
-    };
     return fetch;
 }
 

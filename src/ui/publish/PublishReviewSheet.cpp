@@ -392,6 +392,8 @@ void PublishReviewSheet::refreshPicker() {
         }
         connect(m_picker, &LocalePicker::selectionChanged, this,
                 [this](const QSet<QString>& chosen) { m_model->setLocales(chosen); });
+        connect(m_picker, &LocalePicker::analysesRequested, m_model,
+                &PublishReviewModel::requestFetch);
     }
     m_picker->setSelection(model.locales());
     m_picker->setDisabled(model.result().has_value());

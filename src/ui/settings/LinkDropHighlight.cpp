@@ -93,7 +93,7 @@ double LinkDropHighlight::level() const {
     return m_shown ? 1.0 : 0.0;
 }
 
-void LinkDropHighlight::keepBadgeAbove(std::function<int()> footTop) {
+void LinkDropHighlight::keepBadgeAbove(FootTop footTop) {
     m_footTop = std::move(footTop);
     update();
 }

@@ -26,7 +26,8 @@ public:
     // above the parent's foot (the controls at its bottom) where that reaches higher.
     QRectF badgeRect() const;
     // Answers where the parent's foot begins, in the parent's coordinates.
-    void keepBadgeAbove(std::function<int()> footTop);
+    using FootTop = std::function<int()>;
+    void keepBadgeAbove(FootTop footTop);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +37,7 @@ private:
     void fitToParent();
 
     QVariantAnimation m_fade;
-    std::function<int()> m_footTop;
+    FootTop m_footTop;
     bool m_shown = false;
 };
 

@@ -67,7 +67,7 @@ void shellCommandsMailFeedback(FeedbackKind kind) {
 
 } // namespace
 
-ShellCommands::ShellCommands(AppServices& services, std::function<MainWindow*()> keyWindow,
+ShellCommands::ShellCommands(AppServices& services, KeyWindow keyWindow,
                              QObject* parent)
     : QObject(parent)
     , m_services(services)

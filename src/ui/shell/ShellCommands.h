@@ -24,8 +24,10 @@ class ShellCommands : public QObject {
     Q_OBJECT
 
 public:
-    // keyWindow answers the main window the commands address now, if any.
-    ShellCommands(AppServices& services, std::function<MainWindow*()> keyWindow,
+    // Answers the main window the commands address now, if any.
+    using KeyWindow = std::function<MainWindow*()>;
+
+    ShellCommands(AppServices& services, KeyWindow keyWindow,
                   QObject* parent = nullptr);
     ~ShellCommands() override;
 
@@ -63,7 +65,7 @@ private:
     void exportPlan(MainWindow* window);
 
     AppServices& m_services;
-    std::function<MainWindow*()> m_keyWindow;
+    KeyWindow m_keyWindow;
     std::unique_ptr<RankCheckNow> m_rankCheck;
     QMap<MenuCommand, QAction*> m_actions;
     QAction* m_newWindow;

@@ -6,7 +6,7 @@
 
 namespace vantora {
 
-StoreReadAlert::StoreReadAlert(ModelContext& context, std::function<QWidget*()> front,
+StoreReadAlert::StoreReadAlert(ModelContext& context, FrontWindow front,
                                QObject* parent)
     : QObject(parent)
     , m_front(std::move(front)) {

@@ -18,8 +18,10 @@ class StoreReadAlert : public QObject {
     Q_OBJECT
 
 public:
-    // front answers the window in front at the moment the alert opens, or null.
-    StoreReadAlert(ModelContext& context, std::function<QWidget*()> front,
+    // Answers the window in front at the moment the alert opens, or null.
+    using FrontWindow = std::function<QWidget*()>;
+
+    StoreReadAlert(ModelContext& context, FrontWindow front,
                    QObject* parent = nullptr);
 
     // The alert on screen, if any.
@@ -28,7 +30,7 @@ public:
 private:
     void show(const QString& damage);
 
-    std::function<QWidget*()> m_front;
+    FrontWindow m_front;
     QPointer<AlertSheet> m_box;
     bool m_told = false;
 };

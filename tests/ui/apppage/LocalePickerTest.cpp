@@ -85,8 +85,7 @@ TEST(LocalePickerTest, LocalesWithoutAPlanAskForTheirAnalyses) {
                                            {"it", LocaleFetchState::available()},
                                            {"pt-BR", LocaleFetchState::available()}};
     QList<QStringList> requests;
-    LocaleFetch fetch{[&](const QString& code) { return states.value(code); },
-                      [&](const QStringList& codes) { requests.append(codes); }};
+    LocaleFetch fetch{[&](const QString& code) { return states.value(code); }};
     LocalePicker picker(
         {localePickerRow("en-US", "English (U.S.)",
                          PublishLocaleRow::Status::plan("us", QDateTime::currentDateTime(), true))},
@@ -95,6 +94,8 @@ TEST(LocalePickerTest, LocalesWithoutAPlanAskForTheirAnalyses) {
          localePickerRow("ko", "Korean", PublishLocaleRow::Status::fetchable("kr")),
          localePickerRow("pt-BR", "Portuguese (Brazil)", PublishLocaleRow::Status::fetchable("zz"))},
         {localePickerRow("ga", "Irish", PublishLocaleRow::Status::unavailable())}, fetch);
+    QObject::connect(&picker, &LocalePicker::analysesRequested,
+                     [&](const QStringList& codes) { requests.append(codes); });
     EXPECT_EQ(picker.fetchableCountText(), QStringLiteral("4 locales"));
     EXPECT_EQ(picker.findAllButton()->text(), QStringLiteral("Find All (3)"));
     picker.findAll();

@@ -158,9 +158,19 @@ TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown)
     serveDetail(QString());
     // The program's viewer model, made here first so the save panel answers without a person.
     QTemporaryDir folder;
-    ScreenshotPanels panels;
+    struct FilePanel : ScreenshotPanels {
+        QString target;
+        QCoro::Task<std::optional<QString>> saveFile(QString, QString) override {
+            return detailTestPath(target);
+        }
+        QCoro::Task<std::optional<QString>> chooseFolder(QString) override {
+            return detailTestPath(std::nullopt);
+        }
+        void reveal(const QString&) override {}
+    };
     const QString target = folder.filePath("one.png");
-    panels.saveFile = [target](QString, QString) { return detailTestPath(target); };
+    auto panels = std::make_shared<FilePanel>();
+    panels->target = target;
     auto* model = new ScreenshotViewerModel(panels, &services->analysis());
     model->saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
     ASSERT_EQ(&ScreenshotsWindow::sharedModel(*services), model);

@@ -17,31 +17,27 @@ QCoro::Task<std::optional<QString>> answerPath(std::optional<QString> path) {
 }
 
 // Panels that answer with fixed paths and remember what they were asked.
-struct ScriptedPanels {
+struct ScriptedPanels : ScreenshotPanels {
     std::optional<QString> file;
     std::optional<QString> folder;
     QStringList asked;
     QStringList revealed;
 
-    ScreenshotPanels panels() {
-        ScreenshotPanels result;
-        result.saveFile = [this](QString proposed, QString) {
-            asked.append(QStringLiteral("file:") + proposed);
-            return answerPath(file);
-        };
-        result.chooseFolder = [this](QString message) {
-            asked.append(QStringLiteral("folder:") + message);
-            return answerPath(folder);
-        };
-        result.reveal = [this](QString path) { revealed.append(path); };
-        return result;
+    QCoro::Task<std::optional<QString>> saveFile(QString proposed, QString) override {
+        asked.append(QStringLiteral("file:") + proposed);
+        return answerPath(file);
     }
+    QCoro::Task<std::optional<QString>> chooseFolder(QString message) override {
+        asked.append(QStringLiteral("folder:") + message);
+        return answerPath(folder);
+    }
+    void reveal(const QString& path) override { revealed.append(path); }
 };
 
 class ScreenshotSaverTest : public ::testing::Test {
 protected:
     ScreenshotSaverTest()
-        : saver(script.panels()) {
+        : saver(scripted) {
         saver.http().allowPlainHttpToLoopbackFor(server.baseUrl());
         server.answer("GET", "/shots/4000x0w.png", test::FakeAnswer::text(200, "PNGDATA"));
         script.folder = dir.path();
@@ -51,7 +47,8 @@ protected:
 
     QTemporaryDir dir;
     test::FakeHttpServer server;
-    ScriptedPanels script;
+    std::shared_ptr<ScriptedPanels> scripted = std::make_shared<ScriptedPanels>();
+    ScriptedPanels& script = *scripted;
     ScreenshotSaver saver;
 };
 
@@ -202,7 +199,7 @@ TEST_F(ScreenshotSaverTest, AFailedDownloadStopsTheFolderSaveAndRevealsNothing) 
 class ScreenshotViewerModelTest : public ScreenshotSaverTest {
 protected:
     ScreenshotViewerModelTest()
-        : model(script.panels()) {
+        : model(scripted) {
         model.saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
         gallery.appName = QStringLiteral("Acme");
         gallery.iPhone = {shot("shots"), shot("shots") + "?2", shot("shots") + "?3"};

@@ -38,7 +38,7 @@ QByteArray screenshotsPng(const QColor& colour) {
 class ScreenshotsWindowTest : public ::testing::Test {
 protected:
     ScreenshotsWindowTest()
-        : model(ScreenshotPanels{}) {
+        : model(nullptr) {
         model.saver().http().allowPlainHttpToLoopbackFor(server.baseUrl());
         server.answer("GET", "/a/1290x0w.png", test::FakeAnswer::text(200, screenshotsPng(QColor(80, 140, 220))));
         server.answer("GET", "/b/1290x0w.png", test::FakeAnswer::text(200, screenshotsPng(QColor(230, 120, 80))));
