@@ -1,8 +1,6 @@
 #include "assistant/MCPToolResult.h"
 
-#include <algorithm>
-#include <iterator>
-#include <utility>
+#include <array>
 
 #include "assistant/MCPSchema.h"
 
@@ -26,67 +24,82 @@ QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
 
 namespace {
 
+// How the writer escapes each ASCII character inside a string: 0 copies it, a letter follows a
+// backslash, 'u' gives the \u00XX form.
+constexpr std::array<char, 128> escapeTable() {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[size_t(c)] = 'u';
+    }
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['/'] = '/';
+    table['\n'] = 'n';
+    table['\t'] = 't';
+    table['\r'] = 'r';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}
+
 // The pretty text as a JSON string's contents, as the writer would escape it after decoding:
 // the text is the writer's own UTF-8, so only its ASCII needs escapes and the rest is copied.
+// Sized first and written in place, as the text can be megabytes.
 void appendEscaped(QByteArray& out, const QByteArray& text) {
+    static constexpr std::array<char, 128> escapes = escapeTable();
     static const char hex[] = "0123456789abcdef";
-    // The characters written as a backslash and a letter, as the writer writes them.
-    static constexpr std::pair<char, char> shortEscapes[] = {
-        {'"', '"'}, {'\\', '\\'}, {'/', '/'}, {'\n', 'n'},
-        {'\t', 't'}, {'\r', 'r'}, {'\b', 'b'}, {'\f', 'f'}};
-    const char* run = text.constData();
-    const char* const end = run + text.size();
-    for (const char* at = run; at != end; ++at) {
-        const char c = *at;
-        if (c != '"' && c != '\\' && c != '/' && static_cast<unsigned char>(c) >= 0x20) {
+    const auto escapeOf = [](char c) {
+        const auto unit = static_cast<unsigned char>(c);
+        return unit < 0x80 ? escapes[unit] : char(0);
+    };
+    qsizetype length = 0;
+    for (const char c : text) {
+        const char escape = escapeOf(c);
+        length += escape == 0 ? 1 : escape == 'u' ? 6 : 2;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
+    for (const char c : text) {
+        const char escape = escapeOf(c);
+        if (escape == 0) {
+            *at++ = c;
             continue;
         }
-        out.append(run, at - run);
-        run = at + 1;
-        const auto* const shortForm =
-            std::find_if(std::begin(shortEscapes), std::end(shortEscapes),
-                         [c](const std::pair<char, char>& escape) { return escape.first == c; });
-        if (shortForm != std::end(shortEscapes)) {
-            const char escape[] = {'\\', shortForm->second};
-            out.append(escape, sizeof escape);
-        } else {
-            const char escape[] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xf], hex[c & 0xf]};
-            out.append(escape, sizeof escape);
+        *at++ = '\\';
+        *at++ = escape;
+        if (escape == 'u') {
+            *at++ = '0';
+            *at++ = '0';
+            *at++ = hex[(c >> 4) & 0xf];
+            *at++ = hex[c & 0xf];
         }
     }
-    out.append(run, end - run);
 }
 
 // The compact text of the same value: the pretty layout only adds spaces and line breaks
 // outside strings, and a string holds neither raw line breaks nor unescaped quotes.
 QByteArray compacted(const QByteArray& pretty) {
-    QByteArray out;
-    out.reserve(pretty.size());
-    const char* at = pretty.constData();
-    const char* const end = at + pretty.size();
-    while (at != end) {
-        if (*at == ' ' || *at == '\n') {
-            ++at;
-            continue;
+    QByteArray out(pretty.size(), Qt::Uninitialized);
+    char* to = out.data();
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : pretty) {
+        if (inString) {
+            *to++ = c;
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c != ' ' && c != '\n') {
+            *to++ = c;
+            inString = c == '"';
         }
-        const char* run = at;
-        if (*at == '"') {
-            // To the closing quote, over escaped characters.
-            for (++at; at != end && *at != '"'; ++at) {
-                if (*at == '\\' && at + 1 != end) {
-                    ++at;
-                }
-            }
-            if (at != end) {
-                ++at;
-            }
-        } else {
-            while (at != end && *at != ' ' && *at != '\n' && *at != '"') {
-                ++at;
-            }
-        }
-        out.append(run, at - run);
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
