@@ -10,6 +10,7 @@
 // A read may wait for the look-ups at most 30 seconds, and a look-up that failed is not started
 // again by the next read, so only the first reads of a start may be slow.
 // Its peer, timed in the same run, is list_apps, which reads the store and nothing else.
+// Run with "refused", "black-hole" or "dropped" to time that way alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -268,6 +269,19 @@ int blackHoleChild() {
     return 0;
 }
 
+// The child prints its own figures; without user namespaces the case says it was skipped.
+void timeBlackHole() {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                 QStringLiteral("--mount"), QStringLiteral("--net"),
+                 QCoreApplication::applicationFilePath(), QString::fromLatin1(kBlackHoleChild)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("black-hole resolver case skipped: no network namespace (unshare)\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -280,23 +294,19 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], kBlackHoleChild) == 0) {
         return blackHoleChild();
     }
+    const auto wanted = [&](const char* way) { return argc < 2 || std::strcmp(argv[1], way) == 0; };
 
-    timeStarts(refusingUrl()).print("every connection refused");
-    std::fflush(stdout);
-
-    // The child prints its own figures; without user namespaces the case says it was skipped.
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
-                 QStringLiteral("--mount"), QStringLiteral("--net"),
-                 QCoreApplication::applicationFilePath(), QString::fromLatin1(kBlackHoleChild)});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        std::printf("black-hole resolver case skipped: no network namespace (unshare)\n");
+    if (wanted("refused")) {
+        timeStarts(refusingUrl()).print("every connection refused");
+        std::fflush(stdout);
     }
-    std::fflush(stdout);
-
-    SilentServer silent;
-    timeStarts(silent.url()).print("every answer dropped (a port that accepts, never answers)");
+    if (wanted("black-hole")) {
+        timeBlackHole();
+        std::fflush(stdout);
+    }
+    if (wanted("dropped")) {
+        SilentServer silent;
+        timeStarts(silent.url()).print("every answer dropped (a port that accepts, never answers)");
+    }
     return 0;
 }

@@ -93,7 +93,11 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
 
 QCoro::Task<void> SearchTopStore::restore(QString storefront, QStringList searches) {
     for (const QString& search : searches) {
-        co_await restoreKey(searchKey(storefront, search));
+        // A key read before costs no call: a large run's every read asks for thousands.
+        QString key = searchKey(storefront, search);
+        if (!m_read.contains(key)) {
+            co_await restoreKey(std::move(key));
+        }
     }
 }
 

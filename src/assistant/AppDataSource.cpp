@@ -154,6 +154,17 @@ QCoro::Task<bool> AppDataSource::awaitScores(QString appId, QString storefront) 
 
 QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefront,
                                                   std::optional<QString> subtitle) {
+    auto exporting = exportOf(std::move(appId), std::move(storefront), true, std::move(subtitle));
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<PlanExport> AppDataSource::searchesExport(QString appId, QString storefront) {
+    auto exporting = exportOf(std::move(appId), std::move(storefront), false, std::nullopt);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<PlanExport> AppDataSource::exportOf(QString appId, QString storefront, bool withPlan,
+                                                std::optional<QString> subtitle) {
     analysisRun(*resolveApp(appId), storefront);
     if (m_analysis) {
         auto preparing = m_analysis->prepareLookups(appId, storefront);
@@ -172,8 +183,10 @@ QCoro::Task<PlanExport> AppDataSource::planExport(QString appId, QString storefr
     m_keptRows = shared;
     QList<KeywordRow> rows =
         shared->isRead() || !shared->hasRows() ? shared->rows() : KeywordRow::rows(*run);
-    std::optional<PlanExport> document = PlanExporter::build(
-        *app, *run, std::move(rows), m_analysis->scores(), m_defaults, subtitle);
+    std::optional<PlanExport> document =
+        withPlan ? PlanExporter::build(*app, *run, std::move(rows), m_analysis->scores(),
+                                       m_defaults, subtitle)
+                 : PlanExporter::buildSearches(*app, *run, std::move(rows), m_analysis->scores());
     if (!document) {
         throw MCPToolError(QStringLiteral("The analysis for ") + storefront +
                            QStringLiteral(" has no listing; run run_find_keywords again."));

@@ -68,6 +68,10 @@ public:
     QCoro::Task<PlanExport> planExport(QString appId, QString storefront,
                                        std::optional<QString> subtitle = std::nullopt);
 
+    // The same document with its app, storefront, analysis and searches alone, as an answer
+    // about the searches reads it: a run of thousands builds no Plan it would not show.
+    QCoro::Task<PlanExport> searchesExport(QString appId, QString storefront);
+
     // The rank history of the app's searches in the storefront, best latest rank first; only
     // the search before " · " in the filter when one is given.
     JSONValue rankings(const QString& appId, const QString& storefront,
@@ -103,6 +107,10 @@ public:
                                const QString& subtitle);
 
 private:
+    // The Plan document, or only its searches when not `withPlan`.
+    QCoro::Task<PlanExport> exportOf(QString appId, QString storefront, bool withPlan,
+                                     std::optional<QString> subtitle);
+
     ModelContainer& m_container;
     RankTracker& m_ranks;
     CompetitorTracker& m_market;

@@ -117,6 +117,9 @@ QCoro::Task<std::optional<QByteArray>> MCPServer::handle(QString line) {
         std::optional<QByteArray> result;
         if (method.asString() == QLatin1String("tools/list")) {
             result = toolsListText();
+        } else if (method.asString() == QLatin1String("tools/call")) {
+            // Written straight to text: a tool's answer can be megabytes.
+            result = co_await callTool(params);
         } else {
             const JSONValue answer = co_await dispatch(method.asString(), params);
             result = mcpJsonText(answer, false);
@@ -147,7 +150,12 @@ QCoro::Task<JSONValue> MCPServer::dispatch(QString method, JSONValue params) {
         co_return toolsList();
     }
     if (method == QLatin1String("tools/call")) {
-        co_return co_await callTool(std::move(params));
+        const std::optional<QByteArray> text = co_await callTool(std::move(params));
+        if (!text) {
+            throw RPCError{internalErrorCode,
+                           QStringLiteral("The answer could not be written as JSON.")};
+        }
+        co_return JSONValue::fromJson(*text);
     }
     if (method == QLatin1String("prompts/list")) {
         co_return promptsList();
@@ -212,7 +220,7 @@ std::shared_ptr<const MCPQuickAnswer> MCPServer::quickAnswer() {
     return m_quickAnswer;
 }
 
-QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
+QCoro::Task<std::optional<QByteArray>> MCPServer::callTool(JSONValue params) {
     const std::optional<QString> name = nameIn(params);
     if (!name || !m_tools.contains(*name)) {
         throw RPCError{invalidParamsCode, QStringLiteral("Unknown tool: ") + name.value_or("none")};
@@ -221,30 +229,31 @@ QCoro::Task<JSONValue> MCPServer::callTool(JSONValue params) {
     const MCPTool::Handler handler = m_tools.value(*name).handler;
     const JSONValue arguments =
         params.asObject().value(QStringLiteral("arguments"), JSONValue(JSONValue::Object()));
-    JSONValue result;
+    JSONValue answer;
+    bool isError = false;
     try {
-        JSONValue answer = co_await handler(arguments);
-        result = toolResult(answer, false);
+        answer = co_await handler(arguments);
     } catch (const MCPToolError& error) {
         JSONValue::Object payload{{"error", error.message()}};
         if (error.details()) {
             payload.insert("details", *error.details());
         }
-        result = toolResult(JSONValue(std::move(payload)), true);
+        answer = JSONValue(std::move(payload));
+        isError = true;
     } catch (...) {
-        result = toolResult(jsonObject({{"error", describeFailure(std::current_exception())}}),
-                            true);
+        answer = jsonObject({{"error", describeFailure(std::current_exception())}});
+        isError = true;
     }
     if (m_damageCheck) {
         if (const QString damage = m_damageCheck(); !damage.isEmpty()) {
-            co_return toolResult(
+            co_return toolResultText(
                 jsonObject({{"error", QStringLiteral("Vantora could not read all of its "
                                                      "database: %1.")
                                           .arg(damage)}}),
                 true);
         }
     }
-    co_return result;
+    co_return toolResultText(answer, isError);
 }
 
 JSONValue MCPServer::promptsList() const {

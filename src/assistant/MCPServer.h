@@ -67,7 +67,8 @@ private:
     // The written "tools/list" result, built once per state of the registry: the catalogue is
     // the largest and most asked-for answer.
     const QByteArray& toolsListText();
-    QCoro::Task<JSONValue> callTool(JSONValue params);
+    // The tool's result as compact text; none when it holds a number JSON cannot carry.
+    QCoro::Task<std::optional<QByteArray>> callTool(JSONValue params);
     JSONValue promptsList() const;
     JSONValue getPrompt(const JSONValue& params) const;
 

@@ -13,6 +13,11 @@ namespace vantora {
 // the answer itself as structured content.
 JSONValue toolResult(const JSONValue& answer, bool isError);
 
+// The compact text of toolResult's value, byte for byte, written without building it: a large
+// answer is written once, then escaped into the text and compacted into the structured
+// content. None when the structured content holds a number JSON cannot carry.
+std::optional<QByteArray> toolResultText(const JSONValue& answer, bool isError);
+
 // A tool's entry in "tools/list", with the hints its kind gives.
 JSONValue toolDescriptor(const MCPTool& tool);
 

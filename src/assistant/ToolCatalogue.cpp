@@ -61,15 +61,46 @@ PlanTarget planTarget(ToolServices services, const JSONValue& arguments) {
     return {app.id, resolveStorefront(arguments, app)};
 }
 
+// A score, or null when unknown.
+JSONValue scoreValue(const std::optional<qint64>& score) {
+    return score ? JSONValue(*score) : JSONValue();
+}
+
+// The search as the Plan document writes it, built directly: a run holds thousands, and going
+// through Qt's JSON and renaming its keys took as long as the rest of the answer.
+JSONValue keywordValue(const PlanExport::Keyword& keyword) {
+    static const QString search = QStringLiteral("search");
+    static const QString fit = QStringLiteral("fit");
+    static const QString popularity = QStringLiteral("popularity");
+    static const QString difficulty = QStringLiteral("difficulty");
+    static const QString chance = QStringLiteral("chance");
+    static const QString rank = QStringLiteral("rank");
+    static const QString placement = QStringLiteral("placement");
+    static const QString kind = QStringLiteral("kind");
+    static const QString ticked = QStringLiteral("ticked");
+    JSONValue::Object members;
+    members.insert(search, keyword.search);
+    members.insert(fit, keyword.fit);
+    members.insert(popularity, scoreValue(keyword.popularity));
+    members.insert(difficulty, scoreValue(keyword.difficulty));
+    members.insert(chance, scoreValue(keyword.chance));
+    members.insert(rank, scoreValue(keyword.rank));
+    members.insert(placement, keyword.placement);
+    members.insert(kind, keyword.kind);
+    members.insert(ticked, keyword.ticked);
+    return JSONValue(std::move(members));
+}
+
 QCoro::Task<JSONValue> judgedKeywords(ToolServices services, JSONValue arguments) {
     const PlanTarget target = planTarget(services, arguments);
     auto waiting = services.data.awaitScores(target.appId, target.storefront);
     const bool stillLookingUp = co_await std::move(waiting);
-    auto exporting = services.data.planExport(target.appId, target.storefront);
+    auto exporting = services.data.searchesExport(target.appId, target.storefront);
     const PlanExport document = co_await std::move(exporting);
     JSONValue::Array keywords;
+    keywords.reserve(document.keywords.size());
     for (const PlanExport::Keyword& keyword : document.keywords) {
-        keywords.append(encodeAsJSONValue(keyword.toJson()));
+        keywords.append(keywordValue(keyword));
     }
     const JSONValue analysis = encodeAsJSONValue(document.analysis.toJson());
     const JSONValue status = services.data.analysis()

@@ -161,6 +161,10 @@ QJsonValue JSONValue::toQJsonValue() const {
 
 namespace {
 
+bool hasSurrogate(const QString& key) {
+    return std::any_of(key.cbegin(), key.cend(), [](QChar unit) { return unit.isSurrogate(); });
+}
+
 // Writes the value as JsonWriter writes its QJsonValue, without building that value first.
 void writeValue(const JSONValue& value, JsonTextWriter& text) {
     switch (value.kind()) {
@@ -187,6 +191,15 @@ void writeValue(const JSONValue& value, JsonTextWriter& text) {
         // The map's own order compares UTF-16 units, which differs from code-point order only
         // where a key holds a character above U+FFFF.
         const JSONValue::Object& members = value.asObject();
+        if (std::none_of(members.keyBegin(), members.keyEnd(), hasSurrogate)) {
+            text.openObject();
+            for (auto it = members.cbegin(); it != members.cend(); ++it) {
+                text.key(it.key());
+                writeValue(it.value(), text);
+            }
+            text.closeObject();
+            return;
+        }
         std::vector<JSONValue::Object::const_iterator> order;
         order.reserve(size_t(members.size()));
         for (auto it = members.cbegin(); it != members.cend(); ++it) {

@@ -51,13 +51,32 @@ void JsonTextWriter::string(const QString& text) {
     beginValue();
     m_out.append('"');
     const qsizetype size = text.size();
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text[i].unicode();
+        // A run of printable ASCII that needs no escape goes in at once.
+        qsizetype plain = i;
+        while (plain < size && units[plain] >= 0x20 && units[plain] < 0x7f &&
+               units[plain] != u'"' && units[plain] != u'\\' && units[plain] != u'/') {
+            ++plain;
+        }
+        if (plain > i) {
+            const qsizetype start = m_out.size();
+            m_out.resize(start + (plain - i));
+            char* out = m_out.data() + start;
+            for (qsizetype j = i; j < plain; ++j) {
+                *out++ = char(units[j]);
+            }
+            i = plain;
+            if (i == size) {
+                break;
+            }
+        }
+        const char16_t unit = units[i];
         if (unit < 0x80) {
             ascii(char(unit));
         } else if (QChar::isHighSurrogate(unit) && i + 1 < size &&
-                   QChar::isLowSurrogate(text[i + 1].unicode())) {
-            utf8(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+                   QChar::isLowSurrogate(units[i + 1])) {
+            utf8(QChar::surrogateToUcs4(unit, units[i + 1]));
             ++i;
         } else if (QChar::isSurrogate(unit)) {
             // A lone surrogate has no UTF-8 form; the escape keeps it instead of a "?".
@@ -130,7 +149,7 @@ void JsonTextWriter::close(char bracket) {
 
 void JsonTextWriter::newline(qsizetype depth) {
     m_out.append('\n');
-    m_out.append(QByteArray(2 * depth, ' '));
+    m_out.append(2 * depth, ' ');
 }
 
 void JsonTextWriter::ascii(char c) {

@@ -101,6 +101,50 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     return build(app, run, KeywordRow::rows(run), scores, defaults, subtitle);
 }
 
+namespace {
+
+// The document's header: the app, its storefront and the analysis the rows come from.
+PlanExport documentHead(const TrackedApp& app, const AnalysisRun& run, const QString& storefront,
+                        qsizetype searches) {
+    PlanExport document;
+    document.generatedAt = Clock::current().now();
+    document.app = {app.appId(), app.displayName(storefront),
+                    app.bundleId().isEmpty() ? std::nullopt : std::optional(app.bundleId())};
+    document.storefront = storefront.toLower();
+    document.analysis = {run.createdAt(), run.judge(), searches};
+    return document;
+}
+
+// Every row with its scores, best Fit first.
+QList<PlanExport::Keyword> keywordsOf(const TrackedApp& app, const QString& storefront,
+                                      QList<KeywordRow> rows, const PlanScores& scores) {
+    QHash<QString, double> quality;
+    quality.reserve(rows.size());
+    for (const KeywordRow& row : rows) {
+        const QString key = nameKey(row.text);
+        if (!quality.contains(key)) {
+            quality.insert(key, row.composite);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) {
+        return finiteScore(a.composite) > finiteScore(b.composite);
+    });
+    QList<PlanExport::Keyword> keywords;
+    keywords.reserve(rows.size());
+    for (const KeywordRow& row : rows) {
+        const QString key = nameKey(row.text);
+        const std::optional<qint64> rank = rankOf(scores, app.appId(), storefront, key);
+        keywords.append(
+            {row.text, oneDecimal(row.composite), scores.popularity(storefront, key),
+             scores.difficulty(storefront, key),
+             scores.chance(storefront, key, app.appId(), rank, quality.value(key, 0)), rank,
+             row.placement, kindWord(row.kind), row.selected});
+    }
+    return keywords;
+}
+
+} // namespace
+
 std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 QList<KeywordRow> rows, const PlanScores& scores,
                                 const UserDefaults& defaults,
@@ -114,7 +158,7 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     const QString& planSubtitle = built->planSubtitle;
     const KeywordPlan& plan = built->plan;
 
-    PlanExport document;
+    PlanExport document = documentHead(app, run, storefront, rows.size());
     for (const auto& proposal : built->proposals) {
         document.plan.subtitleProposals.append({proposal.text, proposal.covers});
     }
@@ -125,38 +169,12 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                !locales.isEmpty()) {
         document.locale = locales.first();
     }
-
-    QHash<QString, double> quality;
-    for (const KeywordRow& row : rows) {
-        const QString key = nameKey(row.text);
-        if (!quality.contains(key)) {
-            quality.insert(key, row.composite);
-        }
-    }
-
-    document.generatedAt = Clock::current().now();
-    document.app = {app.appId(), app.displayName(storefront),
-                    app.bundleId().isEmpty() ? std::nullopt : std::optional(app.bundleId())};
-    document.storefront = storefront.toLower();
-    document.analysis = {run.createdAt(), run.judge(), rows.size()};
     if (document.live) {
         const LiveFieldReview review(document.live->keywords, plan.pack, title, planSubtitle);
         document.diff =
             PlanExport::Diff{review.toAdd, review.toDrop, review.kept, review.wastedChars};
     }
-
-    std::stable_sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) {
-        return finiteScore(a.composite) > finiteScore(b.composite);
-    });
-    for (const KeywordRow& row : rows) {
-        const QString key = nameKey(row.text);
-        const std::optional<qint64> rank = rankOf(scores, app.appId(), storefront, key);
-        document.keywords.append(
-            {row.text, oneDecimal(row.composite), scores.popularity(storefront, key),
-             scores.difficulty(storefront, key),
-             scores.chance(storefront, key, app.appId(), rank, quality.value(key, 0)), rank,
-             row.placement, kindWord(row.kind), row.selected});
-    }
+    document.keywords = keywordsOf(app, storefront, std::move(rows), scores);
 
     document.plan.title = title;
     document.plan.subtitle = planSubtitle;
@@ -165,6 +183,18 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
     document.plan.keywordFieldWords = plan.pack.words;
     document.plan.titleSuggestions = suggestionsOf(plan.titleSuggestions);
     document.plan.subtitleSuggestions = suggestionsOf(plan.subtitleSuggestions);
+    return document;
+}
+
+std::optional<PlanExport> buildSearches(const TrackedApp& app, const AnalysisRun& run,
+                                        QList<KeywordRow> rows, const PlanScores& scores) {
+    // The same test RunPlan makes, so both builds refuse the same runs.
+    if (!run.listing()) {
+        return std::nullopt;
+    }
+    const QString storefront = run.storefront();
+    PlanExport document = documentHead(app, run, storefront, rows.size());
+    document.keywords = keywordsOf(app, storefront, std::move(rows), scores);
     return document;
 }
 

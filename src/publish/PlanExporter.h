@@ -59,6 +59,12 @@ std::optional<PlanExport> build(const TrackedApp& app, const AnalysisRun& run,
                                 const UserDefaults& defaults,
                                 const std::optional<QString>& subtitle = std::nullopt);
 
+// The document's app, storefront, analysis and searches alone, without the Plan, the live
+// fields and their diff, which take most of a build of a large run: for an answer that reads
+// only the searches. None when the run's listing does not read, as build says.
+std::optional<PlanExport> buildSearches(const TrackedApp& app, const AnalysisRun& run,
+                                        QList<KeywordRow> rows, const PlanScores& scores);
+
 // "vantora-plan-<storefront>-<UTC day of the run>.json"; a stored storefront code that could
 // not stand in a file name is left out.
 QString suggestedFileName(const AnalysisRun& run);

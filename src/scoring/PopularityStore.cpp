@@ -85,7 +85,11 @@ QCoro::Task<void> PopularityStore::loadCached(QString key) {
 
 QCoro::Task<void> PopularityStore::loadCached(QString storefront, QStringList searches) {
     for (const QString& search : searches) {
-        co_await loadCached(signalKey(storefront, search));
+        // A key read before costs no call: a large run's every read asks for thousands.
+        QString key = signalKey(storefront, search);
+        if (!m_read.contains(key)) {
+            co_await loadCached(std::move(key));
+        }
     }
 }
 

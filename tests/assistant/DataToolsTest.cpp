@@ -424,6 +424,9 @@ TEST_F(DataToolsTest, AnswersThePlanAndItsJudgedKeywords) {
 
     const JSONValue plan = call("get_plan", JSONValue::object({{"app", "222"}}));
     EXPECT_EQ(plan.asObject().value("schema_version"), JSONValue(1));
+    // The searches and the app are the Plan document's own, though the answer builds no Plan.
+    EXPECT_EQ(answer.value("keywords"), plan.asObject().value("keywords"));
+    EXPECT_EQ(answer.value("app"), plan.asObject().value("app"));
     EXPECT_EQ(plan.asObject().value("plan").asObject().value("title"), JSONValue("Timer Pro"));
     // The same document, written at its own moment.
     const auto undated = [](const JSONValue& document) {

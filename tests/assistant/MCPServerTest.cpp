@@ -368,6 +368,35 @@ TEST(MCPSchemaTest, BuildsSchemas) {
     EXPECT_EQ(jsonObject({{"k", 1}, {"k", 2}}), jsonObject({{"k", 2}}));
 }
 
+// The result is written straight to text; it must be the text of the result value to the
+// byte, over what escaping, compacting and the text's own layout could get wrong.
+TEST(MCPToolResultTest, WritesTheTextTheResultValueWouldHave) {
+    const QString loneSurrogate(QChar(0xd800));
+    const JSONValue awkward =
+        jsonObject({{"text", "é \"quoted text\" a\\b 24/7\n\t\r\b\f\x01 end  😀" + loneSurrogate},
+                    {"key with  spaces : and \"quotes\"", JSONValue::array({})},
+                    {"nested", JSONValue::array({jsonObject({}), JSONValue::array({1.5, -0.0}),
+                                                 jsonObject({{"b", true}, {"a", JSONValue()}})})},
+                    {"trailing\\", "\\"}});
+    const JSONValue cases[] = {
+        awkward,
+        jsonObject({}),
+        JSONValue::array({awkward, "not an object"}),
+        JSONValue("a\nscalar"),
+        // Not a number: the text is "{}", and an object's structured content cannot be written.
+        JSONValue::array({std::nan("")}),
+        jsonObject({{"score", std::nan("")}}),
+    };
+    for (const JSONValue& answer : cases) {
+        for (const bool isError : {false, true}) {
+            EXPECT_EQ(toolResultText(answer, isError),
+                      mcpJsonText(toolResult(answer, isError), false))
+                << answer.toJson().toStdString();
+        }
+    }
+    EXPECT_FALSE(toolResultText(jsonObject({{"score", std::nan("")}}), false));
+}
+
 TEST(MCPToolKindTest, ReadsOnlyTheThreeTexts) {
     EXPECT_EQ(mcpToolKindFromText("read"), MCPTool::Kind::Read);
     EXPECT_EQ(mcpToolKindFromText("action"), MCPTool::Kind::Action);
