@@ -86,8 +86,12 @@ ModelContext& ASCSession::context() const {
 std::shared_ptr<TrackedApp> ASCSession::trackedApp(const QString& appId) const {
     const auto found = context().fetch<TrackedApp>(
         {[&appId](const TrackedApp& app) { return app.appId() == appId; }, {}, 1});
-    context().throwIfDamaged();
-    return found.isEmpty() ? nullptr : found.first();
+    if (found.isEmpty()) {
+        // A damaged store may hold the app on a page it could not read.
+        context().throwIfDamaged();
+        return nullptr;
+    }
+    return found.first();
 }
 
 std::shared_ptr<TrackedApp> ASCSession::findTrackedApp(const QString& appId) const {

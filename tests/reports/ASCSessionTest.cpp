@@ -373,6 +373,18 @@ TEST_F(ASCSessionTest, WorkThatEndsAfterADisconnectRecordsNothing) {
     EXPECT_EQ(app->performanceSyncedAt(), synced);
 }
 
+// A damaged page elsewhere in the store does not hide an app the session can still read.
+TEST_F(ASCSessionTest, AnAppStillReadIsRefreshedAfterTheStoreIsFoundDamaged) {
+    const auto app = track("9");
+    session = makeSession();
+    connect();
+    const qsizetype snapshots = app->snapshots().size();
+    account.listing("9", 1);
+    store->mainContext().markDamaged(QStringLiteral("a page of the store could not be read"));
+    run(session->refreshListing("9", true));
+    EXPECT_EQ(app->snapshots().size(), snapshots + 1);
+}
+
 // A window that asked for the apps may close, and the session go with it, before they arrive.
 TEST_F(ASCSessionTest, ReadsThatEndAfterTheSessionIsGoneTouchNothing) {
     session = makeSession();
