@@ -156,7 +156,8 @@ std::optional<QString> AppearanceWatcher::readPortalScheme() {
     // ReadOne is the current call; portals before it know only Read. A missing or silent portal
     // is not asked twice.
     if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
-        reply = m_sources.bus.call(portalCall(QStringLiteral("Read")), QDBus::Block, 1000);
+        reply = m_sources.bus.call(portalCall(QStringLiteral("Read")), QDBus::Block,
+                                   std::max(waitLeftMs(), 1));
     }
     return portalScheme(reply);
 }

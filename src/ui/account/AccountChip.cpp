@@ -73,10 +73,6 @@ void AccountChip::resizeEvent(QResizeEvent* event) {
     refresh();
 }
 
-bool AccountChip::gearVisible() const {
-    return m_fade->isHovering();
-}
-
 void AccountChip::enterEvent(QEnterEvent* event) {
     m_fade->setHovering(true);
     QAbstractButton::enterEvent(event);

@@ -22,7 +22,6 @@ public:
     explicit AccountChip(AccountSession& account, QWidget* parent = nullptr);
 
     QString shownText() const;
-    bool gearVisible() const;
 
 signals:
     // Clicked, once the Account tab is asked for: the owner shows the settings window.

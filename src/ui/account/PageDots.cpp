@@ -63,7 +63,7 @@ QColor PageDots::dotColour(int index, int current, bool dark) {
     if (index == current) {
         return hueSolid(Hue::accent).resolve(dark);
     }
-    return (index < current ? Palette::accentFaded() : Palette::fill()).resolve(dark);
+    return (index < current ? Palette::accentMuted() : Palette::controlFillActive()).resolve(dark);
 }
 
 QSize PageDots::sizeHint() const {

@@ -1,7 +1,6 @@
 #include "ui/account/SignInSheet.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountSession.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,12 +59,8 @@ public:
     QStringList visibleControls() const;
 
     StorefrontPicker* storefrontPicker() const { return m_picker; }
-    PillButton* downloadButton() const { return m_download; }
-    PillButton* historyButton() const { return m_history; }
     PillButton* findKeywordsButton() const { return m_find; }
     PillButton* cancelButton() const { return m_cancel; }
-    SearchField* filterField() const { return m_filter; }
-    InspectorToggle* inspectorToggle() const { return m_toggle; }
     // The History menu as it would open now.
     QMenu* buildHistoryMenu();
 

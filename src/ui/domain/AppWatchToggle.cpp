@@ -11,7 +11,7 @@ namespace vantora {
 
 AppWatchToggle::AppWatchToggle(WatchStore& watch, WindowModel* window, App app, Style style,
                                QWidget* parent)
-    : WatchToggle(app.appId + QLatin1Char('|') + app.storefront.toLower(), style, parent)
+    : WatchToggle(app.id(), style, parent)
     , m_watch(watch)
     , m_window(window)
     , m_app(std::move(app)) {

@@ -195,7 +195,7 @@ void LocalePicker::rebuild() {
         for (const PublishLocaleRow& row : LocalePickerRules::visible(m_fetchable, m_searchText)) {
             auto* widget = new LocaleRow(row, LocaleRow::Kind::fetchable, m_body);
             connect(widget, &LocaleRow::requestFetch, this, [this](const QString& code) {
-                if (!m_disabled && m_fetch) {
+                if (!m_disabled) {
                     emit analysesRequested({code});
                 }
             });

@@ -49,7 +49,8 @@ AlertSheet* AlertSheet::confirmation(const QString& title, const QString& messag
     auto* sheet = new AlertSheet(title, message, parent);
     PillButton* cancel = sheet->addButton(QStringLiteral("Cancel"), Role::cancel);
     sheet->m_action = sheet->addButton(action, destructive ? Role::destructive : Role::action);
-    // Return never destroys: a destructive confirmation keeps Cancel as its default.
+    // Return away from the buttons never destroys: a destructive confirmation keeps Cancel as
+    // its default.
     sheet->setDefaultButton(destructive ? cancel : sheet->m_action);
     return sheet;
 }
@@ -105,8 +106,11 @@ bool AlertSheet::confirmed() const {
 }
 
 void AlertSheet::done(int result) {
+    // A receiver of finished() may delete the sheet, so what it confirmed is read first.
+    const bool confirming = confirmed();
+    const QPointer<AlertSheet> sheet(this);
     QDialog::done(result);
-    if (confirmed()) {
+    if (sheet && confirming) {
         emit actionConfirmed();
     }
 }

@@ -192,16 +192,6 @@ const DynamicColor& Palette::focusIndicator() {
     return token;
 }
 
-const DynamicColor& Palette::accentFaded() {
-    static const DynamicColor token = DynamicColor::rgb(0, 122, 255, 0.35, 10, 132, 255, 0.35);
-    return token;
-}
-
-const DynamicColor& Palette::fill() {
-    static const DynamicColor token = DynamicColor::rgb(120, 120, 128, 0.20, 120, 120, 128, 0.36);
-    return token;
-}
-
 const DynamicColor& Palette::rowHover() {
     static const DynamicColor token = DynamicColor::rgb(0, 122, 255, 0.04, 10, 132, 255, 0.08);
     return token;

@@ -50,9 +50,6 @@ public:
     // The outline of every other focused control (buttons, pills, rows, the current row of a
     // table): solid, and at least 3:1 against every ground and fill a control stands on.
     static const DynamicColor& focusIndicator();
-    // The dots of finished steps, and the quiet grey fill of later ones.
-    static const DynamicColor& accentFaded();
-    static const DynamicColor& fill();
     static const DynamicColor& rowHover();
     // Text and marks on a solid fill (an accent button, a badge, a picked row), and the same a
     // little softer for its second line.

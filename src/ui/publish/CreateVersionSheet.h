@@ -37,7 +37,6 @@ public:
     void submit();
     // The owner's answer to createRequested: the sheet closes, or shows why it failed.
     void finishCreating(const std::optional<QString>& failure);
-    QLineEdit* customField() const { return m_custom; }
     QString errorText() const;
 
 signals:

@@ -44,8 +44,8 @@ QWidget* ScreenFactory::accountChip(ScreenContext context, QWidget* parent) {
     AppServices* services = &context.services;
     const QPointer<QWidget> owner(parent);
     auto* chip = new AccountChip(context.services.account(), parent);
+    // The chip has asked for the Account tab already.
     QObject::connect(chip, &AccountChip::settingsRequested, chip, [services, owner] {
-        SettingsRouter::shared().setTab(SettingsTab::account);
         openSettings(*services, owner ? owner->window() : nullptr);
     });
     return chip;

@@ -71,6 +71,9 @@ AlertSheet* WindowPresenters::confirm(const Confirmation& texts) {
     // Names come from the store or the user: the sheet shows them as text, never as markup.
     auto* sheet = AlertSheet::confirmation(texts.title, texts.message, texts.confirmTitle,
                                            texts.destructive, m_window);
+    m_confirmation = sheet;
+    // Connected first, so the field is clear before the caller's own handlers run.
+    connect(sheet, &QDialog::finished, this, [this] { m_confirmation = nullptr; });
     sheet->open();
     return sheet;
 }
@@ -87,12 +90,11 @@ void WindowPresenters::refreshConfirmation() {
     // so no window still holds what the action removes.
     if (const auto app = model.pendingRemoval()) {
         const QString appId = app->appId();
-        m_confirmation = confirm(Confirmation::appRemoval(app->name()));
-        connect(m_confirmation, &QDialog::finished, this, [this, window] {
-            m_confirmation = nullptr;
+        AlertSheet* sheet = confirm(Confirmation::appRemoval(app->name()));
+        connect(sheet, &QDialog::finished, this, [window] {
             window->setPendingRemoval(nullptr);
         });
-        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, appId] {
+        connect(sheet, &AlertSheet::actionConfirmed, this, [all, appId] {
             const auto found = findTrackedApp(all->store().mainContext(), appId);
             SessionKeywordActions actions(all->analysis(), all->defaults());
             // A failed save is told by the store's alert, with the chance to try again.
@@ -100,32 +102,30 @@ void WindowPresenters::refreshConfirmation() {
                              all->store().mainContext(), &actions);
         });
     } else if (const auto exploration = model.pendingExplorationRemoval()) {
-        m_confirmation = confirm(Confirmation::explorationDeletion(exploration->name()));
-        connect(m_confirmation, &QDialog::finished, this, [this, window] {
-            m_confirmation = nullptr;
+        AlertSheet* sheet = confirm(Confirmation::explorationDeletion(exploration->name()));
+        connect(sheet, &QDialog::finished, this, [window] {
             window->setPendingExplorationRemoval(nullptr);
         });
-        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, window, exploration] {
+        connect(sheet, &AlertSheet::actionConfirmed, this, [all, window, exploration] {
             deleteExploration(*window, exploration, all->store().mainContext());
         });
     } else if (const auto watched = model.pendingUnwatch()) {
         WatchStore* watch = &services.analysis().watch();
         const WatchedApp app = *watched;
-        m_confirmation = confirm(Confirmation::unwatch(app.name, watch->history(app.id()).size()));
-        connect(m_confirmation, &QDialog::finished, this, [this, window] {
-            m_confirmation = nullptr;
+        AlertSheet* sheet =
+            confirm(Confirmation::unwatch(app.name, watch->history(app.id()).size()));
+        connect(sheet, &QDialog::finished, this, [window] {
             window->setPendingUnwatch(std::nullopt);
         });
-        connect(m_confirmation, &AlertSheet::actionConfirmed, this,
+        connect(sheet, &AlertSheet::actionConfirmed, this,
                 [window, watch, app] { stopWatching(*window, app, *watch); });
     } else if (const auto again = model.confirmFindKeywords()) {
         const QString appId = again->appId();
-        m_confirmation = confirm(Confirmation::findKeywordsAgain(again->storefront()));
-        connect(m_confirmation, &QDialog::finished, this, [this, window] {
-            m_confirmation = nullptr;
+        AlertSheet* sheet = confirm(Confirmation::findKeywordsAgain(again->storefront()));
+        connect(sheet, &QDialog::finished, this, [window] {
             window->setConfirmFindKeywords(nullptr);
         });
-        connect(m_confirmation, &AlertSheet::actionConfirmed, this, [all, appId] {
+        connect(sheet, &AlertSheet::actionConfirmed, this, [all, appId] {
             if (const auto found = findTrackedApp(all->store().mainContext(), appId)) {
                 SessionKeywordActions actions(all->analysis(), all->defaults());
                 actions.findKeywords(found);

@@ -84,9 +84,11 @@ TEST(PageDotsTest, TheWideDotSpringsToTheCurrentStep) {
             EXPECT_NEAR(runs[index].width, index == 2 ? 18 : 6, 1) << index;
         }
         const QColor ground = settled.pixelColor(0, settled.height() / 2);
-        expectPageDotColour(settled, runs[0], pageDotOver(Palette::accentFaded().resolve(dark), ground));
+        expectPageDotColour(settled, runs[0],
+                            pageDotOver(Palette::accentMuted().resolve(dark), ground));
         expectPageDotColour(settled, runs[2], Palette::accent().resolve(dark));
-        expectPageDotColour(settled, runs[4], pageDotOver(Palette::fill().resolve(dark), ground));
+        expectPageDotColour(settled, runs[4],
+                            pageDotOver(Palette::controlFillActive().resolve(dark), ground));
     }
     PageDots dots(6);
     dots.resize(120, 10);

@@ -62,8 +62,9 @@ TEST(DesignTokensTest, PaletteTokensCarryTheirLightAndDarkValues) {
         {"successTint", Palette::successTint(), {52, 199, 89, 0.40}, {48, 209, 89, 0.40}},
         {"glassShadow", Palette::glassShadow(), {0, 0, 0, 0.12}, {0, 0, 0, 0.40}},
         {"rowHover", Palette::rowHover(), {0, 122, 255, 0.04}, {10, 132, 255, 0.08}},
-        {"accentFaded", Palette::accentFaded(), {0, 122, 255, 0.35}, {10, 132, 255, 0.35}},
-        {"fill", Palette::fill(), {120, 120, 128, 0.20}, {120, 120, 128, 0.36}},
+        {"accentMuted", Palette::accentMuted(), {0, 122, 255, 0.35}, {10, 132, 255, 0.35}},
+        {"controlFillActive", Palette::controlFillActive(), {120, 120, 128, 0.20},
+         {120, 120, 128, 0.36}},
     };
     for (const Case& c : cases) {
         expectColour(c.token.light(), c.light, c.name);
