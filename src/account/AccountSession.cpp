@@ -226,8 +226,6 @@ QCoro::Task<void> AccountSession::noteSlowKeyring(std::weak_ptr<AccountSession> 
 void AccountSession::openSignInFlow(SignInFlow::Step step) {
     auto flow = SignInFlow::create(shared_from_this(), step, m_signInEmail);
     flow->setStepAfterSignIn([] { return std::optional<SignInFlow::Step>(); });
-    flow->setFinish([] {});
-    flow->setContinueAfterSignIn([] {});
     setSignInFlow(std::move(flow));
 }
 

@@ -157,14 +157,6 @@ void SignInFlow::setStepAfterSignIn(std::function<std::optional<Step>()> hook) {
     m_stepAfterSignIn = std::move(hook);
 }
 
-void SignInFlow::setFinish(std::function<void()> hook) {
-    m_finish = std::move(hook);
-}
-
-void SignInFlow::setContinueAfterSignIn(std::function<void()> hook) {
-    m_continueAfterSignIn = std::move(hook);
-}
-
 void SignInFlow::setNow(std::function<QDateTime()> now) {
     m_now = std::move(now);
 }
@@ -261,32 +253,49 @@ QCoro::Task<void> SignInFlow::sendCode() {
     setIsSending(true);
     const auto done = ScopeExit([this] { setIsSending(false); });
 
+    const CodeAnswer answer = co_await askForCode(address);
+    switch (answer.kind) {
+    case CodeAnswer::Kind::sent:
+        m_account->setSignInEmail(address);
+        startNewCode();
+        go(Step::Code);
+        break;
+    case CodeAnswer::Kind::limited:
+        if (!m_codeSentAt) {
+            setCodeSentAt(now());
+        }
+        m_account->setSignInEmail(address);
+        go(Step::Code);
+        break;
+    case CodeAnswer::Kind::invalidEmail:
+        setEmailError(answer.message);
+        break;
+    case CodeAnswer::Kind::failed:
+        setError(answer.message);
+        break;
+    case CodeAnswer::Kind::cancelled:
+        break;
+    }
+}
+
+QCoro::Task<SignInFlow::CodeAnswer> SignInFlow::askForCode(QString address) {
+    using Kind = CodeAnswer::Kind;
     const SupabaseAuthClient client = m_account->auth();
     try {
         co_await client.sendCode(address);
     } catch (const SupabaseAuthError& failure) {
         if (failure.kind() == SupabaseAuthError::Kind::RateLimited) {
             holdResendFor(failure.waitSeconds());
-            if (!m_codeSentAt) {
-                setCodeSentAt(now());
-            }
-            m_account->setSignInEmail(address);
-            go(Step::Code);
-        } else if (failure.kind() == SupabaseAuthError::Kind::InvalidEmail) {
-            setEmailError(failure.message());
-        } else {
-            setError(failure.message());
+            co_return CodeAnswer{Kind::limited, {}};
         }
-        co_return;
+        const bool invalid = failure.kind() == SupabaseAuthError::Kind::InvalidEmail;
+        co_return CodeAnswer{invalid ? Kind::invalidEmail : Kind::failed, failure.message()};
     } catch (const CancelledError&) {
-        co_return;
+        co_return CodeAnswer{Kind::cancelled, {}};
     } catch (const std::exception& failure) {
-        setError(describe(failure));
-        co_return;
+        co_return CodeAnswer{Kind::failed, describe(failure)};
     }
-    m_account->setSignInEmail(address);
-    startNewCode();
-    go(Step::Code);
+    co_return CodeAnswer{Kind::sent, {}};
 }
 
 std::optional<qint64> SignInFlow::resendWait(const QDateTime& now) const {
@@ -301,24 +310,20 @@ QCoro::Task<void> SignInFlow::resendCode() {
         co_return;
     }
     const auto self = shared_from_this();
-    const SupabaseAuthClient client = m_account->auth();
-    try {
-        co_await client.sendCode(normalizedEmail(m_email));
-    } catch (const SupabaseAuthError& failure) {
-        if (failure.kind() == SupabaseAuthError::Kind::RateLimited) {
-            holdResendFor(failure.waitSeconds());
-        } else {
-            setError(failure.message());
-        }
-        co_return;
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& failure) {
-        setError(describe(failure));
-        co_return;
+    const CodeAnswer answer = co_await askForCode(normalizedEmail(m_email));
+    switch (answer.kind) {
+    case CodeAnswer::Kind::sent:
+        startNewCode();
+        setError(std::nullopt);
+        break;
+    case CodeAnswer::Kind::invalidEmail:
+    case CodeAnswer::Kind::failed:
+        setError(answer.message);
+        break;
+    case CodeAnswer::Kind::limited:
+    case CodeAnswer::Kind::cancelled:
+        break;
     }
-    startNewCode();
-    setError(std::nullopt);
 }
 
 QString SignInFlow::updateCode(const QString& text) {
@@ -467,15 +472,11 @@ QCoro::Task<void> SignInFlow::registerAccount() {
     }
     const std::optional<Step> next = m_stepAfterSignIn ? m_stepAfterSignIn() : std::nullopt;
     if (!next) {
-        if (m_finish) {
-            m_finish();
-        }
+        emit signInFinished();
         co_return;
     }
     go(*next);
-    if (m_continueAfterSignIn) {
-        m_continueAfterSignIn();
-    }
+    emit movedToOnboarding();
 }
 
 } // namespace vantora

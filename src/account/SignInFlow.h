@@ -84,10 +84,6 @@ public:
 
     // Asked once sign-in has completed: the onboarding page to go to, or none to end.
     void setStepAfterSignIn(std::function<std::optional<Step>()> hook);
-    // Called when sign-in completes and no onboarding page follows.
-    void setFinish(std::function<void()> hook);
-    // Called after the flow has moved to the onboarding page.
-    void setContinueAfterSignIn(std::function<void()> hook);
     // The flow's clock; the current Clock's time unless replaced.
     void setNow(std::function<QDateTime()> now);
 
@@ -117,6 +113,11 @@ public:
     // The session, refreshed first when its access token is about to expire.
     QCoro::Task<std::optional<SupabaseSession>> freshToken();
 
+signals:
+    // Sign-in completed and no onboarding page follows.
+    void signInFinished();
+    // Sign-in completed and the flow has moved to the onboarding page.
+    void movedToOnboarding();
 
 private:
     struct CreationKey {};
@@ -139,6 +140,15 @@ private:
     void setIsRegistering(bool registering);
     void setSession(const std::optional<SupabaseSession>& session);
 
+    // How asking for a code ended; a failure brings its message.
+    struct CodeAnswer {
+        enum class Kind { sent, limited, invalidEmail, failed, cancelled };
+        Kind kind = Kind::sent;
+        QString message;
+    };
+    // Asks the service for a code to the address; its limit holds the next request back for the
+    // wait it gives.
+    QCoro::Task<CodeAnswer> askForCode(QString address);
     // A code has just been sent: its life and the resend wait start now, the field empties.
     void startNewCode();
     // The backend limits requests: no new code before the wait it gave (or the default) ends.
@@ -162,8 +172,6 @@ private:
     bool m_isRegistering = false;
     std::shared_ptr<SignInAccount> m_account;
     std::function<std::optional<Step>()> m_stepAfterSignIn;
-    std::function<void()> m_finish;
-    std::function<void()> m_continueAfterSignIn;
     std::optional<SupabaseSession> m_session;
     std::function<QDateTime()> m_now;
 };

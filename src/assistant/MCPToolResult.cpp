@@ -1,8 +1,7 @@
 #include "assistant/MCPToolResult.h"
 
-#include <array>
-
 #include "assistant/MCPSchema.h"
+#include "platform/JsonTextWriter.h"
 
 namespace vantora {
 
@@ -23,59 +22,6 @@ QByteArray mcpAnswerText(const JSONValue& answer, bool pretty) {
 }
 
 namespace {
-
-// How the writer escapes each ASCII character inside a string: 0 copies it, a letter follows a
-// backslash, 'u' gives the \u00XX form.
-constexpr std::array<char, 128> escapeTable() {
-    std::array<char, 128> table{};
-    for (int c = 0; c < 0x20; ++c) {
-        table[size_t(c)] = 'u';
-    }
-    table['"'] = '"';
-    table['\\'] = '\\';
-    table['/'] = '/';
-    table['\n'] = 'n';
-    table['\t'] = 't';
-    table['\r'] = 'r';
-    table['\b'] = 'b';
-    table['\f'] = 'f';
-    return table;
-}
-
-// The pretty text as a JSON string's contents, as the writer would escape it after decoding:
-// the text is the writer's own UTF-8, so only its ASCII needs escapes and the rest is copied.
-// Sized first and written in place, as the text can be megabytes.
-void appendEscaped(QByteArray& out, const QByteArray& text) {
-    static constexpr std::array<char, 128> escapes = escapeTable();
-    static const char hex[] = "0123456789abcdef";
-    const auto escapeOf = [](char c) {
-        const auto unit = static_cast<unsigned char>(c);
-        return unit < 0x80 ? escapes[unit] : char(0);
-    };
-    qsizetype length = 0;
-    for (const char c : text) {
-        const char escape = escapeOf(c);
-        length += escape == 0 ? 1 : escape == 'u' ? 6 : 2;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + length);
-    char* at = out.data() + start;
-    for (const char c : text) {
-        const char escape = escapeOf(c);
-        if (escape == 0) {
-            *at++ = c;
-            continue;
-        }
-        *at++ = '\\';
-        *at++ = escape;
-        if (escape == 'u') {
-            *at++ = '0';
-            *at++ = '0';
-            *at++ = hex[(c >> 4) & 0xf];
-            *at++ = hex[c & 0xf];
-        }
-    }
-}
 
 // The compact text of the same value: the pretty layout only adds spaces and line breaks
 // outside strings, and a string holds neither raw line breaks nor unescaped quotes.
@@ -116,7 +62,8 @@ std::optional<QByteArray> toolResultText(const JSONValue& answer, bool isError) 
     QByteArray out;
     out.reserve(text.size() * 11 / 10 + structured.size() + 96);
     out.append("{\"content\":[{\"text\":\"");
-    appendEscaped(out, text);
+    // The pretty text as a JSON string's contents, as the writer would escape it after decoding.
+    JsonTextWriter::appendEscapedUtf8(out, text, true);
     out.append("\",\"type\":\"text\"}],\"isError\":");
     out.append(isError ? "true" : "false");
     if (answer.isObject()) {

@@ -1,9 +1,40 @@
 #include "platform/JsonTextWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
 namespace vantora {
+
+namespace {
+
+// How a JSON string holds each ASCII character: 0 copies it, a letter follows a backslash, 'u'
+// gives the \u00XX form.
+constexpr std::array<char, 128> escapeTable(bool escapeSlashes) {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[size_t(c)] = 'u';
+    }
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['/'] = escapeSlashes ? '/' : 0;
+    table['\n'] = 'n';
+    table['\t'] = 't';
+    table['\r'] = 'r';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}
+
+const std::array<char, 128>& escapes(bool escapeSlashes) {
+    static constexpr std::array<char, 128> withSlashes = escapeTable(true);
+    static constexpr std::array<char, 128> withoutSlashes = escapeTable(false);
+    return escapeSlashes ? withSlashes : withoutSlashes;
+}
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+} // namespace
 
 void JsonTextWriter::null() {
     beginValue();
@@ -153,37 +184,14 @@ void JsonTextWriter::newline(qsizetype depth) {
 }
 
 void JsonTextWriter::ascii(char c) {
-    switch (c) {
-    case '"':
-        m_out.append("\\\"");
-        break;
-    case '\\':
-        m_out.append("\\\\");
-        break;
-    case '/':
-        m_out.append(m_options.escapeSlashes ? "\\/" : "/");
-        break;
-    case '\b':
-        m_out.append("\\b");
-        break;
-    case '\f':
-        m_out.append("\\f");
-        break;
-    case '\n':
-        m_out.append("\\n");
-        break;
-    case '\r':
-        m_out.append("\\r");
-        break;
-    case '\t':
-        m_out.append("\\t");
-        break;
-    default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-            escape(char16_t(c));
-        } else {
-            m_out.append(c);
-        }
+    const char escape = escapes(m_options.escapeSlashes)[static_cast<unsigned char>(c)];
+    if (escape == 0) {
+        m_out.append(c);
+    } else if (escape == 'u') {
+        this->escape(char16_t(c));
+    } else {
+        m_out.append('\\');
+        m_out.append(escape);
     }
 }
 
@@ -203,10 +211,41 @@ void JsonTextWriter::utf8(char32_t code) {
 }
 
 void JsonTextWriter::escape(char16_t unit) {
-    static const char hex[] = "0123456789abcdef";
     m_out.append("\\u");
     for (int shift = 12; shift >= 0; shift -= 4) {
-        m_out.append(hex[(unit >> shift) & 0xf]);
+        m_out.append(hexDigits[(unit >> shift) & 0xf]);
+    }
+}
+
+void JsonTextWriter::appendEscapedUtf8(QByteArray& out, const QByteArray& text,
+                                       bool escapeSlashes) {
+    const std::array<char, 128>& table = escapes(escapeSlashes);
+    const auto escapeOf = [&table](char c) {
+        const auto unit = static_cast<unsigned char>(c);
+        return unit < 0x80 ? table[unit] : char(0);
+    };
+    qsizetype length = 0;
+    for (const char c : text) {
+        const char escape = escapeOf(c);
+        length += escape == 0 ? 1 : escape == 'u' ? 6 : 2;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
+    for (const char c : text) {
+        const char escape = escapeOf(c);
+        if (escape == 0) {
+            *at++ = c;
+            continue;
+        }
+        *at++ = '\\';
+        *at++ = escape;
+        if (escape == 'u') {
+            *at++ = '0';
+            *at++ = '0';
+            *at++ = hexDigits[(c >> 4) & 0xf];
+            *at++ = hexDigits[c & 0xf];
+        }
     }
 }
 

@@ -32,6 +32,11 @@ public:
 
     QByteArray take() { return std::move(m_out); }
 
+    // Appends text that is UTF-8 already as the inside of a JSON string, escaped as string()
+    // escapes it: only its ASCII needs escapes, the rest is copied. Sized first and written in
+    // place, as the text can be megabytes.
+    static void appendEscapedUtf8(QByteArray& out, const QByteArray& text, bool escapeSlashes);
+
 private:
     // Before a value: the separator and layout its place in an array asks for.
     void beginValue();

@@ -43,9 +43,10 @@ class TrackedApp;
 // The App Store Connect connection of the whole program: the connected key and its client, the
 // account's apps, what the key may do, and each tracked app's listing refresh, report set-up,
 // performance figures and built reports. One lives for the whole run on the main thread; every
-// window, menu command and the assistant share it. Unattended operations never throw: they
-// leave their failure in the per-app state. Work that finishes after a disconnect or a newer
-// connect drops its result.
+// window, menu command and the assistant share it. Like every service that outlives the tasks,
+// its tasks use the session itself after each wait: nothing frees it while one runs. Unattended
+// operations never throw: they leave their failure in the per-app state. Work that finishes
+// after a disconnect or a newer connect drops its result.
 class ASCSession : public Observable {
     Q_OBJECT
 

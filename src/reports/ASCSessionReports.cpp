@@ -1,6 +1,5 @@
 #include "reports/ASCSession.h"
 
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -116,12 +115,7 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
 QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     // The stored figures come first, so the sync merges into them; a worker reads them.
     if (!m_performance.contains(appId)) {
-        // The session may be gone once the worker's reading arrives.
-        const QPointer<ASCSession> self(this);
         co_await readPerformanceFile(appId);
-        if (!self) {
-            co_return;
-        }
     }
     const std::shared_ptr<ASCClient> client = m_client;
     const std::shared_ptr<TrackedApp> app = findTrackedApp(appId);

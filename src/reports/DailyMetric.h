@@ -6,42 +6,27 @@
 #include <QString>
 
 #include "reports/DiscoverySource.h"
+#include "reports/MetricFigures.h"
 
 namespace vantora {
 
-// The App Store figures of one day, in one storefront, for one way people found the app. A new
-// row has every figure at zero; each report adds into its own figures only.
-struct DailyMetric {
-    // What makes a row unique within a built list.
-    struct Key {
-        QString date;
-        QString territory;
-        DiscoverySource source = DiscoverySource::other;
-
-        bool operator==(const Key& other) const = default;
-    };
-
+// Where a row of figures stands: what makes it unique within a built list.
+struct DailyMetricKey {
     // Day string "YYYY-MM-DD".
     QString date;
     // Storefront code in lower case.
     QString territory;
     DiscoverySource source = DiscoverySource::other;
-    qint64 impressions = 0;
-    qint64 pageViews = 0;
-    qint64 firstDownloads = 0;
-    qint64 redownloads = 0;
-    // US dollars.
-    double proceeds = 0;
-    qint64 purchases = 0;
-    qint64 payers = 0;
-    // Payers and proceeds of rows that carry an app download date.
-    qint64 newPayers = 0;
-    double newProceeds = 0;
-    qint64 trialStarts = 0;
-    qint64 trialConversions = 0;
-    qint64 paidStarts = 0;
 
-    Key key() const { return Key{date, territory, source}; }
+    bool operator==(const DailyMetricKey& other) const = default;
+};
+
+// The App Store figures of one day, in one storefront, for one way people found the app. A new
+// row has every figure at zero; each report adds into its own figures only.
+struct DailyMetric : DailyMetricKey, MetricFigures {
+    using Key = DailyMetricKey;
+
+    Key key() const { return *this; }
 
     // Keys are the field names; every key is required on reading, and a source text must be a
     // raw value exactly; throws DecodingError.

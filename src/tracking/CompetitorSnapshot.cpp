@@ -4,7 +4,7 @@
 
 #include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
-#include "platform/OptionalJsonFields.h"
+#include "tracking/StandingJson.h"
 
 namespace vantora {
 
@@ -14,29 +14,18 @@ QJsonObject CompetitorSnapshot::toJson() const {
         {QStringLiteral("storefront"), storefront},
         {QStringLiteral("appId"), appId},
     };
-    insertPresent(object, QStringLiteral("ratingCount"), ratingCount);
-    insertPresent(object, QStringLiteral("rating"), rating);
-    insertPresent(object, QStringLiteral("genreId"), genreId);
-    insertPresent(object, QStringLiteral("genre"), genre);
-    insertPresent(object, QStringLiteral("grossingRank"), grossingRank);
-    insertPresent(object, QStringLiteral("freeRank"), freeRank);
-    insertPresent(object, QStringLiteral("overallGrossingRank"), overallGrossingRank);
+    StandingJson::write(object, *this);
     return object;
 }
 
 CompetitorSnapshot CompetitorSnapshot::fromJson(const QJsonObject& object) {
-    return CompetitorSnapshot{
+    CompetitorSnapshot snapshot{
         requireString(object, QStringLiteral("date")),
         requireString(object, QStringLiteral("storefront")),
         requireString(object, QStringLiteral("appId")),
-        optionalInt(object, QStringLiteral("ratingCount")),
-        optionalDouble(object, QStringLiteral("rating")),
-        optionalInt(object, QStringLiteral("genreId")),
-        optionalString(object, QStringLiteral("genre")),
-        optionalInt(object, QStringLiteral("grossingRank")),
-        optionalInt(object, QStringLiteral("freeRank")),
-        optionalInt(object, QStringLiteral("overallGrossingRank")),
     };
+    StandingJson::read(object, snapshot);
+    return snapshot;
 }
 
 size_t qHash(const CompetitorSnapshot& snapshot, size_t seed) {

@@ -9,8 +9,9 @@
 #include "model/ValueHashing.h"
 #include "platform/Clock.h"
 #include "platform/JsonDecode.h"
-#include "tracking/CutOffDay.h"
 #include "platform/OptionalJsonFields.h"
+#include "tracking/CutOffDay.h"
+#include "tracking/StandingJson.h"
 
 namespace vantora {
 
@@ -25,19 +26,13 @@ QJsonObject WatchSnapshot::toJson() const {
     insertPresent(object, QStringLiteral("releaseNotes"), releaseNotes);
     insertPresent(object, QStringLiteral("description"), description);
     insertPresent(object, QStringLiteral("price"), price);
-    insertPresent(object, QStringLiteral("rating"), rating);
-    insertPresent(object, QStringLiteral("ratingCount"), ratingCount);
-    insertPresent(object, QStringLiteral("genreId"), genreId);
-    insertPresent(object, QStringLiteral("genre"), genre);
-    insertPresent(object, QStringLiteral("grossingRank"), grossingRank);
-    insertPresent(object, QStringLiteral("freeRank"), freeRank);
-    insertPresent(object, QStringLiteral("overallGrossingRank"), overallGrossingRank);
+    StandingJson::write(object, *this);
     insertPresent(object, QStringLiteral("fromCompetitors"), fromCompetitors);
     return object;
 }
 
 WatchSnapshot WatchSnapshot::fromJson(const QJsonObject& object) {
-    return WatchSnapshot{
+    WatchSnapshot snapshot{
         requireString(object, QStringLiteral("date")),
         requireString(object, QStringLiteral("name")),
         optionalString(object, QStringLiteral("version")),
@@ -46,15 +41,10 @@ WatchSnapshot WatchSnapshot::fromJson(const QJsonObject& object) {
         optionalString(object, QStringLiteral("description")),
         requireStringList(object, QStringLiteral("screenshots")),
         optionalString(object, QStringLiteral("price")),
-        optionalDouble(object, QStringLiteral("rating")),
-        optionalInt(object, QStringLiteral("ratingCount")),
-        optionalInt(object, QStringLiteral("genreId")),
-        optionalString(object, QStringLiteral("genre")),
-        optionalInt(object, QStringLiteral("grossingRank")),
-        optionalInt(object, QStringLiteral("freeRank")),
-        optionalInt(object, QStringLiteral("overallGrossingRank")),
-        optionalBool(object, QStringLiteral("fromCompetitors")),
     };
+    StandingJson::read(object, snapshot);
+    snapshot.fromCompetitors = optionalBool(object, QStringLiteral("fromCompetitors"));
+    return snapshot;
 }
 
 std::optional<WatchSnapshot> WatchSnapshot::comparisonSnapshot(const QList<WatchSnapshot>& history,

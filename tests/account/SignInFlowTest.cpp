@@ -106,8 +106,8 @@ protected:
         flow = SignInFlow::create(account, Step::Email, "ann@example.com");
         account->watched = flow;
         QObject::connect(flow.get(), &SignInFlow::changed, [this] { ++changes; });
-        flow->setFinish([this] { ++finished; });
-        flow->setContinueAfterSignIn([this] { ++continued; });
+        QObject::connect(flow.get(), &SignInFlow::signInFinished, [this] { ++finished; });
+        QObject::connect(flow.get(), &SignInFlow::movedToOnboarding, [this] { ++continued; });
     }
     void TearDown() override {
         if (flow) {

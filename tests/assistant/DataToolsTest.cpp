@@ -183,9 +183,9 @@ public:
         if (appId != "111") {
             return {};
         }
-        DailyMetric before{.date = "2026-02-25", .territory = "us",
-                           .source = DiscoverySource::search, .impressions = 10,
-                           .pageViews = 4, .firstDownloads = 2};
+        DailyMetric before{{.date = "2026-02-25", .territory = "us",
+                            .source = DiscoverySource::search},
+                           {.impressions = 10, .pageViews = 4, .firstDownloads = 2}};
         DailyMetric after = before;
         after.date = "2026-03-05";
         after.impressions = 30;

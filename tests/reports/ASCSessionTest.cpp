@@ -385,18 +385,6 @@ TEST_F(ASCSessionTest, AnAppStillReadIsRefreshedAfterTheStoreIsFoundDamaged) {
     EXPECT_EQ(app->snapshots().size(), snapshots + 1);
 }
 
-// A window that asked for the apps may close, and the session go with it, before they arrive.
-TEST_F(ASCSessionTest, ReadsThatEndAfterTheSessionIsGoneTouchNothing) {
-    session = makeSession();
-    connect();
-    auto loading = session->loadApps();
-    auto refreshing = session->refresh();
-    session.reset();
-    run(std::move(loading));
-    run(std::move(refreshing));
-    SUCCEED();
-}
-
 TEST_F(ASCSessionTest, EqualValuesTellNobodyWhileEditsInPlaceAlwaysTell) {
     track("9");
     session = makeSession();
@@ -573,7 +561,7 @@ TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {
     EXPECT_TRUE(session->buildingReports().isEmpty());
     EXPECT_TRUE(session->builtReports().isEmpty());
 
-    DailyMetric row{"2026-02-27", "us", DiscoverySource::search};
+    DailyMetric row{{"2026-02-27", "us", DiscoverySource::search}};
     row.impressions = 5;
     session->setPerformance({{"9", {row}}});
     // Every worker waits at the gate, so the build is surely running while the rows change.

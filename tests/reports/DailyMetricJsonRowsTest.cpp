@@ -28,7 +28,7 @@ QByteArray written(const QList<DailyMetric>& rows) {
 }
 
 QByteArray rowWith(const char* replaced, const char* by) {
-    DailyMetric row{"2026-02-27", "us", DiscoverySource::search};
+    DailyMetric row{{"2026-02-27", "us", DiscoverySource::search}};
     row.impressions = 120;
     row.proceeds = 13.98;
     return written({row}).replace(replaced, by);

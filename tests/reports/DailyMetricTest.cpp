@@ -13,21 +13,8 @@ namespace {
 using test::q;
 
 DailyMetric sampleRow() {
-    return DailyMetric{q("2025-02-03"),
-                       q("us"),
-                       DiscoverySource::search,
-                       100,
-                       40,
-                       7,
-                       2,
-                       12.5,
-                       3,
-                       2,
-                       1,
-                       4.25,
-                       5,
-                       2,
-                       1};
+    return DailyMetric{{q("2025-02-03"), q("us"), DiscoverySource::search},
+                       {100, 40, 7, 2, 12.5, 3, 2, 1, 4.25, 5, 2, 1}};
 }
 
 TEST(DailyMetricTest, ReportNamesMapToSourcesCaseInsensitivelyAndWhole) {
@@ -140,7 +127,7 @@ TEST(DailyMetricTest, TotalsAddEveryFigure) {
     EXPECT_EQ(totals, PeriodTotals{});
     totals.add(sampleRow());
     totals.add(sampleRow());
-    EXPECT_EQ(totals, (PeriodTotals{200, 80, 14, 4, 25.0, 6, 4, 2, 8.5, 10, 4, 2}));
+    EXPECT_EQ(totals, (PeriodTotals{{200, 80, 14, 4, 25.0, 6, 4, 2, 8.5, 10, 4, 2}}));
 }
 
 } // namespace

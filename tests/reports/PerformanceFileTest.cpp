@@ -11,7 +11,7 @@ namespace vantora {
 namespace {
 
 PerformanceFile sample() {
-    DailyMetric row{"2026-02-27", "us", DiscoverySource::search};
+    DailyMetric row{{"2026-02-27", "us", DiscoverySource::search}};
     row.impressions = 120;
     row.proceeds = 13.98;
     FinanceData finance;

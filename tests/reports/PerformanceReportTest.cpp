@@ -11,7 +11,7 @@ using test::q;
 
 DailyMetric row(const QString& date, const char* territory, DiscoverySource source,
                 qint64 impressions, qint64 firstDownloads = 0, double proceeds = 0) {
-    DailyMetric metric{date, q(territory), source};
+    DailyMetric metric{{date, q(territory), source}};
     metric.impressions = impressions;
     metric.firstDownloads = firstDownloads;
     metric.proceeds = proceeds;

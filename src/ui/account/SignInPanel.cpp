@@ -23,6 +23,7 @@
 #include "ui/account/StepTransition.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/account/WelcomeStep.h"
+#include "ui/domain/ConnectionStep.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -98,6 +99,25 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
     connect(m_skip, &QAbstractButton::clicked, this, &SignInPanel::closeRequested);
     m_skip->setVisible(mode == Mode::sheet);
     connect(m_flow.get(), &SignInFlow::changed, this, &SignInPanel::stepChanged);
+    if (mode == Mode::sheet) {
+        // A sign-in that needs no onboarding ends the sheet.
+        connect(m_flow.get(), &SignInFlow::signInFinished, this, &SignInPanel::closeRequested);
+    } else {
+        // On the screen, a sign-in that goes on to onboarding hands the flow to the account,
+        // whose sheet shows the rest. The account hears it, not the panel: the flow outlives
+        // the panel in the hand-over.
+        AccountSession* account = &m_services.account();
+        const std::weak_ptr<SignInFlow> weak = m_flow;
+        connect(m_flow.get(), &SignInFlow::movedToOnboarding, account, [account, weak] {
+            const auto flow = weak.lock();
+            if (!flow) {
+                return;
+            }
+            // Queued: the swap lets the gate go, and with it this flow's other owner, which
+            // must not happen while the flow's own sign-in task is still on the stack.
+            QTimer::singleShot(0, account, [account, flow] { account->setSignInFlow(flow); });
+        });
+    }
     configureFlow();
     stepChanged();
 }
@@ -118,32 +138,10 @@ void SignInPanel::showEvent(QShowEvent* event) {
 }
 
 void SignInPanel::configureFlow() {
-    // Hooks hold only values: the flow outlives the panel in the hand-over, and a hook that
+    // The hook holds only values: the flow outlives the panel in the hand-over, and a hook that
     // reached back into a panel already gone would crash the sign-in's last steps.
     const bool hasApps = !m_services.trackedApps().isEmpty();
     m_flow->setStepAfterSignIn([hasApps] { return OnboardingRules::stepAfterSignIn(hasApps); });
-    if (m_mode == Mode::sheet) {
-        const QPointer<SignInPanel> panel(this);
-        m_flow->setFinish([panel] {
-            if (panel) {
-                emit panel->closeRequested();
-            }
-        });
-        m_flow->setContinueAfterSignIn({});
-        return;
-    }
-    m_flow->setFinish({});
-    AccountSession* account = &m_services.account();
-    const std::weak_ptr<SignInFlow> weak = m_flow;
-    m_flow->setContinueAfterSignIn([account, weak] {
-        const auto flow = weak.lock();
-        if (!flow) {
-            return;
-        }
-        // Queued: the swap lets the gate go, and with it this flow's other owner, which must
-        // not happen while the flow's own sign-in task is still on the stack.
-        QTimer::singleShot(0, account, [account, flow] { account->setSignInFlow(flow); });
-    });
 }
 
 void SignInPanel::refreshBar() {
@@ -206,7 +204,11 @@ QWidget* SignInPanel::makeStep(Step step) {
         return howItWorks;
     }
     case Step::AppStoreConnect: {
-        return m_connectStep(this);
+        ConnectionStep* connection = m_connectStep(this);
+        connect(connection, &ConnectionStep::connected, this,
+                [this] { m_flow->go(Step::ChooseApps); });
+        connect(connection, &ConnectionStep::skipped, this, [this] { m_flow->go(Step::AddApp); });
+        return connection;
     }
     case Step::ChooseApps: {
         auto* choose =
@@ -221,7 +223,8 @@ QWidget* SignInPanel::makeStep(Step step) {
                         emit appChosen(apps.first());
                     }
                 });
-        connect(choose, &ChooseAppsStep::addByLinkRequested, this, &SignInPanel::showAddApp);
+        connect(choose, &ChooseAppsStep::addByLinkRequested, this,
+                [this] { m_flow->go(Step::AddApp); });
         return choose;
     }
     case Step::AddApp: {
@@ -238,14 +241,6 @@ QWidget* SignInPanel::makeStep(Step step) {
     }
     }
     return new QWidget(this);
-}
-
-void SignInPanel::showChooseApps() {
-    m_flow->go(Step::ChooseApps);
-}
-
-void SignInPanel::showAddApp() {
-    m_flow->go(Step::AddApp);
 }
 
 void SignInPanel::startGoogle() {

@@ -19,21 +19,23 @@ class QVBoxLayout;
 namespace vantora {
 
 class AppServices;
+class ConnectionStep;
 class PageDots;
 class StepTransition;
 
 // The one container of the sign-in and set-up steps: a top bar with Back, the step dots and
 // (in a sheet) the way out, over the flow's current step. It keeps no state of its own; the
-// flow's step decides what shows, and the panel sets the flow's hooks for the way it is shown.
-// It tells its owner by signals what the user finished with; in a sheet the close comes first.
+// flow's step decides what shows, and the panel follows the flow's signals in the way it is
+// shown. It tells its owner by signals what the user finished with; in a sheet the close comes
+// first.
 class SignInPanel : public QWidget {
     Q_OBJECT
 
 public:
     enum class Mode { sheet, screen };
-    // Makes the step that connects App Store Connect, which the settings own, inside the panel
-    // and connects its end to showChooseApps() and its skip to showAddApp().
-    using ConnectStep = std::function<QWidget*(SignInPanel* panel)>;
+    // Makes the step that connects App Store Connect, which the settings own, inside the panel;
+    // the panel leads on from its signals.
+    using ConnectStep = std::function<ConnectionStep*(SignInPanel* panel)>;
 
     SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
                 ConnectStep connectStep, QWidget* parent = nullptr);
@@ -43,8 +45,6 @@ public:
     // How the browser is opened for Google sign-in; the user's browser unless replaced. It is
     // asked each time a sign-in starts and answers whether the page could be shown.
     void setBrowserOpener(BrowserAuthenticator::Opener opener);
-    // Sets the flow's hooks for this way of showing it; done again each time it is shown.
-    void configureFlow();
 
 signals:
     // Not Now or the flow's end in a sheet: the owner closes the sheet.
@@ -57,12 +57,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
 
-public slots:
-    // Where the App Store Connect step's end and skip lead.
-    void showChooseApps();
-    void showAddApp();
-
 private:
+    // Tells the flow where sign-in leads with the apps tracked now; done again each time the
+    // panel is shown.
+    void configureFlow();
     void stepChanged();
     void refreshBar();
     QWidget* makeStep(SignInFlow::Step step);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/WindowModel.h"
@@ -17,6 +16,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ScrollingColumn.h"
 #include "ui/kit/VantoraMark.h"
 
 namespace vantora {
@@ -99,15 +99,8 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
     setWindowTitle(QStringLiteral("Vantora"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* column = new QWidget(scroll);
-    scroll->setWidget(column);
-    auto* layout = new QVBoxLayout(column);
+    QVBoxLayout* layout = addScrollingColumn(this);
+    QWidget* column = layout->parentWidget();
     layout->setContentsMargins(40, 40, 40, 40);
     layout->setSpacing(0);
     layout->addStretch();

@@ -144,9 +144,9 @@ CompetitorDetailView::CompetitorDetailView(ScreenContext context, std::shared_pt
     , m_entry(std::move(entry))
     , m_rows(KeywordRow::rows(*m_run))
     , m_storefront(m_run->storefront().toLower())
-    , m_column(new QWidget(this)) {
+    , m_column(new QWidget(this))
+    , m_render(this, &CompetitorDetailView::render) {
     setObjectName(QStringLiteral("competitorPage"));
-    connect(&m_render, &NextTurn::due, this, [this] { render(); });
     setAccessibleName(QStringLiteral("Competitor"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

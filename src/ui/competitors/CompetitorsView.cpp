@@ -86,9 +86,9 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     , m_model(new CompetitorsTableModel(this))
     , m_table(new QTableView(this))
     , m_tableArea(new QWidget(this))
-    , m_bottom(new QWidget(this)) {
+    , m_bottom(new QWidget(this))
+    , m_rebuild(this, &CompetitorsView::rebuild) {
     setAccessibleName(QStringLiteral("Competitors"));
-    connect(&m_rebuild, &NextTurn::due, this, [this] { rebuild(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -51,9 +51,9 @@ ReviewBrowser::ReviewBrowser(CompetitorStore& store, QString appId, QString coun
           false, this))
     , m_readAll(new QWidget(this))
     , m_body(new QWidget(this))
-    , m_bodyLayout(new QVBoxLayout(m_body)) {
+    , m_bodyLayout(new QVBoxLayout(m_body))
+    , m_rebuild(this, &ReviewBrowser::rebuild) {
     setAccessibleName(QStringLiteral("Reviews"));
-    connect(&m_rebuild, &NextTurn::due, this, [this] { rebuild(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

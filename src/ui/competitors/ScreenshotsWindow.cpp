@@ -153,9 +153,9 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_model(&model)
     , m_toolbar(new QWidget(this))
     , m_strip(new QScrollArea(this))
-    , m_empty(new QLabel(this)) {
+    , m_empty(new QLabel(this))
+    , m_rebuild(this, &ScreenshotsWindow::rebuild) {
     setObjectName(QStringLiteral("screenshots"));
-    connect(&m_rebuild, &NextTurn::due, this, [this] { rebuild(); });
     setWindowTitle(QStringLiteral("Screenshots"));
     resize(defaultWidth, defaultHeight);
     setMinimumSize(520, 420);

@@ -282,8 +282,7 @@ KeywordDetailPane::KeywordDetailPane(ScreenContext context, std::shared_ptr<Anal
     , m_rows(RunRows::of(m_run))
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
-    auto* later = new NextTurn(this);
-    connect(later, &NextTurn::due, this, [this] { refresh(); });
+    auto* later = new NextTurn(this, &KeywordDetailPane::refresh);
     // Of the window, the pane shows the selected search alone.
     m_context.window.onChangeOf(WindowModel::KeywordSelection, later, [later] { later->request(); });
     later->followStores(m_context.services.analysis());

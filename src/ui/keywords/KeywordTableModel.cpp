@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 
 #include "platform/TextForms.h"
 #include "ui/kit/PlainText.h"
@@ -509,7 +508,7 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
 bool KeywordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() ||
         KeywordColumn(index.column()) != KeywordColumn::tick || isHeader(index.row()) ||
-        !isSignalConnected(QMetaMethod::fromSignal(&KeywordTableModel::tickToggled))) {
+        !m_ticksEditable) {
         return false;
     }
     const bool ticked = value.toInt() == Qt::Checked;
@@ -536,7 +535,7 @@ Qt::ItemFlags KeywordTableModel::flags(const QModelIndex& index) const {
         return Qt::ItemIsEnabled;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (KeywordColumn(index.column()) == KeywordColumn::tick) {
+    if (KeywordColumn(index.column()) == KeywordColumn::tick && m_ticksEditable) {
         flags |= Qt::ItemIsUserCheckable;
     }
     return flags;

@@ -105,6 +105,10 @@ public:
     // The row of a search, -1 when it has none.
     int rowOf(const QUuid& id) const { return m_rowOfId.value(id, -1); }
 
+    // Whether the user may switch ticks in the table; off until the owner, which stores the
+    // ticks it is told of, says so.
+    void setTicksEditable(bool editable) { m_ticksEditable = editable; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -114,7 +118,7 @@ public:
 
 signals:
     // The user switched the tick of a search; the run's results hold the ticks, so the owner
-    // stores it. Without a receiver the ticks cannot be edited.
+    // stores it.
     void tickToggled(const QUuid& id, bool ticked);
     // The column's numbers are made; `moved` when they differ from those a sort used before.
     void sortNumbersReady(vantora::KeywordColumn column, bool moved);
@@ -184,6 +188,7 @@ private:
     // What a sort by a column being read meanwhile sorts by: every row equal.
     mutable SortNumbers m_unread;
     bool m_figuresReady = true;
+    bool m_ticksEditable = false;
     ShownRows m_shownRows;
     KeywordFillProgress m_progress;
 };

@@ -73,6 +73,7 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         return rows;
     });
     const std::weak_ptr<AnalysisRun> weakRun = m_run;
+    m_model->setTicksEditable(true);
     connect(m_model, &KeywordTableModel::tickToggled, this,
             [weakRun](const QUuid& id, bool ticked) {
                 if (const auto run = weakRun.lock()) {
@@ -152,8 +153,7 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &KeywordsListView::updateSpans);
 
     AppServices& services = m_context.services;
-    m_later = new NextTurn(this);
-    connect(m_later, &NextTurn::due, this, [this] { refresh(); });
+    m_later = new NextTurn(this, &KeywordsListView::refresh);
     m_afterLines = new NextTurn(this);
     connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();

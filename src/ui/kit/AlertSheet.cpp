@@ -1,6 +1,7 @@
 #include "ui/kit/AlertSheet.h"
 
 #include <QHBoxLayout>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -105,16 +106,6 @@ bool AlertSheet::confirmed() const {
     return m_action != nullptr && m_clicked.data() == m_action;
 }
 
-void AlertSheet::done(int result) {
-    // A receiver of finished() may delete the sheet, so what it confirmed is read first.
-    const bool confirming = confirmed();
-    const QPointer<AlertSheet> sheet(this);
-    QDialog::done(result);
-    if (sheet && confirming) {
-        emit actionConfirmed();
-    }
-}
-
 QString AlertSheet::title() const {
     return m_title->text();
 }
@@ -132,6 +123,13 @@ void AlertSheet::setMessage(const QString& message) {
 void AlertSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::surface().resolve(palette()));
+}
+
+void AlertSheet::connectNotify(const QMetaMethod& signal) {
+    QDialog::connectNotify(signal);
+    Q_ASSERT_X(signal != QMetaMethod::fromSignal(&QDialog::accepted) &&
+                   signal != QMetaMethod::fromSignal(&QDialog::rejected),
+               "AlertSheet", "an alert's answer is read in finished(), after it has closed");
 }
 
 void AlertSheet::showEvent(QShowEvent* event) {

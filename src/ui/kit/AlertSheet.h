@@ -17,6 +17,12 @@ class PillButton;
 // being a dialog of push buttons, Return presses the focused button, or the default one while
 // focus is on anything else, and Escape and the cancel button close it without an action.
 // Texts are shown as plain text, never read as markup. Open it with open().
+//
+// How it closed is heard one way: finished(), reading confirmed() or clickedButton() there. One
+// handler then clears what its owner held for the sheet and acts on the answer, in the order it
+// writes them. Qt's accepted() and rejected() come before finished(), ahead of anything cleared
+// there (an app removal would run while windows still held the app), so they are kept out of
+// reach: private here, and a connection to them through QDialog stops a checked build.
 class AlertSheet : public QDialog {
     Q_OBJECT
 
@@ -34,7 +40,7 @@ public:
     // A notice: the title says what happened, the message why; its one button, OK, closes it and
     // is what Return presses.
     static AlertSheet* notice(const QString& title, const QString& message, QWidget* parent);
-    // Whether a confirmation closed through its action.
+    // Whether a confirmation closed through its action; read it in finished().
     bool confirmed() const;
 
     // Buttons sit left to right in the order they are added, at the sheet's trailing edge.
@@ -51,19 +57,15 @@ public:
     QString message() const;
     void setMessage(const QString& message);
 
-signals:
-    // A confirmation closed through its action. Sent after finished(), so whatever its owner
-    // undoes on finishing is undone before the action runs.
-    void actionConfirmed();
-
-public:
-    void done(int result) override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    using QDialog::accepted;
+    using QDialog::rejected;
+
     void restyleButtons();
 
     KitLabel* m_title;

@@ -1,5 +1,6 @@
 #include "ui/kit/OptionCardFrame.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/kit/Palette.h"
@@ -8,23 +9,30 @@
 namespace vantora {
 
 OptionCardFrame::OptionCardFrame(QWidget* parent)
-    : QWidget(parent) {}
-
-void OptionCardFrame::setSelected(bool selected) {
-    if (m_selected != selected) {
-        m_selected = selected;
-        update();
-    }
+    : QAbstractButton(parent) {
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // Sized by its content, as a plain panel is, not held to a button's height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void OptionCardFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = isDarkPalette(palette());
+    const bool selected = isChecked();
     fillRounded(painter, rect(), radius,
-                (m_selected ? Palette::accentWash() : Palette::well()).resolve(dark));
+                (selected ? Palette::accentWash() : Palette::well()).resolve(dark));
     strokeRoundedInside(painter, rect(), radius,
-                        (m_selected ? Palette::accent() : Palette::separator()).resolve(dark),
-                        borderWidth(m_selected));
+                        (selected ? Palette::accent() : Palette::separator()).resolve(dark),
+                        borderWidth(selected));
+}
+
+void OptionCardFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace vantora

@@ -1,5 +1,7 @@
 #include "ui/kit/Palette.h"
 
+#include "ui/kit/Hue.h"
+
 namespace vantora {
 
 const DynamicColor& Palette::accent() {
@@ -188,7 +190,8 @@ const DynamicColor& Palette::focusRing() {
 }
 
 const DynamicColor& Palette::focusIndicator() {
-    static const DynamicColor token = DynamicColor::rgb(0, 100, 210, 1.0, 90, 169, 255, 1.0);
+    // The accent's text colour already stands at 3:1 or more on every ground.
+    static const DynamicColor token = hueColor(Hue::accent);
     return token;
 }
 

@@ -33,19 +33,10 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/performance/Sparkline.h"
-#include "ui/domain/NextTurn.h"
-#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
 namespace {
-
-const QString& performancePrivacy() {
-    static const QString text = QStringLiteral(
-        "Your key stays on this computer, in the system keyring. Vantora signs short-lived tokens itself and "
-        "talks to Apple directly. Your listings and performance data are never uploaded.");
-    return text;
-}
 
 // The no-row card's symbol in a small grey circle.
 class PerformanceNoRowIcon : public QWidget {
@@ -69,21 +60,8 @@ protected:
 PerformanceView::PerformanceView(ASCSession& session, UserDefaults& defaults,
                                  std::shared_ptr<TrackedApp> app, const MotionPreference* motion,
                                  QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_defaults(defaults)
-    , m_app(std::move(app))
-    , m_motion(motion)
-    , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn(this);
-    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    setAccessibleName(QStringLiteral("Performance"));
-    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
-    // The session decides whether a download is due; asking again while it syncs does nothing.
-    fireAndForget(m_session.syncPerformance(m_app->appId(), false));
-    refresh();
+    : ReportPage(QStringLiteral("Performance"), session, defaults, std::move(app), motion, parent) {
+    start();
 }
 
 PerformanceView::Screen PerformanceView::choose(bool connected, bool reportHasActivity,
@@ -104,10 +82,6 @@ PerformanceView::Screen PerformanceView::choose(bool connected, bool reportHasAc
     return failed ? Screen::failed : Screen::noActivity;
 }
 
-PerformancePeriod PerformanceView::period() const {
-    return PeriodPhrases::periodOf(m_defaults.integer(performancePeriodKey()).value_or(28));
-}
-
 std::optional<PerformanceReport> PerformanceView::shownReport() const {
     const QString appId = m_app->appId();
     if (auto report = m_session.cachedReport(appId, period())) {
@@ -126,16 +100,7 @@ void PerformanceView::setScope(PerformanceScope scope) {
         return;
     }
     m_scope = scope;
-    m_refresher->request();
-}
-
-void PerformanceView::periodChanged() {
-    m_refresher->request();
-}
-
-void PerformanceView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_refresher->request();
+    requestRefresh();
 }
 
 void PerformanceView::startBuild() {
@@ -184,7 +149,7 @@ void PerformanceView::refresh() {
                       state.kind == ASCSession::PerformanceState::Kind::syncing, building(),
                       waiting, state.kind == ASCSession::PerformanceState::Kind::failed);
     const QString now = signature();
-    if (now == m_shownSignature && m_content) {
+    if (now == m_shownSignature && content()) {
         return;
     }
     m_shownSignature = now;
@@ -200,7 +165,7 @@ void PerformanceView::refresh() {
             QStringLiteral("Connect App Store Connect"),
             QStringLiteral("Vantora reads your impressions and downloads from App Store Connect and "
                            "shows how search performs in each storefront. ") +
-                performancePrivacy(),
+                privacyNote(),
             look, {open}, m_motion)));
         return;
     }
@@ -227,10 +192,6 @@ void PerformanceView::refresh() {
         return;
     }
     }
-}
-
-void PerformanceView::replaceContent(QWidget* content) {
-    swapContent(*m_layout, m_content, content);
 }
 
 QWidget* PerformanceView::makeHeaderAccessory() {

@@ -4,18 +4,14 @@
 #include <optional>
 
 #include <QString>
-#include <QWidget>
 
 #include "reports/PerformancePeriod.h"
 #include "reports/PerformanceReport.h"
 #include "ui/performance/PerformancePageData.h"
+#include "ui/performance/ReportPage.h"
 #include "ui/performance/StorefrontTableCard.h"
 
-class QVBoxLayout;
-
 namespace vantora {
-
-class NextTurn;
 
 class ASCSession;
 class GlassSegmented;
@@ -27,7 +23,7 @@ class UserDefaults;
 // in its storefront or in all of them, from the session's analytics reports. Reports are built
 // by the session away from this thread; while the report of a new period is built, the last one
 // stays on screen with a loading note in the header.
-class PerformanceView : public QWidget {
+class PerformanceView : public ReportPage {
     Q_OBJECT
 
 public:
@@ -44,48 +40,30 @@ public:
     Screen screen() const { return m_screen; }
     PerformanceScope scope() const { return m_scope; }
     void setScope(PerformanceScope scope);
-    // The period of the stored number of days; any unknown number counts as 28 days.
-    PerformancePeriod period() const;
     // The report on screen: the one of the period when built, else the last one built.
     std::optional<PerformanceReport> shownReport() const;
     // The period's report has not been built from the current figures yet.
     bool building() const;
-    QWidget* content() const { return m_content; }
-    // Reads the stored period again; the app page's period picker calls it after a change.
-    void periodChanged();
 
 signals:
     // The plan of the storefront of this code was asked for.
     void planRequested(const QString& code);
-    // The user asked for the settings, to connect App Store Connect.
-    void settingsRequested();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
+    void refresh() override;
     void startBuild();
     QString signature() const;
     QWidget* makeReportPage(const PerformanceReport& report);
     QWidget* makeHeaderAccessory();
     QWidget* makeNoRowCard();
     QWidget* makeCards();
-    void replaceContent(QWidget* content);
 
-    ASCSession& m_session;
-    UserDefaults& m_defaults;
-    std::shared_ptr<TrackedApp> m_app;
-    const MotionPreference* m_motion;
     PerformanceScope m_scope = PerformanceScope::storefront;
     StorefrontTableState m_tableState;
     Screen m_screen = Screen::noActivity;
     std::optional<PerformancePageData> m_data;
     QString m_buildKey;
     QString m_shownSignature;
-    NextTurn* m_refresher = nullptr;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
 };
 
 } // namespace vantora

@@ -36,8 +36,6 @@
 #include "ui/kit/ShortDayText.h"
 #include "ui/kit/SideBySide.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/domain/NextTurn.h"
-#include "ui/kit/ContentSwap.h"
 
 namespace vantora {
 
@@ -70,37 +68,8 @@ QStandardItem* revenueCell(const QString& text, bool trailing) {
 
 RevenueView::RevenueView(ASCSession& session, UserDefaults& defaults, std::shared_ptr<TrackedApp> app,
                          const MotionPreference* motion, QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_defaults(defaults)
-    , m_app(std::move(app))
-    , m_motion(motion)
-    , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn(this);
-    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    setAccessibleName(QStringLiteral("Revenue"));
-    connect(&m_session, &Observable::changed, m_refresher, &NextTurn::request);
-    connect(m_app.get(), &Observable::changed, m_refresher, &NextTurn::request);
-    fireAndForget(m_session.syncPerformance(m_app->appId(), false));
-    refresh();
-}
-
-PerformancePeriod RevenueView::period() const {
-    return PeriodPhrases::periodOf(m_defaults.integer(performancePeriodKey()).value_or(28));
-}
-
-void RevenueView::periodChanged() {
-    m_refresher->request();
-}
-
-void RevenueView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_refresher->request();
-}
-
-void RevenueView::replaceContent(QWidget* content) {
-    swapContent(*m_layout, m_content, content);
+    : ReportPage(QStringLiteral("Revenue"), session, defaults, std::move(app), motion, parent) {
+    start();
 }
 
 void RevenueView::refresh() {
@@ -131,13 +100,11 @@ void RevenueView::refresh() {
         parts << report->window.start << report->window.end;
     }
     const QString signature = parts.join(QLatin1Char('\x1f'));
-    if (signature == m_signature && m_content) {
+    if (signature == m_signature && content()) {
         return;
     }
     m_signature = signature;
-    const QString privacy = QStringLiteral(
-        "Your key stays on this computer, in the system keyring. Vantora signs short-lived tokens itself and "
-        "talks to Apple directly. Your listings and performance data are never uploaded.");
+    const QString& privacy = privacyNote();
     switch (m_screen) {
     case Screen::notConnected: {
         auto* open = new PillButton(QStringLiteral("Open Settings"), PillButton::Kind::prominent);
@@ -294,14 +261,14 @@ QWidget* RevenueView::makeTerritories(const FinanceReport& report) {
         const auto picked = TerritoryColumn(std::clamp(section, 0, 2));
         m_territoryAscending = picked == m_territoryColumn ? !m_territoryAscending : true;
         m_territoryColumn = picked;
-        m_refresher->request();
+        requestRefresh();
     });
     LinkButton* toggle = nullptr;
     if (const auto title = RevenueTexts::showAllTitle(int(rows.size()), m_showAllTerritories)) {
         toggle = new LinkButton(*title, nullptr, 12, QFont::Medium);
         connect(toggle, &QAbstractButton::clicked, this, [this] {
             m_showAllTerritories = !m_showAllTerritories;
-            m_refresher->request();
+            requestRefresh();
         });
     }
     return new PageSection(

@@ -2,15 +2,10 @@
 
 #include <memory>
 
-#include <QWidget>
-
+#include "ui/performance/ReportPage.h"
 #include "ui/performance/RevenueTexts.h"
 
-class QVBoxLayout;
-
 namespace vantora {
-
-class NextTurn;
 
 class ASCSession;
 class MotionPreference;
@@ -19,7 +14,7 @@ class UserDefaults;
 
 // The Revenue page of an app: what it earned and how its subscriptions stand over the chosen
 // period, from the session's sales and subscription reports.
-class RevenueView : public QWidget {
+class RevenueView : public ReportPage {
     Q_OBJECT
 
 public:
@@ -29,37 +24,18 @@ public:
                 const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
-    PerformancePeriod period() const;
-    QWidget* content() const { return m_content; }
-    // Reads the stored period again.
-    void periodChanged();
-
-signals:
-    // The user asked for the settings, to connect App Store Connect.
-    void settingsRequested();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
+    void refresh() override;
     QWidget* makeReport(const FinanceReport& report);
     QWidget* makeTerritories(const FinanceReport& report);
     QWidget* makePlans(const FinanceReport& report);
-    void replaceContent(QWidget* content);
 
-    ASCSession& m_session;
-    UserDefaults& m_defaults;
-    std::shared_ptr<TrackedApp> m_app;
-    const MotionPreference* m_motion;
     Screen m_screen = Screen::noSales;
     QString m_signature;
-    NextTurn* m_refresher = nullptr;
     TerritoryColumn m_territoryColumn = TerritoryColumn::proceeds;
     bool m_territoryAscending = false;
     bool m_showAllTerritories = false;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
 };
 
 } // namespace vantora

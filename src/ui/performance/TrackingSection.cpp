@@ -57,8 +57,7 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_plannedWords(std::make_shared<const ListingWords>(m_planned))
     , m_part(part)
     , m_layout(new QVBoxLayout(this)) {
-    m_refresher = new NextTurn(this);
-    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
+    m_refresher = new NextTurn(this, &TrackingSection::refresh);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     for (Observable* source : std::initializer_list<Observable*>{

@@ -111,8 +111,7 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     m_page->addBlock(m_weak);
 
     AppServices& services = m_context.services;
-    auto* later = new NextTurn(this);
-    connect(later, &NextTurn::due, this, [this] { refresh(); });
+    auto* later = new NextTurn(this, &PlanView::refresh);
     m_later = later;
     // The page follows what it shows: the run's rows and the app, which brings the live
     // listing, the subtitle and the search choices.
@@ -122,8 +121,7 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     later->follow(services.analysis());
     // A rank check changes only which searches the live listing loses, not the plan: while
     // checks run (each search a step) the page redoes that part alone.
-    auto* ranksLater = new NextTurn(this);
-    connect(ranksLater, &NextTurn::due, this, [this] { refreshLosses(); });
+    auto* ranksLater = new NextTurn(this, &PlanView::refreshLosses);
     ranksLater->follow(services.analysis().ranks());
     later->follow(services.asc());
     // An assistant applies a subtitle to the defaults and opens its review through the publish

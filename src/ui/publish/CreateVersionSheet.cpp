@@ -1,9 +1,8 @@
 #include "ui/publish/CreateVersionSheet.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,34 +22,6 @@
 namespace vantora {
 
 namespace {
-
-// A whole-row button choosing one of the version rows.
-class VersionChoiceRow : public OptionCardFrame {
-public:
-    VersionChoiceRow(std::function<void()> choose, QWidget* parent)
-        : OptionCardFrame(parent)
-        , m_choose(std::move(choose)) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_choose();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) {
-            m_choose();
-            return;
-        }
-        OptionCardFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_choose;
-};
 
 // The round mark of a choice: a ring, filled in the accent colour while chosen.
 class VersionRadio : public QWidget {
@@ -126,9 +97,13 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWi
 
     auto* choices = new QVBoxLayout();
     choices->setSpacing(8);
+    auto* group = new QButtonGroup(this);
     const auto addRow = [&](Choice choice, const QString& title, const QString& subtitle,
                             const QString& number) {
-        auto* row = new VersionChoiceRow([this, choice] { select(choice); }, this);
+        auto* row = new OptionCardFrame(this);
+        row->setCursor(Qt::PointingHandCursor);
+        group->addButton(row);
+        connect(row, &QAbstractButton::clicked, this, [this, choice] { select(choice); });
         row->setProperty("choice", static_cast<int>(choice));
         row->setAccessibleName(title + QStringLiteral(", version ") + number);
         auto* line = new QHBoxLayout(row);
@@ -157,10 +132,13 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWi
         addRow(Choice::minor, QStringLiteral("Minor"), QStringLiteral("For new features"),
                next->minor);
     }
-    auto* customRow = new VersionChoiceRow([this] {
+    auto* customRow = new OptionCardFrame(this);
+    customRow->setCursor(Qt::PointingHandCursor);
+    group->addButton(customRow);
+    connect(customRow, &QAbstractButton::clicked, this, [this] {
         select(Choice::custom);
         m_custom->setFocus();
-    }, this);
+    });
     customRow->setProperty("choice", static_cast<int>(Choice::custom));
     auto* customLine = new QHBoxLayout(customRow);
     customLine->setContentsMargins(12, 12, 12, 12);
@@ -282,7 +260,7 @@ QString CreateVersionSheet::errorText() const {
 void CreateVersionSheet::refresh() {
     for (QWidget* row : m_rows) {
         const bool chosen = row->property("choice").toInt() == static_cast<int>(m_choice);
-        static_cast<OptionCardFrame*>(row)->setSelected(chosen);
+        static_cast<OptionCardFrame*>(row)->setChecked(chosen);
         if (auto* radio = row->findChild<QWidget*>(QStringLiteral("radio"))) {
             static_cast<VersionRadio*>(radio)->setChosen(chosen);
         }

@@ -103,8 +103,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     , m_artwork(artwork)
     , m_motion(motion)
     , m_model(new RankingsTableModel(this)) {
-    m_refresher = new NextTurn(this);
-    connect(m_refresher, &NextTurn::due, this, [this] { refresh(); });
+    m_refresher = new NextTurn(this, &RankingsView::refresh);
     setAccessibleName(QStringLiteral("Rankings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ScrollingColumn.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/kit/ToastCenter.h"
 #include "ui/settings/IntegrationSnippets.h"
@@ -85,15 +85,8 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     , m_status(new AnywhereWrapLabel(QString(), TextStyle::body, Palette::textPrimary(), this))
     , m_setups(new QWidget(this)) {
     setMinimumHeight(560);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(content);
+    QVBoxLayout* layout = addScrollingColumn(this);
+    QWidget* content = layout->parentWidget();
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
 

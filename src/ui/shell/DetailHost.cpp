@@ -16,8 +16,8 @@ namespace vantora {
 
 DetailHost::DetailHost(ScreenContext context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context) {
-    connect(&m_later, &NextTurn::due, this, [this] { refresh(); });
+    , m_context(context)
+    , m_later(this, &DetailHost::refresh) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     context.window.onChangeOf(WindowModel::SelectedApp | WindowModel::Exploring | WindowModel::Watching,

@@ -25,11 +25,8 @@ QWidget* FactoryParts::openSettings(ScreenContext context, QWidget* parent,
     return ScreenFactory::openSettings(context.services, parent, tab);
 }
 
-QWidget* ScreenFactory::connectStep(AppServices& services, SignInPanel* panel) {
-    auto* step = new ConnectASCStep(services.asc(), panel);
-    QObject::connect(step, &ConnectASCStep::connected, panel, &SignInPanel::showChooseApps);
-    QObject::connect(step, &ConnectASCStep::skipped, panel, &SignInPanel::showAddApp);
-    return step;
+ConnectionStep* ScreenFactory::connectStep(AppServices& services, SignInPanel* panel) {
+    return new ConnectASCStep(services.asc(), panel);
 }
 
 QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace vantora {
 
+class ConnectionStep;
 class SignInPanel;
 class TrackedApp;
 enum class SettingsTab;
@@ -55,8 +56,8 @@ public:
     static QWidget* accountChip(ScreenContext context, QWidget* parent);
 
     // The step of the sign-in that connects App Store Connect, shown inside the account's
-    // sign-in panel and leading on from it when it connects or is skipped.
-    static QWidget* connectStep(AppServices& services, SignInPanel* panel);
+    // sign-in panel, which hears from it where to lead on.
+    static ConnectionStep* connectStep(AppServices& services, SignInPanel* panel);
 
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);

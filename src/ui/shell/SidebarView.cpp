@@ -125,6 +125,7 @@ protected:
 SidebarView::SidebarView(ScreenContext context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_later(this, &SidebarView::reload)
     , m_layout(new QVBoxLayout(this))
     , m_appSwitcher(new AppSwitcher(context, this))
     , m_emptyState(buildEmptyState())
@@ -133,7 +134,6 @@ SidebarView::SidebarView(ScreenContext context, QWidget* parent)
                                          QStringLiteral("Ctrl+6"), this))
     , m_watchRow(new SidebarSectionRow(QStringLiteral("Watch"), QStringLiteral("eye"),
                                        QStringLiteral("Ctrl+7"), this)) {
-    connect(&m_later, &NextTurn::due, this, [this] { reload(); });
     m_pillMotion = new QVariantAnimation(this);
     connect(m_pillMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_pillMotion, &QVariantAnimation::finished, this, [this] {

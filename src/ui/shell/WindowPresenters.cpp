@@ -72,7 +72,7 @@ AlertSheet* WindowPresenters::confirm(const Confirmation& texts) {
     auto* sheet = AlertSheet::confirmation(texts.title, texts.message, texts.confirmTitle,
                                            texts.destructive, m_window);
     m_confirmation = sheet;
-    // Connected first, so the field is clear before the caller's own handlers run.
+    // Connected first, so the field is clear before the caller's own handler runs.
     connect(sheet, &QDialog::finished, this, [this] { m_confirmation = nullptr; });
     sheet->open();
     return sheet;
@@ -91,10 +91,12 @@ void WindowPresenters::refreshConfirmation() {
     if (const auto app = model.pendingRemoval()) {
         const QString appId = app->appId();
         AlertSheet* sheet = confirm(Confirmation::appRemoval(app->name()));
-        connect(sheet, &QDialog::finished, this, [window] {
+        connect(sheet, &QDialog::finished, this, [sheet, window, all, appId] {
+            const bool confirmed = sheet->confirmed();
             window->setPendingRemoval(nullptr);
-        });
-        connect(sheet, &AlertSheet::actionConfirmed, this, [all, appId] {
+            if (!confirmed) {
+                return;
+            }
             const auto found = findTrackedApp(all->store().mainContext(), appId);
             SessionKeywordActions actions(all->analysis(), all->defaults());
             // A failed save is told by the store's alert, with the chance to try again.
@@ -103,29 +105,34 @@ void WindowPresenters::refreshConfirmation() {
         });
     } else if (const auto exploration = model.pendingExplorationRemoval()) {
         AlertSheet* sheet = confirm(Confirmation::explorationDeletion(exploration->name()));
-        connect(sheet, &QDialog::finished, this, [window] {
+        connect(sheet, &QDialog::finished, this, [sheet, window, all, exploration] {
+            const bool confirmed = sheet->confirmed();
             window->setPendingExplorationRemoval(nullptr);
-        });
-        connect(sheet, &AlertSheet::actionConfirmed, this, [all, window, exploration] {
-            deleteExploration(*window, exploration, all->store().mainContext());
+            if (confirmed) {
+                deleteExploration(*window, exploration, all->store().mainContext());
+            }
         });
     } else if (const auto watched = model.pendingUnwatch()) {
         WatchStore* watch = &services.analysis().watch();
         const WatchedApp app = *watched;
         AlertSheet* sheet =
             confirm(Confirmation::unwatch(app.name, watch->history(app.id()).size()));
-        connect(sheet, &QDialog::finished, this, [window] {
+        connect(sheet, &QDialog::finished, this, [sheet, window, watch, app] {
+            const bool confirmed = sheet->confirmed();
             window->setPendingUnwatch(std::nullopt);
+            if (confirmed) {
+                stopWatching(*window, app, *watch);
+            }
         });
-        connect(sheet, &AlertSheet::actionConfirmed, this,
-                [window, watch, app] { stopWatching(*window, app, *watch); });
     } else if (const auto again = model.confirmFindKeywords()) {
         const QString appId = again->appId();
         AlertSheet* sheet = confirm(Confirmation::findKeywordsAgain(again->storefront()));
-        connect(sheet, &QDialog::finished, this, [window] {
+        connect(sheet, &QDialog::finished, this, [sheet, window, all, appId] {
+            const bool confirmed = sheet->confirmed();
             window->setConfirmFindKeywords(nullptr);
-        });
-        connect(sheet, &AlertSheet::actionConfirmed, this, [all, appId] {
+            if (!confirmed) {
+                return;
+            }
             if (const auto found = findTrackedApp(all->store().mainContext(), appId)) {
                 SessionKeywordActions actions(all->analysis(), all->defaults());
                 actions.findKeywords(found);

@@ -35,8 +35,8 @@ public:
 private:
     void refreshSheets();
     void refreshConfirmation();
-    // Opens the confirmation in `texts` over the window; the caller connects what closing it
-    // clears (finished) and what confirming does (actionConfirmed, sent after finished).
+    // Opens the confirmation in `texts` over the window; the caller connects to its finished()
+    // what closing it clears and, when it was confirmed, what the action does.
     AlertSheet* confirm(const Confirmation& texts);
 
     ScreenContext m_context;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSignalSpy>
 
 #include "support/WaitUntil.h"
 #include "ui/keywords/KeywordColumn.h"
@@ -325,6 +326,24 @@ TEST(KeywordTableModelTest, JoinsARowWithTheStoresOnlyWhenItsLineIsWanted) {
     EXPECT_TRUE(stillShared());
     model.setRows(rows, build);
     EXPECT_TRUE(stillShared());
+}
+
+// Whether a tick may be switched is the owner's word, whoever listens to the model.
+TEST(KeywordTableModelTest, TicksAreEditableOnlyOnceTheOwnerSaysSo) {
+    KeywordTableModel model;
+    const KeywordLine line = keywordRulesLine(QStringLiteral("habit"), "keyword field", 60);
+    model.setLines({line});
+    QSignalSpy told(&model, &KeywordTableModel::tickToggled);
+    const QModelIndex tick = model.index(model.rowOf(line.row.id), int(KeywordColumn::tick));
+    EXPECT_FALSE(model.flags(tick).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(model.setData(tick, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(told.isEmpty());
+
+    model.setTicksEditable(true);
+    QObject::disconnect(&model, &KeywordTableModel::tickToggled, nullptr, nullptr);
+    EXPECT_TRUE(model.flags(tick).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_TRUE(model.setData(tick, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(tick.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 
 TEST(KeywordTableModelTest, ASortByAStoreFigureReadsThatFigureAloneAndFollowsItsChanges) {

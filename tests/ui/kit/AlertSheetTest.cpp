@@ -19,7 +19,7 @@ bool saysDefault(QWidget* button) {
 
 // The sheet is a dialog of push buttons: Return sent to the sheet itself (focus on none of its
 // buttons) presses the default button, which a screen reader hears as the default; Escape
-// cancels; a confirmation's action is told after the sheet has finished.
+// cancels; whether a confirmation's action was chosen is read once the sheet has finished.
 TEST(AlertSheetTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
     struct Case {
         bool destructive;
@@ -44,10 +44,12 @@ TEST(AlertSheetTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
         EXPECT_EQ(saysDefault(action), !c.destructive);
         EXPECT_EQ(saysDefault(cancel), c.destructive);
         QList<QString> told;
-        QObject::connect(sheet, &QDialog::finished, &window,
-                         [&told] { told.append(QStringLiteral("finished")); });
-        QObject::connect(sheet, &AlertSheet::actionConfirmed, &window,
-                         [&told] { told.append(QStringLiteral("confirmed")); });
+        QObject::connect(sheet, &QDialog::finished, &window, [&told, sheet] {
+            told.append(QStringLiteral("finished"));
+            if (sheet->confirmed()) {
+                told.append(QStringLiteral("confirmed"));
+            }
+        });
         QSignalSpy finished(sheet.data(), &QDialog::finished);
         sheet->setFocus();
         QTest::keyClick(sheet.data(), static_cast<Qt::Key>(c.key));

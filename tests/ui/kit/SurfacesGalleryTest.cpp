@@ -40,7 +40,7 @@ TEST(SurfacesGalleryTest, EverySurfaceInLightAndDark) {
                                QStringLiteral("Well"), 12));
     auto* options = new QHBoxLayout;
     auto* chosen = new OptionCardFrame;
-    chosen->setSelected(true);
+    chosen->setChecked(true);
     options->addWidget(labelled(chosen, QStringLiteral("Chosen option"), 12));
     options->addWidget(labelled(new OptionCardFrame, QStringLiteral("Other option"), 12));
     column->addLayout(options);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -163,6 +167,45 @@ TEST_F(ReviewSheetTest, CreatingAVersionReadsAgainAndRefusalsAreShown) {
     create->submit();
     ASSERT_TRUE(waitForPublish([&] { return !create->errorText().isEmpty(); }));
     EXPECT_TRUE(create->errorText().startsWith("App Store Connect refused it: "));
+}
+
+// The version rows are the buttons of one choice: a click, Space or Return on a row chooses it,
+// and the group keeps one row chosen.
+TEST(CreateVersionSheetTest, EachRowIsAButtonOfOneChoice) {
+    using Choice = CreateVersionSheet::Choice;
+    QWidget window;
+    window.show();
+    auto* sheet = new CreateVersionSheet(QStringLiteral("Tidewell"), QStringLiteral("1.0"), &window);
+    const std::unique_ptr<CreateVersionSheet> owner(sheet);
+    sheet->open();
+    QHash<int, QAbstractButton*> rows;
+    for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
+        if (button->property("choice").isValid()) {
+            rows.insert(button->property("choice").toInt(), button);
+        }
+    }
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_NE(rows.value(int(Choice::patch))->group(), nullptr);
+    EXPECT_TRUE(rows.value(int(Choice::patch))->group()->exclusive());
+    struct Case {
+        Choice choice;
+        int key;
+    } cases[] = {
+        {Choice::minor, 0}, {Choice::custom, Qt::Key_Space}, {Choice::patch, Qt::Key_Return},
+        {Choice::minor, Qt::Key_Space}, {Choice::custom, 0},
+    };
+    for (const Case& c : cases) {
+        QAbstractButton* row = rows.value(int(c.choice));
+        if (c.key == 0) {
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, 8));
+        } else {
+            row->setFocus();
+            QTest::keyClick(row, static_cast<Qt::Key>(c.key));
+        }
+        EXPECT_EQ(sheet->choice(), c.choice) << int(c.choice) << " " << c.key;
+        EXPECT_EQ(row->group()->checkedButton(), row);
+    }
+    sheet->reject();
 }
 
 class PresenterTest : public PublishFixture {
