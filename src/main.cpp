@@ -84,6 +84,7 @@ int main(int argc, char* argv[]) {
         // With no copy running, the program is started in the background and waited for; a copy
         // running with its MCP server off is told at once.
         const vantora::MCPBridge::StartApp startApp = vantora::MCPBridge::startUnlessRunning(
+            vantora::AppPaths::instanceName(),
             {vantora::AppPaths::runtime(), vantora::AppPaths::applicationSupport()},
             vantora::UserDefaults::standardFilePath());
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
@@ -116,11 +117,24 @@ int main(int argc, char* argv[]) {
     // the background only wanted a copy running, and one is.
     vantora::SingleInstance instance(vantora::AppPaths::runtime());
     instance.guardFolder(vantora::AppPaths::applicationSupport());
+    instance.guardName(vantora::AppPaths::instanceName());
     if (!instance.claim()) {
-        if (inBackground || instance.handOver(request)) {
+        if (inBackground) {
             return 0;
         }
-        std::fputs("Vantora is already running but did not answer.\n", stderr);
+        switch (instance.handOver(request)) {
+        case vantora::HandOverOutcome::Taken:
+            return 0;
+        case vantora::HandOverOutcome::TooLong:
+            std::fputs("The link is too long to hand to Vantora.\n", stderr);
+            return 1;
+        case vantora::HandOverOutcome::NotFound:
+            std::fputs("Vantora is already running, but this start could not reach it.\n", stderr);
+            return 1;
+        case vantora::HandOverOutcome::NoAnswer:
+            std::fputs("Vantora is already running but did not answer.\n", stderr);
+            return 1;
+        }
         return 1;
     }
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,

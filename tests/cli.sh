@@ -58,6 +58,18 @@ end_started_copy() {
     fail "$1: the started program did not end"
 }
 
+# A first install, with nothing running: no settings file, so the MCP server is off. The command
+# says so at once and starts no copy, which could never answer.
+"$vantora" apps >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] || fail "on a first install, apps exited with $status"
+grep -qx "Vantora's MCP server is not reachable. Open Vantora and turn on Settings → Integrations → MCP server." \
+    "$scratch/err" || fail "on a first install, stderr said: $(cat "$scratch/err")"
+if [ "$(copies "")" -ne 0 ]; then
+    fail "on a first install, apps started a copy"
+    end_started_copy "a first install"
+fi
+
 # Nothing runs: the command starts the program, whose MCP server is on, and gets its answer.
 # It is a copy of the executable named vantora (not a link), run in a pipeline from a folder of
 # its own with a further descriptor on the pipe: the started copy must not read its own name as

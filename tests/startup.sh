@@ -9,9 +9,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
     XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
-    XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp" \
     QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # A sanitized build on a busy machine can take several seconds to reach its store.
@@ -39,10 +39,14 @@ for private in "$XDG_DATA_HOME/Vantora:700" "$XDG_CONFIG_HOME/Vantora:700" "$run
 done
 
 # A second start while the first runs hands over and ends at once, leaving the first running.
-# The socket the killed run above left behind would look like a running copy's.
+# The socket the killed run above left behind would look like a running copy's. The caller may
+# start the first copy (firstStart) and the later one (laterStart) with another environment,
+# and say where the first copy's socket is (socket).
 socket="$runtime/Vantora.socket"
+firstStart=""
+laterStart=""
 handsOver() {
-    "$program" 2>"$scratch/first-stderr" &
+    $firstStart "$program" 2>"$scratch/first-stderr" &
     first=$!
     # A socket file alone may be the one a killed run left: wait until the new copy answers on it.
     for _ in $(seq 600); do
@@ -52,7 +56,7 @@ handsOver() {
     done
     # What the caller does to the running copy's files first, if anything.
     ${2:-true}
-    timeout 60 "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
+    timeout 60 $laterStart "$program" "vantora://auth/callback?code=1" 2>"$scratch/stderr"
     status=$?
     if [ "$status" -ne 0 ] || ! kill -0 "$first" 2>/dev/null; then
         echo "$1: a second start did not hand over to the first (exit $status):"
@@ -113,6 +117,71 @@ removeRuntimeFolder() {
     rm -rf "$runtime"
 }
 handsOver "with its runtime folder removed" removeRuntimeFolder
+
+# Whatever becomes of the folders, and whatever session a later start comes from, it finds the
+# running copy and never opens a second store: the runtime folder removed and then the data
+# folder renamed; the data folder renamed and then a start without a runtime folder; and, with no
+# runtime folder at all and the temporary folder's place for it taken by another user, the data
+# folder renamed.
+secondStore() {
+    if [ -e "$XDG_DATA_HOME/Vantora/Vantora.store" ]; then
+        echo "$1: a second store was made"; exit 1
+    fi
+    rm -rf "$XDG_DATA_HOME/Vantora"
+    mv "$XDG_DATA_HOME/Vantora.renamed" "$XDG_DATA_HOME/Vantora"
+}
+removeRuntimeRenameData() {
+    rm -rf "$runtime"
+    renameDataFolder
+}
+handsOver "with its runtime folder removed, then its data folder renamed" removeRuntimeRenameData
+secondStore "runtime folder removed, data folder renamed"
+laterStart="env -u XDG_RUNTIME_DIR" handsOver \
+    "with its data folder renamed, from a session without a runtime folder" renameDataFolder
+secondStore "data folder renamed, a session without a runtime folder"
+taken="$TMPDIR/vantora-$(id -u)"
+rm -rf "$taken"
+mkdir "$taken"
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534 "$taken"
+else
+    # Without root no other user can own it; a file in its place is refused the same way.
+    rmdir "$taken" && touch "$taken"
+fi
+socket="$XDG_DATA_HOME/Vantora/Vantora.socket" firstStart="env -u XDG_RUNTIME_DIR" \
+    laterStart="env -u XDG_RUNTIME_DIR" handsOver \
+    "without a runtime folder, its place in the temporary folder taken, the data folder renamed" \
+    renameDataFolder
+secondStore "no runtime folder, the temporary one taken, data folder renamed"
+rm -rf "$taken"
+
+# Hand-overs that used to find no running copy: a runtime folder too deep for a socket's
+# address; the runtime folder replaced by a link to nothing while the first runs; a later start
+# without a runtime folder while the first has one. A link longer than a running copy takes is
+# refused with its own sentence.
+deep="$scratch/deep"
+while [ "${#deep}" -lt 110 ]; do deep="$deep/deeper"; done
+mkdir -p "$deep"
+chmod 700 "$deep"
+socket="$TMPDIR/vantora-$(id -u)/Vantora/Vantora.socket" firstStart="env XDG_RUNTIME_DIR=$deep" \
+    laterStart="env XDG_RUNTIME_DIR=$deep" handsOver "with a runtime folder too deep for a socket"
+linkRuntimeToNothing() {
+    rm -rf "$runtime"
+    ln -s "$scratch/nothing" "$runtime"
+}
+handsOver "with its runtime folder replaced by a link to nothing" linkRuntimeToNothing
+rm -rf "$runtime"
+laterStart="env -u XDG_RUNTIME_DIR" handsOver "from a session without a runtime folder"
+longLink() {
+    link="vantora://auth/callback?code=$(head -c 70000 /dev/zero | tr '\0' x)"
+    timeout 60 "$program" "$link" 2>"$scratch/long-stderr"
+    status=$?
+    if [ "$status" -ne 1 ] || [ "$(cat "$scratch/long-stderr")" != "The link is too long to hand to Vantora." ]; then
+        echo "a link too long to hand over ended with $status:"; cat "$scratch/long-stderr"
+        kill "$first"; exit 1
+    fi
+}
+handsOver "after a link too long to hand over" longLink
 
 # Pipes in place of the files read at start, which would wait for a writer for ever, and a lock
 # that no running copy holds, must not hold the start up.

@@ -1,16 +1,50 @@
 #include "app/BrowserAuthenticator.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 #include <QPointer>
 #include <QUrlQuery>
 #include <QUuid>
 
 #include "app/StartRequests.h"
+#include "platform/Async.h"
+#include "platform/AsyncChannel.h"
 #include "platform/Error.h"
 #include "platform/LinkRules.h"
 
 namespace vantora {
+
+struct BrowserAuthenticator::Waiting {
+    // What reaches the waiting sign-in: a callback to finish, or how the try of one without a
+    // state ended (its failure; none when it finished the sign-in).
+    struct Arrival {
+        std::optional<QUrl> callback;
+        std::exception_ptr failure;
+    };
+    AsyncChannel<Arrival> arrivals;
+    // A callback without a state is being tried, or waits to be.
+    bool tryingStateless = false;
+};
+
+namespace {
+
+// Tries a callback without a state and tells the waiting sign-in how that ended.
+template<typename Channel>
+QCoro::Task<void> tryWithoutState(WebAuthenticator::Finish finish, QUrl callback,
+                                  std::shared_ptr<Channel> arrivals) {
+    std::exception_ptr failure;
+    try {
+        co_await finish(std::move(callback));
+    } catch (...) {
+        // Handed to the waiting sign-in, which tells a forged link from the user giving up.
+        failure = std::current_exception();
+    }
+    arrivals->send({std::nullopt, failure});
+}
+
+} // namespace
 
 BrowserAuthenticator::BrowserAuthenticator(StartRequests& requests,
                                            Opener opener,
@@ -37,12 +71,20 @@ void BrowserAuthenticator::received(const QUrl& url) {
     if (foreign) {
         return;
     }
-    m_pending->send(url);
+    // Any page may open links without a state, as many as it likes: one is tried at a time and
+    // those that come meanwhile are dropped.
+    if (states.isEmpty()) {
+        if (m_pending->tryingStateless) {
+            return;
+        }
+        m_pending->tryingStateless = true;
+    }
+    m_pending->arrivals.send({url, {}});
 }
 
 void BrowserAuthenticator::cancel() {
     if (m_pending) {
-        m_pending->close();
+        m_pending->arrivals.close();
     }
     m_state.clear();
 }
@@ -54,7 +96,7 @@ QCoro::Task<void> BrowserAuthenticator::authenticate(QUrl startURL, QString call
     }
     // A sign-in started anew replaces one still waiting, which then ends as given up.
     cancel();
-    auto pending = std::make_shared<AsyncChannel<QUrl>>();
+    auto pending = std::make_shared<Waiting>();
     m_pending = pending;
     m_scheme = callbackScheme;
     m_state = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -68,41 +110,48 @@ QCoro::Task<void> BrowserAuthenticator::authenticate(QUrl startURL, QString call
     }
     const QPointer<BrowserAuthenticator> alive(this);
     for (;;) {
-        auto next = pending->receive();
-        const std::optional<QUrl> callback = co_await std::move(next);
-        if (!callback) {
+        auto next = pending->arrivals.receive();
+        const std::optional<Waiting::Arrival> arrival = co_await std::move(next);
+        if (!arrival) {
             throw CancelledError();
         }
-        // Only callbacks of this sign-in reach its channel, so one with a state has ours.
-        if (QUrlQuery(*callback).hasQueryItem(stateKey())) {
+        if (!arrival->callback) {
+            // A callback without a state was tried: it ends the sign-in when it finished it.
+            try {
+                if (arrival->failure) {
+                    std::rethrow_exception(arrival->failure);
+                }
+            } catch (const CancelledError&) {
+                if (alive) {
+                    release(pending);
+                }
+                throw;
+            } catch (...) {
+                // Any page may have opened it; the sign-in waits on for the browser.
+                pending->tryingStateless = false;
+                continue;
+            }
             if (alive) {
                 release(pending);
             }
-            co_await finish(*callback);
             co_return;
         }
-        try {
-            co_await finish(*callback);
-        } catch (const CancelledError&) {
+        // Only callbacks of this sign-in reach it, so one with a state has ours.
+        if (QUrlQuery(*arrival->callback).hasQueryItem(stateKey())) {
             if (alive) {
                 release(pending);
             }
-            throw;
-        } catch (...) {
-            // Any page may have opened it; the sign-in waits on for the browser.
-            if (pending->isClosed()) {
-                throw CancelledError();
-            }
-            continue;
+            co_await finish(*arrival->callback);
+            co_return;
         }
-        if (alive) {
-            release(pending);
-        }
-        co_return;
+        // Tried beside the wait: the browser's own return is finished the moment it comes.
+        fireAndForget(tryWithoutState(finish, *arrival->callback,
+                                      std::shared_ptr<AsyncChannel<Waiting::Arrival>>(
+                                          pending, &pending->arrivals)));
     }
 }
 
-void BrowserAuthenticator::release(const std::shared_ptr<AsyncChannel<QUrl>>& pending) {
+void BrowserAuthenticator::release(const std::shared_ptr<Waiting>& pending) {
     if (m_pending == pending) {
         m_pending.reset();
         m_state.clear();

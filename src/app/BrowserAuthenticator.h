@@ -8,7 +8,6 @@
 #include <QUrl>
 
 #include "account/WebAuthenticator.h"
-#include "platform/AsyncChannel.h"
 
 namespace vantora {
 
@@ -21,7 +20,9 @@ class StartRequests;
 // counts only when it is the random state that sign-in sent out with its start page. A callback
 // without a state is tried, since not every start page hands it back, but it ends the sign-in
 // only when it finishes it: its code is useless without the sign-in's own PKCE verifier, and a
-// link any page opened must not end a sign-in the user is still in the middle of.
+// link any page opened must not end a sign-in the user is still in the middle of. Such links
+// are tried one at a time beside the wait (those that come meanwhile are dropped), so that no
+// number of them holds up the browser's own return.
 class BrowserAuthenticator : public QObject, public WebAuthenticator {
     Q_OBJECT
 
@@ -42,15 +43,17 @@ public:
     static QString stateKey() { return QStringLiteral("state"); }
 
 private:
+    struct Waiting;
+
     void received(const QUrl& url);
-    // Ends the wait of the sign-in the channel belongs to, unless a newer one replaced it.
-    void release(const std::shared_ptr<AsyncChannel<QUrl>>& pending);
+    // Ends the wait of the sign-in it belongs to, unless a newer one replaced it.
+    void release(const std::shared_ptr<Waiting>& pending);
 
     Opener m_opener;
     QString m_scheme;
     QString m_state;
-    // Holds the callback, or closes without one on cancel; a fresh one per sign-in.
-    std::shared_ptr<AsyncChannel<QUrl>> m_pending;
+    // Holds the callbacks, or closes without one on cancel; a fresh one per sign-in.
+    std::shared_ptr<Waiting> m_pending;
 };
 
 } // namespace vantora

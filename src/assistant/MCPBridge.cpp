@@ -140,9 +140,10 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
-StartApp startUnlessRunning(QStringList folders, QString settingsFile) {
-    return [folders = std::move(folders), settingsFile = std::move(settingsFile)] {
-        return ProgramLauncher::startUnlessRunning(folders, [&settingsFile] {
+StartApp startUnlessRunning(QString name, QStringList folders, QString settingsFile) {
+    return [name = std::move(name), folders = std::move(folders),
+            settingsFile = std::move(settingsFile)] {
+        return ProgramLauncher::startUnlessRunning(name, folders, [&settingsFile] {
             return MCPHost::enabledIn(settingsFile) == false
                        ? std::optional<QString>(notReachableSentence())
                        : std::nullopt;

@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -14,6 +17,9 @@
 namespace vantora {
 
 namespace {
+
+// The longest file name the runtime folder holds a socket under, with its separator.
+constexpr qsizetype longestSocketName = 16;
 
 // A folder only this user may enter: a folder (a link to one only where `followLink` says so)
 // owned by the user, with no access for anyone else.
@@ -32,6 +38,12 @@ std::optional<QString> ownFolderIn(const QString& base, bool followLink) {
         return std::nullopt;
     }
     const QString folder = base + QStringLiteral("/Vantora");
+    // A socket's address holds a short path only; a folder too deep for one is passed over for
+    // the next, whose sockets can be reached.
+    if (QFile::encodeName(folder).size() + longestSocketName >=
+        qsizetype(sizeof(sockaddr_un::sun_path))) {
+        return std::nullopt;
+    }
     if (!makeOwnFolder(folder) || !isUsersAlone(folder, false)) {
         return std::nullopt;
     }
@@ -60,15 +72,25 @@ QString AppPaths::runtime() {
         QDir::tempPath() + QStringLiteral("/vantora-") + QString::number(::geteuid());
     const QByteArray name = QFile::encodeName(temporary);
     ::mkdir(name.constData(), S_IRWXU);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
-    if (::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-        status.st_uid == ::geteuid()) {
-        ::chmod(name.constData(), S_IRWXU);
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid()) {
+        ::fchmod(fd, S_IRWXU);
+    }
+    if (fd >= 0) {
+        ::close(fd);
     }
     if (const auto folder = ownFolderIn(temporary, false)) {
         return *folder;
     }
     return applicationSupport();
+}
+
+QString AppPaths::instanceName() {
+    const QByteArray home =
+        QCryptographicHash::hash(QFile::encodeName(QDir::homePath()), QCryptographicHash::Sha256);
+    return QStringLiteral("vantora-") + QString::number(::geteuid()) + QLatin1Char('-') +
+           QString::fromLatin1(home.toHex().left(16));
 }
 
 QString AppPaths::inApplicationSupport(const QString& relativePath) {

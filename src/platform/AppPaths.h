@@ -19,8 +19,14 @@ public:
     // hand-over socket), where no rename or removal of the data folder takes them along:
     // "Vantora" in the user's runtime folder (XDG_RUNTIME_DIR). Where that is unset or open to
     // others, "vantora-<user id>/Vantora" in the temporary folder, when it is the user's alone;
-    // failing both, the data folder. Made, and private to the user, when it is returned.
+    // failing both, the data folder. Each is passed over when it is a link, or too deep for a
+    // socket's address. Made, and private to the user, when it is returned.
     static QString runtime();
+    // The name, in the system's abstract socket namespace, by which every start of the user finds
+    // the running copy: made of the user id and the home folder's path, so that nothing done to
+    // the data or runtime folders, nor a session without a runtime folder, changes it, while a
+    // separate home (a test's) has a name of its own.
+    static QString instanceName();
 };
 
 } // namespace vantora

@@ -184,9 +184,22 @@ std::optional<QByteArray> readOwnFile(const QString& path) {
 }
 
 bool makeOwnFolder(const QString& path) {
+    if (!makePrivateFolder(path)) {
+        return false;
+    }
+    // Never through a link: one planted in the folder's place would lend the mode change to
+    // whatever folder it leads to.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
     // Earlier versions made the folder open to everyone; it holds only the user's own data.
-    return makePrivateFolder(path) &&
-           ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
+    struct stat status {};
+    const bool own = ::fstat(fd, &status) == 0 &&
+                     ((status.st_mode & 07777) == S_IRWXU || ::fchmod(fd, S_IRWXU) == 0);
+    ::close(fd);
+    return own;
 }
 
 QString moveAsideUnreadable(const QString& path) {

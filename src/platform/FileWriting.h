@@ -28,7 +28,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& data,
 bool makePrivateFolder(const QString& path);
 
 // The program's own folder: made as makePrivateFolder makes it, and private (0700) even when
-// it was already there. True when the folder exists afterwards with that mode.
+// it was already there. True when the folder exists afterwards with that mode; false, with
+// nothing changed, where a link stands in its place.
 bool makeOwnFolder(const QString& path);
 
 // As writeFileAtomically; on failure, the file system's reason as a sentence ("Permission

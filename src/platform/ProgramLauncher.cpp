@@ -71,10 +71,15 @@ Watch startInBackground(const QString& executable) {
     return [started] { return started->failure(); };
 }
 
-Watch startUnlessRunning(const QStringList& folders,
-                         const std::function<std::optional<QString>()>& aboutRunning) {
-    if (std::any_of(folders.begin(), folders.end(), &SingleInstance::isRunning)) {
-        return [verdict = aboutRunning ? aboutRunning() : std::nullopt] { return verdict; };
+Watch startUnlessRunning(const QString& name, const QStringList& folders,
+                         const std::function<std::optional<QString>()>& knownAnswer) {
+    // A program that will not answer once started is not started.
+    if (std::optional<QString> verdict = knownAnswer ? knownAnswer() : std::nullopt) {
+        return [verdict = std::move(verdict)] { return verdict; };
+    }
+    if (SingleInstance::answersAt(name) ||
+        std::any_of(folders.begin(), folders.end(), &SingleInstance::isRunning)) {
+        return [] { return std::optional<QString>(); };
     }
     return startInBackground(ownExecutable());
 }

@@ -60,11 +60,11 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The folder, opened and locked for this process alone; -1 when another holds it or it cannot
-// be opened.
-int lockFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The folder, opened (with any further flags) and locked for this process alone; -1 when
+// another holds it or it cannot be opened.
+int lockFolder(const QString& folder, int flags = 0) {
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;
@@ -85,6 +85,18 @@ bool isLockedElsewhere(const QString& path, int flags) {
     return held;
 }
 
+// A connection to the name's holder when it runs as this user; -1 when nobody takes the
+// connection, or when the holder is someone else, who may have taken the name first.
+int connectToOwnName(const QString& name) {
+    const int fd = UnixSocket::connectToName(name);
+    if (fd >= 0 && !UnixSocket::peerIsThisUser(fd)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
@@ -93,16 +105,32 @@ SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
     , m_limits(limits) {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
-        if (m_listening.fd < 0) {
+        // Only the copy that claimed the lock listens.
+        if (m_folderFD < 0) {
+            return;
+        }
+        if (!retakeFolder()) {
+            m_retry.start(lastRetryMilliseconds);
+        }
+        if (m_path.listening.fd < 0) {
             listen();
         } else {
             acceptPending();
+        }
+        if (m_name.isEmpty()) {
+            return;
+        }
+        if (m_named.listening.fd < 0) {
+            listenAtName();
+        } else {
+            acceptNamed();
         }
     });
 }
 
 SingleInstance::~SingleInstance() {
-    closeListener();
+    closeListener(m_path);
+    closeListener(m_named);
     if (m_lockFD >= 0) {
         // The file stays: removing it could race a start that has just opened it.
         ::close(m_lockFD);
@@ -119,6 +147,10 @@ void SingleInstance::guardFolder(QString folder) {
     m_guarded = std::move(folder);
 }
 
+void SingleInstance::guardName(QString name) {
+    m_name = std::move(name);
+}
+
 QString SingleInstance::socketPath() const {
     return m_folder + QStringLiteral("/Vantora.socket");
 }
@@ -128,17 +160,70 @@ QString SingleInstance::lockPath() const {
 }
 
 bool SingleInstance::claim() {
+    if (!m_name.isEmpty() && !takeName()) {
+        return false;
+    }
     makeOwnFolder(m_folder);
     if (!takeLock()) {
+        closeListener(m_named);
         return false;
     }
     listen();
     return true;
 }
 
+bool SingleInstance::takeName() {
+    // A copy taking the name this very moment does not listen yet and refuses connections; it
+    // is asked again a few times before the name is taken to be no copy's.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (attempt > 0) {
+            QThread::msleep(2);
+        }
+        const auto listening = UnixSocket::listenAtName(m_name, listenBacklog);
+        if (const auto* taken = std::get_if<UnixSocket::Listening>(&listening)) {
+            m_named.listening = *taken;
+            startAccepting(m_named, &SingleInstance::acceptNamed);
+            return true;
+        }
+        const UnixSocket::CallFailure& failure = std::get<UnixSocket::CallFailure>(listening);
+        if (failure.errorNumber != EADDRINUSE) {
+            qWarning("Start name: %s failed (%s)", qPrintable(failure.call),
+                     std::strerror(failure.errorNumber));
+            return true;
+        }
+        const int fd = UnixSocket::connectToName(m_name);
+        if (fd >= 0) {
+            const bool ours = UnixSocket::peerIsThisUser(fd);
+            ::close(fd);
+            if (ours) {
+                return false;
+            }
+            // Someone else took it first; the folders' locks still keep a second copy out, and
+            // the name is tried again while this copy runs.
+            qWarning("Start name: held by another user");
+            m_retry.start(lastRetryMilliseconds);
+            return true;
+        }
+    }
+    m_retry.start(lastRetryMilliseconds);
+    return true;
+}
+
+void SingleInstance::listenAtName() {
+    const auto listening = UnixSocket::listenAtName(m_name, listenBacklog);
+    if (const auto* taken = std::get_if<UnixSocket::Listening>(&listening)) {
+        m_named.listening = *taken;
+        startAccepting(m_named, &SingleInstance::acceptNamed);
+        acceptNamed();
+        return;
+    }
+    m_retry.start(lastRetryMilliseconds);
+}
+
 bool SingleInstance::takeLock() {
-    // The folder first: a copy that holds it runs, whatever became of its lock file since.
-    const int folderFD = lockFolder(m_folder);
+    // The folder first: a copy that holds it runs, whatever became of its lock file since. A
+    // link in its place is no folder of the program's.
+    const int folderFD = lockFolder(m_folder, O_NOFOLLOW);
     if (folderFD < 0) {
         return false;
     }
@@ -217,11 +302,12 @@ int SingleInstance::lockFile(bool& heldElsewhere) {
 }
 
 void SingleInstance::checkOwnFiles() {
+    retakeFolder();
     struct stat named {};
-    if (m_listening.fd >= 0) {
+    if (m_path.listening.fd >= 0) {
         const bool listed = ::lstat(QFile::encodeName(socketPath()).constData(), &named) == 0 &&
-                            named.st_dev == m_listening.file.device &&
-                            named.st_ino == m_listening.file.inode;
+                            named.st_dev == m_path.listening.file.device &&
+                            named.st_ino == m_path.listening.file.inode;
         if (!listed) {
             qWarning("Hand-over socket: its file was removed or replaced; listening again");
             listenAgain();
@@ -240,8 +326,50 @@ void SingleInstance::checkOwnFiles() {
     }
 }
 
+bool SingleInstance::retakeFolder() {
+    const QByteArray path = QFile::encodeName(m_folder);
+    struct stat named {};
+    struct stat held {};
+    const bool there = ::lstat(path.constData(), &named) == 0;
+    if (m_folderFD >= 0 && there && ::fstat(m_folderFD, &held) == 0 && sameFile(named, held)) {
+        return true;
+    }
+    // Something other than a folder in its place was made by no copy of the program; it is
+    // kept under another name, and the folder made and locked again.
+    if (there && !S_ISDIR(named.st_mode)) {
+        moveAsideUnreadable(m_folder);
+    }
+    makeOwnFolder(m_folder);
+    const int folderFD = lockFolder(m_folder, O_NOFOLLOW);
+    if (folderFD < 0) {
+        return false;
+    }
+    bool heldElsewhere = false;
+    const int fd = lockFile(heldElsewhere);
+    if (fd < 0) {
+        ::close(folderFD);
+        return false;
+    }
+    if (m_folderFD >= 0) {
+        ::close(m_folderFD);
+    }
+    if (m_lockFD >= 0) {
+        ::close(m_lockFD);
+    }
+    m_folderFD = folderFD;
+    m_lockFD = fd;
+    if (m_watcher && !m_watcher->directories().contains(m_folder)) {
+        m_watcher->addPath(m_folder);
+    }
+    return true;
+}
+
 void SingleInstance::listen() {
-    closeListener();
+    closeListener(m_path);
+    // A copy whose folder went takes it again, so that a later start finds its lock there.
+    if (!retakeFolder()) {
+        m_retry.start(lastRetryMilliseconds);
+    }
     // Something other than a socket in the socket's place was made by no copy of the program;
     // it is kept under another name rather than left to keep every later start out.
     struct stat status {};
@@ -264,33 +392,75 @@ void SingleInstance::listen() {
         return;
     }
     m_warned = false;
-    m_listening = std::get<UnixSocket::Listening>(listening);
-    const int flags = ::fcntl(m_listening.fd, F_GETFL);
-    ::fcntl(m_listening.fd, F_SETFL, flags | O_NONBLOCK);
-    m_notifier = new QSocketNotifier(qintptr(m_listening.fd), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    m_path.listening = std::get<UnixSocket::Listening>(listening);
+    startAccepting(m_path, &SingleInstance::acceptPending);
     // Peers may have come while the socket was made.
     acceptPending();
 }
 
-void SingleInstance::closeListener() {
-    if (m_listening.fd < 0) {
+void SingleInstance::startAccepting(Listener& listener, void (SingleInstance::*accept)()) {
+    const int flags = ::fcntl(listener.listening.fd, F_GETFL);
+    ::fcntl(listener.listening.fd, F_SETFL, flags | O_NONBLOCK);
+    listener.notifier =
+        new QSocketNotifier(qintptr(listener.listening.fd), QSocketNotifier::Read, this);
+    connect(listener.notifier, &QSocketNotifier::activated, this, accept);
+}
+
+void SingleInstance::closeListener(Listener& listener) {
+    if (listener.listening.fd < 0) {
         return;
     }
     // This may run inside the notifier's own signal, so it goes only once that has returned.
-    m_notifier->setEnabled(false);
-    m_notifier->deleteLater();
-    m_notifier = nullptr;
-    ::close(m_listening.fd);
-    UnixSocket::removeIfSame(socketPath(), m_listening.file);
-    m_listening = {};
+    listener.notifier->setEnabled(false);
+    listener.notifier->deleteLater();
+    listener.notifier = nullptr;
+    ::close(listener.listening.fd);
+    if (&listener == &m_path) {
+        UnixSocket::removeIfSame(socketPath(), listener.listening.file);
+    }
+    listener.listening = {};
 }
 
 void SingleInstance::acceptPending() {
     // Quiet while the queue is drained; enabled again once it is empty.
-    m_notifier->setEnabled(false);
-    while (m_listening.fd >= 0) {
-        const int fd = ::accept4(m_listening.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    m_path.notifier->setEnabled(false);
+    switch (acceptFrom(m_path.listening.fd)) {
+    case Accepted::Drained:
+        if (m_path.notifier) {
+            m_path.notifier->setEnabled(true);
+        }
+        break;
+    case Accepted::ShortOfResources:
+        pauseAccepting();
+        break;
+    case Accepted::Failed:
+        // The listening socket itself failed: a new one takes its place.
+        listenAgain();
+        break;
+    }
+}
+
+void SingleInstance::acceptNamed() {
+    m_named.notifier->setEnabled(false);
+    switch (acceptFrom(m_named.listening.fd)) {
+    case Accepted::Drained:
+        if (m_named.notifier) {
+            m_named.notifier->setEnabled(true);
+        }
+        break;
+    case Accepted::ShortOfResources:
+        pauseAccepting();
+        break;
+    case Accepted::Failed:
+        closeListener(m_named);
+        m_retry.start(firstRetryMilliseconds);
+        break;
+    }
+}
+
+SingleInstance::Accepted SingleInstance::acceptFrom(int listeningFD) {
+    for (;;) {
+        const int fd = ::accept4(listeningFD, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
             m_retryMilliseconds = 0;
             m_warned = false;
@@ -299,14 +469,12 @@ void SingleInstance::acceptPending() {
         }
         const int errorNumber = errno;
         if (errorNumber == EAGAIN || errorNumber == EWOULDBLOCK) {
-            if (hasHungUp(m_listening.fd)) {
+            if (hasHungUp(listeningFD)) {
                 // A listening socket that was shut down wakes every wait yet accepts no one.
                 qWarning("Hand-over socket: stopped listening; listening again");
-                listenAgain();
-            } else {
-                m_notifier->setEnabled(true);
+                return Accepted::Failed;
             }
-            return;
+            return Accepted::Drained;
         }
         if (isPassing(errorNumber)) {
             continue;
@@ -316,19 +484,13 @@ void SingleInstance::acceptPending() {
                      std::strerror(errorNumber));
         }
         m_warned = true;
-        if (isShortage(errorNumber)) {
-            // The waiting peers stay queued until descriptors or memory are free again.
-            pauseAccepting();
-        } else {
-            // The listening socket itself failed: a new one takes its place.
-            listenAgain();
-        }
-        return;
+        // Out of descriptors or memory, the waiting peers stay queued until there is more.
+        return isShortage(errorNumber) ? Accepted::ShortOfResources : Accepted::Failed;
     }
 }
 
 void SingleInstance::listenAgain() {
-    closeListener();
+    closeListener(m_path);
     m_retry.start(firstRetryMilliseconds);
 }
 
@@ -419,22 +581,34 @@ void SingleInstance::read(QLocalSocket* socket) {
     emit requestReceived(request);
 }
 
-bool SingleInstance::handOver(const QStringList& request, int timeoutMilliseconds) const {
+HandOverOutcome SingleInstance::handOver(const QStringList& request,
+                                         int timeoutMilliseconds) const {
     QByteArray line = QJsonDocument(QJsonArray::fromStringList(request)).toJson(QJsonDocument::Compact);
     line.append('\n');
     if (line.size() > maximumRequestBytes) {
-        return false;
+        return HandOverOutcome::TooLong;
     }
     // The first copy may hold the lock but not listen yet (two starts in quick succession), or
     // may have closed this connection to make room, so the whole exchange is tried again until
     // the time is up.
     QElapsedTimer elapsed;
     elapsed.start();
+    bool connected = false;
     for (;;) {
         const int left = std::max(0, timeoutMilliseconds - int(elapsed.elapsed()));
         QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(left)) {
+        // The name first: it finds the first copy whatever became of the folders since.
+        const int named = m_name.isEmpty() ? -1 : connectToOwnName(m_name);
+        if (named >= 0) {
+            if (!socket.setSocketDescriptor(named, QLocalSocket::ConnectedState,
+                                            QIODevice::ReadWrite)) {
+                ::close(named);
+            }
+        } else {
+            socket.connectToServer(socketPath());
+        }
+        if (socket.state() == QLocalSocket::ConnectedState || socket.waitForConnected(left)) {
+            connected = true;
             socket.write(line);
             bool answered = socket.waitForBytesWritten(left);
             while (answered && !socket.canReadLine()) {
@@ -442,11 +616,12 @@ bool SingleInstance::handOver(const QStringList& request, int timeoutMillisecond
                     std::max(0, timeoutMilliseconds - int(elapsed.elapsed())));
             }
             if (answered) {
-                return socket.readLine().trimmed() == "ok";
+                return socket.readLine().trimmed() == "ok" ? HandOverOutcome::Taken
+                                                           : HandOverOutcome::NoAnswer;
             }
         }
         if (elapsed.elapsed() >= timeoutMilliseconds) {
-            return false;
+            return connected ? HandOverOutcome::NoAnswer : HandOverOutcome::NotFound;
         }
         QThread::msleep(100);
     }
@@ -456,6 +631,15 @@ bool SingleInstance::isRunning(const QString& folder) {
     return isLockedElsewhere(folder + QStringLiteral("/Vantora.lock"),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK) ||
            isLockedElsewhere(folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool SingleInstance::answersAt(const QString& name) {
+    const int fd = connectToOwnName(name);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 } // namespace vantora

@@ -1,8 +1,10 @@
 #include "platform/UnixSocket.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -56,7 +58,61 @@ std::optional<FileIdentity> identityOf(const QByteArray& path) {
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
+// The address of a name in the abstract namespace and its length: a zero byte, then the name's
+// bytes, counted exactly, for the system tells names apart by their length too.
+std::optional<std::pair<sockaddr_un, socklen_t>> nameAddress(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path + 1, bytes.constData(), size_t(bytes.size()));
+    return std::pair{address, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(bytes.size()))};
+}
+
 } // namespace
+
+std::variant<Listening, CallFailure> listenAtName(const QString& name, int backlog) {
+    const auto address = nameAddress(name);
+    if (!address) {
+        return CallFailure{QStringLiteral("bind"), ENAMETOOLONG};
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return CallFailure{QStringLiteral("socket"), errno};
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address->first), address->second) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        return CallFailure{QStringLiteral("bind"), errorNumber};
+    }
+    if (::listen(fd, backlog) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        return CallFailure{QStringLiteral("listen"), errorNumber};
+    }
+    return Listening{fd, {}};
+}
+
+int connectToName(const QString& name) {
+    const auto address = nameAddress(name);
+    if (!address) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address->first), address->second) != 0) {
+        const int errorNumber = errno;
+        ::close(fd);
+        errno = errorNumber;
+        return -1;
+    }
+    return fd;
+}
 
 std::variant<Listening, CallFailure> listenAt(const QString& path, int backlog) {
     const QByteArray bytes = QFile::encodeName(path);
@@ -103,12 +159,17 @@ void removeIfSame(const QString& path, FileIdentity file) {
 }
 
 bool peerIsThisUser(int fd) {
+    return peerUser(fd) == ::geteuid();
+}
+
+std::optional<uid_t> peerUser(int fd) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
-        return false;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials) {
+        return std::nullopt;
     }
-    return size == sizeof credentials && credentials.uid == ::geteuid();
+    return credentials.uid;
 }
 
 } // namespace vantora::UnixSocket

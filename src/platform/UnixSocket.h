@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <variant>
 
 #include <sys/types.h>
@@ -33,11 +34,25 @@ struct CallFailure {
 // costs the user a file or another program its socket.
 std::variant<Listening, CallFailure> listenAt(const QString& path, int backlog);
 
+// Listens at a name in the system's abstract socket namespace: no file stands for it, so no
+// change to any folder moves or removes it, and the system lets it go with the process. A name
+// already taken fails with EADDRINUSE. Anyone may take a free name: whoever connects checks
+// the holder with peerUser.
+std::variant<Listening, CallFailure> listenAtName(const QString& name, int backlog);
+
+// A stream socket connected to the name (see listenAtName), without waiting: -1, with errno
+// set, when nobody takes the connection at once.
+int connectToName(const QString& name);
+
 // Removes the path only while it is still the socket file that listenAt made.
 void removeIfSame(const QString& path, FileIdentity file);
 
 // True when the peer of a connected socket runs as the same user as this process: the
 // program's sockets reach the user's data and act on their behalf.
 bool peerIsThisUser(int fd);
+
+// The user the peer of a connected socket runs as; for a connecting socket, the user of the
+// process that listens. None when the system does not say.
+std::optional<uid_t> peerUser(int fd);
 
 } // namespace vantora::UnixSocket

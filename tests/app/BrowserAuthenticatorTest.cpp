@@ -4,8 +4,10 @@
 
 #include "app/BrowserAuthenticator.h"
 #include "app/StartRequests.h"
+#include "platform/AsyncChannel.h"
 #include "platform/Error.h"
 #include "support/RunTask.h"
+#include "support/WaitUntil.h"
 
 using namespace vantora;
 using vantora::test::runTask;
@@ -29,6 +31,35 @@ struct CodeCheck {
             throw Error(QStringLiteral("The code does not fit."));
         }
         co_return;
+    }
+};
+
+// As CodeCheck, but a code that does not fit is refused only once the test lets the refusals
+// go, as a slow account service would; the code that fits is taken at once.
+struct SlowRefusals {
+    QString fits;
+    QStringList tried;
+    // Refusals not yet given.
+    int waiting = 0;
+    // How many were still waiting when the code that fits was tried.
+    int waitingWhenItFit = -1;
+    AsyncChannel<bool> letGo;
+
+    WebAuthenticator::Finish finish() {
+        return [this](QUrl callback) { return check(std::move(callback)); };
+    }
+
+    QCoro::Task<void> check(QUrl callback) {
+        const QString code = QUrlQuery(callback).queryItemValue("code");
+        tried.append(code);
+        if (code == fits) {
+            waitingWhenItFit = waiting;
+            co_return;
+        }
+        ++waiting;
+        co_await letGo.receive();
+        --waiting;
+        throw Error(QStringLiteral("The code does not fit."));
     }
 };
 
@@ -134,4 +165,36 @@ TEST(BrowserAuthenticatorTest, GivingUpOrNoBrowserEndsItWithoutACallback) {
                                                     check.finish())),
                  Error);
     EXPECT_EQ(check.tried, QStringList{"forged"});
+}
+
+// Any page may open links without a state by the dozen ahead of the browser's return: one is
+// tried at a time, those that come while it runs are dropped, and the return that carries the
+// sign-in's state is finished at once, while that try still waits for its answer.
+TEST(BrowserAuthenticatorTest, ForgedLinksHoldUpNoReturnOfItsOwnState) {
+    StartRequests requests;
+    SlowRefusals service{"42", {}};
+    BrowserAuthenticator authenticator(requests, [&](const QUrl& url) {
+        QStringList links;
+        for (int n = 0; n < 22; ++n) {
+            links.append("vantora://auth/callback?code=forged" + QString::number(n));
+        }
+        links.append("vantora://auth/callback?code=42&state=" +
+                     QUrlQuery(url).queryItemValue("state"));
+        for (const QString& link : links) {
+            QMetaObject::invokeMethod(
+                &requests, [&requests, link] { requests.handle({link}); }, Qt::QueuedConnection);
+        }
+        // The service answers the forged codes only after every link has come.
+        QMetaObject::invokeMethod(
+            &requests, [&service] { service.letGo.close(); }, Qt::QueuedConnection);
+        return true;
+    });
+    runTask(authenticator.authenticate(QUrl("https://auth.example.com/start"), "vantora",
+                                       service.finish()));
+    EXPECT_EQ(service.tried, QStringList({"forged0", "42"}));
+    EXPECT_EQ(service.waitingWhenItFit, 1);
+    EXPECT_FALSE(authenticator.isWaiting());
+    // The try still running ends with its refusal, which changes nothing.
+    EXPECT_TRUE(test::waitUntil([&] { return service.waiting == 0; }));
+    EXPECT_EQ(service.tried, QStringList({"forged0", "42"}));
 }

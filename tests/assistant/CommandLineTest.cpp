@@ -258,7 +258,7 @@ TEST_F(CommandLineRunTest, ACopyRunningWithItsServerOffIsToldAtOnce) {
             file.write(content);
         }
         const test::StreamRun apps =
-            run({"apps"}, 600, MCPBridge::startUnlessRunning({folder.path()}, settings));
+            run({"apps"}, 600, MCPBridge::startUnlessRunning({}, {folder.path()}, settings));
         EXPECT_EQ(apps.exitCode, 1);
         EXPECT_TRUE(apps.output.isEmpty());
         EXPECT_EQ(apps.errors.toStdString(),

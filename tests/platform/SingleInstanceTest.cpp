@@ -20,6 +20,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "platform/SingleInstance.h"
 #include "support/DescriptorExhaustion.h"
@@ -33,6 +34,7 @@ using namespace vantora;
 namespace {
 
 const char* const childFolderVariable = "VANTORA_TEST_SECOND_START_FOLDER";
+const char* const childNameVariable = "VANTORA_TEST_SECOND_START_NAME";
 const QStringList handedOver = {QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")};
 
 
@@ -61,14 +63,21 @@ bool hungUp(int fd) {
     return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
 }
 
-// Starts this test program again as a second start that hands its words to the first copy,
-// keeping the first copy's event loop running; its exit code (0 when the hand-over was taken).
-int handOverFromAnotherProcess(const QString& folder) {
+// A start name of this test's own, so that tests running side by side never meet.
+QString freshName() {
+    return QStringLiteral("vantora-test-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// Starts this test program again as a second start (with the folder, and the name when given)
+// that hands its words to the first copy, keeping the first copy's event loop running; its exit
+// code (0 when the hand-over was taken).
+int handOverFromAnotherProcess(const QString& folder, const QString& name = {}) {
     QProcess second;
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childFolderVariable), folder);
+    environment.insert(QString::fromLatin1(childNameVariable), name);
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QCoreApplication::applicationFilePath(),
@@ -95,8 +104,11 @@ TEST(SingleInstanceSecondStart, HandsItsRequestToTheFirst) {
         GTEST_SKIP() << "started by SingleInstanceTest only";
     }
     SingleInstance second(folder);
+    if (const QString name = qEnvironmentVariable(childNameVariable); !name.isEmpty()) {
+        second.guardName(name);
+    }
     ASSERT_FALSE(second.claim());
-    EXPECT_TRUE(second.handOver(handedOver));
+    EXPECT_EQ(second.handOver(handedOver), HandOverOutcome::Taken);
 }
 
 TEST(SingleInstanceTest, ASecondProcessHandsOverAndTheFirstReceives) {
@@ -138,7 +150,8 @@ TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
     }
     SingleInstance again(dir.path());
     EXPECT_TRUE(again.claim());
-    EXPECT_FALSE(SingleInstance(QDir(dir.path()).filePath("elsewhere")).handOver({"x"}, 200));
+    EXPECT_EQ(SingleInstance(QDir(dir.path()).filePath("elsewhere")).handOver({"x"}, 200),
+              HandOverOutcome::NotFound);
 }
 
 // A lock file whose holder is gone, whatever it says, is taken at once; something other than
@@ -335,6 +348,62 @@ TEST(SingleInstanceTest, TheGuardedDataFolderKeepsACopyWithAnotherRuntimeFolderO
     // What it took on the way is let go: a third start in its runtime folder is not kept out.
     SingleInstance third(dir.filePath(QStringLiteral("two")));
     EXPECT_TRUE(third.claim());
+}
+
+// A start whose runtime and data folders are not the first copy's (the first's were removed or
+// renamed since, or the start comes from a session without the runtime folder) finds the first
+// by its name and hands over to it, and what it took on the way is let go.
+TEST(SingleInstanceTest, ACopyIsFoundByItsNameWhateverBecameOfItsFolders) {
+    QTemporaryDir dir;
+    const QString name = freshName();
+    EXPECT_FALSE(SingleInstance::answersAt(name));
+    SingleInstance first(dir.filePath(QStringLiteral("one")));
+    first.guardFolder(dir.filePath(QStringLiteral("data")));
+    first.guardName(name);
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    EXPECT_TRUE(SingleInstance::answersAt(name));
+    SingleInstance second(dir.filePath(QStringLiteral("two")));
+    second.guardFolder(dir.filePath(QStringLiteral("data.renamed")));
+    second.guardName(name);
+    EXPECT_FALSE(second.claim());
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")), name), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+    SingleInstance third(dir.filePath(QStringLiteral("two")));
+    third.guardFolder(dir.filePath(QStringLiteral("data.renamed")));
+    EXPECT_TRUE(third.claim());
+}
+
+// Anyone may take a free name first: a name another user holds is passed over, its holder is
+// handed nothing, and the folder's lock still keeps a second copy out.
+TEST(SingleInstanceTest, ANameHeldByAnotherUserIsPassedOver) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can take a name as another user";
+    }
+    QTemporaryDir dir;
+    const QString name = freshName();
+    test::NameHeldByAnotherUser squatter(name);
+    ASSERT_TRUE(squatter.held());
+    EXPECT_FALSE(SingleInstance::answersAt(name));
+    SingleInstance first(dir.path());
+    first.guardName(name);
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    SingleInstance second(dir.path());
+    second.guardName(name);
+    EXPECT_FALSE(second.claim());
+    EXPECT_EQ(handOverFromAnotherProcess(dir.path(), name), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+}
+
+// A request longer than a copy accepts is not sent; the start says why.
+TEST(SingleInstanceTest, ARequestTooLongIsNotSent) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.claim());
+    const QString link = QStringLiteral("vantora://auth?code=") +
+                         QString(int(SingleInstance::maximumRequestBytes), QLatin1Char('x'));
+    EXPECT_EQ(SingleInstance(dir.path()).handOver({link}), HandOverOutcome::TooLong);
 }
 
 // The command line asks this before starting the program: a lock left by a copy that died must

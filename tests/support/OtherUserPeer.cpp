@@ -1,6 +1,7 @@
 #include "support/OtherUserPeer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -36,6 +37,56 @@ int peerAsAnotherUser(const QString& path, const QByteArray& line) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+NameHeldByAnotherUser::NameHeldByAnotherUser(const QString& name) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = name.toUtf8();
+    std::copy(bytes.begin(), bytes.end(), address.sun_path + 1);
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(bytes.size()));
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+        return;
+    }
+    m_child = ::fork();
+    if (m_child == 0) {
+        // Only system calls from here: the parent has other threads.
+        ::close(ready[0]);
+        ::close(release[1]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            ::listen(fd, 4) != 0) {
+            ::_exit(11);
+        }
+        if (::write(ready[1], "y", 1) != 1) {
+            ::_exit(12);
+        }
+        // Held until the parent closes its end.
+        char byte = 0;
+        [[maybe_unused]] const ssize_t ended = ::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    m_release = release[1];
+    char byte = 0;
+    m_held = m_child > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+}
+
+NameHeldByAnotherUser::~NameHeldByAnotherUser() {
+    if (m_release >= 0) {
+        ::close(m_release);
+    }
+    if (m_child > 0) {
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+    }
 }
 
 } // namespace vantora::test

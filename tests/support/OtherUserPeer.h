@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,5 +12,23 @@ namespace vantora::test {
 // 10 or 11 when the child could not become that user or connect. Blocks until the child ends,
 // so the listener must be served on another thread or the caller must run it from one.
 int peerAsAnotherUser(const QString& path, const QByteArray& line);
+
+// A process of another user (nobody) that listens at the name in the abstract socket namespace,
+// accepting no one, until the object goes.
+class NameHeldByAnotherUser {
+public:
+    explicit NameHeldByAnotherUser(const QString& name);
+    ~NameHeldByAnotherUser();
+    NameHeldByAnotherUser(const NameHeldByAnotherUser&) = delete;
+    NameHeldByAnotherUser& operator=(const NameHeldByAnotherUser&) = delete;
+
+    // False when the process could not become that user or take the name.
+    bool held() const { return m_held; }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
 
 } // namespace vantora::test

@@ -469,7 +469,7 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         std::atomic<bool> sent = false;
         bool taken = false;
         std::thread sending([path = folder.path(), link, &sent, &taken] {
-            taken = SingleInstance(path).handOver({link});
+            taken = SingleInstance(path).handOver({link}) == HandOverOutcome::Taken;
             sent = true;
         });
         // Done when the running copy has passed the words on, not after some time.
