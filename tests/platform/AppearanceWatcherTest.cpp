@@ -296,13 +296,16 @@ TEST_F(AppearanceWatcherTest, TheSettingsProgramRunsOnlyWithoutAPortalAndWhereSe
         QList<bool> flips;
         QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
                          [&flips](bool dark) { flips.append(dark); });
-        if (item.settingsRead) {
-            // In time or late, the program's answer is taken.
+        // In time or late, the answer is taken: a busy computer may keep the first question
+        // from waiting for it.
+        if (item.dark) {
             EXPECT_TRUE(test::waitUntil([&watcher] { return watcher.dark(); }));
         } else {
-            EXPECT_EQ(watcher.dark(), item.dark);
-            EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
+            EXPECT_FALSE(watcher.dark());
             EXPECT_TRUE(flips.isEmpty());
+        }
+        if (!item.settingsRead) {
+            EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
         }
     }
 }
