@@ -6,12 +6,15 @@
 // would see), and its resident memory at the end. The same is done signed out, where the
 // sign-in gate greets the user (before the store is filled and after), and signed in on each
 // screen a window can be left on: an app's Plan and Keywords pages, the watch list and the
-// explore page. Goals: first paint within 400 ms, at most 120 MiB resident two minutes after it,
-// at most 1 % of a core once settled and no stretch of the window's thread over 50 ms. Each
-// figure is the fastest, middle and slowest of 5 starts. A start whose program logs a warning
-// fails the benchmark. Words on the command line run only the cases whose titles hold one of
-// them; --program=PATH times another build of the program (an older one, to compare in one
-// session); --seconds=N watches N seconds instead of 120.
+// explore page. Before each start a bare window (a main window with one label, built against the
+// same Qt and started the same way) is timed to its first paint, so that a busy or slow computer
+// weighs on both alike; the program's figures are also given as times the bare window's. Goals:
+// first paint within 1.5 times the bare window's at the median and twice at the slowest, at most
+// 120 MiB resident two minutes after it, at most 1 % of a core once settled and no stretch of the
+// window's thread over 50 ms. Each figure is the fastest, middle and slowest of 5 starts. A start
+// whose program logs a warning fails the benchmark. Words on the command line run only the cases
+// whose titles hold one of them; --program=PATH times another build of the program (an older
+// one, to compare in one session); --seconds=N watches N seconds instead of 120.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -55,6 +58,7 @@ constexpr long kSampleNs = 5'000'000;
 // unless another is named.
 QStringList chosenCases;
 QString startedProgram = QString::fromLocal8Bit(VANTORA_PROGRAM);
+const QString peerProgram = QString::fromLocal8Bit(VANTORA_PEER);
 
 // A helper program started for the whole benchmark and ended with it.
 struct Helper {
@@ -232,7 +236,10 @@ void startupWatch(qint64 pid, Start& start) {
     start.residentAtEndMiB = bench::mebibytes(bench::statusBytes("VmRSS:", QString::number(pid)));
 }
 
-Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
+// One start of the program (or of the bare window) to its first paint; the program is then
+// watched, the bare window ended at once.
+Start startOnce(const QString& started, const QProcessEnvironment& environment,
+                const QString& socket, bool watched) {
     QFile::remove(socket);
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -241,7 +248,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
     program.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
-    program.start(startedProgram, {});
+    program.start(started, {});
     Start start;
     QByteArray said;
     const QRegularExpression line(
@@ -258,7 +265,7 @@ Start startOnce(const QProcessEnvironment& environment, const QString& socket) {
             break;
         }
     }
-    if (start.wallMs >= 0) {
+    if (start.wallMs >= 0 && watched) {
         startupWatch(program.processId(), start);
     } else {
         std::fprintf(stderr, "the program showed no window:\n%s\n", said.constData());
@@ -283,6 +290,17 @@ void printRow(const char* what, const QList<double>& values, const char* unit) {
     const bench::Spread spread = bench::Spread::of(values);
     std::printf("  %-34s %9.1f %9.1f %9.1f %s\n", what, spread.min, spread.median, spread.max,
                 unit);
+}
+
+// The program's fastest, middle and slowest figure each over the bare window's.
+void printRatio(const char* what, const QList<double>& values, const QList<double>& peer) {
+    if (values.isEmpty() || peer.isEmpty()) {
+        return;
+    }
+    const bench::Spread ours = bench::Spread::of(values);
+    const bench::Spread bare = bench::Spread::of(peer);
+    std::printf("  %-34s %9.2f %9.2f %9.2f times\n", what, ours.min / bare.min,
+                ours.median / bare.median, ours.max / bare.max);
 }
 
 bool chosen(const char* title) {
@@ -317,10 +335,18 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
         return;
     }
     QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
+    QList<double> bareWall, bareOwn, bareProcessor;
     // Warm-up: the files come into the page cache.
-    reportWarnings(title, startOnce(environment, socket));
+    reportWarnings(title, startOnce(startedProgram, environment, socket, true));
+    startOnce(peerProgram, environment, socket, false);
     for (int run = 0; run < kRuns; ++run) {
-        const Start start = startOnce(environment, socket);
+        const Start bare = startOnce(peerProgram, environment, socket, false);
+        if (bare.wallMs >= 0) {
+            bareWall.append(bare.wallMs);
+            bareOwn.append(bare.ownMs);
+            bareProcessor.append(bare.processorMs);
+        }
+        const Start start = startOnce(startedProgram, environment, socket, true);
         reportWarnings(title, start);
         if (start.wallMs < 0) {
             continue;
@@ -341,6 +367,12 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     printRow("resident at first paint", resident, "MiB");
     // On a shared, busy computer the wall times wait for a core; this is the work itself.
     printRow("processor time to first paint", processor, "ms");
+    printRow("bare window: first paint, outside", bareWall, "ms");
+    printRow("bare window: process age", bareOwn, "ms");
+    printRow("bare window: processor time", bareProcessor, "ms");
+    printRatio("first paint over the bare window's", wall, bareWall);
+    printRatio("process age over the bare window's", own, bareOwn);
+    printRatio("processor over the bare window's", processor, bareProcessor);
     const QByteArray seconds = QByteArray::number(watchedSeconds);
     const QByteArray halfSeconds = QByteArray::number(watchedSeconds / 2);
     printRow(("idle, of one core, 0-" + seconds + " s").constData(), whole, "%");

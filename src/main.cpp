@@ -140,12 +140,12 @@ int main(int argc, char* argv[]) {
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches. The desktop is asked
     // now and answers while the store opens; the palette is set before the first window or box.
+    // Listening for later switches waits until the first window is on screen.
     vantora::AppearanceWatcher appearance;
     const auto applyAppearance = [&appearance, &app] {
         vantora::applyApplicationPalette(appearance.dark());
         QObject::connect(&appearance, &vantora::AppearanceWatcher::darkChanged, &app,
                          [](bool dark) { vantora::applyApplicationPalette(dark); });
-        appearance.start();
     };
     vantora::applyKitStyle();
 
@@ -156,6 +156,7 @@ int main(int argc, char* argv[]) {
         services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
     } catch (const vantora::Error& error) {
         applyAppearance();
+        appearance.start();
         return refuseStore(error);
     }
     applyAppearance();
@@ -168,17 +169,21 @@ int main(int argc, char* argv[]) {
     try {
         windows.restoreWindows(inBackground);
     } catch (const vantora::Error& error) {
+        appearance.start();
         return refuseStore(error);
     }
     // The icon's drawing is rendered at every size the desktop may ask for; the first window is
-    // drawn without waiting for it, and it follows at once.
+    // drawn without waiting for it, and it follows at once, as does the appearance's listening.
     const QList<vantora::MainWindow*> opened = windows.windows();
-    const auto setIcon = [] { QApplication::setWindowIcon(vantora::applicationIcon()); };
+    const auto afterFirstPaint = [&appearance] {
+        QApplication::setWindowIcon(vantora::applicationIcon());
+        appearance.start();
+    };
     if (opened.isEmpty()) {
-        setIcon();
+        afterFirstPaint();
     } else {
         QObject::connect(new vantora::AfterFirstPaint(opened.first()),
-                         &vantora::AfterFirstPaint::firstPaintPassed, qApp, setIcon);
+                         &vantora::AfterFirstPaint::firstPaintPassed, qApp, afterFirstPaint);
     }
     // The store's pages are read through beside the first window; a damaged file closes the
     // windows and is refused as when it fails to open, and nothing is written to it meanwhile.

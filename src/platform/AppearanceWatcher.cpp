@@ -7,6 +7,8 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -48,7 +50,11 @@ std::optional<QString> appearanceWatcherSchemeName(QVariant value) {
 } // namespace
 
 AppearanceWatcher::AppearanceWatcher()
-    : AppearanceWatcher(Sources{}) {}
+    : AppearanceWatcher([] {
+        Sources sources;
+        sources.settingsStores = DesktopAppearance::settingsStores();
+        return sources;
+    }()) {}
 
 AppearanceWatcher::AppearanceWatcher(Sources sources)
     : m_sources(std::move(sources))
@@ -56,8 +62,9 @@ AppearanceWatcher::AppearanceWatcher(Sources sources)
     if (m_sources.settingsTool.isEmpty()) {
         m_sources.settingsTool = DesktopAppearance::settingsTool();
     }
-    // Only without a usable override do the desktop's settings matter. Every source is asked at
-    // once, so the slowest answer alone delays the start; what settle() does not need is dropped.
+    // Only without a usable override do the desktop's settings matter. The portal is asked for
+    // the scheme and the theme at once; the settings program, a process of its own, only where
+    // no portal can be there.
     if (DesktopAppearance::forced(m_override).has_value()) {
         m_dark = *DesktopAppearance::forced(m_override);
         m_settled = true;
@@ -66,11 +73,31 @@ AppearanceWatcher::AppearanceWatcher(Sources sources)
     m_asked.start();
     if (m_sources.bus.isConnected()) {
         m_portalRead = m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne")), 1000);
+        m_portalThemeRead =
+            m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne"), appearanceWatcherSchema,
+                                               appearanceWatcherThemeKey),
+                                    1000);
+    } else {
+        startSettingRead(true);
+        startSettingRead(false);
     }
-    m_schemeRead = DesktopAppearance::startSetting(m_sources.settingsTool,
-                                                   appearanceWatcherSchemeKey, this);
-    m_themeRead =
-        DesktopAppearance::startSetting(m_sources.settingsTool, appearanceWatcherThemeKey, this);
+}
+
+void AppearanceWatcher::startSettingRead(bool scheme) {
+    QProcess*& read = scheme ? m_schemeRead : m_themeRead;
+    const QStringList& stores = m_sources.settingsStores;
+    if (read != nullptr ||
+        !(stores.isEmpty() || std::any_of(stores.begin(), stores.end(), [](const QString& store) {
+              return QFileInfo::exists(store);
+          }))) {
+        return;
+    }
+    if (!m_settingsAsked.isValid()) {
+        m_settingsAsked.start();
+    }
+    read = DesktopAppearance::startSetting(
+        m_sources.settingsTool, scheme ? appearanceWatcherSchemeKey : appearanceWatcherThemeKey,
+        this);
 }
 
 bool AppearanceWatcher::dark() {
@@ -85,16 +112,22 @@ void AppearanceWatcher::settle() {
     m_settled = true;
     m_colorScheme = readPortalScheme();
     m_portal = m_colorScheme.has_value();
-    if (m_portal) {
-        DesktopAppearance::dropSetting(std::exchange(m_schemeRead, nullptr));
-    } else {
-        m_colorScheme = settingAnswer(true);
+    if (!m_portal) {
+        m_colorScheme = settingAnswer(true, settingWaitLeftMs());
     }
-    // The theme's name decides only when the scheme leaves the choice open.
+    // The theme's name decides only when the scheme leaves the choice open; the portal's is
+    // taken first, a late portal's with its scheme.
     if (DesktopAppearance::forcedScheme(m_colorScheme).has_value()) {
         DesktopAppearance::dropSetting(std::exchange(m_themeRead, nullptr));
-    } else {
-        m_themeName = settingAnswer(false);
+        m_portalThemeRead.reset();
+    } else if (!m_portalLate) {
+        m_themeName = readPortalTheme(waitLeftMs());
+        if (m_themeName) {
+            DesktopAppearance::dropSetting(std::exchange(m_themeRead, nullptr));
+        } else {
+            startSettingRead(false);
+            m_themeName = settingAnswer(false, settingWaitLeftMs());
+        }
     }
     m_dark = DesktopAppearance::prefersDark(m_override, m_colorScheme, m_themeName);
 }
@@ -103,9 +136,15 @@ int AppearanceWatcher::waitLeftMs() const {
     return int(std::max<qint64>(0, firstAnswerMs - m_asked.elapsed()));
 }
 
-std::optional<QString> AppearanceWatcher::settingAnswer(bool scheme) {
+int AppearanceWatcher::settingWaitLeftMs() const {
+    return m_settingsAsked.isValid()
+               ? int(std::max<qint64>(0, firstAnswerMs - m_settingsAsked.elapsed()))
+               : 0;
+}
+
+std::optional<QString> AppearanceWatcher::settingAnswer(bool scheme, int waitMs) {
     QProcess*& read = scheme ? m_schemeRead : m_themeRead;
-    if (read == nullptr || read->waitForFinished(waitLeftMs())) {
+    if (read == nullptr || read->waitForFinished(waitMs)) {
         return DesktopAppearance::settingRead(std::exchange(read, nullptr));
     }
     // Kept in its place meanwhile, so that the watcher's end still ends it.
@@ -145,6 +184,7 @@ std::optional<QString> AppearanceWatcher::readPortalScheme() {
         QThread::msleep(1);
     }
     if (!read.isFinished()) {
+        m_portalLate = true;
         auto* late = new QDBusPendingCallWatcher(read, this);
         connect(late, &QDBusPendingCallWatcher::finished, this, [this, late] {
             late->deleteLater();
@@ -159,7 +199,34 @@ std::optional<QString> AppearanceWatcher::readPortalScheme() {
         reply = m_sources.bus.call(portalCall(QStringLiteral("Read")), QDBus::Block,
                                    std::max(waitLeftMs(), 1));
     }
-    return portalScheme(reply);
+    const std::optional<QString> scheme = portalScheme(reply);
+    // The bus said there is no portal, or one without the setting: the settings program may know.
+    if (!scheme) {
+        startSettingRead(true);
+        startSettingRead(false);
+    }
+    return scheme;
+}
+
+std::optional<QString> AppearanceWatcher::readPortalTheme(int waitMs) {
+    if (!m_portalThemeRead) {
+        return std::nullopt;
+    }
+    const QDBusPendingCall read = *std::exchange(m_portalThemeRead, std::nullopt);
+    const QDeadlineTimer deadline(waitMs);
+    while (!read.isFinished() && !deadline.hasExpired()) {
+        QThread::msleep(1);
+    }
+    const QDBusMessage reply = read.isFinished() ? read.reply() : QDBusMessage();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    // Older portals wrap the value once more.
+    QVariant value = reply.arguments().first();
+    while (value.canConvert<QDBusVariant>()) {
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    }
+    return value.typeId() == QMetaType::QString ? std::optional(value.toString()) : std::nullopt;
 }
 
 std::optional<QString> AppearanceWatcher::portalScheme(const QDBusMessage& reply) {
@@ -170,26 +237,44 @@ std::optional<QString> AppearanceWatcher::portalScheme(const QDBusMessage& reply
 }
 
 void AppearanceWatcher::takeLatePortal(const QDBusMessage& reply) {
-    const std::optional<QString> scheme = portalScheme(reply);
-    if (!scheme) {
-        return;
+    if (const std::optional<QString> scheme = portalScheme(reply)) {
+        m_colorScheme = scheme;
+        const bool listening = m_portal;
+        m_portal = true;
+        if (m_started && !listening) {
+            m_sources.bus.connect(m_sources.portalService, appearanceWatcherPortalPath,
+                                  appearanceWatcherPortalInterface,
+                                  QStringLiteral("SettingChanged"), this,
+                                  SLOT(takePortalSetting(QString, QString, QDBusVariant)));
+        }
     }
-    m_colorScheme = scheme;
-    const bool listening = m_portal;
-    m_portal = true;
-    if (m_started && !listening) {
-        m_sources.bus.connect(m_sources.portalService, appearanceWatcherPortalPath,
-                              appearanceWatcherPortalInterface, QStringLiteral("SettingChanged"),
-                              this, SLOT(takePortalSetting(QString, QString, QDBusVariant)));
+    // What the portal did not say the settings program is asked for now; its answers follow as
+    // changes. The portal's theme comes right behind its scheme.
+    if (!m_portal) {
+        startSettingRead(true);
+        if (std::optional<QString> answer = settingAnswer(true, 0)) {
+            m_colorScheme = std::move(answer);
+        }
     }
+    if (!DesktopAppearance::forcedScheme(m_colorScheme).has_value() && !m_themeName) {
+        m_themeName = readPortalTheme(firstAnswerMs);
+        if (!m_themeName) {
+            startSettingRead(false);
+            m_themeName = settingAnswer(false, 0);
+        }
+    }
+    m_portalThemeRead.reset();
     decide();
 }
 
-QDBusMessage AppearanceWatcher::portalCall(const QString& method) const {
+QDBusMessage AppearanceWatcher::portalCall(const QString& method, const QString& group,
+                                           const QString& key) const {
     QDBusMessage call = QDBusMessage::createMethodCall(
         m_sources.portalService, appearanceWatcherPortalPath, appearanceWatcherPortalInterface,
         method);
-    call << appearanceWatcherPortalGroup << appearanceWatcherSchemeKey;
+    // The colour scheme unless another setting is named.
+    call << (group.isEmpty() ? appearanceWatcherPortalGroup : group)
+         << (key.isEmpty() ? appearanceWatcherSchemeKey : key);
     return call;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -37,6 +38,17 @@ std::optional<bool> desktopAppearanceChoice(const std::optional<QString>& text, 
 
 QString DesktopAppearance::settingsTool() {
     return QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+}
+
+QStringList DesktopAppearance::settingsStores() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList stores = {config + QStringLiteral("/dconf/user"),
+                          config + QStringLiteral("/glib-2.0/settings/keyfile")};
+    const QDir system(QStringLiteral("/etc/dconf/db"));
+    for (const QString& name : system.entryList(QDir::Files)) {
+        stores.append(system.filePath(name));
+    }
+    return stores;
 }
 
 std::optional<QString> DesktopAppearance::overrideValue() {

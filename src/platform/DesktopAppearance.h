@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QProcess;
@@ -41,6 +42,10 @@ public:
 
     // Where the settings program is, empty when it is not installed.
     static QString settingsTool();
+    // The files the settings program keeps settings in: the user's own, in either of the two
+    // ways it keeps them, and those the system's administrator set for everyone. Where none of
+    // them exists it can say only its built-in defaults.
+    static QStringList settingsStores();
 };
 
 } // namespace vantora

@@ -19,48 +19,132 @@ namespace vantora {
 
 namespace {
 
-// A stand-in for the desktop's settings program: it answers the two reads and, asked to
-// monitor, prints a few changes (one of an unrelated key) and ends.
-QString appearanceWatcherFakeTool(const QTemporaryDir& dir) {
+// A stand-in for the desktop's settings program running the script; its path.
+QString appearanceWatcherScript(const QTemporaryDir& dir, const QByteArray& script) {
     const QString path = dir.filePath(QStringLiteral("gsettings"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return {};
     }
-    file.write("#!/bin/sh\n"
-               "if [ \"$1\" = get ]; then\n"
-               "  case \"$3\" in color-scheme) echo \"'default'\";; *) echo \"'Adwaita'\";; esac\n"
-               "  exit 0\n"
-               "fi\n"
-               "printf \"font-name: 'Cantarell 11'\\n\"\n"
-               "printf \"color-scheme: 'prefer-dark'\\n\"\n"
-               "printf \"gtk-theme: 'Adwaita-dark'\\ncolor-scheme: 'prefer-light'\\n\"\n"
-               "printf \"color-scheme: 'default'\\n\"\n");
+    file.write(script);
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 
-// A desktop portal that knows one setting, the colour scheme.
+// A stand-in for the desktop's settings program: it answers the two reads and, asked to
+// monitor, prints a few changes (one of an unrelated key) and ends.
+QString appearanceWatcherFakeTool(const QTemporaryDir& dir) {
+    return appearanceWatcherScript(
+        dir, "#!/bin/sh\n"
+             "if [ \"$1\" = get ]; then\n"
+             "  case \"$3\" in color-scheme) echo \"'default'\";; *) echo \"'Adwaita'\";; esac\n"
+             "  exit 0\n"
+             "fi\n"
+             "printf \"font-name: 'Cantarell 11'\\n\"\n"
+             "printf \"color-scheme: 'prefer-dark'\\n\"\n"
+             "printf \"gtk-theme: 'Adwaita-dark'\\ncolor-scheme: 'prefer-light'\\n\"\n"
+             "printf \"color-scheme: 'default'\\n\"\n");
+}
+
+// A settings program that says the desktop is dark, as one whose user chose so.
+QString appearanceWatcherDarkTool(const QTemporaryDir& dir) {
+    return appearanceWatcherScript(
+        dir,
+        "#!/bin/sh\n"
+        "case \"$3\" in color-scheme) echo \"'prefer-dark'\";; *) echo \"'Adwaita'\";; esac\n");
+}
+
+// A desktop portal that knows the settings it is given, keyed "group key"; one that is not there
+// at all answers as the bus does for a name nobody owns.
 class AppearanceWatcherFakePortal : public QDBusVirtualObject {
 public:
-    explicit AppearanceWatcherFakePortal(uint scheme)
-        : m_scheme(scheme) {}
+    explicit AppearanceWatcherFakePortal(std::optional<QVariantMap> settings)
+        : m_settings(std::move(settings)) {}
 
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         const QVariantList arguments = message.arguments();
-        if (message.member() != QLatin1String("ReadOne") || arguments.size() != 2 ||
-            arguments[0].toString() != QLatin1String("org.freedesktop.appearance") ||
-            arguments[1].toString() != QLatin1String("color-scheme")) {
-            return false;
+        if (!m_settings) {
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+                QStringLiteral("The name is not activatable")));
+            return true;
         }
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(m_scheme))));
+        const QString key = arguments.size() == 2
+                                ? arguments[0].toString() + u' ' + arguments[1].toString()
+                                : QString();
+        if (message.member() != QLatin1String("ReadOne") || !m_settings->contains(key)) {
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.portal.Error.NotFound"), key));
+            return true;
+        }
+        connection.send(
+            message.createReply(QVariant::fromValue(QDBusVariant(m_settings->value(key)))));
         return true;
     }
 
 private:
-    uint m_scheme;
+    std::optional<QVariantMap> m_settings;
+};
+
+// A private bus to the fake portal, which answers from a thread of its own, as a real one would
+// from its process.
+class AppearanceWatcherFakeBus {
+public:
+    AppearanceWatcherFakeBus(const QTemporaryDir& dir, std::optional<QVariantMap> settings)
+        : m_server(QStringLiteral("unix:dir=") + dir.path())
+        , m_portal(std::move(settings)) {
+        m_server.setAnonymousAuthenticationAllowed(true);
+        QObject::connect(&m_server, &QDBusServer::newConnection,
+                         [this](const QDBusConnection& connection) { m_portalSide = connection; });
+        m_portal.moveToThread(&m_portalThread);
+        m_portalThread.start();
+    }
+
+    ~AppearanceWatcherFakeBus() {
+        if (m_portalSide) {
+            m_portalSide->unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        }
+        m_portalThread.quit();
+        m_portalThread.wait();
+        if (m_watcherSide) {
+            QDBusConnection::disconnectFromPeer(m_watcherSide->name());
+        }
+    }
+
+    // Connects the watcher's side and waits until the portal listens; false when it does not.
+    bool open() {
+        if (!m_server.isConnected()) {
+            return false;
+        }
+        m_watcherSide.emplace(QDBusConnection::connectToPeer(
+            m_server.address(), QStringLiteral("appearance-peer-%1").arg(++s_peers)));
+        if (!test::waitUntil([this] { return m_portalSide.has_value(); }) ||
+            !m_portalSide->registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                 &m_portal)) {
+            return false;
+        }
+        // A new peer's messages are handed on only once the event loop has turned; one answered
+        // question shows the portal is listening.
+        QDBusMessage probe = QDBusMessage::createMethodCall(
+            QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"));
+        probe << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+        const QDBusPendingCall answered = m_watcherSide->asyncCall(probe);
+        return test::waitUntil([&answered] { return answered.isFinished(); });
+    }
+
+    QDBusConnection watcherSide() const { return *m_watcherSide; }
+    QDBusConnection portalSide() const { return *m_portalSide; }
+
+private:
+    static inline int s_peers = 0;
+    QDBusServer m_server;
+    std::optional<QDBusConnection> m_portalSide;
+    std::optional<QDBusConnection> m_watcherSide;
+    QThread m_portalThread;
+    AppearanceWatcherFakePortal m_portal;
 };
 
 // A bus nobody is connected to: no portal answers on it.
@@ -102,22 +186,16 @@ TEST_F(AppearanceWatcherTest, WithoutAPortalFollowsTheSettingsMonitor) {
 // A settings program that answers only once told to (a file appears): light theme at once, the
 // dark scheme then.
 QString appearanceWatcherSlowTool(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("gsettings"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {};
-    }
-    file.write(QStringLiteral("#!/bin/sh\n"
-                              "if [ \"$3\" = color-scheme ]; then\n"
-                              "  while [ ! -e '%1' ]; do sleep 0.02; done\n"
-                              "  echo \"'prefer-dark'\"\n"
-                              "else\n"
-                              "  echo \"'Adwaita'\"\n"
-                              "fi\n")
-                   .arg(dir.filePath(QStringLiteral("answer")))
-                   .toUtf8());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return appearanceWatcherScript(dir,
+                                   QStringLiteral("#!/bin/sh\n"
+                                                  "if [ \"$3\" = color-scheme ]; then\n"
+                                                  "  while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                                  "  echo \"'prefer-dark'\"\n"
+                                                  "else\n"
+                                                  "  echo \"'Adwaita'\"\n"
+                                                  "fi\n")
+                                       .arg(dir.filePath(QStringLiteral("answer")))
+                                       .toUtf8());
 }
 
 // A desktop slow to say its preference does not hold the first answer (the first window) back:
@@ -148,32 +226,11 @@ TEST_F(AppearanceWatcherTest, TheOverrideWinsAndNothingIsWatched) {
 
 TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
     QTemporaryDir dir;
-    QDBusServer server(QStringLiteral("unix:dir=") + dir.path());
-    ASSERT_TRUE(server.isConnected());
-    server.setAnonymousAuthenticationAllowed(true);
-    std::optional<QDBusConnection> portalSide;
-    QObject::connect(&server, &QDBusServer::newConnection,
-                     [&portalSide](const QDBusConnection& connection) { portalSide = connection; });
-    const QDBusConnection watcherSide =
-        QDBusConnection::connectToPeer(server.address(), QStringLiteral("appearance-peer"));
-    ASSERT_TRUE(test::waitUntil([&portalSide] { return portalSide.has_value(); }));
-
-    // The portal answers from a thread of its own, as a real one would from its process.
-    QThread portalThread;
-    AppearanceWatcherFakePortal portal(1);
-    portal.moveToThread(&portalThread);
-    portalThread.start();
-    ASSERT_TRUE(portalSide->registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                  &portal));
-    // A new peer's messages are handed on only once the event loop has turned; one answered
-    // question shows the portal is listening.
-    QDBusMessage probe = QDBusMessage::createMethodCall(
-        QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"));
-    probe << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    const QDBusPendingCall answered = watcherSide.asyncCall(probe);
-    ASSERT_TRUE(test::waitUntil([&answered] { return answered.isFinished(); }));
-
+    AppearanceWatcherFakeBus bus(
+        dir, QVariantMap{{QStringLiteral("org.freedesktop.appearance color-scheme"), 1u}});
+    ASSERT_TRUE(bus.open());
+    const QDBusConnection watcherSide = bus.watcherSide();
+    const QDBusConnection portalSide = bus.portalSide();
     {
         // The settings program would say light; the portal's "prefer dark" wins.
         AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), watcherSide, QString()});
@@ -190,7 +247,7 @@ TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
                 QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
             change << QStringLiteral("org.freedesktop.appearance") << key
                    << QVariant::fromValue(QDBusVariant(value));
-            portalSide->send(change);
+            portalSide.send(change);
         };
         announce(QStringLiteral("accent-color"), 2);
         announce(QStringLiteral("color-scheme"), 2);
@@ -201,9 +258,56 @@ TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
         ASSERT_TRUE(test::waitUntil([&flips] { return flips.size() == 3; }));
         EXPECT_EQ(flips, (QList<bool>{false, true, false}));
     }
-    portalSide->unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-    portalThread.quit();
-    portalThread.wait();
+}
+
+// The settings program is a process of its own, a start-up's worth of work: it is not started
+// while the portal is asked, nor where the portal answers (the theme too), nor where it has no
+// settings to read; where the bus has no portal and settings are kept, it is read.
+TEST_F(AppearanceWatcherTest, TheSettingsProgramRunsOnlyWithoutAPortalAndWhereSettingsAreKept) {
+    const struct {
+        const char* what;
+        std::optional<QVariantMap> portal;
+        bool settingsKept;
+        bool dark;
+        bool settingsRead;
+    } cases[] = {
+        {"a portal that names a dark theme",
+         QVariantMap{{QStringLiteral("org.freedesktop.appearance color-scheme"), 0u},
+                     {QStringLiteral("org.gnome.desktop.interface gtk-theme"),
+                      QStringLiteral("Adwaita-dark")}},
+         true, true, false},
+        {"no portal, settings kept", std::nullopt, true, true, true},
+        {"no portal, no settings kept", std::nullopt, false, false, false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        QTemporaryDir dir;
+        AppearanceWatcherFakeBus bus(dir, item.portal);
+        ASSERT_TRUE(bus.open());
+        const QString store = dir.filePath(QStringLiteral("user"));
+        if (item.settingsKept) {
+            QFile kept(store);
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        }
+        // The settings program would say dark by its scheme and light by its theme.
+        AppearanceWatcher watcher(
+            {appearanceWatcherDarkTool(dir), bus.watcherSide(), QString(), {store}});
+        EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
+        QList<bool> flips;
+        QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
+                         [&flips](bool dark) { flips.append(dark); });
+        // In time or late, the answer is taken: a busy computer may keep the first question
+        // from waiting for it.
+        if (item.dark) {
+            EXPECT_TRUE(test::waitUntil([&watcher] { return watcher.dark(); }));
+        } else {
+            EXPECT_FALSE(watcher.dark());
+            EXPECT_TRUE(flips.isEmpty());
+        }
+        if (!item.settingsRead) {
+            EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
+        }
+    }
 }
 
 } // namespace

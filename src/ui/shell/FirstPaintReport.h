@@ -15,13 +15,6 @@ public:
     // Watches every window until a main window paints; null when the variable is not set.
     static FirstPaintReport* startIfAsked(QObject* parent);
 
-    // Milliseconds since this process started, from the kernel's own start time.
-    static qint64 processAgeMs();
-    // Processor time this process has used so far, its own and the kernel's on its behalf.
-    static qint64 processorMs();
-    // Resident memory of this process in kibibytes.
-    static qint64 residentKiB();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
