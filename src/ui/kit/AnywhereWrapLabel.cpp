@@ -33,16 +33,25 @@ int AnywhereWrapLabel::layOut(QTextLayout& layout, int width) const {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFont(font());
+    const QList<int> lengths = lineLengths(std::max(1, width));
     layout.beginLayout();
     double y = 0;
     const double lineWidth = std::max(1, width);
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
+        if (line.lineNumber() < lengths.size()) {
+            line.setNumColumns(lengths[line.lineNumber()], lineWidth);
+        } else {
+            line.setLineWidth(lineWidth);
+        }
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
     return int(std::ceil(y));
+}
+
+QList<int> AnywhereWrapLabel::lineLengths(int) const {
+    return {};
 }
 
 int AnywhereWrapLabel::heightForWidth(int width) const {

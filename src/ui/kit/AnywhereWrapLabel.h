@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "ui/kit/KitLabel.h"
 
 class QTextLayout;
@@ -25,6 +27,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // How many characters each line holds at this width, for a label that chooses its own
+    // breaks (a line break in the text ends its line); empty lets the lines break between words
+    // and, where one word is wider than a line, inside it.
+    virtual QList<int> lineLengths(int width) const;
 
 private:
     // Lays the text out in lines of the width; returns the height taken.
