@@ -11,6 +11,7 @@ SnippetView::SnippetView(const QString& snippet, QWidget* parent)
     setPixelFont(11, QFont::Normal);
     // The well behind shows through: the field paints nothing but its text.
     setAutoFillBackground(false);
+    setSelectable(true);
 }
 
 QList<int> SnippetView::lineLengths(int width) const {

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -734,6 +735,24 @@ TEST(SnippetViewTest, TheCommandBreaksAtSpacesAndALongPathAfterASlash) {
             }
         }
     }
+    // The text is selectable, and a selection over all its lines copies as one line.
+    const QString command = IntegrationSnippets::claudeCodeCommand(
+        QStringLiteral("/opt/abcdef/abcdef/abcdef/abcdef/abcdef/abcdef/Vantora"));
+    SnippetView view(command);
+    view.resize(200, view.heightForWidth(200));
+    view.show();
+    ASSERT_GT(view.linesAt(200).size(), 2);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(0, 1));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(view.width() - 1, view.height() - 1),
+                     view.mapToGlobal(QPointF(view.width() - 1, view.height() - 1)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drag);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(view.width() - 1, view.height() - 1));
+    EXPECT_EQ(view.selectedText(), command);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), command);
 }
 
 // Every tab sits on the same canvas and carries its symbol; the keys that close a window close
