@@ -84,7 +84,6 @@ void ScreenshotTile::setSelection(bool selecting, bool selected) {
         return;
     }
     const bool wasPicked = m_selecting && m_selected;
-    const bool wasSelecting = m_selecting;
     m_selecting = selecting;
     m_selected = selected;
     const bool picked = m_selecting && m_selected;
@@ -95,10 +94,6 @@ void ScreenshotTile::setSelection(bool selecting, bool selected) {
         m_pick.setStartValue(from);
         m_pick.setEndValue(picked ? 1.0 : 0.0);
         m_pick.start();
-    }
-    if (wasSelecting != m_selecting) {
-        QAccessibleEvent changed(this, QAccessible::RoleChanged);
-        QAccessible::updateAccessibility(&changed);
     }
     QAccessible::State state;
     state.checked = true;

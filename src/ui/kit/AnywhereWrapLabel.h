@@ -50,5 +50,6 @@ private:
     bool m_selectable = false;
     int m_anchor = 0;
     int m_position = 0;
+};
 
 } // namespace vantora

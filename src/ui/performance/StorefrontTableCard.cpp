@@ -95,7 +95,8 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     for (int column = 1; column < 5; ++column) {
         header->resizeSection(column, storefrontIdealWidths[column]);
     }
-    connect(header, &QHeaderView::sectionResized, this, &StorefrontTableCard::keepColumnWidths);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { keepColumnWidths(column, width); });
     keepColumnWidths(0, header->sectionSize(0));
     connect(header, &QHeaderView::sectionClicked, this, &StorefrontTableCard::sortBy);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -202,12 +202,13 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
     for (int column = 0; column < 5; ++column) {
         EXPECT_EQ(StorefrontTableCard::minimumColumnWidth(column), least[column]);
     }
+    card.show();
+    QCoreApplication::processEvents();
     for (int column = 1; column < 5; ++column) {
         header->resizeSection(column, 40);
         EXPECT_EQ(header->sectionSize(column), least[column]) << column;
     }
     card.resize(300, card.sizeHint().height());
-    card.show();
     QCoreApplication::processEvents();
     EXPECT_GE(header->sectionSize(0), least[0]);
 }
