@@ -13,7 +13,6 @@
 #include "analysis/AnalysisSession.h"
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
-#include "support/ui/WidgetShots.h"
 #include "ui/competitors/CompetitorsFixture.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
@@ -176,10 +175,6 @@ TEST_F(ReviewBrowserTest, ShowMoreAddsTwoPagesAndAFilterOrSortStartsAgain) {
         ASSERT_NE(qobject_cast<LinkButton*>(showMoreButton(browser)), nullptr);
         EXPECT_EQ(showMoreButton(browser)->font().pixelSize(), 12);
         EXPECT_EQ(showMoreButton(browser)->font().weight(), QFont::Medium);
-        if (&c == &cases[0]) {
-            browser.resize(700, 1400);
-            test::saveShots(browser, QStringLiteral("review-browser-more"));
-        }
         for (const auto& page : pages) {
             QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
             ASSERT_EQ(browser.cards().size(), page.cards);
