@@ -45,6 +45,7 @@
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/Palette.h"
@@ -82,7 +83,7 @@ QWidget* detailBusyLine(const QString& text, QWidget* parent) {
 
 // A button that looks like a link: accent text, no frame.
 QPushButton* detailLink(const QString& title, QWidget* parent) {
-    auto* button = new QPushButton(CompetitorTexts::menuText(title), parent);
+    auto* button = new QPushButton(PlainText::actionTitle(title), parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     QFont font = button->font();
@@ -454,9 +455,12 @@ void CompetitorDetailView::renderMomentum() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto* link = detailLink(QStringLiteral("Revenue and download estimates on Sensor Tower ↗"), line);
+        auto* link = new LinkButton(QStringLiteral("Revenue and download estimates on Sensor Tower"),
+                                    line, 12, QFont::Medium);
+        link->setObjectName(QStringLiteral("revenueEstimateLink"));
+        link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
         const QUrl address = *tower;
-        connect(link, &QPushButton::clicked, link, [address] { LinkOpener::open(address); });
+        connect(link, &QAbstractButton::clicked, link, [address] { LinkOpener::open(address); });
         row->addWidget(link);
         row->addWidget(new InfoButton(
             QStringLiteral("Sensor Tower estimates monthly revenue and downloads for any app. The "

@@ -76,9 +76,4 @@ QString watchKey(const QString& appId, const QString& storefront) {
     return appId + u'|' + storefront.toLower();
 }
 
-QString menuText(const QString& text) {
-    QString doubled = text;
-    return doubled.replace(u'&', QStringLiteral("&&"));
-}
-
 } // namespace vantora::CompetitorTexts

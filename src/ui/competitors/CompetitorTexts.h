@@ -38,8 +38,6 @@ std::optional<QUrl> sensorTowerURL(const QString& appId, const QString& storefro
 // A watched app's key: the app id, "|", the storefront in lower case.
 QString watchKey(const QString& appId, const QString& storefront);
 
-// The menu text of a title that may hold "&".
-QString menuText(const QString& text);
 
 } // namespace CompetitorTexts
 

@@ -8,7 +8,6 @@
 
 #include "model/Storefront.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/competitors/CompetitorTexts.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/kit/FlowLayout.h"
@@ -16,8 +15,10 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/StarDistribution.h"
 
 namespace vantora {
@@ -267,7 +268,7 @@ void ReviewBrowser::pickVersion() {
                                                         : QStringLiteral("reviews"))
                                  .arg(ReviewSummary::oneDecimal(option.average));
         const QString version = option.version;
-        connect(menu->addAction(CompetitorTexts::menuText(text)), &QAction::triggered, this,
+        connect(menu->addAction(PlainText::actionTitle(text)), &QAction::triggered, this,
                 [this, version] {
                     ReviewFilter changed = m_filter;
                     changed.version = version;
@@ -358,10 +359,9 @@ void ReviewBrowser::rebuild() {
     m_resultsLayout->addWidget(m_grid);
     if (limit < matching.size()) {
         const qsizetype more = qMin<qsizetype>(matching.size() - limit, 2 * m_pageSize);
-        auto* button = new PillButton(QStringLiteral("Show %1 More").arg(more),
-                                      PillButton::Kind::secondary, m_body);
+        auto* button =
+            new LinkButton(QStringLiteral("Show %1 More").arg(more), m_body, 12, QFont::Medium);
         button->setObjectName(QStringLiteral("showMoreReviews"));
-        button->setCompact(true);
         connect(button, &QAbstractButton::clicked, this, &ReviewBrowser::showMore);
         auto* row = new QHBoxLayout();
         row->addWidget(button);

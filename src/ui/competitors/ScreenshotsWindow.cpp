@@ -243,6 +243,9 @@ void ScreenshotsWindow::rebuild() {
                     m_model->toggle(address);
                 }
             });
+            tile->setOffersSave(true);
+            connect(tile, &ScreenshotTile::saveRequested, this,
+                    [this, address] { screenshotsSaveOne(m_model, address); });
             tile->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, address](const QPoint& point) {
                 auto* menu = new QMenu(tile);

@@ -146,8 +146,9 @@ void ExploreStartView::start() {
         return;
     }
     m_context.window.setExplorationID(std::nullopt);
-    m_context.services.explore().start(m_seed->text(), storefront(),
-                                       seedIsApp() ? m_mode : ExploreMode::niche);
+    const ExploreMode mode = seedIsApp() ? m_mode : ExploreMode::niche;
+    emit started(m_seed->text(), mode);
+    m_context.services.explore().start(m_seed->text(), storefront(), mode);
 }
 
 bool ExploreStartView::showsAnalysisWait() const {

@@ -36,6 +36,10 @@ public:
     static QString modeExplanation(ExploreMode mode);
     static QString storefrontHelp(const QString& code);
 
+signals:
+    // An exploration of what was typed was started.
+    void started(const QString& seed, ExploreMode mode);
+
 private:
     void refresh();
 

@@ -26,6 +26,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/domain/RankPosition.h"
@@ -398,9 +399,8 @@ QMenu* ExploreTable::buildMenu(const QStringList& texts) {
     copy->setShortcutVisibleInContextMenu(true);
     if (m_state.followTitle) {
         menu->addSeparator();
-        QString title = ExploreTexts::addTitle(*m_state.followTitle, count);
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        menu->addAction(title, menu, [this, texts] {
+        const QString title = ExploreTexts::addTitle(*m_state.followTitle, count);
+        menu->addAction(PlainText::actionTitle(title), menu, [this, texts] {
             emit followRequested(QSet<QString>(texts.cbegin(), texts.cend()));
         });
     }

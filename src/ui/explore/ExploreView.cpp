@@ -168,6 +168,19 @@ void ExploreView::openPending() {
     }
 }
 
+QWidget* ExploreView::startForm() {
+    auto* form = new ExploreStartView(m_context);
+    connect(form, &ExploreStartView::started, this, [this](const QString& seed, ExploreMode mode) {
+        m_startedSeed = seed;
+        m_startedMode = mode;
+    });
+    if (m_context.services.explore().errorMessage() && !m_startedSeed.isEmpty()) {
+        form->setMode(m_startedMode);
+        form->setSeed(m_startedSeed);
+    }
+    return form;
+}
+
 void ExploreView::refresh() {
     logRefresh(*this);
     ExploreSession& explore = m_context.services.explore();
@@ -207,9 +220,9 @@ void ExploreView::refresh() {
         m_showing = Showing::start;
         m_shownId.reset();
         m_sort = ExploreLine::defaultSort(false);
-        m_content->setContent(new ExploreStartView(m_context));
+        m_content->setContent(startForm());
     } else if (!m_content->content()) {
-        m_content->setContent(new ExploreStartView(m_context));
+        m_content->setContent(startForm());
     }
 
     m_cancel->setVisible(running);

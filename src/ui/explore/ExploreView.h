@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "explore/ExploreMode.h"
 #include "ui/explore/ExploreLine.h"
 #include "app/ScreenContext.h"
 
@@ -48,6 +49,8 @@ private:
     // Whether the inspector fits beside the selected exploration's table.
     bool inspectorFits() const;
     void openPending();
+    // The form for a new exploration; after a failed one, it holds what was typed for it.
+    QWidget* startForm();
 
     ScreenContext m_context;
     ContentSlot* m_content;
@@ -64,6 +67,9 @@ private:
     QString m_filter;
     QList<ExploreLine::Sort> m_sort;
     std::optional<QString> m_alertedError;
+    // What the last exploration started here was of, so a failed one can be tried again.
+    QString m_startedSeed;
+    ExploreMode m_startedMode = ExploreMode::niche;
     bool m_inspectorQueued = false;
 };
 

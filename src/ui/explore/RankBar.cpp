@@ -9,6 +9,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/PopUpButton.h"
 
 namespace vantora {
@@ -39,8 +40,7 @@ RankBar::RankBar(State state, QWidget* parent)
     row->addStretch(1);
     row->addSpacing(12);
     if (state.addedText) {
-        QString text = *state.addedText;
-        auto* link = new QPushButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto* link = new QPushButton(PlainText::actionTitle(*state.addedText));
         link->setObjectName(QStringLiteral("rankingsLink"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);

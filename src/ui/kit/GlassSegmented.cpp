@@ -13,6 +13,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -231,10 +232,8 @@ void GlassSegmented::paintEvent(QPaintEvent*) {
         return;
     }
     const bool dark = KitPaint::isDark(this);
-    if (!dark) {
-        // A soft 1-pixel drop under the raised capsule.
-        painter.fillPath(KitPaint::capsule(highlight.translated(0, 1)), Palette::segmentShadow().resolve(pal));
-    }
+    // The raised capsule casts a soft shadow a point down, in either scheme.
+    paintShadow(painter, highlight, highlight.height() / 2, ShadowLayer{0.12, 1.5, QPointF(0, 1)});
     painter.fillPath(KitPaint::capsule(highlight),
                      (dark ? Palette::controlFillActive() : Palette::surface()).resolve(pal));
     if (!dark) {

@@ -225,11 +225,6 @@ const DynamicColor& Palette::avatarTop() {
     return token;
 }
 
-const DynamicColor& Palette::segmentShadow() {
-    static const DynamicColor token(QColor(0, 0, 0, 20), QColor(0, 0, 0, 20));
-    return token;
-}
-
 const DynamicColor& Palette::segmentEdge() {
     static const DynamicColor token(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
     return token;

@@ -62,7 +62,6 @@ public:
     // The top of the account avatar's disc, lighter than the accent it falls to.
     static const DynamicColor& avatarTop();
     // The shadows under raised parts, each as deep as its height asks.
-    static const DynamicColor& segmentShadow();
     static const DynamicColor& segmentEdge();
     static const DynamicColor& switcherShadow();
     static const DynamicColor& headerShadow();

@@ -19,4 +19,9 @@ QString toolTip(const QString& text) {
            QStringLiteral("</p>");
 }
 
+QString actionTitle(const QString& text) {
+    QString doubled = text;
+    return doubled.replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace vantora::PlainText

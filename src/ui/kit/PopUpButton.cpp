@@ -14,6 +14,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/PopUpButtonAccessible.h"
 #include "ui/kit/TextStyle.h"
 
@@ -105,7 +106,7 @@ void PopUpButton::openMenu() {
     group->setExclusive(true);
     QAction* chosen = nullptr;
     for (int i = 0; i < m_items.size(); ++i) {
-        QAction* action = menu->addAction(m_items[i].text);
+        QAction* action = menu->addAction(PlainText::actionTitle(m_items[i].text));
         action->setCheckable(true);
         action->setChecked(i == m_current);
         group->addAction(action);

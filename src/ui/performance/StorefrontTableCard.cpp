@@ -1,11 +1,15 @@
 #include "ui/performance/StorefrontTableCard.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
+#include "ui/kit/PlainText.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/performance/AlternateRowTint.h"
@@ -18,6 +22,10 @@ namespace vantora {
 
 namespace {
 
+// Each column's least and first width, in the model's column order.
+constexpr int storefrontMinimumWidths[] = {130, 110, 110, 100, 100};
+constexpr int storefrontIdealWidths[] = {190, 130, 130, 120, 120};
+
 bool storefrontTableKnows(const QString& code) {
     for (const Storefront& storefront : storefrontTable()) {
         if (storefront.code() == code) {
@@ -28,6 +36,10 @@ bool storefrontTableKnows(const QString& code) {
 }
 
 } // namespace
+
+int StorefrontTableCard::minimumColumnWidth(int column) {
+    return column >= 0 && column < 5 ? storefrontMinimumWidths[column] : 0;
+}
 
 std::optional<QString> StorefrontTableCard::planItemTitle(const QString& code, const QString& current) {
     if (!storefrontTableKnows(code)) {
@@ -78,11 +90,14 @@ StorefrontTableCard::StorefrontTableCard(const PerformanceReport& report, QStrin
     header->setFixedHeight(36);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int widths[] = {190, 130, 130, 120, 120};
+    header->setMinimumSectionSize(*std::min_element(std::begin(storefrontMinimumWidths),
+                                                    std::end(storefrontMinimumWidths)));
     for (int column = 1; column < 5; ++column) {
-        header->resizeSection(column, widths[column]);
+        header->resizeSection(column, storefrontIdealWidths[column]);
     }
-    header->setMinimumSectionSize(100);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { keepColumnWidths(column, width); });
+    keepColumnWidths(0, header->sectionSize(0));
     connect(header, &QHeaderView::sectionClicked, this, &StorefrontTableCard::sortBy);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         openPlan(index.data(StorefrontTableModel::codeRole).toString());
@@ -98,6 +113,20 @@ bool StorefrontTableCard::openPlan(const QString& code) {
     }
     emit planRequested(code);
     return true;
+}
+
+void StorefrontTableCard::keepColumnWidths(int column, int width) {
+    QHeaderView* header = m_table->horizontalHeader();
+    if (column > 0 && width < minimumColumnWidth(column)) {
+        header->resizeSection(column, minimumColumnWidth(column));
+        return;
+    }
+    // The storefront column takes what the others leave, never less than its own least width.
+    int least = minimumColumnWidth(0) + 2 * m_table->frameWidth();
+    for (int other = 1; other < 5; ++other) {
+        least += header->sectionSize(other);
+    }
+    m_table->setMinimumWidth(least);
 }
 
 void StorefrontTableCard::sortBy(int column) {
@@ -145,9 +174,7 @@ void StorefrontTableCard::showMenu(const QPoint& position) {
     }
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QString escaped = *title;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    menu->addAction(escaped, this, [this, code] { openPlan(code); });
+    menu->addAction(PlainText::actionTitle(*title), this, [this, code] { openPlan(code); });
     menu->popup(m_table->viewport()->mapToGlobal(position));
 }
 

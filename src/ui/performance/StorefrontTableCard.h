@@ -34,6 +34,8 @@ public:
     // "Open Plan" for the current storefront, "Open Plan for Germany" for another; none for a
     // code that is not a known storefront.
     static std::optional<QString> planItemTitle(const QString& code, const QString& current);
+    // The least width of a column, in the table's column order.
+    static int minimumColumnWidth(int column);
     // Asks for the plan of a known storefront; false for any other code.
     bool openPlan(const QString& code);
 
@@ -44,6 +46,9 @@ signals:
 private:
     void refresh();
     void sortBy(int column);
+    // Holds a column the user narrows at its least width, and the table wide enough for every
+    // column's least width.
+    void keepColumnWidths(int column, int width);
     void showMenu(const QPoint& position);
 
     QList<StorefrontFigures> m_rows;

@@ -25,7 +25,7 @@
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
@@ -124,10 +124,11 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(6);
     headerRow->addWidget(m_progress);
-    // A failure names outside words of any length: the line elides rather than widen the page.
-    // It takes the room before the check button (the stretch only while it is hidden), its
-    // words against the button.
-    m_status = new ElidedLabel(TextStyle::caption, Palette::textSecondary());
+    // A failure names outside words of any length: the line wraps rather than widen the page or
+    // lose its end. It takes the room before the check button (the stretch only while it is
+    // hidden), its words against the button.
+    m_status = new AnywhereWrapLabel(QString(), TextStyle::caption, Palette::textSecondary());
+    m_status->setObjectName(QStringLiteral("checkStatus"));
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headerRow->addWidget(m_status, 100);
     m_failure = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14, hueSolid(Hue::warning));
@@ -269,7 +270,7 @@ QList<RankLine> RankingsView::lines() const {
 }
 
 QString RankingsView::statusText() const {
-    return m_status->isVisible() ? m_status->fullText() : QString();
+    return m_status->isVisible() ? m_status->text() : QString();
 }
 
 qint64 RankingsView::msecsToNextDay(const QDateTime& now) {
@@ -342,8 +343,8 @@ void RankingsView::refresh() {
     // A failed check is said in words beside its mark, not only in the mark's tooltip.
     const bool failed = !progress && !error.isEmpty();
     m_status->setVisible(status.has_value() || failed);
-    m_status->setFullText(failed ? QStringLiteral("Rank check failed: ") + error
-                                 : status.value_or(QString()));
+    m_status->setText(failed ? QStringLiteral("Rank check failed: ") + error
+                             : status.value_or(QString()));
     m_failure->setVisible(!error.isEmpty());
     m_failure->setToolTip(PlainText::toolTip(error));
     m_failure->setAccessibleName(QStringLiteral("Rank check failed: ") + error);

@@ -24,8 +24,8 @@ namespace vantora {
 class NextTurn;
 
 class AnalysisSession;
+class AnywhereWrapLabel;
 class ArtworkSource;
-class ElidedLabel;
 class KitLabel;
 class MotionPreference;
 class PillButton;
@@ -96,7 +96,7 @@ private:
 
     KitLabel* m_count;
     QProgressBar* m_progress;
-    ElidedLabel* m_status;
+    AnywhereWrapLabel* m_status;
     SymbolGlyph* m_failure;
     PillButton* m_check;
     QStackedLayout* m_content;

@@ -12,6 +12,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/PlainText.h"
 #include "ui/shell/SwitcherRules.h"
 
 namespace vantora {
@@ -72,10 +73,8 @@ AppMenu::AppMenu(ScreenContext context, const QString& appId, QWidget* parent)
         }
     });
     addSeparator();
-    // A name's "&" is shown as it is, never taken for a mnemonic.
-    const QString removeTitle = SwitcherRules::removeTitle(SwitcherRules::shownName(*app))
-                                    .replace(QLatin1Char('&'), QStringLiteral("&&"));
-    addAction(removeTitle, this, [this, lookUp, window] {
+    const QString removeTitle = SwitcherRules::removeTitle(SwitcherRules::shownName(*app));
+    addAction(PlainText::actionTitle(removeTitle), this, [this, lookUp, window] {
         if (const auto found = lookUp()) {
             emit dismissRequested();
             window->setPendingRemoval(found);

@@ -147,10 +147,8 @@ QMenu* ExploreSwitcher::buildMenu(const QUuid& id, SwitcherList* list) {
     });
     menu->addSeparator();
     QPointer<ExploreSwitcher> self(this);
-    // A name's "&" is shown as it is, never taken for a mnemonic.
-    QString name = exploration->name();
-    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    menu->addAction(QStringLiteral("Delete “%1”…").arg(name), menu, [list, window, id, self] {
+    const QString deleteTitle = QStringLiteral("Delete “%1”…").arg(exploration->name());
+    menu->addAction(PlainText::actionTitle(deleteTitle), menu, [list, window, id, self] {
         list->close();
         if (self) {
             if (const auto found = self->find(id)) {

@@ -222,20 +222,23 @@ void MainWindow::refreshAccount() {
             // The pages are blurred as a whole; a page still fading in ends its fade first.
             endPageFade();
         }
-        if (blurred && !m_blurShot) {
+        const bool fresh = blurred && !m_blurShot;
+        if (fresh) {
             // A picture of the pages is blurred, not the live pages: an effect around them
             // would have every effect and filled background inside paint into its painter.
+            // The sheet comes up at once, so the picture is blurred whole from its first frame.
             auto* shot = new QLabel(this);
             shot->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* blur = new QGraphicsBlurEffect(shot);
-            blur->setBlurRadius(0);
+            blur->setBlurRadius(8.0);
             shot->setGraphicsEffect(blur);
             m_blurShot = shot;
             retakeBlurShot();
             // A page put up in the same turn is laid out by then.
             QTimer::singleShot(0, this, &MainWindow::retakeBlurShot);
         }
-        const double now = m_blurMotion->currentValue().isValid()
+        const double now = fresh ? 8.0
+                           : m_blurMotion->currentValue().isValid()
                                ? m_blurMotion->currentValue().toDouble()
                                : (blurred ? 0.0 : 8.0);
         runMotion(*m_blurMotion, now, blurred ? 8.0 : 0.0, Motion::reduced());

@@ -24,6 +24,19 @@ QString shownToolTip(const QString& tip) {
     return shownAs(tip, Qt::mightBeRichText(tip));
 }
 
+QString shownTitle(const QString& title) {
+    QString shown;
+    for (qsizetype index = 0; index < title.size(); ++index) {
+        if (title[index] != u'&') {
+            shown.append(title[index]);
+        } else if (index + 1 < title.size() && title[index + 1] == u'&') {
+            shown.append(u'&');
+            ++index;
+        }
+    }
+    return shown;
+}
+
 std::string markupNotShownAsWritten(const QWidget& root, const QString& text,
                                     const QString& word) {
     QStringList wrong;

@@ -15,6 +15,7 @@
 #include "ui/competitors/ReviewTexts.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ToastCenter.h"
 
@@ -81,6 +82,13 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
               (QStringList{"On the App Store", "Momentum", "Why it is a competitor",
                            "Where it ranks against you", "Its title", "Screenshots",
                            "What's new in version 3.2", "Description", "What its users say"}));
+    // The estimates link ends in the symbol of a page outside the program, not in a character.
+    auto* estimates = page.findChild<LinkButton*>(QStringLiteral("revenueEstimateLink"));
+    ASSERT_NE(estimates, nullptr);
+    EXPECT_EQ(estimates->text(), "Revenue and download estimates on Sensor Tower");
+    EXPECT_EQ(estimates->trailingSymbol(), "arrow.up.forward.square");
+    EXPECT_EQ(estimates->font().pixelSize(), 12);
+    EXPECT_EQ(estimates->font().weight(), QFont::Medium);
     ReviewBrowser* reviews = page.reviews();
     ASSERT_NE(reviews, nullptr);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));

@@ -20,6 +20,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/PlainText.h"
 
 namespace vantora {
 namespace {
@@ -84,7 +85,7 @@ TEST(CompetitorTextsTest, CellsAndAddresses) {
     EXPECT_EQ(CompetitorTexts::progressText(false, 13), QStringLiteral("Judging 13 apps…"));
     EXPECT_EQ(CompetitorTexts::showMoreText(51), QStringLiteral("Show 31 More Apps"));
     EXPECT_EQ(CompetitorTexts::watchKey("123", "US"), QStringLiteral("123|us"));
-    EXPECT_EQ(CompetitorTexts::menuText("Tom & Jerry"), QStringLiteral("Tom && Jerry"));
+    EXPECT_EQ(PlainText::actionTitle("Tom & Jerry"), QStringLiteral("Tom && Jerry"));
     const auto tower = CompetitorTexts::sensorTowerURL("123", "gb");
     ASSERT_TRUE(tower);
     EXPECT_TRUE(tower->path().endsWith(QStringLiteral("/overview/123")));

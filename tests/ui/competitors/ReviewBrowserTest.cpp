@@ -16,6 +16,7 @@
 #include "ui/competitors/CompetitorsFixture.h"
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/StarDistribution.h"
@@ -170,6 +171,10 @@ TEST_F(ReviewBrowserTest, ShowMoreAddsTwoPagesAndAFilterOrSortStartsAgain) {
         } pages[] = {{15, "Show 10 More"}, {25, "Show 5 More"}, {30, nullptr}};
         ASSERT_NE(showMoreButton(browser), nullptr);
         EXPECT_EQ(showMoreButton(browser)->text(), QStringLiteral("Show 10 More"));
+        // A link in 12-point medium type, not a pill.
+        ASSERT_NE(qobject_cast<LinkButton*>(showMoreButton(browser)), nullptr);
+        EXPECT_EQ(showMoreButton(browser)->font().pixelSize(), 12);
+        EXPECT_EQ(showMoreButton(browser)->font().weight(), QFont::Medium);
         for (const auto& page : pages) {
             QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
             ASSERT_EQ(browser.cards().size(), page.cards);

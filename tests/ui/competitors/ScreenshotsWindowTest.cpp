@@ -1,8 +1,10 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 
 namespace vantora {
@@ -77,6 +80,81 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
     ASSERT_TRUE(waitFor([&] { return window.tiles().at(0)->loaded() && window.tiles().at(1)->loaded() &&
                                      window.tiles().at(2)->failed(); }));
     test::saveShots(window, QStringLiteral("competitors-screenshots"));
+}
+
+// A tile turns a small spinner over its placeholder while the image loads and shows none once
+// it arrived or failed; a picked tile eases its look in over 0.12 s; the badge casts a soft
+// shadow; and assistive technology hears one element, a picture outside selection mode and a
+// toggle inside it, that offers to save the image.
+TEST_F(ScreenshotsWindowTest, ATileShowsItsLoadingEasesItsPickAndSpeaksAsOneElement) {
+    for (const char* path : {"/a/1290x0w.png", "/c/1290x0w.png"}) {
+        SCOPED_TRACE(path);
+        ScreenshotTile tile(model.saver(), QStringLiteral("x"), server.url(QLatin1String(path)), 200,
+                            0.46, 16);
+        tile.show();
+        auto* spinner = tile.findChild<MiniSpinner*>();
+        ASSERT_NE(spinner, nullptr);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_TRUE(spinner->isTurning());
+        EXPECT_TRUE(tile.rect().contains(spinner->geometry()));
+        test::saveShots(tile, QStringLiteral("screenshot-tile-loading"));
+        QSignalSpy settled(&tile, &ScreenshotTile::settled);
+        ASSERT_TRUE(waitFor([&] { return !settled.isEmpty(); }));
+        EXPECT_NE(tile.loaded(), tile.failed());
+        EXPECT_FALSE(spinner->isVisible());
+    }
+
+    ScreenshotTile tile(model.saver(), QStringLiteral("x"), std::nullopt, 200, 0.46, 16);
+    tile.resize(tile.sizeHint());
+    tile.setOffersSave(true);
+    QSignalSpy saves(&tile, &ScreenshotTile::saveRequested);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&tile);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Screenshot"));
+    EXPECT_EQ(spoken->childCount(), 0);
+    EXPECT_EQ(spoken->role(), QAccessible::Graphic);
+    EXPECT_FALSE(spoken->state().checkable);
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    EXPECT_EQ(spoken->actionInterface()->actionNames(), QStringList{QStringLiteral("Save Screenshot")});
+    spoken->actionInterface()->doAction(QStringLiteral("Save Screenshot"));
+    EXPECT_EQ(saves.size(), 1);
+
+    const QImage plain[] = {test::renderWidget(tile, false, 2), test::renderWidget(tile, true, 2)};
+    tile.setSelection(true, false);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_TRUE(spoken->state().checkable);
+    EXPECT_FALSE(spoken->state().checked);
+    EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(QStringLiteral("Save Screenshot")));
+    // Under the badge, where the placeholder shows outside selection mode, its shadow falls.
+    const QPoint under(tile.width() - 14 - 14, 14 + 28 + 2);
+    for (const bool dark : {false, true}) {
+        const QImage badged = test::renderWidget(tile, dark, 2);
+        EXPECT_LT(qGray(badged.pixel(under * 2)), qGray(plain[dark ? 1 : 0].pixel(under * 2)))
+            << (dark ? "dark" : "light");
+    }
+
+    tile.setSelection(true, true);
+    EXPECT_TRUE(spoken->state().checked);
+    const QVariantAnimation& pick = tile.pickMotion();
+    EXPECT_EQ(pick.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(pick.duration(), 120);
+    EXPECT_EQ(pick.easingCurve().type(), QEasingCurve::OutQuad);
+    EXPECT_LT(tile.pickedShare(), 1.0);
+    ASSERT_TRUE(waitFor([&] { return pick.state() == QAbstractAnimation::Stopped; }));
+    EXPECT_DOUBLE_EQ(tile.pickedShare(), 1.0);
+    tile.setSelection(false, true);
+    EXPECT_EQ(spoken->role(), QAccessible::Graphic);
+    EXPECT_FALSE(spoken->state().checkable);
+
+    // On the competitor's page a tile opens the window: a button there.
+    ScreenshotTile onPage(model.saver(), QStringLiteral("x"), std::nullopt, 200, 0.46, 16);
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&onPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->role(), QAccessible::Button);
+    EXPECT_FALSE(page->actionInterface()->actionNames().contains(QStringLiteral("Save Screenshot")));
+    tile.setSelection(true, true);
+    ASSERT_TRUE(waitFor([&] { return pick.state() == QAbstractAnimation::Stopped; }));
+    test::saveShots(tile, QStringLiteral("screenshot-tile-picked"));
 }
 
 TEST_F(ScreenshotsWindowTest, SelectionModeAndDeviceSwitch) {

@@ -26,6 +26,7 @@
 #include "support/ui/PictureFaults.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "app/ArtworkSource.h"
 #include "support/FakeAnswer.h"
@@ -34,6 +35,7 @@
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/GlassSegmented.h"
+#include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ProgressChecklist.h"
@@ -188,6 +190,38 @@ TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
     QWidget* focused = alert->focusWidget();
     QTest::keyClick(focused != nullptr ? focused : alert, Qt::Key_Return);
     EXPECT_EQ(explore.errorMessage(), std::nullopt);
+}
+
+// After a failure and its OK, the form holds what was typed, so trying again is one click.
+TEST_F(ExploreScreensTest, AFailedExplorationKeepsWhatWasTyped) {
+    fake.server.answer("GET", QStringLiteral("/lookup"),
+                       test::FakeAnswer::json(200, R"({"resultCount":0,"results":[]})"));
+    const auto section = openSection();
+    const QString typed = QStringLiteral("https://apps.apple.com/us/app/tally/id99");
+    auto* form = section->findChild<ExploreStartView*>();
+    ASSERT_NE(form, nullptr);
+    form->setSeed(typed);
+    auto* start = form->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+    ASSERT_NE(start, nullptr);
+    start->click();
+    AlertSheet* alert = nullptr;
+    ASSERT_TRUE(test::waitUntil([&alert, &section] {
+        alert = section->findChild<AlertSheet*>();
+        return alert != nullptr && alert->isVisible();
+    }));
+    alert->buttons().first()->click();
+    ExploreSession& explore = fake.services->explore();
+    ASSERT_EQ(explore.errorMessage(), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = section->findChild<ExploreStartView*>();
+    ASSERT_NE(form, nullptr);
+    auto* seed = form->findChild<InputField*>();
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->text(), typed);
+    EXPECT_TRUE(form->seedIsApp());
+    start = form->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isEnabled());
 }
 
 TEST(ExploreTableTopApps, NamesAndIconsComeFromTheInfoStoreWhenItKnowsThem) {
@@ -488,6 +522,39 @@ TEST_F(ExploreScreensTest, KeptBarAsksToFollowTheKeptSearches) {
     ASSERT_EQ(follows.size(), 1);
     EXPECT_EQ(follows.first().first().value<QSet<QString>>(),
               QSet<QString>({QStringLiteral("autocue"), QStringLiteral("teleprompter")}));
+}
+
+// An own app's name keeps its "&" wherever it becomes a title: the compare menu's items, the
+// link to its Rankings and the menu item that follows searches on it.
+TEST_F(ExploreScreensTest, AppNamesKeepTheirAmpersandInMenusAndButtons) {
+    const QStringList names{QStringLiteral("Tom & Jerry"), QStringLiteral("R&D Tools")};
+    const auto exploration = save(false);
+    ExploreTable table(fake.context(), exploration);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString rankings = QStringLiteral("Add to ") + name + QStringLiteral("'s Rankings");
+        ExploreTable::State state;
+        state.followTitle = rankings;
+        table.setState(state);
+        std::unique_ptr<QMenu> menu(table.buildMenu({QStringLiteral("autocue")}));
+        EXPECT_EQ(test::shownTitle(menu->actions().last()->text()), rankings);
+
+        RankBar::State bar;
+        bar.addedText = QStringLiteral("2 added · Open ") + name + QStringLiteral("'s Rankings");
+        bar.candidates = {{QStringLiteral("1"), name}, {QStringLiteral("2"), QStringLiteral("Other")}};
+        RankBar rankBar(bar);
+        rankBar.show();
+        auto* link = rankBar.findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(test::shownTitle(link->text()), *bar.addedText);
+        auto* compare = rankBar.findChild<PopUpButton*>();
+        ASSERT_NE(compare, nullptr);
+        EXPECT_EQ(compare->currentText(), name);
+        compare->openMenu();
+        ASSERT_NE(compare->menu(), nullptr);
+        EXPECT_EQ(test::shownTitle(compare->menu()->actions().first()->text()), name);
+        compare->menu()->close();
+    }
 }
 
 TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -112,6 +113,13 @@ TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     VantoraMark mark(36, Palette::accent());
     EXPECT_EQ(mark.size(), QSize(36, 36));
     EXPECT_TRUE(mark.accessibleName().isEmpty());
+    // Assistive technology passes over the whole mark: no role, no text, nothing shown.
+    mark.show();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&mark);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::NoRole);
+    EXPECT_TRUE(spoken->state().invisible);
+    EXPECT_TRUE(spoken->text(QAccessible::Name).isEmpty());
     QWidget page;
     auto* row = new QHBoxLayout(&page);
     for (const double size : {16.0, 36.0, 64.0}) {

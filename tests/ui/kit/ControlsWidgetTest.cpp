@@ -2,15 +2,18 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include "support/ui/PictureFaults.h"
+#include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/GlassSegmented.h"
@@ -229,6 +232,25 @@ TEST(PopUpButtonTest, TypingPicksTheItemAsAComboBoxDoes) {
     QApplication::setKeyboardInputInterval(interval);
 }
 
+// Names from data keep their "&" in the menu, as on the button itself.
+TEST(PopUpButtonTest, TheMenuShowsAnAmpersandAsWritten) {
+    const QStringList names{QStringLiteral("Tom & Jerry"), QStringLiteral("R&D Tools")};
+    PopUpButton button(QStringLiteral("Compare with"));
+    for (const QString& name : names) {
+        button.addItem(name, name);
+    }
+    EXPECT_EQ(button.currentText(), names.first());
+    button.show();
+    button.openMenu();
+    ASSERT_NE(button.menu(), nullptr);
+    QStringList shown;
+    for (QAction* action : button.menu()->actions()) {
+        shown.append(test::shownTitle(action->text()));
+    }
+    EXPECT_EQ(shown, names);
+    button.menu()->close();
+}
+
 TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
     SearchField field(QStringLiteral("Filter apps"), 220);
     QStringList reported;
@@ -298,6 +320,24 @@ TEST(GlassSegmentedTest, GalleryOfSegmentedControls) {
     page.resize(420, page.sizeHint().height());
     EXPECT_EQ(test::pictureFaults(page).join(QLatin1Char('\n')).toStdString(), "");
     test::saveShots(page, QStringLiteral("segmented"));
+}
+
+// The selected segment's capsule casts a soft shadow in either scheme: the track just beside it
+// is darker than with nothing selected, where a hard one-point drop would leave it alone.
+TEST(GlassSegmentedTest, TheHighlightCastsABlurredShadowInBothSchemes) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        GlassSegmented control(modes(), false);
+        control.resize(control.sizeHint());
+        control.setSelection(QStringLiteral("words"));
+        const QImage picked = test::renderWidget(control, dark, 2);
+        control.setSelection(QStringLiteral("nothing"));
+        const QImage none = test::renderWidget(control, dark, 2);
+        const QRect highlight = control.segmentButtons().at(1)->geometry();
+        const QPoint beside(highlight.left() - 1, highlight.center().y());
+        ASSERT_TRUE(control.rect().contains(beside));
+        EXPECT_LT(qGray(picked.pixel(beside * 2)), qGray(none.pixel(beside * 2)));
+    }
 }
 
 TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTableView>
@@ -193,6 +194,23 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
               QStringLiteral("Open Plan"));
     EXPECT_EQ(StorefrontTableCard::planItemTitle(QStringLiteral("de"), QStringLiteral("us")),
               QStringLiteral("Open Plan for Germany"));
+
+    // Each column keeps its own least width: one dragged narrower stops there, and the storefront
+    // column, which takes what the others leave, keeps its own in a narrow card.
+    QHeaderView* header = table->horizontalHeader();
+    const int least[] = {130, 110, 110, 100, 100};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(StorefrontTableCard::minimumColumnWidth(column), least[column]);
+    }
+    card.show();
+    QCoreApplication::processEvents();
+    for (int column = 1; column < 5; ++column) {
+        header->resizeSection(column, 40);
+        EXPECT_EQ(header->sectionSize(column), least[column]) << column;
+    }
+    card.resize(300, card.sizeHint().height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(header->sectionSize(0), least[0]);
 }
 
 TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {

@@ -33,7 +33,7 @@
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/AlertSheet.h"
-#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/rankings/RankingsView.h"
@@ -175,18 +175,26 @@ TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
     EXPECT_EQ(shown.toPlainText(), failure);
 
     // However long the failure, the page asks for no more width than without it: the line
-    // elides, and the sidebar beside the page keeps its width.
+    // wraps, and the sidebar beside the page keeps its width.
     services->analysis().ranks().setErrors(
         {{QStringLiteral("123|us"), failure.repeated(4)}});
     settle();
     EXPECT_LE(view.minimumSizeHint().width(), 743);
-    // What room there is shows the start of it, cut with an ellipsis.
-    const auto* line = view.findChild<ElidedLabel*>();
-    ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Rank check failed: iTunes search")))
-        << line->text().toStdString();
-    EXPECT_TRUE(line->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(view.statusText(), QStringLiteral("Rank check failed: ") + failure.repeated(4));
+    // In the window's least size the page is 728 wide: the failure shows whole, on more lines.
+    for (const QString& shown : {failure, failure.repeated(4)}) {
+        services->analysis().ranks().setErrors({{QStringLiteral("123|us"), shown}});
+        view.resize(728, 368);
+        settle();
+        const auto* line = view.findChild<AnywhereWrapLabel*>(QStringLiteral("checkStatus"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Rank check failed: ") + shown);
+        EXPECT_EQ(line->linesAt(line->width()).join(QString()), line->text());
+        EXPECT_GT(line->linesAt(line->width()).size(), 1);
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the failure is cut";
+        EXPECT_LE(line->mapTo(&view, QPoint(line->width(), 0)).x(), view.width());
+    }
+    test::saveShots(view, QStringLiteral("rankings-check-failed-narrow"));
 }
 
 TEST_F(RankingsViewTest, FilterSortAndRemove) {

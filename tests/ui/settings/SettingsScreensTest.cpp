@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -693,6 +694,65 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
             test::saveShots(window, name);
         }
     }
+}
+
+// The assistant's command wraps at spaces only, so "--mcp" stays whole and a quoted path that
+// fits on a line is never cut; only a path wider than a whole line breaks inside, after a "/".
+// Every executable path length, at the settings window's width and at a narrow one.
+TEST(SnippetViewTest, TheCommandBreaksAtSpacesAndALongPathAfterASlash) {
+    for (const int width : {470, 200}) {
+        for (int length = 9; length <= 120; ++length) {
+            // Folders of at most seven letters, as many as make the length.
+            const QString path = QStringLiteral("/") + QString((length - 9) % 7, u'x') +
+                                 QStringLiteral("/abcdef").repeated((length - 9) / 7) +
+                                 QStringLiteral("/Vantora");
+            ASSERT_EQ(path.size(), length);
+            const QString command = IntegrationSnippets::claudeCodeCommand(path);
+            SnippetView view(command);
+            view.resize(width, view.heightForWidth(width));
+            SCOPED_TRACE(command.toStdString() + " at " + std::to_string(width));
+            const QStringList lines = view.linesAt(width);
+            ASSERT_EQ(lines.join(QString()), command);
+            const QFontMetricsF metrics(view.font());
+            qsizetype end = 0;
+            for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
+                EXPECT_LE(metrics.horizontalAdvance(lines[index].trimmed()), width);
+                end += lines[index].size();
+                // The word the line ends in, whole.
+                qsizetype wordStart = end;
+                while (wordStart > 0 && command[wordStart - 1] != u' ') {
+                    --wordStart;
+                }
+                qsizetype wordEnd = end;
+                while (wordEnd < command.size() && command[wordEnd] != u' ') {
+                    ++wordEnd;
+                }
+                const bool wider =
+                    metrics.horizontalAdvance(command.mid(wordStart, wordEnd - wordStart)) > width;
+                const QChar last = command[end - 1];
+                EXPECT_TRUE(last == u' ' || (wider && last == u'/'))
+                    << "breaks after \"" << lines[index].toStdString() << "\"";
+            }
+        }
+    }
+    // The text is selectable, and a selection over all its lines copies as one line.
+    const QString command = IntegrationSnippets::claudeCodeCommand(
+        QStringLiteral("/opt/abcdef/abcdef/abcdef/abcdef/abcdef/abcdef/Vantora"));
+    SnippetView view(command);
+    view.resize(200, view.heightForWidth(200));
+    view.show();
+    ASSERT_GT(view.linesAt(200).size(), 2);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(0, 1));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(view.width() - 1, view.height() - 1),
+                     view.mapToGlobal(QPointF(view.width() - 1, view.height() - 1)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drag);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(view.width() - 1, view.height() - 1));
+    EXPECT_EQ(view.selectedText(), command);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), command);
 }
 
 // Every tab sits on the same canvas and carries its symbol; the keys that close a window close

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include "account/AccountSession.h"
 #include "account/SignInFlow.h"
 #include "platform/MotionPreference.h"
 #include "support/RunTask.h"
+#include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 #include "ui/kit/Motion.h"
 #include "ui/shell/MainWindow.h"
@@ -100,6 +103,29 @@ TEST(MainWindowMotionTest, SigningInFadesTheWorkingWindowInOverItsPartsEffectsWi
     EXPECT_EQ(window.pageVeil(), nullptr);
     window.repaint();
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The sheet comes up at once, and the pages behind it are blurred from its first frame; closing
+// it lets the blur fade out.
+TEST(MainWindowMotionTest, TheBackdropOfASheetIsBlurredFromItsFirstFrame) {
+    test::ShellFixture fixture;
+    MainWindow window(*fixture.services);
+    window.resize(1100, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    fixture.services->account().beginSignIn(SignInFlow::Step::HowItWorks);
+    auto* picture = window.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picture, nullptr);
+    auto* blur = qobject_cast<QGraphicsBlurEffect*>(picture->graphicsEffect());
+    ASSERT_NE(blur, nullptr);
+    EXPECT_DOUBLE_EQ(blur->blurRadius(), 8.0);
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(blur->blurRadius(), 8.0);
+    fixture.services->account().setSignInFlow(nullptr);
+    EXPECT_FALSE(window.isBlurred());
+    const QPointer<QLabel> fading(picture);
+    ASSERT_TRUE(test::waitUntil([&fading] { return fading.isNull(); }));
 }
 
 // The first-run sheet over the window's welcome page blurs the pages, scroll areas and all,

@@ -100,6 +100,17 @@ TEST(SwitchersTest, TheAppMenuOffersConnectOnlyForConnectedAppsAndCopiesALink) {
     }
     EXPECT_TRUE(offersConnect);
     delete menu;
+
+    // Either name shows its "&" as written in the remove item.
+    const QStringList names{QStringLiteral("Tom & Jerry"), QStringLiteral("R&D Tools")};
+    for (const QString& name : names) {
+        const QString id = QString::number(70 + names.indexOf(name));
+        fixture.addApp(id, name);
+        AppMenu named(ScreenContext{*fixture.services, model, ScreenFactory::parts()}, id,
+                      nullptr);
+        EXPECT_EQ(test::shownTitle(named.actions().last()->text()),
+                  QStringLiteral("Remove “") + name + QStringLiteral("”…"));
+    }
 }
 
 TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {

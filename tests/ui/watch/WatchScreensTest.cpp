@@ -325,8 +325,11 @@ TEST_F(WatchScreensTest, TheCompareMenuKeepsTheUsersChoiceAndFocusThroughAStoreC
     AnalysisSession& analysis = fake.services->analysis();
     QHash<QString, QList<RankPoint>> points;
     QHash<QString, RankTracker::TopsByKey> tops;
+    // Names with "&" show it in the menu as written.
+    const QHash<QString, QString> names{{QStringLiteral("900"), QStringLiteral("Tom & Jerry")},
+                                        {QStringLiteral("901"), QStringLiteral("R&D Tools")}};
     for (const QString& id : {QStringLiteral("900"), QStringLiteral("901")}) {
-        auto own = std::make_shared<TrackedApp>(id, QStringLiteral("Own ") + id, QStringLiteral("Me"),
+        auto own = std::make_shared<TrackedApp>(id, names[id], QStringLiteral("Me"),
                                                 QStringLiteral("us"), QString(), QString(), QString(),
                                                 std::nullopt);
         fake.services->store().mainContext().insert(own);
@@ -365,6 +368,17 @@ TEST_F(WatchScreensTest, TheCompareMenuKeepsTheUsersChoiceAndFocusThroughAStoreC
     ASSERT_EQ(menu->count(), 2);
     EXPECT_EQ(menu->currentIndex(), 0);
     EXPECT_TRUE(menu->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(QSet<QString>({menu->itemText(0), menu->itemText(1)}),
+              QSet<QString>({names.value("900"), names.value("901")}));
+    menu->openMenu();
+    ASSERT_NE(menu->menu(), nullptr);
+    QStringList shown;
+    for (QAction* action : menu->menu()->actions()) {
+        shown.append(test::shownTitle(action->text()));
+    }
+    EXPECT_EQ(shown, QStringList({menu->itemText(0), menu->itemText(1)}));
+    menu->menu()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     test::saveShots(*menu, QStringLiteral("watch-compare-menu"));
     const QString other = menu->itemText(1);
     ASSERT_TRUE(test::pickByKeyboard(*menu, Qt::Key_Down, 1));
