@@ -251,6 +251,12 @@ QCoro::Task<void> SignInFlow::sendCode() {
         co_return;
     }
     const auto self = shared_from_this();
+    const SupabaseAuthClient client = m_account->auth();
+    // The backend refuses a request without the key, and no retry or other address mends that.
+    if (client.lacksPublishableKey()) {
+        setError(SupabaseAuthClient::missingKeySentence());
+        co_return;
+    }
     const QString address = normalizedEmail(m_email);
     if (!isAcceptableEmail(address)) {
         setEmailError(SupabaseAuthError::invalidEmail().message());
@@ -261,7 +267,6 @@ QCoro::Task<void> SignInFlow::sendCode() {
     setIsSending(true);
     const auto done = ScopeExit([this] { setIsSending(false); });
 
-    const SupabaseAuthClient client = m_account->auth();
     try {
         co_await client.sendCode(address);
     } catch (const SupabaseAuthError& failure) {
