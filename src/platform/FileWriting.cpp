@@ -105,7 +105,11 @@ std::optional<QString> writeFileAtomicallyOrReason(
         // mkdir leaves its errno behind; for a file where the folder should be that is "File
         // exists", where the system says of any path through a file that it is not a folder.
         const int errorNumber = errno;
-        const QFileInfo folder(info.absolutePath());
+        // The nearest part of the path that is there is what stands in the way.
+        QFileInfo folder(info.absolutePath());
+        while (!folder.exists() && folder.absolutePath() != folder.absoluteFilePath()) {
+            folder = QFileInfo(folder.absolutePath());
+        }
         return sentence(
             qt_error_string(folder.exists() && !folder.isDir() ? ENOTDIR : errorNumber));
     }
