@@ -573,7 +573,8 @@ TEST_F(ASCSessionTest, APerformanceFileAFullDiskRefusesIsToldAndTheFiguresStay) 
     session = makeSession();
     const QString file = *session->performanceFileURL("9");
     {
-        FullDiskForTesting full(QFileInfo(file).path());
+        // Only the figures' own file meets the full disk; the reports it is made from land.
+        FullDiskForTesting full(file);
         connect();
     }
     EXPECT_FALSE(QFile::exists(file));
