@@ -243,6 +243,11 @@ QCoro::Task<void> SignInFlow::sendCode() {
         co_return;
     }
     const auto self = shared_from_this();
+    // The backend refuses a request without the key, and no retry or other address mends that.
+    if (m_account->auth().lacksPublishableKey()) {
+        setError(SupabaseAuthClient::missingKeySentence());
+        co_return;
+    }
     const QString address = normalizedEmail(m_email);
     if (!isAcceptableEmail(address)) {
         setEmailError(SupabaseAuthError::invalidEmail().message());

@@ -101,6 +101,12 @@ SupabaseAuthClient::SupabaseAuthClient(QUrl baseURL, QString publishableKey, QUr
     m_http->allowPlainHttpToLoopbackFor(m_baseURL);
 }
 
+QString SupabaseAuthClient::missingKeySentence() {
+    return QStringLiteral("This build of Vantora has no sign-in key, so it cannot send a sign-in. "
+                          "Start it with VantoraSupabasePublishableKey set to the account "
+                          "service's publishable key.");
+}
+
 QUrl SupabaseAuthClient::endpoint(const QString& path) const {
     return appendingPath(m_baseURL, QStringLiteral("auth/v1/") + path);
 }

@@ -33,6 +33,10 @@ public:
 
     const QUrl& baseURL() const { return m_baseURL; }
     const QString& publishableKey() const { return m_publishableKey; }
+    // A build given no publishable key: the backend refuses every request, so none is sent.
+    bool lacksPublishableKey() const { return m_publishableKey.trimmed().isEmpty(); }
+    // What the e-mail step says in that case, naming the setting that mends it.
+    static QString missingKeySentence();
     const QUrl& googleStartURL() const { return m_googleStartURL; }
 
     // The external sign-in providers the backend has turned on ("google", ...). Only a

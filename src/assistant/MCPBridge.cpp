@@ -22,11 +22,6 @@ namespace vantora::MCPBridge {
 namespace {
 
 constexpr int notReachableCode = -32000;
-constexpr int invalidRequestCode = -32600;
-
-QString requestTooLongSentence() {
-    return QStringLiteral("The request is longer than Vantora's MCP server accepts (16 MiB).");
-}
 constexpr auto retryPause = std::chrono::milliseconds(300);
 
 std::optional<int> connectOnce(const QString& path) {
@@ -110,8 +105,8 @@ void relayInput(int input, std::shared_ptr<SharedOutput> output,
         const JSONValue reply = JSONValue::object(
             {{"jsonrpc", "2.0"},
              {"id", JSONValue()},
-             {"error", JSONValue::object({{"code", invalidRequestCode},
-                                          {"message", requestTooLongSentence()}})}});
+             {"error", JSONValue::object({{"code", MCPSocket::invalidRequestCode},
+                                          {"message", MCPSocket::lineTooLongSentence()}})}});
         output->writeOwnLine(QString::fromUtf8(reply.toJson()));
     };
     // The requests that came in one read go on in one write.
@@ -199,7 +194,7 @@ void replyUnreachable(const QString& line, int output, const QString& sentence) 
     // An id JSON-RPC does not allow is refused as the server refuses it, not echoed.
     const JSONValue reply = MCPServer::isAllowedId(id)
                                 ? MCPServer::rpcError(id, notReachableCode, sentence)
-                                : MCPServer::rpcError(JSONValue(), invalidRequestCode,
+                                : MCPServer::rpcError(JSONValue(), MCPSocket::invalidRequestCode,
                                                       QStringLiteral("Invalid request"));
     writeLine(QString::fromUtf8(MCPServer::encodeReply(reply)), output);
 }

@@ -92,6 +92,10 @@ bool sendParts(iovec* parts, int count, int fd) {
 
 } // namespace
 
+QString lineTooLongSentence() {
+    return QStringLiteral("The request is longer than Vantora's MCP server accepts (16 MiB).");
+}
+
 Failure::Failure(Kind kind, QString message)
     : Error(std::move(message))
     , m_kind(kind) {}

@@ -41,6 +41,10 @@ enum class ReadEnd { EndOfStream, LineTooLong, OverBudget };
 constexpr int maxPathBytes = int(sizeof(sockaddr_un::sun_path)) - 1;
 // A line longer than this ends the stream, so a peer cannot make a reader hold unbounded input.
 constexpr qsizetype maxLineBytes = qsizetype(16) * 1024 * 1024;
+// The JSON-RPC code of a request that cannot be taken as it is.
+constexpr int invalidRequestCode = -32600;
+// What a peer is told of a line over maxLineBytes.
+QString lineTooLongSentence();
 
 // Throws Failure::pathTooLong for a path over maxPathBytes.
 sockaddr_un socketAddress(const QString& path);

@@ -39,11 +39,11 @@ void nameThisThread(const char* name) {
 
 // A peer that cannot be served is told why, as a JSON-RPC error without an id, and hung up on.
 // The send never waits: a peer that does not read loses only the explanation.
-void refuse(int fd, const QString& why) {
+void refuse(int fd, const QString& why, int code = refusedCode) {
     const JSONValue error = JSONValue::object(
         {{"jsonrpc", "2.0"},
          {"id", JSONValue()},
-         {"error", JSONValue::object({{"code", refusedCode}, {"message", why}})}});
+         {"error", JSONValue::object({{"code", code}, {"message", why}})}});
     const QByteArray line = error.toJson() + '\n';
     [[maybe_unused]] const ssize_t sent =
         ::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -393,6 +393,8 @@ void MCPSocketListener::serveConnection(int fd, int connection) {
         MCPSocket::readLineBatches(fd, answerAll, MCPSocket::maxLineBytes, &m_budget);
     if (end == MCPSocket::ReadEnd::OverBudget) {
         refuse(fd, tooMuchWaitingSentence());
+    } else if (end == MCPSocket::ReadEnd::LineTooLong) {
+        refuse(fd, MCPSocket::lineTooLongSentence(), MCPSocket::invalidRequestCode);
     }
     {
         std::lock_guard guard(m_lock);

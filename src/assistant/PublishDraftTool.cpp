@@ -290,16 +290,28 @@ QCoro::Task<JSONValue> writeConfirmed(ToolServices services, PublishDraftCall ca
     for (const PublishLogEntry::LocaleResult& result : entry.locales) {
         locales.append(encodeAsJSONValue(result.toJson()));
     }
+    JSONValue::Array saveFailures;
+    for (const QString& failure : outcome.saveFailures) {
+        saveFailures.append(failure);
+    }
     const JSONValue answer = jsonObject(
         {{"status", status},
          {"version", entry.version},
          {"error", entry.error ? JSONValue(*entry.error) : JSONValue()},
          {"locales", locales},
          {"log_entry_id", entry.id.toString(QUuid::WithoutBraces).toUpper()},
+         {"save_failures", saveFailures},
          {"note", "Written only to the version being prepared. Nothing was submitted for "
                   "review."}});
     if (!outcome.wroteAny()) {
         throw MCPToolError(entry.error.value_or(QStringLiteral("Nothing was written.")), answer);
+    }
+    if (!outcome.saveFailures.isEmpty()) {
+        // The write to App Store Connect stands; only Vantora's record of it is not on disk yet.
+        throw MCPToolError(QStringLiteral("Written to App Store Connect, so do not write it again, "
+                                          "but Vantora could not record it on disk. ") +
+                               outcome.saveFailures.join(QLatin1Char(' ')),
+                           answer);
     }
     co_return answer;
 }

@@ -260,10 +260,20 @@ QCoro::Task<JSONValue> proposeDraft(ToolServices services, JSONValue arguments) 
                           TextForms::trimWhitespaceAndNewlines(
                               rationale.isString() ? rationale.asString() : QString()),
                           PlanDraft::Origin::mcp, validation, Clock::current().now());
+    bool saved = false;
     try {
-        services.drafts.add(draft);
+        saved = services.drafts.add(draft);
     } catch (const InvalidDraftError& error) {
         throw MCPToolError(error.message());
+    }
+    if (!saved) {
+        // The draft is kept in memory and written with the next save; the assistant must not
+        // tell the user it is on disk.
+        throw MCPToolError(
+            QStringLiteral("The draft could not be saved: %1 Vantora keeps it while it is open "
+                           "and saves it as soon as saving works again. Nothing was written to "
+                           "App Store Connect.")
+                .arg(services.drafts.saveError().value_or(QString())));
     }
     const bool valid = validation.issues.isEmpty();
     co_return jsonObject(

@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "platform/Clock.h"
 
@@ -28,7 +31,44 @@ QString sentence(QString text) {
     return text;
 }
 
+std::mutex fullDiskLock;
+
+QStringList& fullDiskFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+// Where the bytes meant for fd go: /dev/full for a path under a FullDiskForTesting, else fd.
+int writeTarget(const QString& path, int fd) {
+    if (!FullDiskForTesting::covers(path)) {
+        return fd;
+    }
+    return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+}
+
 } // namespace
+
+FullDiskForTesting::FullDiskForTesting(const QString& folder)
+    : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) {
+    const std::lock_guard guard(fullDiskLock);
+    fullDiskFolders().append(m_folder);
+}
+
+FullDiskForTesting::~FullDiskForTesting() {
+    const std::lock_guard guard(fullDiskLock);
+    fullDiskFolders().removeOne(m_folder);
+}
+
+bool FullDiskForTesting::covers(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const std::lock_guard guard(fullDiskLock);
+    for (const QString& folder : std::as_const(fullDiskFolders())) {
+        if (absolute == folder || absolute.startsWith(folder + QLatin1Char('/'))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool makePrivateFolder(const QString& path) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -65,7 +105,11 @@ std::optional<QString> writeFileAtomicallyOrReason(
         // mkdir leaves its errno behind; for a file where the folder should be that is "File
         // exists", where the system says of any path through a file that it is not a folder.
         const int errorNumber = errno;
-        const QFileInfo folder(info.absolutePath());
+        // The nearest part of the path that is there is what stands in the way.
+        QFileInfo folder(info.absolutePath());
+        while (!folder.exists() && folder.absolutePath() != folder.absoluteFilePath()) {
+            folder = QFileInfo(folder.absolutePath());
+        }
         return sentence(
             qt_error_string(folder.exists() && !folder.isDir() ? ENOTDIR : errorNumber));
     }
@@ -80,16 +124,27 @@ std::optional<QString> writeFileAtomicallyOrReason(
     if (fd < 0) {
         return sentence(qt_error_string(errno));
     }
+    int target = writeTarget(path, fd);
+    const auto closeTarget = [&] {
+        if (target != fd && target >= 0) {
+            ::close(target);
+        }
+        target = fd;
+    };
     const auto failWith = [&](int errorNumber) {
+        closeTarget();
         ::close(fd);
         ::unlink(temporary.constData());
         return sentence(qt_error_string(errorNumber));
     };
+    if (target < 0) {
+        return failWith(ENOSPC);
+    }
     int writeError = 0;
     try {
         produce([&](const char* bytes, qsizetype length) {
             while (writeError == 0 && length > 0) {
-                const ssize_t written = ::write(fd, bytes, size_t(length));
+                const ssize_t written = ::write(target, bytes, size_t(length));
                 if (written < 0) {
                     if (errno != EINTR) {
                         writeError = errno;
@@ -102,6 +157,7 @@ std::optional<QString> writeFileAtomicallyOrReason(
         });
     } catch (...) {
         // The producer's failure passes on; only the half-written file goes.
+        closeTarget();
         ::close(fd);
         ::unlink(temporary.constData());
         throw;
@@ -109,6 +165,7 @@ std::optional<QString> writeFileAtomicallyOrReason(
     if (writeError != 0) {
         return failWith(writeError);
     }
+    closeTarget();
     // The content reaches the disk before the name does, so a crash leaves old or new.
     if (durability == FileDurability::Synced && ::fdatasync(fd) != 0 && errno != EINVAL) {
         return failWith(errno);

@@ -69,6 +69,23 @@ std::optional<QByteArray> readOwnFile(const QString& path);
 // callers then leave the file alone rather than overwrite it.
 QString moveAsideUnreadable(const QString& path);
 
+// While one lives, every write by writeFileAtomicallyOrReason to a path in `folder` or below
+// meets a full disk: its bytes go to /dev/full, so the system's own "No space left on device"
+// is what the writer reports. Lets the program's failure paths be run without filling a disk.
+class FullDiskForTesting {
+public:
+    explicit FullDiskForTesting(const QString& folder);
+    ~FullDiskForTesting();
+    FullDiskForTesting(const FullDiskForTesting&) = delete;
+    FullDiskForTesting& operator=(const FullDiskForTesting&) = delete;
+
+    // Whether a write to this path meets one.
+    static bool covers(const QString& path);
+
+private:
+    QString m_folder;
+};
+
 // True for a single file-name component made only of ASCII letters, digits, '.', '_' and '-',
 // other than "." and ".."; outside text must pass this before it names a file or folder.
 bool isSafePathComponent(const QString& component);

@@ -1,11 +1,15 @@
 #include "platform/UserDefaults.h"
 
+#include <cerrno>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSet>
 #include <QSettings>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,7 @@
 
 #include "platform/DefaultsChanges.h"
 #include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
 
 namespace vantora {
 
@@ -48,6 +53,91 @@ void prepareSettingsFile(const QString& filePath) {
         }
     }
     moveAsideUnreadable(filePath);
+}
+
+// Writes the file's unsaved values and notes the outcome. QSettings keeps a write error for
+// good once it has one, so a fresh object on the file is asked: it shares the unsaved values
+// of every other on the same file, writes them as it opens, and its status tells how that went.
+std::optional<QString> syncSettingsFile(const QString& filePath) {
+    errno = 0;
+    QSettings settings(filePath, QSettings::IniFormat);
+    settings.sync();
+    std::optional<QString> reason;
+    if (settings.status() == QSettings::AccessError) {
+        // QSettings gives no reason of its own; the failed call's errno is the system's.
+        const int errorNumber = errno;
+        reason = errorNumber != 0 ? qt_error_string(errorNumber) + QLatin1Char('.')
+                                  : QStringLiteral("The file could not be written.");
+    }
+    OwnFileSaves::shared().note(filePath, reason);
+    return reason;
+}
+
+struct PendingSyncs {
+    std::mutex lock;
+    // Files with a write queued for the next turn of the event loop.
+    QSet<QString> queued;
+    // Files whose last write failed, written again when a retry is asked for.
+    QSet<QString> failing;
+    bool retryConnected = false;
+};
+
+PendingSyncs& pendingSyncs() {
+    static PendingSyncs syncs;
+    return syncs;
+}
+
+std::optional<QString> syncAndRemember(const QString& filePath) {
+    std::optional<QString> reason = syncSettingsFile(filePath);
+    PendingSyncs& syncs = pendingSyncs();
+    const std::lock_guard guard(syncs.lock);
+    if (reason) {
+        syncs.failing.insert(filePath);
+    } else {
+        syncs.failing.remove(filePath);
+    }
+    return reason;
+}
+
+void retryFailingFiles() {
+    QSet<QString> failing;
+    {
+        PendingSyncs& syncs = pendingSyncs();
+        const std::lock_guard guard(syncs.lock);
+        failing = syncs.failing;
+    }
+    for (const QString& filePath : std::as_const(failing)) {
+        syncAndRemember(filePath);
+    }
+}
+
+// A change is written on the next turn of the event loop, as QSettings itself would, but here
+// a failure is noted rather than dropped.
+void queueSync(const QString& filePath) {
+    PendingSyncs& syncs = pendingSyncs();
+    {
+        const std::lock_guard guard(syncs.lock);
+        if (syncs.queued.contains(filePath)) {
+            return;
+        }
+        syncs.queued.insert(filePath);
+        if (!syncs.retryConnected) {
+            syncs.retryConnected = true;
+            QObject::connect(&OwnFileSaves::shared(), &OwnFileSaves::retryRequested,
+                             &DefaultsChanges::shared(), retryFailingFiles);
+        }
+    }
+    QMetaObject::invokeMethod(
+        &DefaultsChanges::shared(),
+        [filePath] {
+            {
+                PendingSyncs& queued = pendingSyncs();
+                const std::lock_guard guard(queued.lock);
+                queued.queued.remove(filePath);
+            }
+            syncAndRemember(filePath);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -150,6 +240,7 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
     // Stores on the same file in this process share their values at once, unsynced or not.
     if (!same) {
         emit DefaultsChanges::shared().changed(filePath(), key);
+        queueSync(filePath());
     }
 }
 
@@ -162,6 +253,7 @@ void UserDefaults::remove(const QString& key) {
     m_settings->remove(key);
     if (present) {
         emit DefaultsChanges::shared().changed(filePath(), key);
+        queueSync(filePath());
     }
 }
 
@@ -177,8 +269,8 @@ QMetaObject::Connection UserDefaults::observe(const QString& key, const QObject*
         });
 }
 
-void UserDefaults::sync() {
-    m_settings->sync();
+std::optional<QString> UserDefaults::sync() {
+    return syncAndRemember(filePath());
 }
 
 } // namespace vantora

@@ -55,8 +55,11 @@ public:
     // different value under the key or removes it; it stops with the context.
     QMetaObject::Connection observe(const QString& key, const QObject* context,
                                     std::function<void()> changed) const;
-    // Writes pending changes to the file now; they are also written when the store goes away.
-    void sync();
+    // Writes pending changes to the file now; on failure, the system's reason as a sentence, the
+    // changes then kept for the next write. The outcome is noted in OwnFileSaves. Changes are
+    // also written on the next turn of the event loop after they are made, with the outcome
+    // noted the same way, and when the store goes away.
+    std::optional<QString> sync();
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -7,6 +7,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/TextForms.h"
 
 namespace vantora {
@@ -17,6 +18,11 @@ DraftStore::DraftStore(const QString& folder, QObject* parent)
                  .filePath(QStringLiteral("drafts.json"))) {
     m_file.load(
         [this](const QJsonObject& object) { m_drafts.append(PlanDraft::fromJson(object)); });
+    connect(&OwnFileSaves::shared(), &OwnFileSaves::retryRequested, this, [this] {
+        if (m_saveError) {
+            save();
+        }
+    });
 }
 
 QList<PlanDraft> DraftStore::pending(const std::optional<QString>& appId) const {
@@ -92,7 +98,8 @@ bool DraftStore::save() {
     for (const PlanDraft& draft : m_drafts) {
         records.append(draft.toJson());
     }
-    return m_file.save(records);
+    m_saveError = m_file.save(records);
+    return !m_saveError;
 }
 
 } // namespace vantora

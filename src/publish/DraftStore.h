@@ -33,7 +33,8 @@ public:
     std::optional<PlanDraft> draft(const QUuid& id) const;
 
     // The mutators below return false when the file could not be written: the change then stays
-    // in memory and the next save writes it too.
+    // in memory, saveError() says why, and the next save (or a retry asked of OwnFileSaves)
+    // writes it too.
 
     // Appends the draft and saves. Throws InvalidDraftError, adding nothing, for a draft whose
     // fields could not be read back.
@@ -47,7 +48,8 @@ public:
     // Sets the status of the first draft with this id, stamps it and saves; an unknown id changes
     // nothing and counts as saved.
     bool setStatus(const QUuid& id, PlanDraft::Status status);
-
+    // Why the last save failed, as the system says it; none once a save lands.
+    const std::optional<QString>& saveError() const { return m_saveError; }
 
 private:
     qsizetype indexOf(const QUuid& id) const;
@@ -55,6 +57,7 @@ private:
 
     RecordFile m_file;
     QList<PlanDraft> m_drafts;
+    std::optional<QString> m_saveError;
 };
 
 } // namespace vantora

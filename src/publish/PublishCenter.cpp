@@ -16,12 +16,17 @@ namespace {
 const QString draftBusy = QStringLiteral(
     "This draft is already being published. Wait for that write to finish, then look at the "
     "publish history.");
-const QString logNotSaved = QStringLiteral(
-    "The publish log could not be saved. The write is kept in memory and saved with the next "
-    "change.");
-const QString draftNotSaved = QStringLiteral(
-    "The draft could not be saved as published. It stays marked in memory and is saved with the "
-    "next change.");
+QString logNotSaved(const QString& reason) {
+    return QStringLiteral("The publish log could not be saved: %1 The write is kept in memory and "
+                          "saved with the next change.")
+        .arg(reason);
+}
+
+QString draftNotSaved(const QString& reason) {
+    return QStringLiteral("The draft could not be saved as published: %1 It stays marked in "
+                          "memory and is saved with the next change.")
+        .arg(reason);
+}
 
 } // namespace
 
@@ -113,12 +118,12 @@ QCoro::Task<PublishOutcome> PublishCenter::write(QString appId, QString appName,
 
 void PublishCenter::record(PublishOutcome& outcome) {
     if (!m_log.append(outcome.entry)) {
-        outcome.saveFailures.append(logNotSaved);
+        outcome.saveFailures.append(logNotSaved(m_log.saveError().value_or(QString())));
     }
     if (outcome.succeeded() && outcome.entry.draftId && m_drafts.draft(*outcome.entry.draftId)) {
         outcome.draftMarkedPublished = true;
         if (!m_drafts.setStatus(*outcome.entry.draftId, PlanDraft::Status::published)) {
-            outcome.saveFailures.append(draftNotSaved);
+            outcome.saveFailures.append(draftNotSaved(m_drafts.saveError().value_or(QString())));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 
 #include "platform/AppPaths.h"
+#include "platform/OwnFileSaves.h"
 
 namespace vantora {
 
@@ -15,6 +16,11 @@ PublishLogStore::PublishLogStore(const QString& folder, QObject* parent)
                  .filePath(QStringLiteral("publish-log.json"))) {
     m_file.load(
         [this](const QJsonObject& object) { m_entries.append(PublishLogEntry::fromJson(object)); });
+    connect(&OwnFileSaves::shared(), &OwnFileSaves::retryRequested, this, [this] {
+        if (m_saveError) {
+            save();
+        }
+    });
 }
 
 QList<PublishLogEntry> PublishLogStore::entries(const std::optional<QString>& appId,
@@ -39,11 +45,16 @@ QList<PublishLogEntry> PublishLogStore::entries(const std::optional<QString>& ap
 bool PublishLogStore::append(const PublishLogEntry& entry) {
     m_entries.append(entry);
     notifyChanged();
+    return save();
+}
+
+bool PublishLogStore::save() {
     QJsonArray records;
     for (const PublishLogEntry& logged : m_entries) {
         records.append(logged.toJson());
     }
-    return m_file.save(records);
+    m_saveError = m_file.save(records);
+    return !m_saveError;
 }
 
 } // namespace vantora

@@ -31,13 +31,18 @@ public:
                                    std::optional<qsizetype> limit = std::nullopt) const;
 
     // Appends the entry and saves the whole log. False when the file could not be written: the
-    // entry then stays in memory and the next append writes it too.
+    // entry then stays in memory, saveError() says why, and the next append (or a retry asked
+    // of OwnFileSaves) writes it too.
     bool append(const PublishLogEntry& entry);
-
+    // Why the last save failed, as the system says it; none once a save lands.
+    const std::optional<QString>& saveError() const { return m_saveError; }
 
 private:
+    bool save();
+
     RecordFile m_file;
     QList<PublishLogEntry> m_entries;
+    std::optional<QString> m_saveError;
 };
 
 } // namespace vantora

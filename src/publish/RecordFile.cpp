@@ -7,6 +7,7 @@
 #include "platform/FileWriting.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
+#include "platform/OwnFileSaves.h"
 
 namespace vantora {
 
@@ -35,16 +36,19 @@ void RecordFile::load(const std::function<void(const QJsonObject&)>& read) {
     }
 }
 
-bool RecordFile::save(const QJsonArray& records) {
+std::optional<QString> RecordFile::save(const QJsonArray& records) {
     if (m_keepAside) {
         if (moveAsideUnreadable(m_path).isEmpty() && QFileInfo::exists(m_path)) {
-            return false;
+            const QString reason =
+                QStringLiteral("The file there could not be read, nor moved aside to keep it.");
+            OwnFileSaves::shared().note(m_path, reason);
+            return reason;
         }
         m_keepAside = false;
     }
     JsonWriteOptions options;
     options.escapeSlashes = true;
-    return writeFileAtomically(m_path, JsonWriter::write(records, options));
+    return OwnFileSaves::write(m_path, JsonWriter::write(records, options));
 }
 
 } // namespace vantora

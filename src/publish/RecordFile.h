@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,8 +24,9 @@ public:
     void load(const std::function<void(const QJsonObject&)>& read);
 
     // Writes the records compactly with sorted keys and escaped slashes, creating the folder.
-    // Returns false when nothing was written, the old file then left as it was.
-    bool save(const QJsonArray& records);
+    // On failure, the reason, the old file then left as it was; the outcome is noted in
+    // OwnFileSaves either way.
+    std::optional<QString> save(const QJsonArray& records);
 
 private:
     QString m_path;

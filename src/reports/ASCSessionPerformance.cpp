@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
 #include "reports/PerformanceFile.h"
 
 namespace vantora {
@@ -140,8 +141,9 @@ void ASCSession::writePerformanceFile(const QString& appId, const QStringList& p
         }
     }
     const PerformanceFile file{Clock::current().now(), pending, metrics, finance};
-    // A failed write leaves the old file; the figures in memory are current either way.
-    writeFileAtomically(*path, file.toJson());
+    // A failed write leaves the old file and reaches the window through OwnFileSaves; the
+    // figures in memory are current either way and the next sync writes them.
+    OwnFileSaves::write(*path, file.toJson());
 }
 
 QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod period) {

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "appstore/AppStoreClient.h"
-#include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
 #include "tracking/StoreFile.h"
 
 namespace vantora {
@@ -29,7 +29,9 @@ void AppFileFolder::read(const QString& appId,
 void AppFileFolder::write(const QString& appId, const QByteArray& data) {
     const QString path = filePath(appId);
     if (!path.isEmpty() && !m_keep.contains(appId)) {
-        writeFileAtomically(path, data);
+        // A failure reaches the window through OwnFileSaves; the owner's next write of the app
+        // writes what is in memory whole.
+        OwnFileSaves::write(path, data);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
-#include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/JsonDecode.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/StoreFile.h"
@@ -62,7 +62,13 @@ WatchStore::WatchStore(std::shared_ptr<AppStoreClient> client, CompetitorTracker
     : Observable(parent)
     , m_client(std::move(client))
     , m_market(market)
-    , m_path(path ? *path : AppPaths::inApplicationSupport(QStringLiteral("watch.json"))) {}
+    , m_path(path ? *path : AppPaths::inApplicationSupport(QStringLiteral("watch.json"))) {
+    connect(&OwnFileSaves::shared(), &OwnFileSaves::retryRequested, this, [this] {
+        if (m_saveError) {
+            save();
+        }
+    });
+}
 
 WatchStore::~WatchStore() = default;
 
@@ -118,7 +124,7 @@ void WatchStore::loadIfNeeded() {
 
 void WatchStore::save() {
     if (!m_keepFile) {
-        writeFileAtomically(m_path, encodeWatchFile(m_apps, m_snapshots));
+        m_saveError = OwnFileSaves::write(m_path, encodeWatchFile(m_apps, m_snapshots));
     }
 }
 

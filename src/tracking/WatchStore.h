@@ -57,8 +57,11 @@ public:
 
     // Reads the file once per run; a missing or unreadable file leaves the lists empty.
     void loadIfNeeded();
-    // Writes the apps and snapshots; failures pass in silence.
+    // Writes the apps and snapshots. A failure is noted in OwnFileSaves, which tells the window;
+    // everything stays in memory and is written whole by the next save or retry.
     void save();
+    // Why the last save failed, as the system says it; none once a save lands.
+    const std::optional<QString>& saveError() const { return m_saveError; }
     // Puts the snapshot into the key's history in date order, replacing one of the same day.
     void record(const WatchSnapshot& snapshot, const QString& key);
     // Takes the apps' keys out of running.
@@ -104,6 +107,7 @@ private:
     bool m_loaded = false;
     // Set when an unreadable file could not be moved aside: it is then never overwritten.
     bool m_keepFile = false;
+    std::optional<QString> m_saveError;
 };
 
 } // namespace vantora

@@ -233,6 +233,25 @@ TEST_F(SignInFlowTest, ChecksAddressesBeforeSendingThem) {
     EXPECT_FALSE(flow->isSending());
 }
 
+TEST_F(SignInFlowTest, ABuildWithoutAKeySendsNoSignIn) {
+    // The backend would refuse it with a status no retry mends.
+    server.answer("POST", kOtp, FakeAnswer::json(500, ""));
+    for (const char* key : {"", " \t"}) {
+        SCOPED_TRACE(key);
+        account->client =
+            SupabaseAuthClient(server.baseUrl(), key, QUrl("https://api.example.test/auth/google"));
+        runTask(flow->sendCode());
+        EXPECT_TRUE(server.requests().isEmpty());
+        EXPECT_EQ(flow->error(),
+                  "This build of Vantora has no sign-in key, so it cannot send a sign-in. Start "
+                  "it with VantoraSupabasePublishableKey set to the account service's "
+                  "publishable key.");
+        EXPECT_EQ(flow->step(), Step::Email);
+        EXPECT_FALSE(flow->isSending());
+        EXPECT_EQ(account->signInEmail, "");
+    }
+}
+
 TEST_F(SignInFlowTest, SendsTheNormalizedAddressAndOpensTheCodePage) {
     flow->setEmail("  Ann@Example.COM \n");
     reachCodePage();

@@ -26,7 +26,9 @@
 #include "model/Schema.h"
 #include "model/ScoredKeyword.h"
 #include "model/TrackedApp.h"
+#include "platform/FileWriting.h"
 #include "platform/ManualClock.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -525,6 +527,30 @@ TEST_F(DataToolsTest, SavesDraftsCheckedAgainstTheTarget) {
         call("validate_metadata",
              JSONValue::fromJson(R"({"app":"222","options":[{"subtitle":"Timer helper"}]})"));
     EXPECT_EQ(checked.asObject().value("valid"), JSONValue(false));
+}
+
+TEST_F(DataToolsTest, ADraftTheDiskCannotTakeIsAnErrorWithTheReasonAndWrittenLater) {
+    const QByteArray before = readWholeFile(drafts.path()).value_or(QByteArray());
+    auto full = std::make_unique<FullDiskForTesting>(test::TestHome::path());
+    bool isError = false;
+    const JSONValue refused = call(
+        "propose_plan_draft",
+        JSONValue::object({{"app", "111"}, {"storefront", "de"}, {"keywords", "uhr,wecker"}}),
+        &isError);
+    EXPECT_TRUE(isError);
+    EXPECT_EQ(refused.asObject().value("error"),
+              JSONValue("The draft could not be saved: No space left on device. Vantora keeps it "
+                        "while it is open and saves it as soon as saving works again. Nothing "
+                        "was written to App Store Connect."));
+    EXPECT_EQ(readWholeFile(drafts.path()), before);
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(drafts.path()),
+              "Vantora could not save its changes to drafts.json: No space left on device.");
+
+    // Kept in memory, it is written once the disk takes it again.
+    full.reset();
+    OwnFileSaves::shared().retry();
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(drafts.path()));
+    EXPECT_EQ(DraftStore(test::TestHome::path()).pending("111").size(), 3);
 }
 
 TEST_F(DataToolsTest, PreviewsAndAppliesASubtitle) {

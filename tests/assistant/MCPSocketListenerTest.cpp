@@ -185,7 +185,7 @@ TEST_F(MCPSocketListenerTest, NumbersConnectionsAndReportsTheirEnd) {
     EXPECT_EQ(closed, QList<int>({1, 2}));
 }
 
-TEST_F(MCPSocketListenerTest, DropsAConnectionWhoseLineIsTooLong) {
+TEST_F(MCPSocketListenerTest, TellsWhyBeforeDroppingAConnectionWhoseLineIsTooLong) {
     startListening();
     const QByteArray huge(MCPSocket::maxLineBytes + 1, 'x');
     const QByteArray replies = whileServing([this, huge] {
@@ -196,7 +196,10 @@ TEST_F(MCPSocketListenerTest, DropsAConnectionWhoseLineIsTooLong) {
         ::close(fd);
         return rest;
     });
-    EXPECT_TRUE(replies.isEmpty());
+    EXPECT_EQ(replies.toStdString(),
+              R"({"error":{"code":-32600,"message":"The request is longer than Vantora's MCP )"
+              R"(server accepts (16 MiB)."},"id":null,"jsonrpc":"2.0"})"
+              "\n");
     EXPECT_TRUE(handled.isEmpty());
     ASSERT_TRUE(test::waitUntil([&] { return closed == QList<int>{1}; }));
     // The listener itself goes on.

@@ -9,6 +9,7 @@
 
 #include "platform/FileWriting.h"
 #include "platform/ManualClock.h"
+#include "platform/OwnFileSaves.h"
 #include "support/TestHome.h"
 
 namespace vantora {
@@ -134,6 +135,54 @@ TEST(FileWritingTest, WriteFailsWhenTheFolderCannotBeMade) {
     ASSERT_TRUE(writeFileAtomically(blocker, QByteArray("a file, not a folder")));
     EXPECT_FALSE(writeFileAtomically(blocker + QStringLiteral("/inner.json"), QByteArray("x")));
     EXPECT_EQ(contentOf(blocker), QByteArray("a file, not a folder"));
+}
+
+TEST(FileWritingTest, AFullDiskKeepsTheOldFileAndSaysWhyOnlyBelowItsFolder) {
+    const QString path = inHome(QStringLiteral("full/record.json"));
+    const QString outside = inHome(QStringLiteral("fuller/record.json"));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("old")));
+    {
+        const FullDiskForTesting full(inHome(QStringLiteral("full")));
+        EXPECT_EQ(writeFileAtomicallyOrReason(path, QByteArray("new")),
+                  QStringLiteral("No space left on device."));
+        EXPECT_EQ(writeFileAtomicallyOrReason(inHome(QStringLiteral("full/a/b.json")),
+                                              QByteArray("new")),
+                  QStringLiteral("No space left on device."));
+        EXPECT_FALSE(writeFileAtomically(path, QByteArray("new")));
+        EXPECT_EQ(writeFileAtomicallyOrReason(outside, QByteArray("new")), std::nullopt);
+    }
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    // Nothing half-written is left behind.
+    EXPECT_EQ(QDir(inHome(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("record.json")});
+    EXPECT_EQ(writeFileAtomicallyOrReason(path, QByteArray("new")), std::nullopt);
+    EXPECT_EQ(contentOf(path), QByteArray("new"));
+}
+
+TEST(FileWritingTest, OwnFileFailuresAreToldUntilAWriteLands) {
+    const QString path = inHome(QStringLiteral("own/record.json"));
+    QStringList told;
+    const QMetaObject::Connection connection = QObject::connect(
+        &OwnFileSaves::shared(), &OwnFileSaves::failed,
+        [&told](const QString& message) { told.append(message); });
+    int retries = 0;
+    const QMetaObject::Connection retry = QObject::connect(
+        &OwnFileSaves::shared(), &OwnFileSaves::retryRequested, [&retries] { ++retries; });
+    {
+        const FullDiskForTesting full(inHome(QStringLiteral("own")));
+        EXPECT_EQ(OwnFileSaves::write(path, "new"), QStringLiteral("No space left on device."));
+    }
+    const QString message =
+        QStringLiteral("Vantora could not save its changes to record.json: No space left on device.");
+    EXPECT_EQ(told, QStringList{message});
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(path), message);
+    OwnFileSaves::shared().retry();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(OwnFileSaves::write(path, "new"), std::nullopt);
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(path));
+    EXPECT_EQ(told.size(), 1);
+    QObject::disconnect(connection);
+    QObject::disconnect(retry);
 }
 
 TEST(FileWritingTest, ReadingTellsAMissingFileFromAnEmptyOne) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include "platform/FileWriting.h"
 #include "platform/JsonWriter.h"
 #include "platform/ManualClock.h"
+#include "platform/OwnFileSaves.h"
 #include "plan/MetadataTools.h"
 #include "publish/DraftStore.h"
 #include "support/TestHome.h"
@@ -169,6 +172,64 @@ TEST_F(DraftStoreTest, AnUnwritableFolderKeepsTheDraftForThisRunOnly) {
     store.add(makeDraft("123"));
     EXPECT_EQ(store.drafts().size(), 1);
     EXPECT_TRUE(DraftStore(blocked).drafts().isEmpty());
+}
+
+TEST_F(DraftStoreTest, AChangeAFullDiskRefusesIsToldWithTheReasonAndWrittenLater) {
+    const MetadataValidation none;
+    struct Case {
+        const char* name;
+        std::function<bool(DraftStore&, const QUuid&)> change;
+    };
+    const Case cases[] = {
+        {"add", [&](DraftStore& store, const QUuid&) { return store.add(makeDraft("456")); }},
+        {"update",
+         [&](DraftStore& store, const QUuid& id) {
+             return store.update(id, q("Edited"), {}, q("edited"), none);
+         }},
+        {"status",
+         [&](DraftStore& store, const QUuid& id) {
+             return store.setStatus(id, PlanDraft::Status::discarded);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        DraftStore store(folder());
+        const PlanDraft first = makeDraft("123");
+        ASSERT_TRUE(store.add(first));
+        const QByteArray before = *readWholeFile(filePath());
+        {
+            FullDiskForTesting full(folder());
+            EXPECT_FALSE(c.change(store, first.id));
+            EXPECT_EQ(store.saveError(), q("No space left on device."));
+            EXPECT_EQ(readWholeFile(filePath()), before);
+            EXPECT_EQ(OwnFileSaves::shared().failures().value(filePath()),
+                      "Vantora could not save its changes to drafts.json: No space left on "
+                      "device.");
+        }
+        const QList<PlanDraft> inMemory = store.drafts();
+        // The next save that lands writes the change the disk refused too.
+        const PlanDraft later = makeDraft("789");
+        ASSERT_TRUE(store.add(later));
+        EXPECT_EQ(store.saveError(), std::nullopt);
+        EXPECT_FALSE(OwnFileSaves::shared().failures().contains(filePath()));
+        EXPECT_EQ(DraftStore(folder()).drafts(), inMemory + QList<PlanDraft>{later});
+    }
+}
+
+TEST_F(DraftStoreTest, ARetryWritesWhatAFullDiskRefused) {
+    DraftStore store(folder());
+    const PlanDraft draft = makeDraft("123");
+    {
+        FullDiskForTesting full(folder());
+        EXPECT_FALSE(store.add(draft));
+        OwnFileSaves::shared().retry();
+        EXPECT_EQ(store.saveError(), q("No space left on device."));
+    }
+    EXPECT_FALSE(QFile::exists(filePath()));
+    OwnFileSaves::shared().retry();
+    EXPECT_EQ(store.saveError(), std::nullopt);
+    EXPECT_EQ(DraftStore(folder()).drafts(), QList<PlanDraft>{draft});
 }
 
 } // namespace

@@ -130,7 +130,10 @@ TEST_F(PlanExporterTest, AFailedWriteGivesTheSystemsWords) {
          QStringLiteral("The file could not be written: Not a directory.")},
         {home + QLatin1Char('/') + QString(300, QLatin1Char('p')) + QStringLiteral(".json"),
          QStringLiteral("The file could not be written: File name too long.")},
+        {home + QStringLiteral("/full/plan.json"),
+         QStringLiteral("The file could not be written: No space left on device.")},
     };
+    const FullDiskForTesting full(home + QStringLiteral("/full"));
     for (const auto& c : cases) {
         EXPECT_EQ(PlanExporter::exportToFile(*app, *run, scores, defaults, c.path), c.reason);
         EXPECT_FALSE(QFile::exists(c.path));

@@ -4,6 +4,8 @@
 
 #include "connect/PublishError.h"
 #include "plan/MetadataTools.h"
+#include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/UserDefaults.h"
 #include "publish/DraftStore.h"
 #include "publish/PublishCenter.h"
@@ -196,8 +198,30 @@ TEST_F(PublishCenterTest, RecordsThatCannotBeSavedAreReportedAndKeptInMemory) {
         draft.id));
     EXPECT_TRUE(outcome.succeeded());
     EXPECT_EQ(outcome.saveFailures.size(), 2);
+    // Each says what the system said.
+    EXPECT_EQ(outcome.saveFailures,
+              QStringList({"The publish log could not be saved: Not a directory. The write is "
+                           "kept in memory and saved with the next change.",
+                           "The draft could not be saved as published: Not a directory. It "
+                           "stays marked in memory and is saved with the next change."}));
     EXPECT_EQ(blockedLog.allEntries(), QList<PublishLogEntry>{outcome.entry});
     EXPECT_EQ(blockedDrafts.draft(draft.id)->status, PlanDraft::Status::published);
+}
+
+TEST_F(PublishCenterTest, AWriteWhoseLogAFullDiskRefusesIsToldAndLoggedByARetry) {
+    const PlanDraft draft = addDraft();
+    PublishOutcome outcome;
+    {
+        FullDiskForTesting full(folder("log"));
+        outcome = write({keywords("en-US", "harbor")}, draft.id);
+    }
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_EQ(outcome.saveFailures,
+              QStringList{"The publish log could not be saved: No space left on device. The "
+                          "write is kept in memory and saved with the next change."});
+    EXPECT_TRUE(PublishLogStore(folder("log")).allEntries().isEmpty());
+    OwnFileSaves::shared().retry();
+    EXPECT_EQ(PublishLogStore(folder("log")).allEntries(), QList<PublishLogEntry>{outcome.entry});
 }
 
 TEST_F(PublishCenterTest, TheShownReviewAndOptionsNotifyOnlyWhenTheyChange) {

@@ -2,6 +2,7 @@
 
 #include "platform/FileWriting.h"
 #include "platform/JsonWriter.h"
+#include "platform/OwnFileSaves.h"
 #include "publish/PublishLogStore.h"
 #include "support/TestHome.h"
 #include "support/TestStrings.h"
@@ -64,6 +65,27 @@ TEST(PublishLogStoreTest, AnEntryThatDoesNotReadLeavesTheOthers) {
                                         JsonWriter::write(good.toJson()) + "]"));
     PublishLogStore log(folder());
     EXPECT_EQ(log.allEntries(), QList<PublishLogEntry>{good});
+}
+
+TEST(PublishLogStoreTest, AnEntryAFullDiskRefusesIsToldWithTheReasonAndWrittenByARetry) {
+    const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    PublishLogStore log(folder());
+    ASSERT_TRUE(log.append(entry("123", noon, "1")));
+    const QByteArray before = *readWholeFile(log.path());
+    {
+        FullDiskForTesting full(folder());
+        EXPECT_FALSE(log.append(entry("123", noon.addSecs(60), "2")));
+        EXPECT_EQ(log.saveError(), q("No space left on device."));
+        EXPECT_EQ(readWholeFile(log.path()), before);
+        EXPECT_EQ(OwnFileSaves::shared().failures().value(log.path()),
+                  "Vantora could not save its changes to publish-log.json: No space left on "
+                  "device.");
+    }
+    // The write to App Store Connect happened; its entry reaches the disk once it can.
+    OwnFileSaves::shared().retry();
+    EXPECT_EQ(log.saveError(), std::nullopt);
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(log.path()));
+    EXPECT_EQ(versions(PublishLogStore(folder()).entries()), q("2,1").split(u','));
 }
 
 } // namespace

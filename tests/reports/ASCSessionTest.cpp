@@ -20,6 +20,7 @@
 #include "platform/FileWriting.h"
 #include "platform/Keychain.h"
 #include "platform/ManualClock.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
@@ -553,6 +554,21 @@ TEST_F(ASCSessionTest, AnUnreadablePerformanceFileIsMovedAsideBeforeItIsRewritte
 
     EXPECT_FALSE(session->performanceFileURL("../9"));
     EXPECT_FALSE(session->performanceFileURL(".."));
+}
+
+TEST_F(ASCSessionTest, APerformanceFileAFullDiskRefusesIsToldAndTheFiguresStay) {
+    track("9");
+    session = makeSession();
+    const QString file = *session->performanceFileURL("9");
+    {
+        // Only the figures' own file meets the full disk; the reports it is made from land.
+        FullDiskForTesting full(file);
+        connect();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(file),
+              "Vantora could not save its changes to metrics.json: No space left on device.");
+    EXPECT_FALSE(session->performance().value("9").isEmpty());
 }
 
 TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -102,6 +104,29 @@ TEST(ReportCacheTest, WriteCreatesFoldersAndReportsFailure) {
         const QString lead = "A report file could not be saved. ";
         EXPECT_TRUE(error.message().startsWith(lead)) << error.message().toStdString();
         EXPECT_GT(error.message().size(), lead.size() + 3) << error.message().toStdString();
+    }
+}
+
+TEST(ReportCacheTest, AFullDiskIsToldWithTheSystemsReasonAndKeepsTheOldFile) {
+    const ReportCache cache(test::TestHome::path() + "/tree");
+    const QString path = *cache.fileLocation("9", discovery, "d_ONGOING_i_0.tsv");
+    ReportCache::write("old", path);
+    const std::function<void()> writes[] = {
+        [&] { ReportCache::write("new", path); },
+        [&] {
+            ReportCache::write(path, [](const ByteWriter& write) { write("new", 3); });
+        },
+    };
+    FullDiskForTesting full(cache.root());
+    for (const auto& writeNew : writes) {
+        try {
+            writeNew();
+            ADD_FAILURE() << "a full disk took the file";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(),
+                      "A report file could not be saved. No space left on device.");
+        }
+        EXPECT_EQ(readWholeFile(path), QByteArray("old"));
     }
 }
 

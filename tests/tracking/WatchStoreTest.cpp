@@ -4,6 +4,9 @@
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
+#include "platform/FileWriting.h"
+#include "platform/OwnFileSaves.h"
+#include "tracking/AppFileFolder.h"
 #include "support/TestStrings.h"
 #include "tracking/WatchStore.h"
 
@@ -58,6 +61,53 @@ TEST_F(WatchStoreTest, WithoutAFileTheListsStartEmptyAndTheFirstSaveMakesIt) {
     EXPECT_EQ(reader.apps(), store.apps());
     EXPECT_EQ(reader.snapshots(), store.snapshots());
     EXPECT_EQ(reader.apps()[0].addedAt, QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
+}
+
+TEST_F(WatchStoreTest, AListAFullDiskRefusesIsToldAndWrittenByTheNextSaveOrARetry) {
+    store.loadIfNeeded();
+    const WatchedApp app{q("1"), q("us"), q("Tide"), std::nullopt, std::nullopt, std::nullopt,
+                         QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC), std::nullopt};
+    for (const bool byRetry : {false, true}) {
+        SCOPED_TRACE(byRetry);
+        store.setApps({});
+        store.save();
+        {
+            FullDiskForTesting full(AppPaths::applicationSupport());
+            store.setApps({app});
+            store.save();
+            EXPECT_EQ(store.saveError(), q("No space left on device."));
+            EXPECT_EQ(OwnFileSaves::shared().failures().value(watchFile()),
+                      "Vantora could not save its changes to watch.json: No space left on "
+                      "device.");
+        }
+        WatchStore before(client);
+        before.loadIfNeeded();
+        EXPECT_TRUE(before.apps().isEmpty());
+        if (byRetry) {
+            OwnFileSaves::shared().retry();
+        } else {
+            store.record(snapshotOn("2026-03-01", "Tide"), app.id());
+            store.save();
+        }
+        EXPECT_EQ(store.saveError(), std::nullopt);
+        WatchStore after(client);
+        after.loadIfNeeded();
+        EXPECT_EQ(after.apps(), QList<WatchedApp>{app});
+    }
+}
+
+TEST_F(WatchStoreTest, AnAppFileAFullDiskRefusesIsTold) {
+    AppFileFolder folder(AppPaths::inApplicationSupport(q("ranks")));
+    {
+        FullDiskForTesting full(folder.root());
+        folder.write(q("123"), "{}");
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(q("123"))));
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(folder.filePath(q("123"))),
+              "Vantora could not save its changes to 123.json: No space left on device.");
+    folder.write(q("123"), "{}");
+    EXPECT_TRUE(QFile::exists(folder.filePath(q("123"))));
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(folder.filePath(q("123"))));
 }
 
 TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {

@@ -29,9 +29,11 @@ namespace vantora {
 
 namespace {
 
-const QString draftsNotSaved = QStringLiteral(
-    "The drafts could not be saved. The change is kept while Vantora is open and saved with the "
-    "next change.");
+QString draftsNotSaved(const QString& reason) {
+    return QStringLiteral("The drafts could not be saved: %1 The change is kept while Vantora is "
+                          "open and saved with the next change.")
+        .arg(reason);
+}
 
 QWidget* draftsValue(const std::optional<QString>& value, DynamicColor colour, QWidget* parent) {
     const QString text = value && !value->isEmpty() ? *value : QStringLiteral("\u2014");
@@ -222,8 +224,10 @@ QWidget* AIDraftsSection::draftRow(const PlanDraft& draft, QWidget* parent) {
 }
 
 void AIDraftsSection::discard(const QUuid& id) {
-    const bool saved = m_context.services.drafts().setStatus(id, PlanDraft::Status::discarded);
-    const QString failure = saved ? QString() : draftsNotSaved;
+    DraftStore& drafts = m_context.services.drafts();
+    const bool saved = drafts.setStatus(id, PlanDraft::Status::discarded);
+    const QString failure =
+        saved ? QString() : draftsNotSaved(drafts.saveError().value_or(QString()));
     if (failure != m_saveFailure) {
         m_saveFailure = failure;
         rebuild();

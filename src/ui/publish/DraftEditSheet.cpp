@@ -157,8 +157,9 @@ void DraftEditSheet::save() {
     }
     if (!saved) {
         // The store keeps the change in memory; say so rather than pretend it is on disk.
-        m_failure = QStringLiteral("The draft could not be saved to disk. The change is kept while "
-                                   "Vantora is open and saved with the next change.");
+        m_failure = QStringLiteral("The draft could not be saved to disk: %1 The change is kept "
+                                   "while Vantora is open and saved with the next change.")
+                        .arg(m_drafts.saveError().value_or(QString()));
         refresh();
         return;
     }

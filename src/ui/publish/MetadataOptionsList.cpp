@@ -182,8 +182,10 @@ void MetadataOptionsList::save(qsizetype index) {
             TextForms::trimWhitespaceAndNewlines(option.why), m_source.origin, checked,
             QDateTime::currentDateTimeUtc(), m_source.presentationId);
         if (!m_drafts.add(draft)) {
-            m_failure = QStringLiteral("The drafts could not be saved to disk. The draft is kept "
-                                       "while Vantora is open and saved with the next change.");
+            m_failure = QStringLiteral("The drafts could not be saved to disk: %1 The draft is "
+                                       "kept while Vantora is open and saved with the next "
+                                       "change.")
+                            .arg(m_drafts.saveError().value_or(QString()));
         }
         m_saved.insert(index);
     } catch (const InvalidDraftError& error) {

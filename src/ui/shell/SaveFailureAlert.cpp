@@ -1,5 +1,6 @@
 #include "ui/shell/SaveFailureAlert.h"
 
+#include "platform/OwnFileSaves.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/kit/PillButton.h"
 
@@ -10,6 +11,7 @@ SaveFailureAlert::SaveFailureAlert(ModelContext& context, QWidget* window)
     , m_context(context)
     , m_window(window) {
     connect(&context, &ModelContext::saveFailed, this, &SaveFailureAlert::show);
+    connect(&OwnFileSaves::shared(), &OwnFileSaves::failed, this, &SaveFailureAlert::present);
 }
 
 void SaveFailureAlert::show(const QString& reason) {
@@ -18,6 +20,10 @@ void SaveFailureAlert::show(const QString& reason) {
         // cannot help, and its own alert has said so once.
         return;
     }
+    present(reason);
+}
+
+void SaveFailureAlert::present(const QString& reason) {
     // The reason comes from the file system or SQLite: the sheet shows it as plain text.
     const QString message = reason + QStringLiteral("\n\nYour changes are kept while Vantora is "
                                                     "open and saved as soon as saving works again.");
@@ -34,7 +40,10 @@ void SaveFailureAlert::show(const QString& reason) {
         // The closed sheet goes, so that a failure again opens a new one through saveFailed.
         m_box = nullptr;
         if (box->clickedButton() == retry) {
-            m_context.retrySave();
+            if (!m_context.saveError().isEmpty() && !m_context.isDamaged()) {
+                m_context.retrySave();
+            }
+            OwnFileSaves::shared().retry();
         }
     });
     m_box = box;

@@ -9,9 +9,9 @@ namespace vantora {
 
 class ModelContext;
 
-// Tells the user when the store could not save their changes, which stay in memory meanwhile,
-// and lets them try again. One alert at a time, window-modal on the given window; a later
-// failure updates its text.
+// Tells the user when the store, or one of the program's own files (OwnFileSaves), could not
+// save their changes, which stay in memory meanwhile, and lets them try again. One alert at a
+// time, window-modal on the given window; a later failure updates its text.
 class SaveFailureAlert : public QObject {
     Q_OBJECT
 
@@ -23,6 +23,7 @@ public:
 
 private:
     void show(const QString& reason);
+    void present(const QString& reason);
 
     ModelContext& m_context;
     QPointer<QWidget> m_window;

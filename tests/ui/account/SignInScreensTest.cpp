@@ -108,6 +108,7 @@ protected:
         : clock(signInStart) {
         qputenv("VantoraAPIBaseURL", server.baseUrl().toString().toUtf8());
         qputenv("VantoraSupabaseURL", server.baseUrl().toString().toUtf8());
+        qputenv("VantoraSupabasePublishableKey", "pk-test");
         Clock::setCurrent(&clock);
         services = std::make_unique<AppServices>(
             ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
@@ -124,6 +125,7 @@ protected:
         Clock::setCurrent(nullptr);
         qunsetenv("VantoraAPIBaseURL");
         qunsetenv("VantoraSupabaseURL");
+        qunsetenv("VantoraSupabasePublishableKey");
     }
 
     AccountSession& account() { return services->account(); }

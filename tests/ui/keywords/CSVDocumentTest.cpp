@@ -25,6 +25,14 @@ TEST_F(CSVDocumentTest, TheFileHoldsTheTextsUtf8BytesAndNothingElse) {
     EXPECT_EQ(CSVDocument::read(path).text, document.text);
 }
 
+TEST_F(CSVDocumentTest, AFullDiskGivesTheSystemsWordsAndLeavesNoFile) {
+    const QString path = folder.filePath(QStringLiteral("keywords.csv"));
+    const FullDiskForTesting full(folder.path());
+    EXPECT_EQ(CSVDocument{QStringLiteral("keyword\n")}.write(path),
+              QStringLiteral("No space left on device."));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(CSVDocumentTest, ReadingBrokenBytesGivesReplacementCharactersNotAnError) {
     const QString path = folder.filePath(QStringLiteral("broken.csv"));
     ASSERT_TRUE(writeFileAtomically(path, QByteArray("ok,\xFF\xFE,done\n")));

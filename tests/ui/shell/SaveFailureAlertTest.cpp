@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -12,9 +14,13 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "plan/MetadataTools.h"
+#include "plan/PlanDraft.h"
+#include "platform/FileWriting.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "publish/DraftStore.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/shell/MainWindow.h"
@@ -128,6 +134,40 @@ TEST(SaveFailureAlertTest, ATryThatFailsAgainIsToldAgain) {
     EXPECT_TRUE(context.retrySave());
     EXPECT_FALSE(alert->box());
     EXPECT_FALSE(context.hasChanges());
+}
+
+TEST(SaveFailureAlertTest, AnOwnFileTheDiskRefusesIsToldTheSameWayAndWrittenByTryAgain) {
+    AppServices services(ModelContainer::inMemory(Schema::current()), nullptr,
+                         std::make_shared<MemoryStore>());
+    MainWindow window(services);
+    window.show();
+    auto* alert = window.findChild<SaveFailureAlert*>();
+    ASSERT_TRUE(alert);
+    DraftStore& drafts = services.drafts();
+    const PlanDraft draft = PlanDraft::create(
+        QStringLiteral("1"), QStringLiteral("us"), QStringLiteral("en-US"), QStringLiteral("Lumen"),
+        std::nullopt, QStringLiteral("lamp"), QStringLiteral("Because."), PlanDraft::Origin::mcp,
+        MetadataTools::validateFields(QStringLiteral("Lumen"), std::nullopt,
+                                      QStringLiteral("lamp")),
+        QDateTime::currentDateTimeUtc());
+    {
+        FullDiskForTesting full(QFileInfo(drafts.path()).path());
+        EXPECT_FALSE(drafts.add(draft));
+    }
+    AlertSheet* box = alert->box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title(), QStringLiteral("Vantora could not save your changes"));
+    EXPECT_EQ(box->message(),
+              QStringLiteral("Vantora could not save its changes to drafts.json: No space left on "
+                             "device.\n\nYour changes are kept while Vantora is open and saved as "
+                             "soon as saving works again."));
+    test::saveShots(*box, QStringLiteral("shell-own-file-save-failure-alert"));
+    EXPECT_FALSE(QFile::exists(drafts.path()));
+
+    buttonNamed(*box, QStringLiteral("Try Again"))->click();
+    EXPECT_FALSE(alert->box());
+    EXPECT_EQ(drafts.saveError(), std::nullopt);
+    EXPECT_EQ(DraftStore(QFileInfo(drafts.path()).path()).drafts(), QList<PlanDraft>{draft});
 }
 
 } // namespace
