@@ -578,7 +578,20 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     ASSERT_TRUE(waitFor([&] { return waiting.outcome.done; }));
     EXPECT_TRUE(*waiting.outcome.value);
     EXPECT_TRUE(session->scoreLookups().contains("42|us"));
+
+    // A wait that comes after finds them running past its bound and answers at once, with time
+    // standing still; one may wait for look-ups only as long as they have yet to reach it.
+    ticker.stop();
+    Pending<bool> again;
+    start(session->awaitScoreLookups(app, run, 1), again);
+    EXPECT_TRUE(again.outcome.done);
+    EXPECT_TRUE(again.outcome.value.value_or(false));
+    Pending<bool> longer;
+    start(session->awaitScoreLookups(app, run, 1e6), longer);
+    EXPECT_FALSE(longer.outcome.done);
+    ticker.start();
     held->countDown();
+    EXPECT_TRUE(waitFor([&] { return longer.outcome.done; }));
     EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
 }
 
