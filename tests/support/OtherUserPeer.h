@@ -11,4 +11,8 @@ namespace vantora::test {
 // so the listener must be served on another thread or the caller must run it from one.
 int peerAsAnotherUser(const QString& path, const QByteArray& line);
 
+// Why no child of this process can become that user here (not root, or root only inside a
+// user namespace that maps no other user); empty when one can. Tests skip with the reason.
+QString whyNoOtherUser();
+
 } // namespace vantora::test
