@@ -172,7 +172,8 @@ public:
     // Fills popularity, top results and app facts of the run's searches, once per app and
     // storefront at a time; true when they were still under way when the wait ended. When the
     // App Store cannot be reached the look-ups stop at the first request that finds so, and the
-    // wait ends with them.
+    // wait ends with them. The seconds count from the look-ups' start: a wait for look-ups
+    // already under way that long answers at once rather than hold its caller again.
     QCoro::Task<bool> awaitScoreLookups(std::shared_ptr<TrackedApp> app,
                                         std::shared_ptr<AnalysisRun> run, double seconds);
     // Checks today's ranks of the app's followed searches, then its competitors' snapshots.
@@ -240,6 +241,8 @@ private:
     struct ScoreLookupTokens {
         CancellationToken store;
         CancellationToken hints;
+        // When (uptime) the look-ups started.
+        double startedAt = 0;
     };
     static QCoro::Task<void> lookupScores(QPointer<AnalysisSession> session, QString appId,
                                           QString storefront, QStringList texts, QString key,

@@ -1,6 +1,5 @@
 #include "analysis/AnalysisSession.h"
 
-
 #include "analysis/CompetitorEntry.h"
 #include "analysis/FollowedSearchParts.h"
 #include "appstore/SearchTopStore.h"
@@ -48,6 +47,7 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
             co_return false;
         }
         ScoreLookupTokens tokens;
+        tokens.startedAt = Clock::current().uptime();
         if (storeOut) {
             tokens.store.cancel();
         }
@@ -61,9 +61,16 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
         fireAndForget(lookupScores(QPointer<AnalysisSession>(this), app->appId(), storefront,
                                    lookupTexts(*run), key, tokens));
     }
+    // Look-ups that have run past the bound already, as when an earlier read gave up on
+    // them, are not waited for again: the read answers with what is there.
+    const double runFor = Clock::current().uptime() - m_scoreLookupTokens.value(key).startedAt;
+    const double left = seconds - runFor;
+    if (left <= 0) {
+        co_return m_scoreLookups.contains(key);
+    }
     QPointer<AnalysisSession> self(this);
     auto waiting = waitWhileObserved(
-        *this, [self, key] { return self && self->scoreLookups().contains(key); }, seconds);
+        *this, [self, key] { return self && self->scoreLookups().contains(key); }, left);
     co_await std::move(waiting);
     co_return self && self->scoreLookups().contains(key);
 }

@@ -36,6 +36,9 @@ QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
     HttpRequest request("GET", std::move(url));
     request.headers = std::move(headers);
     request.timeoutSeconds = m_endpoints.requestTimeoutSeconds;
+    // A store that sends a byte now and then is never silent for long: the time-out bounds the
+    // whole request too.
+    request.deadlineSeconds = m_endpoints.requestTimeoutSeconds;
     request.token = std::move(token);
     const QString origin = originOf(request.url);
     HttpResponse response;

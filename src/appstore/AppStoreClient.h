@@ -27,7 +27,7 @@ namespace vantora {
 class DiskCache;
 class RateLimiter;
 
-// Where the public App Store services live, and how long one request may take.
+// Where the public App Store services live, and how long one request may take, silent or not.
 struct AppStoreEndpoints {
     // Lookup, search and the chart and review feeds.
     QUrl storeBaseUrl = ServiceLocations::appStoreBaseURL();

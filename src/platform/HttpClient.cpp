@@ -26,6 +26,11 @@ namespace vantora {
 // What stopped a reply early; shared with the timer and the cancel callback, which may
 // outlive the coroutine frame by a turn of the event loop.
 struct ReplyWatch {
+    // From the start of a new connection until the request is on its way, the connection's own
+    // bound applies too. A request waiting for a free connection of its host is not connecting.
+    bool connecting = false;
+    bool connectBoundArmed = false;
+    bool connectTimedOut = false;
     bool timedOut = false;
     bool cancelled = false;
     bool tooLarge = false;
@@ -184,7 +189,11 @@ HttpRequest requestOf(QByteArray method, QUrl url, HttpHeaders headers, QByteArr
 } // namespace
 
 HttpClient::HttpClient()
-    : m_manager(std::make_unique<QNetworkAccessManager>()) {
+    : HttpClient(HostLookup::systemResolver()) {}
+
+HttpClient::HttpClient(HostLookup::Resolver resolver)
+    : m_manager(std::make_unique<QNetworkAccessManager>())
+    , m_hosts(std::make_unique<HostLookup>(std::move(resolver))) {
     // Redirects are followed by send(), which keeps them on the request's origin.
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -261,6 +270,11 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         networkRequest.setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
     }
 
+    // The manager's own look-up can leave a failed name unreported until the transfer's
+    // time-out; a bounded look-up first makes a name that does not resolve fail at once.
+    auto resolving = m_hosts->resolve(request.url.host(), request.token);
+    co_await std::move(resolving);
+
     std::unique_ptr<QNetworkReply, DeleteAfterThisTurn> reply(
         start(*m_manager, networkRequest, request.method, request.body));
     QNetworkReply* rawReply = reply.get();
@@ -276,16 +290,34 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
     QTimer* timer = singleShot(rawReply, seconds);
     const std::chrono::milliseconds silence = timer->intervalAsDuration();
+    const std::chrono::milliseconds connectBound = timeoutDuration(m_connectTimeout);
     const QDeadlineTimer deadline(timeoutDuration(deadlineSeconds));
-    // The two helpers are kept as std::function: a lambda's own type held in a coroutine's frame
+    // The helpers are kept as std::function: a lambda's own type held in a coroutine's frame
     // is a member without linkage, which GCC warns about where this file is compiled in a batch.
-    const std::function<void()> arm = [timer, silence, deadline] {
-        timer->start(std::min(silence, std::chrono::milliseconds(deadline.remainingTime())));
+    const std::function<void()> arm = [timer, silence, connectBound, deadline, watch] {
+        const auto limit =
+            std::min(silence, std::chrono::milliseconds(deadline.remainingTime()));
+        watch->connectBoundArmed = watch->connecting && connectBound < limit;
+        timer->start(watch->connectBoundArmed ? connectBound : limit);
     };
     QObject::connect(timer, &QTimer::timeout, rawReply, [rawReply, watch] {
-        watch->timedOut = true;
+        (watch->connectBoundArmed ? watch->connectTimedOut : watch->timedOut) = true;
         stopEarly(rawReply);
     });
+    QObject::connect(rawReply, &QNetworkReply::socketStartedConnecting, timer, [arm, watch] {
+        watch->connecting = true;
+        arm();
+    });
+    // Any of these says the connection stands and the request is on its way.
+    const std::function<void()> connected = [arm, watch] {
+        if (watch->connecting) {
+            watch->connecting = false;
+            arm();
+        }
+    };
+    QObject::connect(rawReply, &QNetworkReply::requestSent, timer, connected);
+    QObject::connect(rawReply, &QNetworkReply::encrypted, timer, connected);
+    QObject::connect(rawReply, &QNetworkReply::metaDataChanged, timer, connected);
     const std::function<void(qint64)> refuseLarger = [rawReply, watch, maxBodyBytes](qint64 bytes) {
         if (bytes > maxBodyBytes && !watch->tooLarge) {
             watch->tooLarge = true;
@@ -300,11 +332,20 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         }
     });
     QObject::connect(rawReply, &QNetworkReply::downloadProgress, timer,
-                     [arm, refuseLarger](qint64 received, qint64) {
+                     [arm, refuseLarger, watch](qint64 received, qint64) {
+                         if (received > 0) {
+                             watch->connecting = false;
+                         }
                          arm();
                          refuseLarger(received);
                      });
-    QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer, arm);
+    QObject::connect(rawReply, &QNetworkReply::uploadProgress, timer,
+                     [arm, watch](qint64 sent, qint64) {
+                         if (sent > 0) {
+                             watch->connecting = false;
+                         }
+                         arm();
+                     });
     arm();
 
     const auto cancelId = request.token.onCancel([target = QPointer(rawReply), watch] {
@@ -323,6 +364,10 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
 
     if (watch->cancelled) {
         throw CancelledError();
+    }
+    if (watch->connectTimedOut) {
+        throw NetworkError(NetworkError::Kind::NoConnection,
+                           QStringLiteral("Couldn't connect to %1.").arg(request.url.host()));
     }
     if (watch->timedOut) {
         throw TimeoutError();

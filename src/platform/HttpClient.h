@@ -8,6 +8,7 @@
 #include <qcorotask.h>
 
 #include "platform/CancellationToken.h"
+#include "platform/HostLookup.h"
 #include "platform/HttpHeaders.h"
 #include "platform/HttpRequest.h"
 #include "platform/HttpResponse.h"
@@ -21,6 +22,9 @@ namespace vantora {
 // included, comes back as an HttpResponse; a request that gets no answer throws NetworkError
 // (TimeoutError when the server stays silent too long or the whole exchange outlasts its
 // deadline; TooLarge when the body outgrows its limit) and a cancelled one CancelledError.
+// The host's name is looked up first within a bound of its own (HostNotFound past it), and the
+// connection has its own bound too (NoConnection past it), so an unreachable service fails
+// within seconds rather than at the transfer's time-out.
 // Bodies are asked for without content coding, and one that arrives coded anyway is refused:
 // a cut or corrupt coded body would otherwise pass for a whole answer.
 // Only http(s) is spoken, plain http only to this machine and only when allowed. Redirects are
@@ -33,8 +37,12 @@ public:
     static constexpr double standardTimeoutSeconds = 60.0;
     static constexpr double standardDeadlineSeconds = 600.0;
     static constexpr qint64 standardMaxBodyBytes = 64 * 1024 * 1024;
+    // The longest the connection, a secure one's handshake included, may take to be made.
+    static constexpr double standardConnectSeconds = 15.0;
 
     HttpClient();
+    // Looks host names up through the resolver instead of the system's.
+    explicit HttpClient(HostLookup::Resolver resolver);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -48,6 +56,9 @@ public:
     void setDefaultDeadline(double seconds) { m_defaultDeadline = seconds; }
     double defaultDeadline() const { return m_defaultDeadline; }
     void setDefaultMaxBodyBytes(qint64 bytes) { m_defaultMaxBodyBytes = bytes; }
+    // The bounds of the name look-up and of making the connection.
+    void setLookupTimeout(double seconds) { m_hosts->setBound(seconds); }
+    void setConnectTimeout(double seconds) { m_connectTimeout = seconds; }
     // Plain http reaches this machine only once a service whose base URL is itself on this
     // machine (a local service, a test's fake) was set up on the client; otherwise an address
     // a server hands out could turn requests to local ports.
@@ -71,9 +82,13 @@ private:
     QCoro::Task<HttpResponse> exchange(HttpRequest request);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    // Declared after the manager, so it goes first and its waiting requests end before the
+    // manager's replies are deleted.
+    std::unique_ptr<HostLookup> m_hosts;
     HttpHeaders m_defaultHeaders;
     double m_defaultTimeout = standardTimeoutSeconds;
     double m_defaultDeadline = standardDeadlineSeconds;
+    double m_connectTimeout = standardConnectSeconds;
     qint64 m_defaultMaxBodyBytes = standardMaxBodyBytes;
     bool m_plainLoopbackAllowed = false;
 };

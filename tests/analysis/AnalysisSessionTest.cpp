@@ -578,7 +578,20 @@ TEST_F(AnalysisSessionTest, AWaitThatRunsOutLeavesTheLookupGoing) {
     ASSERT_TRUE(waitFor([&] { return waiting.outcome.done; }));
     EXPECT_TRUE(*waiting.outcome.value);
     EXPECT_TRUE(session->scoreLookups().contains("42|us"));
+
+    // A wait that comes after finds them running past its bound and answers at once, with time
+    // standing still; one may wait for look-ups only as long as they have yet to reach it.
+    ticker.stop();
+    Pending<bool> again;
+    start(session->awaitScoreLookups(app, run, 1), again);
+    EXPECT_TRUE(again.outcome.done);
+    EXPECT_TRUE(again.outcome.value.value_or(false));
+    Pending<bool> longer;
+    start(session->awaitScoreLookups(app, run, 1e6), longer);
+    EXPECT_FALSE(longer.outcome.done);
+    ticker.start();
     held->countDown();
+    EXPECT_TRUE(waitFor([&] { return longer.outcome.done; }));
     EXPECT_TRUE(waitFor([&] { return session->scoreLookups().isEmpty(); }));
 }
 
@@ -586,40 +599,36 @@ TEST_F(AnalysisSessionTest, ScoreLookupsEndWhenTheAppStoreCannotBeReached) {
     // Time stands still here: the store search's retry pauses and the wait's own limit never run
     // out, so only the failed requests themselves can end the wait.
     ticker.stop();
-    // Nothing listens at the address, or its name does not resolve.
-    for (const QUrl& nowhere :
-         {test::FakeHttpServer::refusingUrl(), QUrl("https://nonexistent.invalid")}) {
-        SCOPED_TRACE(nowhere.toString().toStdString());
-        session.reset();
-        container.reset();
-        endpoints = AppStoreEndpoints{nowhere, nowhere};
-        openInMemory();
-        const auto app = addApp("42", "Dreamo");
-        const auto run = addRun(app, {"sleep sounds", "rain", "white noise", "calm"});
+    // Nothing listens at the address. A name that does not resolve fails the same way at once;
+    // the web client's own tests show it without asking a name server.
+    endpoints = AppStoreEndpoints{test::FakeHttpServer::refusingUrl(),
+                                  test::FakeHttpServer::refusingUrl()};
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"sleep sounds", "rain", "white noise", "calm"});
 
-        Pending<bool> first;
-        start(session->awaitScoreLookups(app, run, 30), first);
-        ASSERT_TRUE(waitFor([&] { return first.outcome.done; }));
-        EXPECT_FALSE(*first.outcome.value);
-        EXPECT_TRUE(session->scoreLookups().isEmpty());
-        EXPECT_TRUE(session->popularity().filling().isEmpty());
-        EXPECT_TRUE(session->searchTops().filling().isEmpty());
+    Pending<bool> first;
+    start(session->awaitScoreLookups(app, run, 30), first);
+    ASSERT_TRUE(waitFor([&] { return first.outcome.done; }));
+    EXPECT_FALSE(*first.outcome.value);
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
+    EXPECT_TRUE(session->popularity().filling().isEmpty());
+    EXPECT_TRUE(session->searchTops().filling().isEmpty());
 
-        // A read right after answers at once, without starting the failing look-ups again.
-        Pending<bool> again;
-        start(session->awaitScoreLookups(app, run, 30), again);
-        EXPECT_TRUE(again.outcome.done);
-        EXPECT_TRUE(session->scoreLookups().isEmpty());
+    // A read right after answers at once, without starting the failing look-ups again.
+    Pending<bool> again;
+    start(session->awaitScoreLookups(app, run, 30), again);
+    EXPECT_TRUE(again.outcome.done);
+    EXPECT_TRUE(session->scoreLookups().isEmpty());
 
-        // Once the pause is over, a read tries again.
-        clock.advance(AnalysisSession::unreachableLookupPauseSeconds);
-        Pending<bool> later;
-        start(session->awaitScoreLookups(app, run, 30), later);
-        EXPECT_EQ(session->scoreLookups(), QSet<QString>({"42|us"}));
-        ASSERT_TRUE(waitFor([&] { return later.outcome.done; }));
-        EXPECT_FALSE(*later.outcome.value);
-        settle();
-    }
+    // Once the pause is over, a read tries again.
+    clock.advance(AnalysisSession::unreachableLookupPauseSeconds);
+    Pending<bool> later;
+    start(session->awaitScoreLookups(app, run, 30), later);
+    EXPECT_EQ(session->scoreLookups(), QSet<QString>({"42|us"}));
+    ASSERT_TRUE(waitFor([&] { return later.outcome.done; }));
+    EXPECT_FALSE(*later.outcome.value);
+    settle();
 }
 
 TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {

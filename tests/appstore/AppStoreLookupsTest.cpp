@@ -1,7 +1,12 @@
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include "support/AppStoreTestSupport.h"
 #include "appstore/AppStoreError.h"
@@ -14,6 +19,49 @@ namespace {
 using test::FakeAnswer;
 
 class AppStoreLookupsTest : public test::AppStoreClientTest {};
+
+// A store that answers every request one byte at a time, a byte every 50 ms: never silent for
+// long, and slow as a whole.
+class DrippingStore {
+public:
+    DrippingStore() {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
+            }
+        });
+    }
+
+    QUrl baseUrl() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+    }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n") || socket->property("answering").toBool()) {
+            return;
+        }
+        socket->setProperty("answering", true);
+        const QByteArray body(30, ' ');
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n");
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body, sent] {
+            socket->write(body.mid((*sent)++, 1));
+            if (*sent == body.size()) {
+                drip->stop();
+            }
+        });
+        drip->start(50);
+    }
+
+    QTcpServer m_server;
+};
 
 TEST_F(AppStoreLookupsTest, ListingIsCachedWithoutReleaseDateAndRefreshAsksAgain) {
     server.answer("GET", "/lookup", FakeAnswer::json(200, appsBody({123})));
@@ -218,6 +266,22 @@ TEST_F(AppStoreLookupsTest, AnUnreachableServiceGivesEmptyAnswersWhereListsAreSe
         test::runTask(offline.reviews("1", "us", 1, AppStoreClient::ReviewSort::Recent)).isEmpty());
     EXPECT_TRUE(test::runTask(offline.lookup({"1"}, "us")).isEmpty());
     EXPECT_THROW(test::runTask(offline.detail("1", "us")), NetworkError);
+}
+
+TEST_F(AppStoreLookupsTest, TheRequestTimeOutBoundsAnAnswerThatComesByTheByte) {
+    DrippingStore store;
+    AppStoreEndpoints endpoints;
+    endpoints.storeBaseUrl = store.baseUrl();
+    // The drip takes 1.5 s in all, with 50 ms between bytes.
+    endpoints.requestTimeoutSeconds = 0.5;
+    AppStoreClient slow(cache, limiter, endpoints);
+
+    try {
+        test::runTask(slow.get(store.baseUrl().resolved(QUrl("/lookup?id=1")), {}));
+        FAIL() << "an answer slower than the request time-out was taken";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::TimedOut);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "appstore/SearchTopStore.h"
 #include "support/AppStoreTestSupport.h"
 #include "support/Latch.h"
+#include "support/WaitUntil.h"
 
 namespace vantora {
 namespace {
@@ -85,6 +86,9 @@ TEST_F(SearchTopStoreTest, AnOwnLookupUnderWayIsJoinedAndWaitedForOnlySoLong) {
     });
     runVirtual(store.ensureLookup("42", "us", 5));
     EXPECT_TRUE(store.ownLookups().contains(SearchTopStore::appKey("42", "us")));
+    // The wait ran out in virtual time while the request still travels on a real socket: the
+    // count is read once the server has it.
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests("GET", "/lookup").size() == 1; }));
     runVirtual(store.ensureLookup("42", "us", 5));
     EXPECT_EQ(server.requests("GET", "/lookup").size(), 1);
 

@@ -343,8 +343,8 @@ TEST_F(MCPSocketListenerTest, BoundsTheBytesHeldOverAllConnections) {
 }
 
 TEST_F(MCPSocketListenerTest, HangsUpOnOtherUsers) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can connect as another user";
+    if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
     }
     startListening();
     // Open the folder and socket to everyone, so that only the peer check stands in the way.

@@ -9,6 +9,7 @@
 #include "platform/Keychain.h"
 #include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
+#include "support/KeyringProbe.h"
 #include "support/RunTask.h"
 
 namespace vantora {
@@ -125,13 +126,12 @@ TEST(KeychainTest, ErrorsCarryTheStatusAndAFallbackMessage) {
 
 // Talks to the real Secret Service on the session bus; scripts/test starts a private one.
 TEST(KeychainIntegrationTest, SavesReadsAndDeletesThroughTheSecretService) {
+    if (const QString why = test::whyNoKeyring(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
     const QString name =
         QStringLiteral("vantora-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const SecretReadResult before = Keychain::readItem(name);
-    if (before.state == State::unavailable) {
-        GTEST_SKIP() << "No Secret Service is reachable on the D-Bus session bus; "
-                        "scripts/test starts a private one for this test.";
-    }
     ASSERT_EQ(before.state, State::absent);
     struct Cleanup {
         QString name;

@@ -2,10 +2,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +33,50 @@ namespace {
 using test::FakeAnswer;
 using test::FakeHttpServer;
 using test::runTask;
+
+// A port on 127.0.0.1 whose listener never accepts and whose queue is full, so the opening of a
+// new connection is dropped unanswered, as on a path that loses packets.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) ||
+            ::listen(m_listener, 0) ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length)) {
+            throw std::runtime_error("no listener on 127.0.0.1");
+        }
+        m_port = ntohs(address.sin_port);
+        // A queue of no length still holds one connection; the filler takes that place.
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length)) {
+            throw std::runtime_error("the queue could not be filled");
+        }
+        // A listener's queue length shows as its unacknowledged count.
+        tcp_info info{};
+        socklen_t infoLength = sizeof info;
+        while (::getsockopt(m_listener, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 &&
+               info.tcpi_unacked < 1) {
+            QThread::msleep(1);
+        }
+    }
+    ~UnansweredPort() {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/a").arg(m_port)); }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
+};
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -203,6 +255,31 @@ TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
         EXPECT_EQ(error.kind(), NetworkError::Kind::NoConnection);
         EXPECT_TRUE(error.message().contains("127.0.0.1")) << error.what();
     }
+}
+
+TEST_F(HttpClientTest, AConnectionNeverMadeFailsWithinItsOwnBound) {
+    const UnansweredPort port;
+    client.setConnectTimeout(0.2);
+    HttpRequest request("GET", port.url());
+    // Far longer than the connection's bound: a time-out would mean the bound did not hold.
+    request.timeoutSeconds = 5;
+
+    try {
+        runTask(client.send(request));
+        FAIL() << "expected the connection to fail";
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(dynamic_cast<const TimeoutError*>(&error), nullptr);
+        EXPECT_EQ(error.kind(), NetworkError::Kind::NoConnection);
+        EXPECT_TRUE(error.message().contains("127.0.0.1")) << error.what();
+    }
+}
+
+TEST_F(HttpClientTest, TheConnectionsBoundEndsOnceTheRequestIsOnItsWay) {
+    // The server thinks longer than the connection may take to be made.
+    server.answer("GET", "/think", {200, {}, "thought", 600});
+    client.setConnectTimeout(0.1);
+
+    EXPECT_EQ(runTask(client.get(server.url("/think"))).body, "thought");
 }
 
 TEST_F(HttpClientTest, AnAnswerCutShortIsANetworkErrorNotAResponse) {

@@ -312,8 +312,8 @@ TEST(SingleInstanceTest, KeepsHandingOverAfterTheSystemFails) {
 }
 
 TEST(SingleInstanceTest, HangsUpOnOtherUsers) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can connect as another user";
+    if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
     }
     QTemporaryDir dir;
     SingleInstance first(dir.path());

@@ -25,6 +25,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
+#include "support/KeyringProbe.h"
 #include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
@@ -203,12 +204,11 @@ TEST_F(ASCSessionTest, ADisconnectForgetsTheKeyButKeepsTheFigures) {
 
 // Talks to the real Secret Service on the session bus; scripts/test starts a private one.
 TEST_F(ASCSessionTest, KeepsTheKeyInTheSecretServiceUntilADisconnect) {
+    if (const QString why = test::whyNoKeyring(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
     const QString item = ASCCredentials::keychainItem();
     const SecretReadResult before = Keychain::readItem(item);
-    if (before.state == SecretReadResult::State::unavailable) {
-        GTEST_SKIP() << "No Secret Service is reachable on the D-Bus session bus; "
-                        "scripts/test starts a private one for this test.";
-    }
     if (before.state == SecretReadResult::State::found) {
         GTEST_SKIP() << "A key is kept in this keyring already; it is left alone.";
     }

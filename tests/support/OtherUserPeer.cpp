@@ -12,6 +12,10 @@
 
 namespace vantora::test {
 
+namespace {
+constexpr uid_t nobody = 65534;
+} // namespace
+
 int peerAsAnotherUser(const QString& path, const QByteArray& line) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -20,7 +24,7 @@ int peerAsAnotherUser(const QString& path, const QByteArray& line) {
     const pid_t child = ::fork();
     if (child == 0) {
         // Only system calls from here: the parent has other threads.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
             ::_exit(10);
         }
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -87,6 +91,24 @@ NameHeldByAnotherUser::~NameHeldByAnotherUser() {
         int status = 0;
         ::waitpid(m_child, &status, 0);
     }
+}
+
+QString whyNoOtherUser() {
+    if (::geteuid() != 0) {
+        return QStringLiteral("only root can connect as another user");
+    }
+    // Root may still be unable to: a user namespace that maps only root has no one to become.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return QStringLiteral("root here cannot become another user (a user namespace that "
+                              "maps no other user)");
+    }
+    return {};
 }
 
 } // namespace vantora::test

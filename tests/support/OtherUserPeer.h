@@ -31,4 +31,8 @@ private:
     bool m_held = false;
 };
 
+// Why no child of this process can become that user here (not root, or root only inside a
+// user namespace that maps no other user); empty when one can. Tests skip with the reason.
+QString whyNoOtherUser();
+
 } // namespace vantora::test

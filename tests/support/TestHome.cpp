@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "support/LoopbackServices.h"
+
 namespace vantora::test {
 
 namespace {
@@ -25,6 +27,9 @@ void TestHome::OnTestStart(const ::testing::TestInfo&) {
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("XDG_CACHE_HOME", home + "/.cache");
     QStandardPaths::setTestModeEnabled(false);
+    // Again for each test, as one that moved a service (or took its address away) may not
+    // have put it back.
+    pointServicesAtLoopback();
 }
 
 void TestHome::OnTestEnd(const ::testing::TestInfo&) {
@@ -41,6 +46,7 @@ void prepareTestProcess() {
     // forgets local time; the POSIX form needs no time-zone database.
     qputenv("TZ", "PST8PDT,M3.2.0,M11.1.0");
     tzset();
+    pointServicesAtLoopback();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

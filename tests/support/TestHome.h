@@ -22,8 +22,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// Sets the process-wide environment every test expects (time zone, offscreen platform); call
-// before the Qt application object exists.
+// Sets the process-wide environment every test expects (time zone, offscreen platform, every
+// outside service on a refusing local port); call before the Qt application object exists.
 void prepareTestProcess();
 
 // Registers TestHome with GoogleTest.

@@ -19,6 +19,7 @@
 #include "tracking/RankTracker.h"
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
+#include "support/FakeHttpServer.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/WaitUntil.h"
@@ -231,12 +232,14 @@ TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
 
 TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     fill({watchScreensApp("2", "Tally")});
+    // A screenshot whose address refuses every connection.
+    const QString unreachableShot = test::FakeHttpServer::refusingUrl().toString() + "/2.png";
     const QByteArray record =
         "{\"resultCount\":1,\"results\":[{\"trackId\":2,\"trackName\":\"Tally\","
         "\"releaseNotes\":\"  Faster counting.\\n\\nFixes.  \","
         "\"description\":\"Counts things.\",\"screenshotUrls\":[],"
         "\"ipadScreenshotUrls\":[\"" + fake.server.url("/shot1.png").toString().toUtf8() + "\","
-        "\"https://nowhere.invalid/2.png\"]}]}";
+        "\"" + unreachableShot.toUtf8() + "\"]}]}";
     fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
     WatchDetailPage page(fake.context(), watch().apps().first());
     page.resize(1000, 2100);
@@ -267,7 +270,7 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     EXPECT_EQ(viewer.gallery()->appName, QStringLiteral("Tally"));
     EXPECT_EQ(viewer.gallery()->storeURL, WatchLinks::storePage(watch().apps().first()));
     EXPECT_EQ(viewer.device(), ScreenshotDevice::iPad);
-    EXPECT_EQ(viewer.target()->url, QStringLiteral("https://nowhere.invalid/2.png"));
+    EXPECT_EQ(viewer.target()->url, unreachableShot);
     std::unique_ptr<ScreenshotsWindow> window(ScreenshotsWindow::open(*fake.services));
     for (LinkButton* link : page.findChildren<LinkButton*>()) {
         if (link->text() == QStringLiteral("View All")) {
