@@ -398,10 +398,9 @@ TEST(TabFocusTest, TabLeavesEveryBoxOfSeveralLines) {
         const TabRound round = tabRound(*window);
         EXPECT_EQ(round.fault.toStdString(), "");
         if (auto* sheet = qobject_cast<AppInfoSheet*>(window.get())) {
-            ASSERT_EQ(box, sheet->oneLinerField()->editor());
+            EXPECT_EQ(box, sheet->oneLinerField()->editor());
             ASSERT_NE(sheet->subtitleField(), nullptr);
-            ASSERT_GE(round.stops.size(), 2);
-            EXPECT_EQ(round.stops[1], sheet->subtitleField()->editor());
+            EXPECT_EQ(round.stops.value(1), sheet->subtitleField()->editor());
             EXPECT_TRUE(round.stops.contains(sheet->saveButton()));
         }
     }
