@@ -1,5 +1,6 @@
 #include "ui/account/SignInPanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
@@ -180,6 +181,28 @@ void SignInPanel::stepChanged() {
         m_transition->run(leaving, m_step, m_flow->forward(), m_services.motion().reduced());
         leaving->hide();
         leaving->deleteLater();
+    }
+    // A step opens on its main action, so Return and Space press the same thing, and Space
+    // never lands on the bar's way out; after Back the focus stays on the link.
+    if (QApplication::focusWidget() != m_back || !m_back->isVisible()) {
+        focusStepAction();
+    }
+}
+
+void SignInPanel::focusStepAction() {
+    for (WideButton* button : m_step->findChildren<WideButton*>()) {
+        if (button->bindsReturn() && button->isEnabled() && button->isVisibleTo(m_step)) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    for (QWidget* next = m_step->nextInFocusChain(); m_step->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isEnabled() &&
+            next->isVisibleTo(m_step)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -62,6 +62,9 @@ private:
     // panel is shown.
     void configureFlow();
     void stepChanged();
+    // Gives focus to the shown step's main action: its button bound to Return, or else its
+    // first control.
+    void focusStepAction();
     void refreshBar();
     QWidget* makeStep(SignInFlow::Step step);
     void startGoogle();

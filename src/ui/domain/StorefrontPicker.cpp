@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "model/Storefront.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ReturnPress.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -54,6 +56,12 @@ void StorefrontPicker::setCompact(bool compact) {
     m_compact = compact;
     updateGeometry();
     update();
+}
+
+void StorefrontPicker::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void StorefrontPicker::toggle() {

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "ui/kit/FocusKeeping.h"
+
 namespace vantora {
 
 ContentSlot::ContentSlot(QWidget* parent)
@@ -13,6 +15,7 @@ ContentSlot::ContentSlot(QWidget* parent)
 
 void ContentSlot::setContent(QWidget* content) {
     if (m_content) {
+        keepFocusThroughRebuild(*m_content, *this);
         m_content->hide();
         m_layout->removeWidget(m_content);
         m_content->deleteLater();

@@ -3,10 +3,15 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "ui/kit/FocusKeeping.h"
+
 namespace vantora {
 
 void swapContent(QLayout& layout, QWidget*& current, QWidget* next) {
     if (current) {
+        if (QWidget* keeper = layout.parentWidget()) {
+            keepFocusThroughRebuild(*current, *keeper);
+        }
         current->hide();
         layout.removeWidget(current);
         current->deleteLater();

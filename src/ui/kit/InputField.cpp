@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "ui/kit/Hue.h"
+#include "ui/kit/MultiLineEditor.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -40,7 +41,7 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
     font.setPixelSize(13);
     QWidget* editor = nullptr;
     if (m_options.multiline) {
-        m_lines = new QPlainTextEdit(this);
+        m_lines = new MultiLineEditor(this);
         m_lines->setPlaceholderText(placeholder);
         m_lines->setFrameShape(QFrame::NoFrame);
         m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include "ui/kit/Palette.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -223,6 +228,28 @@ void KitStyle::polish(QWidget* widget) {
         area->focusPolicy() == Qt::StrongFocus) {
         area->setFocusPolicy(Qt::NoFocus);
     }
+    if (qobject_cast<QPushButton*>(widget) != nullptr ||
+        qobject_cast<QToolButton*>(widget) != nullptr) {
+        widget->installEventFilter(this);
+    }
+}
+
+void KitStyle::unpolish(QWidget* widget) {
+    widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool KitStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr ||
+        (qobject_cast<QPushButton*>(button) != nullptr &&
+         qobject_cast<QDialog*>(button->window()) != nullptr)) {
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    return pressOnReturn(*button, *static_cast<QKeyEvent*>(event));
 }
 
 void applyKitStyle() {

@@ -41,8 +41,15 @@ public:
     // A scroll area that only holds a page takes no Tab stop of its own: focused, it would show
     // nothing, and Tab already scrolls to the controls inside it. One the program names (a list
     // the keyboard moves through) keeps its stop.
+    // The stock push and tool buttons a page shows take Return and Enter as Space, as the kit's
+    // own buttons do; a dialog's push buttons keep the dialog's own default-button rule.
     void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
     using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Installs the kit's style on the application.

@@ -3,11 +3,16 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "ui/kit/FocusKeeping.h"
+
 namespace vantora {
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            if (QWidget* keeper = layout->parentWidget()) {
+                keepFocusThroughRebuild(*widget, *keeper);
+            }
             widget->hide();
             widget->deleteLater();
         }

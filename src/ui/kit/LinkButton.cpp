@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/kit/Hue.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/ReturnPress.h"
@@ -87,7 +88,10 @@ void LinkButton::paintEvent(QPaintEvent*) {
         SymbolProvider::paint(painter, box, m_symbol, ink);
     }
     if (hasFocus()) {
-        painter.drawLine(QPointF(left, height() - 1), QPointF(width(), height() - 1));
+        // Focus underlines the title two pixels deep in the ring colour: a line in the link's
+        // own colour would stand out too little from the page under it.
+        painter.fillRect(QRectF(left, height() - 2, width() - left, 2),
+                         Palette::focusIndicator().resolve(palette()));
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QPainter>
 
 #include "ui/kit/Hue.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
@@ -13,6 +16,7 @@ SearchField::SearchField(const QString& prompt, int width, QWidget* parent)
     setPlaceholderText(prompt);
     setAccessibleName(prompt);
     setClearButtonEnabled(true);
+    setContentsMargins(haloRoom, haloRoom, haloRoom, haloRoom);
     setFixedWidth(width);
     m_icon = addAction(QIcon(), QLineEdit::LeadingPosition);
     applyIcon();
@@ -44,6 +48,26 @@ void SearchField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         applyIcon();
     }
+}
+
+void SearchField::paintEvent(QPaintEvent* event) {
+    if (hasFocus()) {
+        // Behind the box, which covers the halo's inner half.
+        QPainter painter(this);
+        paintFocusRing(painter, QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5), 3,
+                       Palette::focusRing().resolve(palette()));
+    }
+    QLineEdit::paintEvent(event);
+}
+
+void SearchField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    update();
+}
+
+void SearchField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    update();
 }
 
 void SearchField::applyIcon() {

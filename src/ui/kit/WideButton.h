@@ -29,6 +29,7 @@ public:
     // Presses the button as Return would, when it is bound to Return, shown, enabled and not
     // busy; says whether it did. For Return pressed outside the scope in the same sheet.
     bool pressForReturn();
+    bool bindsReturn() const { return m_returnBound; }
     // Hover fades follow the user's reduced-motion wish when given one.
     void setMotionPreference(const MotionPreference* motion);
 

@@ -17,8 +17,7 @@
 namespace vantora {
 
 GrowingFieldEditor::GrowingFieldEditor(QWidget* parent)
-    : QPlainTextEdit(parent) {
-    setTabChangesFocus(true);
+    : MultiLineEditor(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -58,7 +57,7 @@ void GrowingFieldEditor::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    MultiLineEditor::keyPressEvent(event);
 }
 
 void GrowingFieldEditor::insertFromMimeData(const QMimeData* source) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ui/kit/MultiLineEditor.h"
 
 namespace vantora {
 
 // The editor of one listing field: one paragraph that wraps and grows from one
 // line to three before it scrolls. A listing field holds no line break, so Return is left to
 // the sheet and pasted line breaks become spaces.
-class GrowingFieldEditor : public QPlainTextEdit {
+class GrowingFieldEditor : public MultiLineEditor {
     Q_OBJECT
 
 public:

@@ -24,6 +24,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MultiLineEditor.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
@@ -41,7 +42,7 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     , m_mail(std::move(mail))
     , m_summaryLabel(new FieldLabel(QString(), std::nullopt, this))
     , m_summary(new InputField(QString(), {.autofocus = true}, this))
-    , m_details(new QPlainTextEdit(this))
+    , m_details(new MultiLineEditor(this))
     , m_detailsHint(new KitLabel(QString(), TextStyle::body, Palette::textTertiary(),
                                  m_details->viewport()))
     , m_include(new QCheckBox(QStringLiteral("Include Vantora's version, the system and what's "

@@ -26,6 +26,7 @@
 #include "ui/kit/PageVeil.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PaneSplitter.h"
+#include "ui/kit/TabOrderByPlace.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/shell/AfterFirstPaint.h"
 #include "ui/shell/DetailHost.h"
@@ -314,6 +315,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         m_session->model().setSidebarVisible(sidebarShown());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (m_detail != nullptr) {
+        orderTabStopsByPlace(*m_detail);
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/watch/WatchSwitcher.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QShowEvent>
@@ -22,6 +23,7 @@
 #include "ui/watch/WatchTile.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/RefreshLog.h"
+#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
@@ -146,6 +148,12 @@ void WatchSwitcher::closeList() {
 
 QSize WatchSwitcher::sizeHint() const {
     return {220, 44};
+}
+
+void WatchSwitcher::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void WatchSwitcher::paintEvent(QPaintEvent*) {

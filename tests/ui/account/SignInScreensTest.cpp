@@ -646,6 +646,53 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
     }
 }
 
+// Each set-up step opens with focus on its main action, so Space presses what Return presses
+// and never the bar's "Skip Setup": Continue on how it works, the key file on App Store
+// Connect, and Continue there once a key is connected.
+TEST_F(SignInScreensTest, EachSetUpStepOpensOnItsMainAction) {
+    const auto open = [&](SignInSheet& sheet) -> QWidget* {
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        if (!signInWaitUntil([&] { return sheet.isActiveWindow(); }) || !settled(sheet.panel())) {
+            return nullptr;
+        }
+        return QApplication::focusWidget();
+    };
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::HowItWorks);
+    SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+    QWidget* focused = open(sheet);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, stepView(sheet.panel())->findChild<WideButton*>("continue"))
+        << focused->accessibleName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Space);
+    ASSERT_EQ(flow->step(), Step::AppStoreConnect);
+    EXPECT_TRUE(sheet.isVisible());
+    ASSERT_TRUE(settled(sheet.panel()));
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const auto* drop = stepView(sheet.panel())->findChild<KeyDropZone*>();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(focused == drop || drop->isAncestorOf(focused))
+        << focused->accessibleName().toStdString();
+    sheet.close();
+
+    server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_TRUE(services->asc().isConnected());
+    const auto connected = SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect);
+    SignInSheet again(*services, connected, connectStepOf(*services), nullptr);
+    focused = open(again);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, stepView(again.panel())->findChild<WideButton*>("continueWithKey"))
+        << focused->accessibleName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_EQ(connected->step(), Step::ChooseApps);
+    EXPECT_TRUE(again.isVisible());
+    ASSERT_TRUE(signInWaitUntil([&] { return !services->asc().isLoadingApps(); }));
+}
+
 // Skipping the key leads to adding the first app; Continue there closes the sheet first and only
 // then asks for the app, so the add sheet never opens under the sign-in.
 TEST_F(SignInScreensTest, SkippingTheKeyLeadsToAddingAnAppOnceTheSheetHasClosed) {

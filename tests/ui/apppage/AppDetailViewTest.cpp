@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -506,6 +507,33 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     // The storefront too: both windows show the app's new storefront.
     emit first.findChild<AppPageToolbar*>()->storefrontChosen(QStringLiteral("GB"));
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().storefront == "gb"; }));
+}
+
+// The toolbar's storefront picker, reached by the keyboard, opens its list for Return and
+// keypad Enter as it does for Space, in the regular toolbar and the compact one.
+TEST_F(AppDetailViewTest, TheToolbarsStorefrontPickerOpensForReturnAsForSpace) {
+    AppDetailView& view = makePage();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    for (const int width : {1500, 1000}) {
+        SCOPED_TRACE(width);
+        window.setWindowWidth(width);
+        StorefrontPicker* picker = view.findChild<AppPageToolbar*>()->storefrontPicker();
+        ASSERT_NE(picker, nullptr);
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                             std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+                                             std::pair{Qt::Key_Space, Qt::NoModifier}}) {
+            SCOPED_TRACE(int(key));
+            picker->setFocus(Qt::TabFocusReason);
+            ASSERT_FALSE(picker->isOpen());
+            QTest::keyClick(picker, key, modifiers);
+            EXPECT_TRUE(picker->isOpen());
+            if (picker->isOpen()) {
+                picker->toggle();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(AppDetailViewTest, DeletingTheShownAnalysisAsksFirstAndReturnNeverDeletes) {

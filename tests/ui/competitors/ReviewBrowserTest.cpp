@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/CompetitorStore.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/StarDistribution.h"
 
 namespace vantora {
@@ -196,6 +198,53 @@ TEST_F(ReviewBrowserTest, ShowMoreAddsTwoPagesAndAFilterOrSortStartsAgain) {
         QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
         EXPECT_EQ(browser.cards().size(), qMin(15, c.matching));
     }
+}
+
+// A star row picked, by the pointer or by the keyboard, rebuilds the histogram round it; the
+// focus stays in the browser, on the row built again, rather than going on to the window's
+// first control (the sidebar's in the program's window).
+TEST_F(ReviewBrowserTest, PickingAStarKeepsTheFocusOnItsRow) {
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, reviewFeed(7)));
+    CompetitorStore& store = services->analysis().competitors();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new PillButton(QStringLiteral("Switch App"), PillButton::Kind::secondary);
+    column->addWidget(first);
+    auto* browser = new ReviewBrowser(store, QStringLiteral("12"), QStringLiteral("us"), 4.5, 5);
+    column->addWidget(browser);
+    window.resize(700, 950);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    store.loadFirstPage(QStringLiteral("12"), QStringLiteral("us"),
+                        CompetitorStore::ReviewSort::Recent);
+    ASSERT_TRUE(waitUntil([browser] { return browser->cards().size() == 5; }));
+    const auto shownStars = [browser]() -> QWidget* {
+        for (StarDistribution* stars : browser->findChildren<StarDistribution*>()) {
+            if (stars->isVisible()) {
+                return stars;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(clickStarRow(*browser, 4));
+    // The row is built again at a later turn of the loop, and takes the focus back then.
+    waitUntil([&] {
+        return QApplication::focusWidget() != nullptr && QApplication::focusWidget() == shownStars();
+    });
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, first);
+    EXPECT_EQ(focused, shownStars()) << focused->metaObject()->className();
+    // Space on the row built again picks the star off, and the focus stays on it once more.
+    QTest::keyClick(focused, Qt::Key_Space);
+    waitUntil([&] {
+        return QApplication::focusWidget() != nullptr && QApplication::focusWidget() != focused &&
+               QApplication::focusWidget() == shownStars();
+    });
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), shownStars())
+        << QApplication::focusWidget()->metaObject()->className();
 }
 
 } // namespace

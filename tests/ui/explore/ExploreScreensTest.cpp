@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/SearchTopStore.h"
@@ -577,6 +578,38 @@ TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
     test::saveShots(progress, QStringLiteral("explore-progress"));
     ASSERT_TRUE(test::waitUntil([&explore] { return !explore.isRunning(); }));
     EXPECT_EQ(page.fillsStarted(), 3);
+}
+
+// Explore pressed replaces the start form, and the button with it, by the progress: the focus
+// stays in the section rather than going on to the window's first control (the sidebar's in
+// the program's window).
+TEST_F(ExploreScreensTest, StartingKeepsTheFocusInTheSection) {
+    fake.window.setWindowWidth(1500);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new PillButton(QStringLiteral("Switch App"), PillButton::Kind::secondary);
+    column->addWidget(first);
+    auto* view = new ExploreView(fake.context());
+    column->addWidget(view, 1);
+    window.resize(1400, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    auto* form = view->findChild<ExploreStartView*>();
+    ASSERT_NE(form, nullptr);
+    form->setSeed(QStringLiteral("cue cards"));
+    auto* start = form->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->isEnabled());
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_TRUE(fake.services->explore().isRunning());
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, first);
+    EXPECT_TRUE(view->isAncestorOf(focused)) << focused->metaObject()->className();
+    ASSERT_TRUE(test::waitUntil([this] { return !fake.services->explore().isRunning(); }));
 }
 
 TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {

@@ -3,17 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include <functional>
+
 #include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CharacterCounter.h"
+#include "ui/kit/ContentSlot.h"
+#include "ui/kit/ContentSwap.h"
 #include "ui/kit/FieldWell.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LayoutClearing.h"
 #include "ui/kit/Lede.h"
 #include "ui/kit/Page.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/TrendLabel.h"
@@ -141,6 +149,97 @@ TEST(PagePartsTest, TrendTextsDropThePlusAndKeepTheMinus) {
         EXPECT_EQ(trendPercentText(c.value), QString::fromUtf8(c.text)) << c.value;
         EXPECT_EQ(trendAccessibleText(c.value), QString::fromUtf8(c.spoken)) << c.value;
         EXPECT_EQ(trendIsRise(c.value), c.rise) << c.value;
+    }
+}
+
+// A part of a page rebuilt while one of its controls has focus keeps the focus in the page: on
+// the control built in its place, or, when none matches, on the part's place. Focus never
+// goes on to the window's first control, as hiding the old part would send it.
+TEST(PagePartsTest, APartRebuiltKeepsTheFocusInThePage) {
+    const struct {
+        const char* name;
+        // Rebuilds the part in `place`, which holds it in a layout of its own, with a button
+        // of the given title.
+        std::function<void(QWidget& place, const QString& title)> rebuild;
+        std::function<void(QWidget& place, const QString& title)> build;
+    } ways[] = {
+        {"layout cleared",
+         [](QWidget& place, const QString& title) {
+             clearLayout(place.layout());
+             place.layout()->addWidget(new PillButton(title, PillButton::Kind::secondary));
+         },
+         [](QWidget& place, const QString& title) {
+             place.setLayout(new QVBoxLayout);
+             place.layout()->addWidget(new PillButton(title, PillButton::Kind::secondary));
+         }},
+        {"content swapped",
+         [](QWidget& place, const QString& title) {
+             auto* current = place.findChild<QWidget*>(QStringLiteral("part"));
+             auto* next = new QWidget;
+             next->setObjectName(QStringLiteral("part"));
+             (new QVBoxLayout(next))->addWidget(new PillButton(title, PillButton::Kind::secondary));
+             current->setObjectName(QString());
+             swapContent(*place.layout(), current, next);
+         },
+         [](QWidget& place, const QString& title) {
+             auto* layout = new QVBoxLayout(&place);
+             auto* part = new QWidget;
+             part->setObjectName(QStringLiteral("part"));
+             (new QVBoxLayout(part))->addWidget(new PillButton(title, PillButton::Kind::secondary));
+             layout->addWidget(part);
+         }},
+        {"slot filled again",
+         [](QWidget& place, const QString& title) {
+             place.findChild<ContentSlot*>()->setContent(
+                 new PillButton(title, PillButton::Kind::secondary));
+         },
+         [](QWidget& place, const QString& title) {
+             auto* slot = new ContentSlot;
+             (new QVBoxLayout(&place))->addWidget(slot);
+             slot->setContent(new PillButton(title, PillButton::Kind::secondary));
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const bool same : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (same ? ", same control" : ", another control"));
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* first = new PillButton(QStringLiteral("Switch App"), PillButton::Kind::secondary);
+            column->addWidget(first);
+            auto* place = new QWidget;
+            column->addWidget(place);
+            way.build(*place, QStringLiteral("4 stars"));
+            window.show();
+            QApplication::setActiveWindow(&window);
+            window.activateWindow();
+            QApplication::processEvents();
+            auto* control = place->findChild<PillButton*>();
+            ASSERT_NE(control, nullptr);
+            control->setFocus(Qt::TabFocusReason);
+            way.rebuild(*place, same ? QStringLiteral("4 stars") : QStringLiteral("Show all"));
+            // The focus is handed back once the new part shows, at a later turn of the loop.
+            if (same) {
+                test::waitUntil([&] {
+                    auto* now = qobject_cast<PillButton*>(QApplication::focusWidget());
+                    return now != nullptr && now != control;
+                });
+            } else {
+                QApplication::processEvents();
+            }
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_NE(focused, first);
+            if (same) {
+                auto* rebuilt = qobject_cast<PillButton*>(focused);
+                ASSERT_NE(rebuilt, nullptr);
+                EXPECT_NE(rebuilt, control);
+                EXPECT_EQ(rebuilt->text(), QStringLiteral("4 stars"));
+                EXPECT_TRUE(place->isAncestorOf(rebuilt));
+            } else {
+                EXPECT_TRUE(focused == place || place->isAncestorOf(focused))
+                    << focused->metaObject()->className();
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -8,20 +9,25 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "ui/kit/GlassSegmented.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
+#include "ui/kit/SearchField.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/WideButton.h"
+#include "ui/domain/StorefrontPicker.h"
 #include "ui/plan/StorefrontChip.h"
 #include "ui/settings/DestructiveTextPill.h"
 #include "ui/shell/SidebarSectionRow.h"
@@ -230,6 +236,96 @@ TEST(FocusIndicatorTest, EveryControlsRingStandsOutThreeToOneInBothSchemes) {
     }
 }
 
+// A link shows focus by an underline rather than a ring round it; the underline stands out 3:1
+// from the same pixels without focus, on every ground in both schemes.
+TEST(FocusIndicatorTest, ALinksFocusStandsOutThreeToOneInBothSchemes) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+    } links[] = {
+        {"back link",
+         [](QWidget* p) {
+             auto* link = new LinkButton("Back", hueColor(Hue::accent), p);
+             link->setLeadingSymbol("chevron.left");
+             return link;
+         }},
+        {"quiet link", [](QWidget* p) { return new LinkButton("Not Now", Palette::textSecondary(), p); }},
+        {"small link", [](QWidget* p) { return new LinkButton("Use Another Key", p, 13, QFont::Medium); }},
+    };
+    for (const bool dark : {false, true}) {
+        for (const auto& link : links) {
+            for (const auto& ground : test::controlGrounds(dark)) {
+                SCOPED_TRACE(std::string(link.name) + " on " + ground.name +
+                             (dark ? " (dark)" : " (light)"));
+                FocusHost host(dark, ground.colour, link.make);
+                host.start->setFocus(Qt::ActiveWindowFocusReason);
+                QTest::keyClick(host.start, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), host.control);
+                const QImage withFocus = host.settledPicture();
+                if (!dark && std::string(ground.name) == "canvas") {
+                    host.look(QStringLiteral("focus-") +
+                                  QString::fromLatin1(link.name).replace(' ', '-'),
+                              dark, ground.colour);
+                }
+                host.control->clearFocus();
+                const QImage withoutFocus = host.settledPicture();
+                ASSERT_EQ(withFocus.size(), withoutFocus.size());
+                double strongest = 1;
+                for (int y = 0; y < withFocus.height(); ++y) {
+                    for (int x = 0; x < withFocus.width(); ++x) {
+                        strongest = std::max(strongest,
+                                             test::contrastRatio(withFocus.pixelColor(x, y),
+                                                                 withoutFocus.pixelColor(x, y)));
+                    }
+                }
+                EXPECT_GE(strongest, 3.0);
+            }
+        }
+    }
+}
+
+// A search field shows focus as a focused input box does: a halo in the ring colour, three
+// pixels deep, round the whole box, on every ground in both schemes; nothing round it without.
+TEST(FocusIndicatorTest, ASearchFieldShowsTheInputHaloRoundItsBox) {
+    for (const bool dark : {false, true}) {
+        for (const auto& ground : test::controlGrounds(dark)) {
+            SCOPED_TRACE(std::string(ground.name) + (dark ? " (dark)" : " (light)"));
+            SearchField* field = nullptr;
+            FocusHost host(dark, ground.colour, [&](QWidget* parent) {
+                field = new SearchField(QStringLiteral("Filter searches"), 200, parent);
+                return field;
+            });
+            host.start->setFocus(Qt::ActiveWindowFocusReason);
+            QTest::keyClick(host.start, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            const QImage withFocus = host.settledPicture();
+            if (!dark && std::string(ground.name) == "canvas") {
+                host.look(QStringLiteral("focus-search-field"), dark, ground.colour);
+            }
+            field->clearFocus();
+            const QImage withoutFocus = host.settledPicture();
+            const QRect box = field->contentsRect().translated(field->mapTo(&host.window, QPoint(0, 0)));
+            const QColor ring = Palette::focusRing().resolve(dark);
+            const double alpha = ring.alphaF();
+            const auto blended = [&](int channel, int under) {
+                return int(std::lround(channel * alpha + under * (1 - alpha)));
+            };
+            const QPoint middle = box.center();
+            for (const QPoint& outside :
+                 {QPoint(box.left() - 2, middle.y()), QPoint(box.right() + 2, middle.y()),
+                  QPoint(middle.x(), box.top() - 2), QPoint(middle.x(), box.bottom() + 2)}) {
+                SCOPED_TRACE(QStringLiteral("at %1,%2").arg(outside.x()).arg(outside.y()).toStdString());
+                const QColor under = withoutFocus.pixelColor(outside);
+                EXPECT_EQ(under.rgb(), ground.colour.rgb());
+                const QColor shown = withFocus.pixelColor(outside);
+                EXPECT_NEAR(shown.red(), blended(ring.red(), under.red()), 3);
+                EXPECT_NEAR(shown.green(), blended(ring.green(), under.green()), 3);
+                EXPECT_NEAR(shown.blue(), blended(ring.blue(), under.blue()), 3);
+            }
+        }
+    }
+}
+
 // A table reached by Tab outlines its current row, 3:1 from the row without it; the arrows move
 // the outline with the current row, and it goes when focus leaves the table.
 TEST(FocusIndicatorTest, ATableReachedByTabOutlinesItsCurrentRow) {
@@ -292,11 +388,11 @@ TEST(FocusIndicatorTest, ATableReachedByTabOutlinesItsCurrentRow) {
 }
 
 // Return and Enter press the focused button as Space does, once per press; with a modifier
-// they are left to the window's shortcuts.
+// they are left to the window's shortcuts. The stock buttons a page shows take them too.
 TEST(FocusIndicatorTest, ReturnAndSpacePressTheFocusedButton) {
     const struct {
         const char* name;
-        std::function<QAbstractButton*(QWidget*)> make;
+        std::function<QWidget*(QWidget*)> make;
     } buttons[] = {
         {"pill", [](QWidget* p) { return new PillButton("Sign Out", PillButton::Kind::secondary, p); }},
         {"destructive text pill", [](QWidget* p) { return new DestructiveTextPill("Disconnect", p); }},
@@ -305,18 +401,43 @@ TEST(FocusIndicatorTest, ReturnAndSpacePressTheFocusedButton) {
         {"link button", [](QWidget* p) { return new LinkButton("Not Now", Palette::accent(), p); }},
         {"update notice", [](QWidget* p) { return new UpdateAvailableButton("2.4.0", p); }},
         {"storefront chip", [](QWidget* p) { return new StorefrontChip("us", p); }},
+        {"storefront picker", [](QWidget* p) { return new StorefrontPicker("us", false, p); }},
+        {"compact storefront picker",
+         [](QWidget* p) { return new StorefrontPicker("us", true, p); }},
+        {"segment",
+         [](QWidget* p) {
+             return new GlassSegmented({{0, "All", std::nullopt, {}, {}},
+                                        {1, "Ranked", std::nullopt, {}, {}}},
+                                       false, p);
+         }},
+        {"flat push button",
+         [](QWidget* p) {
+             auto* button = new QPushButton("Show All 12", p);
+             button->setFlat(true);
+             return button;
+         }},
+        {"tool button",
+         [](QWidget* p) {
+             auto* button = new QToolButton(p);
+             button->setText("…");
+             button->setAutoRaise(true);
+             button->setFocusPolicy(Qt::StrongFocus);
+             return button;
+         }},
     };
     for (const auto& button : buttons) {
         SCOPED_TRACE(button.name);
-        QAbstractButton* made = nullptr;
+        QWidget* control = nullptr;
         FocusHost host(false, Palette::canvas().light(), [&](QWidget* parent) {
-            made = button.make(parent);
-            return made;
+            control = button.make(parent);
+            return control;
         });
-        QSignalSpy clicks(made, &QAbstractButton::clicked);
         host.start->setFocus(Qt::ActiveWindowFocusReason);
         QTest::keyClick(host.start, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), made);
+        auto* made = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(made == control || control->isAncestorOf(made));
+        QSignalSpy clicks(made, &QAbstractButton::clicked);
         QTest::keyClick(made, Qt::Key_Return);
         EXPECT_EQ(clicks.count(), 1);
         QTest::keyClick(made, Qt::Key_Enter, Qt::KeypadModifier);

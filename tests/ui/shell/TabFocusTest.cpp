@@ -2,8 +2,13 @@
 
 #include <functional>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -14,7 +19,13 @@
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "ui/apppage/AppInfoSheet.h"
 #include "ui/kit/CurrentRowOutline.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/PillButton.h"
+#include "ui/publish/GrowingFieldEditor.h"
+#include "ui/settings/FeedbackSheet.h"
+#include "ui/settings/MailHandler.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarSectionRow.h"
@@ -174,6 +185,35 @@ TabRound tabRound(QWidget& window) {
     return round;
 }
 
+// Lines for the stops of a Tab round inside the page that lie wholly above the stop before
+// them: Tab goes down the page as it is shown, a line at a time. Places are those laid out,
+// whatever the page is scrolled to as focus moves.
+QStringList stopsGoingUp(const QList<QWidget*>& stops, const QWidget& page) {
+    QStringList faults;
+    const QWidget* previous = nullptr;
+    QRect previousPlace;
+    for (QWidget* stop : stops) {
+        if (!page.isAncestorOf(stop)) {
+            continue;
+        }
+        QRect place(stop->mapTo(&page, QPoint(0, 0)), stop->size());
+        for (const QWidget* above = stop->parentWidget(); above != nullptr && above != &page;
+             above = above->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(above)) {
+                place.translate(area->horizontalScrollBar()->value(),
+                                area->verticalScrollBar()->value());
+            }
+        }
+        if (previous != nullptr && place.bottom() < previousPlace.top()) {
+            faults.append(tabFocusName(*stop) + QStringLiteral(" comes after ") +
+                          tabFocusName(*previous) + QStringLiteral(", which is below it"));
+        }
+        previous = stop;
+        previousPlace = place;
+    }
+    return faults;
+}
+
 void showForKeys(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
@@ -210,7 +250,8 @@ QTableView* shownTable(QWidget& window) {
 }
 
 // Tab goes once round every section and comes back where it started, through the sidebar, the
-// toolbar and the page; in a table Tab leaves it and the arrows move from row to row.
+// toolbar and the page, down the page as it is shown; in a table Tab leaves it and the arrows
+// move from row to row.
 TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
@@ -250,6 +291,9 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
         first->setFocus(Qt::TabFocusReason);
         const TabRound fromSidebar = tabRound(window);
         EXPECT_EQ(fromSidebar.fault.toStdString(), "");
+        ASSERT_NE(window.detail(), nullptr);
+        EXPECT_EQ(stopsGoingUp(fromSidebar.stops, *window.detail()).join(QLatin1Char('\n')).toStdString(),
+                  "");
         if (!section.table) {
             continue;
         }
@@ -274,6 +318,91 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
         const TabRound fromTable = tabRound(window);
         EXPECT_EQ(fromTable.fault.toStdString(), "");
         EXPECT_TRUE(fromTable.stops.contains(first));
+    }
+}
+
+// Tab and Shift+Tab leave every box of several lines, with Ctrl as without, and type no tab
+// into it; Tab then goes round the box's window and comes back. The Get Info sheet opens in
+// its short description, and Tab goes on from there to the subtitle and to Save.
+TEST(TabFocusTest, TabLeavesEveryBoxOfSeveralLines) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    WindowModel model;
+    // A plain window holding the box between two buttons, as a form holds it.
+    const auto between = [](QWidget* box) {
+        auto window = std::make_unique<QWidget>();
+        auto* row = new QHBoxLayout(window.get());
+        row->addWidget(new PillButton(QStringLiteral("Before"), PillButton::Kind::secondary));
+        row->addWidget(box);
+        row->addWidget(new PillButton(QStringLiteral("After"), PillButton::Kind::secondary));
+        return window;
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    } cases[] = {
+        {"Get Info",
+         [&] {
+             return std::make_unique<AppInfoSheet>(app, fixture.services->asc(),
+                                                   fixture.services->artwork());
+         }},
+        {"feedback details",
+         [&] {
+             return std::make_unique<FeedbackSheet>(model, fixture.services->account(),
+                                                    FeedbackKind::Bug,
+                                                    MailHandler([] { return QString(); }), nullptr);
+         }},
+        {"input of several lines",
+         [&] {
+             return between(new InputField(QStringLiteral("Notes"), {.multiline = true}));
+         }},
+        {"listing field", [&] { return between(new GrowingFieldEditor); }},
+    };
+    for (const auto& made : cases) {
+        SCOPED_TRACE(made.name);
+        const std::unique_ptr<QWidget> window = made.make();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        showForKeys(*window);
+        QPlainTextEdit* box = nullptr;
+        for (QPlainTextEdit* each : window->findChildren<QPlainTextEdit*>()) {
+            box = each->isVisible() ? each : box;
+        }
+        ASSERT_NE(box, nullptr);
+        box->setPlainText(QStringLiteral("Sleeps"));
+        box->setFocus(Qt::TabFocusReason);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            Qt::Key backKey;
+            Qt::KeyboardModifiers backModifiers;
+        } presses[] = {
+            {Qt::Key_Tab, Qt::NoModifier, Qt::Key_Backtab, Qt::ShiftModifier},
+            {Qt::Key_Tab, Qt::ControlModifier, Qt::Key_Backtab, Qt::ShiftModifier},
+            {Qt::Key_Backtab, Qt::ShiftModifier, Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab,
+             Qt::NoModifier},
+        };
+        for (const auto& press : presses) {
+            SCOPED_TRACE(QKeySequence(press.key | press.modifiers).toString().toStdString());
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, press.key, press.modifiers);
+            QWidget* left = QApplication::focusWidget();
+            ASSERT_NE(left, nullptr);
+            EXPECT_NE(left, box);
+            EXPECT_EQ(box->toPlainText().toStdString(), "Sleeps");
+            // The key the other way brings focus back: Tab went forward, Shift+Tab back.
+            QTest::keyClick(left, press.backKey, press.backModifiers);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+        box->setFocus(Qt::TabFocusReason);
+        const TabRound round = tabRound(*window);
+        EXPECT_EQ(round.fault.toStdString(), "");
+        if (auto* sheet = qobject_cast<AppInfoSheet*>(window.get())) {
+            EXPECT_EQ(box, sheet->oneLinerField()->editor());
+            ASSERT_NE(sheet->subtitleField(), nullptr);
+            EXPECT_EQ(round.stops.value(1), sheet->subtitleField()->editor());
+            EXPECT_TRUE(round.stops.contains(sheet->saveButton()));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -498,6 +500,15 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     watch().setRunning({QStringLiteral("2|gb")});
     EXPECT_TRUE(switcher.spinning());
     watch().setRunning({});
+    // Return and keypad Enter open the list as Space does.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        ASSERT_TRUE(switcher.popover() == nullptr || !switcher.popover()->isVisible());
+        QTest::keyClick(&switcher, key, modifiers);
+        ASSERT_TRUE(switcher.popover() != nullptr && switcher.popover()->isVisible());
+        QTest::keyClick(switcher.popover(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 
     WatchSwitcherList list(fake.context());
     QSignalSpy dismissed(&list, &WatchSwitcherList::dismissRequested);
