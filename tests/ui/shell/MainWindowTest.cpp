@@ -44,6 +44,7 @@
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/RefreshCount.h"
 #include "support/ui/ServicesOverFake.h"
@@ -478,7 +479,7 @@ TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
     ASSERT_NE(shownTitle, nullptr);
     EXPECT_TRUE(shownTitle->isVisible());
     EXPECT_EQ(shownTitle->text(), box->title());
-    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("alertMessage"))->isVisible());
+    EXPECT_TRUE(test::child<QLabel>(box, QStringLiteral("alertMessage"))->isVisible());
     test::saveShots(*box, QStringLiteral("shell-confirm-find-keywords"));
     // Return chooses to find keywords; the destructive ones default to Cancel.
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Find Keywords"));
