@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+
 #include <QObject>
 #include <QString>
 
@@ -25,6 +27,15 @@ T* child(const QObject* parent, const QString& name = {}) {
 template<typename T>
 T* child(const QObject& parent, const QString& name = {}) {
     return child<T>(&parent, name);
+}
+
+// Through a holder (std::unique_ptr, QPointer) as through the pointer it holds.
+template<typename T, typename Holder>
+    requires requires(const Holder& holder) {
+        { holder.get() } -> std::convertible_to<const QObject*>;
+    }
+T* child(const Holder& parent, const QString& name = {}) {
+    return child<T>(parent.get(), name);
 }
 
 } // namespace vantora::test

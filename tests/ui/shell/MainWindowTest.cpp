@@ -244,6 +244,7 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
 
 // A resize changes the window's room alone: the page laid out in that room redraws, and no other
 // view (the sidebar, its switchers, the menus, the sheets' presenter) does, wherever the window is.
+// The count holds every follower the window's model calls, whether or not it logs its redraws.
 TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
