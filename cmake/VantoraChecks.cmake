@@ -1,16 +1,55 @@
 # Checks that compile each header and each source on its own, which no build does: the checked
 # build compiles its sources in batches, where one source quietly lends its includes to the
-# next. They only check (the compiler writes no code), over the build's own precompiled headers
-# of Qt and standard headers, so a missing include of the program's own headers still fails.
+# next. They only check (the compiler writes no code), over precompiled headers of Qt and
+# standard headers, so a missing include of the program's own headers still fails.
+#
+# scripts/test runs them in a build of their own with clang (scripts/build checks), whose
+# precompiled headers are read lazily: GCC maps its whole precompiled header into each of the
+# two thousand compilers, which cost more than the checking itself. So that this build compiles
+# nothing but the checks, a check takes its target's flags without linking it (a link would
+# build the library first) and its precompiled header from a holder of its own.
 
-# Makes a target a check: its compiles only check, over the precompiled header that the build
-# made for the checked target (its flags and definitions are the same).
 set(VANTORA_CHECK_LAUNCHER sh ${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh)
+
+# Compiles check with target's include folders and definitions (prefix "" for those target
+# compiles with, its own and its libraries'; "INTERFACE_" for those it gives its users). The
+# folders are all system ones, as the libraries' are to target: a check reports no warnings.
+function(vantora_check_flags check target prefix)
+    target_include_directories(${check} SYSTEM PRIVATE
+        "$<TARGET_PROPERTY:${target},${prefix}INCLUDE_DIRECTORIES>")
+    target_compile_definitions(${check} PRIVATE
+        "$<TARGET_PROPERTY:${target},${prefix}COMPILE_DEFINITIONS>")
+    set_target_properties(${check} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# The holder of the precompiled header that pch makes, for checks: the same header over the
+# same flags, beside one empty source, so that a check waits for the header and not for pch's
+# library.
+function(vantora_check_pch pch)
+    set(holder ${pch}_check_pch)
+    if(TARGET ${holder})
+        return()
+    endif()
+    set(empty ${CMAKE_BINARY_DIR}/header_checks/empty.cpp)
+    if(NOT EXISTS ${empty})
+        file(WRITE ${empty} "")
+    endif()
+    add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${empty})
+    get_target_property(headers ${pch} PRECOMPILE_HEADERS)
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    vantora_check_flags(${holder} ${pch} "")
+    set_target_properties(${holder} PROPERTIES AUTOMOC OFF
+        CXX_COMPILER_LAUNCHER "${VANTORA_CHECK_LAUNCHER}")
+endfunction()
+
+# Makes a target a check: its compiles only check, over the precompiled header that pch makes
+# (its flags and definitions are the same).
 function(vantora_check_only target pch)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF
         CXX_COMPILER_LAUNCHER "${VANTORA_CHECK_LAUNCHER}")
     if(pch)
-        target_precompile_headers(${target} REUSE_FROM ${pch})
+        vantora_check_pch(${pch})
+        target_precompile_headers(${target} REUSE_FROM ${pch}_check_pch)
     endif()
 endfunction()
 
@@ -31,7 +70,7 @@ function(vantora_header_check target folder library pch)
     endforeach()
     if(check_sources)
         add_library(${target} OBJECT EXCLUDE_FROM_ALL ${check_sources})
-        target_link_libraries(${target} PRIVATE ${library})
+        vantora_check_flags(${target} ${library} INTERFACE_)
         vantora_check_only(${target} ${pch})
         set(header_checks ${header_checks} ${target} PARENT_SCOPE)
     endif()
@@ -49,13 +88,12 @@ endforeach()
 add_custom_target(vantora_headers DEPENDS ${header_checks})
 
 # Every source of the targets defined so far in the calling folder compiles on its own, with
-# its target's includes, definitions, libraries and precompiled header: the target_alone check
-# of each.
+# its target's includes, definitions and precompiled header: the target_alone check of each.
 function(vantora_source_checks)
     get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        if(type MATCHES "INTERFACE|UTILITY" OR target MATCHES "^vantora_headers|_alone$")
+        if(type MATCHES "INTERFACE|UTILITY" OR target MATCHES "^vantora_headers|_alone$|_check_pch$")
             continue()
         endif()
         get_target_property(sources ${target} SOURCES)
@@ -71,21 +109,17 @@ function(vantora_source_checks)
         endif()
         set(check ${target}_alone)
         add_library(${check} OBJECT EXCLUDE_FROM_ALL ${sources})
-        get_target_property(libraries ${target} LINK_LIBRARIES)
-        if(libraries)
-            target_link_libraries(${check} PRIVATE ${libraries})
-        endif()
-        foreach(property IN ITEMS INCLUDE_DIRECTORIES COMPILE_DEFINITIONS)
-            get_target_property(values ${target} ${property})
-            if(values)
-                set_property(TARGET ${check} APPEND PROPERTY ${property} ${values})
+        vantora_check_flags(${check} ${target} "")
+        vantora_check_only(${check} ${pch})
+        # A source that includes its own moc output gets it from the check's own moc run: the
+        # target's would wait for the target's libraries.
+        foreach(source IN LISTS sources)
+            file(STRINGS ${source} moc_includes REGEX "^#include \"(moc_[^\"]*|[^\"]*\\.moc)\"")
+            if(moc_includes)
+                set_target_properties(${check} PROPERTIES AUTOMOC ON)
+                break()
             endif()
         endforeach()
-        # A source that includes its own moc output finds it where its target's build put it.
-        target_include_directories(${check} PRIVATE
-            ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
-        add_dependencies(${check} ${target}_autogen)
-        vantora_check_only(${check} ${pch})
         set_property(GLOBAL APPEND PROPERTY VANTORA_SOURCE_CHECKS ${check})
     endforeach()
 endfunction()

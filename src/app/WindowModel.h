@@ -13,6 +13,7 @@
 
 #include "app/RunTab.h"
 #include "platform/Observable.h"
+#include "platform/RefreshLog.h"
 #include "tracking/WatchedApp.h"
 
 namespace vantora {
@@ -177,12 +178,14 @@ public:
     void showWatched(const WatchedApp& app);
 
     // Calls slot on receiver after each change that touches one of properties: a batch is one
-    // call, told just before changed().
+    // call, told just before changed(). Each call names the receiver on the refresh channel, so
+    // that every follower a change reaches is seen there, whether or not it logs itself.
     template<typename Slot>
     QMetaObject::Connection onChangeOf(Properties properties, const QObject* receiver, Slot slot) {
         return connect(this, &WindowModel::propertiesChanged, receiver,
-                       [properties, slot = std::move(slot)](Properties changed) {
+                       [properties, receiver, slot = std::move(slot)](Properties changed) {
                            if (changed.testAnyFlags(properties)) {
+                               logRefresh(*receiver);
                                slot();
                            }
                        });

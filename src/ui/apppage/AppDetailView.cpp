@@ -40,7 +40,7 @@
 #include "ui/kit/Palette.h"
 #include "app/ScreenParts.h"
 #include "ui/apppage/AppInfoSheet.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -7,7 +7,7 @@
 #include "ui/competitors/CompetitorDetailView.h"
 #include "ui/competitors/CompetitorsTabState.h"
 #include "ui/kit/InspectorEmptyState.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -38,7 +38,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/domain/AppWatchToggle.h"
 #include "ui/kit/TableTuner.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

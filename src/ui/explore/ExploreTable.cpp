@@ -30,7 +30,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/domain/RankPosition.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

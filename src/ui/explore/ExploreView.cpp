@@ -28,7 +28,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionBar.h"
 #include "ui/kit/SearchField.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -37,7 +37,7 @@
 #include "ui/domain/WordChipKind.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/PlanBits.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

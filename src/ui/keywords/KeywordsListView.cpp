@@ -40,7 +40,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

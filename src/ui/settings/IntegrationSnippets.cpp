@@ -91,7 +91,10 @@ QString tomlConfig(const QString& path) {
 }
 
 QString linkCommand(const QString& path) {
-    return QStringLiteral("sudo ln -sf %1 /usr/local/bin/vantora").arg(shellWord(path));
+    // Through sudo where there is one; where there is none (a root shell in a container) the
+    // same line runs ln itself.
+    return QStringLiteral("$(command -v sudo) ln -sf %1 /usr/local/bin/vantora")
+        .arg(shellWord(path));
 }
 
 QList<Block> blocks(const QString& path) {

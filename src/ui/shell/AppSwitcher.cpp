@@ -20,7 +20,7 @@
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -19,7 +19,7 @@
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

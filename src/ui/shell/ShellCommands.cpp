@@ -33,7 +33,7 @@
 #include "ui/settings/FeedbackReport.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -37,7 +37,7 @@
 #include "ui/shell/SwitcherRules.h"
 #include "ui/shell/UpdateAvailableButton.h"
 #include "ui/shell/UpdateDialog.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -18,7 +18,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/shell/ScreenFactory.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

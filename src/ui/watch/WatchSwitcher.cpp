@@ -22,7 +22,7 @@
 #include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 #include "ui/kit/ReturnPress.h"
 
 namespace vantora {

@@ -16,7 +16,7 @@
 #include "ui/watch/WatchDetailPage.h"
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchTexts.h"
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 namespace vantora::test {
 

@@ -38,6 +38,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
@@ -196,7 +197,7 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
         EXPECT_EQ(logo->isFloating(), !reduced);
         emailButton(shown<WelcomeStep>(panel))->click();
         QWidget* step = stepView(panel);
-        EXPECT_TRUE(panel->findChild<StepTransition*>()->isRunning());
+        EXPECT_TRUE(test::child<StepTransition>(panel)->isRunning());
         ASSERT_TRUE(settled(panel));
         // At rest the step is back in its layout's hands, unfaded.
         EXPECT_EQ(step->graphicsEffect(), nullptr);
@@ -345,7 +346,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(code->statusText(), "Resend in 0:59");
     clock.advance(59);
     code->tick();
-    EXPECT_TRUE(code->findChild<QAbstractButton*>(QStringLiteral("resendCode"))->isVisibleTo(code));
+    EXPECT_TRUE(test::child<QAbstractButton>(code, QStringLiteral("resendCode"))->isVisibleTo(code));
     ASSERT_TRUE(settled(panel));
     test::saveShots(*panel, "account-step-code");
 
@@ -438,7 +439,7 @@ TEST_F(SignInScreensTest, TheKeyStepShowsWholeInTheSheetWithAFailure) {
     auto* form = step->findChild<KeyEntryForm*>();
     ASSERT_NE(form, nullptr);
     test::runTask(form->importKeyFile(QUrl::fromLocalFile(keyPath)));
-    signInType(form->findChild<InputField*>("issuerID")->editor(),
+    signInType(test::child<InputField>(form, "issuerID")->editor(),
                "69a6de7f-0000-4000-8000-000000000001");
     ASSERT_TRUE(form->connectButton()->isEnabled());
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
@@ -491,18 +492,18 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
     auto* welcome = shown<WelcomeStep>(panel);
 
     // Cancel in the waiting notice ends the attempt without a word.
-    welcome->findChild<WideButton*>(QStringLiteral("continueWithGoogle"))->click();
+    test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"))->click();
     auto* notice = gate.findChild<BrowserWaitNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
-    notice->findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
+    test::child<QAbstractButton>(notice, QStringLiteral("cancel"))->click();
     ASSERT_TRUE(signInWaitUntil([&] { return !gate.flow()->isGoogleSigningIn(); }));
     EXPECT_EQ(gate.flow()->error(), std::nullopt);
     EXPECT_FALSE(account().isSignedIn());
 
     // A callback nobody asked for, or with another state, changes nothing.
     EXPECT_TRUE(handOver("vantora://auth?code=unsolicited"));
-    welcome->findChild<WideButton*>(QStringLiteral("continueWithGoogle"))->click();
+    test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"))->click();
     ASSERT_EQ(opened.size(), 2);
     const QString state = QUrlQuery(opened.last()).queryItemValue("state");
     EXPECT_TRUE(handOver("vantora://auth?code=forged&state=other"));
@@ -581,12 +582,12 @@ TEST_F(SignInScreensTest, ChooseAppsKeepsTheFocusedRowAndTheScrollThroughUpdates
         }
     }
     ASSERT_FALSE(row.isNull());
-    QScrollBar* bar = step.findChild<QScrollArea*>()->verticalScrollBar();
+    QScrollBar* bar = test::child<QScrollArea>(step)->verticalScrollBar();
     ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
     row->setFocus(Qt::TabFocusReason);
     QTest::keyClick(row, Qt::Key_Space);
-    EXPECT_EQ(step.findChild<QAbstractButton*>(QStringLiteral("trackApps"))->text(),
+    EXPECT_EQ(test::child<QAbstractButton>(step, QStringLiteral("trackApps"))->text(),
               QStringLiteral("Track 1 App"));
 
     AppInfo info;
@@ -713,7 +714,7 @@ TEST_F(SignInScreensTest, SkippingTheKeyLeadsToAddingAnAppOnceTheSheetHasClosed)
     ASSERT_EQ(flow->step(), Step::AddApp);
     ASSERT_TRUE(settled(sheet.panel()));
     EXPECT_TRUE(added.isEmpty());
-    stepView(sheet.panel())->findChild<WideButton*>(QStringLiteral("continue"))->click();
+    test::child<WideButton>(stepView(sheet.panel()), QStringLiteral("continue"))->click();
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.first().first, AddAppSource::Connect);
     EXPECT_EQ(added.first().second, std::nullopt);
@@ -734,7 +735,7 @@ TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
     AccountSettingsPage page(account());
     EXPECT_EQ(page.title(), "Not signed in");
     EXPECT_EQ(page.height(), 180);
-    EXPECT_TRUE(page.findChild<PillButton*>(QStringLiteral("signIn"))->isVisibleTo(&page));
+    EXPECT_TRUE(test::child<PillButton>(page, QStringLiteral("signIn"))->isVisibleTo(&page));
     test::saveShots(page, "account-settings-signed-out");
 }
 
@@ -749,19 +750,19 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
     EXPECT_EQ(chip->look().text, "Recommended");
     EXPECT_EQ(chip->size(), chip->sizeHint());
     EXPECT_LT(chip->height(), 24);
-    first.findChild<QAbstractButton*>(QStringLiteral("linkPath"))->click();
+    test::child<QAbstractButton>(first, QStringLiteral("linkPath"))->click();
     EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
     EXPECT_TRUE(model.showAddApp());
     EXPECT_EQ(model.pendingLink(), std::nullopt);
     model.setShowAddApp(false);
     ASSERT_NE(first.findChild<LinkDropZone*>(), nullptr);
-    EXPECT_FALSE(first.findChild<LinkDropZone*>()->take(
+    EXPECT_FALSE(test::child<LinkDropZone>(first)->take(
         {QUrl("https://APPS.example.com/x"), QUrl("file:///a")}));
     EXPECT_FALSE(model.showAddApp());
-    EXPECT_TRUE(first.findChild<LinkDropZone*>()->take(
+    EXPECT_TRUE(test::child<LinkDropZone>(first)->take(
         {QUrl("https://example.com"), QUrl("https://apps.apple.com/us/app/id1?mt=8")}));
     EXPECT_EQ(model.pendingLink(), "https://apps.apple.com/us/app/id1?mt=8");
-    first.findChild<QAbstractButton*>(QStringLiteral("explore"))->click();
+    test::child<QAbstractButton>(first, QStringLiteral("explore"))->click();
     EXPECT_TRUE(model.exploring());
 
     WelcomePage later(model, true);

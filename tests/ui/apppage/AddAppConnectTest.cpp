@@ -3,6 +3,7 @@
 #include "AppPageFixture.h"
 #include "model/TrackedApp.h"
 #include "reports/ASCSession.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppConnectRow.h"
@@ -36,12 +37,12 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
     AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
     EXPECT_FALSE(path->isHidden());
     ASSERT_TRUE(waitFor([&] { return path->rows().size() == 3; }));
-    EXPECT_TRUE(path->findChild<QWidget*>(QStringLiteral("loading"))->isHidden());
+    EXPECT_TRUE(test::child<QWidget>(path, QStringLiteral("loading"))->isHidden());
     // The rows keep the session's order, which is by name.
     EXPECT_EQ(path->rows()[0]->detailText(), QStringLiteral("com.lumen.11 · en-US"));
     EXPECT_FALSE(path->rows()[0]->tracked());
     EXPECT_TRUE(path->rows()[1]->tracked());
-    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
 
     QWidget* list = path->findChild<QWidget*>(QStringLiteral("listArea"));
     pressKey(list, Qt::Key_Up);
@@ -51,7 +52,7 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
     pressKey(list, Qt::Key_Down);
     EXPECT_EQ(sheet->request().pickedASC(), QStringLiteral("9"));
     EXPECT_TRUE(path->rows()[2]->picked());
-    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_TRUE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-add-connect-list"));
 }
 
@@ -60,17 +61,17 @@ TEST_F(AddAppConnectTest, AFailedImportKeepsTheSheetOpenWithItsReason) {
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->show();
     ASSERT_TRUE(waitFor([&] {
-        return sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"))->rows().size() ==
+        return test::child<AddAppConnectPath>(sheet, QStringLiteral("connectPath"))->rows().size() ==
                3;
     }));
     sheet->request().setPickedASC(QStringLiteral("9"));
-    sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->click();
+    test::child<PillButton>(sheet, QStringLiteral("mainButton"))->click();
     EXPECT_EQ(sheet->progressText(), QStringLiteral("Reading the listing…"));
-    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !sheet->request().importing(); }));
     EXPECT_TRUE(sheet->request().importError().has_value());
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_TRUE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     EXPECT_TRUE(sheet->progressText().isEmpty());
 }
 

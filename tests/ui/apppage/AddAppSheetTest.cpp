@@ -9,6 +9,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeAnswer.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AddAppConnectPath.h"
 #include "ui/apppage/AddAppLinkPath.h"
@@ -40,20 +41,20 @@ TEST_F(AddAppSheetTest, ReturnInTheLinkFieldLooksUpAndNeverAdds) {
     answerLookups();
     AddAppSheet* sheet = makeSheet({});
     sheet->show();
-    EXPECT_TRUE(sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"))->isHidden());
+    EXPECT_TRUE(test::child<AddAppConnectPath>(sheet, QStringLiteral("connectPath"))->isHidden());
     AddAppLinkPath* path = sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"));
     EXPECT_FALSE(path->lookUpButton()->isEnabled());
-    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     EXPECT_TRUE(path->linkLabelTrailing().isEmpty());
 
     sheet->request().setLink(QStringLiteral("31"));
     pressReturn(path->linkField()->editor());
     EXPECT_FALSE(path->lookUpButton()->isEnabled());
-    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(services->store().mainContext().fetch<TrackedApp>().isEmpty());
-    EXPECT_TRUE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_TRUE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     EXPECT_FALSE(path->found()->isHidden());
     EXPECT_FALSE(path->form()->isHidden());
 
@@ -71,9 +72,9 @@ TEST_F(AddAppSheetTest, TheLinkFieldHasTheFocusWhenTheSheetOpens) {
     AddAppSheet* sheet = makeSheet({});
     sheet->show();
     QWidget* link =
-        sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->linkField()->editor();
+        test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"))->linkField()->editor();
     EXPECT_EQ(sheet->focusWidget(), link);
-    EXPECT_FALSE(sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))->hasFocus());
+    EXPECT_FALSE(test::child<GlassSegmented>(sheet, QStringLiteral("pathControl"))->hasFocus());
     QWidget* next = link->nextInFocusChain();
     while (next != link && !(next->isVisibleTo(sheet) && next->focusPolicy() & Qt::TabFocus)) {
         next = next->nextInFocusChain();
@@ -90,12 +91,12 @@ TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
                                                    QStringLiteral("Lifestyle")})));
     AddAppSheet* sheet = makeSheet({QStringLiteral("12"), std::nullopt, true});
     sheet->show();
-    EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->linkLabelTrailing(),
+    EXPECT_EQ(test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"))->linkLabelTrailing(),
               QStringLiteral("From the link you dropped"));
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
     EXPECT_EQ(sheet->mainTitle(), QStringLiteral("Watch"));
-    EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->form()->isHidden());
-    EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->watchNoticeText(),
+    EXPECT_TRUE(test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"))->form()->isHidden());
+    EXPECT_EQ(test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"))->watchNoticeText(),
               AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), false));
     EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
                     ->watchNoticeText()
@@ -116,11 +117,11 @@ TEST_F(AddAppSheetTest, WithoutAConnectionTheConnectPathOffersTheLinkInstead) {
     AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
     EXPECT_FALSE(path->prompt()->isHidden());
     EXPECT_TRUE(path->list()->isHidden());
-    EXPECT_FALSE(sheet->findChild<PillButton*>(QStringLiteral("mainButton"))->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-add-connect-prompt"));
-    path->findChild<QAbstractButton*>(QStringLiteral("linkInstead"))->click();
+    test::child<QAbstractButton>(path, QStringLiteral("linkInstead"))->click();
     EXPECT_EQ(sheet->request().source(), AddAppSource::Link);
-    EXPECT_FALSE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))->isHidden());
+    EXPECT_FALSE(test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"))->isHidden());
 }
 
 // Connecting in Settings lets the sheet stop blocking its window; it stays where it stood,
@@ -136,7 +137,7 @@ TEST_F(AddAppSheetTest, TheSheetStaysInPlaceWhenItStopsBlockingTheWindow) {
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     const int placedHeight = sheet->height();
     const QList<QAbstractButton*> segments =
-        sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))->segmentButtons();
+        test::child<GlassSegmented>(sheet, QStringLiteral("pathControl"))->segmentButtons();
     ASSERT_EQ(segments.size(), 2);
     QTest::mouseClick(segments[0], Qt::LeftButton);
     AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));

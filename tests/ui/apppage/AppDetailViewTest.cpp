@@ -22,6 +22,7 @@
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
 #include "ui/shell/ScreenFactory.h"
@@ -48,7 +49,7 @@ QString appDetailHeaderText(const AppDetailView& view, const char* name) {
     if (const auto* elided = header->findChild<ElidedLabel*>(found)) {
         return elided->fullText();
     }
-    return header->findChild<KitLabel*>(found)->text();
+    return test::child<KitLabel>(header, found)->text();
 }
 
 class AppDetailViewTest : public AppPageFixture {
@@ -228,7 +229,7 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
     window.setWindowWidth(1000);
     EXPECT_EQ(view.density(), ToolbarDensity::compact);
     EXPECT_EQ(appDetailHeaderText(view, "title"), QStringLiteral("Tally"));
-    EXPECT_TRUE(view.findChild<AppPageToolbar*>()->storefrontPicker()->compact());
+    EXPECT_TRUE(test::child<AppPageToolbar>(view)->storefrontPicker()->compact());
     saveShots(view, QStringLiteral("apppage-page-compact"));
 
     app->setSubtitle(QString());
@@ -334,7 +335,7 @@ TEST_F(AppDetailViewTest, AFailedChangeOfTheSearchesIsSaidOverThePageUntilClosed
 TEST_F(AppDetailViewTest, GetInfoFromTheHeaderOpensTheSheetOnce) {
     AppDetailView& view = makePage();
     view.show();
-    view.findChild<AppHeader*>()->findChild<PillButton*>(QStringLiteral("infoButton"))->click();
+    test::child<PillButton>(test::child<AppHeader>(view), QStringLiteral("infoButton"))->click();
     EXPECT_TRUE(window.showInfo());
     QDialog* sheet = view.findChild<QDialog*>();
     ASSERT_NE(sheet, nullptr);
@@ -478,7 +479,7 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     // The period is a pop-up button among the pills: a click opens its menu, the period shown
     // ticked, and picking another shows it on the button.
     PopUpButton* period =
-        first.findChild<AppPageToolbar*>()->findChild<PopUpButton*>(QStringLiteral("periodMenu"));
+        test::child<AppPageToolbar>(first)->findChild<PopUpButton*>(QStringLiteral("periodMenu"));
     EXPECT_EQ(period->currentText(), QStringLiteral("Last 28 Days"));
     saveShots(*first.findChild<AppPageToolbar*>(), QStringLiteral("apppage-toolbar-period"));
     QTest::mouseClick(period, Qt::LeftButton);
@@ -500,12 +501,12 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     EXPECT_EQ(services->defaults().integer(QStringLiteral("performance.period")), 7);
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().periodDays == 7; }));
     EXPECT_EQ(
-        secondToolbar->findChild<PopUpButton*>(QStringLiteral("periodMenu"))->currentData().toInt(),
+        test::child<PopUpButton>(secondToolbar, QStringLiteral("periodMenu"))->currentData().toInt(),
         7);
     EXPECT_NE(second.content(), shownBefore);
 
     // The storefront too: both windows show the app's new storefront.
-    emit first.findChild<AppPageToolbar*>()->storefrontChosen(QStringLiteral("GB"));
+    emit test::child<AppPageToolbar>(first)->storefrontChosen(QStringLiteral("GB"));
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().storefront == "gb"; }));
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
 #include "tracking/WatchStore.h"
+#include "support/ui/Child.h"
 #include "support/ui/ContrastRatio.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/competitors/CompetitorTexts.h"
@@ -59,7 +60,7 @@ protected:
 
     // Clicks a column's title as the user does to sort by it.
     static void clickColumnTitle(CompetitorsView& view, CompetitorColumn column) {
-        QHeaderView* header = view.findChild<QTableView*>()->horizontalHeader();
+        QHeaderView* header = test::child<QTableView>(view)->horizontalHeader();
         const int section = int(column);
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);

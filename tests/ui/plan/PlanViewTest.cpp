@@ -15,6 +15,7 @@
 #include "publish/PublishCenter.h"
 #include "publish/ReviewRequest.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CrossFade.h"
@@ -133,7 +134,7 @@ TEST_F(PlanViewTest, ApplyingAProposalRebuildsThePlanAroundItAndKeepsTheCards) {
     fade->setCurrentTime(fade->duration());
     EXPECT_EQ(applyFade->picture(), nullptr);
     QVariantAnimation* words =
-        field->findChild<KeywordFieldView*>(QStringLiteral("field"))->wordsMotion();
+        test::child<KeywordFieldView>(field, QStringLiteral("field"))->wordsMotion();
     words->setCurrentTime(words->duration());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("plan-applied"));

@@ -11,6 +11,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/plan/ProposalRow.h"
 #include "ui/plan/SubtitleCard.h"
+#include "support/ui/Child.h"
 
 namespace vantora {
 namespace {
@@ -110,7 +111,7 @@ TEST(SubtitleCardTest, ApplyTogglesAndTheAppliedRowLosesItsHairlines) {
               2);
     QList<ProposalRow*> rows = card.findChildren<ProposalRow*>();
     ASSERT_EQ(rows.size(), 3);
-    rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->click();
+    test::child<PillButton>(rows[1], QStringLiteral("applyButton"))->click();
     EXPECT_EQ(asked, std::optional<QString>(QStringLiteral("Routine Planner")));
 
     // The middle one applied: no hairline above it nor above the one after it.
@@ -120,9 +121,9 @@ TEST(SubtitleCardTest, ApplyTogglesAndTheAppliedRowLosesItsHairlines) {
     EXPECT_EQ(card.findChildren<Hairline*>().size() - 1, 0);
     rows = card.findChildren<ProposalRow*>();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->text(),
+    EXPECT_EQ(test::child<PillButton>(rows[1], QStringLiteral("applyButton"))->text(),
               QStringLiteral("Applied"));
-    rows[1]->findChild<PillButton*>(QStringLiteral("applyButton"))->click();
+    test::child<PillButton>(rows[1], QStringLiteral("applyButton"))->click();
     EXPECT_EQ(asked, std::optional<std::optional<QString>>(std::optional<QString>()));
 }
 

@@ -22,6 +22,8 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishLogStore.h"
+#include "support/Latch.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/domain/LocalePicker.h"
@@ -78,7 +80,7 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
 
     screensWriteButton(*sheet)->click();
     // The spinner stands in for the title until the outcome is in.
-    EXPECT_TRUE(sheet->findChild<MiniSpinner*>(QStringLiteral("writeSpinner"))->isVisible());
+    EXPECT_TRUE(test::child<MiniSpinner>(sheet, QStringLiteral("writeSpinner"))->isVisible());
     EXPECT_TRUE(screensWriteButton(*sheet)->text().isEmpty());
     EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
     ASSERT_TRUE(waitForPublish([&] { return sheet->model().result().has_value(); }));
@@ -161,7 +163,7 @@ TEST_F(ReviewSheetTest, CreatingAVersionReadsAgainAndRefusalsAreShown) {
     sheet->show();
     ASSERT_TRUE(waitForPublish([&] { return sheet->findChild<CreateVersionSheet*>() != nullptr; }));
     CreateVersionSheet* create = sheet->findChild<CreateVersionSheet*>();
-    EXPECT_EQ(create->findChild<PillButton*>(QStringLiteral("createButton"))->text(),
+    EXPECT_EQ(test::child<PillButton>(create, QStringLiteral("createButton"))->text(),
               "Create 1.0.1");
     saveShots(*create, "publish-create-version");
     create->submit();
@@ -206,6 +208,37 @@ TEST(CreateVersionSheetTest, EachRowIsAButtonOfOneChoice) {
         EXPECT_EQ(row->group()->checkedButton(), row);
     }
     sheet->reject();
+}
+
+// The create sheet may be closed while App Store Connect makes its version: the answer then
+// reaches the review alone, which reads again, and the closed sheet is left untouched.
+TEST_F(ReviewSheetTest, ClosingTheCreateSheetWhileItsVersionIsMadeLeavesItAlone) {
+    account.versions({{"1", "1.0", "READY_FOR_SALE", "2026-01-01T00:00:00Z"}});
+    // Shared with the server's thread, which may still wait on it when a failed test ends.
+    const auto made = std::make_shared<Latch>();
+    server.handle("POST", "/v1/appStoreVersions", [made](const ReceivedRequest&) {
+        made->wait();
+        return FakeAnswer::json(201, R"({"data":{"type":"appStoreVersions","id":"3"}})");
+    });
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return sheet->findChild<CreateVersionSheet*>() != nullptr; }));
+    const QPointer<CreateVersionSheet> create = sheet->findChild<CreateVersionSheet*>();
+    create->submit();
+    ASSERT_TRUE(waitForPublish(
+        [&] { return !server.requests("POST", "/v1/appStoreVersions").isEmpty(); }));
+
+    create->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(create.isNull());
+    const qsizetype before = server.requests().size();
+    made->countDown();
+    // The review reads again once the version is made; its read done, the request is over.
+    ASSERT_TRUE(waitForPublish([&] { return server.requests().size() > before; }));
+    ASSERT_TRUE(waitForPublish([&] { return !sheet->model().loading(); }));
+    EXPECT_EQ(sheet->findChild<CreateVersionSheet*>(), nullptr);
+    EXPECT_FALSE(sheet->model().showCreateVersion());
 }
 
 class PresenterTest : public PublishFixture {

@@ -28,6 +28,7 @@
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/KeptServices.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
@@ -107,7 +108,7 @@ TEST_F(RankingsViewTest, EmptyListOffersToAddSearches) {
     view.resize(1000, 600);
     view.show();
     settle();
-    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("countLine"))->text(),
+    EXPECT_EQ(test::child<QLabel>(view, QStringLiteral("countLine"))->text(),
               QStringLiteral("No searches followed in the United States"));
     EXPECT_FALSE(window->showAddSearches());
     for (auto* button : view.findChildren<PillButton*>()) {
@@ -126,7 +127,7 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     view.resize(1100, 500);
     view.show();
     settle();
-    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("countLine"))->text(),
+    EXPECT_EQ(test::child<QLabel>(view, QStringLiteral("countLine"))->text(),
               QStringLiteral("3 searches \u00b7 2 in the top 200 \u00b7 2 in the top 10"));
     ASSERT_EQ(view.shownLines().size(), 3);
     EXPECT_EQ(view.shownLines()[0].entry.search, QStringLiteral("mood diary"));

@@ -22,6 +22,7 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
@@ -63,7 +64,7 @@ protected:
     // Picks the file through the drop zone's "Choose File…" and the dialog it opens.
     static void chooseThroughDialog(ConnectASCStep& step, const QString& path) {
         PillButton* choose = nullptr;
-        for (auto* button : step.findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
+        for (auto* button : test::child<KeyDropZone>(step)->findChildren<PillButton*>()) {
             if (button->text() == QStringLiteral("Choose File…")) {
                 choose = button;
             }
@@ -132,7 +133,7 @@ TEST_F(ConnectASCStepTest, FormAsksForAnAdminKeyInItsOwnWords) {
     const QRect zoneRect(zone->mapTo(&step, QPoint(0, 0)), zone->size());
     EXPECT_TRUE(step.rect().contains(zoneRect));
     EXPECT_GE(zoneRect.left(), 40 + 290 + 24);
-    EXPECT_FALSE(step.findChild<KeyEntryForm*>()->connectButton()->isEnabled());
+    EXPECT_FALSE(test::child<KeyEntryForm>(step)->connectButton()->isEnabled());
     test::saveShots(step, "first-run-asc-form");
 }
 
@@ -143,7 +144,9 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     ConnectASCStep step(services->asc());
     QObject::connect(&step, &ConnectASCStep::connected, [&] {
         ++connectedCalls;
-        workingWhenConnected = step.findChild<KeyEntryForm*>()->isWorking();
+        // Read inside the signal, where nothing may throw: a missing form reads as not working.
+        const KeyEntryForm* form = step.findChild<KeyEntryForm*>();
+        workingWhenConnected = form != nullptr && form->isWorking();
         confirmationWhenConnected = showsConfirmation(step);
     });
     step.resize(840, 514);
@@ -152,16 +155,16 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     chooseThroughDialog(step, writeKey(QStringLiteral("AuthKey_ABC123XYZ.p8")));
     KeyEntryForm* form = step.findChild<KeyEntryForm*>();
     ASSERT_TRUE(test::waitUntil([form] { return form->pem().has_value(); }));
-    EXPECT_EQ(form->findChild<KeyDropZone*>()->phase(), KeyDropZone::Phase::loaded);
-    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "ABC123XYZ");
+    EXPECT_EQ(test::child<KeyDropZone>(form)->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_EQ(test::child<InputField>(form, "keyID")->text(), "ABC123XYZ");
     EXPECT_FALSE(form->connectButton()->isEnabled());
 
-    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
+    QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(), connectStepIssuer);
     ASSERT_TRUE(form->connectButton()->isEnabled());
     test::saveShots(step, "first-run-asc-loaded");
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
     EXPECT_TRUE(form->isWorking());
-    EXPECT_FALSE(step.findChild<PillButton*>("skipKey")->isEnabled());
+    EXPECT_FALSE(test::child<PillButton>(step, "skipKey")->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] { return connectedCalls > 0; }));
     EXPECT_EQ(connectedCalls, 1);
     EXPECT_TRUE(workingWhenConnected);
@@ -171,7 +174,7 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
     EXPECT_EQ(services->asc().credentials()->kind, ASCKeyKind::team);
     // The fields keep what was read and typed.
     EXPECT_TRUE(form->pem().has_value());
-    EXPECT_EQ(form->findChild<InputField*>("issuerID")->text(), connectStepIssuer);
+    EXPECT_EQ(test::child<InputField>(form, "issuerID")->text(), connectStepIssuer);
 }
 
 TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
@@ -181,7 +184,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     auto* firstForm = first.findChild<KeyEntryForm*>();
     ASSERT_NE(firstForm, nullptr);
     test::runTask(firstForm->importKeyFile(QUrl::fromLocalFile(key)));
-    QTest::keyClicks(firstForm->findChild<InputField*>("issuerID")->editor(), connectStepIssuer);
+    QTest::keyClicks(test::child<InputField>(firstForm, "issuerID")->editor(), connectStepIssuer);
     test::runTask(firstForm->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << firstForm->errorText().toStdString();
 
@@ -196,7 +199,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     ASSERT_TRUE(form && proceed && another);
     EXPECT_TRUE(proceed->isVisible());
     EXPECT_TRUE(form->isHidden() || !form->isVisible());
-    EXPECT_EQ(step.findChild<KitLabel*>("keyLine")->text(), "Team key KEY1");
+    EXPECT_EQ(test::child<KitLabel>(step, "keyLine")->text(), "Team key KEY1");
     EXPECT_TRUE(labelTexts(step).contains("Team key KEY1"));
     EXPECT_EQ(another->text(), "Use Another Key");
     test::saveShots(step, "first-run-asc-connected");
@@ -211,7 +214,7 @@ TEST_F(ConnectASCStepTest, StoredKeyShowsItsLineAndAnotherKeyForgetsIt) {
     EXPECT_FALSE(services->asc().isConnected());
     EXPECT_FALSE(showsConfirmation(step));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->findChild<InputField*>("keyID")->text().isEmpty());
+    EXPECT_TRUE(test::child<InputField>(form, "keyID")->text().isEmpty());
 }
 
 } // namespace

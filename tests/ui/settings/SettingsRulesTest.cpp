@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "ui/settings/AnalysisSettingRows.h"
 #include "ui/settings/FeedbackReport.h"
@@ -37,10 +40,43 @@ TEST(IntegrationSnippetsTest, PathsStayOneValueInEveryFormat) {
     EXPECT_EQ(IntegrationSnippets::claudeCodeCommand("/home/ann/My Apps/vantora"),
               "claude mcp add --scope user vantora -- \"/home/ann/My Apps/vantora\" --mcp");
     EXPECT_EQ(IntegrationSnippets::linkCommand("/a/$(id)/v"),
-              "sudo ln -sf '/a/$(id)/v' /usr/local/bin/vantora");
+              "$(command -v sudo) ln -sf '/a/$(id)/v' /usr/local/bin/vantora");
     EXPECT_EQ(IntegrationSnippets::shellWord("/a/it's/$x"), "'/a/it'\\''s/$x'");
     EXPECT_EQ(IntegrationSnippets::shellWord("/a/`b`"), "'/a/`b`'");
     EXPECT_EQ(IntegrationSnippets::shellWord("/a/b\\c"), "'/a/b\\c'");
+}
+
+// The link line works as written in a shell with sudo and in a root shell without one. It runs
+// against stand-ins for sudo and ln that only note how they were called.
+TEST(IntegrationSnippetsTest, TheLinkLineRunsWithAndWithoutSudo) {
+    const QString path = "/opt/My Apps/$(id)/Vantora";
+    const QString linked = "ln -sf " + path + " /usr/local/bin/vantora\n";
+    for (const bool withSudo : {true, false}) {
+        SCOPED_TRACE(withSudo ? "with sudo" : "without sudo");
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        QStringList tools = {"ln"};
+        if (withSudo) {
+            tools.append("sudo");
+        }
+        for (const QString& tool : tools) {
+            QFile stub(bin.filePath(tool));
+            ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+            stub.write("#!/bin/sh\necho \"${0##*/}\" \"$@\" >>\"${0%/*}/calls\"\n");
+            stub.close();
+            ASSERT_TRUE(stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        QProcessEnvironment environment;
+        environment.insert("PATH", bin.path());
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.start("/bin/sh", {"-c", IntegrationSnippets::linkCommand(path)});
+        ASSERT_TRUE(shell.waitForFinished());
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        QFile calls(bin.filePath("calls"));
+        ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(calls.readAll()), withSudo ? "sudo " + linked : linked);
+    }
 }
 
 TEST(IntegrationSnippetsTest, ClientNamesArePlainShortAndListedOnce) {

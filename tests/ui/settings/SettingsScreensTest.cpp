@@ -45,6 +45,7 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/OpenedLinks.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
@@ -155,10 +156,10 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     auto* disconnectKey = page.findChild<QAbstractButton*>("disconnectKey");
     ASSERT_TRUE(form && disconnectKey);
     runTask(form->importKeyFile(QUrl::fromLocalFile(key)));
-    EXPECT_EQ(form->findChild<KeyDropZone*>()->phase(), KeyDropZone::Phase::loaded);
-    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "KEY1");
+    EXPECT_EQ(test::child<KeyDropZone>(form)->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_EQ(test::child<InputField>(form, "keyID")->text(), "KEY1");
     test::saveShots(page, "settings-connect-loaded");
-    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(),
+    QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
                      "69a6de7f-0000-4000-8000-000000000001");
     runTask(form->connectKey());
     ASSERT_TRUE(services->asc().isConnected()) << form->errorText().toStdString();
@@ -243,7 +244,7 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     test::saveShots(page, "settings-asc-empty");
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
-    QTest::keyClicks(form->findChild<InputField*>("issuerID")->editor(),
+    QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
                      "69a6de7f-0000-4000-8000-000000000001");
     EXPECT_TRUE(form->connectButton()->isEnabled());
     runTask(form->connectKey());
@@ -298,7 +299,7 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     QTest::mouseClick(useAnother, Qt::LeftButton);
     EXPECT_FALSE(services->asc().isConnected());
     EXPECT_FALSE(form->isHidden());
-    EXPECT_EQ(form->findChild<InputField*>("keyID")->text(), "ABC123XYZ");
+    EXPECT_EQ(test::child<InputField>(form, "keyID")->text(), "ABC123XYZ");
 }
 
 TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
@@ -582,7 +583,7 @@ TEST_F(SettingsScreensTest, TheKeyFileIsChosenFromTheHomeFolder) {
     KeyEntryForm form(services->asc());
     form.show();
     PillButton* choose = nullptr;
-    for (PillButton* button : form.findChild<KeyDropZone*>()->findChildren<PillButton*>()) {
+    for (PillButton* button : test::child<KeyDropZone>(form)->findChildren<PillButton*>()) {
         if (button->text() == QStringLiteral("Choose File…")) {
             choose = button;
         }

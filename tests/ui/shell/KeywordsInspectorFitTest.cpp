@@ -15,6 +15,7 @@
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
@@ -77,7 +78,7 @@ TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAConte
     ASSERT_NE(page, nullptr);
     auto* list = page->findChild<KeywordsListView*>();
     ASSERT_NE(list, nullptr);
-    QToolButton* toggle = page->findChild<InspectorToggle*>()->button();
+    QToolButton* toggle = test::child<InspectorToggle>(page)->button();
     QWidget* column = page->findChild<QWidget*>(QStringLiteral("inspectorColumn"));
 
     // The default window leaves room for the inspector: the user can hide and show it.

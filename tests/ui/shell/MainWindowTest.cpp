@@ -44,6 +44,7 @@
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "support/WaitUntil.h"
+#include "support/ui/Child.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/RefreshCount.h"
 #include "support/ui/ServicesOverFake.h"
@@ -243,6 +244,7 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
 
 // A resize changes the window's room alone: the page laid out in that room redraws, and no other
 // view (the sidebar, its switchers, the menus, the sheets' presenter) does, wherever the window is.
+// The count holds every follower the window's model calls, whether or not it logs its redraws.
 TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
@@ -478,7 +480,7 @@ TEST(MainWindowTest, EachConfirmationNamesItsItemAndClearsItsRequest) {
     ASSERT_NE(shownTitle, nullptr);
     EXPECT_TRUE(shownTitle->isVisible());
     EXPECT_EQ(shownTitle->text(), box->title());
-    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("alertMessage"))->isVisible());
+    EXPECT_TRUE(test::child<QLabel>(box, QStringLiteral("alertMessage"))->isVisible());
     test::saveShots(*box, QStringLiteral("shell-confirm-find-keywords"));
     // Return chooses to find keywords; the destructive ones default to Cancel.
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Find Keywords"));

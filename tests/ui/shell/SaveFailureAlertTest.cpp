@@ -21,6 +21,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/DraftStore.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/shell/MainWindow.h"
@@ -70,7 +71,7 @@ TEST(SaveFailureAlertTest, AFailedSaveIsToldOnceAsPlainTextAndCanBeRetried) {
     // What happened is the title; the reason is the message, shown as it came.
     EXPECT_EQ(box->title(), QStringLiteral("Vantora could not save your changes"));
     EXPECT_TRUE(box->message().startsWith(QStringLiteral("<b>disk</b> full.\n\n")));
-    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("alertMessage"))->textFormat(),
+    EXPECT_EQ(test::child<QLabel>(box, QStringLiteral("alertMessage"))->textFormat(),
               Qt::PlainText);
 
     // A second failure while the alert is open updates it instead of stacking another.

@@ -21,6 +21,7 @@
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "ui/shell/SwitcherButton.h"
+#include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -62,7 +63,7 @@ TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
     sidebar.resize(236, 640);
     sidebar.show();
     EXPECT_TRUE(emptyState(sidebar)->isVisible());
-    EXPECT_FALSE(sidebar.findChild<AppSwitcher*>()->isVisible());
+    EXPECT_FALSE(test::child<AppSwitcher>(sidebar)->isVisible());
     for (SidebarSectionRow* row : sectionRows(sidebar)) {
         EXPECT_FALSE(row->isVisible());
     }
@@ -75,7 +76,7 @@ TEST(SidebarViewTest, WithoutAppsItOffersTheEmptyStateAndTheTwoModes) {
     fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
     sidebar.reload();
     EXPECT_FALSE(emptyState(sidebar)->isVisible());
-    EXPECT_TRUE(sidebar.findChild<AppSwitcher*>()->isVisible());
+    EXPECT_TRUE(test::child<AppSwitcher>(sidebar)->isVisible());
 }
 
 TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
@@ -90,8 +91,8 @@ TEST(SidebarViewTest, RowsFollowTheWindowsAppSectionAndMode) {
         EXPECT_FALSE(row->isEnabled());
         EXPECT_FALSE(row->isSelected());
     }
-    EXPECT_EQ(sidebar.findChild<AppSwitcher*>()->button()->name(), QStringLiteral("Choose an app"));
-    EXPECT_TRUE(sidebar.findChild<AppSwitcher*>()->button()->isPlaceholder());
+    EXPECT_EQ(test::child<AppSwitcher>(sidebar)->button()->name(), QStringLiteral("Choose an app"));
+    EXPECT_TRUE(test::child<AppSwitcher>(sidebar)->button()->isPlaceholder());
 
     model.open(app);
     sectionRow(sidebar, RunTab::Rankings)->click();
@@ -127,18 +128,18 @@ TEST(SidebarViewTest, TheSwitchersFollowTheAppsAndExplorationsOfTheStore) {
     SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
     sidebar.show();
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen"));
-    ASSERT_TRUE(test::waitUntil([&] { return sidebar.findChild<AppSwitcher*>()->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::child<AppSwitcher>(sidebar)->isVisible(); }));
     EXPECT_FALSE(emptyState(sidebar)->isVisible());
     model.open(app);
     app->setName(QStringLiteral("Tally"));
     ASSERT_TRUE(test::waitUntil(
-        [&] { return sidebar.findChild<AppSwitcher*>()->button()->name() == QStringLiteral("Tally"); }));
+        [&] { return test::child<AppSwitcher>(sidebar)->button()->name() == QStringLiteral("Tally"); }));
 
     const auto exploration = fixture.addExploration(QStringLiteral("Sleep"), QStringLiteral("us"));
     model.openExploration(exploration->id());
     exploration->setName(QStringLiteral("Rain"));
     ASSERT_TRUE(test::waitUntil(
-        [&] { return sidebar.findChild<ExploreSwitcher*>()->button()->name() == QStringLiteral("Rain"); }));
+        [&] { return test::child<ExploreSwitcher>(sidebar)->button()->name() == QStringLiteral("Rain"); }));
 
     fixture.context().remove(app);
     ASSERT_TRUE(test::waitUntil([&] { return emptyState(sidebar)->isVisible(); }));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ui/Child.h"
 #include "support/ui/ShownText.h"
 #include "ui/shell/AppStatusGlyph.h"
 #include "ui/kit/MiniSpinner.h"
@@ -11,9 +12,9 @@ namespace {
 TEST(StatusGlyphsTest, EachStatusShowsItsSignAndTellsItsMessageAsText) {
     const AppStatusGlyph analysing(AppStatus{AppStatus::Kind::Analyzing, {}});
     ASSERT_TRUE(analysing.findChild<MiniSpinner*>());
-    EXPECT_EQ(analysing.findChild<MiniSpinner*>()->sizeHint(), QSize(16, 16));
+    EXPECT_EQ(test::child<MiniSpinner>(analysing)->sizeHint(), QSize(16, 16));
     const AppStatusGlyph refreshing(AppStatus{AppStatus::Kind::Refreshing, {}});
-    EXPECT_EQ(refreshing.findChild<MiniSpinner*>()->sizeHint(), QSize(12, 12));
+    EXPECT_EQ(test::child<MiniSpinner>(refreshing)->sizeHint(), QSize(12, 12));
     const AppStatusGlyph failed(AppStatus{AppStatus::Kind::RefreshFailed, QStringLiteral("<b>401</b>")});
     EXPECT_FALSE(failed.findChild<MiniSpinner*>());
     EXPECT_EQ(test::shownToolTip(failed.toolTip()), QStringLiteral("<b>401</b>"));

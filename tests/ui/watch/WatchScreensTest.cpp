@@ -22,6 +22,7 @@
 #include "appstore/CompetitorStore.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
+#include "support/ui/Child.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/WaitUntil.h"
@@ -120,11 +121,11 @@ TEST_F(WatchScreensTest, EmptySectionInvitesToWatchAnApp) {
     WatchView view(fake.context());
     view.resize(1000, 700);
     view.show();
-    EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
+    EXPECT_TRUE(test::child<QAbstractButton>(view, QStringLiteral("allAppsButton"))->isHidden());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Watch"));
     test::saveShots(view, QStringLiteral("watch-empty"));
 
-    view.findChild<QAbstractButton*>(QStringLiteral("watchAnAppButton"))->click();
+    test::child<QAbstractButton>(view, QStringLiteral("watchAnAppButton"))->click();
     EXPECT_TRUE(fake.window.addAppToWatch());
     EXPECT_TRUE(fake.window.showAddApp());
     EXPECT_EQ(fake.window.addAppSource(), AddAppSource::Link);
@@ -154,9 +155,9 @@ TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
     EXPECT_EQ(fake.window.watchID(), QStringLiteral("2|us"));
     EXPECT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Alpha"));
-    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->isHidden());
+    EXPECT_FALSE(test::child<QAbstractButton>(view, QStringLiteral("allAppsButton"))->isHidden());
 
-    view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
+    test::child<QAbstractButton>(view, QStringLiteral("allAppsButton"))->click();
     QApplication::processEvents();
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
     EXPECT_TRUE(qobject_cast<WatchOverview*>(view.content()));
@@ -188,7 +189,7 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     };
     // The header's More button pops the menu up as it stands at the click.
     const auto openMore = [page] {
-        page->findChild<QAbstractButton*>(QStringLiteral("moreButton"))->click();
+        test::child<QAbstractButton>(page, QStringLiteral("moreButton"))->click();
         QMenu* shown = nullptr;
         for (QMenu* menu : page->findChildren<QMenu*>(QStringLiteral("moreMenu"))) {
             shown = menu->isVisible() ? menu : shown;
@@ -548,7 +549,7 @@ TEST_F(WatchScreensTest, AnAppNameIsShownAsWrittenEverywhere) {
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchDetailPage*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");
-        view.findChild<QAbstractButton*>(QStringLiteral("allAppsButton"))->click();
+        test::child<QAbstractButton>(view, QStringLiteral("allAppsButton"))->click();
         QApplication::processEvents();
         ASSERT_TRUE(qobject_cast<WatchOverview*>(view.content()));
         EXPECT_EQ(test::markupNotShownAsWritten(view, name, "Zorbly"), "");

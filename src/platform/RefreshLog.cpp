@@ -1,4 +1,4 @@
-#include "ui/kit/RefreshLog.h"
+#include "platform/RefreshLog.h"
 
 #include <QObject>
 
