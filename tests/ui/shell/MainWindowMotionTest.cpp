@@ -85,8 +85,11 @@ TEST(MainWindowMotionTest, SigningInFadesTheWorkingWindowInOverItsPartsEffectsWi
     *up = true;
     test::runTask(fixture.services->account().readStoredSignInAgain());
     ASSERT_TRUE(window.isSignedIn());
-    QVariantAnimation* motion = window.pageMotion();
+    const QPointer<QVariantAnimation> motion = window.pageMotion();
     ASSERT_NE(motion, nullptr);
+    // The test moves the fade by hand: left running, its own clock could end it, and free it,
+    // between two steps on a loaded machine.
+    motion->pause();
     // The app's page fades its section in meanwhile, as it does when the run's rows arrive.
     ASSERT_NE(window.detail(), nullptr);
     auto* sectionFade = new QGraphicsOpacityEffect(window.detail());
@@ -95,6 +98,7 @@ TEST(MainWindowMotionTest, SigningInFadesTheWorkingWindowInOverItsPartsEffectsWi
     ASSERT_NE(window.pageVeil(), nullptr);
     // Every tenth of the way, the spring's overshoot included, where the page shows whole.
     for (int tenth = 0; tenth < 10; ++tenth) {
+        ASSERT_NE(motion, nullptr);
         motion->setCurrentTime(motion->duration() * tenth / 10);
         window.repaint();
         QCoreApplication::processEvents();
