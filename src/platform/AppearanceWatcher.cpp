@@ -72,11 +72,11 @@ AppearanceWatcher::AppearanceWatcher(Sources sources)
     }
     m_asked.start();
     if (m_sources.bus.isConnected()) {
-        m_portalRead = m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne")), 1000);
+        m_portalRead = m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne")), portalCallMs);
         m_portalThemeRead =
             m_sources.bus.asyncCall(portalCall(QStringLiteral("ReadOne"), appearanceWatcherSchema,
                                                appearanceWatcherThemeKey),
-                                    1000);
+                                    portalCallMs);
     } else {
         startSettingRead(true);
         startSettingRead(false);
@@ -164,6 +164,12 @@ std::optional<QString> AppearanceWatcher::settingAnswer(bool scheme, int waitMs)
 }
 
 AppearanceWatcher::~AppearanceWatcher() {
+    // A read ended here tells nobody: its answer would reach listeners that may be gone.
+    for (QProcess* read : {m_schemeRead, m_themeRead}) {
+        if (read != nullptr) {
+            read->disconnect(this);
+        }
+    }
     DesktopAppearance::dropSetting(m_schemeRead);
     DesktopAppearance::dropSetting(m_themeRead);
     if (m_monitor != nullptr) {
@@ -257,7 +263,7 @@ void AppearanceWatcher::takeLatePortal(const QDBusMessage& reply) {
         }
     }
     if (!DesktopAppearance::forcedScheme(m_colorScheme).has_value() && !m_themeName) {
-        m_themeName = readPortalTheme(firstAnswerMs);
+        m_themeName = readPortalTheme(portalCallMs);
         if (!m_themeName) {
             startSettingRead(false);
             m_themeName = settingAnswer(false, 0);

@@ -48,6 +48,9 @@ public:
 
     // How long after the watcher was made the first question waits for the reads at most.
     static constexpr int firstAnswerMs = 60;
+    // How long a question to the portal may take at all; a late portal's theme, asked beside
+    // its scheme, is waited for that long.
+    static constexpr int portalCallMs = 1000;
 
     // Waits for the first reads when they have not answered yet, within firstAnswerMs.
     bool dark();

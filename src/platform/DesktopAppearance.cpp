@@ -77,8 +77,12 @@ std::optional<QString> DesktopAppearance::settingRead(QProcess* process) {
     if (process == nullptr) {
         return std::nullopt;
     }
-    if (!process->waitForFinished(1000) || process->exitStatus() != QProcess::NormalExit ||
-        process->exitCode() != 0) {
+    // A read that has already ended is not waited for: the wait would report it as failed.
+    if (process->state() != QProcess::NotRunning) {
+        process->waitForFinished(1000);
+    }
+    if (process->state() != QProcess::NotRunning || process->error() != QProcess::UnknownError ||
+        process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         dropSetting(process);
         return std::nullopt;
     }
