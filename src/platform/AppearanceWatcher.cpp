@@ -133,12 +133,12 @@ void AppearanceWatcher::settle() {
 }
 
 int AppearanceWatcher::waitLeftMs() const {
-    return int(std::max<qint64>(0, firstAnswerMs - m_asked.elapsed()));
+    return int(std::max<qint64>(0, m_sources.firstAnswerWaitMs - m_asked.elapsed()));
 }
 
 int AppearanceWatcher::settingWaitLeftMs() const {
     return m_settingsAsked.isValid()
-               ? int(std::max<qint64>(0, firstAnswerMs - m_settingsAsked.elapsed()))
+               ? int(std::max<qint64>(0, m_sources.firstAnswerWaitMs - m_settingsAsked.elapsed()))
                : 0;
 }
 

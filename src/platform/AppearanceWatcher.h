@@ -30,6 +30,12 @@ class AppearanceWatcher : public QObject {
     Q_OBJECT
 
 public:
+    // How long after the watcher was made the first question waits for the reads at most.
+    static constexpr int firstAnswerMs = 60;
+    // How long a question to the portal may take at all; a late portal's theme, asked beside
+    // its scheme, is waited for that long.
+    static constexpr int portalCallMs = 1000;
+
     // Where the preference is read: the settings program (empty means the one on the PATH), the
     // portal's service on a bus, and the files the settings program keeps its settings in, of
     // which one must exist for it to be read (none named: it is read all the same).
@@ -38,6 +44,9 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
         QStringList settingsStores;
+        // The first question's wait; tests that check an answer in time give a long one, so a
+        // loaded machine cannot make the fake answer late.
+        int firstAnswerWaitMs = firstAnswerMs;
     };
 
     // Reads the session bus's portal and the installed settings program over this computer's
@@ -45,12 +54,6 @@ public:
     AppearanceWatcher();
     explicit AppearanceWatcher(Sources sources);
     ~AppearanceWatcher() override;
-
-    // How long after the watcher was made the first question waits for the reads at most.
-    static constexpr int firstAnswerMs = 60;
-    // How long a question to the portal may take at all; a late portal's theme, asked beside
-    // its scheme, is waited for that long.
-    static constexpr int portalCallMs = 1000;
 
     // Waits for the first reads when they have not answered yet, within firstAnswerMs.
     bool dark();

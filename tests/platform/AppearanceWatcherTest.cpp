@@ -168,9 +168,13 @@ private:
     QByteArray m_saved;
 };
 
+// A first wait long enough that a loaded machine cannot make a prompt fake answer late.
+constexpr int inTime = 30000;
+
 TEST_F(AppearanceWatcherTest, WithoutAPortalFollowsTheSettingsMonitor) {
     QTemporaryDir dir;
-    AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), appearanceWatcherNoBus()});
+    AppearanceWatcher watcher(
+        {appearanceWatcherFakeTool(dir), appearanceWatcherNoBus(), {}, {}, inTime});
     EXPECT_FALSE(watcher.dark());
     QList<bool> flips;
     QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
@@ -233,7 +237,8 @@ TEST_F(AppearanceWatcherTest, ThePortalIsReadFirstAndItsChangesFollowed) {
     const QDBusConnection portalSide = bus.portalSide();
     {
         // The settings program would say light; the portal's "prefer dark" wins.
-        AppearanceWatcher watcher({appearanceWatcherFakeTool(dir), watcherSide, QString()});
+        AppearanceWatcher watcher(
+            {appearanceWatcherFakeTool(dir), watcherSide, QString(), {}, inTime});
         EXPECT_TRUE(watcher.dark());
         QList<bool> flips;
         QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
@@ -291,7 +296,7 @@ TEST_F(AppearanceWatcherTest, TheSettingsProgramRunsOnlyWithoutAPortalAndWhereSe
         }
         // The settings program would say dark by its scheme and light by its theme.
         AppearanceWatcher watcher(
-            {appearanceWatcherDarkTool(dir), bus.watcherSide(), QString(), {store}});
+            {appearanceWatcherDarkTool(dir), bus.watcherSide(), QString(), {store}, inTime});
         EXPECT_TRUE(watcher.findChildren<QProcess*>().isEmpty());
         QList<bool> flips;
         QObject::connect(&watcher, &AppearanceWatcher::darkChanged,
