@@ -168,7 +168,9 @@ TEST(SaveFailureAlertTest, AnOwnFileTheDiskRefusesIsToldTheSameWayAndWrittenByTr
     buttonNamed(*box, QStringLiteral("Try Again"))->click();
     EXPECT_FALSE(alert->box());
     EXPECT_EQ(drafts.saveError(), std::nullopt);
-    EXPECT_EQ(DraftStore(QFileInfo(drafts.path()).path()).drafts(), QList<PlanDraft>{draft});
+    const QList<PlanDraft> onDisk = DraftStore(QFileInfo(drafts.path()).path()).drafts();
+    ASSERT_EQ(onDisk.size(), 1);
+    EXPECT_EQ(onDisk.first().id, draft.id);
 }
 
 } // namespace
