@@ -109,6 +109,8 @@ TEST_F(SearchTopStoreTest, AnOwnLookupThatTimesOutIsNotStartedAgainDuringThePaus
     runTask(own.ensureLookup("42", "us"));
     EXPECT_FALSE(own.ownRatingCount("42", "us"));
     EXPECT_TRUE(client->isUnreachable(client->endpoints().storeBaseUrl));
+    // The request timed out on the client's side; the server may log it a moment later.
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests("GET", "/lookup").size() == 1; }));
     runTask(own.ensureLookup("42", "us"));
     EXPECT_EQ(server.requests("GET", "/lookup").size(), 1);
 

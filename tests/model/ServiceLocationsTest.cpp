@@ -7,6 +7,9 @@ namespace {
 
 class ServiceLocationsTest : public ::testing::Test {
 protected:
+    // The test programs point every service at this machine; these tests read the program's
+    // own addresses.
+    void SetUp() override { TearDown(); }
     void TearDown() override {
         qunsetenv("VantoraAPIBaseURL");
         qunsetenv("VantoraSupabaseURL");

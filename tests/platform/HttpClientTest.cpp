@@ -275,9 +275,10 @@ TEST_F(HttpClientTest, AConnectionNeverMadeFailsWithinItsOwnBound) {
 }
 
 TEST_F(HttpClientTest, TheConnectionsBoundEndsOnceTheRequestIsOnItsWay) {
-    // The server thinks longer than the connection may take to be made.
-    server.answer("GET", "/think", {200, {}, "thought", 600});
-    client.setConnectTimeout(0.1);
+    // The server thinks longer than the connection may take to be made, which is long enough
+    // for a connection on this machine however busy it is.
+    server.answer("GET", "/think", {200, {}, "thought", 4000});
+    client.setConnectTimeout(2);
 
     EXPECT_EQ(runTask(client.get(server.url("/think"))).body, "thought");
 }

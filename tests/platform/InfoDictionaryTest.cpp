@@ -7,6 +7,12 @@ namespace {
 
 class InfoDictionaryTest : public ::testing::Test {
 protected:
+    // The test programs point every service at this machine; these tests read the built-in
+    // values.
+    void SetUp() override {
+        TearDown();
+        qunsetenv("VantoraSupabaseURL");
+    }
     void TearDown() override {
         qunsetenv("VantoraAPIBaseURL");
         qunsetenv("VantoraSupabasePublishableKey");
