@@ -1,5 +1,6 @@
 #include "reports/ASCSession.h"
 
+#include <QPointer>
 
 #include "connect/ASCError.h"
 #include "connect/ASCReader.h"
@@ -230,11 +231,16 @@ QCoro::Task<void> ASCSession::loadApps() {
     assign(Field::isLoadingApps, m_isLoadingApps, true);
     std::exception_ptr failure;
     QList<ASCApp> apps;
+    // The window that asked may close, and the session go with it, before the apps arrive.
+    const QPointer<ASCSession> self(this);
     try {
         auto reading = ASCReader::apps(client);
         apps = co_await std::move(reading);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
     }
     if (current(generation)) {
         BatchGuard batch(*this);
@@ -252,8 +258,12 @@ QCoro::Task<void> ASCSession::loadApps() {
 
 QCoro::Task<void> ASCSession::refresh() {
     if (isConnected()) {
+        const QPointer<ASCSession> self(this);
         auto loading = loadApps();
         co_await std::move(loading);
+        if (!self) {
+            co_return;
+        }
         auto refreshing = refreshAllListings(false);
         co_await std::move(refreshing);
         co_return;

@@ -386,6 +386,18 @@ TEST_F(ASCSessionTest, AnAppStillReadIsRefreshedAfterTheStoreIsFoundDamaged) {
     EXPECT_EQ(app->snapshots().size(), snapshots + 1);
 }
 
+// A window that asked for the apps may close, and the session go with it, before they arrive.
+TEST_F(ASCSessionTest, ReadsThatEndAfterTheSessionIsGoneTouchNothing) {
+    session = makeSession();
+    connect();
+    auto loading = session->loadApps();
+    auto refreshing = session->refresh();
+    session.reset();
+    run(std::move(loading));
+    run(std::move(refreshing));
+    SUCCEED();
+}
+
 TEST_F(ASCSessionTest, EqualValuesTellNobodyWhileEditsInPlaceAlwaysTell) {
     track("9");
     session = makeSession();
