@@ -43,8 +43,9 @@ class TrackedApp;
 // The App Store Connect connection of the whole program: the connected key and its client, the
 // account's apps, what the key may do, and each tracked app's listing refresh, report set-up,
 // performance figures and built reports. One lives for the whole run on the main thread; every
-// window, menu command and the assistant share it. Like every service that outlives the tasks,
-// its tasks use the session itself after each wait: nothing frees it while one runs. Unattended
+// window, menu command and the assistant share it. Its tasks that nobody awaits to the end (the
+// app reads a window starts, an import's report set-up, a worker's file read) check the session
+// after their waits, since a closing window's tests may outlive them. Unattended
 // operations never throw: they leave their failure in the per-app state. Work that finishes
 // after a disconnect or a newer connect drops its result.
 class ASCSession : public Observable {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -97,7 +98,12 @@ QCoro::Task<void> ASCSession::readPerformanceFile(QString appId) {
             *path);
         m_readingPerformance.insert(appId, reading);
     }
+    // The session may be gone by the time the worker's reading arrives.
+    const QPointer<ASCSession> self(this);
     const std::optional<PerformanceFile> file = co_await reading;
+    if (!self) {
+        co_return;
+    }
     m_readingPerformance.remove(appId);
     // Figures that reached memory meanwhile (a sync, another reader) stand.
     if (file && !m_performance.contains(appId)) {

@@ -1,5 +1,6 @@
 #include "reports/ASCSession.h"
 
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -70,23 +71,31 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
     m_reportSetup.insert(appId, ReportSetup::of(ReportSetup::Kind::requesting));
     touched(Field::reportSetup);
 
+    // An import starts this set-up without waiting for it, so the session may be gone by its end.
+    const QPointer<ASCSession> self(this);
     ASCReportsService::EnsureResult result;
     try {
         auto filing = ASCReportsService::ensureRequests(appId, client);
         result = co_await std::move(filing);
     } catch (const CancelledError&) {
+        if (!self) {
+            co_return;
+        }
         if (current(generation) && m_reportSetup.remove(appId) > 0) {
             touched(Field::reportSetup);
         }
         co_return;
     } catch (...) {
+        if (!self) {
+            co_return;
+        }
         if (current(generation)) {
             m_reportSetup.insert(appId, ReportSetup::failed(failureText(std::current_exception())));
             touched(Field::reportSetup);
         }
         co_return;
     }
-    if (!current(generation)) {
+    if (!self || !current(generation)) {
         co_return;
     }
     if (result.refused) {
@@ -115,7 +124,12 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
 QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     // The stored figures come first, so the sync merges into them; a worker reads them.
     if (!m_performance.contains(appId)) {
+        // The session may be gone once the worker's reading arrives.
+        const QPointer<ASCSession> self(this);
         co_await readPerformanceFile(appId);
+        if (!self) {
+            co_return;
+        }
     }
     const std::shared_ptr<ASCClient> client = m_client;
     const std::shared_ptr<TrackedApp> app = findTrackedApp(appId);
