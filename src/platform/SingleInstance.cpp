@@ -421,40 +421,35 @@ void SingleInstance::closeListener(Listener& listener) {
     listener.listening = {};
 }
 
-void SingleInstance::acceptPending() {
+bool SingleInstance::drain(Listener& listener) {
     // Quiet while the queue is drained; enabled again once it is empty.
-    m_path.notifier->setEnabled(false);
-    switch (acceptFrom(m_path.listening.fd)) {
+    listener.notifier->setEnabled(false);
+    switch (acceptFrom(listener.listening.fd)) {
     case Accepted::Drained:
-        if (m_path.notifier) {
-            m_path.notifier->setEnabled(true);
+        if (listener.notifier) {
+            listener.notifier->setEnabled(true);
         }
-        break;
+        return false;
     case Accepted::ShortOfResources:
         pauseAccepting();
-        break;
+        return false;
     case Accepted::Failed:
+        return true;
+    }
+    return false;
+}
+
+void SingleInstance::acceptPending() {
+    if (drain(m_path)) {
         // The listening socket itself failed: a new one takes its place.
         listenAgain();
-        break;
     }
 }
 
 void SingleInstance::acceptNamed() {
-    m_named.notifier->setEnabled(false);
-    switch (acceptFrom(m_named.listening.fd)) {
-    case Accepted::Drained:
-        if (m_named.notifier) {
-            m_named.notifier->setEnabled(true);
-        }
-        break;
-    case Accepted::ShortOfResources:
-        pauseAccepting();
-        break;
-    case Accepted::Failed:
+    if (drain(m_named)) {
         closeListener(m_named);
         m_retry.start(firstRetryMilliseconds);
-        break;
     }
 }
 

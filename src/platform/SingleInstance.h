@@ -107,6 +107,8 @@ private:
     void closeListener(Listener& listener);
     // Closes the listening socket and makes a new one shortly.
     void listenAgain();
+    // Takes what waits on one listener; true when its listening socket itself failed.
+    bool drain(Listener& listener);
     void acceptPending();
     void acceptNamed();
     Accepted acceptFrom(int listeningFD);
