@@ -42,9 +42,13 @@ foreach(folder IN LISTS VANTORA_LAYERS)
         # Only the platform layer talks to these libraries directly; Qt and QCoro are everyone's.
         target_link_libraries(${target} PUBLIC
             Qt6::Core Qt6::Network Qt6::Sql Qt6::Concurrent Qt6::DBus QCoro6::Core QCoro6::Network)
+        # OpenSSL's libcrypto is loaded when first used (LibCrypto), not at every start: only its
+        # headers are compiled against.
         target_link_libraries(${target} PRIVATE
-            OpenSSL::Crypto ZLIB::ZLIB ICU::uc ICU::i18n PkgConfig::PLIST
-            $<LINK_ONLY:qt6keychain>)
+            ZLIB::ZLIB ICU::uc ICU::i18n PkgConfig::PLIST $<LINK_ONLY:qt6keychain>
+            ${CMAKE_DL_LIBS})
+        target_include_directories(${target} PUBLIC
+            $<TARGET_PROPERTY:OpenSSL::Crypto,INTERFACE_INCLUDE_DIRECTORIES>)
         # The keyring library's usage requirements are kept out of the others' flags; D-Bus
         # itself is everyone's, so every folder compiles with the same definitions and can share
         # the precompiled header.
@@ -58,8 +62,6 @@ foreach(folder IN LISTS VANTORA_LAYERS)
     set(previous ${folder})
 endforeach()
 
-# App Store Connect signs its tokens with OpenSSL directly (ES256 over its own key record).
-target_link_libraries(vantora_connect PRIVATE OpenSSL::Crypto)
 
 # The user interface: ui/kit (tokens, controls, surfaces, charts, layout helpers: plain widgets
 # that know nothing of the program's data) < ui/domain (widgets and texts that draw a value of the

@@ -153,7 +153,9 @@ int main(int argc, char* argv[]) {
     // The store opens before anything that reads it; without it the program cannot work.
     std::unique_ptr<vantora::AppServices> services;
     try {
-        services = std::make_unique<vantora::AppServices>(vantora::AppServices::defaultStoreFile());
+        services = std::make_unique<vantora::AppServices>(
+            vantora::AppServices::defaultStoreFile(),
+            vantora::AppServices::KeyringRead::whenAsked);
     } catch (const vantora::Error& error) {
         applyAppearance();
         appearance.start();
@@ -173,11 +175,13 @@ int main(int argc, char* argv[]) {
         return refuseStore(error);
     }
     // The icon's drawing is rendered at every size the desktop may ask for; the first window is
-    // drawn without waiting for it, and it follows at once, as does the appearance's listening.
+    // drawn without waiting for it, and it follows at once, as do the appearance's listening and
+    // the keyring's first read (the window shows that it is reading meanwhile).
     const QList<vantora::MainWindow*> opened = windows.windows();
-    const auto afterFirstPaint = [&appearance] {
+    const auto afterFirstPaint = [&appearance, &services] {
         QApplication::setWindowIcon(vantora::applicationIcon());
         appearance.start();
+        services->readKeyring();
     };
     if (opened.isEmpty()) {
         afterFirstPaint();

@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include "account/AccountSession.h"
@@ -54,7 +56,7 @@ std::shared_ptr<SecretStore> keyring() {
 
 // Asks the keyring for what it could not answer yet, then lets the sign-in and the App Store
 // Connect key follow what it holds. Either session may be gone by the answer.
-QCoro::Task<void> readKeyring(std::shared_ptr<SecretStore> secrets,
+QCoro::Task<void> askKeyring(std::shared_ptr<SecretStore> secrets,
                               std::weak_ptr<AccountSession> account, QPointer<ASCSession> asc) {
     if (const auto session = account.lock()) {
         co_await session->readStoredSignInAgain();
@@ -93,8 +95,9 @@ QUrl AppServices::updateFeed(const UserDefaults& defaults) {
     return QUrl(InfoDictionary::string(key).value_or(defaults.string(key).value_or(QString())));
 }
 
-AppServices::AppServices(const QString& storeFile)
-    : AppServices(ModelContainer::open(Schema::current(), storeFile)) {}
+AppServices::AppServices(const QString& storeFile, KeyringRead keyringRead)
+    : AppServices(ModelContainer::open(Schema::current(), storeFile), nullptr, nullptr,
+                  Endpoints{}, keyringRead) {}
 
 AppServices::AppServices(std::unique_ptr<ModelContainer> store)
     : AppServices(std::move(store), nullptr) {}
@@ -111,6 +114,13 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
 AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults,
                          std::shared_ptr<SecretStore> secrets, Endpoints endpoints)
+    : AppServices(std::move(store), std::move(defaults), std::move(secrets), std::move(endpoints),
+                  KeyringRead::atOnce) {}
+
+AppServices::AppServices(std::unique_ptr<ModelContainer> store,
+                         std::unique_ptr<UserDefaults> defaults,
+                         std::shared_ptr<SecretStore> secrets, Endpoints endpoints,
+                         KeyringRead keyringRead)
     : m_store(std::move(store))
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
@@ -150,20 +160,29 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     m_dataSource->setReports(m_reportsAccess.get());
     registerAssistantTools();
     if (std::dynamic_pointer_cast<KeychainStore>(m_secrets)) {
-        watchKeyring();
+        watchKeyring(keyringRead);
     }
 }
 
-void AppServices::watchKeyring() {
+void AppServices::readKeyring() {
+    if (const auto keychain = std::dynamic_pointer_cast<KeychainStore>(m_secrets)) {
+        keychain->release();
+    }
+}
+
+void AppServices::watchKeyring(KeyringRead keyringRead) {
     // The keyring is read beside the first window, and again as soon as a keyring that was not
     // up comes up, so a sign-in and a key kept there come back without the user's help.
     const auto read = [secrets = m_secrets, account = std::weak_ptr<AccountSession>(m_account),
                        asc = QPointer<ASCSession>(m_asc.get())] {
-        fireAndForget(readKeyring(secrets, account, asc));
+        fireAndForget(askKeyring(secrets, account, asc));
     };
     m_keyringWatcher = std::make_unique<SecretServiceWatcher>();
     QObject::connect(m_keyringWatcher.get(), &SecretServiceWatcher::appeared,
                      m_keyringWatcher.get(), read);
+    if (keyringRead == KeyringRead::whenAsked) {
+        std::static_pointer_cast<KeychainStore>(m_secrets)->hold();
+    }
     read();
 }
 

@@ -39,8 +39,13 @@ class WindowModels;
 // everything after it may read it.
 class AppServices {
 public:
+    // When the user's keyring is first asked: at once, or when readKeyring() is called. The
+    // program asks once its first window is on screen, so that loading the keyring's libraries
+    // never holds up the first paint; meanwhile the read counts as under way, so the window
+    // shows that it is reading the sign-in, as it would while the keyring answers.
+    enum class KeyringRead { atOnce, whenAsked };
     // Opens the store at the given file; throws the store's Error when it cannot be opened.
-    explicit AppServices(const QString& storeFile);
+    AppServices(const QString& storeFile, KeyringRead keyringRead);
     // Over a store that is already open (tests use one in memory) and the given preferences,
     // the user's own when none are given.
     explicit AppServices(std::unique_ptr<ModelContainer> store);
@@ -59,6 +64,10 @@ public:
     AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
                 std::shared_ptr<SecretStore> secrets, Endpoints endpoints);
     ~AppServices();
+
+    // Lets the first read of the user's keyring go on when it waits to be asked; nothing
+    // otherwise.
+    void readKeyring();
 
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
@@ -101,8 +110,11 @@ public:
     QList<std::shared_ptr<TrackedApp>> trackedApps() const;
 
 private:
+    AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
+                std::shared_ptr<SecretStore> secrets, Endpoints endpoints,
+                KeyringRead keyringRead);
     void registerAssistantTools();
-    void watchKeyring();
+    void watchKeyring(KeyringRead keyringRead);
 
     std::unique_ptr<ModelContainer> m_store;
     std::unique_ptr<UserDefaults> m_defaults;

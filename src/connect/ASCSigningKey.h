@@ -15,7 +15,7 @@ namespace vantora {
 class ASCSigningKey {
 public:
     // The key of a PEM text (PKCS #8, or the SEC 1 form OpenSSL also reads); absent for any
-    // other text, an encrypted key or another curve.
+    // other text, an encrypted key or another curve. Throws Error when OpenSSL cannot be loaded.
     static std::optional<ASCSigningKey> fromPem(const QString& pem);
 
     // ECDSA over SHA-256 of the data, as the raw 64 bytes r || s; throws Error on failure.

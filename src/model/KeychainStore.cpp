@@ -58,6 +58,9 @@ SecretReadResult KeychainStore::readItem(const QString& name) {
 }
 
 QCoro::Task<bool> KeychainStore::readAgain() {
+    if (m_held) {
+        co_await Release{this};
+    }
     // One read at a time: a second asker meanwhile waits for its answer, so a sign-in begun
     // while the start's read is under way sees what the keyring holds.
     if (m_reading) {
@@ -88,11 +91,24 @@ QCoro::Task<bool> KeychainStore::readAgain() {
     co_return readable;
 }
 
+void KeychainStore::hold() {
+    m_held = true;
+}
+
+void KeychainStore::release() {
+    m_held = false;
+    resumeLater(std::exchange(m_heldWaiting, {}));
+}
+
 void KeychainStore::endRead(bool readable) {
     m_reading = false;
     m_lastReadable = readable;
-    // The waiters go on at the next turn of the event loop, not inside the ending read.
-    for (const std::coroutine_handle<> waiter : std::exchange(m_waiting, {})) {
+    resumeLater(std::exchange(m_waiting, {}));
+}
+
+void KeychainStore::resumeLater(std::vector<std::coroutine_handle<>> waiters) {
+    // The waiters go on at the next turn of the event loop, not inside the call that frees them.
+    for (const std::coroutine_handle<> waiter : waiters) {
         postToMain([waiter] { waiter.resume(); });
     }
 }

@@ -37,6 +37,11 @@ public:
     SecretReadResult readItem(const QString& name) override;
     // A second asker while a read is under way waits for that read and gets its answer.
     QCoro::Task<bool> readAgain() override;
+    // Reads asked for after hold() wait until release() before they reach the keyring: the
+    // program holds them while its first window is made, which loading the keyring's libraries
+    // would otherwise delay. Whoever asks still sees a read under way.
+    void hold();
+    void release();
 
 private:
     struct ReadEnd {
@@ -46,13 +51,23 @@ private:
         void await_resume() const noexcept {}
     };
 
+    struct Release {
+        KeychainStore* store;
+        bool await_ready() const noexcept { return !store->m_held; }
+        void await_suspend(std::coroutine_handle<> waiter) { store->m_heldWaiting.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
     void endRead(bool readable);
+    static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
 
     QHash<QString, SecretReadResult> m_items;
     Reader m_reader;
     bool m_reading = false;
     bool m_lastReadable = false;
     std::vector<std::coroutine_handle<>> m_waiting;
+    bool m_held = false;
+    std::vector<std::coroutine_handle<>> m_heldWaiting;
 };
 
 } // namespace vantora

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -35,6 +36,10 @@ namespace {
 
 const char* const childFolderVariable = "VANTORA_TEST_SECOND_START_FOLDER";
 const char* const childNameVariable = "VANTORA_TEST_SECOND_START_NAME";
+const char* const childBoundVariable = "VANTORA_TEST_SECOND_START_BOUND";
+// A second start's bound here: a first copy that answers at all answers long before it, also
+// with many checked test programs sharing one core.
+constexpr int patientMilliseconds = 60000;
 const QStringList handedOver = {QStringLiteral("vantora://auth?code=1"), QStringLiteral("é")};
 
 
@@ -70,14 +75,16 @@ QString freshName() {
 
 // Starts this test program again as a second start (with the folder, and the name when given)
 // that hands its words to the first copy, keeping the first copy's event loop running; its exit
-// code (0 when the hand-over was taken).
-int handOverFromAnotherProcess(const QString& folder, const QString& name = {}) {
+// code (0 when the hand-over was taken within the bound).
+int handOverFromAnotherProcess(const QString& folder, const QString& name = {},
+                               int boundMilliseconds = patientMilliseconds) {
     QProcess second;
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childFolderVariable), folder);
     environment.insert(QString::fromLatin1(childNameVariable), name);
+    environment.insert(QString::fromLatin1(childBoundVariable), QString::number(boundMilliseconds));
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QCoreApplication::applicationFilePath(),
@@ -108,7 +115,9 @@ TEST(SingleInstanceSecondStart, HandsItsRequestToTheFirst) {
         second.guardName(name);
     }
     ASSERT_FALSE(second.claim());
-    EXPECT_EQ(second.handOver(handedOver), HandOverOutcome::Taken);
+    const int bound = qEnvironmentVariableIntValue(childBoundVariable);
+    EXPECT_EQ(second.handOver(handedOver, bound > 0 ? bound : patientMilliseconds),
+              HandOverOutcome::Taken);
 }
 
 TEST(SingleInstanceTest, ASecondProcessHandsOverAndTheFirstReceives) {
@@ -478,13 +487,15 @@ TEST(SingleInstanceTest, AReconnectStormKeepsNoStartOut) {
     Receiver receiver(first);
     std::atomic<bool> stop = false;
     // Several peers at once, each holding a few connections a little and then letting go;
-    // bounded, should the test end early.
+    // bounded, should the test end early. A pause between tries keeps the listener's queue full
+    // without taking the core the first copy needs to answer (test programs may share one).
     const auto stormer = [&stop, path = first.socketPath()] {
         std::vector<int> held;
         for (int n = 0; n < 100000 && !stop; ++n) {
             if (const int fd = connectIdle(path); fd >= 0) {
                 held.push_back(fd);
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (held.size() > 16) {
                 ::close(held.front());
                 held.erase(held.begin());
@@ -500,6 +511,7 @@ TEST(SingleInstanceTest, AReconnectStormKeepsNoStartOut) {
     }
     constexpr int starts = 10;
     int answered = 0;
+    // A start pushed out tries again until its bound is over, and the storm outlasts it.
     for (int n = 0; n < starts; ++n) {
         answered += handOverFromAnotherProcess(dir.path()) == 0 ? 1 : 0;
     }

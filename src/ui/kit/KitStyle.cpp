@@ -15,10 +15,21 @@
 
 #include "ui/kit/Palette.h"
 #include "ui/kit/ReturnPress.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 
 KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                             const QWidget* widget) const {
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
+        return SymbolProvider::icon(QStringLiteral("chevron.right"),
+                                    Palette::textSecondary().resolve(palette));
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
 
 int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                           const QWidget* widget) const {

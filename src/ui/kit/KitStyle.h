@@ -38,6 +38,10 @@ public:
                      const QWidget* widget) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
+    // A menu bar's overflow button is the kit's own chevron: the stock one is an image file whose
+    // reading loads every image-format plug-in while the first window is made.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override;
     // A scroll area that only holds a page takes no Tab stop of its own: focused, it would show
     // nothing, and Tab already scrolls to the controls inside it. One the program names (a list
     // the keyboard moves through) keeps its stop.
