@@ -267,7 +267,7 @@ Start startOnce(const QString& started, const QProcessEnvironment& environment,
     }
     if (start.wallMs >= 0 && watched) {
         startupWatch(program.processId(), start);
-    } else {
+    } else if (start.wallMs < 0) {
         std::fprintf(stderr, "the program showed no window:\n%s\n", said.constData());
     }
     program.terminate();

@@ -614,6 +614,32 @@ TEST_F(AccountSessionTest, AKeyringThatWasDownAtTheStartGivesItsSignInBack) {
     }
 }
 
+// The program holds the keyring's first read until its first window is painted; meanwhile the
+// session says it is reading, so that the window never invites a sign-in the keyring may hold.
+TEST_F(AccountSessionTest, AHeldKeyringReadCountsAsUnderWayUntilReleased) {
+    server.answer("POST", kToken, FakeAnswer::json(200, grantJson("renewed", accountNow + 900)));
+    const auto keyring = std::make_shared<LateKeyring>();
+    keyring->up = true;
+    keyring->items = {
+        {kSecretKey, "secret-1"}, {kEmailKey, "ann@example.com"}, {kDeviceKey, kDeviceId}};
+    const std::shared_ptr<KeychainStore> store = storeOverLateKeyring(keyring);
+    store->hold();
+    session = AccountSession::create(VantoraAPIClient(server.baseUrl()),
+                                     SupabaseAuthClient(server.baseUrl(), "key-123",
+                                                        QUrl("https://x.test/auth/google")),
+                                     store);
+    QCoro::Task<void> reading = session->readStoredSignInAgain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->keyringWait(), AccountSession::KeyringWait::reading);
+    EXPECT_FALSE(session->isSignedIn());
+
+    store->release();
+    runTask(std::move(reading));
+    EXPECT_TRUE(session->isSignedIn());
+    EXPECT_EQ(session->email(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(session->keyringWait(), AccountSession::KeyringWait::none);
+}
+
 TEST_F(AccountSessionTest, BeginSignInOpensOneFlowAtATime) {
     makeSession();
     session->setSignInEmail("typed@example.com");
