@@ -2,12 +2,8 @@
 
 #include <atomic>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -152,27 +148,10 @@ QString ModelContainer::damageText(const QString& reason) const {
         .arg(QDir::toNativeSeparators(m_path), reason);
 }
 
-namespace {
-
-// The walks' own threads, which run below the window's priority: a walk beside the start-up
-// takes the processor only when the window has no use for it.
-QThreadPool& pageWalkPool() {
-    static QThreadPool pool;
-    return pool;
-}
-
-QString walkPagesBehind(const QString& path) {
-    // A raised nice value cannot be lowered again, which is why these threads are the walks' own.
-    ::setpriority(PRIO_PROCESS, id_t(::gettid()), 10);
-    return PageWalk::run(path);
-}
-
-} // namespace
-
 // A large store takes a while to read through; the walk goes on beside the start-up, and the
 // first write waits for it.
 void ModelContainer::startPageCheck() {
-    m_pageCheck = QtConcurrent::run(&pageWalkPool(), &walkPagesBehind, m_path);
+    m_pageCheck = QtConcurrent::run(&PageWalk::run, m_path);
 }
 
 std::optional<QString> ModelContainer::pageDamage() {
