@@ -1,13 +1,15 @@
-# Checks that compile each header and each source on its own, which no build does: the checked
-# build compiles its sources in batches, where one source quietly lends its includes to the
-# next. They only check (the compiler writes no code), over precompiled headers of Qt and
-# standard headers, so a missing include of the program's own headers still fails.
+# Checks that compile a header or a source on its own where no build does. The program's sources
+# are compiled one by one in every build, but the checked build compiles the tests in batches,
+# where one source quietly lends its includes to the next, and a header is compiled on its own
+# only as the first include of its own source (tests/own-header-first.sh holds sources to that).
+# So vantora_headers compiles each header without a source of its own, with only its folder's
+# include root, and vantora_sources each test source. They only check (the compiler writes no
+# code), over precompiled headers of Qt and standard headers, so a missing include of the
+# program's own headers still fails.
 #
-# scripts/test runs them in a build of their own with clang (scripts/build checks), whose
-# precompiled headers are read lazily: GCC maps its whole precompiled header into each of the
-# two thousand compilers, which cost more than the checking itself. So that this build compiles
-# nothing but the checks, a check takes its target's flags without linking it (a link would
-# build the library first) and its precompiled header from a holder of its own.
+# scripts/test runs them in the checked build, a clang one, whose precompiled headers are read
+# lazily. A check takes its target's flags without linking it (a link would build the library
+# first) and its precompiled header from a holder of its own.
 
 set(VANTORA_CHECK_LAUNCHER sh ${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh)
 
@@ -55,12 +57,19 @@ endfunction()
 
 # Every header compiles on its own with only its folder's include root: a header that forgets
 # an include, or reaches up the stack, fails here even when every source that includes it builds.
+# A header with a source of its own beside it is checked by that source's check, which compiles it
+# first over the same flags (the launcher holds the source to including it first); a check of its
+# own would parse it once more for nothing.
 set(header_checks)
 function(vantora_header_check target folder library pch)
     file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
         ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
     set(check_sources)
     foreach(header IN LISTS headers)
+        string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+        if(EXISTS ${CMAKE_SOURCE_DIR}/src/${source})
+            continue()
+        endif()
         string(MAKE_C_IDENTIFIER ${header} stem)
         set(check ${CMAKE_BINARY_DIR}/header_checks/${stem}.cpp)
         if(NOT EXISTS ${check})
@@ -89,6 +98,7 @@ add_custom_target(vantora_headers DEPENDS ${header_checks})
 
 # Every source of the targets defined so far in the calling folder compiles on its own, with
 # its target's includes, definitions and precompiled header: the target_alone check of each.
+# Called for the tests' folder, whose programs the checked build compiles in batches.
 function(vantora_source_checks)
     get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)

@@ -1,7 +1,7 @@
-# The checked build that scripts/test runs (GCC with the sanitizers) fails on any warning in the
+# The checked build that scripts/test runs (clang with the sanitizers) fails on any warning in the
 # program's own code, so a new one cannot land unnoticed; Qt's and the other libraries' headers
 # come in as system headers and are not held to it.
-if(VANTORA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(VANTORA_SANITIZE AND NOT VANTORA_FUZZ)
     set(vantora_werror_default ON)
 else()
     set(vantora_werror_default OFF)

@@ -35,12 +35,12 @@ QByteArray rowWith(const char* replaced, const char* by) {
 }
 
 TEST(DailyMetricJsonRowsTest, ReadsWhatTheWriterWritesAsTheGeneralReaderDoes) {
-    DailyMetric search{"2026-02-27", "us", DiscoverySource::search};
+    DailyMetric search{{"2026-02-27", "us", DiscoverySource::search}};
     search.impressions = 999999999999999;
     search.pageViews = -4;
     search.proceeds = 0.1 + 0.2;
     search.newProceeds = 1e300;
-    DailyMetric other{"2026-02-28", "gb", DiscoverySource::other};
+    DailyMetric other{{"2026-02-28", "gb", DiscoverySource::other}};
     other.proceeds = 2.5e-8;
     other.newProceeds = -2.5;
     const QByteArray text = written({search, other, search});

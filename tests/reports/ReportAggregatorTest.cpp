@@ -119,7 +119,7 @@ TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
     };
     const QList<DailyMetric> metrics = ReportAggregator::aggregate(files);
 
-    DailyMetric us{q("2025-03-01"), q("us"), DiscoverySource::search};
+    DailyMetric us{{q("2025-03-01"), q("us"), DiscoverySource::search}};
     us.impressions = 15;
     us.pageViews = 4;
     us.firstDownloads = 5;
@@ -132,8 +132,8 @@ TEST(ReportAggregatorTest, RecordsAddIntoTheFiguresOfTheirReport) {
     us.trialStarts = 6;
     us.trialConversions = 2;
     us.paidStarts = 1;
-    DailyMetric browse{q("2025-02-28"), q("de"), DiscoverySource::browse};
-    DailyMetric referrer{q("2025-03-01"), q("de"), DiscoverySource::appReferrer};
+    DailyMetric browse{{q("2025-02-28"), q("de"), DiscoverySource::browse}};
+    DailyMetric referrer{{q("2025-03-01"), q("de"), DiscoverySource::appReferrer}};
     referrer.impressions = 1;
     EXPECT_EQ(metrics, (QList<DailyMetric>{browse, referrer, us}));
 }

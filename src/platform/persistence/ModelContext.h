@@ -137,7 +137,8 @@ public:
     QMetaObject::Connection onChangeOf(const QObject* receiver, Slot slot) {
         return connect(this, &ModelContext::entityChanged, receiver,
                        [slot = std::move(slot)](const EntityDescription* entity) {
-                           if (((entity == &Models::entityDescription()) || ...)) {
+                           const bool followed = ((entity == &Models::entityDescription()) || ...);
+                           if (followed) {
                                slot();
                            }
                        });
