@@ -12,6 +12,10 @@ OptionCardFrame::OptionCardFrame(QWidget* parent)
     : QAbstractButton(parent) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A button hands its children the button text colour; the texts laid out on a card keep
+    // their own colours, as on any panel.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     // Sized by its content, as a plain panel is, not held to a button's height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPalette>
@@ -23,6 +24,11 @@ QImage renderWidget(QWidget& widget, bool dark, double dpr) {
     widget.setPalette(dark ? darkPalette() : lightPalette());
     widget.setAutoFillBackground(true);
     widget.ensurePolished();
+    // Layouts deep in the tree settle through posted requests, each of which may post the next:
+    // a picture taken before they have run shows a page half laid out.
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     if (widget.layout()) {
         widget.layout()->activate();
     }
