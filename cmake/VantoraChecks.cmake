@@ -58,8 +58,8 @@ endfunction()
 # Every header compiles on its own with only its folder's include root: a header that forgets
 # an include, or reaches up the stack, fails here even when every source that includes it builds.
 # A header with a source of its own beside it is checked by that source's check, which compiles it
-# first over the same flags (the launcher holds the source to including it first); a check of its
-# own would parse it once more for nothing.
+# first over the same flags (the test own_header_first holds sources to including it first); a
+# check of its own would parse it once more for nothing.
 set(header_checks)
 function(vantora_header_check target folder library pch)
     file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
