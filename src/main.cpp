@@ -106,7 +106,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
-    // Background reads share this pool: one worker per core the process may run on.
+    // Qt's own pool (its painting splits large fills across it): one worker per core the process
+    // may run on. The program's work has a pool of its own, workerPool().
     QThreadPool::globalInstance()->setMaxThreadCount(vantora::usableCores());
     // Start-up benchmarks ask for a line when the first window is painted.
     vantora::FirstPaintReport::startIfAsked(&app);

@@ -14,6 +14,7 @@
 #include "model/KeywordResult.h"
 #include "plan/RunReading.h"
 #include "platform/Async.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContext.h"
 
 namespace vantora {
@@ -96,7 +97,7 @@ QCoro::Task<void> RunRows::scoreAside() {
             break;
         }
         QFuture<QList<KeywordRow>> scoring =
-            QtConcurrent::run([reading = *reading] { return reading.rows(); });
+            QtConcurrent::run(workerPool(), [reading = *reading] { return reading.rows(); });
         QList<KeywordRow> rows = co_await scoring;
         if (!m_read && m_changes == changes) {
             take(std::move(rows));

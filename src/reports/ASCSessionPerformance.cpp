@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
 #include "platform/OwnFileSaves.h"
+#include "platform/WorkerPool.h"
 #include "reports/PerformanceFile.h"
 
 namespace vantora {
@@ -83,6 +84,7 @@ QCoro::Task<void> ASCSession::readPerformanceFile(QString appId) {
             co_return;
         }
         reading = QtConcurrent::run(
+            workerPool(),
             [](const QString& file) -> std::optional<PerformanceFile> {
                 const std::optional<QByteArray> bytes = readWholeFile(file);
                 if (!bytes) {
@@ -173,6 +175,7 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
 
     // The build scans every row, so it runs on a worker over a copy of the metrics.
     auto building = QtConcurrent::run(
+        workerPool(),
         [](QList<DailyMetric> rows, PerformancePeriod chosen) {
             return PerformanceReport::build(rows, chosen);
         },

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FailureText.h"
+#include "platform/WorkerPool.h"
 #include "reports/ReportAggregator.h"
 #include "reports/ReportSync.h"
 
@@ -173,7 +174,7 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     }
 
     // Reading every cached file is the costly part, so it runs on a worker over plain values.
-    auto rebuilding = QtConcurrent::run(rebuild, m_reportCache, appId);
+    auto rebuilding = QtConcurrent::run(workerPool(), rebuild, m_reportCache, appId);
     ASCSessionRebuilt rebuilt = co_await std::move(rebuilding);
     if (!current(generation)) {
         // The files stay cached for the next connection; these figures came from a key that is

@@ -13,6 +13,7 @@
 
 #include "platform/CNumber.h"
 #include "platform/SaturatingAdd.h"
+#include "platform/WorkerPool.h"
 #include "reports/BytesHash.h"
 #include "reports/DailyMetricSlots.h"
 #include "reports/ReportSync.h"
@@ -309,7 +310,7 @@ QList<DailyMetric> aggregate(const QList<ReportSource>& sources) {
     }
     QList<QFuture<DailyMetricSlots>> readings;
     for (const auto& [report, kind] : reports) {
-        readings.append(QtConcurrent::run(reportSlots, sources, report, kind));
+        readings.append(QtConcurrent::run(workerPool(), reportSlots, sources, report, kind));
     }
     for (QFuture<DailyMetricSlots>& reading : readings) {
         tables.push_back(reading.takeResult());

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -266,8 +268,12 @@ TEST_F(ExploreRunsTest, FailedLookupCarriesItsReason) {
 
 TEST_F(ExploreRunsTest, RankedForChecksEachSearchUntilThreeFailuresInARow) {
     serveLookup({99, "Rainy: sleep sounds", ""});
+    // Suggestions are read three at a time: none is answered until three have arrived, so the
+    // first three to arrive are the first three asked, whatever order they travelled in.
+    const auto firstThreeAsked = std::make_shared<test::Latch>(3);
     test::serveSuggestions(server,
-                           {{"rainy ", {"rainy sleep", "rainy mood"}}, {"sleep ", {"sleep aid"}}});
+                           {{"rainy ", {"rainy sleep", "rainy mood"}}, {"sleep ", {"sleep aid"}}},
+                           {}, firstThreeAsked);
     QList<qint64> deep;
     for (qint64 id = 1; id <= 250; ++id) {
         deep.append(id == 210 ? 99 : id + 1000);
@@ -280,8 +286,7 @@ TEST_F(ExploreRunsTest, RankedForChecksEachSearchUntilThreeFailuresInARow) {
 
     const ExploreResults results = rankedFor("99", {{"5", "Mine"}}, {"white noise"});
 
-    // Suggestions are read three at a time, so only which prefixes come first is fixed, not
-    // the order in which they reach the server.
+    EXPECT_TRUE(firstThreeAsked->isOpen());
     const QStringList firstAsked = test::askedPrefixes(server).mid(0, 3);
     EXPECT_TRUE(firstAsked.contains("rainy")) << firstAsked.join(u'|').toStdString();
     EXPECT_TRUE(firstAsked.contains("rainy ")) << firstAsked.join(u'|').toStdString();

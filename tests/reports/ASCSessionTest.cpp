@@ -21,6 +21,7 @@
 #include "platform/Keychain.h"
 #include "platform/ManualClock.h"
 #include "platform/OwnFileSaves.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
@@ -596,7 +597,7 @@ TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {
     // A waiter the pool starts only after the test has ended must still find the gate, open.
     const auto gate = std::make_shared<Latch>();
     const ScopeExit openGate([gate] { gate->countDown(); });
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = workerPool();
     for (int worker = 0; worker < pool->maxThreadCount(); ++worker) {
         pool->start([gate] { gate->wait(); });
     }

@@ -1,7 +1,5 @@
 #include "support/Latch.h"
 
-#include <chrono>
-
 namespace vantora::test {
 
 Latch::Latch(int count)
@@ -22,9 +20,9 @@ bool Latch::isOpen() const {
     return m_count == 0;
 }
 
-bool Latch::wait() {
+bool Latch::wait(std::chrono::milliseconds bound) {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_count == 0; });
+    return m_changed.wait_for(lock, bound, [this] { return m_count == 0; });
 }
 
 } // namespace vantora::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -14,9 +15,10 @@ public:
 
     void countDown();
     bool isOpen() const;
-    // Waits until the count reaches zero; false when it has not after a bound of ten seconds,
-    // which is there only so that a broken test ends instead of hanging.
-    bool wait();
+    // Waits until the count reaches zero; false when it has not within the bound, which is there
+    // only so that a broken test ends instead of hanging. A minute, as for the tests' own waits:
+    // on a loaded machine a healthy test's event can be seconds away.
+    bool wait(std::chrono::milliseconds bound = std::chrono::minutes(1));
 
 private:
     mutable std::mutex m_mutex;

@@ -6,7 +6,7 @@ namespace vantora::test {
 
 class Latch;
 
-// Keeps every worker of the global thread pool busy until released, so work that code hands
+// Keeps every worker of the program's worker pool busy until released, so work that code hands
 // to the pool waits there: a test sees the moment while the work is under way, instead of
 // racing it to that moment.
 class PoolHold {

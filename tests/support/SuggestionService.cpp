@@ -20,15 +20,22 @@ QByteArray plistOf(const QStringList& terms) {
 } // namespace
 
 void serveSuggestions(FakeHttpServer& server, const QHash<QString, QStringList>& lists,
-                      const QSet<QString>& failing) {
-    server.handle("GET", kHintsPath, [lists, failing](const ReceivedRequest& request) {
-        const QString prefix = request.queryValue(QStringLiteral("term"));
-        if (failing.contains(prefix)) {
-            return FakeAnswer::json(500, "{}");
-        }
-        return FakeAnswer{
-            200, {{"Content-Type", "application/x-apple-plist"}}, plistOf(lists.value(prefix)), 0};
-    });
+                      const QSet<QString>& failing, std::shared_ptr<Latch> answerOnceOpen) {
+    server.handle("GET", kHintsPath,
+                  [lists, failing, answerOnceOpen](const ReceivedRequest& request) {
+                      if (answerOnceOpen) {
+                          answerOnceOpen->countDown();
+                          answerOnceOpen->wait();
+                      }
+                      const QString prefix = request.queryValue(QStringLiteral("term"));
+                      if (failing.contains(prefix)) {
+                          return FakeAnswer::json(500, "{}");
+                      }
+                      return FakeAnswer{200,
+                                        {{"Content-Type", "application/x-apple-plist"}},
+                                        plistOf(lists.value(prefix)),
+                                        0};
+                  });
 }
 
 QStringList askedPrefixes(const FakeHttpServer& server) {

@@ -13,6 +13,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
@@ -151,7 +152,7 @@ QString ModelContainer::damageText(const QString& reason) const {
 // A large store takes a while to read through; the walk goes on beside the start-up, and the
 // first write waits for it.
 void ModelContainer::startPageCheck() {
-    m_pageCheck = QtConcurrent::run(&PageWalk::run, m_path);
+    m_pageCheck = QtConcurrent::run(workerPool(), &PageWalk::run, m_path);
 }
 
 std::optional<QString> ModelContainer::pageDamage() {

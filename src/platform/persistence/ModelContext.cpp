@@ -12,6 +12,7 @@
 #include <qcorofuture.h>
 
 #include "platform/Error.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/EntityDescription.h"
 #include "platform/persistence/SqlText.h"
 
@@ -269,8 +270,9 @@ QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
     // Saves may go on while the worker reads, yet none can change what it reads: memory reaches
     // a member of an unread list only by reading the whole list or the whole table, and either
     // makes the list whole, after which the rows read here are dropped.
-    QFuture<RelationRead::Rows> reading = QtConcurrent::run(
-        &RelationRead::run, m_path, state(target).table, ownerProperty, ownerRow, thread());
+    QFuture<RelationRead::Rows> reading =
+        QtConcurrent::run(workerPool(), &RelationRead::run, m_path, state(target).table,
+                          ownerProperty, ownerRow, thread());
     RelationRead::Rows rows = co_await reading;
     if (self.isNull()) {
         co_return true;

@@ -9,6 +9,7 @@
 #include "appstore/SearchKey.h"
 #include "appstore/SearchTopStore.h"
 #include "plan/NameKey.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -85,7 +86,7 @@ QCoro::Task<void> KeywordSearchKeyTable::fillAside(std::weak_ptr<KeywordSearchKe
             }
             return made;
         };
-    QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(work);
+    QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(workerPool(), work);
     std::vector<KeywordSearchKeys> made = co_await making;
     if (const std::shared_ptr<KeywordSearchKeyTable> kept = table.lock()) {
         kept->take(std::move(made));

@@ -25,6 +25,7 @@
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "platform/ScopeExit.h"
+#include "platform/WorkerPool.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
@@ -281,7 +282,7 @@ QCoro::Task<void> KeywordsListView::workOutDifficulties(
         return KeywordDifficultyMemo::withResults(
             known, KeywordDifficultyMemo::workOut(KeywordDifficultyMemo::jobs(wanted, tops, aims)));
     };
-    QFuture<KeywordDifficultyMemo::Entries> working = QtConcurrent::run(work);
+    QFuture<KeywordDifficultyMemo::Entries> working = QtConcurrent::run(workerPool(), work);
     KeywordDifficultyMemo::Entries entries = co_await working;
     if (view.isNull()) {
         co_return;

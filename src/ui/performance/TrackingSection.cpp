@@ -14,6 +14,7 @@
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/WorkerPool.h"
 #include "publish/ChangeHistory.h"
 #include "publish/PublishCenter.h"
 #include "publish/PublishLogStore.h"
@@ -207,7 +208,7 @@ QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
         figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
         return figures;
     };
-    QFuture<CardFigures> counting = QtConcurrent::run(work);
+    QFuture<CardFigures> counting = QtConcurrent::run(workerPool(), work);
     const CardFigures figures = co_await counting;
     if (section.isNull()) {
         co_return;

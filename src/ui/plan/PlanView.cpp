@@ -22,6 +22,7 @@
 #include "plan/AppliedSubtitles.h"
 #include "plan/FillKeywordField.h"
 #include "plan/RunRows.h"
+#include "platform/WorkerPool.h"
 #include "publish/PublishCenter.h"
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
@@ -159,7 +160,7 @@ QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 g
         model.countLosses(losses);
         return model;
     };
-    QFuture<PlanModel> building = QtConcurrent::run(work);
+    QFuture<PlanModel> building = QtConcurrent::run(workerPool(), work);
     PlanModel model = co_await building;
     if (view.isNull() || view->m_generation != generation) {
         co_return;
@@ -201,7 +202,7 @@ QCoro::Task<void> PlanView::countLossesInBackground(QPointer<PlanView> view, qui
         counted.countLosses(losses);
         return counted.losses;
     };
-    QFuture<QList<CoverageLoss>> counting = QtConcurrent::run(work);
+    QFuture<QList<CoverageLoss>> counting = QtConcurrent::run(workerPool(), work);
     QList<CoverageLoss> counted = co_await counting;
     // A Plan built since counts its own losses; a newer count replaces this one.
     if (view.isNull() || view->m_appliedGeneration != generation ||

@@ -12,6 +12,7 @@
 
 #include "connect/ASCCredentials.h"
 #include "platform/ScopeExit.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora::KeyFileImport {
 
@@ -75,7 +76,7 @@ QCoro::Task<Outcome> import(QUrl url) {
     }
     const QString path = url.toLocalFile();
     const QString fileName = QFileInfo(path).fileName();
-    auto reading = QtConcurrent::run(readKeyText, path);
+    auto reading = QtConcurrent::run(workerPool(), readKeyText, path);
     const std::optional<QString> text = co_await std::move(reading);
     if (!text) {
         co_return Outcome{std::nullopt, rejectionSentence()};

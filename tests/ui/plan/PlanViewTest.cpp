@@ -12,6 +12,7 @@
 #include "plan/AppliedSubtitles.h"
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPool.h"
 #include "publish/PublishCenter.h"
 #include "publish/ReviewRequest.h"
 #include "support/WaitUntil.h"
@@ -256,7 +257,7 @@ TEST_F(PlanViewTest, ALargeRunsPlanIsMadeOnAWorkerAndOnlyTheNewestIsShown) {
     view.setFill(true);
     view.setFill(false);
     ASSERT_TRUE(test::waitUntil([&view] { return !view.model().fill; }));
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool()->waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.model().fill);
