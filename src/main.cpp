@@ -155,8 +155,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<vantora::AppServices> services;
     try {
         services = std::make_unique<vantora::AppServices>(
-            vantora::AppServices::defaultStoreFile(),
-            vantora::AppServices::KeyringRead::whenAsked);
+            vantora::AppServices::defaultStoreFile(), vantora::AppServices::StartWork::whenAsked);
     } catch (const vantora::Error& error) {
         applyAppearance();
         appearance.start();
@@ -176,13 +175,22 @@ int main(int argc, char* argv[]) {
         return refuseStore(error);
     }
     // The icon's drawing is rendered at every size the desktop may ask for; the first window is
-    // drawn without waiting for it, and it follows at once, as do the appearance's listening and
-    // the keyring's first read (the window shows that it is reading meanwhile).
+    // drawn without waiting for it, and it follows at once, as do the appearance's listening,
+    // the keyring's first read (the window shows that it is reading meanwhile), the update
+    // check's schedule and the walk over the store's pages: a damaged file closes the windows
+    // and is refused as when it fails to open, and nothing is written to it meanwhile.
     const QList<vantora::MainWindow*> opened = windows.windows();
-    const auto afterFirstPaint = [&appearance, &services] {
+    const auto afterFirstPaint = [&appearance, &services, &windows] {
         QApplication::setWindowIcon(vantora::applicationIcon());
         appearance.start();
         services->readKeyring();
+        services->updater().startSchedule();
+        vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
+            for (vantora::MainWindow* window : windows.windows()) {
+                window->hide();
+            }
+            refuseStoreLater(message);
+        });
     };
     if (opened.isEmpty()) {
         afterFirstPaint();
@@ -190,17 +198,8 @@ int main(int argc, char* argv[]) {
         QObject::connect(new vantora::AfterFirstPaint(opened.first()),
                          &vantora::AfterFirstPaint::firstPaintPassed, qApp, afterFirstPaint);
     }
-    // The store's pages are read through beside the first window; a damaged file closes the
-    // windows and is refused as when it fails to open, and nothing is written to it meanwhile.
-    vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
-        for (vantora::MainWindow* window : windows.windows()) {
-            window->hide();
-        }
-        refuseStoreLater(message);
-    });
     // The first start's own link is handled like one handed over.
     services->startRequests().handle(request);
-    services->updater().startSchedule();
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();
     return QApplication::exec();

@@ -95,9 +95,12 @@ QUrl AppServices::updateFeed(const UserDefaults& defaults) {
     return QUrl(InfoDictionary::string(key).value_or(defaults.string(key).value_or(QString())));
 }
 
-AppServices::AppServices(const QString& storeFile, KeyringRead keyringRead)
-    : AppServices(ModelContainer::open(Schema::current(), storeFile), nullptr, nullptr,
-                  Endpoints{}, keyringRead) {}
+AppServices::AppServices(const QString& storeFile, StartWork start)
+    : AppServices(ModelContainer::open(Schema::current(), storeFile,
+                                       start == StartWork::whenAsked
+                                           ? ModelContainer::WalkStart::whenAsked
+                                           : ModelContainer::WalkStart::atOnce),
+                  nullptr, nullptr, Endpoints{}, start) {}
 
 AppServices::AppServices(std::unique_ptr<ModelContainer> store)
     : AppServices(std::move(store), nullptr) {}
@@ -115,18 +118,17 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults,
                          std::shared_ptr<SecretStore> secrets, Endpoints endpoints)
     : AppServices(std::move(store), std::move(defaults), std::move(secrets), std::move(endpoints),
-                  KeyringRead::atOnce) {}
+                  StartWork::atOnce) {}
 
 AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                          std::unique_ptr<UserDefaults> defaults,
-                         std::shared_ptr<SecretStore> secrets, Endpoints endpoints,
-                         KeyringRead keyringRead)
+                         std::shared_ptr<SecretStore> secrets, Endpoints endpoints, StartWork start)
     : m_store(std::move(store))
     , m_defaults(defaults ? std::move(defaults)
                           : std::make_unique<UserDefaults>(UserDefaults::standard()))
     , m_motion(std::make_unique<MotionPreference>(MotionPreference::reducedFromEnvironment()))
     , m_updater(std::make_unique<AppUpdater>(updateFeed(*m_defaults), version(),
-                                              UserDefaults(m_defaults->filePath())))
+                                             UserDefaults(m_defaults->filePath())))
     , m_startRequests(std::make_unique<StartRequests>())
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())
@@ -135,16 +137,14 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
                                        makeAuthClient(), m_secrets))
     , m_analysis(std::make_unique<AnalysisSession>(
           *m_store, m_account,
-          analysisServices(endpoints, [defaults = m_defaults.get()] {
-              return AppSettings::load(*defaults);
-          })))
+          analysisServices(endpoints,
+                           [defaults = m_defaults.get()] { return AppSettings::load(*defaults); })))
     , m_asc(std::make_unique<ASCSession>(*m_store, m_secrets, UserDefaults(m_defaults->filePath()),
                                          connectOptions(endpoints)))
     , m_drafts(std::make_unique<DraftStore>())
     , m_publishLog(std::make_unique<PublishLogStore>())
     , m_publishCenter(std::make_unique<PublishCenter>(
-          *m_drafts, *m_publishLog, *m_defaults,
-          [asc = m_asc.get()] { return asc->client(); },
+          *m_drafts, *m_publishLog, *m_defaults, [asc = m_asc.get()] { return asc->client(); },
           [asc = m_asc.get()](QString appId) {
               return asc->refreshListing(std::move(appId), true);
           }))
@@ -160,7 +160,7 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     m_dataSource->setReports(m_reportsAccess.get());
     registerAssistantTools();
     if (std::dynamic_pointer_cast<KeychainStore>(m_secrets)) {
-        watchKeyring(keyringRead);
+        watchKeyring(start);
     }
 }
 
@@ -170,7 +170,7 @@ void AppServices::readKeyring() {
     }
 }
 
-void AppServices::watchKeyring(KeyringRead keyringRead) {
+void AppServices::watchKeyring(StartWork start) {
     // The keyring is read beside the first window, and again as soon as a keyring that was not
     // up comes up, so a sign-in and a key kept there come back without the user's help.
     const auto read = [secrets = m_secrets, account = std::weak_ptr<AccountSession>(m_account),
@@ -180,7 +180,7 @@ void AppServices::watchKeyring(KeyringRead keyringRead) {
     m_keyringWatcher = std::make_unique<SecretServiceWatcher>();
     QObject::connect(m_keyringWatcher.get(), &SecretServiceWatcher::appeared,
                      m_keyringWatcher.get(), read);
-    if (keyringRead == KeyringRead::whenAsked) {
+    if (start == StartWork::whenAsked) {
         std::static_pointer_cast<KeychainStore>(m_secrets)->hold();
     }
     read();

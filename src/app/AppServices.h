@@ -39,13 +39,15 @@ class WindowModels;
 // everything after it may read it.
 class AppServices {
 public:
-    // When the user's keyring is first asked: at once, or when readKeyring() is called. The
-    // program asks once its first window is on screen, so that loading the keyring's libraries
-    // never holds up the first paint; meanwhile the read counts as under way, so the window
-    // shows that it is reading the sign-in, as it would while the keyring answers.
-    enum class KeyringRead { atOnce, whenAsked };
+    // When the work the first window does not show starts: the keyring's first read and the
+    // walk over the store's pages. At once, or when readKeyring() and the store's checkPages()
+    // ask. The program asks once its first window is on screen, so that loading the keyring's
+    // libraries and reading the whole store never hold up the first paint; meanwhile the read
+    // counts as under way, so the window shows that it is reading the sign-in, as it would while
+    // the keyring answers, and a write waits for the walk as it always does.
+    enum class StartWork { atOnce, whenAsked };
     // Opens the store at the given file; throws the store's Error when it cannot be opened.
-    AppServices(const QString& storeFile, KeyringRead keyringRead);
+    AppServices(const QString& storeFile, StartWork start);
     // Over a store that is already open (tests use one in memory) and the given preferences,
     // the user's own when none are given.
     explicit AppServices(std::unique_ptr<ModelContainer> store);
@@ -111,10 +113,9 @@ public:
 
 private:
     AppServices(std::unique_ptr<ModelContainer> store, std::unique_ptr<UserDefaults> defaults,
-                std::shared_ptr<SecretStore> secrets, Endpoints endpoints,
-                KeyringRead keyringRead);
+                std::shared_ptr<SecretStore> secrets, Endpoints endpoints, StartWork start);
     void registerAssistantTools();
-    void watchKeyring(KeyringRead keyringRead);
+    void watchKeyring(StartWork start);
 
     std::unique_ptr<ModelContainer> m_store;
     std::unique_ptr<UserDefaults> m_defaults;

@@ -279,19 +279,33 @@ TEST_F(ModelContainerTest, AFileWithADamagedPageIsRefusedAndLeftUntouched) {
     const QByteArray damaged = file.readAll();
     file.close();
 
-    try {
-        auto store = openStore();
-        store->mainContext().setAutosaveEnabled(true);
-        store->awaitPageCheck();
-        ADD_FAILURE() << "opened and read "
-                      << store->mainContext().count<KeywordResult>() << " results";
-    } catch (const Error& error) {
-        EXPECT_TRUE(error.message().contains(storePath())) << error.what();
-        EXPECT_TRUE(error.message().contains(QLatin1String("damaged"))) << error.what();
+    // Whether the walk starts as the file opens or waits to be asked, both the check and a write
+    // that comes before anything asked find the damage, and the file is left as it was.
+    using Walk = ModelContainer::WalkStart;
+    for (const Walk walk : {Walk::atOnce, Walk::whenAsked}) {
+        for (const bool writeFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "walk asked for later: " << (walk == Walk::whenAsked)
+                                            << ", a write first: " << writeFirst);
+            try {
+                auto store = ModelContainer::open(Schema::current(), storePath(), walk);
+                ModelContext& context = store->mainContext();
+                context.setAutosaveEnabled(!writeFirst);
+                if (writeFirst) {
+                    context.fetch<TrackedApp>().value(0)->setName(QStringLiteral("Renamed"));
+                    context.save();
+                } else {
+                    store->awaitPageCheck();
+                }
+                ADD_FAILURE() << "opened and read " << context.count<KeywordResult>() << " results";
+            } catch (const Error& error) {
+                EXPECT_TRUE(error.message().contains(storePath())) << error.what();
+                EXPECT_TRUE(error.message().contains(QLatin1String("damaged"))) << error.what();
+            }
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), damaged);
+            file.close();
+        }
     }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
-    file.close();
     QFile::remove(storePath());
 }
 

@@ -63,7 +63,7 @@ ModelContainer::~ModelContainer() {
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& schema,
-                                                     const QString& path) {
+                                                     const QString& path, WalkStart walk) {
     const QFileInfo info(path);
     if (!makePrivateFolder(info.absolutePath())) {
         throw Error(QStringLiteral("the folder %1 could not be created")
@@ -106,16 +106,17 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& sc
                             .arg(QDir::toNativeSeparators(path)));
         }
     }
-    return openDatabase(schema, path, info.absoluteFilePath());
+    return openDatabase(schema, path, info.absoluteFilePath(), walk);
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::inMemory(const SchemaDescription& schema) {
-    return openDatabase(schema, QString(), QStringLiteral(":memory:"));
+    return openDatabase(schema, QString(), QStringLiteral(":memory:"), WalkStart::whenAsked);
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescription& schema,
                                                              const QString& path,
-                                                             const QString& databaseName) {
+                                                             const QString& databaseName,
+                                                             WalkStart walk) {
     std::unique_ptr<ModelContainer> container(new ModelContainer(schema, path));
     {
         QSqlDatabase db =
@@ -125,7 +126,7 @@ std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescrip
             throw Error(sqlErrorText(db.lastError()));
         }
     }
-    if (!path.isEmpty()) {
+    if (walk == WalkStart::atOnce) {
         container->startPageCheck();
     }
     container->prepareSchema();
@@ -152,10 +153,14 @@ QString ModelContainer::damageText(const QString& reason) const {
 // A large store takes a while to read through; the walk goes on beside the start-up, and the
 // first write waits for it.
 void ModelContainer::startPageCheck() {
-    m_pageCheck = QtConcurrent::run(workerPool(), &PageWalk::run, m_path);
+    if (!m_path.isEmpty() && !m_pageCheck.isValid()) {
+        m_pageCheck = QtConcurrent::run(workerPool(), &PageWalk::run, m_path);
+    }
 }
 
 std::optional<QString> ModelContainer::pageDamage() {
+    // A write that comes before anything asked for the walk starts it, and waits all the same.
+    startPageCheck();
     if (!m_pageCheck.isValid()) {
         return std::nullopt;
     }
@@ -164,6 +169,7 @@ std::optional<QString> ModelContainer::pageDamage() {
 }
 
 QCoro::Task<void> ModelContainer::checkPages() {
+    startPageCheck();
     if (m_pageCheck.isValid()) {
         QFuture<QString> walk = m_pageCheck;
         co_await walk;
