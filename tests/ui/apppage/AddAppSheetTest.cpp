@@ -15,6 +15,7 @@
 #include "ui/apppage/AddAppLinkPath.h"
 #include "ui/apppage/AddAppSheet.h"
 #include "ui/domain/StorefrontPicker.h"
+#include "ui/kit/FactRows.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
@@ -163,6 +164,12 @@ TEST_F(AddAppSheetTest, TheLinkPathShowsWhatTheLookupFound) {
                                     std::nullopt, false});
     sheet->show();
     ASSERT_TRUE(waitFor([&] { return !sheet->request().isLooking(); }));
+    // The found app's rows are shown a turn after they are laid in, as Qt shows a child added
+    // to a shown widget; the picture is of what the user then sees.
+    ASSERT_TRUE(waitFor([&] {
+        const auto* facts = sheet->findChild<FactRows*>();
+        return facts != nullptr && facts->isVisible();
+    }));
     EXPECT_EQ(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
                   ->storefrontPicker()
                   ->selection(),
