@@ -141,10 +141,7 @@ protected:
         }
     }
 
-    static QUrl closedServer() {
-        FakeHttpServer gone;
-        return gone.baseUrl();
-    }
+    static QUrl closedServer() { return FakeHttpServer::refusingUrl(); }
 
     ManualClock clock;
     FakeHttpServer server;

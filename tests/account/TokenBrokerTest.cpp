@@ -138,11 +138,7 @@ TEST_F(TokenBrokerTest, ARefusedDeviceClearsTheGrantAndSignsOutOnce) {
 }
 
 TEST_F(TokenBrokerTest, OtherFailuresLeaveTheGrantAndSayNothing) {
-    QUrl closed;
-    {
-        FakeHttpServer gone;
-        closed = gone.baseUrl();
-    }
+    const QUrl closed = FakeHttpServer::refusingUrl();
     server.answer("POST", "/api/v1/token", FakeAnswer::json(500, R"({"error":"boom"})"));
     const AccessGrant old{"old", kNow + 10, {}};
     struct Case {

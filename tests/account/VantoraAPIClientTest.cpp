@@ -126,12 +126,7 @@ TEST_F(VantoraAPIClientTest, FailedAnswersReachTheCallerAsErrors) {
 }
 
 TEST_F(VantoraAPIClientTest, AnUnreachableServerGivesTheOneNetworkMessage) {
-    QUrl closed;
-    {
-        FakeHttpServer gone;
-        closed = gone.baseUrl();
-    }
-    const VantoraAPIClient unreachable(closed);
+    const VantoraAPIClient unreachable(FakeHttpServer::refusingUrl());
 
     const VantoraAPIError error = failureOf(unreachable.token("device-1", "secret-1"));
 

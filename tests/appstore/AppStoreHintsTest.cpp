@@ -124,13 +124,8 @@ TEST_F(AppStoreHintsTest, OtherFailuresEndTheCallAtOnce) {
     }
     EXPECT_EQ(server.requests().size(), 1);
 
-    int port = 0;
-    {
-        test::FakeHttpServer gone;
-        port = gone.port();
-    }
     AppStoreEndpoints endpoints;
-    endpoints.hintsBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    endpoints.hintsBaseUrl = test::FakeHttpServer::refusingUrl();
     AppStoreClient offline(cache, limiter, endpoints);
     EXPECT_THROW(runVirtual(offline.hints("x", "us", std::nullopt)), NetworkError);
 }

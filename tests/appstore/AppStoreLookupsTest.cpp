@@ -254,13 +254,8 @@ TEST_F(AppStoreLookupsTest, ReviewPagesOutsideOneToTenAreNeverRequested) {
 }
 
 TEST_F(AppStoreLookupsTest, AnUnreachableServiceGivesEmptyAnswersWhereListsAreServed) {
-    int port = 0;
-    {
-        test::FakeHttpServer gone;
-        port = gone.port();
-    }
     AppStoreEndpoints endpoints;
-    endpoints.storeBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    endpoints.storeBaseUrl = test::FakeHttpServer::refusingUrl();
     AppStoreClient offline(cache, limiter, endpoints);
     EXPECT_TRUE(
         test::runTask(offline.reviews("1", "us", 1, AppStoreClient::ReviewSort::Recent)).isEmpty());

@@ -128,11 +128,7 @@ TEST_F(ExploreRunsTest, NicheRunThatTheStoreNeverAnsweredFailsInsteadOfFindingNo
 
 TEST_F(ExploreRunsTest, NicheRunWithTheStoreOutOfReachFailsAtItsSearchesWithoutCountingApps) {
     // Nothing listens on the closed port; the fake's searches answer after the run gave up.
-    QUrl closed;
-    {
-        test::FakeHttpServer gone;
-        closed = gone.baseUrl();
-    }
+    const QUrl closed = test::FakeHttpServer::refusingUrl();
     server.answer("GET", "/search", FakeAnswer{200, {}, answerOf({}), 20000});
     struct Case {
         const char* name;

@@ -240,11 +240,7 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
 }
 
 TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
-    QUrl closed;
-    {
-        FakeHttpServer gone;
-        closed = gone.url("/a");
-    }
+    const QUrl closed = FakeHttpServer::refusingUrl().resolved(QUrl("/a"));
 
     try {
         runTask(client.get(closed));
@@ -515,11 +511,7 @@ QCoro::Task<void> sendOrCancelTheRest(HttpClient* client, QUrl url, Cancellation
 }
 
 TEST_F(HttpClientTest, RequestsCancelledAsTheirConnectionsAreRefusedEndWithoutAQtWarning) {
-    QUrl closed;
-    {
-        FakeHttpServer gone;
-        closed = gone.url("/a");
-    }
+    const QUrl closed = FakeHttpServer::refusingUrl().resolved(QUrl("/a"));
     test::WarningWatch watch;
     // Which replies hear of the refusal before the cancel comes depends on the network
     // thread, so a few rounds are sent.
