@@ -247,6 +247,27 @@ TEST_F(ModelContainerTest, AFailedSaveIsReportedKeepsTheChangesAndIsRetried) {
     EXPECT_EQ(stored[0]->runs().size(), 1);
 }
 
+TEST_F(ModelContainerTest, AStoreWhoseFolderIsRenamedBeforeItsWalkIsNotRefused) {
+    {
+        auto store = openStore();
+        store->mainContext().insert(sampleApp(QStringLiteral("1")));
+        store->mainContext().save();
+    }
+    // The walk waits to be asked, as in a windowed start, and nothing is written before it; the
+    // user moves the folder meanwhile. Nothing says the file is damaged, so it is not refused.
+    const QString folder = QFileInfo(storePath()).absolutePath();
+    const QString moved = folder + QStringLiteral(".moved");
+    {
+        auto store = ModelContainer::open(Schema::current(), storePath(),
+                                          ModelContainer::WalkStart::whenAsked);
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        EXPECT_NO_THROW(store->awaitPageCheck());
+        EXPECT_FALSE(store->mainContext().isDamaged());
+        EXPECT_EQ(store->mainContext().count<TrackedApp>(), 1);
+    }
+    QDir(moved).removeRecursively();
+}
+
 TEST_F(ModelContainerTest, AFileWithADamagedPageIsRefusedAndLeftUntouched) {
     {
         auto store = openStore();

@@ -60,7 +60,10 @@ QString PageWalk::run(const QString& path) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        damage = db.open() ? pageWalkCounts(db) : sqlErrorText(db.lastError());
+        // Opening reads no page: a file that cannot be opened by its name any more (its folder
+        // renamed or removed while the store holds it open) says nothing of its pages, which the
+        // store's own reads still check as they come.
+        damage = db.open() ? pageWalkCounts(db) : QString();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

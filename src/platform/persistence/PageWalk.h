@@ -10,7 +10,8 @@ namespace vantora {
 // costs a fraction of reading them.
 class PageWalk {
 public:
-    // Why a page could not be read, as SQLite says it; empty when every page read.
+    // Why a page could not be read, as SQLite says it; empty when every page read, or when no
+    // file could be opened at the path.
     static QString run(const QString& path);
 };
 
