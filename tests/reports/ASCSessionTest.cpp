@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThreadPool>
 
 #include "connect/ASCError.h"
 #include "model/KeychainStore.h"
@@ -14,20 +13,18 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
-#include "platform/ScopeExit.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/FileWriting.h"
 #include "platform/Keychain.h"
 #include "platform/ManualClock.h"
 #include "platform/OwnFileSaves.h"
-#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
 #include "support/KeyringProbe.h"
-#include "support/Latch.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
 #include "support/TestKeys.h"
@@ -593,20 +590,14 @@ TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {
     DailyMetric row{{"2026-02-27", "us", DiscoverySource::search}};
     row.impressions = 5;
     session->setPerformance({{"9", {row}}});
-    // Every worker waits at the gate, so the build is surely running while the rows change.
-    // A waiter the pool starts only after the test has ended must still find the gate, open.
-    const auto gate = std::make_shared<Latch>();
-    const ScopeExit openGate([gate] { gate->countDown(); });
-    QThreadPool* pool = workerPool();
-    for (int worker = 0; worker < pool->maxThreadCount(); ++worker) {
-        pool->start([gate] { gate->wait(); });
-    }
+    // Every worker is held, so the build is surely under way while the rows change.
+    PoolHold hold;
     auto building = session->buildReports("9", PerformancePeriod::week);
     auto second = session->buildReports("9", PerformancePeriod::week);
     EXPECT_EQ(session->buildingReports(), QSet<QString>{"9|7"});
     row.impressions = 6;
     session->setPerformance({{"9", {row}}});
-    gate->countDown();
+    hold.release();
     run(std::move(building));
     run(std::move(second));
     EXPECT_TRUE(session->buildingReports().isEmpty());
