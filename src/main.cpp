@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -100,11 +101,15 @@ int main(int argc, char* argv[]) {
 
     // Without a display Qt would abort without a word; the command line that started this copy
     // learns why from its exit status.
-    if (!vantora::GraphicalSession::found(request)) {
+    std::optional<vantora::HeldConnection> display = vantora::GraphicalSession::reach(request);
+    if (!display) {
         std::fprintf(stderr, "%s\n", vantora::GraphicalSession::missingSentence().toLocal8Bit().constData());
         return vantora::ProgramLauncher::noGraphicalSessionStatus;
     }
     QApplication app(argc, argv);
+    // Qt's own connection to the display is made: the check's may go without the server
+    // resetting itself for want of clients.
+    display->release();
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     // Qt's own pool (its painting splits large fills across it): one worker per core the process
     // may run on. The program's work has a pool of its own, workerPool().

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -23,12 +25,12 @@ namespace {
 // How long a display on another host (an SSH forwarding, a remote X server) may take to accept.
 constexpr int remoteConnectMilliseconds = 2000;
 
-// Whether a stream socket at the address accepts a connection within the time; the connection
-// is closed again at once.
-bool accepts(const sockaddr* address, socklen_t length, int family, int milliseconds) {
+// A connection to a stream socket at the address, if it is accepted within the time.
+HeldConnection connectWithin(const sockaddr* address, socklen_t length, int family,
+                             int milliseconds) {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        return false;
+        return {};
     }
     bool connected = ::connect(fd, address, length) == 0;
     if (!connected && errno == EINPROGRESS) {
@@ -38,34 +40,42 @@ bool accepts(const sockaddr* address, socklen_t length, int family, int millisec
         connected = ::poll(&waiting, 1, milliseconds) == 1 &&
                     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
-    ::close(fd);
-    return connected;
+    if (!connected) {
+        ::close(fd);
+        return {};
+    }
+    return HeldConnection(fd);
 }
 
 // A Unix socket by path; a name starting with '\0' is in the abstract namespace.
-bool acceptsLocal(const QByteArray& name) {
+HeldConnection connectLocal(const QByteArray& name) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path) {
-        return false;
+        return {};
     }
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()) +
                                   (name.startsWith('\0') ? 0 : 1));
-    return accepts(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX, 0);
+    return connectWithin(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX, 0);
 }
 
-bool acceptsTcp(const QByteArray& host, int port) {
+// The first of two places that takes a connection.
+HeldConnection either(HeldConnection first, const std::function<HeldConnection()>& second) {
+    return first.held() ? std::move(first) : second();
+}
+
+HeldConnection connectTcp(const QByteArray& host, int port) {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0) {
-        return false;
+        return {};
     }
-    bool reached = false;
-    for (const addrinfo* each = found; each && !reached; each = each->ai_next) {
-        reached = accepts(each->ai_addr, each->ai_addrlen, each->ai_family,
-                          remoteConnectMilliseconds);
+    HeldConnection reached;
+    for (const addrinfo* each = found; each && !reached.held(); each = each->ai_next) {
+        reached = connectWithin(each->ai_addr, each->ai_addrlen, each->ai_family,
+                                remoteConnectMilliseconds);
     }
     ::freeaddrinfo(found);
     return reached;
@@ -74,34 +84,34 @@ bool acceptsTcp(const QByteArray& host, int port) {
 // An X display named as "[host]:number[.screen]" (the host may be "unix", a name, an address
 // or "[v6 address]"): its server accepts connections, on this machine at its socket (in the
 // abstract namespace or in /tmp/.X11-unix), elsewhere at TCP port 6000 + number.
-bool xServerAnswers(const QString& display) {
+HeldConnection connectToX(const QString& display) {
     static const QRegularExpression form(
         QStringLiteral("^(?:(?:tcp|unix|local)/)?(.*):(\\d{1,4})(?:\\.\\d+)?$"),
         QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = form.match(display);
     if (!match.hasMatch()) {
-        return false;
+        return {};
     }
     QString host = match.captured(1);
     const int number = match.captured(2).toInt();
     if (host.startsWith(QLatin1Char('/'))) {
         // A socket path given whole, as some desktops hand out.
-        return acceptsLocal(QFile::encodeName(host + QLatin1Char(':') + match.captured(2))) ||
-               acceptsLocal(QFile::encodeName(host));
+        return either(connectLocal(QFile::encodeName(host + QLatin1Char(':') + match.captured(2))),
+                      [&host] { return connectLocal(QFile::encodeName(host)); });
     }
     if (host.isEmpty() || host == QLatin1String("unix")) {
         const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
-        return acceptsLocal('\0' + path) || acceptsLocal(path);
+        return either(connectLocal('\0' + path), [&path] { return connectLocal(path); });
     }
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
         host = host.mid(1, host.size() - 2);
     }
-    return acceptsTcp(host.toUtf8(), 6000 + number);
+    return connectTcp(host.toUtf8(), 6000 + number);
 }
 
 // A Wayland compositor at WAYLAND_DISPLAY (a name in the runtime folder or a whole path), or
 // at its usual name there when none is set.
-bool waylandAnswers() {
+HeldConnection connectToWayland() {
     QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (name.isEmpty()) {
         name = QStringLiteral("wayland-0");
@@ -109,16 +119,16 @@ bool waylandAnswers() {
     if (!name.startsWith(QLatin1Char('/'))) {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (runtime.isEmpty()) {
-            return false;
+            return {};
         }
         name = runtime + QLatin1Char('/') + name;
     }
-    return acceptsLocal(QFile::encodeName(name));
+    return connectLocal(QFile::encodeName(name));
 }
 
-bool xAnswers() {
+HeldConnection connectToDisplay() {
     const QString display = qEnvironmentVariable("DISPLAY");
-    return !display.isEmpty() && xServerAnswers(display);
+    return display.isEmpty() ? HeldConnection() : connectToX(display);
 }
 
 // The platform named for Qt, by argument or environment; none when Qt is left to choose.
@@ -137,23 +147,29 @@ std::optional<QString> chosenPlatform(const QStringList& arguments) {
 
 } // namespace
 
-bool found(const QStringList& arguments) {
+std::optional<HeldConnection> reach(const QStringList& arguments) {
     if (const std::optional<QString> platform = chosenPlatform(arguments)) {
         // Qt tries the platforms of a list in turn. A display server named outright is looked
         // for; any other platform (offscreen, a VNC server, a frame buffer) is the user's to know.
         for (const QString& each : platform->split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const bool reached = each.startsWith(QLatin1String("xcb"))       ? xAnswers()
-                                 : each.startsWith(QLatin1String("wayland")) ? waylandAnswers()
-                                                                             : true;
-            if (reached) {
-                return true;
+            if (each.startsWith(QLatin1String("xcb"))) {
+                if (HeldConnection held = connectToDisplay(); held.held()) {
+                    return held;
+                }
+            } else if (each.startsWith(QLatin1String("wayland"))) {
+                if (HeldConnection held = connectToWayland(); held.held()) {
+                    return held;
+                }
+            } else {
+                return HeldConnection();
             }
         }
-        return false;
+        return std::nullopt;
     }
     // A variable alone may name a display long gone (a stale terminal, an SSH session): only a
     // server that accepts a connection counts.
-    return waylandAnswers() || xAnswers();
+    HeldConnection held = either(connectToWayland(), [] { return connectToDisplay(); });
+    return held.held() ? std::optional(std::move(held)) : std::nullopt;
 }
 
 QString missingSentence() {

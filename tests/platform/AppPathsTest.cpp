@@ -9,37 +9,11 @@
 
 #include "platform/AppPaths.h"
 #include "support/FileMode.h"
+#include "support/ScopedVariable.h"
 
 using namespace vantora;
 
-namespace {
-
-// Sets an environment variable for the scope, or unsets it for a null value.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name)) {
-        set(value);
-    }
-    ~ScopedVariable() { set(m_had ? m_old : QByteArray()); }
-
-    void set(const QByteArray& value) {
-        if (value.isNull()) {
-            qunsetenv(m_name);
-        } else {
-            qputenv(m_name, value);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
+using test::ScopedVariable;
 
 // The lock and socket that keep the program to one running copy go where nothing done to the
 // data folder takes them along, and never into a folder someone else could reach.
