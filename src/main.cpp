@@ -33,6 +33,7 @@
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/StartWarmUp.h"
 #include "ui/shell/WindowManager.h"
 
 namespace {
@@ -143,6 +144,8 @@ int main(int argc, char* argv[]) {
         }
         return 1;
     }
+    // The driver and the fonts load beside the window's thread, which needs them shortly.
+    const vantora::StartWarmUp warmUp;
     // Qt follows no desktop dark preference on Linux by itself; the kit's palette carries it,
     // and a new palette repaints every window when the desktop switches. The desktop is asked
     // now and answers while the store opens; the palette is set before the first window or box.

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -711,6 +713,20 @@ TEST_F(ModelContainerTest, AutosavedChangesReachTheFile) {
     auto store = openStore();
     EXPECT_EQ(store->mainContext().fetch<TrackedApp>()[0]->name(), QStringLiteral("Closing"))
         << "changes pending when the store closes are saved";
+}
+
+// The driver may be loaded ahead from another thread while the window's thread opens the
+// store: neither leaves a connection of the other behind, and the store opens as ever.
+TEST_F(ModelContainerTest, TheDriverLoadsFromAnotherThreadBesideAnOpenAndLeavesNoConnection) {
+    const QStringList before = QSqlDatabase::connectionNames();
+    std::thread loading([] { ModelContainer::loadDriver(); });
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->mainContext().count<TrackedApp>(), 0);
+    }
+    loading.join();
+    ModelContainer::loadDriver();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
 }
 
 } // namespace

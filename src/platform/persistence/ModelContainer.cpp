@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <qcorofuture.h>
 
@@ -111,6 +112,14 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const SchemaDescription& sc
 
 std::unique_ptr<ModelContainer> ModelContainer::inMemory(const SchemaDescription& schema) {
     return openDatabase(schema, QString(), QStringLiteral(":memory:"), WalkStart::whenAsked);
+}
+
+void ModelContainer::loadDriver() {
+    const QString name = QStringLiteral("vantora-driver-load-%1")
+                             .arg(quintptr(QThread::currentThreadId()), 0, 16);
+    // The driver comes with the first connection of its kind; this one is never opened.
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase::removeDatabase(name);
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::openDatabase(const SchemaDescription& schema,

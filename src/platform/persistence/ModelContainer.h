@@ -31,6 +31,9 @@ public:
     open(const SchemaDescription& schema, const QString& path, WalkStart walk = WalkStart::atOnce);
     // A store that lives in memory only, for tests and previews.
     static std::unique_ptr<ModelContainer> inMemory(const SchemaDescription& schema);
+    // Loads the database driver, so that a later open does not wait for it; callable from any
+    // thread once the application object exists, and it leaves no connection behind.
+    static void loadDriver();
 
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;
