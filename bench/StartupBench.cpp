@@ -115,7 +115,10 @@ bool startKeyring(Helper& bus, Helper& keyring) {
     return keyring.pid > 0;
 }
 
-// An X server of its own on the first free display number.
+// An X server of its own on the first free display number. It never resets itself: a desktop's
+// server always has clients (the window manager, the panel), while one with none resets each time
+// its last client leaves, and the start that follows waits for the reset, the longer the sooner
+// it comes; the two starts of a pair would then not wait alike.
 std::optional<QString> startDisplay(Helper& server) {
     for (int number = 90; number < 120; ++number) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
@@ -126,7 +129,8 @@ std::optional<QString> startDisplay(Helper& server) {
         if (!QProcess::startDetached(QStringLiteral("Xvfb"),
                                      {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
                                       QStringLiteral("0"), QStringLiteral("1920x1200x24"),
-                                      QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                                      QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                      QStringLiteral("-noreset")},
                                      QString(), &pid)) {
             return std::nullopt;
         }
@@ -330,14 +334,15 @@ void reportWarnings(const char* title, const Start& start) {
     }
 }
 
-void measure(const char* title, const QProcessEnvironment& environment, const QString& socket) {
+void measure(const char* title, const QProcessEnvironment& environment, const QString& socket,
+             const QString& measured = startedProgram) {
     if (!chosen(title)) {
         return;
     }
     QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
     QList<double> bareWall, bareOwn, bareProcessor;
     // Warm-up: the files come into the page cache.
-    reportWarnings(title, startOnce(startedProgram, environment, socket, true));
+    reportWarnings(title, startOnce(measured, environment, socket, true));
     startOnce(peerProgram, environment, socket, false);
     for (int run = 0; run < kRuns; ++run) {
         const Start bare = startOnce(peerProgram, environment, socket, false);
@@ -346,7 +351,7 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
             bareOwn.append(bare.ownMs);
             bareProcessor.append(bare.processorMs);
         }
-        const Start start = startOnce(startedProgram, environment, socket, true);
+        const Start start = startOnce(measured, environment, socket, true);
         reportWarnings(title, start);
         if (start.wallMs < 0) {
             continue;
@@ -452,6 +457,9 @@ int main(int argc, char** argv) {
     const QString socket = runtime + QStringLiteral("/Vantora/Vantora.socket");
     const QString configFile = home + QStringLiteral("/.config/Vantora/Vantora.conf");
 
+    // The bare window in the program's place: its ratios show how fair the harness is, 1 where
+    // the two places wait alike.
+    measure("Bare window against itself", environment, socket, peerProgram);
     measure("Signed out, gate, no store yet", environment, socket);
     for (const char* part : {"", "-journal", "-wal", "-shm"}) {
         QFile::remove(storeFile + QString::fromLatin1(part));
