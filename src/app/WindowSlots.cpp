@@ -53,7 +53,12 @@ void WindowSlots::record(const QList<int>& open) {
     for (const int slot : sorted) {
         words.append(QString::number(slot));
     }
-    m_defaults.setString(windowSlotsKey, words.join(QLatin1Char(',')));
+    const QString text = words.join(QLatin1Char(','));
+    // Every start records the windows it restored; an unchanged list is not written again, as
+    // a write waits for the disk before the first window is drawn.
+    if (m_defaults.string(windowSlotsKey) != text) {
+        m_defaults.setString(windowSlotsKey, text);
+    }
 }
 
 void WindowSlots::release(int slot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/WindowSlots.h"
@@ -27,6 +28,27 @@ TEST(WindowSlotsTest, TheWindowsOpenAtQuittingComeBackAndANewOneStartsEmpty) {
     defaults.setString(QStringLiteral("window/2/section"), QStringLiteral("Plan"));
     windows.release(2);
     EXPECT_FALSE(defaults.contains(QStringLiteral("window/2/section")));
+}
+
+// Each start records the windows it restored before its first window is drawn; writing an
+// unchanged list would make that start wait for the disk.
+TEST(WindowSlotsTest, RecordingTheListAlreadyKeptWritesNothing) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("defaults.ini"));
+    UserDefaults defaults(file);
+    WindowSlots windows(defaults);
+    windows.record({0, 2});
+    ASSERT_EQ(defaults.sync(), std::nullopt);
+    ASSERT_TRUE(QFile::remove(file));
+
+    windows.record({2, 0});
+    ASSERT_EQ(defaults.sync(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(file)) << "the same windows were written again";
+
+    windows.record({0});
+    ASSERT_EQ(defaults.sync(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(file)) << "a changed list is written";
+    EXPECT_EQ(windows.restored(), QList<int>{0});
 }
 
 } // namespace
