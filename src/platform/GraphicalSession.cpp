@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -60,8 +59,9 @@ HeldConnection connectLocal(const QByteArray& name) {
     return connectWithin(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX, 0);
 }
 
-// The first of two places that takes a connection.
-HeldConnection either(HeldConnection first, const std::function<HeldConnection()>& second) {
+// The first connection made: the first place's, else the second's, asked only then.
+template <typename Second>
+HeldConnection either(HeldConnection first, Second second) {
     return first.held() ? std::move(first) : second();
 }
 
@@ -152,16 +152,12 @@ std::optional<HeldConnection> reach(const QStringList& arguments) {
         // Qt tries the platforms of a list in turn. A display server named outright is looked
         // for; any other platform (offscreen, a VNC server, a frame buffer) is the user's to know.
         for (const QString& each : platform->split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            if (each.startsWith(QLatin1String("xcb"))) {
-                if (HeldConnection held = connectToDisplay(); held.held()) {
-                    return held;
-                }
-            } else if (each.startsWith(QLatin1String("wayland"))) {
-                if (HeldConnection held = connectToWayland(); held.held()) {
-                    return held;
-                }
-            } else {
+            const bool x = each.startsWith(QLatin1String("xcb"));
+            if (!x && !each.startsWith(QLatin1String("wayland"))) {
                 return HeldConnection();
+            }
+            if (HeldConnection held = x ? connectToDisplay() : connectToWayland(); held.held()) {
+                return held;
             }
         }
         return std::nullopt;
