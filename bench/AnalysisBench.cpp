@@ -35,6 +35,7 @@
 #include "appstore/AppStoreClient.h"
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
+#include "network/LinkedNetwork.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
 
@@ -246,6 +247,7 @@ AnalysisOptions benchOptions() {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    useLinkedNetwork();
     SteppingClock clock;
     Clock::setCurrent(&clock);
 

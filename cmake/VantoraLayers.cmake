@@ -41,7 +41,7 @@ foreach(folder IN LISTS VANTORA_LAYERS)
     if(folder STREQUAL "platform")
         # Only the platform layer talks to these libraries directly; Qt and QCoro are everyone's.
         target_link_libraries(${target} PUBLIC
-            Qt6::Core Qt6::Network Qt6::Sql Qt6::Concurrent Qt6::DBus QCoro6::Core QCoro6::Network)
+            Qt6::Core Qt6::Sql Qt6::Concurrent Qt6::DBus QCoro6::Core)
         # OpenSSL's libcrypto is loaded when first used (LibCrypto), not at every start: only its
         # headers are compiled against.
         target_link_libraries(${target} PRIVATE
@@ -62,6 +62,38 @@ foreach(folder IN LISTS VANTORA_LAYERS)
     set(previous ${folder})
 endforeach()
 
+
+# The network library: the program's use of Qt's network module, over the platform's headers
+# alone and sharing none of its compiled code. The program loads it from beside the executable
+# when a request first needs it (NetworkLibrary), so that no start pays for loading Qt's network
+# module and what that loads; the test programs link it in. Its root holds the platform and
+# itself.
+set(root ${VANTORA_INCLUDE_ROOTS}/network)
+file(MAKE_DIRECTORY ${root})
+foreach(seen platform network)
+    if(NOT IS_SYMLINK ${root}/${seen})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${seen} ${root}/${seen} SYMBOLIC)
+    endif()
+endforeach()
+file(GLOB network_sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/network/*.cpp ${CMAKE_SOURCE_DIR}/src/network/*.h)
+list(REMOVE_ITEM network_sources ${CMAKE_SOURCE_DIR}/src/network/NetworkModule.cpp)
+add_library(vantora_network STATIC ${network_sources})
+target_include_directories(vantora_network PUBLIC ${root})
+target_link_libraries(vantora_network PUBLIC Qt6::Core Qt6::Network QCoro6::Core QCoro6::Network)
+set_target_properties(vantora_network PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+vantora_warnings(vantora_network)
+add_library(vantora-network MODULE ${CMAKE_SOURCE_DIR}/src/network/NetworkModule.cpp)
+target_link_libraries(vantora-network PRIVATE vantora_network)
+set_target_properties(vantora-network PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+if(NOT VANTORA_SANITIZE)
+    # Nothing of the program's own may be left for the executable to provide. (A sanitized
+    # build's runtime is in the executable.)
+    target_link_options(vantora-network PRIVATE -Wl,--no-undefined)
+endif()
+vantora_warnings(vantora-network)
 
 # The user interface: ui/kit (tokens, controls, surfaces, charts, layout helpers: plain widgets
 # that know nothing of the program's data) < ui/domain (widgets and texts that draw a value of the

@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/NetworkError.h"
+#include "platform/NetworkLibrary.h"
+#include "platform/UrlPolicy.h"
 
 namespace vantora {
 
@@ -57,15 +57,18 @@ HostLookup::~HostLookup() {
 
 HostLookup::Resolver HostLookup::systemResolver() {
     return [](const QString& host, QObject* context, std::function<void(bool found)> done) {
-        QHostInfo::lookupHost(host, context, [done = std::move(done)](const QHostInfo& info) {
-            done(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
-        });
+        NetworkLibrary* library = NetworkLibrary::current();
+        if (!library) {
+            done(false);
+            return;
+        }
+        library->lookUpHost(host, context, std::move(done));
     };
 }
 
 QCoro::Task<void> HostLookup::resolve(QString host, CancellationToken token) {
     token.throwIfCancelled();
-    if (host.isEmpty() || !QHostAddress(host).isNull()) {
+    if (host.isEmpty() || UrlPolicy::isAddress(host)) {
         co_return;
     }
     const QString key = host.toLower();

@@ -12,13 +12,13 @@
 #include "platform/HttpHeaders.h"
 #include "platform/HttpRequest.h"
 #include "platform/HttpResponse.h"
+#include "platform/WireClient.h"
 
 class QJsonObject;
-class QNetworkAccessManager;
 
 namespace vantora {
 
-// Sends HTTP requests over one long-lived connection manager. Every HTTP answer, 4xx and 5xx
+// Sends HTTP requests over one long-lived connection manager of the network library. Every HTTP answer, 4xx and 5xx
 // included, comes back as an HttpResponse; a request that gets no answer throws NetworkError
 // (TimeoutError when the server stays silent too long or the whole exchange outlasts its
 // deadline; TooLarge when the body outgrows its limit) and a cancelled one CancelledError.
@@ -81,9 +81,10 @@ public:
 private:
     QCoro::Task<HttpResponse> exchange(HttpRequest request);
 
-    std::unique_ptr<QNetworkAccessManager> m_manager;
-    // Declared after the manager, so it goes first and its waiting requests end before the
-    // manager's replies are deleted.
+    // Made with the first request, so that the network library loads only once it is needed.
+    std::unique_ptr<WireClient> m_wire;
+    // Declared after the wire client, so it goes first and its waiting requests end before the
+    // wire client's exchanges are ended.
     std::unique_ptr<HostLookup> m_hosts;
     HttpHeaders m_defaultHeaders;
     double m_defaultTimeout = standardTimeoutSeconds;

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +16,11 @@
 #include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QThread>
 
 #include "platform/FileWriting.h"
+#include "platform/HandOverPeer.h"
 #include "platform/JsonDecode.h"
 
 namespace vantora {
@@ -48,12 +47,6 @@ bool isPassing(int errorNumber) {
 bool hasHungUp(int fd) {
     pollfd watched{fd, POLLIN, 0};
     return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
-}
-
-// Bytes a peer has sent that nobody has read yet, the socket's own buffer aside.
-int unreadBytes(int fd) {
-    int count = 0;
-    return ::ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -501,80 +494,131 @@ void SingleInstance::admit(int fd) {
         return;
     }
     makeRoom();
-    auto* socket = new QLocalSocket(this);
-    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-        delete socket;
-        ::close(fd);
-        return;
-    }
-    m_connections.append(socket);
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    auto* peer = new HandOverPeer(fd, this);
+    m_connections.append(peer);
+    connect(peer, &HandOverPeer::readable, this, [this, peer] { read(peer); });
     // A real start sends its request at once; a peer that does not is not waited for.
-    QTimer::singleShot(m_limits.deadlineMilliseconds, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    read(socket);
+    QTimer::singleShot(m_limits.deadlineMilliseconds, peer, &HandOverPeer::close);
+    read(peer);
 }
 
 void SingleInstance::makeRoom() {
-    const auto gone = [](const QPointer<QLocalSocket>& socket) {
-        return !socket || socket->state() != QLocalSocket::ConnectedState;
-    };
+    const auto gone = [](const QPointer<HandOverPeer>& peer) { return !peer || !peer->isOpen(); };
     m_connections.removeIf(gone);
     if (m_connections.size() < m_limits.connections) {
         return;
     }
-    // A real start writes its request as soon as it connects, but its bytes reach the socket's
-    // buffer only on a later turn of the event loop: they are taken now, before anyone is
-    // closed, so that a stream of idle peers never pushes a waiting start out.
-    for (const QPointer<QLocalSocket>& socket : QList(m_connections)) {
-        if (socket && unreadBytes(int(socket->socketDescriptor())) > 0) {
-            socket->waitForReadyRead(0);
-            read(socket);
+    // A real start writes its request as soon as it connects, but its notifier tells of it only
+    // on a later turn of the event loop: what waits is taken now, before anyone is closed, so
+    // that a stream of idle peers never pushes a waiting start out.
+    for (const QPointer<HandOverPeer>& peer : QList(m_connections)) {
+        if (peer && peer->isOpen() && peer->hasSent()) {
+            read(peer);
         }
     }
     m_connections.removeIf(gone);
     while (m_connections.size() >= m_limits.connections) {
         // The oldest peer that has sent nothing goes; with none such, the oldest of all.
         auto victim = std::find_if(m_connections.begin(), m_connections.end(),
-                                   [](const QPointer<QLocalSocket>& socket) {
-                                       return unreadBytes(int(socket->socketDescriptor())) == 0 &&
-                                              socket->bytesAvailable() == 0;
+                                   [](const QPointer<HandOverPeer>& peer) {
+                                       return !peer->hasSent();
                                    });
         if (victim == m_connections.end()) {
             victim = m_connections.begin();
         }
-        QLocalSocket* closing = *victim;
+        HandOverPeer* closing = *victim;
         m_connections.erase(victim);
-        closing->abort();
-        closing->deleteLater();
+        closing->close();
     }
 }
 
-void SingleInstance::read(QLocalSocket* socket) {
-    if (socket->bytesAvailable() > maximumRequestBytes) {
-        socket->abort();
+void SingleInstance::read(HandOverPeer* peer) {
+    peer->receive();
+    if (peer->bufferedBytes() > maximumRequestBytes) {
+        peer->close();
         return;
     }
-    if (!socket->canReadLine()) {
+    const std::optional<QByteArray> line = peer->takeLine();
+    if (!line) {
+        if (peer->hasHungUp()) {
+            peer->close();
+        }
         return;
     }
-    const QByteArray line = socket->readLine(maximumRequestBytes).trimmed();
     QStringList request;
     try {
-        request = decodeStringList(parseJson(line), QStringLiteral("the request"));
+        request = decodeStringList(parseJson(line->trimmed()), QStringLiteral("the request"));
     } catch (const DecodingError&) {
         // Not a request this program sends; the peer is hung up on and nothing happens.
-        socket->abort();
+        peer->close();
         return;
     }
-    socket->write("ok\n");
-    socket->flush();
-    socket->disconnectFromServer();
+    peer->answer("ok\n");
     emit requestReceived(request);
 }
+
+namespace {
+
+// Waits until the descriptor is ready for the events, at most until the time is up.
+bool waitFor(int fd, short events, const QElapsedTimer& elapsed, int timeoutMilliseconds) {
+    for (;;) {
+        pollfd watched{fd, events, 0};
+        const int left = std::max(0, timeoutMilliseconds - int(elapsed.elapsed()));
+        const int ready = ::poll(&watched, 1, left);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Writes the whole request; false when the peer went or stayed full past the time.
+bool sendAll(int fd, const QByteArray& bytes, const QElapsedTimer& elapsed,
+             int timeoutMilliseconds) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent),
+                                     MSG_NOSIGNAL);
+        if (count >= 0) {
+            sent += count;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitFor(fd, POLLOUT, elapsed, timeoutMilliseconds)) {
+                return false;
+            }
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first line the peer answers; none when it hangs up first or stays silent past the time.
+std::optional<QByteArray> answerLine(int fd, const QElapsedTimer& elapsed,
+                                     int timeoutMilliseconds) {
+    QByteArray answer;
+    for (;;) {
+        if (const qsizetype end = answer.indexOf('\n'); end >= 0) {
+            return answer.left(end);
+        }
+        char chunk[256];
+        const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
+        if (count > 0) {
+            answer.append(chunk, qsizetype(count));
+        } else if (count == 0) {
+            return std::nullopt;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitFor(fd, POLLIN, elapsed, timeoutMilliseconds)) {
+                return std::nullopt;
+            }
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
 
 HandOverOutcome SingleInstance::handOver(const QStringList& request,
                                          int timeoutMilliseconds) const {
@@ -590,29 +634,20 @@ HandOverOutcome SingleInstance::handOver(const QStringList& request,
     elapsed.start();
     bool connected = false;
     for (;;) {
-        const int left = std::max(0, timeoutMilliseconds - int(elapsed.elapsed()));
-        QLocalSocket socket;
         // The name first: it finds the first copy whatever became of the folders since.
-        const int named = m_name.isEmpty() ? -1 : connectToOwnName(m_name);
-        if (named >= 0) {
-            if (!socket.setSocketDescriptor(named, QLocalSocket::ConnectedState,
-                                            QIODevice::ReadWrite)) {
-                ::close(named);
-            }
-        } else {
-            socket.connectToServer(socketPath());
+        int fd = m_name.isEmpty() ? -1 : connectToOwnName(m_name);
+        if (fd < 0) {
+            fd = UnixSocket::connectToPath(socketPath());
         }
-        if (socket.state() == QLocalSocket::ConnectedState || socket.waitForConnected(left)) {
+        if (fd >= 0) {
             connected = true;
-            socket.write(line);
-            bool answered = socket.waitForBytesWritten(left);
-            while (answered && !socket.canReadLine()) {
-                answered = socket.waitForReadyRead(
-                    std::max(0, timeoutMilliseconds - int(elapsed.elapsed())));
-            }
-            if (answered) {
-                return socket.readLine().trimmed() == "ok" ? HandOverOutcome::Taken
-                                                           : HandOverOutcome::NoAnswer;
+            const bool sent = sendAll(fd, line, elapsed, timeoutMilliseconds);
+            const std::optional<QByteArray> answer =
+                sent ? answerLine(fd, elapsed, timeoutMilliseconds) : std::nullopt;
+            ::close(fd);
+            if (answer) {
+                return answer->trimmed() == "ok" ? HandOverOutcome::Taken
+                                                 : HandOverOutcome::NoAnswer;
             }
         }
         if (elapsed.elapsed() >= timeoutMilliseconds) {

@@ -10,10 +10,11 @@
 #include "platform/UnixSocket.h"
 
 class QFileSystemWatcher;
-class QLocalSocket;
 class QSocketNotifier;
 
 namespace vantora {
+
+class HandOverPeer;
 
 // What the running copy holds for later starts at most, so that no number of idle peers can
 // take its descriptors or its socket away.
@@ -118,7 +119,7 @@ private:
     // Makes room for one more connection: answers peers whose request has arrived, then closes
     // the oldest that sent nothing.
     void makeRoom();
-    void read(QLocalSocket* socket);
+    void read(HandOverPeer* peer);
 
     QString m_folder;
     Limits m_limits;
@@ -136,7 +137,7 @@ private:
     int m_retryMilliseconds = 0;
     bool m_warned = false;
     // Open hand-over connections, oldest first.
-    QList<QPointer<QLocalSocket>> m_connections;
+    QList<QPointer<HandOverPeer>> m_connections;
 };
 
 } // namespace vantora

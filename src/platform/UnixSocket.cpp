@@ -95,23 +95,43 @@ std::variant<Listening, CallFailure> listenAtName(const QString& name, int backl
     return Listening{fd, {}};
 }
 
-int connectToName(const QString& name) {
-    const auto address = nameAddress(name);
-    if (!address) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
+namespace {
+
+int connectTo(const sockaddr_un& address, socklen_t length) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return -1;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address->first), address->second) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         const int errorNumber = errno;
         ::close(fd);
         errno = errorNumber;
         return -1;
     }
     return fd;
+}
+
+} // namespace
+
+int connectToName(const QString& name) {
+    const auto address = nameAddress(name);
+    if (!address) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return connectTo(address->first, address->second);
+}
+
+int connectToPath(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return connectTo(address, sizeof address);
 }
 
 std::variant<Listening, CallFailure> listenAt(const QString& path, int backlog) {

@@ -43,6 +43,8 @@ std::variant<Listening, CallFailure> listenAtName(const QString& name, int backl
 // A stream socket connected to the name (see listenAtName), without waiting: -1, with errno
 // set, when nobody takes the connection at once.
 int connectToName(const QString& name);
+// A stream socket connected to the socket file at the path, in the same way.
+int connectToPath(const QString& path);
 
 // Removes the path only while it is still the socket file that listenAt made.
 void removeIfSame(const QString& path, FileIdentity file);

@@ -1,15 +1,39 @@
 #include "platform/UrlPolicy.h"
 
-#include <QHostAddress>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace vantora::UrlPolicy {
+
+bool isAddress(const QString& host) {
+    const QByteArray text = host.toLatin1();
+    unsigned char bytes[sizeof(in6_addr)];
+    return host.size() == text.size() && (::inet_pton(AF_INET, text.constData(), bytes) == 1 ||
+                                          ::inet_pton(AF_INET6, text.constData(), bytes) == 1);
+}
 
 bool isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
         return true;
     }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const QByteArray text = host.toLatin1();
+    if (host.size() != text.size()) {
+        return false;
+    }
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1) {
+        return false;
+    }
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+        return v6.s6_addr[12] == 127;
+    }
+    return IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 bool isAllowed(const QUrl& url) {

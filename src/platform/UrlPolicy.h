@@ -9,6 +9,9 @@ namespace vantora {
 // machine (tests and local services).
 namespace UrlPolicy {
 
+// An IPv4 or IPv6 address written out, which needs no name look-up.
+bool isAddress(const QString& host);
+// "localhost" or an address of this machine's loopback network.
 bool isLoopbackHost(const QString& host);
 // An absolute http(s) address with a host that the rule allows.
 bool isAllowed(const QUrl& url);

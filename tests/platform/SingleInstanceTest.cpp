@@ -239,6 +239,49 @@ TEST(SingleInstanceTest, MalformedRequestsAreDropped) {
     EXPECT_TRUE(receiver.received.isEmpty());
 }
 
+// A request is taken once its line is whole, however it was cut on the way, and still when its
+// sender hangs up as soon as it is sent.
+TEST(SingleInstanceTest, ARequestInPiecesOrFromAPeerThatLeftIsTaken) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    const struct {
+        QList<QByteArray> pieces;
+        bool leaves;
+        QStringList request;
+    } cases[] = {
+        {{"[\"one", "\",\"two\"", "]\n"}, false, {QStringLiteral("one"), QStringLiteral("two")}},
+        {{"[\"left\"]\n"}, true, {QStringLiteral("left")}},
+        {{"[\"cut", "\"]\n"}, true, {QStringLiteral("cut")}},
+    };
+    QList<QStringList> expected;
+    for (const auto& sent : cases) {
+        int fd = -1;
+        ASSERT_TRUE(test::waitUntil([&] { return (fd = connectIdle(first.socketPath())) >= 0; }));
+        for (const QByteArray& piece : sent.pieces) {
+            // Each piece before the last reaches the running copy on a turn of its own; the
+            // last may come with the hang-up.
+            if (&piece != &sent.pieces.first()) {
+                QCoreApplication::processEvents();
+            }
+            ASSERT_EQ(::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL),
+                      piece.size());
+        }
+        if (sent.leaves) {
+            ::close(fd);
+        }
+        expected.append(sent.request);
+        EXPECT_TRUE(test::waitUntil([&] { return receiver.received.size() == expected.size(); }))
+            << sent.pieces.join().constData();
+        if (!sent.leaves) {
+            EXPECT_TRUE(test::waitUntil([&] { return hungUp(fd); }));
+            ::close(fd);
+        }
+    }
+    EXPECT_EQ(receiver.received, expected);
+}
+
 // Idle peers far past the limit take no real start's place: each new one closes the oldest.
 TEST(SingleInstanceTest, IdlePeersPastTheLimitKeepNoStartOut) {
     QTemporaryDir dir;

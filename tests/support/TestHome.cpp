@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "network/LinkedNetwork.h"
 #include "support/LoopbackServices.h"
 
 namespace vantora::test {
@@ -30,6 +31,7 @@ void TestHome::OnTestStart(const ::testing::TestInfo&) {
     // Again for each test, as one that moved a service (or took its address away) may not
     // have put it back.
     pointServicesAtLoopback();
+    useLinkedNetwork();
 }
 
 void TestHome::OnTestEnd(const ::testing::TestInfo&) {
