@@ -289,9 +289,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     m_session->model().setSidebarVisible(sidebarShown());
     m_session->restore();
-    // Neither tells the window anything: their failures stay with the account.
-    fireAndForget(m_services.account().checkGoogleSignIn());
-    fireAndForget(m_services.account().refreshTokenIfNeeded());
+    // Neither tells the window anything: their failures stay with the account. Neither answer
+    // can come before the window is drawn, so they wait for its first picture, and so does
+    // loading the network library they need.
+    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this, [this] {
+        fireAndForget(m_services.account().checkGoogleSignIn());
+        fireAndForget(m_services.account().refreshTokenIfNeeded());
+    });
     m_presenters->refresh();
 }
 
