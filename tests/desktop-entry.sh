@@ -51,7 +51,7 @@ socket="$XDG_RUNTIME_DIR/Vantora/Vantora.socket"
 "$program" 2>"$scratch/first-stderr" &
 first=$!
 for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-timeout 20 xdg-open "$link" >"$scratch/out" 2>&1
+timeout 60 xdg-open "$link" >"$scratch/out" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "xdg-open did not hand the link to the running program (exit $status): $(cat "$scratch/out")"
 kill -0 "$first" 2>/dev/null || fail "the running program ended"

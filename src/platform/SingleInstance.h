@@ -62,8 +62,11 @@ public:
     // True when this process is the first: it then holds the lock and listens. The lock is
     // held by the running process itself, so one left by a copy that died is taken at once.
     bool claim();
-    // Sends the request to the first copy and waits for it to be taken.
-    HandOverOutcome handOver(const QStringList& request, int timeoutMilliseconds = 5000) const;
+    // Sends the request to the first copy and waits for it to be taken. The first copy answers
+    // once its event loop runs, which on a loaded machine can be many seconds after it took the
+    // lock; a request given up on is lost (a sign-in's callback link among them), so the wait
+    // is long.
+    HandOverOutcome handOver(const QStringList& request, int timeoutMilliseconds = 30000) const;
 
     QString socketPath() const;
     QString lockPath() const;
