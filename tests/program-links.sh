@@ -6,7 +6,10 @@ set -euo pipefail
 program=$1
 library=$2
 network='libQt6Network|libgssapi_krb5|libproxy'
-if ldd "$program" | grep -E "$network"; then
+# Read whole first: a grep that stops at its first match would cut ldd off, which pipefail
+# counts as a failure.
+loaded=$(ldd "$program")
+if grep -E "$network" <<<"$loaded"; then
     echo "the program loads a network library at start" >&2
     exit 1
 fi
@@ -14,7 +17,7 @@ fi
     echo "the network library is not beside the program: $library" >&2
     exit 1
 }
-ldd "$library" | grep -q libQt6Network || {
+grep -q libQt6Network <<<"$(ldd "$library")" || {
     echo "the network library does not load Qt's network module" >&2
     exit 1
 }

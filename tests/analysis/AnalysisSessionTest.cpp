@@ -28,6 +28,7 @@
 #include "support/RunTask.h"
 #include "support/SuggestionService.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
 
@@ -698,7 +699,9 @@ TEST_F(AnalysisSessionTest, AnAppStoreThatNeverAnswersStopsItsLookupsLikeARefuse
     ticker.stop();
     endpoints = fakes.endpoints();
     endpoints->hintsBaseUrl = fakes.store.url("/hints-host");
-    endpoints->requestTimeoutSeconds = 0.2;
+    // Long enough for the fake's thread to take each request before its client gives up on it,
+    // also with many checked test programs sharing the cores.
+    endpoints->requestTimeoutSeconds = 1;
     fakes.store.answer("GET", "/lookup", silence());
     fakes.store.answer("GET", "/search", silence());
     fakes.store.answer("GET", "/hints-host*", silence());
@@ -709,8 +712,8 @@ TEST_F(AnalysisSessionTest, AnAppStoreThatNeverAnswersStopsItsLookupsLikeARefuse
     EXPECT_FALSE(lookUpScores(app, run));
     EXPECT_TRUE(session->scoreLookups().isEmpty());
     EXPECT_FALSE(session->searchTops().ownRatingCount("42", "us"));
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.store.requests().isEmpty(); }));
     const qsizetype asked = fakes.store.requests().size();
-    EXPECT_GE(asked, 1);
 
     // Reads right after neither ask the silent services again nor wait for them.
     Pending<bool> again;
