@@ -17,7 +17,6 @@ public:
             std::exchange(m_action, {})();
         }
     }
-    bool isStopped() const { return m_stopped; }
     void setAction(std::function<void()> action) {
         m_action = std::move(action);
         if (m_stopped && m_action) {
