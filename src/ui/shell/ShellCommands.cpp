@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -30,7 +29,7 @@
 #include "ui/shell/AboutBox.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/shell/PlanExportDialog.h"
-#include "ui/settings/FeedbackReport.h"
+#include "ui/shell/MailFeedback.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/UpdateDialog.h"
 #include "platform/RefreshLog.h"
@@ -53,16 +52,6 @@ QString shellMenuTitle(MenuName menu) {
         return QStringLiteral("&Help");
     }
     return {};
-}
-
-// Without a window there is no sheet to write in: the mail program gets a new mail to the
-// support address with the kind's subject and an empty body.
-void shellCommandsMailFeedback(FeedbackKind kind) {
-    FeedbackReport report;
-    report.kind = kind;
-    if (const auto url = report.mailtoURL(FeedbackReport::supportAddress())) {
-        QDesktopServices::openUrl(*url);
-    }
 }
 
 } // namespace
@@ -326,8 +315,10 @@ void ShellCommands::perform(MenuCommand command) {
     case MenuCommand::RequestFeature:
     case MenuCommand::ReportBug:
         if (!window) {
-            shellCommandsMailFeedback(command == MenuCommand::ReportBug ? FeedbackKind::Bug
-                                                                        : FeedbackKind::Feature);
+            // Without a window to hold the sheet, the mail program gets an empty report.
+            MailFeedback::send(command == MenuCommand::ReportBug ? FeedbackKind::Bug
+                                                                 : FeedbackKind::Feature,
+                               MailHandler(), keyWindow);
             return;
         }
         break;
