@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QUuid>
+
+#include "app/WindowModel.h"
+#include "app/WindowSession.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
+#include "ui/shell/MainWindow.h"
+#include "ShellFixture.h"
+
+namespace vantora {
+namespace {
+
+using test::ShellFixture;
+
+// The visible controls and texts of the page that reach past the window's right edge.
+QStringList widthCutControls(MainWindow& window) {
+    QStringList cut;
+    QWidget* page = window.detail();
+    if (page == nullptr) {
+        return {QStringLiteral("no page")};
+    }
+    const int right = window.width();
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisible() ||
+            (qobject_cast<QAbstractButton*>(widget) == nullptr &&
+             qobject_cast<QLabel*>(widget) == nullptr)) {
+            continue;
+        }
+        const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        // Only what is drawn inside its own clip counts: a row scrolled out of a list is not cut.
+        if (widget->visibleRegion().isEmpty()) {
+            continue;
+        }
+        if (place.right() >= right) {
+            QString name = QString::fromLatin1(widget->metaObject()->className());
+            if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                name += QStringLiteral(" “") + button->text() + QStringLiteral("”");
+            } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
+                name += QStringLiteral(" “") + label->text().left(40) + QStringLiteral("”");
+            }
+            cut.append(name + QStringLiteral(" ends at x ") + QString::number(place.right()));
+        }
+    }
+    return cut;
+}
+
+// Every page follows the window's width at once: shrunk from its default width to its least,
+// nothing on the page reaches past the right edge, without leaving the page and coming back.
+TEST(WindowWidthTest, EveryPageFollowsTheWindowsWidthAtOnce) {
+    ShellFixture fixture;
+    const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
+    const auto run = fixture.addRun(app, app->name());
+    for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
+        auto keyword = std::make_shared<KeywordResult>();
+        keyword->setId(QUuid::createUuid());
+        keyword->setText(QString::fromLatin1(text));
+        keyword->setSource(QStringLiteral("mined"));
+        keyword->setIntent(0.8);
+        keyword->setRealism(0.5);
+        keyword->setSelected(true);
+        fixture.context().insert(keyword);
+        run->appendKeyword(keyword);
+    }
+    fixture.context().save();
+    MainWindow window(*fixture.services);
+    WindowModel& model = window.session().model();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } pages[] = {
+        {"Plan", [&] { model.setSection(RunTab::Plan); }},
+        {"Keywords", [&] { model.setSection(RunTab::Keywords); }},
+        {"Rankings", [&] { model.setSection(RunTab::Rankings); }},
+        {"Competitors", [&] { model.setSection(RunTab::Competitors); }},
+        {"Performance", [&] { model.setSection(RunTab::Performance); }},
+        {"Explore", [&] { model.openExploration(std::nullopt); }},
+        {"Watch", [&] { model.openWatch(std::nullopt); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        window.resize(1360, 860);
+        window.show();
+        page.open();
+        QApplication::processEvents();
+        window.resize(980, 620);
+        // A layout that follows the width settles within the turns the resize posts.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(widthCutControls(window).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+} // namespace
+} // namespace vantora
