@@ -1,0 +1,370 @@
+#!/usr/bin/python3
+"""Drives the running program as a user does: real input through the X server (xdotool's XTest
+events), controls found by name and role in the accessibility tree (AT-SPI).
+
+  walk.py walk PID            every page, table, heading, menu and sheet, two window sizes
+  walk.py random PID SECONDS SEED
+                              clicks, keys, wheel and drags at random inside the window
+
+Stops at the first step after which the program is gone, and says which step that was. What the
+program logged is judged by the script that started it."""
+import os
+import random
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+STEP_PAUSE = float(os.environ.get("VANTORA_WALK_PAUSE", "0.4"))
+# Roles whose children are rows or cells: never walked one by one (a table of 15,000 lines has
+# a child per cell).
+LEAF_ROLES = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST, pyatspi.ROLE_TREE,
+              pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU}
+
+
+class Gone(Exception):
+    pass
+
+
+class Walk:
+    def __init__(self, pid):
+        self.pid = pid
+        self.step = "start"
+        self.findings = []
+
+    # --- the program and its window ---------------------------------------------------------
+    def alive(self):
+        try:
+            os.kill(self.pid, 0)
+        except OSError:
+            raise Gone(self.step)
+        with open(f"/proc/{self.pid}/stat") as stat:
+            if stat.read().split(")")[-1].split()[0] == "Z":
+                raise Gone(self.step)
+
+    def at(self, step):
+        self.alive()
+        self.step = step
+        print(f"step: {step}", flush=True)
+
+    def app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            child = desktop.getChildAtIndex(index)
+            if child is not None and child.name == "Vantora":
+                return child
+        return None
+
+    def frame(self, name="Vantora"):
+        app = self.app()
+        if app is None:
+            return None
+        for index in range(app.childCount):
+            child = app.getChildAtIndex(index)
+            if child is not None and child.getRole() == pyatspi.ROLE_FRAME and child.name == name:
+                return child
+        return None
+
+    def wait_frame(self, seconds=120):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.alive()
+            frame = self.frame()
+            if frame is not None and self.extents(frame)[2] > 0:
+                return frame
+            time.sleep(0.5)
+        app = self.app()
+        names = [] if app is None else [
+            f"{c.getRoleName()} {c.name!r}" for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
+        raise SystemExit(f"walk: the window stopped answering after the step: {self.step} "
+                         f"(its accessibility tree shows {names or 'nothing'} for {seconds} s)")
+
+    def window_id(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vantora$"],
+                             capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+
+    # --- the tree ---------------------------------------------------------------------------
+    @staticmethod
+    def extents(accessible):
+        try:
+            box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return box.x, box.y, box.width, box.height
+        except Exception:
+            return 0, 0, 0, 0
+
+    def shown(self, accessible):
+        x, y, w, h = self.extents(accessible)
+        if w <= 0 or h <= 0:
+            return False
+        try:
+            return accessible.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
+            return False
+
+    def all(self, root, keep=lambda a: True, descend_tables=False):
+        found = []
+        stack = [root]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            try:
+                role = node.getRole()
+                count = node.childCount
+            except Exception:
+                continue
+            if keep(node):
+                found.append(node)
+            if role in LEAF_ROLES and not descend_tables:
+                continue
+            for index in range(count - 1, -1, -1):
+                try:
+                    stack.append(node.getChildAtIndex(index))
+                except Exception:
+                    pass
+        return found
+
+    def find(self, root, role, name):
+        for node in self.all(root, lambda a: a.getRole() == role and a.name == name):
+            if self.shown(node):
+                return node
+        return None
+
+    # --- input ------------------------------------------------------------------------------
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=False)
+
+    def click_at(self, x, y, button=1):
+        self.xdo("mousemove", "--sync", x, y)
+        self.xdo("click", button)
+        time.sleep(STEP_PAUSE)
+
+    def click(self, accessible, button=1):
+        x, y, w, h = self.extents(accessible)
+        self.click_at(x + w // 2, y + h // 2, button)
+
+    def keys(self, *names):
+        self.xdo("key", "--clearmodifiers", *names)
+        time.sleep(STEP_PAUSE)
+
+    def wheel(self, x, y, down, notches):
+        self.xdo("mousemove", "--sync", x, y)
+        self.xdo("click", "--repeat", notches, "--delay", 15, 5 if down else 4)
+        time.sleep(STEP_PAUSE)
+
+    def drag(self, x0, y0, x1, y1):
+        self.xdo("mousemove", "--sync", x0, y0)
+        self.xdo("mousedown", 1)
+        for step in range(1, 11):
+            self.xdo("mousemove", x0 + (x1 - x0) * step // 10, y0 + (y1 - y0) * step // 10)
+        self.xdo("mouseup", 1)
+        time.sleep(STEP_PAUSE)
+
+    def resize(self, width, height):
+        window = self.window_id()
+        if window:
+            self.xdo("windowsize", "--sync", window, width, height)
+            time.sleep(1)
+
+    def focus_window(self):
+        window = self.window_id()
+        if window:
+            # No window manager runs on the test's display: focus is given directly.
+            self.xdo("windowfocus", "--sync", window)
+
+    # --- checks -----------------------------------------------------------------------------
+    def focused_outside(self, frame):
+        """Whether keyboard focus left the program's windows."""
+        active = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                text=True).stdout.strip()
+        names = subprocess.run(["xdotool", "getwindowname", active], capture_output=True,
+                               text=True).stdout.strip() if active else ""
+        return active == "" or names == ""
+
+    # --- the walk ---------------------------------------------------------------------------
+    def tables(self, frame):
+        return [t for t in self.all(frame, lambda a: a.getRole() in (pyatspi.ROLE_TABLE,
+                                                                  pyatspi.ROLE_TREE_TABLE))
+                if self.shown(t)]
+
+    def walk_table(self, table, label):
+        x, y, w, h = self.extents(table)
+        cx, cy = x + w // 2, y + min(h // 2, 200)
+        self.at(f"{label}: wheel to the end and back")
+        for _ in range(6):
+            self.wheel(cx, cy, True, 40)
+        self.wheel(cx, cy, False, 80)
+        self.at(f"{label}: keys to the end and back")
+        self.click_at(x + min(40, w // 4), y + 40)
+        self.keys("End")
+        self.keys("Page_Up", "Page_Up")
+        self.keys("Home")
+        self.keys("Escape")
+        # The scroll bar at the table's right edge, dragged from its top to its bottom.
+        self.at(f"{label}: scroll bar to the end and back")
+        self.drag(x + w - 4, y + 30, x + w - 4, y + h - 2)
+        self.drag(x + w - 4, y + h - 20, x + w - 4, y + 2)
+        try:
+            columns = table.queryTable().nColumns
+        except Exception:
+            columns = 0
+        for column in range(columns):
+            try:
+                header = table.queryTable().getColumnHeader(column)
+            except Exception:
+                header = None
+            if header is None or not self.shown(header):
+                continue
+            self.at(f"{label}: heading {header.name!r} twice")
+            self.click(header)
+            self.click(header)
+
+    def walk_page(self, frame, name):
+        for index, table in enumerate(self.tables(frame)):
+            self.walk_table(table, f"{name} table {index}")
+        self.at(f"{name}: Tab through the page")
+        for _ in range(30):
+            self.keys("Tab")
+            if self.focused_outside(frame):
+                self.findings.append(f"{name}: focus left the window after Tab")
+                break
+        self.keys("Escape")
+
+    def walk_menus(self, frame):
+        bar = next((a for a in self.all(frame, lambda a: a.getRole() == pyatspi.ROLE_MENU_BAR,
+                                        descend_tables=True)), None)
+        if bar is None:
+            self.findings.append("no menu bar in the accessibility tree")
+            return
+        for index in range(bar.childCount):
+            menu = bar.getChildAtIndex(index)
+            if menu is None or not self.shown(menu):
+                continue
+            self.at(f"menu {menu.name!r}: open and leave by Escape")
+            self.click(menu)
+            self.keys("Down", "Down")
+            self.keys("Escape", "Escape")
+
+    def type_into_sheet(self, label, texts):
+        for text in texts:
+            self.at(f"{label}: type {text[:20]!r}… ({len(text)} characters)")
+            self.xdo("type", "--delay", 0, text)
+            time.sleep(STEP_PAUSE)
+            self.keys("ctrl+a", "BackSpace")
+
+    def walk(self):
+        frame = self.wait_frame()
+        self.focus_window()
+        time.sleep(2)
+        sections = ["Plan", "Keywords", "Rankings", "Competitors", "Performance", "Explore",
+                    "Watch"]
+        texts = ["Rain & Sleep", "sleep 😴 sounds", "צלילי שינה", "x" * 10_000]
+        for width, height in ((1360, 860), (980, 620)):
+            self.resize(width, height)
+            for section in sections:
+                frame = self.frame() or self.wait_frame()
+                button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+                if button is None:
+                    self.findings.append(f"the sidebar's {section!r} cannot be found by name")
+                    continue
+                self.at(f"{width}×{height} {section}: open from the sidebar")
+                self.click(button)
+                time.sleep(1)
+                self.walk_page(self.frame() or frame, f"{width}×{height} {section}")
+            self.walk_menus(self.frame() or frame)
+            # Sheets, each opened by its shortcut, typed into and left by Escape.
+            self.at(f"{width}×{height}: Add App sheet")
+            self.keys("ctrl+n")
+            time.sleep(1)
+            self.type_into_sheet("Add App", texts)
+            self.keys("Escape")
+            self.at(f"{width}×{height}: Get Info sheet")
+            self.keys("ctrl+i")
+            time.sleep(1)
+            self.type_into_sheet("Get Info", texts[:3])
+            self.keys("Escape")
+            self.at(f"{width}×{height}: settings")
+            self.keys("ctrl+comma")
+            time.sleep(1.5)
+            for _ in range(4):
+                self.keys("Tab", "Tab")
+                self.keys("ctrl+Tab")
+            self.keys("ctrl+w")
+            self.focus_window()
+        self.at("full screen")
+        self.resize(1440, 900)
+        self.alive()
+
+    def random(self, seconds, seed):
+        frame = self.wait_frame()
+        self.focus_window()
+        rng = random.Random(seed)
+        x0, y0, w, h = self.extents(frame)
+        keys = ["Tab", "shift+Tab", "Escape", "Return", "Down", "Up", "Page_Down", "End",
+                "Home", "space", "Left", "Right", "ctrl+1", "ctrl+2", "ctrl+3", "ctrl+4",
+                "ctrl+5", "Delete", "a", "ctrl+f"]
+        end = time.time() + seconds
+        count = 0
+        while time.time() < end:
+            count += 1
+            # Keep the pointer and keys on the main window; sheets and menus it opens are
+            # inside it or over it.
+            if count % 25 == 0:
+                self.focus_window()
+                frame = self.frame() or frame
+                x0, y0, w, h = self.extents(frame)
+            x = x0 + rng.randrange(max(w, 1))
+            y = y0 + rng.randrange(max(h, 1))
+            kind = rng.random()
+            if kind < 0.45:
+                self.at(f"random {count}: click at {x},{y}")
+                self.xdo("mousemove", x, y)
+                self.xdo("click", 1 if rng.random() < 0.85 else 3)
+            elif kind < 0.55:
+                self.at(f"random {count}: double-click at {x},{y}")
+                self.xdo("mousemove", x, y)
+                self.xdo("click", "--repeat", 2, "--delay", 40, 1)
+            elif kind < 0.75:
+                key = rng.choice(keys)
+                self.at(f"random {count}: key {key}")
+                self.xdo("key", "--clearmodifiers", key)
+            elif kind < 0.9:
+                down = rng.random() < 0.6
+                self.at(f"random {count}: wheel at {x},{y}")
+                self.xdo("mousemove", x, y)
+                self.xdo("click", "--repeat", rng.randrange(1, 12), "--delay", 10, 5 if down else 4)
+            else:
+                x1 = x0 + rng.randrange(max(w, 1))
+                y1 = y0 + rng.randrange(max(h, 1))
+                self.at(f"random {count}: drag {x},{y} to {x1},{y1}")
+                self.drag(x, y, x1, y1)
+            time.sleep(0.05)
+            # A random Escape may have closed a window of the program's own, never the main one.
+            if count % 5 == 0 and self.window_id() is None:
+                raise SystemExit(f"walk: the main window went away after {self.step}")
+        print(f"random: {count} actions", flush=True)
+
+
+def main():
+    mode, pid = sys.argv[1], int(sys.argv[2])
+    walk = Walk(pid)
+    try:
+        if mode == "walk":
+            walk.walk()
+        else:
+            seconds, seed = float(sys.argv[3]), int(sys.argv[4])
+            print(f"random seed {seed} for {seconds:.0f} s (VANTORA_WALK_SEED={seed} replays it)",
+                  flush=True)
+            walk.random(seconds, seed)
+    except Gone as gone:
+        print(f"walk: the program ended after the step: {gone}", flush=True)
+        return 1
+    for finding in walk.findings:
+        print(f"finding: {finding}", flush=True)
+    return 1 if walk.findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
