@@ -24,7 +24,11 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "network/LinkedNetwork.h"
 #include "platform/Async.h"
+#include "platform/NetworkError.h"
+#include "platform/NetworkLibrary.h"
+#include "platform/ScopeExit.h"
 #include "platform/UserDefaults.h"
 #include "model/JSONValue.h"
 #include "platform/persistence/ModelContainer.h"
@@ -348,4 +352,38 @@ TEST(AppServicesTest, AStartFromTheKeyringKeepsTheAppsConnectedToAppStoreConnect
         paths.append(request.path);
     }
     EXPECT_TRUE(paths.contains(QStringLiteral("/v1/apps"))) << paths.join(' ').toStdString();
+}
+
+// Without the network library no score can be looked up: a read that waits for the look-ups
+// fails at once with the loader's reason, and asks nothing.
+TEST(AppServicesTest, AReadOfScoresFailsAtOnceWithWhyWithoutTheNetworkLibrary) {
+    const ScopeExit restore([] {
+        NetworkLibrary::lookAt({});
+        useLinkedNetwork();
+    });
+    test::FakeHttpServer store;
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{store.baseUrl(), store.baseUrl(), store.baseUrl()});
+    const auto app = test::makeApp("42");
+    services.store().mainContext().insert(app);
+    test::addRun(app, "us");
+    services.store().mainContext().save();
+    SessionAnalysisAccess access(services.analysis(), services.defaults());
+    NetworkLibrary::lookAt({dir.filePath("libvantora-network.so")});
+    NetworkLibrary::use(nullptr);
+
+    try {
+        test::runTask(access.awaitScores("42", "us", 12));
+        ADD_FAILURE() << "the read waited for look-ups that cannot be made";
+    } catch (const NetworkError& error) {
+        const QString message = error.what();
+        EXPECT_TRUE(message.startsWith("Vantora's network library couldn't be loaded: ") &&
+                    message.contains(dir.filePath("libvantora-network.so")))
+            << error.what();
+    }
+    EXPECT_TRUE(services.analysis().scoreLookups().isEmpty());
+    EXPECT_TRUE(store.requests().isEmpty());
 }
