@@ -84,6 +84,27 @@ target_link_libraries(vantora_network PUBLIC Qt6::Core Qt6::Network QCoro6::Core
 set_target_properties(vantora_network PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 vantora_warnings(vantora_network)
+# The two sides are built with one identity: a hash of the headers their calls cross and of how
+# they were compiled. A change to any of those headers configures the build again, so the hash
+# follows it, and a program refuses a library of another identity before calling it.
+set(network_interface NetworkLibrary.h WireClient.h WireOutcome.h WireRequest.h WireStop.h
+    NetworkError.h)
+list(TRANSFORM network_interface PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${network_interface})
+set(network_identity "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_BUILD_TYPE} sanitize=${VANTORA_SANITIZE}")
+foreach(header IN LISTS network_interface)
+    file(SHA256 ${header} digest)
+    string(APPEND network_identity " ${digest}")
+endforeach()
+string(SHA256 network_identity "${network_identity}")
+string(SUBSTRING ${network_identity} 0 32 network_identity)
+# The program also knows the folder its library is built into, where a copy of the executable
+# elsewhere finds it.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/NetworkLibrary.cpp PROPERTIES
+    SKIP_PRECOMPILE_HEADERS ON
+    COMPILE_DEFINITIONS "VANTORA_NETWORK_IDENTITY=\"${network_identity}\";VANTORA_NETWORK_BUILD_FOLDER=\"${CMAKE_BINARY_DIR}\"")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/network/NetworkModule.cpp PROPERTIES
+    COMPILE_DEFINITIONS "VANTORA_NETWORK_IDENTITY=\"${network_identity}\"")
 add_library(vantora-network MODULE ${CMAKE_SOURCE_DIR}/src/network/NetworkModule.cpp)
 target_link_libraries(vantora-network PRIVATE vantora_network)
 set_target_properties(vantora-network PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -56,6 +56,10 @@ QCoro::Task<QByteArray> post(SupabaseAuthClient client, std::shared_ptr<HttpClie
 
 QCoro::Task<QSet<QString>> readSettings(SupabaseAuthClient client, std::shared_ptr<HttpClient> http,
                                         CancellationToken token) {
+    // The backend refuses a request without the key: with none, no provider is on.
+    if (client.lacksPublishableKey()) {
+        co_return QSet<QString>();
+    }
     HttpRequest request("GET", client.endpoint(QStringLiteral("settings")));
     request.timeoutSeconds = SupabaseAuthClient::settingsTimeoutSeconds;
     request.token = token;

@@ -40,7 +40,8 @@ public:
     const QUrl& googleStartURL() const { return m_googleStartURL; }
 
     // The external sign-in providers the backend has turned on ("google", ...). Only a
-    // transport failure is thrown (as HttpClient threw it); any other problem gives none.
+    // transport failure is thrown (as HttpClient threw it); any other problem gives none. A build
+    // without the publishable key asks nothing and gets none.
     QCoro::Task<QSet<QString>> settings(CancellationToken token = {}) const;
     // Asks the backend to e-mail a one-time code, creating the account when it is new.
     QCoro::Task<void> sendCode(QString email, CancellationToken token = {}) const;

@@ -10,6 +10,7 @@
 #include "model/AppSettings.h"
 #include "model/TrackedApp.h"
 #include "platform/Clock.h"
+#include "platform/NetworkLibrary.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -75,6 +76,9 @@ QCoro::Task<bool> SessionAnalysisAccess::awaitScores(QString appId, QString stor
     if (!run) {
         co_return false;
     }
+    // Without the network library every look-up would fail: the read fails at once with the
+    // loader's reason instead of waiting out its bound for scores that cannot come.
+    NetworkLibrary::required();
     // The look-ups are started first, and what the answer reads is loaded while they run, so
     // the bound holds the loading too rather than the loading coming after the wait.
     auto starting = m_session.awaitScoreLookups(std::move(app), std::move(run), 0);

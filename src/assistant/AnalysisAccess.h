@@ -28,7 +28,8 @@ public:
     virtual QCoro::Task<void> prepareLookups(QString appId, QString storefront) = 0;
     // Waits up to the seconds for the score look-ups of the app's newest run in the storefront,
     // the loading of what the answer reads included; true when they are still running at the
-    // end, false at once while a run is under way.
+    // end, false at once while a run is under way. Throws at once, with why, when no look-up
+    // can be made.
     virtual QCoro::Task<bool> awaitScores(QString appId, QString storefront, double seconds) = 0;
     // The App Store id of the app whose analysis runs; none while no analysis runs.
     virtual std::optional<QString> runningAppId() const = 0;

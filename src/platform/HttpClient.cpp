@@ -167,14 +167,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     wire.maxBodyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
 
     if (!m_wire) {
-        QString why;
-        NetworkLibrary* library = NetworkLibrary::current(&why);
-        if (!library) {
-            throw NetworkError(
-                NetworkError::Kind::Other,
-                QStringLiteral("Vantora's network library couldn't be loaded: %1").arg(why));
-        }
-        m_wire = library->makeClient();
+        m_wire = NetworkLibrary::required().makeClient();
     }
 
     // The manager's own look-up can leave a failed name unreported until the transfer's

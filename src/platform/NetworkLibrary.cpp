@@ -1,14 +1,18 @@
 #include "platform/NetworkLibrary.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/BatchedDeletion.h"
+#include "platform/NetworkError.h"
 
 namespace vantora {
 
@@ -16,49 +20,139 @@ namespace {
 
 std::atomic<NetworkLibrary*> chosen{nullptr};
 
-// The folder of the running executable itself, whatever link it was started through.
-QString programFolder() {
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+// The outcome of looking for the library, made once for the files looked at.
+struct Found {
+    std::mutex lock;
+    bool looked = false;
+    QStringList files;
+    NetworkLibrary* library = nullptr;
+    QString why;
+};
+
+Found& found() {
+    static Found instance;
+    return instance;
+}
+
+// The name the program was started under, as the system passed it to the program.
+QString startedAs() {
+    const auto name = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return name ? QFile::decodeName(name) : QString();
 }
 
 } // namespace
+
+QStringList NetworkLibrary::places(const QString& programLink, const QString& startedAs,
+                                   QString* why) {
+    // The executable itself, whatever link it was started through: the system's link to it or,
+    // where that cannot be read (no /proc), the name it was started under, resolved.
+    QString program = QFile::symLinkTarget(programLink);
+    if (program.isEmpty() && !startedAs.isEmpty()) {
+        program = QFileInfo(startedAs).canonicalFilePath();
+    }
+    QStringList files;
+    if (program.isEmpty()) {
+        *why = QStringLiteral("Vantora couldn't find the folder it runs from (%1 cannot be read "
+                              "and it was started as \"%2\").")
+                   .arg(programLink, startedAs);
+    } else {
+        files.append(QFileInfo(program).absolutePath() + QLatin1Char('/') +
+                     QLatin1String(fileName));
+    }
+    // A copy of the executable elsewhere uses the library of the build it came from.
+    const QString built = QStringLiteral(VANTORA_NETWORK_BUILD_FOLDER "/") + QLatin1String(fileName);
+    if (!files.contains(built)) {
+        files.append(built);
+    }
+    return files;
+}
 
 NetworkLibrary* NetworkLibrary::current(QString* why) {
     if (NetworkLibrary* library = chosen.load()) {
         return library;
     }
-    static const std::pair<NetworkLibrary*, QString> loaded = [] {
-        QString reason;
-        NetworkLibrary* library =
-            load(programFolder() + QLatin1Char('/') + QLatin1String(fileName), &reason);
-        return std::pair{library, reason};
-    }();
-    if (!loaded.first && why) {
-        *why = loaded.second;
+    Found& state = found();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    if (!state.looked) {
+        state.looked = true;
+        QString unplaced;
+        const QStringList files =
+            state.files.isEmpty()
+                ? places(QStringLiteral("/proc/self/exe"), startedAs(), &unplaced)
+                : state.files;
+        // The first file there is the one loaded; it is not passed over for a later one, so a
+        // library of another build beside the program is said rather than hidden.
+        const auto there = std::find_if(files.begin(), files.end(),
+                                        [](const QString& file) { return QFile::exists(file); });
+        if (there != files.end()) {
+            state.library = load(*there, &state.why);
+        } else {
+            state.why = QStringLiteral("%1 not found at %2.")
+                            .arg(QLatin1String(fileName), files.join(QStringLiteral(" or ")));
+            if (!unplaced.isEmpty()) {
+                state.why = unplaced + QLatin1Char(' ') + state.why;
+            }
+        }
     }
-    return loaded.first;
+    if (!state.library && why) {
+        *why = state.why;
+    }
+    return state.library;
+}
+
+NetworkLibrary& NetworkLibrary::required() {
+    QString why;
+    NetworkLibrary* library = current(&why);
+    if (!library) {
+        throw NetworkError(NetworkError::Kind::Other,
+                           QStringLiteral("Vantora's network library couldn't be loaded: %1")
+                               .arg(why));
+    }
+    return *library;
 }
 
 void NetworkLibrary::use(NetworkLibrary* library) {
     chosen.store(library);
 }
 
+void NetworkLibrary::lookAt(QStringList files) {
+    Found& state = found();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.files = std::move(files);
+    state.looked = false;
+    state.library = nullptr;
+    state.why.clear();
+}
+
 NetworkLibrary* NetworkLibrary::load(const QString& path, QString* why) {
-    // Only the file beside the executable is taken, by its full path: no search path of the
-    // environment picks it. It stays loaded for the program's life.
+    // The file is taken by its full path: no search path of the environment picks it. It stays
+    // loaded for the program's life.
     void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         *why = QString::fromLocal8Bit(::dlerror());
         return nullptr;
     }
+    const auto theirs = reinterpret_cast<Identity>(::dlsym(handle, identityName));
     const auto entry = reinterpret_cast<Entry>(::dlsym(handle, entryName));
-    NetworkLibrary* library = entry ? entry(interfaceVersion, host()) : nullptr;
+    NetworkLibrary* library = nullptr;
+    if (!theirs || !entry) {
+        *why = theirs || entry ? QStringLiteral("%1 comes from another build of Vantora.").arg(path)
+                               : QStringLiteral("%1 is not Vantora's network library.").arg(path);
+    } else if (const QLatin1String built(theirs()); built != QLatin1String(identity())) {
+        *why = QStringLiteral("%1 comes from another build of Vantora (built as %2, this program "
+                              "as %3); build them together again.")
+                   .arg(path, built, QLatin1String(identity()));
+    } else if (library = entry(identity(), host()); !library) {
+        *why = QStringLiteral("%1 refused this program.").arg(path);
+    }
     if (!library) {
-        *why = entry ? QStringLiteral("%1 was built for another version of Vantora.").arg(path)
-                     : QStringLiteral("%1 is not Vantora's network library.").arg(path);
         ::dlclose(handle);
     }
     return library;
+}
+
+const char* NetworkLibrary::identity() {
+    return VANTORA_NETWORK_IDENTITY;
 }
 
 NetworkHost NetworkLibrary::host() {

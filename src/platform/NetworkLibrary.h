@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/WireClient.h"
 
@@ -20,16 +21,23 @@ struct NetworkHost {
 // The part of the program that speaks to the network through Qt's network module. The window
 // needs none of it to draw, and that module with what it loads (Kerberos, the proxy resolver)
 // costs every start several milliseconds, so it lives in a library of its own, loaded from
-// beside the executable when first used. Test programs link it in instead.
+// beside the executable (or from its build's folder) when first used. Test programs link it in
+// instead.
 class NetworkLibrary {
 public:
-    // Raised whenever this interface changes: a library from another build is refused.
-    static constexpr int interfaceVersion = 1;
     // The file's name beside the executable.
     static constexpr const char* fileName = "libvantora-network.so";
-    // The function the file exports: NetworkLibrary* (int interfaceVersion, const NetworkHost&).
+    // What the file exports: its build's identity, asked before anything else, and the function
+    // that hands out the library to a program of the same identity.
+    static constexpr const char* identityName = "vantora_network_identity";
+    using Identity = const char* (*)();
     static constexpr const char* entryName = "vantora_network_library";
-    using Entry = NetworkLibrary* (*)(int interfaceVersion, const NetworkHost& host);
+    using Entry = NetworkLibrary* (*)(const char* identity, const NetworkHost& host);
+
+    // The identity this program was built with: the build makes it from the headers the two
+    // sides share and how they were compiled, and builds the library with the same, so a
+    // library from another build is refused before any call crosses.
+    static const char* identity();
 
     virtual ~NetworkLibrary() = default;
 
@@ -39,11 +47,22 @@ public:
     virtual void lookUpHost(const QString& host, QObject* context,
                             std::function<void(bool found)> done) = 0;
 
-    // The library in use: the one given to use(), or else the one beside the executable, loaded
-    // on the first call from any thread. None when it cannot be loaded; `why` then says why.
+    // The library in use: the one given to use(), or else the first file of places() that is
+    // there, loaded on the first call from any thread. None when it cannot be loaded; `why`
+    // then says why.
     static NetworkLibrary* current(QString* why = nullptr);
+    // The library in use; throws NetworkError with the loader's reason when there is none.
+    static NetworkLibrary& required();
     // Uses the library, linked into the program, instead of loading one.
     static void use(NetworkLibrary* library);
+    // Where the library is looked for, in order, by full paths only: beside the executable,
+    // which `programLink` (the system's link to it) or else `startedAs` (the name it was started
+    // under) leads to, then the folder the program was built in, so a copy of the executable
+    // works too. Without the executable's folder, `why` says why and only the build's is given.
+    static QStringList places(const QString& programLink, const QString& startedAs, QString* why);
+    // Looks for the library at these files instead of places(), afresh at the next current();
+    // none for places() again.
+    static void lookAt(QStringList files);
     // Loads the library from the file; none, with why, when it cannot.
     static NetworkLibrary* load(const QString& path, QString* why);
     // The program's own services, as the library takes them.

@@ -257,8 +257,25 @@ QCoro::Task<void> ASCSession::loadApps() {
 }
 
 QCoro::Task<void> ASCSession::refresh() {
+    const QPointer<ASCSession> self(this);
+    const QString item = ASCCredentials::keychainItem();
+    if (!isConnected() &&
+        m_secrets->readItem(item).state == SecretReadResult::State::unavailable) {
+        // The check may start before the keyring has answered for the key (the sign-in is read
+        // first and starts it): it waits for that read, or asks again, before judging.
+        const std::shared_ptr<SecretStore> secrets = m_secrets;
+        try {
+            co_await secrets->readAgain();
+        } catch (...) {
+            // A keyring still out of reach leaves the key unknown, which is judged below.
+        }
+        if (!self) {
+            co_return;
+        }
+    }
+    // The keyring may have answered since the session was made.
+    readStoredKeyAgain();
     if (isConnected()) {
-        const QPointer<ASCSession> self(this);
         auto loading = loadApps();
         co_await std::move(loading);
         if (!self) {
@@ -266,6 +283,11 @@ QCoro::Task<void> ASCSession::refresh() {
         }
         auto refreshing = refreshAllListings(false);
         co_await std::move(refreshing);
+        co_return;
+    }
+    // Only a keyring that says no key is kept unmarks the apps: one it could not be asked leaves
+    // them as the user connected them.
+    if (m_secrets->readItem(item).state != SecretReadResult::State::absent) {
         co_return;
     }
     const auto connected =

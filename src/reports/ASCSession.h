@@ -158,7 +158,9 @@ public:
     // Forgets the key and what came from it; figures and the report cache stay.
     void disconnect();
     QCoro::Task<void> loadApps();
-    // The daily entry: the app list, then every listing, unforced.
+    // The daily entry: the app list, then every listing, unforced. Without a key it first waits
+    // for the keyring's answer about one, and unmarks the connected apps only when the keyring
+    // says none is kept.
     QCoro::Task<void> refresh();
     void storeCapabilities(const std::optional<ASCCapabilities>& capabilities);
 

@@ -566,6 +566,21 @@ TEST_F(AccountSessionTest, GoogleIsOfferedWhenTheBackendTurnsItOn) {
     EXPECT_FALSE(session->googleEnabled());
 }
 
+// A build without the publishable key would be refused by the account service: its start, which
+// asks whether Google sign-in is on from the window and from the sign-in panel, sends nothing.
+TEST_F(AccountSessionTest, AKeylessStartAsksTheAccountServiceNothing) {
+    server.answer("GET", kSettings, FakeAnswer::json(200, R"({"external":{"google":true}})"));
+    auto keyless = AccountSession::create(
+        VantoraAPIClient(server.baseUrl()),
+        SupabaseAuthClient(server.baseUrl(), "  ", QUrl("https://x.test/auth/google")), store);
+    runTask(keyless->readStoredSignInAgain());
+    for (int asked = 0; asked < 3; ++asked) {
+        runTask(keyless->checkGoogleSignIn());
+    }
+    EXPECT_FALSE(keyless->googleEnabled());
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
+}
+
 TEST_F(AccountSessionTest, AKeyringThatWasDownAtTheStartGivesItsSignInBack) {
     server.answer("POST", kToken, FakeAnswer::json(200, grantJson("renewed", accountNow + 900)));
     // The two checks that ask the keyring again: the one at start-up, and a sign-in asked for.

@@ -8,17 +8,27 @@
 #include "tracking/RankTracker.h"
 #include "assistant/ToolCatalogue.h"
 #include "app/DailyCheckSteps.h"
+#include "app/DailyChecks.h"
+#include "app/SessionDailyCheckSteps.h"
 #include "app/WindowModel.h"
 #include "app/WindowModels.h"
 #include "app/WindowSession.h"
 #include "account/AccountSession.h"
+#include "reports/ASCSession.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppStoreClient.h"
 #include "assistant/AppDataSource.h"
 #include "assistant/MCPServer.h"
+#include "connect/ASCCredentials.h"
+#include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "network/LinkedNetwork.h"
+#include "platform/Async.h"
+#include "platform/NetworkError.h"
+#include "platform/NetworkLibrary.h"
+#include "platform/ScopeExit.h"
 #include "platform/UserDefaults.h"
 #include "model/JSONValue.h"
 #include "platform/persistence/ModelContainer.h"
@@ -26,6 +36,7 @@
 #include "TrackedApps.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
+#include "support/TestKeys.h"
 #include "support/WaitUntil.h"
 
 using namespace vantora;
@@ -283,4 +294,96 @@ TEST(AppServicesTest, AnOpenSignInFlowGoesWithTheServices) {
     services.reset();
     EXPECT_TRUE(account.expired());
     EXPECT_TRUE(flow.expired());
+}
+
+namespace {
+
+// The user's keyring holding a sign-in and an App Store Connect key, each item answered at a
+// later turn, as the system's keyring answers over its bus.
+std::shared_ptr<KeychainStore> keyringWithSignInAndKey(const QByteArray& key) {
+    const QStringList names{AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                            AccountSession::deviceIdKey(), ASCCredentials::keychainItem()};
+    const QHash<QString, QString> kept{
+        {AccountSession::deviceSecretKey(), QStringLiteral("device-secret")},
+        {AccountSession::accountEmailKey(), QStringLiteral("maker@example.com")},
+        {AccountSession::deviceIdKey(), QStringLiteral("8d5c1f7e-2b1a-4c3d-9e8f-0a1b2c3d4e5f")},
+        {ASCCredentials::keychainItem(), QString::fromUtf8(key)}};
+    return std::make_shared<KeychainStore>(
+        KeychainStore::unread(names), [kept](QString name) -> QCoro::Task<SecretReadResult> {
+            co_await sleepFor(0);
+            co_return SecretReadResult{SecretReadResult::State::found, kept.value(name)};
+        });
+}
+
+} // namespace
+
+// Signing in from the keyring starts the daily checks, whose first step asks App Store Connect;
+// the key is read back in the same answer, so the step uses it and never takes the apps for
+// disconnected.
+TEST(AppServicesTest, AStartFromTheKeyringKeepsTheAppsConnectedToAppStoreConnect) {
+    test::FakeHttpServer connect;
+    connect.answer("GET", "/v1/apps", test::FakeAnswer::json(200, R"({"data":[]})"));
+    const ASCCredentials key{ASCKeyKind::team, QStringLiteral("issuer-1"), QStringLiteral("KEY1"),
+                             test::makeEcKeyPem().trimmed()};
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         keyringWithSignInAndKey(key.toJson()),
+                         AppServices::Endpoints{{}, {}, connect.baseUrl()});
+    const auto app = trackApp(services, "9");
+    app->setAscConnected(true);
+    services.store().mainContext().save();
+
+    // The checks as a window runs them, following the account's sign-in.
+    SessionDailyCheckSteps steps(services.analysis(), services.asc());
+    DailyChecks checks(steps, [&services] { return services.trackedApps(); });
+    QObject::connect(&services.account(), &Observable::changed, &checks,
+                     [&] { checks.setSignedIn(services.account().isSignedIn()); });
+    bool chained = false;
+    QObject::connect(&checks, &DailyChecks::chainFinished, [&] { chained = true; });
+    services.readKeyring();
+
+    ASSERT_TRUE(test::waitUntil([&] { return chained; }));
+    EXPECT_TRUE(services.account().isSignedIn());
+    EXPECT_TRUE(services.asc().isConnected());
+    EXPECT_TRUE(app->ascConnected());
+    QStringList paths;
+    for (const test::ReceivedRequest& request : connect.requests()) {
+        paths.append(request.path);
+    }
+    EXPECT_TRUE(paths.contains(QStringLiteral("/v1/apps"))) << paths.join(' ').toStdString();
+}
+
+// Without the network library no score can be looked up: a read that waits for the look-ups
+// fails at once with the loader's reason, and asks nothing.
+TEST(AppServicesTest, AReadOfScoresFailsAtOnceWithWhyWithoutTheNetworkLibrary) {
+    const ScopeExit restore([] {
+        NetworkLibrary::lookAt({});
+        useLinkedNetwork();
+    });
+    test::FakeHttpServer store;
+    QTemporaryDir dir;
+    AppServices services(ModelContainer::inMemory(Schema::current()),
+                         std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")),
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{store.baseUrl(), store.baseUrl(), store.baseUrl()});
+    const auto app = test::makeApp("42");
+    services.store().mainContext().insert(app);
+    test::addRun(app, "us");
+    services.store().mainContext().save();
+    SessionAnalysisAccess access(services.analysis(), services.defaults());
+    NetworkLibrary::lookAt({dir.filePath("libvantora-network.so")});
+    NetworkLibrary::use(nullptr);
+
+    try {
+        test::runTask(access.awaitScores("42", "us", 12));
+        ADD_FAILURE() << "the read waited for look-ups that cannot be made";
+    } catch (const NetworkError& error) {
+        const QString message = error.what();
+        EXPECT_TRUE(message.startsWith("Vantora's network library couldn't be loaded: ") &&
+                    message.contains(dir.filePath("libvantora-network.so")))
+            << error.what();
+    }
+    EXPECT_TRUE(services.analysis().scoreLookups().isEmpty());
+    EXPECT_TRUE(store.requests().isEmpty());
 }

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
+#include "network/LinkedNetwork.h"
+#include "platform/HttpClient.h"
+#include "platform/NetworkError.h"
 #include "platform/NetworkLibrary.h"
+#include "platform/ScopeExit.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 
@@ -34,8 +41,9 @@ TEST(NetworkLibraryTest, TheBuiltFileLoadsAndCarriesAnExchange) {
     EXPECT_EQ(outcome.body, "loaded");
 }
 
-// A file that is missing, or a library that is not the network library, is refused with why.
-TEST(NetworkLibraryTest, AMissingOrForeignFileIsRefusedWithWhy) {
+// A file that is missing, a library that is not the network library, or the network library of
+// another build, is refused with why before any of its calls is made.
+TEST(NetworkLibraryTest, AMissingForeignOrOtherBuildsFileIsRefusedWithWhy) {
     Dl_info qtCore{};
     ASSERT_NE(::dladdr(reinterpret_cast<void*>(&qVersion), &qtCore), 0);
     const struct {
@@ -44,11 +52,85 @@ TEST(NetworkLibraryTest, AMissingOrForeignFileIsRefusedWithWhy) {
     } cases[] = {
         {QStringLiteral("/nonexistent/libvantora-network.so"), QStringLiteral("No such file")},
         {QString::fromLocal8Bit(qtCore.dli_fname), QStringLiteral("is not Vantora's network library")},
+        {QStringLiteral(VANTORA_OTHER_BUILD_NETWORK_LIBRARY),
+         QStringLiteral("comes from another build of Vantora (built as another-build, this "
+                        "program as %1)").arg(QLatin1String(NetworkLibrary::identity()))},
     };
     for (const auto& file : cases) {
         QString why;
         EXPECT_EQ(NetworkLibrary::load(file.path, &why), nullptr) << file.path.toStdString();
         EXPECT_TRUE(why.contains(file.why)) << why.toStdString();
+    }
+}
+
+// The library is looked for beside the executable, found through the system's link to it or,
+// without /proc, through the name it was started under; then in the folder it was built in.
+TEST(NetworkLibraryTest, IsLookedForBesideTheProgramThenInItsBuildFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
+    const QString program = dir.filePath("bin/Vantora");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(program, dir.filePath("vantora")));
+    const QString beside = dir.filePath("bin/libvantora-network.so");
+    const QString built = QStringLiteral(VANTORA_NETWORK_LIBRARY);
+    const QString noLink = dir.filePath("no-proc/self/exe");
+    const struct {
+        const char* name;
+        QString link;
+        QString startedAs;
+        QStringList files;
+        QString why;
+    } cases[] = {
+        {"the system's link", dir.filePath("vantora"), QString(), {beside, built}, QString()},
+        {"no /proc, started through a link", noLink, dir.filePath("vantora"), {beside, built},
+         QString()},
+        {"no /proc, started as the program", noLink, program, {beside, built}, QString()},
+        {"no /proc, nothing to go by", noLink, QString(), {built},
+         QStringLiteral("Vantora couldn't find the folder it runs from")},
+        {"no /proc, a name that leads nowhere", noLink, dir.filePath("gone"), {built},
+         QStringLiteral("started as \"%1\"").arg(dir.filePath("gone"))},
+    };
+    for (const auto& start : cases) {
+        SCOPED_TRACE(start.name);
+        QString why;
+        EXPECT_EQ(NetworkLibrary::places(start.link, start.startedAs, &why), start.files);
+        EXPECT_EQ(why.isEmpty(), start.why.isEmpty()) << why.toStdString();
+        EXPECT_TRUE(why.contains(start.why)) << why.toStdString();
+    }
+}
+
+// A copy of the executable has no library beside it: it loads its build's; and where no file
+// can be loaded, a request fails at once with the loader's reason.
+TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
+    const ScopeExit restore([] {
+        NetworkLibrary::lookAt({});
+        useLinkedNetwork();
+    });
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("Vantora");
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString why;
+    NetworkLibrary::lookAt(NetworkLibrary::places(dir.filePath("no-proc"), copy, &why));
+    NetworkLibrary::use(nullptr);
+    EXPECT_NE(NetworkLibrary::current(&why), nullptr) << why.toStdString();
+
+    // A library of another build is refused, not passed over for a later file.
+    NetworkLibrary::lookAt({QStringLiteral(VANTORA_OTHER_BUILD_NETWORK_LIBRARY),
+                            QStringLiteral(VANTORA_NETWORK_LIBRARY)});
+    EXPECT_EQ(NetworkLibrary::current(), nullptr);
+    HttpClient client;
+    try {
+        test::runTask(client.send(HttpRequest("GET", QUrl("https://127.0.0.1:9/"))));
+        ADD_FAILURE() << "a request was sent without the network library";
+    } catch (const NetworkError& error) {
+        EXPECT_TRUE(QString(error.what()).startsWith(
+            "Vantora's network library couldn't be loaded: " VANTORA_OTHER_BUILD_NETWORK_LIBRARY
+            " comes from another build of Vantora"))
+            << error.what();
     }
 }
 

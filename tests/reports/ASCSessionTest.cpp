@@ -320,6 +320,45 @@ TEST_F(ASCSessionTest, StartsFromTheStoredKeyAndTheCachedCapabilities) {
     EXPECT_FALSE(store->mainContext().hasChanges());
 }
 
+// The daily refresh may start before the keyring has been read for the key: it waits for the
+// keyring's answer, and only an answer that no key is kept unmarks the connected apps.
+TEST_F(ASCSessionTest, TheDailyRefreshJudgesTheConnectionOnlyOnTheKeyringsAnswer) {
+    const struct {
+        const char* name;
+        SecretReadResult::State answer;
+        bool connected;
+    } cases[] = {
+        {"the key is kept", SecretReadResult::State::found, true},
+        {"the keyring cannot be asked", SecretReadResult::State::unavailable, true},
+        {"no key is kept", SecretReadResult::State::absent, false},
+    };
+    const QString item = ASCCredentials::keychainItem();
+    const QString kept = QString::fromUtf8(credentials.toJson());
+    const auto app = track("9");
+    for (const auto& keyring : cases) {
+        SCOPED_TRACE(keyring.name);
+        app->setAscConnected(true);
+        int asked = 0;
+        const auto reader = [&keyring, &kept, &asked](QString) -> QCoro::Task<SecretReadResult> {
+            ++asked;
+            co_await sleepFor(0);
+            co_return SecretReadResult{keyring.answer, keyring.answer ==
+                                                               SecretReadResult::State::found
+                                                           ? kept
+                                                           : QString()};
+        };
+        session = makeSession(std::make_shared<KeychainStore>(KeychainStore::unread({item}), reader));
+        EXPECT_FALSE(session->isConnected());
+        server.clearLog();
+
+        run(session->refresh());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(app->ascConnected(), keyring.connected);
+        EXPECT_EQ(session->isConnected(), keyring.answer == SecretReadResult::State::found);
+        EXPECT_EQ(!server.requests().isEmpty(), keyring.answer == SecretReadResult::State::found);
+    }
+}
+
 TEST_F(ASCSessionTest, AnImportFailsWhenTheTrackedAppsCannotBeRead) {
     const QString path = TestHome::path() + "/store.sqlite";
     store = ModelContainer::open(Schema::current(), path);
