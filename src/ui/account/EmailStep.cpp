@@ -18,7 +18,7 @@ namespace vantora {
 EmailStep::EmailStep(std::shared_ptr<SignInFlow> flow, QWidget* parent)
     : QWidget(parent)
     , m_flow(std::move(flow))
-    , m_field(new InputField(QStringLiteral("name@example.com"), {.autofocus = true}, this))
+    , m_field(new InputField(QStringLiteral("name@example.com"), {.autofocus = true, .halo = true}, this))
     , m_addressError(new ErrorLine(this))
     , m_send(new WideButton(QStringLiteral("Send Code"), WideButton::Kind::prominent, this))
     , m_error(new ErrorLine(this)) {
@@ -83,6 +83,7 @@ void EmailStep::refresh() {
     m_field->setText(m_flow->email());
     m_field->setEnabled(!m_flow->isSending());
     m_addressError->setText(m_flow->emailError());
+    m_field->setShowsError(m_flow->emailError().has_value());
     m_send->setText(m_flow->isSending() ? QStringLiteral("Sending…") : QStringLiteral("Send Code"));
     m_send->setBusy(m_flow->isSending());
     m_send->setEnabled(canSend(*m_flow) || m_flow->isSending());

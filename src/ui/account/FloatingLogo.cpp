@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/VantoraMark.h"
@@ -31,6 +32,7 @@ FloatingLogo::FloatingLogo(int size, const MotionPreference* motion, QWidget* pa
     , m_size(size)
     , m_motion(motion)
     , m_drift(new QTimer(this)) {
+    hideFromAccessibility(*this);
     setFixedSize(sizeHint());
     m_drift->setSingleShot(true);
     m_drift->setTimerType(Qt::PreciseTimer);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/CopyButton.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ToastCenter.h"
 
@@ -30,31 +32,6 @@ KitLabel* reviewCardLabel(const QString& text, int pixels, QFont::Weight weight,
     return label;
 }
 
-// The body cut to a number of lines, with an ellipsis when more was left out.
-QString reviewCardClip(const QString& body, const QFont& font, int width, int lines) {
-    const QFontMetrics metrics(font);
-    QString shown;
-    QString rest = body.simplified();
-    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
-        if (line == lines - 1) {
-            shown += metrics.elidedText(rest, Qt::ElideRight, width);
-            rest.clear();
-            break;
-        }
-        int cut = rest.size();
-        while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width) {
-            const qsizetype space = rest.lastIndexOf(u' ', cut - 1);
-            cut = space > 0 ? int(space) : cut - 1;
-        }
-        if (cut <= 0) {
-            cut = 1;
-        }
-        shown += rest.left(cut).trimmed() + u'\n';
-        rest = rest.mid(cut).trimmed();
-    }
-    return shown.trimmed();
-}
-
 constexpr int kReviewCardPadding = 12;
 
 QFont reviewCardFont(QFont base, int pixels, QFont::Weight weight = QFont::Normal) {
@@ -64,6 +41,51 @@ QFont reviewCardFont(QFont base, int pixels, QFont::Weight weight = QFont::Norma
 }
 
 } // namespace
+
+// The body cut to a number of lines, with an ellipsis when more was left out. The review's own
+// line breaks are kept; runs of blanks within a line are one.
+QString ReviewCard::clippedBody(const QString& body, const QFont& font, int width, int lines) {
+    const QFontMetrics metrics(font);
+    QStringList paragraphs;
+    for (const QString& paragraph : QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                        .split(QRegularExpression(QStringLiteral("[\n\r\x2028\x2029]")))) {
+        paragraphs.append(paragraph.simplified());
+    }
+    while (!paragraphs.isEmpty() && paragraphs.first().isEmpty()) {
+        paragraphs.removeFirst();
+    }
+    while (!paragraphs.isEmpty() && paragraphs.last().isEmpty()) {
+        paragraphs.removeLast();
+    }
+    QStringList shown;
+    for (qsizetype index = 0; index < paragraphs.size() && shown.size() < lines; ++index) {
+        QString rest = paragraphs[index];
+        do {
+            const bool lastLine = shown.size() == lines - 1;
+            const bool moreAfter = index + 1 < paragraphs.size();
+            if (lastLine) {
+                // The last line shows what fits, and says so when anything is left out.
+                const bool fits = metrics.horizontalAdvance(rest) <= width;
+                shown.append(fits && !moreAfter
+                                 ? rest
+                                 : metrics.elidedText(rest + (fits ? QStringLiteral(" …") : QString()),
+                                                      Qt::ElideRight, width));
+                return shown.join(u'\n');
+            }
+            int cut = int(rest.size());
+            while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width) {
+                const qsizetype space = rest.lastIndexOf(u' ', cut - 1);
+                cut = space > 0 ? int(space) : cut - 1;
+            }
+            if (cut <= 0) {
+                cut = 1;
+            }
+            shown.append(rest.left(cut).trimmed());
+            rest = rest.mid(cut).trimmed();
+        } while (!rest.isEmpty());
+    }
+    return shown.join(u'\n');
+}
 
 ReviewCard::ReviewCard(AppReview review, int lines, QWidget* parent)
     : QAbstractButton(parent)
@@ -114,7 +136,7 @@ int ReviewCard::heightForWidth(int width) const {
     const QFont title = reviewCardFont(font(), 13, QFont::DemiBold);
     const QFont body = reviewCardFont(font(), 12);
     const int inner = width - 2 * kReviewCardPadding;
-    const QString clipped = reviewCardClip(m_review.body, body, inner, lines);
+    const QString clipped = clippedBody(m_review.body, body, inner, lines);
     const int bodyLines = clipped.isEmpty() ? 0 : int(clipped.count(u'\n')) + 1;
     return 2 * kReviewCardPadding + QFontMetrics(meta).height() + 4 + QFontMetrics(title).height() +
            (bodyLines > 0 ? 4 + bodyLines * (QFontMetrics(body).height() + 2) : 0);
@@ -138,7 +160,7 @@ void ReviewCard::paintEvent(QPaintEvent*) {
     const QRect inner = rect().adjusted(kReviewCardPadding, kReviewCardPadding, -kReviewCardPadding,
                                         -kReviewCardPadding);
     const QFont metaFont = reviewCardFont(font(), 11);
-    const QFont starFont = reviewCardFont(font(), 10);
+    const QFont starFont = reviewCardFont(font(), 9);
     const QFont titleFont = reviewCardFont(font(), 13, QFont::DemiBold);
     const QFont bodyFont = reviewCardFont(font(), 12);
 
@@ -163,7 +185,7 @@ void ReviewCard::paintEvent(QPaintEvent*) {
     painter.setFont(bodyFont);
     painter.setPen(hueColor(Hue::neutral).resolve(dark));
     const QString clipped =
-        reviewCardClip(m_review.body, bodyFont, inner.width(), property("lines").toInt());
+        clippedBody(m_review.body, bodyFont, inner.width(), property("lines").toInt());
     const int lineHeight = QFontMetrics(bodyFont).height() + 2;
     for (const QString& line : clipped.split(u'\n')) {
         painter.drawText(QRect(inner.left(), y, inner.width(), lineHeight),
@@ -201,22 +223,15 @@ ReviewDetail::ReviewDetail(const AppReview& review, QWidget* parent)
     top->setSpacing(8);
     auto* stars = reviewCardLabel(ReviewTexts::stars(review.rating), 12, QFont::Normal,
                                   reviewCardStarColour(review.rating), header);
-    stars->setAccessibleName(QStringLiteral("%1 stars").arg(review.rating));
+    stars->setAccessibleName(review.rating == 1 ? QStringLiteral("1 star")
+                                                : QStringLiteral("%1 stars").arg(review.rating));
     top->addWidget(stars);
     top->addStretch(1);
-    auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, header);
-    copy->setCompact(true);
-    copy->setToolTip(QStringLiteral("Copy the title and text"));
-    const QString text = ReviewTexts::copyText(review);
+    auto* copy = new CopyButton(ReviewTexts::copyText(review), QStringLiteral("Copy"), false, false,
+                                QStringLiteral("Copy the title and text"), header);
     copy->setObjectName(QStringLiteral("copyReview"));
     // The toast belongs to the window under the popover, which is where the card lives.
-    const QPointer<QWidget> card(parent);
-    connect(copy, &QAbstractButton::clicked, copy, [copy, card, text] {
-        copyToPasteboard(text);
-        if (ToastCenter* toast = ToastCenter::of(card ? card.data() : copy)) {
-            toast->show(QStringLiteral("Copied"));
-        }
-    });
+    copy->setToastAnchor(parent);
     top->addWidget(copy);
     rows->addLayout(top);
     auto* title = reviewCardLabel(review.title, 15, QFont::DemiBold, Palette::textPrimary(), header);
@@ -234,13 +249,18 @@ ReviewDetail::ReviewDetail(const AppReview& review, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = reviewCardLabel(review.body, 13, QFont::Normal, Palette::textPrimary(), scroll);
+    // The padding is a layout's around the text, so the scroll area cannot lay the text flush.
+    auto* page = new QWidget(scroll);
+    auto* padded = new QVBoxLayout(page);
+    padded->setContentsMargins(18, 18, 18, 18);
+    auto* body = reviewCardLabel(review.body, 13, QFont::Normal, Palette::textPrimary(), page);
+    body->setObjectName(QStringLiteral("reviewBody"));
     body->setWordWrap(true);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->setContentsMargins(18, 18, 18, 18);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setWidget(body);
-    scroll->setFixedHeight(qMin(420, body->heightForWidth(440) + 2));
+    padded->addWidget(body);
+    scroll->setWidget(page);
+    scroll->setFixedHeight(qMin(420, body->heightForWidth(440 - 36) + 36 + 2));
     column->addWidget(scroll);
 }
 

@@ -16,6 +16,9 @@ public:
     ReviewCard(AppReview review, int lines, QWidget* parent = nullptr);
 
     const AppReview& review() const { return m_review; }
+    // The body as the card shows it: at most `lines` lines of `width`, the review's own line
+    // breaks kept, the last line ending in an ellipsis when more was left out.
+    static QString clippedBody(const QString& body, const QFont& font, int width, int lines);
     // The popover with the whole review, while it is open.
     QWidget* detail() const { return m_detail; }
     void openDetail();

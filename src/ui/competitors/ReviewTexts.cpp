@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "ui/domain/CompetitorDates.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora::ReviewTexts {
 
@@ -16,9 +17,13 @@ QString stars(qint64 rating) {
 }
 
 QString cardMeta(const AppReview& review) {
+    return cardMeta(review, QLocale());
+}
+
+QString cardMeta(const AppReview& review, const QLocale& locale) {
     QStringList parts;
     if (review.date) {
-        parts.append(QLocale().toString(review.date->toLocalTime().date(), QStringLiteral("d MMM")));
+        parts.append(shortDayText(review.date->toLocalTime().date(), locale));
     }
     if (!review.version.isEmpty()) {
         parts.append(QStringLiteral("v") + review.version);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include "appstore/AppReview.h"
@@ -13,6 +14,7 @@ namespace ReviewTexts {
 QString stars(qint64 rating);
 // "12 Mar · v2.1" on the card.
 QString cardMeta(const AppReview& review);
+QString cardMeta(const AppReview& review, const QLocale& locale);
 // "Ann · 12 March 2025 · version 2.1" in the detail.
 QString detailMeta(const AppReview& review);
 // Title, a blank line, body: what the detail's Copy puts on the clipboard.

@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include "ui/kit/Hue.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/MultiLineEditor.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
@@ -23,15 +26,36 @@ namespace vantora {
 namespace {
 
 constexpr double radius = 8;
+// The halo's stroke is centred on the box's outline, so half of it shows around the box.
+constexpr double haloWidth = 6;
+constexpr int haloRoom = 3;
+
+double haloProgress(const QVariantAnimation& animation, bool on) {
+    const QVariant value = animation.currentValue();
+    return animation.state() == QAbstractAnimation::Running && value.isValid() ? value.toDouble()
+                                                                              : (on ? 1.0 : 0.0);
+}
+
+void haloMove(QVariantAnimation& animation, bool on) {
+    const double from = haloProgress(animation, !on);
+    runMotion(animation, from, on ? 1.0 : 0.0, Motion::reduced());
+}
 
 } // namespace
 
 InputField::InputField(const QString& placeholder, Options options, QWidget* parent)
     : QWidget(parent),
-      m_options(std::move(options)) {
+      m_options(std::move(options)),
+      m_haloFocus(new QVariantAnimation(this)),
+      m_haloError(new QVariantAnimation(this)) {
+    for (QVariantAnimation* halo : {m_haloFocus, m_haloError}) {
+        connect(halo, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
     auto* row = new QHBoxLayout(this);
     row->setSpacing(8);
-    row->setContentsMargins(10, m_options.multiline ? 8 : 6, 10, m_options.multiline ? 8 : 6);
+    const int room = m_options.halo ? haloRoom : 0;
+    row->setContentsMargins(10 + room, (m_options.multiline ? 8 : 6) + room, 10 + room,
+                            (m_options.multiline ? 8 : 6) + room);
     if (!m_options.symbol.isEmpty()) {
         auto* glyph = new SymbolGlyph(m_options.symbol, 12, hueSolid(Hue::neutral), this);
         row->addWidget(glyph, 0, m_options.multiline ? Qt::AlignTop : Qt::AlignVCenter);
@@ -69,7 +93,7 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
     editor->setAutoFillBackground(false);
     row->addWidget(editor, 1);
     setFocusProxy(editor);
-    setMinimumHeight(30);
+    setMinimumHeight(30 + 2 * room);
     if (m_lines != nullptr) {
         fitLines();
     }
@@ -122,7 +146,11 @@ void InputField::fitLines() {
 bool InputField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_focused = event->type() == QEvent::FocusIn;
+        const bool focused = event->type() == QEvent::FocusIn;
+        if (m_options.halo && focused != m_focused) {
+            haloMove(*m_haloFocus, focused);
+        }
+        m_focused = focused;
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -136,10 +164,51 @@ void InputField::showEvent(QShowEvent* event) {
     }
 }
 
+void InputField::setShowsError(bool error) {
+    if (m_error == error) {
+        return;
+    }
+    m_error = error;
+    if (m_options.halo) {
+        haloMove(*m_haloError, error);
+    }
+    update();
+}
+
+QColor InputField::haloColour() const {
+    if (!m_options.halo) {
+        return Qt::transparent;
+    }
+    const QPalette& pal = palette();
+    QColor danger = Palette::danger().resolve(pal);
+    danger.setAlphaF(0.3f);
+    const QColor ring = Palette::focusRing().resolve(pal);
+    const double error = haloProgress(*m_haloError, m_error);
+    const double on = haloProgress(*m_haloFocus, m_focused);
+    const auto mix = [error](double a, double b) { return a + (b - a) * error; };
+    return QColor::fromRgbF(float(mix(ring.redF(), danger.redF())),
+                            float(mix(ring.greenF(), danger.greenF())),
+                            float(mix(ring.blueF(), danger.blueF())),
+                            float(mix(ring.alphaF(), danger.alphaF()) * on));
+}
+
 void InputField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
+    if (m_options.halo) {
+        // The halo lies behind the box: drawn first, centred on its outline.
+        const QRectF box = QRectF(rect()).adjusted(haloRoom, haloRoom, -haloRoom, -haloRoom);
+        const QColor halo = haloColour();
+        if (halo.alpha() > 0) {
+            QPainterPath outline;
+            outline.addRoundedRect(box, radius, radius);
+            painter.strokePath(outline, QPen(halo, haloWidth));
+        }
+        fillRounded(painter, box, radius, Palette::surface().resolve(pal));
+        strokeRoundedInside(painter, box, radius, Palette::separator().resolve(pal), 1);
+        return;
+    }
     fillRounded(painter, rect(), radius, Palette::surface().resolve(pal));
     if (m_focused) {
         strokeRoundedInside(painter, rect(), radius, hueSolid(Hue::accent).resolve(pal), 2);

@@ -4,11 +4,13 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QVariantAnimation;
 
 namespace vantora {
 
 // The standard text input: a raised rounded box with an optional symbol, one line or two to
-// four growing lines, and an accent border while it has focus.
+// four growing lines, and an accent border while it has focus. A field asked for a halo instead
+// draws a soft ring 3 points around its box while it has focus, red while it shows an error.
 class InputField : public QWidget {
     Q_OBJECT
 
@@ -18,6 +20,7 @@ public:
         bool multiline = false;
         bool monospaced = false;
         bool autofocus = false;
+        bool halo = false;
     };
 
     InputField(const QString& placeholder, Options options, QWidget* parent = nullptr);
@@ -30,6 +33,13 @@ public:
     QString placeholder() const;
     bool editorHasFocus() const { return m_focused; }
     QWidget* editor() const;
+    // Marks the field as wrong: a field with a halo draws it in the error colour.
+    void setShowsError(bool error);
+    bool showsError() const { return m_error; }
+    // The halo's colour as drawn now; clear while the field has none or has no focus.
+    QColor haloColour() const;
+    QVariantAnimation* haloFocusAnimation() const { return m_haloFocus; }
+    QVariantAnimation* haloErrorAnimation() const { return m_haloError; }
 
 signals:
     void edited(const QString& text);
@@ -48,6 +58,10 @@ private:
     QPlainTextEdit* m_lines = nullptr;
     bool m_focused = false;
     bool m_focusedOnce = false;
+    bool m_error = false;
+    // How far the halo has come on (0 to 1) and how far it has turned to the error colour.
+    QVariantAnimation* m_haloFocus;
+    QVariantAnimation* m_haloError;
 };
 
 } // namespace vantora

@@ -9,6 +9,9 @@ namespace vantora {
 KitLabel::KitLabel(const QString& text, TextStyle style, DynamicColor colour, QWidget* parent)
     : QLabel(parent)
     , m_colour(std::move(colour)) {
+    // A widget takes its parent's text role unless it names its own; inside a button that is the
+    // button's text colour, which would paint over the label's.
+    setForegroundRole(QPalette::WindowText);
     setTextFormat(Qt::PlainText);
     setText(text);
     applyTextStyle(this, style);

@@ -8,6 +8,7 @@
 
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/FittingLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -102,10 +103,10 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
             noteRow->addWidget(m_noteSymbol);
         }
         const bool strong = m_content.noteSymbol.has_value();
-        auto* note = new KitLabel(*m_content.note, TextStyle::caption,
-                                  strong ? Palette::textPrimary() : Palette::textSecondary());
+        auto* note = new LineLimitedLabel(*m_content.note, 2, TextStyle::caption,
+                                          strong ? Palette::textPrimary() : Palette::textSecondary());
+        note->setObjectName(QStringLiteral("metricNote"));
         note->setPixelFont(12, strong ? QFont::Medium : QFont::Normal);
-        note->setWordWrap(true);
         noteRow->addWidget(note, 1);
         m_note = note;
         column->addLayout(noteRow);

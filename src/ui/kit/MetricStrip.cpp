@@ -12,6 +12,7 @@
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TrendLabel.h"
 #include "ui/kit/PlainText.h"
@@ -30,6 +31,13 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
     value->setPixelFont(large ? 26 : 20, QFont::DemiBold);
     value->setKeptWhole(true);
     column->addWidget(value);
+    if (metric.accessory) {
+        auto* holder = new QWidget;
+        auto* padded = new QVBoxLayout(holder);
+        padded->setContentsMargins(0, 2, 0, 2);
+        padded->addWidget(metric.accessory);
+        column->addWidget(holder);
+    }
     if (metric.trend || metric.note) {
         auto* noteRow = new QHBoxLayout;
         noteRow->setSpacing(4);
@@ -37,8 +45,9 @@ QWidget* metricView(const Metric& metric, MetricStrip::Size size) {
             noteRow->addWidget(new TrendLabel(*metric.trend));
         }
         if (metric.note) {
-            auto* note = new KitLabel(*metric.note, TextStyle::caption, Palette::textSecondary());
-            note->setWordWrap(true);
+            auto* note = new LineLimitedLabel(*metric.note, 2, TextStyle::caption,
+                                              Palette::textSecondary());
+            note->setObjectName(QStringLiteral("metricNote"));
             noteRow->addWidget(note);
         }
         noteRow->addStretch(1);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/kit/DynamicColor.h"
@@ -18,6 +19,9 @@ struct Metric {
     std::optional<QString> note;
     std::optional<double> trend;
     std::optional<QString> help;
+    // An extra view under the value (a small chart, a badge); the strip that shows the metric
+    // takes it over.
+    QPointer<QWidget> accessory;
 };
 
 // A handful of figures in one row with dividers, falling back to a grid of three and then two

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+class QVariantAnimation;
+
 namespace vantora {
 
 // A selectable option: a pale accent card with an accent border when chosen, a well with a
@@ -16,10 +18,17 @@ public:
 
     static constexpr double radius = 10;
     static double borderWidth(bool selected) { return selected ? 1.5 : 1.0; }
+    // A change of choice eases over 0.12 s, reduced motion or not.
+    QVariantAnimation* selectionAnimation() const { return m_selection; }
+    // How chosen the card looks now: 0 a plain well, 1 the chosen card.
+    double shownSelection() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QVariantAnimation* m_selection;
 };
 
 } // namespace vantora

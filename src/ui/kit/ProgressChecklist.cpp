@@ -13,8 +13,10 @@
 
 #include "ui/kit/AnimationPauser.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SurfacePainting.h"
@@ -122,16 +124,28 @@ private:
     QVariantAnimation* m_animation;
 };
 
-// The current step's bar: a filled capsule for a known share, a gliding segment otherwise.
+// The current step's bar: a filled capsule for a known share, a gliding segment otherwise. A
+// new count moves the fill there linearly.
 class StepBar : public QWidget {
 public:
     StepBar(std::optional<qint64> done, std::optional<qint64> total, bool reduceMotion,
             QWidget* parent)
         : QWidget(parent)
         , m_done(done)
-        , m_total(total) {
+        , m_total(total)
+        , m_fill(new QVariantAnimation(this)) {
+        // Found by name: the class has no meta-object of its own for a cast to tell it apart.
+        setObjectName(QStringLiteral("stepBar"));
         setFixedHeight(6);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_fill->setObjectName(QStringLiteral("stepFill"));
+        m_fill->setDuration(300);
+        m_fill->setEasingCurve(QEasingCurve::Linear);
+        m_shown = share(done, total);
+        connect(m_fill, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_shown = v.toDouble();
+            update();
+        });
         if (!checklistFillWidth(done, total, 100) && !reduceMotion) {
             auto* glide = new QVariantAnimation(this);
             glide->setStartValue(0.0);
@@ -147,6 +161,21 @@ public:
         }
     }
 
+    // Moves a known share's fill to the new count; the caller rebuilds the bar when a count
+    // appears or goes.
+    void setCounts(std::optional<qint64> done, std::optional<qint64> total) {
+        m_done = done;
+        m_total = total;
+        const double target = share(done, total);
+        m_fill->stop();
+        if (target == m_shown) {
+            return;
+        }
+        m_fill->setStartValue(m_shown);
+        m_fill->setEndValue(target);
+        m_fill->start();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -154,8 +183,9 @@ protected:
         const QRectF track = rect();
         fillRounded(painter, track, 3, Palette::track().resolve(dark));
         const QColor accent = Palette::accent().resolve(dark);
-        if (const std::optional<double> fill = checklistFillWidth(m_done, m_total, track.width())) {
-            fillRounded(painter, QRectF(0, 0, *fill, 6), 3, accent);
+        if (checklistFillWidth(m_done, m_total, track.width())) {
+            const double fill = m_shown < 1 ? m_shown * track.width() : track.width();
+            fillRounded(painter, QRectF(0, 0, std::max(fill, 6.0), 6), 3, accent);
             return;
         }
         const double segment = track.width() * 0.3;
@@ -165,8 +195,18 @@ protected:
     }
 
 private:
+    // The filled share of the track, 0 to 1; the capsule's least width is kept when painting.
+    static double share(std::optional<qint64> done, std::optional<qint64> total) {
+        if (!checklistFillWidth(done, total, 1)) {
+            return 0;
+        }
+        return std::clamp(double(*done) / double(*total), 0.0, 1.0);
+    }
+
     std::optional<qint64> m_done;
     std::optional<qint64> m_total;
+    QVariantAnimation* m_fill;
+    double m_shown = 0;
     double m_phase = 0.35;
 };
 
@@ -203,7 +243,9 @@ ProgressChecklist::ProgressChecklist(Progress progress, QWidget* parent)
     , m_message(new KitLabel(QString(), TextStyle::body, Palette::textSecondary()))
     , m_note(new KitLabel(QString(), TextStyle::caption, Palette::textTertiary()))
     , m_stepList(new QVBoxLayout)
-    , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary)) {
+    , m_cancel(new PillButton(QStringLiteral("Cancel"), PillButton::Kind::secondary))
+    , m_messageFade(new CrossFade(m_message)) {
+    m_messageFade->setObjectName(QStringLiteral("messageFade"));
     // The card is capped inside this widget, not the widget itself: a layout that places it
     // centred asks its height for the width it offers, and only a layout of its own then gives
     // the card its capped width before the wrapped texts are measured.
@@ -274,9 +316,15 @@ int ProgressChecklist::cardWidth() {
 
 void ProgressChecklist::setProgress(Progress progress) {
     const QList<Step> before = m_progress.steps;
+    const bool counted = checklistFillWidth(m_progress.done, m_progress.total, 1).has_value();
+    // A new count moves the bar in place; a count that appears or goes changes the bar's kind.
     const bool rebuild = m_rows.isEmpty() || before != progress.steps ||
-                         progress.done != m_progress.done || progress.total != m_progress.total ||
+                         counted != checklistFillWidth(progress.done, progress.total, 1).has_value() ||
                          progress.isCancelling != m_progress.isCancelling;
+    const bool recount = progress.done != m_progress.done || progress.total != m_progress.total;
+    if (progress.message != m_message->text()) {
+        m_messageFade->run(Motion::forStateChange(m_reduceMotion));
+    }
     m_progress = std::move(progress);
     m_title->setText(m_progress.title);
     m_message->setText(m_progress.message);
@@ -286,6 +334,15 @@ void ProgressChecklist::setProgress(Progress progress) {
     m_cancel->setEnabled(!m_progress.isCancelling);
     if (rebuild) {
         rebuildSteps();
+    } else if (recount) {
+        for (QWidget* row : std::as_const(m_rows)) {
+            if (auto* bar = static_cast<StepBar*>(row->findChild<QWidget*>(QStringLiteral("stepBar")))) {
+                bar->setCounts(m_progress.done, m_progress.total);
+            }
+            if (auto* count = row->findChild<KitLabel*>(QStringLiteral("stepCount"))) {
+                count->setText(checklistCountText(*m_progress.done, *m_progress.total));
+            }
+        }
     }
 }
 
@@ -352,8 +409,10 @@ void ProgressChecklist::rebuildSteps() {
             bar->addWidget(new StepBar(m_progress.done, m_progress.total, m_reduceMotion, progress),
                            1);
             if (checklistFillWidth(m_progress.done, m_progress.total, 1)) {
-                bar->addWidget(new KitLabel(checklistCountText(*m_progress.done, *m_progress.total),
-                                            TextStyle::caption, Palette::textSecondary()));
+                auto* count = new KitLabel(checklistCountText(*m_progress.done, *m_progress.total),
+                                           TextStyle::caption, Palette::textSecondary());
+                count->setObjectName(QStringLiteral("stepCount"));
+                bar->addWidget(count);
             }
             if (m_progress.isCancelling) {
                 auto* dim = new QGraphicsOpacityEffect(progress);

@@ -9,6 +9,7 @@ class QVBoxLayout;
 
 namespace vantora {
 
+class CrossFade;
 class KitLabel;
 class PillButton;
 
@@ -67,6 +68,8 @@ private:
     QVBoxLayout* m_stepList;
     PillButton* m_cancel;
     QList<QWidget*> m_rows;
+    // The new status sentence dissolves in over the old one.
+    CrossFade* m_messageFade;
 };
 
 // "Finding searches, done" / ", in progress" / ", to do".

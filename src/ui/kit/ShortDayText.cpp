@@ -22,7 +22,10 @@ QString shortDayText(const QString& day, const QLocale& locale) {
     if (!number) {
         return day;
     }
-    const QDate date = QDate::fromJulianDay(*number + shortDayEpochJulian);
+    return shortDayText(QDate::fromJulianDay(*number + shortDayEpochJulian), locale);
+}
+
+QString shortDayText(const QDate& date, const QLocale& locale) {
     // The locale's own short date tells whether it writes the day or the month first.
     const QString pattern = locale.dateFormat(QLocale::ShortFormat);
     const qsizetype dayAt = pattern.indexOf(QLatin1Char('d'));

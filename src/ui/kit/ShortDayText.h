@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -10,5 +11,7 @@ namespace vantora {
 // west of UTC sees the same day the text names. Text that is not a valid day comes back as is.
 QString shortDayText(const QString& day);
 QString shortDayText(const QString& day, const QLocale& locale);
+// A calendar date as the same label.
+QString shortDayText(const QDate& date, const QLocale& locale);
 
 } // namespace vantora

@@ -6,6 +6,7 @@
 
 #include "platform/Graphemes.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/FittingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
@@ -17,7 +18,9 @@ Tile::Tile(const QString& label, const QString& value, std::optional<Note> note,
            QWidget* parent)
     : QWidget(parent) {
     auto* labelText = new KitLabel(label, TextStyle::footnote, hueColor(Hue::neutral), this);
-    auto* valueText = new KitLabel(value, TextStyle::numeral, Palette::textPrimary(), this);
+    // One line that shrinks to 0.7 of its size before it is cut.
+    auto* valueText = new FittingLabel(value, TextStyle::numeral, Palette::textPrimary(), 0.7, this);
+    valueText->setObjectName(QStringLiteral("tileValue"));
     if (usesLargeValue(value)) {
         valueText->setPixelFont(20, QFont::DemiBold);
     } else {

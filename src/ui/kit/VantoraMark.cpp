@@ -2,50 +2,19 @@
 
 #include <utility>
 
-#include <QAccessibleWidget>
 #include <QPainter>
+#include <QtMath>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/VantoraGlyph.h"
 
 namespace vantora {
-
-namespace {
-
-// What assistive technology is told of the mark: no role, nothing to read and nothing on
-// screen, so that it passes over the decoration as a whole.
-class VantoraMarkAccessible : public QAccessibleWidget {
-public:
-    explicit VantoraMarkAccessible(QWidget* mark)
-        : QAccessibleWidget(mark, QAccessible::NoRole) {}
-
-    QString text(QAccessible::Text) const override { return {}; }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        state.focusable = false;
-        return state;
-    }
-};
-
-QAccessibleInterface* vantoraMarkAccessibleFactory(const QString&, QObject* object) {
-    if (auto* mark = qobject_cast<VantoraMark*>(object)) {
-        return new VantoraMarkAccessible(mark);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 VantoraMark::VantoraMark(double size, DynamicColor colour, QWidget* parent)
     : QWidget(parent),
       m_size(size),
       m_colour(std::move(colour)) {
-    // Before anything asks about the mark: assistive technology keeps the first answer.
-    static const bool hidden = [] {
-        QAccessible::installFactory(&vantoraMarkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(hidden);
+    hideFromAccessibility(*this);
     setFixedSize(sizeHint());
 }
 

@@ -65,7 +65,12 @@ void Sparkline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(inset, inset);
-    paintFadingLine(painter, line, m_colour.resolve(palette()), double(height()) - 2 * inset, true);
+    // The area rises from the series' least value, so a series without spread has none.
+    double base = line.first().y();
+    for (const QPointF& point : line) {
+        base = std::max(base, point.y());
+    }
+    paintFadingLine(painter, line, m_colour.resolve(palette()), base, true);
 }
 
 } // namespace vantora

@@ -8,8 +8,8 @@
 
 namespace vantora {
 
-// A small line of values over a fading area, scaled to its own minimum and maximum, in a
-// metric card. Fewer than two values draw nothing and take no room.
+// A small line of values over a fading area that rises from the least value, scaled to its own
+// minimum and maximum, in a metric card. Fewer than two values draw nothing and take no room.
 class Sparkline : public QWidget {
     Q_OBJECT
 

@@ -20,7 +20,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
-#include "ui/plan/CopyButton.h"
+#include "ui/kit/CopyButton.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/kit/PlanBits.h"

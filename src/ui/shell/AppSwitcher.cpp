@@ -15,7 +15,7 @@
 #include "ui/shell/AppMenu.h"
 #include "ui/shell/AppStatusGlyph.h"
 #include "ui/shell/SwitcherAddRow.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"

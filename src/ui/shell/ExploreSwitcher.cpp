@@ -14,7 +14,7 @@
 #include "ui/shell/ExploreTile.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/shell/SwitcherAddRow.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/SwitcherRow.h"
 #include "ui/shell/SwitcherRules.h"

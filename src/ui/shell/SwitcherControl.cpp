@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 
 namespace vantora {

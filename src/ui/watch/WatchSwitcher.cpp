@@ -1,9 +1,6 @@
 #include "ui/watch/WatchSwitcher.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
-#include <QPainter>
 #include <QShowEvent>
 
 #include "app/AppServices.h"
@@ -13,41 +10,28 @@
 #include "tracking/WatchStore.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/ContentSlot.h"
-#include "ui/kit/KitLabel.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/kit/Palette.h"
-#include "ui/kit/SurfacePainting.h"
 #include "ui/watch/WatchLinks.h"
 #include "ui/watch/WatchSwitcherList.h"
 #include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
 #include "ui/kit/PlainText.h"
 #include "platform/RefreshLog.h"
-#include "ui/kit/ReturnPress.h"
 
 namespace vantora {
 
 WatchSwitcher::WatchSwitcher(ScreenContext context, QWidget* parent)
-    : QAbstractButton(parent)
+    : WatchSwitcher(context, new ContentSlot, parent) {}
+
+WatchSwitcher::WatchSwitcher(ScreenContext context, ContentSlot* icon, QWidget* parent)
+    : SwitcherButton(icon, parent)
     , m_context(context)
     , m_watch(context.services.analysis().watch())
-    , m_icon(new ContentSlot)
-    , m_name(new KitLabel(QString(), TextStyle::subheadline, Palette::textPrimary()))
+    , m_icon(icon)
     , m_spinner(new MiniSpinner(12)) {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QStringLiteral("Shows every watched app"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(10);
-    row->addWidget(m_icon);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_name, 1);
-    row->addWidget(m_spinner);
-    for (QWidget* part : {static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_name),
-                          static_cast<QWidget*>(m_spinner)}) {
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTrailing(m_spinner);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_popover) {
             closeList();
@@ -75,11 +59,7 @@ std::optional<WatchedApp> WatchSwitcher::selected() const {
 }
 
 QString WatchSwitcher::labelText() const {
-    return m_name->text();
-}
-
-bool WatchSwitcher::isPlaceholder() const {
-    return !selected().has_value();
+    return name();
 }
 
 bool WatchSwitcher::spinning() const {
@@ -90,14 +70,13 @@ void WatchSwitcher::refresh() {
     logRefresh(*this);
     const std::optional<WatchedApp> app = selected();
     if (app) {
-        m_name->setText(brandPart(app->name));
-        m_name->setColour(Palette::textPrimary());
+        setName(brandPart(app->name), false);
         setToolTip(PlainText::toolTip(WatchTexts::switcherToolTip(*app)));
         setAccessibleName(QStringLiteral("Watched app: ") + app->name);
     } else {
-        m_name->setText(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")
-                                                 : QStringLiteral("All watched apps"));
-        m_name->setColour(Palette::textSecondary());
+        setName(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")
+                                         : QStringLiteral("All watched apps"),
+                true);
         setToolTip(QStringLiteral("Watched apps"));
         setAccessibleName(QStringLiteral("Choose a watched app"));
     }
@@ -146,31 +125,8 @@ void WatchSwitcher::closeList() {
     }
 }
 
-QSize WatchSwitcher::sizeHint() const {
-    return {220, 44};
-}
-
-void WatchSwitcher::keyPressEvent(QKeyEvent* event) {
-    if (!pressOnReturn(*this, *event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
-}
-
-void WatchSwitcher::paintEvent(QPaintEvent*) {
-    if (!underMouse() && !hasFocus()) {
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillRounded(painter, QRectF(rect()), 8, Palette::rowHover().resolve(palette()));
-    if (hasFocus()) {
-        strokeRoundedInside(painter, QRectF(rect()), 8, Palette::focusIndicator().resolve(palette()),
-                            2);
-    }
-}
-
 void WatchSwitcher::showEvent(QShowEvent* event) {
-    QAbstractButton::showEvent(event);
+    SwitcherButton::showEvent(event);
     // Reading is the store's own load: an unreadable file is never written over from here.
     m_watch.loadIfNeeded();
     refresh();

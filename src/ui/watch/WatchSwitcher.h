@@ -2,24 +2,22 @@
 
 #include <optional>
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include "tracking/WatchedApp.h"
 #include "app/ScreenContext.h"
-
-class QHBoxLayout;
+#include "ui/kit/SwitcherButton.h"
 
 namespace vantora {
 
 class ContentSlot;
-class KitLabel;
 class MiniSpinner;
 class WatchStore;
 
 // The sidebar's button that names the watched app whose page is open and opens a list of
-// every watched app, to move to the overview, to one app, or to watching another.
-class WatchSwitcher : public QAbstractButton {
+// every watched app, to move to the overview, to one app, or to watching another. It wears the
+// same card as the sidebar's other switchers.
+class WatchSwitcher : public SwitcherButton {
     Q_OBJECT
 
 public:
@@ -28,20 +26,16 @@ public:
     // The app the window names, when the store has it.
     std::optional<WatchedApp> selected() const;
     QString labelText() const;
-    bool isPlaceholder() const;
     bool spinning() const;
     // The open list, while it is shown.
     QWidget* popover() const { return m_popover; }
     void openList();
 
-    QSize sizeHint() const override;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    WatchSwitcher(ScreenContext context, ContentSlot* icon, QWidget* parent);
     void refresh();
     // Hides the list at once and deletes it once the row that asked has returned.
     void closeList();
@@ -49,7 +43,6 @@ private:
     ScreenContext m_context;
     WatchStore& m_watch;
     ContentSlot* m_icon;
-    KitLabel* m_name;
     MiniSpinner* m_spinner;
     std::optional<QString> m_iconFor;
     QPointer<QWidget> m_popover;

@@ -17,6 +17,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/watch/WatchLinks.h"
@@ -48,6 +49,9 @@ WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& 
     , m_height(height) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    if (icon) {
+        setAccessibleSelected(*this, selected);
+    }
     setAccessibleName(title);
     setCheckable(false);
     auto* row = new QHBoxLayout(this);

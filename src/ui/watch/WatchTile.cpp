@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/SurfacePainting.h"
@@ -15,7 +16,7 @@ WatchTile::WatchTile(double size, QWidget* parent)
     : QWidget(parent)
     , m_size(size) {
     setFixedSize(sizeHint());
-    setAccessibleName(QString());
+    hideFromAccessibility(*this);
 }
 
 QSize WatchTile::sizeHint() const {

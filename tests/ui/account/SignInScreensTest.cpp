@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,6 +196,11 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
         auto* logo = stepView(panel)->findChild<FloatingLogo*>();
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->isFloating(), !reduced);
+        // The mark is decoration: assistive technology passes over it.
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(logo);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::NoRole);
+        EXPECT_TRUE(told->state().invisible);
         emailButton(shown<WelcomeStep>(panel))->click();
         QWidget* step = stepView(panel);
         EXPECT_TRUE(test::child<StepTransition>(panel)->isRunning());

@@ -146,9 +146,17 @@ TEST_F(CompetitorDetailViewTest, AFailedReviewReadOffersItAgain) {
     ASSERT_TRUE(card->detail());
     auto* copy = card->detail()->findChild<PillButton*>(QStringLiteral("copyReview"));
     ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
     copy->click();
     EXPECT_EQ(QApplication::clipboard()->text(), ReviewTexts::copyText(card->review()));
     EXPECT_EQ(ToastCenter::of(&page)->message(), std::optional<QString>("Copied"));
+    // The button says so itself too.
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+    // The whole body stands 18 points in from every side of its scrolling page.
+    auto* body = card->detail()->findChild<QLabel*>(QStringLiteral("reviewBody"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->geometry().topLeft(), QPoint(18, 18));
+    EXPECT_EQ(body->parentWidget()->width() - body->geometry().right() - 1, 18);
     card->detail()->close();
     // A full read cut short by a failed page keeps nothing and offers itself again.
     reviews->loadAll();

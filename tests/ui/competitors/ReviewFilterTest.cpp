@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/competitors/ReviewFilter.h"
+#include "ui/competitors/ReviewCard.h"
 #include "ui/competitors/ReviewTexts.h"
 
 namespace vantora {
@@ -91,11 +92,32 @@ TEST(ReviewTextsTest, MetaLinesAndCopy) {
     AppReview dated = review("a", 4, "Great", "Works well", "2.1");
     dated.author = "Ann";
     dated.date = QDateTime(QDate(2025, 3, 12), QTime(12, 0), Qt::UTC);
-    EXPECT_EQ(ReviewTexts::cardMeta(dated), "12 Mar · v2.1");
+    // The card's date follows the order in which the locale writes dates.
+    EXPECT_EQ(ReviewTexts::cardMeta(dated, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "Mar 12 · v2.1");
+    EXPECT_EQ(ReviewTexts::cardMeta(dated, QLocale(QLocale::English, QLocale::UnitedKingdom)),
+              "12 Mar · v2.1");
     EXPECT_EQ(ReviewTexts::detailMeta(dated), "Ann · March 12, 2025 · version 2.1");
     EXPECT_EQ(ReviewTexts::copyText(dated), "Great\n\nWorks well");
     EXPECT_EQ(ReviewTexts::cardMeta(review("b", 1, "", "")), "");
     EXPECT_EQ(ReviewTexts::stars(3), "★★★☆☆");
+}
+
+// A card's body keeps the review's line breaks within its line limit and says when it cut.
+TEST(ReviewTextsTest, CardBodyKeepsLineBreaks) {
+    const QFont font;
+    struct Case {
+        QString body;
+        int lines;
+        QString shown;
+    };
+    for (const Case& c : {Case{"Good app.\nCrashes   on start.", 3, "Good app.\nCrashes on start."},
+                          Case{"One\r\n\r\nTwo", 3, "One\n\nTwo"},
+                          Case{"One\nTwo\nThree", 2, "One\nTwo …"},
+                          Case{"\n\nOnly\n", 3, "Only"}}) {
+        EXPECT_EQ(ReviewCard::clippedBody(c.body, font, 400, c.lines).toStdString(),
+                  c.shown.toStdString());
+    }
 }
 
 } // namespace

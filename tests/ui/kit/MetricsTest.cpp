@@ -8,6 +8,7 @@
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/FittingLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MetricStrip.h"
@@ -51,6 +52,36 @@ TEST(MetricsTest, StripFallsBackFromRowToThreeToTwoColumns) {
     QApplication::processEvents();
     EXPECT_EQ(strip.arrangement(), Arrangement::twoColumns);
     test::saveShots(strip, QStringLiteral("metric-strip-grid"));
+}
+
+// A metric's extra view stands under its value; a note runs to two lines at most, on a strip
+// and on a card alike, the rest cut with an ellipsis.
+TEST(MetricsTest, AccessoryUnderTheValueAndNotesOfTwoLinesAtMost) {
+    const QString longNote = QStringLiteral(
+        "Counted from the first day the app was listed in this storefront, through every "
+        "renewal, refund and grace period that the reports have named so far this year");
+    auto* badge = new QLabel(QStringLiteral("badge"));
+    Metric metric{"Proceeds", "$1,240", longNote, 0.12, std::nullopt, badge};
+    MetricStrip strip({metric, {"Trials", "48", std::nullopt, std::nullopt, std::nullopt}},
+                      MetricStrip::Size::regular);
+    MetricCard card({QStringLiteral("Downloads"), MetricValue::plain(QStringLiteral("1,204")),
+                     longNote, std::nullopt, std::nullopt, MetricCard::Style::card});
+    for (QWidget* shown : {static_cast<QWidget*>(&strip), static_cast<QWidget*>(&card)}) {
+        shown->resize(260, 400);
+        shown->show();
+        QApplication::processEvents();
+        auto* note = shown->findChild<LineLimitedLabel*>(QStringLiteral("metricNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->fullText(), longNote);
+        EXPECT_TRUE(note->text().endsWith(QChar(0x2026))) << note->text().toStdString();
+        EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
+    }
+    EXPECT_TRUE(strip.isAncestorOf(badge));
+    auto* value = strip.findChild<FittingLabel*>();
+    ASSERT_NE(value, nullptr);
+    EXPECT_GT(badge->mapTo(&strip, QPoint(0, 0)).y(),
+              value->mapTo(&strip, QPoint(0, value->height())).y());
+    test::saveShots(strip, QStringLiteral("metric-strip-accessory"));
 }
 
 TEST(MetricsTest, ChangeValuesColourTheirEnds) {

@@ -33,6 +33,7 @@
 #include "ui/kit/SkeletonChart.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/Tile.h"
+#include "ui/kit/FittingLabel.h"
 
 namespace vantora {
 namespace {
@@ -248,6 +249,31 @@ TEST(InspectorWidgetTest, TileChoosesItsFigureSizeByLength) {
                          QStringLiteral("arrow.up")},
               false);
     EXPECT_EQ(tile.accessibleName(), "Ratings, 1,234, up 12 this week");
+
+    // A value too wide for its tile shrinks to 0.7 of its size first, and only then is cut.
+    struct Case {
+        int width;
+        bool shrunk, cut;
+    };
+    {
+        Tile sized(QStringLiteral("Downloads"), QStringLiteral("12,345,678"), std::nullopt, false);
+        auto* value = sized.findChild<FittingLabel*>(QStringLiteral("tileValue"));
+        ASSERT_NE(value, nullptr);
+        const double full = QFontMetricsF(pixelFont(value->font(), 20, QFont::DemiBold))
+                                .horizontalAdvance(value->fullText());
+        const int room = 24;
+        for (const Case& c : {Case{int(full) + 10 + room, false, false},
+                              Case{int(full * 0.8) + room, true, false},
+                              Case{int(full * 0.5) + room, true, true}}) {
+            SCOPED_TRACE(c.width);
+            sized.resize(c.width, sized.sizeHint().height());
+            sized.show();
+            QApplication::processEvents();
+            EXPECT_EQ(value->font().pixelSize() < 20, c.shrunk);
+            EXPECT_GE(value->font().pixelSize(), 14);
+            EXPECT_EQ(value->text() != value->fullText(), c.cut) << value->text().toStdString();
+        }
+    }
 }
 
 TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {

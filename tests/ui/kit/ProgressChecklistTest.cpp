@@ -2,9 +2,14 @@
 
 #include <limits>
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QVariantAnimation>
 
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/CrossFade.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ProgressChecklist.h"
 
@@ -74,6 +79,44 @@ TEST(ProgressChecklistTest, CancelOnceAndTicksDrawnAtOnceUnderReducedMotion) {
     EXPECT_EQ(still.drawnFraction(2), 1.0);
     EXPECT_EQ(still.drawnFraction(3), 0.0);
     EXPECT_EQ(still.drawnFraction(9), std::nullopt);
+}
+
+// A new count moves the fill of the same bar linearly over 0.3 s, and a new sentence dissolves
+// in over the old one.
+TEST(ProgressChecklistTest, CountsMoveTheFillAndSentencesCrossFade) {
+    ProgressChecklist checklist(running(3, 12));
+    checklist.resize(600, checklist.sizeHint().height());
+    checklist.show();
+    QApplication::processEvents();
+    auto* fill = checklist.findChild<QVariantAnimation*>(QStringLiteral("stepFill"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->state(), QAbstractAnimation::Stopped);
+
+    ProgressChecklist::Progress next = running(6, 12);
+    next.message = QStringLiteral("Asking how often each is searched…");
+    checklist.setProgress(next);
+    EXPECT_EQ(checklist.findChild<QVariantAnimation*>(QStringLiteral("stepFill")), fill);
+    EXPECT_EQ(fill->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fill->duration(), 300);
+    EXPECT_EQ(fill->easingCurve().type(), QEasingCurve::Linear);
+    EXPECT_DOUBLE_EQ(fill->startValue().toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(fill->endValue().toDouble(), 0.5);
+    auto* count = checklist.findChild<KitLabel*>(QStringLiteral("stepCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("6 of 12"));
+
+    auto* fade = checklist.findChild<CrossFade*>(QStringLiteral("messageFade"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_NE(fade->picture(), nullptr);
+    EXPECT_EQ(fade->animation()->duration(), Motion::forStateChange(false).durationMs());
+    fade->animation()->setCurrentTime(fade->animation()->duration());
+    QApplication::processEvents();
+    EXPECT_EQ(fade->picture(), nullptr);
+
+    // Counts that go away make the bar indeterminate, a new one with no count beside it.
+    checklist.setProgress(running(std::nullopt, std::nullopt));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(checklist.findChild<KitLabel*>(QStringLiteral("stepCount")), nullptr);
 }
 
 TEST(ProgressChecklistTest, GalleryOfChecklists) {

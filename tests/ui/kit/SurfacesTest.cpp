@@ -9,9 +9,13 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "support/ui/WidgetShots.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/OptionCardFrame.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TickPop.h"
 
@@ -138,6 +142,69 @@ TEST(SurfacesTest, OnlyLiftingCardsRiseUnderThePointer) {
     // The thicker border of a chosen option stays inside the same outline.
     EXPECT_EQ(OptionCardFrame::borderWidth(false), 1.0);
     EXPECT_EQ(OptionCardFrame::borderWidth(true), 1.5);
+}
+
+// A chosen option's look eases in over 0.12 s and out again the same way; a card off screen
+// takes it at once.
+TEST(SurfacesTest, OptionCardsEaseAChangeOfChoice) {
+    OptionCardFrame hidden;
+    hidden.setChecked(true);
+    EXPECT_EQ(hidden.selectionAnimation()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(hidden.shownSelection(), 1.0);
+
+    OptionCardFrame card;
+    card.resize(200, 60);
+    card.show();
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen);
+        card.setChecked(chosen);
+        QVariantAnimation* ease = card.selectionAnimation();
+        EXPECT_EQ(ease->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(ease->duration(), 120);
+        EXPECT_EQ(ease->easingCurve().type(), QEasingCurve::OutQuad);
+        EXPECT_EQ(ease->startValue().toDouble(), chosen ? 0.0 : 1.0);
+        EXPECT_EQ(ease->endValue().toDouble(), chosen ? 1.0 : 0.0);
+        ease->setCurrentTime(ease->duration());
+        EXPECT_EQ(card.shownSelection(), chosen ? 1.0 : 0.0);
+    }
+}
+
+// A field with a halo rings itself 3 points wide in the focus colour while it has focus, in the
+// error colour at 0.3 while it shows an error, each change over the reduced motion.
+TEST(SurfacesTest, HaloFieldRingsItselfWhileFocusedAndRedWhenWrong) {
+    QWidget window;
+    auto* field = new InputField(QStringLiteral("name@example.com"), {.halo = true}, &window);
+    auto* other = new InputField(QStringLiteral("Other"), {}, &window);
+    other->move(0, 80);
+    field->resize(300, field->sizeHint().height());
+    window.resize(320, 140);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(field->haloColour().alpha(), 0);
+    EXPECT_EQ(other->haloColour().alpha(), 0);
+
+    field->editor()->setFocus();
+    QApplication::processEvents();
+    QVariantAnimation* focus = field->haloFocusAnimation();
+    EXPECT_EQ(focus->duration(), Motion::reduced().durationMs());
+    EXPECT_EQ(focus->endValue().toDouble(), 1.0);
+    focus->setCurrentTime(focus->duration());
+    EXPECT_EQ(field->haloColour(), Palette::focusRing().resolve(field->palette()));
+
+    field->setShowsError(true);
+    QVariantAnimation* error = field->haloErrorAnimation();
+    EXPECT_EQ(error->duration(), Motion::reduced().durationMs());
+    error->setCurrentTime(error->duration());
+    QColor danger = Palette::danger().resolve(field->palette());
+    danger.setAlphaF(0.3f);
+    EXPECT_EQ(field->haloColour().rgba(), danger.rgba());
+    test::saveShots(window, QStringLiteral("input-halo-error"));
+
+    other->editor()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(focus->endValue().toDouble(), 0.0);
+    focus->setCurrentTime(focus->duration());
+    EXPECT_EQ(field->haloColour().alpha(), 0);
 }
 
 TEST(SurfacesTest, TicksPopOnChangeOnlyAndNeverUnderReducedMotion) {

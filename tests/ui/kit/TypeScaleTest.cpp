@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/KitLabel.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -56,6 +62,36 @@ TEST(TypeScaleTest, DigitsHaveEqualWidthAndCodeIsFixedPitch) {
     QLabel label;
     applyTextStyle(&label, TextStyle::headline);
     EXPECT_EQ(label.font().pixelSize(), 17);
+}
+
+// A label keeps its own colour wherever it stands, a button's face included, whose children
+// would otherwise paint with the button's text colour.
+TEST(TypeScaleTest, LabelPaintsInItsOwnColourInsideAButton) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPushButton button;
+        button.setFlat(true);
+        auto* row = new QHBoxLayout(&button);
+        auto* label = new KitLabel(QStringLiteral("IIII"), TextStyle::body, Palette::textSecondary());
+        label->setPixelFont(40, QFont::Black);
+        row->addWidget(label);
+        button.resize(160, 70);
+        const QImage picture = test::renderWidget(button, dark, 1).convertToFormat(QImage::Format_RGB32);
+        const QPalette colours = dark ? test::darkPalette() : test::lightPalette();
+        const QRgb wanted = Palette::textSecondary().resolve(colours).rgb();
+        const QRgb buttonText = colours.color(QPalette::ButtonText).rgb();
+        ASSERT_NE(wanted, buttonText);
+        int own = 0;
+        int foreign = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                own += picture.pixel(x, y) == wanted ? 1 : 0;
+                foreign += picture.pixel(x, y) == buttonText ? 1 : 0;
+            }
+        }
+        EXPECT_GT(own, 50);
+        EXPECT_EQ(foreign, 0);
+    }
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
 
 #include "ui/performance/FunnelStages.h"
 #include "ui/performance/PerformancePageData.h"
 #include "ui/performance/PeriodPhrases.h"
+#include "support/ui/WidgetShots.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/performance/Sparkline.h"
 #include "ui/performance/StorefrontRows.h"
@@ -217,6 +220,34 @@ TEST(SparklineTest, FlatOrBrokenSeriesStayFinite) {
     }
     EXPECT_EQ(Sparkline::points({5, 5}, 72, 28)[0].y(), 14);
     EXPECT_TRUE(Sparkline::points({1, 2}, 0, 28).isEmpty());
+}
+
+// The area rises from the least value: a series without spread is a flat line with no area
+// under it, one with spread fills down to the bottom edge.
+TEST(SparklineTest, EqualValuesDrawAFlatLineAndNoArea) {
+    struct Case {
+        QList<double> values;
+        bool filledBelow;
+    };
+    for (const Case& c : {Case{{5, 5, 5, 5}, false}, Case{{1, 5, 3, 4}, true}}) {
+        Sparkline line(c.values, 72, 28, Palette::accent());
+        const QImage picture = test::renderWidget(line, false, 1).convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground = picture.pixel(0, picture.height() - 1);
+        int inkedBelow = 0;
+        int inkedLine = 0;
+        for (int x = 4; x < picture.width() - 4; ++x) {
+            for (int y = 18; y < picture.height(); ++y) {
+                inkedBelow += picture.pixel(x, y) != ground ? 1 : 0;
+            }
+            for (int y = 12; y <= 15; ++y) {
+                inkedLine += picture.pixel(x, y) != ground ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inkedBelow > 0, c.filledBelow);
+        if (!c.filledBelow) {
+            EXPECT_GT(inkedLine, 60);
+        }
+    }
 }
 
 } // namespace

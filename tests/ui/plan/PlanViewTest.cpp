@@ -25,7 +25,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/PillButton.h"
 #include "ui/plan/AnalysisProgressView.h"
-#include "ui/plan/CopyButton.h"
+#include "ui/kit/CopyButton.h"
 #include "ui/plan/FitOrStackLayout.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/plan/KeywordFieldView.h"

@@ -11,7 +11,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Motion.h"
-#include "ui/plan/CopyButton.h"
+#include "ui/kit/CopyButton.h"
 #include "ui/plan/KeywordFieldView.h"
 #include "ui/kit/ToastCenter.h"
 #include "ui/kit/ToastOverlay.h"

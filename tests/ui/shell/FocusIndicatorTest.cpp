@@ -31,7 +31,7 @@
 #include "ui/plan/StorefrontChip.h"
 #include "ui/settings/DestructiveTextPill.h"
 #include "ui/shell/SidebarSectionRow.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/UpdateAvailableButton.h"
 #include "support/WaitUntil.h"
 #include "support/ui/ContrastRatio.h"

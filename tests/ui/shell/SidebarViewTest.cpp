@@ -20,7 +20,7 @@
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"

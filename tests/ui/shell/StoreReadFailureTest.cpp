@@ -22,7 +22,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SaveFailureAlert.h"
 #include "ui/shell/StoreReadAlert.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 #include "ui/shell/WindowManager.h"
 

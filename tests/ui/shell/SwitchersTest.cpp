@@ -12,7 +12,7 @@
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -46,6 +47,7 @@
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
+#include "ui/watch/WatchTile.h"
 #include "ui/domain/AppWatchToggle.h"
 #include "ui/watch/WatchView.h"
 
@@ -472,6 +474,15 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
     EXPECT_TRUE(watch().isLoaded());
     EXPECT_EQ(switcher.labelText(), QStringLiteral("Watch a competitor"));
     EXPECT_TRUE(switcher.isPlaceholder());
+    // The Watch tile stands in for an icon and adds nothing for assistive technology.
+    auto* tile = switcher.findChild<WatchTile*>();
+    ASSERT_NE(tile, nullptr);
+    QAccessibleInterface* tileTold = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(tileTold, nullptr);
+    EXPECT_EQ(tileTold->role(), QAccessible::NoRole);
+    EXPECT_TRUE(tileTold->state().invisible);
+    EXPECT_TRUE(tileTold->text(QAccessible::Name).isEmpty());
+    test::saveShots(switcher, QStringLiteral("watch-switcher-placeholder"));
     switcher.openList();
     ASSERT_NE(switcher.popover(), nullptr);
     QTest::keyClick(switcher.popover(), Qt::Key_Escape);
@@ -514,12 +525,22 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     WatchSwitcherList list(fake.context());
     QSignalSpy dismissed(&list, &WatchSwitcherList::dismissRequested);
     QStringList marked;
+    QStringList spoken;
     for (WatchSwitcherRow* row : list.rows()) {
         const auto* mark = row->findChild<QWidget*>(QStringLiteral("selectedMark"));
         marked << row->accessibleName() +
                       (mark && mark->isVisibleTo(row) ? QStringLiteral("*") : QString());
+        // Assistive technology hears which row is chosen; the add row is no choice.
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Button);
+        spoken << told->text(QAccessible::Name) +
+                      (told->state().selectable ? QStringLiteral("?") : QString()) +
+                      (told->state().selected ? QStringLiteral("*") : QString());
     }
     EXPECT_EQ(marked, QStringList({"All Watched Apps", "beta", "Tally", "Tally*", "Watch an App…"}));
+    EXPECT_EQ(spoken.join(QLatin1Char('|')).toStdString(),
+              "All Watched Apps?|beta?|Tally?|Tally?*|Watch an App…");
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
     list.rows().first()->click();
     EXPECT_EQ(dismissed.count(), 1);

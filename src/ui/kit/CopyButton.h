@@ -23,6 +23,9 @@ public:
     ~CopyButton() override;
 
     void setCopiedText(const QString& text) { m_text = text; }
+    // The toast shows in this widget's window rather than the button's own, for a button in a
+    // popover over that window.
+    void setToastAnchor(QWidget* anchor) { m_toastAnchor = anchor; }
     const QString& copiedText() const { return m_text; }
     bool copied() const { return m_copied; }
     // Dissolves the button between its resting and its "Copied" look.
@@ -45,6 +48,7 @@ private:
     bool m_copied = false;
     CancellationToken m_token;
     CrossFade* m_fade;
+    QPointer<QWidget> m_toastAnchor;
 };
 
 } // namespace vantora

@@ -1,4 +1,4 @@
-#include "ui/plan/CopyButton.h"
+#include "ui/kit/CopyButton.h"
 
 #include "platform/Async.h"
 #include "ui/kit/CrossFade.h"
@@ -37,7 +37,7 @@ void CopyButton::hideEvent(QHideEvent* event) {
 
 void CopyButton::copyNow() {
     copyToPasteboard(m_text);
-    if (ToastCenter* toasts = ToastCenter::of(this)) {
+    if (ToastCenter* toasts = ToastCenter::of(m_toastAnchor ? m_toastAnchor.data() : this)) {
         toasts->show(QStringLiteral("Copied"));
     }
     dissolveToCopied(true);
@@ -48,7 +48,7 @@ void CopyButton::dissolveToCopied(bool copied) {
     if (m_copied == copied) {
         return;
     }
-    const ToastCenter* toasts = ToastCenter::of(this);
+    const ToastCenter* toasts = ToastCenter::of(m_toastAnchor ? m_toastAnchor.data() : this);
     m_fade->run(toasts && toasts->reduceMotion() ? Motion::reduced() : Motion::quick());
     setCopied(copied);
 }

@@ -1,4 +1,4 @@
-#include "ui/shell/SwitcherButton.h"
+#include "ui/kit/SwitcherButton.h"
 
 #include <QHBoxLayout>
 #include <QFocusEvent>
