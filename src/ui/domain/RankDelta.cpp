@@ -1,5 +1,6 @@
 #include "ui/domain/RankDelta.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QPainter>
@@ -41,6 +42,16 @@ void RankDelta::setChange(qint64 change, bool reduceMotion) {
     runMotion(m_transition, 0, 1, Motion::forStateChange(reduceMotion));
 }
 
+void RankDelta::holdChangeOver(qint64 leaving, double progress, bool moves) {
+    m_transition.stop();
+    m_leaving = leaving;
+    m_moves = moves;
+    m_heldProgress = std::clamp(progress, 0.0, 1.0);
+    updateGeometry();
+    setVisible(m_change != 0 || leaving != 0);
+    update();
+}
+
 double RankDelta::arrivalOffset(qint64 change, double progress, bool moves) {
     if (!moves || change == 0) {
         return 0;
@@ -49,6 +60,9 @@ double RankDelta::arrivalOffset(qint64 change, double progress, bool moves) {
 }
 
 double RankDelta::progress() const {
+    if (m_heldProgress) {
+        return *m_heldProgress;
+    }
     return isChanging() ? m_transition.currentValue().toDouble() : 1.0;
 }
 

@@ -20,6 +20,9 @@ public:
     qint64 change() const { return m_change; }
     void setChange(qint64 change, bool reduceMotion);
     bool isChanging() const { return m_transition.state() == QAbstractAnimation::Running; }
+    // Holds the change-over from `leaving` at a progress from 0 to 1, for a delta drawn into a
+    // table cell, which cannot run an animation of its own: the table's owner runs it.
+    void holdChangeOver(qint64 leaving, double progress, bool moves);
 
     // How far below its place (negative: above) the arriving change is drawn, in pixels, at a
     // progress from 0 to 1 of the change-over.
@@ -40,6 +43,7 @@ private:
     bool m_capsule;
     std::optional<qint64> m_leaving;
     bool m_moves = false;
+    std::optional<double> m_heldProgress;
     QVariantAnimation m_transition;
 };
 

@@ -28,6 +28,10 @@ protected:
 
 } // namespace
 
+qint64 RankTrend::shownChange(const QList<RankPoint>& history) {
+    return RankTexts::trendDrawable(RankTexts::week(history)) ? RankTexts::weekChange(history) : 0;
+}
+
 RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
                      bool reduceMotion, QWidget* parent)
     : QWidget(parent) {

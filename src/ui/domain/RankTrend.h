@@ -21,6 +21,9 @@ public:
     explicit RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore = {},
                        bool reduceMotion = false, QWidget* parent = nullptr);
 
+    // The change of places the trend shows for a history: none without a drawable week.
+    static qint64 shownChange(const QList<RankPoint>& history);
+
     qint64 change() const { return m_change; }
     // The change of places, while there is one.
     RankDelta* delta() const { return m_delta; }

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include "ui/domain/IconCache.h"
-#include "ui/keywords/KeywordCellStamp.h"
+#include "ui/kit/CellStamp.h"
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -179,7 +179,7 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     case KeywordColumn::fit: {
         FitGauge fit(line.row.composite, 70, true);
-        stampKeywordCell(*painter, fit, cell, option);
+        stampCell(*painter, fit, cell, option);
         break;
     }
     case KeywordColumn::popularity:
@@ -193,12 +193,12 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     case KeywordColumn::chance: {
         ChanceLabel chance(line.chance, line.place, line.lookingUpTop);
-        stampKeywordCell(*painter, chance, cell, option);
+        stampCell(*painter, chance, cell, option);
         break;
     }
     case KeywordColumn::rank: {
         RankPosition rank(line.lastRank(), !line.history.isEmpty(), 0);
-        stampKeywordCell(*painter, rank, cell, option);
+        stampCell(*painter, rank, cell, option);
         break;
     }
     case KeywordColumn::top5: {
@@ -215,12 +215,12 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             };
         }
         TopAppsStack stack(apps, m_ownAppId, line.lookingUpTop, artwork);
-        stampKeywordCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
+        stampCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
         break;
     }
     case KeywordColumn::trend: {
         RankTrend trend(line.history);
-        stampKeywordCell(*painter, trend, cell, option);
+        stampCell(*painter, trend, cell, option);
         break;
     }
     }

@@ -4,17 +4,16 @@
 #include "appstore/SearchTopStore.h"
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
-#include "tracking/RankTracker.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/domain/RankTexts.h"
 
 namespace vantora {
 
-RankLine RankLine::make(const RankingList::Entry& entry, const QString& appId,
-                        const QString& storefront, const RankSources& sources) {
+RankLine RankLine::make(const RankingList::Entry& entry, const QString& storefront,
+                        const RankSources& sources) {
     RankLine line;
     line.entry = entry;
-    line.history = sources.ranks.history(appId, storefront, entry.search);
+    line.history = sources.histories.value(entry.search.toLower());
     const std::optional<SearchTop> top = sources.tops.top(storefront, entry.search);
     line.evidence = sources.popularity.signalsFor(storefront, entry.search);
     if (line.evidence) {

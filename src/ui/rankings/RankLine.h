@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -15,12 +16,12 @@ namespace vantora {
 
 class AppInfoStore;
 class PopularityStore;
-class RankTracker;
 class SearchTopStore;
 
-// The sources a Rankings row is read from, all living on the interface thread.
+// The sources a Rankings row is read from, all living on the interface thread. The histories are
+// the app's in the storefront, keyed by the search in lower case, gathered once for all rows.
 struct RankSources {
-    const RankTracker& ranks;
+    const QHash<QString, QList<RankPoint>>& histories;
     const SearchTopStore& tops;
     const PopularityStore& popularity;
     const AppInfoStore& infos;
@@ -37,8 +38,10 @@ struct RankLine {
     bool readingSuggestions = false;
     bool lookingUpTop = false;
 
-    static RankLine make(const RankingList::Entry& entry, const QString& appId,
-                         const QString& storefront, const RankSources& sources);
+    bool operator==(const RankLine& other) const = default;
+
+    static RankLine make(const RankingList::Entry& entry, const QString& storefront,
+                         const RankSources& sources);
 
     // Ranks 1 to 200 first, then the searches outside the first 200 (201), then those never
     // checked (1000).

@@ -1,7 +1,11 @@
 #include "ui/rankings/RankingsTableModel.h"
 
 #include <QFont>
+#include <QHash>
 
+#include "ui/domain/RankTexts.h"
+#include "ui/domain/RankTrend.h"
+#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/PlainText.h"
 
 namespace vantora {
@@ -12,15 +16,130 @@ constexpr RankColumn rankingsColumns[] = {RankColumn::search, RankColumn::popula
                                           RankColumn::difficulty, RankColumn::rank,
                                           RankColumn::topApps, RankColumn::week};
 
+const QString& topAppsButtonHelp() {
+    static const QString help = QStringLiteral("See the apps Apple shows first for it");
+    return help;
+}
+
+// What a cell's view said to assistive technology when each cell was a widget of its own.
+QString rankingsCellSpoken(const RankLine& line, RankColumn column) {
+    switch (column) {
+    case RankColumn::search:
+        return line.entry.search;
+    case RankColumn::popularity:
+        return scoreGaugeAccessibleText(popularityGauge(line.popularity, line.readingSuggestions, 56));
+    case RankColumn::difficulty:
+        return scoreGaugeAccessibleText(difficultyGauge(line.difficulty, line.lookingUpTop, 56));
+    case RankColumn::rank:
+        return RankTexts::positionSpoken(line.latestRank(), !line.history.isEmpty());
+    case RankColumn::topApps:
+        return topAppsSpoken(line.topApps, line.lookingUpTop);
+    case RankColumn::week: {
+        const qint64 change = RankTrend::shownChange(line.history);
+        return change == 0 ? QStringLiteral("no change") : RankTexts::deltaSpoken(change);
+    }
+    }
+    return {};
+}
+
+QString rankingsCellHelp(const RankLine& line, RankColumn column) {
+    switch (column) {
+    case RankColumn::search:
+        return line.searchHelp();
+    case RankColumn::popularity:
+        return scoreGaugeHelp(popularityGauge(line.popularity, line.readingSuggestions, 56));
+    case RankColumn::difficulty:
+        return scoreGaugeHelp(difficultyGauge(line.difficulty, line.lookingUpTop, 56));
+    case RankColumn::rank:
+        return line.rankHelp();
+    case RankColumn::topApps:
+        return topAppsButtonHelp();
+    case RankColumn::week:
+        return RankTexts::trendHelp(line.history);
+    }
+    return {};
+}
+
 } // namespace
 
 RankingsTableModel::RankingsTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
 void RankingsTableModel::setLines(QList<RankLine> lines) {
-    beginResetModel();
+    bool sameSearches = lines.size() == m_lines.size();
+    bool sameOrder = sameSearches;
+    if (sameSearches) {
+        QHash<QString, int> rows;
+        rows.reserve(m_lines.size());
+        for (int row = 0; row < m_lines.size(); ++row) {
+            rows.insert(m_lines[row].entry.search, row);
+        }
+        for (int row = 0; row < lines.size() && sameSearches; ++row) {
+            const auto found = rows.constFind(lines[row].entry.search);
+            sameSearches = found != rows.constEnd();
+            sameOrder = sameOrder && sameSearches && *found == row;
+        }
+    }
+    if (!sameSearches) {
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
+        return;
+    }
+    if (!sameOrder) {
+        reorderLines(std::move(lines));
+        return;
+    }
+    // The same rows in the same order: only those whose figures changed are told.
+    QList<bool> changed(lines.size(), false);
+    for (int row = 0; row < lines.size(); ++row) {
+        if (!(lines[row] == m_lines[row])) {
+            m_lines[row] = std::move(lines[row]);
+            changed[row] = true;
+        }
+    }
+    tellChanged(changed);
+}
+
+void RankingsTableModel::tellChanged(const QList<bool>& changed) {
+    // Each run of neighbouring rows is told as one range.
+    int first = -1;
+    for (int row = 0; row <= changed.size(); ++row) {
+        if (row < changed.size() && changed[row]) {
+            if (first < 0) {
+                first = row;
+            }
+        } else if (first >= 0) {
+            emit dataChanged(index(first, 0), index(row - 1, columnCount() - 1));
+            first = -1;
+        }
+    }
+}
+
+void RankingsTableModel::reorderLines(QList<RankLine> lines) {
+    // The same searches in another order: the rows move, the selection and current row going
+    // with their searches, and then the rows whose figures changed are told.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QHash<QString, int> rows;
+    rows.reserve(lines.size());
+    for (int row = 0; row < lines.size(); ++row) {
+        rows.insert(lines[row].entry.search, row);
+    }
+    QList<bool> changed(lines.size(), false);
+    for (const RankLine& old : m_lines) {
+        const int row = rows.value(old.entry.search);
+        changed[row] = !(lines[row] == old);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        after.append(index(rows.value(m_lines[old.row()].entry.search), old.column()));
+    }
     m_lines = std::move(lines);
-    endResetModel();
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    tellChanged(changed);
 }
 
 RankColumn RankingsTableModel::columnAt(int column) {
@@ -56,15 +175,11 @@ QVariant RankingsTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return column == RankColumn::search ? QVariant(line.entry.search) : QVariant();
     case Qt::AccessibleTextRole:
-        return line.entry.search;
+        return rankingsCellSpoken(line, column);
+    case Qt::AccessibleDescriptionRole:
+        return column == RankColumn::topApps ? QVariant(topAppsButtonHelp()) : QVariant();
     case Qt::ToolTipRole:
-        if (column == RankColumn::search) {
-            return PlainText::toolTip(line.searchHelp());
-        }
-        if (column == RankColumn::rank) {
-            return PlainText::toolTip(line.rankHelp());
-        }
-        return {};
+        return PlainText::toolTip(rankingsCellHelp(line, column));
     case Qt::FontRole:
         if (column == RankColumn::search) {
             QFont font;

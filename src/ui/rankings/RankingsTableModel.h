@@ -8,8 +8,9 @@
 
 namespace vantora {
 
-// The shown lines of the Rankings table; the cells other than the search are widgets the view
-// places over them.
+// The shown lines of the Rankings table, whose cells RankingsTableDelegate draws. New lines for
+// the same searches tell only the rows whose figures changed, so a rank result or a filled
+// popularity redraws its row rather than the whole table.
 class RankingsTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -29,6 +30,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void reorderLines(QList<RankLine> lines);
+    void tellChanged(const QList<bool>& changed);
+
     QList<RankLine> m_lines;
 };
 

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,23 +33,20 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
-#include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TableTuner.h"
-#include "ui/kit/TopAppsStack.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
-#include "ui/domain/RankPosition.h"
 #include "ui/domain/RankTrend.h"
+#include "ui/rankings/RankingsTableDelegate.h"
 #include "ui/rankings/RankingsTableModel.h"
+#include "ui/rankings/WeekChangeMotion.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/domain/NextTurn.h"
 
 namespace vantora {
 
 namespace {
-
-constexpr int rankingsRowHeight = 36;
 
 // The header bar's inset fill with a hairline along its foot.
 class RankingsHeaderBar : public QWidget {
@@ -63,33 +60,6 @@ protected:
         painter.fillRect(QRectF(0, height() - 1, width(), 1), Palette::separator().resolve(palette()));
     }
 };
-
-// The top-apps cell: the stacked icons as one button that opens the glance.
-class RankingsTopButton : public QPushButton {
-public:
-    explicit RankingsTopButton(TopAppsStack* stack) {
-        setFlat(true);
-        // One stop per row would keep Tab inside the table; the keyboard reaches the same
-        // glance by choosing the row.
-        setFocusPolicy(Qt::NoFocus);
-        setToolTip(QStringLiteral("See the apps Apple shows first for it"));
-        setAccessibleName(QStringLiteral("See the apps Apple shows first for it"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(4, 0, 4, 0);
-        stack->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(stack);
-        row->addStretch(1);
-    }
-};
-
-QWidget* rankingsCell(QWidget* content) {
-    auto* cell = new QWidget;
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->addWidget(content, 0, Qt::AlignVCenter | Qt::AlignLeft);
-    row->addStretch(1);
-    return cell;
-}
 
 } // namespace
 
@@ -161,7 +131,12 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     tableLayout->setStackingMode(QStackedLayout::StackAll);
     m_table = new QTableView;
     m_table->setModel(m_model);
-    TableTuner{rankingsRowHeight, false, false}.apply(*m_table);
+    m_delegate = new RankingsTableDelegate(*m_model, m_table);
+    m_delegate->setOwnAppId(m_app->appId());
+    m_weekMotion = new WeekChangeMotion(m_table->viewport());
+    m_delegate->setMotion(m_weekMotion);
+    m_table->setItemDelegate(m_delegate);
+    TableTuner{RankingsTableDelegate::rowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -182,6 +157,12 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
             return;
         }
         sortBy(picked, picked == m_sortColumn ? !m_sortAscending : true);
+    });
+    // The top apps' cell opens its search's glance, as its button did.
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (RankingsTableModel::columnAt(index.column()) == RankColumn::topApps) {
+            setGlance(index.data(RankingsTableModel::searchRole).toString());
+        }
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         setGlance(index.data(RankingsTableModel::searchRole).toString());
@@ -260,11 +241,15 @@ QString RankingsView::storefront() const {
 
 QList<RankLine> RankingsView::lines() const {
     const RankingList list = m_app->rankings().value(storefront());
-    const RankSources sources{m_session.ranks(), m_session.searchTops(), m_session.popularity(),
+    // One pass over the app's points for every row: asked search by search, a list of thousands
+    // would read every point thousands of times.
+    const QHash<QString, QList<RankPoint>> histories =
+        RankTracker::histories(m_session.ranks().points().value(m_app->appId()), storefront());
+    const RankSources sources{histories, m_session.searchTops(), m_session.popularity(),
                               m_session.appInfo()};
     QList<RankLine> result;
     for (const RankingList::Entry& entry : list.entries) {
-        result.append(RankLine::make(entry, m_app->appId(), storefront(), sources));
+        result.append(RankLine::make(entry, storefront(), sources));
     }
     return result;
 }
@@ -364,12 +349,17 @@ void RankingsView::refresh() {
 }
 
 void RankingsView::fillTable() {
-    QSignalBlocker blocker(m_table->selectionModel());
+    // The selection is put back from the page's own below; the table still hears of it, so the
+    // rows whose selection changed are drawn again.
+    const QScopedValueRollback<bool> filling(m_filling, true);
     m_model->setLines(m_shown);
     m_table->horizontalHeader()->setSortIndicator(RankingsTableModel::columnOf(m_sortColumn),
                                                   m_sortAscending ? Qt::AscendingOrder
                                                                   : Qt::DescendingOrder);
-    placeCellWidgets();
+    const bool reduceMotion = m_motion && m_motion->reduced();
+    for (const RankLine& line : m_shown) {
+        m_weekMotion->observe(line.entry.search, RankTrend::shownChange(line.history), reduceMotion);
+    }
     QItemSelection selected;
     for (int row = 0; row < m_shown.size(); ++row) {
         if (m_selection.contains(m_shown[row].entry.search)) {
@@ -379,37 +369,6 @@ void RankingsView::fillTable() {
     m_table->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
 }
 
-void RankingsView::placeCellWidgets() {
-    for (int row = 0; row < m_shown.size(); ++row) {
-        const RankLine& line = m_shown[row];
-        m_table->setIndexWidget(
-            m_model->index(row, RankingsTableModel::columnOf(RankColumn::popularity)),
-            rankingsCell(new ScoreGauge(popularityGauge(line.popularity, line.readingSuggestions, 56))));
-        m_table->setIndexWidget(
-            m_model->index(row, RankingsTableModel::columnOf(RankColumn::difficulty)),
-            rankingsCell(new ScoreGauge(difficultyGauge(line.difficulty, line.lookingUpTop, 56))));
-        auto* position = new RankPosition(line.latestRank(), !line.history.isEmpty(), 0);
-        position->setToolTip(PlainText::toolTip(line.rankHelp()));
-        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::rank)),
-                                rankingsCell(position));
-        auto* top = new RankingsTopButton(
-            new TopAppsStack(line.topApps, m_app->appId(), line.lookingUpTop));
-        const QString search = line.entry.search;
-        connect(top, &QAbstractButton::clicked, this, [this, search] { setGlance(search); });
-        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::topApps)),
-                                top);
-        // A search whose week changed since it was last shown moves to its new figure.
-        const auto before = m_shownWeekChanges.constFind(line.entry.search);
-        auto* trend = new RankTrend(
-            line.history,
-            before != m_shownWeekChanges.cend() ? std::optional<qint64>(*before) : std::nullopt,
-            m_motion && m_motion->reduced());
-        m_shownWeekChanges.insert(line.entry.search, trend->change());
-        m_table->setIndexWidget(m_model->index(row, RankingsTableModel::columnOf(RankColumn::week)),
-                                rankingsCell(trend));
-    }
-}
-
 void RankingsView::setSelection(const QSet<QString>& searches) {
     m_selection = searches;
     fillTable();
@@ -417,6 +376,9 @@ void RankingsView::setSelection(const QSet<QString>& searches) {
 }
 
 void RankingsView::selectionChanged() {
+    if (m_filling) {
+        return;
+    }
     QSet<QString> selected;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
         selected.insert(index.data(RankingsTableModel::searchRole).toString());

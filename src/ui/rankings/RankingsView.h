@@ -29,10 +29,12 @@ class ArtworkSource;
 class KitLabel;
 class MotionPreference;
 class PillButton;
+class RankingsTableDelegate;
 class RankingsTableModel;
 class SearchGlanceView;
 class SymbolGlyph;
 class TrackedApp;
+class WeekChangeMotion;
 class WindowModel;
 
 // The Rankings page of an app: every followed search in the app's storefront with its rank,
@@ -49,6 +51,9 @@ public:
     QString storefront() const;
     QList<RankLine> lines() const;
     const QList<RankLine>& shownLines() const { return m_shown; }
+    // The table's rows, for the tests that follow what a change tells them.
+    const RankingsTableModel& tableModel() const { return *m_model; }
+    const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
     QString statusText() const;
     const QSet<QString>& selection() const { return m_selection; }
     void setSelection(const QSet<QString>& searches);
@@ -68,7 +73,6 @@ private:
     void refresh();
     void runViewTasks();
     void fillTable();
-    void placeCellWidgets();
     void selectionChanged();
     void showMenu(const QPoint& position);
     void armDayTimer();
@@ -79,8 +83,6 @@ private:
     std::shared_ptr<TrackedApp> m_app;
     ArtworkSource* m_artwork;
     const MotionPreference* m_motion;
-    // The week's change each search showed last, so a new one can take over from it.
-    QHash<QString, qint64> m_shownWeekChanges;
 
     QSet<QString> m_selection;
     RankColumn m_sortColumn = RankColumn::rank;
@@ -105,6 +107,8 @@ private:
     QTableView* m_table;
     QLabel* m_noResults;
     RankingsTableModel* m_model;
+    RankingsTableDelegate* m_delegate = nullptr;
+    WeekChangeMotion* m_weekMotion = nullptr;
     QWidget* m_bottomBar;
     QPointer<SearchGlanceView> m_glanceView;
     QPointer<QWidget> m_removeDialog;

@@ -26,6 +26,7 @@
 #include "ui/kit/PageVeil.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PaneSplitter.h"
+#include "ui/kit/SheetCover.h"
 #include "ui/kit/TabOrderByPlace.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/shell/AfterFirstPaint.h"
@@ -54,6 +55,8 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     , m_steps(std::make_unique<SessionDailyCheckSteps>(services.analysis(), services.asc())) {
     setWindowTitle(QStringLiteral("Vantora"));
     setMinimumSize(980, 620);
+    // Every sheet a window presents keeps the keys from the window it covers.
+    SheetCover::guard();
     resize(1360, 860);
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -32,12 +34,16 @@
 #include "support/ui/KeptServices.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/RankingsView.h"
+#include "ui/rankings/WeekChangeMotion.h"
 #include "ui/rankings/SearchGlanceView.h"
 
 namespace vantora {
@@ -94,6 +100,21 @@ protected:
               {point("2025-03-01", "habit tracker", 9), point("2025-03-05", "habit tracker", 4),
                point("2025-03-01", "sleep log", 60), point("2025-03-05", "sleep log", std::nullopt),
                point("2025-03-05", "mood diary", 2)}}});
+    }
+
+    static RankPoint rankPoint(const QString& date, const QString& search, std::optional<qint64> rank) {
+        return RankPoint{date, QStringLiteral("us"), search, rank};
+    }
+
+    // The row of a search in the table as it stands.
+    static int rowOf(const RankingsView& view, const QString& search) {
+        const QList<RankLine>& lines = view.tableModel().lines();
+        for (int row = 0; row < lines.size(); ++row) {
+            if (lines[row].entry.search == search) {
+                return row;
+            }
+        }
+        return -1;
     }
 
     std::unique_ptr<ManualClock> clock;
@@ -226,6 +247,172 @@ TEST_F(RankingsViewTest, FilterSortAndRemove) {
     EXPECT_EQ(view.shownLines().size(), 2);
     EXPECT_TRUE(view.selection().isEmpty());
     EXPECT_TRUE(app->rankings().value(QStringLiteral("us")).removed.contains(QStringLiteral("sleep log")));
+}
+
+// A busy app follows thousands of searches: the page draws its cells rather than placing a widget
+// in each, and a rank result tells the table only the row it changed.
+TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedrawsItsRow) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    constexpr int followed = 5000;
+    QStringList searches;
+    QList<RankPoint> points;
+    for (int i = 0; i < followed; ++i) {
+        const QString search = QStringLiteral("search %1").arg(i, 4, 10, QLatin1Char('0'));
+        searches.append(search);
+        // Every fifth search ranked from the 40th place down; the rest outside the first 200.
+        const std::optional<qint64> rank = i % 5 == 0 ? std::optional<qint64>(40 + i / 5) : std::nullopt;
+        points.append(rankPoint(QStringLiteral("2025-03-03"), search, rank));
+        points.append(rankPoint(QStringLiteral("2025-03-04"), search, rank));
+    }
+    app->followSearches(searches, QStringLiteral("us"));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 700);
+    view.show();
+    settle();
+    // The rows' popularity and top results fill from the fakes first; what follows changes ranks
+    // alone.
+    ASSERT_TRUE(test::waitUntil([this] {
+        return services->analysis().popularity().filling().isEmpty() &&
+               services->analysis().searchTops().filling().isEmpty();
+    }));
+    settle();
+    auto* table = view.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), followed);
+    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty())
+        << table->viewport()->findChildren<QWidget*>().size() << " widgets over the cells";
+    // Drawn to the end and back, the table still holds no widget.
+    table->scrollToBottom();
+    table->viewport()->grab();
+    table->scrollToTop();
+    table->viewport()->grab();
+    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty());
+
+    const QString picked = QStringLiteral("search 0500");
+    view.setSelection({picked});
+    const int before = rowOf(view, picked);
+    ASSERT_GE(before, 0);
+    QSignalSpy changed(&view.tableModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&view.tableModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&view.tableModel(), &QAbstractItemModel::layoutChanged);
+
+    // Today's check of one search keeps its place: its row alone is told.
+    points.append(rankPoint(QStringLiteral("2025-03-05"), picked, 140));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    settle();
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
+    // The stores that follow a rank result may tell the row again; no other row is told.
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QList<QVariant>& told : changed) {
+        EXPECT_EQ(told[0].toModelIndex().row(), before);
+        EXPECT_EQ(told[1].toModelIndex().row(), before);
+    }
+    EXPECT_EQ(view.tableModel().lines()[before].history.size(), 3);
+
+    // A check that lifts it to the top moves the row, and the selection goes with it.
+    changed.clear();
+    points.append(rankPoint(QStringLiteral("2025-03-05"), picked, 1));
+    points.removeAt(points.size() - 2);
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    settle();
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_EQ(rowOf(view, picked), 0);
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QList<QVariant>& told : changed) {
+        EXPECT_EQ(told[0].toModelIndex().row(), 0);
+        EXPECT_EQ(told[1].toModelIndex().row(), 0);
+    }
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 0);
+    EXPECT_EQ(view.selection(), QSet<QString>{picked});
+    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty());
+}
+
+// The drawn cells say what their views said: the same tooltips and the same spoken names.
+TEST_F(RankingsViewTest, DrawnCellsKeepTheirHelpAndSpokenNames) {
+    followWithPoints();
+    SearchTop top;
+    top.date = QStringLiteral("2025-03-05");
+    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
+                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
+    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
+    top.resultCount = 2;
+    services->analysis().searchTops().setTops(
+        {{SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("habit tracker")), top}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 400);
+    view.show();
+    settle();
+    const RankingsTableModel& model = view.tableModel();
+    const int row = rowOf(view, QStringLiteral("habit tracker"));
+    ASSERT_GE(row, 0);
+    const auto cell = [&](RankColumn column, int role) {
+        return model.index(row, RankingsTableModel::columnOf(column)).data(role).toString();
+    };
+    struct Case {
+        RankColumn column;
+        QString spoken;
+        QString help;
+    };
+    for (const Case& c : {
+             Case{RankColumn::search, QStringLiteral("habit tracker"), QString()},
+             Case{RankColumn::rank, QStringLiteral("Rank 4"),
+                  QStringLiteral("You rank #4 for this search in Apple's results, checked 2025-03-05.")},
+             Case{RankColumn::topApps, QStringLiteral("Top apps: Habit Pro, Other"),
+                  QStringLiteral("See the apps Apple shows first for it")},
+             Case{RankColumn::week, QStringLiteral("up 5"), QString()},
+         }) {
+        const QString spoken = cell(c.column, Qt::AccessibleTextRole);
+        EXPECT_TRUE(spoken.contains(c.spoken)) << spoken.toStdString();
+        if (!c.help.isEmpty()) {
+            EXPECT_EQ(cell(c.column, Qt::ToolTipRole), c.help);
+        }
+        EXPECT_FALSE(cell(c.column, Qt::ToolTipRole).isEmpty()) << int(c.column);
+    }
+    EXPECT_TRUE(cell(RankColumn::difficulty, Qt::AccessibleTextRole).startsWith(QStringLiteral("Difficulty")));
+    EXPECT_FALSE(cell(RankColumn::popularity, Qt::AccessibleTextRole).isEmpty());
+
+    // The top apps' cell opens the search's glance, as its button did.
+    auto* table = view.findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    const QRect topApps =
+        table->visualRect(model.index(row, RankingsTableModel::columnOf(RankColumn::topApps)));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, topApps.center());
+    EXPECT_EQ(view.glance(), std::optional<QString>(QStringLiteral("habit tracker")));
+    view.setGlance(std::nullopt);
+    view.setSelection({QStringLiteral("mood diary")});
+    view.setGlance(std::nullopt);
+    test::saveShots(view, QStringLiteral("rankings-drawn-cells"));
+}
+
+// A week's change that differs from the one shown before takes over from it in motion, as the
+// trend placed in each cell did; the first showing and an unchanged figure stay still.
+TEST_F(RankingsViewTest, ANewWeekChangeTakesOverFromTheOneShown) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    const QString search = QStringLiteral("habit tracker");
+    app->followSearches({search}, QStringLiteral("us"));
+    QList<RankPoint> points{rankPoint(QStringLiteral("2025-03-03"), search, 9),
+                            rankPoint(QStringLiteral("2025-03-04"), search, 6)};
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 300);
+    view.show();
+    settle();
+    EXPECT_FALSE(view.weekMotion().isChanging(search));
+    points.append(rankPoint(QStringLiteral("2025-03-05"), search, 14));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    settle();
+    const auto frame = view.weekMotion().frame(search);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->leaving, 3);
+    view.findChild<QTableView*>()->viewport()->grab();
+    EXPECT_TRUE(test::waitUntil([&] { return !view.weekMotion().isChanging(search); }));
 }
 
 TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {

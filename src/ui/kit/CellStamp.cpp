@@ -1,4 +1,4 @@
-#include "ui/keywords/KeywordCellStamp.h"
+#include "ui/kit/CellStamp.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 
 namespace vantora {
 
-void stampKeywordCell(QPainter& painter, QWidget& view, const QRect& cell,
-                      const QStyleOptionViewItem& option) {
+void stampCell(QPainter& painter, QWidget& view, const QRect& cell,
+               const QStyleOptionViewItem& option) {
     view.setAttribute(Qt::WA_DontShowOnScreen);
     // Every role counts as set, or the view would fall back to the application's palette.
     QPalette palette = option.palette;

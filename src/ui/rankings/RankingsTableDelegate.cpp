@@ -1,0 +1,97 @@
+#include "ui/rankings/RankingsTableDelegate.h"
+
+#include <QPainter>
+
+#include "ui/domain/RankDelta.h"
+#include "ui/domain/RankPosition.h"
+#include "ui/domain/RankTrend.h"
+#include "ui/domain/ScoreGauge.h"
+#include "ui/kit/CellStamp.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TextStyle.h"
+#include "ui/kit/TopAppsStack.h"
+#include "ui/rankings/RankingsTableModel.h"
+#include "ui/rankings/WeekChangeMotion.h"
+
+namespace vantora {
+
+namespace {
+
+// The search in 13-pixel medium type on one line, and the mark of a search the user added.
+void paintRankingsSearch(QPainter& painter, const RankLine& line, const QRect& cell,
+                         const QStyleOptionViewItem& option) {
+    constexpr int markSize = 13;
+    const int markRoom = line.entry.addedByUser ? markSize + 6 : 0;
+    painter.setFont(pixelFont(option.font, 13, QFont::Medium));
+    painter.setPen(Palette::textPrimary().resolve(option.palette));
+    const QString text = painter.fontMetrics().elidedText(line.entry.search, Qt::ElideRight,
+                                                          std::max(0, cell.width() - markRoom));
+    const QRect drawn = painter.fontMetrics().boundingRect(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (line.entry.addedByUser) {
+        paintSymbol(painter, QStringLiteral("person.crop.circle"),
+                    QRectF(cell.left() + drawn.width() + 6, cell.center().y() - markSize / 2.0 + 0.5,
+                           markSize, markSize),
+                    Palette::textTertiary().resolve(option.palette));
+    }
+}
+
+} // namespace
+
+RankingsTableDelegate::RankingsTableDelegate(const RankingsTableModel& model, QObject* parent)
+    : TableCellDelegate(rowHeight, true, parent)
+    , m_model(model) {}
+
+void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model.lines().size()) {
+        return;
+    }
+    // The selection's fill and the line under the row, from a cell without text of its own;
+    // the cell's content goes over them.
+    TableCellDelegate::paint(painter, option,
+                             index.siblingAtColumn(RankingsTableModel::columnOf(RankColumn::popularity)));
+    const RankLine& line = m_model.lines()[index.row()];
+    const QRect cell = contentRect(option.rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (RankingsTableModel::columnAt(index.column())) {
+    case RankColumn::search:
+        paintRankingsSearch(*painter, line, cell, option);
+        break;
+    case RankColumn::popularity:
+        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
+                          popularityGauge(line.popularity, line.readingSuggestions, 56),
+                          option.palette, pixelFont(option.font, 13, QFont::Normal));
+        break;
+    case RankColumn::difficulty:
+        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
+                          difficultyGauge(line.difficulty, line.lookingUpTop, 56), option.palette,
+                          pixelFont(option.font, 13, QFont::Normal));
+        break;
+    case RankColumn::rank: {
+        RankPosition position(line.latestRank(), !line.history.isEmpty(), 0);
+        stampCell(*painter, position, cell, option);
+        break;
+    }
+    case RankColumn::topApps: {
+        TopAppsStack stack(line.topApps, m_ownAppId, line.lookingUpTop);
+        stampCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
+        break;
+    }
+    case RankColumn::week: {
+        RankTrend trend(line.history);
+        if (m_motion && trend.delta()) {
+            if (const auto frame = m_motion->frame(line.entry.search)) {
+                trend.delta()->holdChangeOver(frame->leaving, frame->progress, frame->moves);
+            }
+        }
+        stampCell(*painter, trend, cell, option);
+        break;
+    }
+    }
+    painter->restore();
+}
+
+} // namespace vantora
