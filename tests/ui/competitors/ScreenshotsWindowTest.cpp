@@ -221,6 +221,22 @@ TEST_F(ScreenshotsWindowTest, TheToolbarKeepsTheButtonTheUserIsOn) {
     EXPECT_EQ(model.current(), gallery.iPhone.at(2));
 }
 
+// The window has no menu bar of its own; Ctrl+W closes it wherever its focus is, as it closes
+// a main window.
+TEST_F(ScreenshotsWindowTest, CtrlWClosesTheWindow) {
+    ScreenshotsWindow window(model);
+    window.resize(900, 600);
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<PillButton*>("nextScreenshot") != nullptr; }));
+    auto* next = window.findChild<PillButton*>("nextScreenshot");
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(ScreenshotsWindowTest, AFailedSaveIsShownUntilDismissed) {
     ScreenshotsWindow window(model);
     window.show();
