@@ -13,7 +13,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/ContentSlot.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
@@ -32,7 +32,7 @@ WatchSwitcher::WatchSwitcher(ScreenContext context, QWidget* parent)
     , m_context(context)
     , m_watch(context.services.analysis().watch())
     , m_icon(new ContentSlot)
-    , m_name(new KitLabel(QString(), TextStyle::subheadline, Palette::textPrimary()))
+    , m_name(new ElidedLabel(TextStyle::subheadline, Palette::textPrimary()))
     , m_spinner(new MiniSpinner(12)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -41,7 +41,7 @@ WatchSwitcher::WatchSwitcher(ScreenContext context, QWidget* parent)
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(10);
     row->addWidget(m_icon);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long name ends in "…" at the sidebar's width rather than being cut through a letter.
     row->addWidget(m_name, 1);
     row->addWidget(m_spinner);
     for (QWidget* part : {static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_name),
@@ -75,7 +75,7 @@ std::optional<WatchedApp> WatchSwitcher::selected() const {
 }
 
 QString WatchSwitcher::labelText() const {
-    return m_name->text();
+    return m_name->fullText();
 }
 
 bool WatchSwitcher::isPlaceholder() const {
@@ -90,13 +90,13 @@ void WatchSwitcher::refresh() {
     logRefresh(*this);
     const std::optional<WatchedApp> app = selected();
     if (app) {
-        m_name->setText(brandPart(app->name));
+        m_name->setFullText(brandPart(app->name));
         m_name->setColour(Palette::textPrimary());
         setToolTip(PlainText::toolTip(WatchTexts::switcherToolTip(*app)));
         setAccessibleName(QStringLiteral("Watched app: ") + app->name);
     } else {
-        m_name->setText(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")
-                                                 : QStringLiteral("All watched apps"));
+        m_name->setFullText(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")
+                                                     : QStringLiteral("All watched apps"));
         m_name->setColour(Palette::textSecondary());
         setToolTip(QStringLiteral("Watched apps"));
         setAccessibleName(QStringLiteral("Choose a watched app"));

@@ -13,7 +13,7 @@ class QHBoxLayout;
 namespace vantora {
 
 class ContentSlot;
-class KitLabel;
+class ElidedLabel;
 class MiniSpinner;
 class WatchStore;
 
@@ -49,7 +49,7 @@ private:
     ScreenContext m_context;
     WatchStore& m_watch;
     ContentSlot* m_icon;
-    KitLabel* m_name;
+    ElidedLabel* m_name;
     MiniSpinner* m_spinner;
     std::optional<QString> m_iconFor;
     QPointer<QWidget> m_popover;

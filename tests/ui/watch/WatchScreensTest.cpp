@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -487,6 +488,30 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
         }
     }
     EXPECT_TRUE(kept.contains(QByteArray("{ not json"))) << kept.join('|').toStdString();
+}
+
+// A name longer than the sidebar is wide ends in "…" inside the switcher, never cut through a
+// letter at its edge.
+TEST_F(WatchScreensTest, SwitcherElidesALongName) {
+    const QString name = QStringLiteral("Extraordinarily Long Habit Tracker Name For Everyone");
+    fill({watchScreensApp("7", name)});
+    fake.window.setWatchID(QStringLiteral("7|us"));
+    WatchSwitcher switcher(fake.context());
+    switcher.resize(200, switcher.sizeHint().height());
+    switcher.show();
+    QApplication::processEvents();
+    EXPECT_EQ(switcher.labelText(), name);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : switcher.findChildren<QLabel*>()) {
+        if (candidate->isVisible() && !candidate->text().isEmpty()) {
+            label = candidate;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(u'…')) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_LE(label->geometry().right(), switcher.width());
+    test::saveShots(switcher, QStringLiteral("watch-switcher-long-name"));
 }
 
 TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
