@@ -42,8 +42,10 @@ void linkPathShowError(QWidget* host, const std::optional<QString>& text, QStrin
     shown = wanted;
     clearLayout(host->layout());
     if (text) {
-        host->layout()->addWidget(
-            new StatusLine(*text, QStringLiteral("xmark.circle"), hueSolid(Hue::danger), host));
+        auto* line = new StatusLine(*text, QStringLiteral("xmark.circle"), hueSolid(Hue::danger), host);
+        // The line may quote a whole pasted text; it stays inside the sheet, whole in its tooltip.
+        line->setMaxLines(3);
+        host->layout()->addWidget(line);
     }
     host->setVisible(text.has_value());
 }

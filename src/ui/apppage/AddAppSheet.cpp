@@ -18,6 +18,7 @@
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/GlassSegmented.h"
+#include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -59,7 +60,12 @@ AddAppSheet::AddAppSheet(AppServices& services, WindowModel& window, Initial ini
     m_pathControl->setObjectName(QStringLiteral("pathControl"));
     m_pathControl->setMotionPreference(&services.motion());
     connect(m_pathControl, &GlassSegmented::picked, this, [this](const QVariant& value) {
-        m_request->setSource(static_cast<AddAppSource>(value.toInt()));
+        const auto source = static_cast<AddAppSource>(value.toInt());
+        m_request->setSource(source);
+        // The link is what the user types next; left on the switch, their keys would be lost.
+        if (source == AddAppSource::Link) {
+            m_linkPath->linkField()->setFocus(Qt::OtherFocusReason);
+        }
     });
     column->addWidget(m_pathControl);
     m_connectPath = new AddAppConnectPath(*m_request, services.asc(), services.analysis().appInfo(),

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,22 @@ QUrl saverWithLastComponent(QUrl url, const QString& component) {
     return url;
 }
 
+// Takes back what a failed folder save wrote: its files, then the folder once it is empty. The
+// files are removed inside the folder as it was opened, never through a link put in its place,
+// and a folder the user filled meanwhile keeps what is theirs.
+void saverDiscard(const QString& folder, const QStringList& names) {
+    const QByteArray path = QFile::encodeName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    for (const QString& name : names) {
+        ::unlinkat(fd, QFile::encodeName(name).constData(), 0);
+    }
+    ::close(fd);
+    ::rmdir(path.constData());
+}
+
 std::optional<QUrl> saverParse(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) {
@@ -45,11 +63,12 @@ ScreenshotDownloadError::ScreenshotDownloadError()
     : Error(QStringLiteral(
           "The App Store did not send the screenshot. Check the connection and try again.")) {}
 
-// What the downloads of one folder save share: the first failure and the token that stops
-// the rest once it happened.
+// What the downloads of one folder save share: the first failure, the token that stops the
+// rest once it happened, and the files written so far.
 struct ScreenshotSaver::FolderRun {
     CancellationToken token;
     std::exception_ptr failure;
+    QStringList written;
 };
 
 ScreenshotSaver::ScreenshotSaver(std::shared_ptr<ScreenshotPanels> panels)
@@ -125,6 +144,8 @@ QCoro::Task<void> ScreenshotSaver::saveFolder(QList<Item> items, QString appName
         co_await std::move(child);
     }
     if (run->failure) {
+        // A folder with some of the screenshots would pass for the whole set.
+        saverDiscard(folder, run->written);
         std::rethrow_exception(run->failure);
     }
     m_panels->reveal(folder);
@@ -138,10 +159,11 @@ QCoro::Task<void> ScreenshotSaver::fetchAndWrite(ScreenshotSaver* saver, Item it
         auto fetching = saver->download(item.address, run->token);
         const QByteArray data = co_await std::move(fetching);
         run->token.throwIfCancelled();
-        const QString path = folder + u'/' + fileName(appName, device, item.index);
-        if (const auto reason = writeFileAtomicallyOrReason(path, data)) {
+        const QString name = fileName(appName, device, item.index);
+        if (const auto reason = writeFileAtomicallyOrReason(folder + u'/' + name, data)) {
             throw Error(*reason);
         }
+        run->written.append(name);
     } catch (...) {
         // The first failure is the save's; the others are its cancellations or come after it.
         if (!run->failure) {

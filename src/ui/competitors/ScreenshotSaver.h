@@ -25,7 +25,8 @@ public:
 };
 
 // Saves App Store screenshots at the size the developer uploaded: asks where through the
-// panels, downloads every image at once, writes each atomically and shows the new folder.
+// panels, downloads every image at once, writes each atomically and shows the new folder. A
+// save that fails takes back what it wrote, so no folder holds part of a set.
 // Images come only over http(s), within a size cap and a time-out, so an address in a lookup
 // record can neither copy a local file nor hold every later save behind a stalled transfer.
 class ScreenshotSaver {

@@ -55,6 +55,7 @@ ScreenshotTile::ScreenshotTile(ScreenshotSaver& images, QString address,
         load(this, &images, *m_display);
     } else {
         m_failed = true;
+        setAccessibleDescription(QStringLiteral("Not loaded"));
         m_spinner->hide();
     }
     placeSpinner();
@@ -70,6 +71,7 @@ QCoro::Task<void> ScreenshotTile::load(QPointer<ScreenshotTile> tile, Screenshot
     const QImage image = bytes ? ArtworkView::decode(*bytes) : QImage();
     if (image.isNull()) {
         tile->m_failed = true;
+        tile->setAccessibleDescription(QStringLiteral("Not loaded"));
     } else {
         tile->m_image = image;
     }
@@ -145,6 +147,12 @@ void ScreenshotTile::paintEvent(QPaintEvent*) {
     painter.setClipPath(shape);
     if (m_image.isNull()) {
         painter.fillPath(shape, Palette::placeholder().resolve(dark));
+        if (m_failed) {
+            // A bare placeholder reads as one still loading; the mark says nothing will come.
+            const QRectF mark(QPointF(width() / 2.0 - 12, height() / 2.0 - 12), QSizeF(24, 24));
+            SymbolProvider::paint(painter, mark, QStringLiteral("exclamationmark.triangle"),
+                                  Palette::textTertiary().resolve(dark));
+        }
     } else {
         painter.drawImage(QRectF(rect()), m_image);
     }

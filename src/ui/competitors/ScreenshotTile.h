@@ -16,8 +16,8 @@ class MiniSpinner;
 class ScreenshotSaver;
 
 // One screenshot at a fixed height: the image once it arrives, a rounded placeholder of the
-// device's shape until then (with a small spinner while it loads, none once loading failed),
-// and in selection mode a badge and an accent border when picked, easing in and out.
+// device's shape until then (a small spinner on it while it loads, a warning mark once loading
+// failed), and in selection mode a badge and an accent border when picked, easing in and out.
 class ScreenshotTile : public QAbstractButton {
     Q_OBJECT
 

@@ -193,6 +193,12 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
         m_model->setCurrent(nearest->address());
         setProperty("following", false);
     });
+    // The window has no menu bar, so the Close Window key of the main windows' File menu never
+    // reaches it: it answers that key itself.
+    auto* closeWindow = new QAction(QStringLiteral("Close Window"), this);
+    closeWindow->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
     connect(m_model, &Observable::changed, this, [this] { m_rebuild.request(); });
     rebuild();
 }

@@ -1,5 +1,7 @@
 #include "ui/kit/LineLimitedLabel.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -34,35 +36,57 @@ QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int w
     }
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    // A word wider than the line (a pasted link) breaks inside itself rather than run past the
+    // label's edge.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int lastStart = -1;
-    int lines = 0;
+    QList<std::pair<int, int>> shown;
     bool more = false;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines == maxLines) {
+        if (shown.size() == maxLines) {
             more = true;
             break;
         }
-        lastStart = line.textStart();
-        ++lines;
+        shown.append({line.textStart(), line.textLength()});
     }
     layout.endLayout();
-    if (!more) {
+    QString fitted;
+    for (qsizetype index = 0; index + 1 < shown.size(); ++index) {
+        const auto [start, length] = shown.at(index);
+        fitted += text.mid(start, length);
+        // A break inside a word is written out, so the label breaks there too.
+        const QChar last = length > 0 ? text.at(start + length - 1) : QChar(u' ');
+        if (!last.isSpace() && start + length < text.size() && !text.at(start + length).isSpace()) {
+            fitted += u'\n';
+        }
+    }
+    if (shown.isEmpty()) {
         return text;
     }
+    const QString rest = text.mid(shown.last().first);
+    if (!more) {
+        return fitted + rest;
+    }
     // The last line that shows takes the rest of the text, cut to the width with an ellipsis.
-    const QString rest = text.mid(lastStart).replace(u'\n', u' ');
-    return text.left(lastStart) +
-           QFontMetrics(font).elidedText(rest + QStringLiteral("…"), Qt::ElideRight, width);
+    return fitted + QFontMetrics(font).elidedText(QString(rest).replace(u'\n', u' ') +
+                                                      QStringLiteral("…"),
+                                                  Qt::ElideRight, width);
 }
 
 QSize LineLimitedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
     return {metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right() + 1,
+            metrics.height() + margins.top() + margins.bottom()};
+}
+
+QSize LineLimitedLabel::minimumSizeHint() const {
+    // Any width will do: the text is fitted to the one it is given.
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    return {metrics.horizontalAdvance(QStringLiteral("MMMM…")) + margins.left() + margins.right(),
             metrics.height() + margins.top() + margins.bottom()};
 }
 

@@ -17,9 +17,11 @@ public:
     void setFullText(const QString& text);
     // The whole text on one line: the label asks for no more, and takes less by wrapping.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The text as it reads within `maxLines` lines of `width` in the font: whole when it fits,
-    // else the lines that fit with the last one ending in "…".
+    // else the lines that fit with the last one ending in "…". A word wider than a line breaks
+    // inside itself, with a line break written there.
     static QString fitLines(const QString& text, const QFont& font, int width, int maxLines);
 
 protected:

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
 
@@ -47,12 +48,28 @@ StatusLine::StatusLine(const QString& text, Hue tone, QWidget* parent)
     : StatusLine(text, statusTone(tone).symbol, statusTone(tone).tint, parent) {}
 
 QString StatusLine::text() const {
-    return m_text->text();
+    return m_limited != nullptr ? m_limited->fullText() : m_text->text();
 }
 
 void StatusLine::setText(const QString& text) {
-    m_text->setText(text);
+    if (m_limited != nullptr) {
+        m_limited->setFullText(text);
+    } else {
+        m_text->setText(text);
+    }
     setAccessibleName(text);
+}
+
+void StatusLine::setMaxLines(int maxLines) {
+    if (m_limited != nullptr) {
+        return;
+    }
+    m_limited = new LineLimitedLabel(m_text->text(), maxLines, TextStyle::body,
+                                     Palette::textPrimary(), this);
+    m_limited->setFont(m_text->font());
+    delete layout()->replaceWidget(m_text, m_limited);
+    delete m_text;
+    m_text = m_limited;
 }
 
 void StatusLine::setTextPixelSize(int pixelSize) {

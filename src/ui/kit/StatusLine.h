@@ -8,6 +8,7 @@
 namespace vantora {
 
 class KitLabel;
+class LineLimitedLabel;
 class SymbolGlyph;
 
 // The symbol and tint of a status of a given tone.
@@ -33,9 +34,13 @@ public:
     QString symbol() const;
     // The text in the system font at this size instead of the body style.
     void setTextPixelSize(int pixelSize);
+    // Shows at most this many lines, the last cut with "…" (the whole text in the tooltip), and
+    // breaks a word wider than the line: for a line that quotes what the user typed.
+    void setMaxLines(int maxLines);
 
 private:
     KitLabel* m_text;
+    LineLimitedLabel* m_limited = nullptr;
     SymbolGlyph* m_symbol;
 };
 

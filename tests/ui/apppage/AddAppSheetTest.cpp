@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/StatusLine.h"
 
 namespace vantora::test {
 namespace {
@@ -82,6 +84,57 @@ TEST_F(AddAppSheetTest, TheLinkFieldHasTheFocusWhenTheSheetOpens) {
     }
     EXPECT_NE(next, static_cast<QWidget*>(
                         sheet->findChild<GlassSegmented*>(QStringLiteral("pathControl"))));
+}
+
+// Switched to the link by a click, the sheet puts the typing in the link field: keys left on
+// the switch would be lost.
+TEST_F(AddAppSheetTest, SwitchingToTheLinkMovesTheTypingToTheLinkField) {
+    AddAppSheet* sheet = makeSheet({std::nullopt, AddAppSource::Connect, false});
+    sheet->show();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const QList<QAbstractButton*> segments =
+        test::child<GlassSegmented>(sheet, QStringLiteral("pathControl"))->segmentButtons();
+    ASSERT_EQ(segments.size(), 2);
+    QTest::mouseClick(segments[1], Qt::LeftButton);
+    ASSERT_EQ(sheet->request().source(), AddAppSource::Link);
+    AddAppLinkPath* path = test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+    EXPECT_EQ(sheet->request().link(), QStringLiteral("31"));
+    EXPECT_EQ(QApplication::focusWidget(), path->linkField()->editor());
+}
+
+// A lookup's error quotes what was typed; a long paste without a space stays inside the sheet
+// in a few lines ending in "…", whole in the tooltip.
+TEST_F(AddAppSheetTest, ALongInputInTheErrorStaysInsideTheSheet) {
+    AddAppSheet* sheet = makeSheet({std::nullopt, AddAppSource::Link, false});
+    sheet->show();
+    const QString pasted = QStringLiteral("https://example.test/") + QString(3000, u'x');
+    sheet->request().setLink(pasted);
+    sheet->request().lookUp();
+    ASSERT_TRUE(sheet->request().error());
+    StatusLine* line = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        line = sheet->findChild<StatusLine*>();
+        return line != nullptr && line->isVisible();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line->text(), *sheet->request().error());
+    const QRect inSheet(line->mapTo(sheet, QPoint(0, 0)), line->size());
+    EXPECT_LE(inSheet.right(), sheet->width() - 20);
+    const QLabel* label = line->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(u'…')) << label->text().left(200).toStdString();
+    const QRect drawn = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                          Qt::TextWordWrap, label->text());
+    EXPECT_LE(drawn.width(), label->width());
+    const int oneLine = label->fontMetrics()
+                            .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("x"))
+                            .height();
+    EXPECT_LE(drawn.height(), 3 * oneLine);
+    EXPECT_TRUE(label->toolTip().contains(pasted.left(400)));
+    saveShots(*sheet, QStringLiteral("apppage-add-long-error"));
 }
 
 TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/FileWriting.h"
 #include "support/FakeHttpServer.h"
 #include "support/RunTask.h"
 #include "ui/competitors/ScreenshotSaver.h"
@@ -184,16 +185,47 @@ TEST_F(ScreenshotSaverTest, AStalledOrOversizedImageFailsTheSave) {
     EXPECT_THROW(test::runTask(saver.download(shot("slow"))), Error);
 }
 
-TEST_F(ScreenshotSaverTest, AFailedDownloadStopsTheFolderSaveAndRevealsNothing) {
-    server.answer("GET", "/missing/4000x0w.png", test::FakeAnswer::text(500, "no"));
-    try {
-        test::runTask(saver.saveAddresses({shot("shots"), shot("missing"), shot("shots")},
-                                          QStringLiteral("Acme"), ScreenshotDevice::iPad));
-        ADD_FAILURE() << "the save did not fail";
-    } catch (const ScreenshotDownloadError&) {
+// A save that fails, by a download that did not come after others were written or by a disk
+// that takes nothing, leaves no folder with part of the set behind and reveals nothing; what
+// the user had in the chosen folder stays.
+TEST_F(ScreenshotSaverTest, AFailedFolderSaveLeavesNothingHalfWritten) {
+    server.answer("GET", "/missing/4000x0w.png", [] {
+        // Late, so the others are on the disk before it fails.
+        auto answer = test::FakeAnswer::text(404, "no");
+        answer.delayMs = 300;
+        return answer;
+    }());
+    QFile mine(dir.filePath(QStringLiteral("mine.txt")));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    struct Case {
+        const char* name;
+        QStringList addresses;
+        bool fullDisk;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"a download fails", {shot("shots"), shot("shots"), shot("missing"), shot("shots")}, false,
+         QStringLiteral("The App Store did not send the screenshot. Check the connection and try again.")},
+        {"the disk is full", {shot("shots"), shot("shots")}, true,
+         QStringLiteral("No space left on device.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FullDiskForTesting> full;
+        if (c.fullDisk) {
+            full.emplace(dir.path());
+        }
+        try {
+            test::runTask(saver.saveAddresses(c.addresses, QStringLiteral("Acme"), ScreenshotDevice::iPad));
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), c.reason);
+        }
+        EXPECT_TRUE(script.revealed.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("mine.txt")});
     }
-    EXPECT_TRUE(script.revealed.isEmpty());
-    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Acme Screenshots"))).exists());
 }
 
 class ScreenshotViewerModelTest : public ScreenshotSaverTest {

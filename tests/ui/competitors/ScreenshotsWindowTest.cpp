@@ -83,7 +83,7 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
 }
 
 // A tile turns a small spinner over its placeholder while the image loads and shows none once
-// it arrived or failed; a picked tile eases its look in over 0.12 s; the badge casts a soft
+// it arrived, and a mark in its place once loading failed; a picked tile eases its look in over 0.12 s; the badge casts a soft
 // shadow; and assistive technology hears one element, a picture outside selection mode and a
 // toggle inside it, that offers to save the image.
 TEST_F(ScreenshotsWindowTest, ATileShowsItsLoadingEasesItsPickAndSpeaksAsOneElement) {
@@ -102,6 +102,25 @@ TEST_F(ScreenshotsWindowTest, ATileShowsItsLoadingEasesItsPickAndSpeaksAsOneElem
         ASSERT_TRUE(waitFor([&] { return !settled.isEmpty(); }));
         EXPECT_NE(tile.loaded(), tile.failed());
         EXPECT_FALSE(spinner->isVisible());
+        if (tile.failed()) {
+            // Where the spinner turned, a failed tile marks that nothing will come: a bare
+            // placeholder would pass for one still loading.
+            for (const bool dark : {false, true}) {
+                const QImage shown = test::renderWidget(tile, dark, 1);
+                const QRgb fill = shown.pixel(20, 40);
+                int marked = 0;
+                for (int y = tile.height() / 2 - 12; y < tile.height() / 2 + 12; ++y) {
+                    for (int x = tile.width() / 2 - 12; x < tile.width() / 2 + 12; ++x) {
+                        marked += shown.pixel(x, y) != fill ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(marked, 40) << (dark ? "dark" : "light");
+            }
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&tile);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("Not loaded"));
+            test::saveShots(tile, QStringLiteral("screenshot-tile-failed"));
+        }
     }
 
     ScreenshotTile tile(model.saver(), QStringLiteral("x"), std::nullopt, 200, 0.46, 16);
@@ -200,6 +219,22 @@ TEST_F(ScreenshotsWindowTest, TheToolbarKeepsTheButtonTheUserIsOn) {
     EXPECT_TRUE(next->hasFocus());
     QTest::keyClick(next, Qt::Key_Space);
     EXPECT_EQ(model.current(), gallery.iPhone.at(2));
+}
+
+// The window has no menu bar of its own; Ctrl+W closes it wherever its focus is, as it closes
+// a main window.
+TEST_F(ScreenshotsWindowTest, CtrlWClosesTheWindow) {
+    ScreenshotsWindow window(model);
+    window.resize(900, 600);
+    model.show(gallery, ScreenshotDevice::iPhone, 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<PillButton*>("nextScreenshot") != nullptr; }));
+    auto* next = window.findChild<PillButton*>("nextScreenshot");
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ScreenshotsWindowTest, AFailedSaveIsShownUntilDismissed) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -498,6 +499,26 @@ TEST_F(WatchScreensTest, SwitcherReadsThroughTheStoreAndNeverWritesOverAnUnreada
         }
     }
     EXPECT_TRUE(kept.contains(QByteArray("{ not json"))) << kept.join('|').toStdString();
+}
+
+// A name longer than the sidebar is wide ends in "…" inside the switcher, never cut through a
+// letter at its edge.
+TEST_F(WatchScreensTest, SwitcherElidesALongName) {
+    const QString name = QStringLiteral("Extraordinarily Long Habit Tracker Name For Everyone");
+    fill({watchScreensApp("7", name)});
+    fake.window.setWatchID(QStringLiteral("7|us"));
+    WatchSwitcher switcher(fake.context());
+    switcher.resize(200, switcher.sizeHint().height());
+    switcher.show();
+    QApplication::processEvents();
+    EXPECT_EQ(switcher.labelText(), name);
+    // The card draws the name cut with "…" inside its slot; the slot stays inside the card.
+    for (const QWidget* part : switcher.findChildren<QWidget*>()) {
+        if (part->isVisible()) {
+            EXPECT_LE(part->geometry().right(), switcher.width()) << part->metaObject()->className();
+        }
+    }
+    test::saveShots(switcher, QStringLiteral("watch-switcher-long-name"));
 }
 
 TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
