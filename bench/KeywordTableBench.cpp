@@ -20,6 +20,7 @@
 #include "analysis/AnalysisSession.h"
 #include "appstore/SearchTop.h"
 #include "appstore/SearchTopStore.h"
+#include "network/LinkedNetwork.h"
 #include "plan/NameKey.h"
 #include "app/AppServices.h"
 #include "model/AnalysisResults.h"
@@ -113,6 +114,9 @@ void print(const char* what, const bench::Spread& seconds, bool onUiThread = tru
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // The program's requests go through the network library, linked in here: nothing is
+    // installed beside the benchmarks.
+    useLinkedNetwork();
     QTemporaryDir folder;
     const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     AppServices services(ModelContainer::inMemory(Schema::current()),

@@ -21,6 +21,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "network/LinkedNetwork.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     QCoreApplication app(argc, argv);
+    // The program's requests go through the network library, linked in here: nothing is
+    // installed beside the benchmarks.
+    useLinkedNetwork();
 
     // Nothing here calls out; the addresses point at a closed port all the same.
     const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));

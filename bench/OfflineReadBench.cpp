@@ -38,6 +38,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "network/LinkedNetwork.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -291,6 +292,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     QCoreApplication application(argc, argv);
+    // The program's requests go through the network library, linked in here: nothing is
+    // installed beside the benchmarks.
+    useLinkedNetwork();
     if (argc > 1 && std::strcmp(argv[1], kBlackHoleChild) == 0) {
         return blackHoleChild();
     }

@@ -29,7 +29,7 @@
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "plan/RunPlan.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"

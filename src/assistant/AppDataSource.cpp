@@ -13,7 +13,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "platform/TextForms.h"
 #include "platform/persistence/FetchDescriptor.h"
 #include "platform/persistence/ModelContainer.h"

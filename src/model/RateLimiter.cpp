@@ -4,6 +4,7 @@
 
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -11,6 +12,21 @@ namespace {
 constexpr double kWindowSeconds = 60.0;
 // Wake a little after the oldest stamp has left the window, never on its edge.
 constexpr double kWindowSlack = 0.05;
+
+// Sleeps the seconds unless the caller's token or the limiter's end comes first, which ends the
+// sleep with CancelledError.
+QCoro::Task<void> sleepUnlessEnded(double seconds, CancellationToken token,
+                                   CancellationToken ended) {
+    const CancellationToken either;
+    const auto byCaller = token.onCancel([either] { either.cancel(); });
+    const auto byOwner = ended.onCancel([either] { either.cancel(); });
+    const ScopeExit forget([&] {
+        token.removeCallback(byCaller);
+        ended.removeCallback(byOwner);
+    });
+    co_await sleepFor(seconds, either);
+}
+
 } // namespace
 
 RateLimiter::RateLimiter(int rpm, std::optional<double> budgetSeconds)
@@ -18,12 +34,18 @@ RateLimiter::RateLimiter(int rpm, std::optional<double> budgetSeconds)
     , m_budgetSeconds(budgetSeconds)
     , m_started(Clock::current().uptime()) {}
 
+RateLimiter::~RateLimiter() {
+    m_ended.cancel();
+}
+
 QCoro::Task<void> RateLimiter::acquire(CancellationToken token) {
+    // A copy: once it is cancelled the limiter is gone, and the wait ends touching nothing of it.
+    const CancellationToken ended = m_ended;
     Clock& clock = Clock::current();
     for (;;) {
         const double now = clock.uptime();
         if (now < m_penaltyUntil) {
-            co_await sleepFor(m_penaltyUntil - now, token);
+            co_await sleepUnlessEnded(m_penaltyUntil - now, token, ended);
             continue;
         }
         while (!m_stamps.empty() && now - m_stamps.front() >= kWindowSeconds) {
@@ -31,7 +53,7 @@ QCoro::Task<void> RateLimiter::acquire(CancellationToken token) {
         }
         if (qsizetype(m_stamps.size()) >= m_rpm) {
             const double wait = m_stamps.front() + kWindowSeconds - now + kWindowSlack;
-            co_await sleepFor(std::max(wait, 0.0), token);
+            co_await sleepUnlessEnded(std::max(wait, 0.0), token, ended);
             continue;
         }
         m_stamps.push_back(clock.uptime());

@@ -15,9 +15,13 @@ namespace vantora {
 class RateLimiter {
 public:
     explicit RateLimiter(int rpm, std::optional<double> budgetSeconds = std::nullopt);
+    // Ends every wait still under way with CancelledError, at once.
+    ~RateLimiter();
+    RateLimiter(const RateLimiter&) = delete;
+    RateLimiter& operator=(const RateLimiter&) = delete;
 
-    // Returns once one more request may be sent, having recorded it. A cancelled token ends a
-    // wait with CancelledError and records nothing.
+    // Returns once one more request may be sent, having recorded it. A cancelled token, or the
+    // limiter's end, ends a wait with CancelledError and records nothing.
     QCoro::Task<void> acquire(CancellationToken token = CancellationToken());
 
     // The remote service throttled us: nothing is admitted for the given seconds. A penalty
@@ -39,6 +43,9 @@ private:
     double m_penaltyUntil = 0.0;
     double m_started;
     int m_throttledEvents = 0;
+    // Cancelled when the limiter goes: a request waiting its turn may outlive the client that
+    // owns the limiter, and its wait must end then rather than resume into a limiter gone.
+    CancellationToken m_ended;
 };
 
 } // namespace vantora

@@ -1,7 +1,5 @@
 #include "reports/ASCSession.h"
 
-#include <QPointer>
-
 #include "connect/ASCError.h"
 #include "connect/ASCReader.h"
 #include "model/SecretStore.h"
@@ -132,11 +130,14 @@ void ASCSession::noteFailure(const std::exception_ptr& failure) {
 }
 
 QCoro::Task<void> ASCSession::connect(ASCCredentials credentials) {
+    const Guard self(this);
     const quint64 attempt = ++m_connectAttempt;
     const quint64 generation = m_generation;
-    const std::function overtaken = [this, attempt, generation] {
-        return attempt != m_connectAttempt || generation != m_generation;
+    // A session that is gone overtook the connect too: there is nothing left to connect.
+    const std::function overtaken = [self, attempt, generation] {
+        return !self || attempt != self->m_connectAttempt || generation != self->m_generation;
     };
+    const std::shared_ptr<SecretStore> secrets = m_secrets;
 
     auto client = std::make_shared<ASCClient>(credentials, m_options.baseURL);
     auto reading = ASCReader::apps(client);
@@ -153,13 +154,15 @@ QCoro::Task<void> ASCSession::connect(ASCCredentials credentials) {
     if (overtaken()) {
         throw CancelledError();
     }
-    auto saving = ASCCredentials::save(credentials, *m_secrets);
+    auto saving = ASCCredentials::save(credentials, *secrets);
     co_await std::move(saving);
     if (overtaken()) {
         // A disconnect or a newer key came while this key was being written: the store must
         // hold what the session holds, not this key.
-        auto restoring = restoreStoredKey();
-        co_await std::move(restoring);
+        if (self) {
+            auto restoring = restoreStoredKey();
+            co_await std::move(restoring);
+        }
         throw CancelledError();
     }
 
@@ -179,8 +182,10 @@ QCoro::Task<void> ASCSession::connect(ASCCredentials credentials) {
 
 QCoro::Task<void> ASCSession::restoreStoredKey() {
     if (m_credentials) {
+        // Nothing of the session is touched after the wait, and the store is held here.
+        const std::shared_ptr<SecretStore> secrets = m_secrets;
         try {
-            auto saving = ASCCredentials::save(*m_credentials, *m_secrets);
+            auto saving = ASCCredentials::save(*m_credentials, *secrets);
             co_await std::move(saving);
         } catch (...) {
             // The connected key was written when it was connected; a failed rewrite leaves the
@@ -231,8 +236,7 @@ QCoro::Task<void> ASCSession::loadApps() {
     assign(Field::isLoadingApps, m_isLoadingApps, true);
     std::exception_ptr failure;
     QList<ASCApp> apps;
-    // The window that asked may close, and the session go with it, before the apps arrive.
-    const QPointer<ASCSession> self(this);
+    const Guard self(this);
     try {
         auto reading = ASCReader::apps(client);
         apps = co_await std::move(reading);
@@ -257,7 +261,7 @@ QCoro::Task<void> ASCSession::loadApps() {
 }
 
 QCoro::Task<void> ASCSession::refresh() {
-    const QPointer<ASCSession> self(this);
+    const Guard self(this);
     const QString item = ASCCredentials::keychainItem();
     if (!isConnected() &&
         m_secrets->readItem(item).state == SecretReadResult::State::unavailable) {

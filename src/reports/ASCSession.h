@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -42,12 +43,13 @@ class TrackedApp;
 
 // The App Store Connect connection of the whole program: the connected key and its client, the
 // account's apps, what the key may do, and each tracked app's listing refresh, report set-up,
-// performance figures and built reports. One lives for the whole run on the main thread; every
-// window, menu command and the assistant share it. Its tasks that nobody awaits to the end (the
-// app reads a window starts, an import's report set-up, a worker's file read) check the session
-// after their waits, since a closing window's tests may outlive them. Unattended
-// operations never throw: they leave their failure in the per-app state. Work that finishes
-// after a disconnect or a newer connect drops its result.
+// performance figures and built reports. The program keeps one on the main thread; every window,
+// menu command and the assistant share it. Windows start its tasks without awaiting them, so
+// every task holds a Guard taken at its start and, after each wait, touches the session only
+// when the guard still holds it: a task that outlives its session ends there, touching nothing
+// (awaited work is given copies, never the session's members). Unattended operations never
+// throw: they leave their failure in the per-app state. Work that finishes after a disconnect or
+// a newer connect drops its result.
 class ASCSession : public Observable {
     Q_OBJECT
 
@@ -203,6 +205,9 @@ signals:
     void fieldChanged(vantora::ASCSession::Field field);
 
 private:
+    // What each task holds across its waits to learn whether the session is still there.
+    using Guard = QPointer<ASCSession>;
+
     // Stores a whole new value; tells observers only when it differs.
     template<typename T, typename V>
     void assign(Field field, T& member, V&& value) {

@@ -60,11 +60,14 @@ QCoro::Task<void> ASCSession::refreshListing(QString appId, bool force) {
                         locale.isEmpty() ? QStringLiteral("en-US") : locale};
     }
     const quint64 generation = m_generation;
+    const Guard self(this);
     m_refreshing.insert(appId);
     touched(Field::refreshing);
-    const ScopeExit done([this, appId] {
-        m_refreshing.remove(appId);
-        touched(Field::refreshing);
+    const ScopeExit done([self, appId] {
+        if (self) {
+            self->m_refreshing.remove(appId);
+            self->touched(Field::refreshing);
+        }
     });
 
     std::optional<ASCListing> listing;
@@ -78,7 +81,7 @@ QCoro::Task<void> ASCSession::refreshListing(QString appId, bool force) {
         failure = std::current_exception();
     }
 
-    if (current(generation)) {
+    if (self && current(generation)) {
         BatchGuard batch(*this);
         const std::shared_ptr<TrackedApp> refreshed = findTrackedApp(appId);
         if (listing && refreshed) {
@@ -113,13 +116,23 @@ QCoro::Task<void> ASCSession::refreshAllListings(bool force) {
             ids.append(app->appId());
         }
     }
+    const Guard self(this);
     for (const QString& id : ids) {
         auto refreshing = refreshListing(id, force);
         co_await std::move(refreshing);
+        if (!self) {
+            co_return;
+        }
         auto settingUp = setupReports(id, force);
         co_await std::move(settingUp);
+        if (!self) {
+            co_return;
+        }
         auto syncing = syncPerformance(id, false);
         co_await std::move(syncing);
+        if (!self) {
+            co_return;
+        }
     }
 }
 
@@ -180,10 +193,11 @@ QCoro::Task<std::shared_ptr<TrackedApp>> ASCSession::importApp(ASCApp app, AppSt
         throw ASCError::unauthorized();
     }
     const quint64 generation = m_generation;
+    const Guard self(this);
     const QString storefront = storefrontCodeForLocale(app.primaryLocale);
     auto reading = ASCReader::listing(app, client);
     const ASCListing listing = co_await std::move(reading);
-    if (!current(generation)) {
+    if (!self || !current(generation)) {
         throw CancelledError();
     }
     std::optional<ITunesApp> record;
@@ -196,7 +210,7 @@ QCoro::Task<std::shared_ptr<TrackedApp>> ASCSession::importApp(ASCApp app, AppSt
             // import goes on with what App Store Connect gave.
         }
     }
-    if (!current(generation)) {
+    if (!self || !current(generation)) {
         throw CancelledError();
     }
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -100,8 +99,7 @@ QCoro::Task<void> ASCSession::readPerformanceFile(QString appId) {
             *path);
         m_readingPerformance.insert(appId, reading);
     }
-    // The session may be gone by the time the worker's reading arrives.
-    const QPointer<ASCSession> self(this);
+    const Guard self(this);
     const std::optional<PerformanceFile> file = co_await reading;
     if (!self) {
         co_return;
@@ -166,11 +164,14 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
         m_buildingReports.contains(key)) {
         co_return;
     }
+    const Guard self(this);
     m_buildingReports.insert(key);
     touched(Field::buildingReports);
-    const ScopeExit done([this, key] {
-        m_buildingReports.remove(key);
-        touched(Field::buildingReports);
+    const ScopeExit done([self, key] {
+        if (self) {
+            self->m_buildingReports.remove(key);
+            self->touched(Field::buildingReports);
+        }
     });
 
     // The build scans every row, so it runs on a worker over a copy of the metrics.
@@ -181,6 +182,9 @@ QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod peri
         },
         *metrics, period);
     std::optional<PerformanceReport> report = co_await std::move(building);
+    if (!self) {
+        co_return;
+    }
 
     BatchGuard batch(*this);
     if (m_performanceVersion.value(appId, 0) == version) {

@@ -1,6 +1,5 @@
 #include "reports/ASCSession.h"
 
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -72,31 +71,30 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
     m_reportSetup.insert(appId, ReportSetup::of(ReportSetup::Kind::requesting));
     touched(Field::reportSetup);
 
-    // An import starts this set-up without waiting for it, so the session may be gone by its end.
-    const QPointer<ASCSession> self(this);
+    const Guard self(this);
     ASCReportsService::EnsureResult result;
+    std::exception_ptr failure;
+    bool cancelled = false;
     try {
         auto filing = ASCReportsService::ensureRequests(appId, client);
         result = co_await std::move(filing);
     } catch (const CancelledError&) {
-        if (!self) {
-            co_return;
-        }
-        if (current(generation) && m_reportSetup.remove(appId) > 0) {
-            touched(Field::reportSetup);
-        }
-        co_return;
+        cancelled = true;
     } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        if (current(generation)) {
-            m_reportSetup.insert(appId, ReportSetup::failed(failureText(std::current_exception())));
+        failure = std::current_exception();
+    }
+    if (!self || !current(generation)) {
+        co_return;
+    }
+    if (cancelled) {
+        if (m_reportSetup.remove(appId) > 0) {
             touched(Field::reportSetup);
         }
         co_return;
     }
-    if (!self || !current(generation)) {
+    if (failure) {
+        m_reportSetup.insert(appId, ReportSetup::failed(failureText(failure)));
+        touched(Field::reportSetup);
         co_return;
     }
     if (result.refused) {
@@ -123,10 +121,9 @@ QCoro::Task<void> ASCSession::setupReports(QString appId, bool force) {
 }
 
 QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
+    const Guard self(this);
     // The stored figures come first, so the sync merges into them; a worker reads them.
     if (!m_performance.contains(appId)) {
-        // The session may be gone once the worker's reading arrives.
-        const QPointer<ASCSession> self(this);
         co_await readPerformanceFile(appId);
         if (!self) {
             co_return;
@@ -152,15 +149,25 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     touched(Field::performanceState);
 
     ReportSync::Outcome outcome;
+    std::exception_ptr failure;
+    bool cancelled = false;
     try {
         auto syncing = ReportSync::run(appId, client, m_reportCache);
         outcome = co_await std::move(syncing);
     } catch (const CancelledError&) {
+        cancelled = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (cancelled) {
         m_performanceState.insert(appId, PerformanceState::of(PerformanceState::Kind::idle));
         touched(Field::performanceState);
         co_return;
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+    }
+    if (failure) {
         BatchGuard batch(*this);
         if (current(generation)) {
             m_performanceState.insert(appId, PerformanceState::failed(failureText(failure)));
@@ -176,6 +183,9 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
     // Reading every cached file is the costly part, so it runs on a worker over plain values.
     auto rebuilding = QtConcurrent::run(workerPool(), rebuild, m_reportCache, appId);
     ASCSessionRebuilt rebuilt = co_await std::move(rebuilding);
+    if (!self) {
+        co_return;
+    }
     if (!current(generation)) {
         // The files stay cached for the next connection; these figures came from a key that is
         // gone and are not recorded.

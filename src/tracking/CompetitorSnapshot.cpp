@@ -2,9 +2,7 @@
 
 #include <QHashFunctions>
 
-#include "model/ValueHashing.h"
 #include "platform/JsonDecode.h"
-#include "tracking/StandingJson.h"
 
 namespace vantora {
 
@@ -14,29 +12,22 @@ QJsonObject CompetitorSnapshot::toJson() const {
         {QStringLiteral("storefront"), storefront},
         {QStringLiteral("appId"), appId},
     };
-    StandingJson::write(object, *this);
+    writeTo(object);
     return object;
 }
 
 CompetitorSnapshot CompetitorSnapshot::fromJson(const QJsonObject& object) {
-    CompetitorSnapshot snapshot{
+    return CompetitorSnapshot{
+        AppStanding::fromJson(object),
         requireString(object, QStringLiteral("date")),
         requireString(object, QStringLiteral("storefront")),
         requireString(object, QStringLiteral("appId")),
     };
-    StandingJson::read(object, snapshot);
-    return snapshot;
 }
 
 size_t qHash(const CompetitorSnapshot& snapshot, size_t seed) {
     seed = qHashMulti(seed, snapshot.date, snapshot.storefront, snapshot.appId);
-    seed = ValueHashing::combine(seed, snapshot.ratingCount);
-    seed = ValueHashing::combine(seed, snapshot.rating);
-    seed = ValueHashing::combine(seed, snapshot.genreId);
-    seed = ValueHashing::combine(seed, snapshot.genre);
-    seed = ValueHashing::combine(seed, snapshot.grossingRank);
-    seed = ValueHashing::combine(seed, snapshot.freeRank);
-    return ValueHashing::combine(seed, snapshot.overallGrossingRank);
+    return qHash(static_cast<const AppStanding&>(snapshot), seed);
 }
 
 } // namespace vantora

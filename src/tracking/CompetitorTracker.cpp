@@ -127,16 +127,18 @@ QCoro::Task<void> CompetitorTracker::checkDaily(QString appId, QString storefron
         const QStringList grossing = co_await charts.chart(false, genreId);
         const QStringList freeChart = co_await charts.chart(true, genreId);
         taken.append(CompetitorSnapshot{
+            AppStanding{
+                found->userRatingCount,
+                found->averageUserRating,
+                genreId,
+                found->primaryGenreName,
+                firstPosition(grossing, id),
+                firstPosition(freeChart, id),
+                firstPosition(overall, id),
+            },
             today,
             sf,
             id,
-            found->userRatingCount,
-            found->averageUserRating,
-            genreId,
-            found->primaryGenreName,
-            firstPosition(grossing, id),
-            firstPosition(freeChart, id),
-            firstPosition(overall, id),
         });
     }
 

@@ -11,7 +11,6 @@
 #include "platform/JsonDecode.h"
 #include "platform/OptionalJsonFields.h"
 #include "tracking/CutOffDay.h"
-#include "tracking/StandingJson.h"
 
 namespace vantora {
 
@@ -26,13 +25,14 @@ QJsonObject WatchSnapshot::toJson() const {
     insertPresent(object, QStringLiteral("releaseNotes"), releaseNotes);
     insertPresent(object, QStringLiteral("description"), description);
     insertPresent(object, QStringLiteral("price"), price);
-    StandingJson::write(object, *this);
+    writeTo(object);
     insertPresent(object, QStringLiteral("fromCompetitors"), fromCompetitors);
     return object;
 }
 
 WatchSnapshot WatchSnapshot::fromJson(const QJsonObject& object) {
     WatchSnapshot snapshot{
+        AppStanding::fromJson(object),
         requireString(object, QStringLiteral("date")),
         requireString(object, QStringLiteral("name")),
         optionalString(object, QStringLiteral("version")),
@@ -42,7 +42,6 @@ WatchSnapshot WatchSnapshot::fromJson(const QJsonObject& object) {
         requireStringList(object, QStringLiteral("screenshots")),
         optionalString(object, QStringLiteral("price")),
     };
-    StandingJson::read(object, snapshot);
     snapshot.fromCompetitors = optionalBool(object, QStringLiteral("fromCompetitors"));
     return snapshot;
 }
@@ -91,13 +90,7 @@ size_t qHash(const WatchSnapshot& snapshot, size_t seed) {
     seed = ValueHashing::combine(seed, snapshot.releaseNotes);
     seed = ValueHashing::combine(seed, snapshot.description);
     seed = ValueHashing::combine(seed, snapshot.price);
-    seed = ValueHashing::combine(seed, snapshot.rating);
-    seed = ValueHashing::combine(seed, snapshot.ratingCount);
-    seed = ValueHashing::combine(seed, snapshot.genreId);
-    seed = ValueHashing::combine(seed, snapshot.genre);
-    seed = ValueHashing::combine(seed, snapshot.grossingRank);
-    seed = ValueHashing::combine(seed, snapshot.freeRank);
-    seed = ValueHashing::combine(seed, snapshot.overallGrossingRank);
+    seed = qHash(static_cast<const AppStanding&>(snapshot), seed);
     const std::optional<qint64> fromCompetitors =
         snapshot.fromCompetitors ? std::optional<qint64>(*snapshot.fromCompetitors ? 1 : 0)
                                  : std::nullopt;

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "tracking/AppStanding.h"
+
 namespace vantora {
 
 // One day of a watched app's public facts, as the watch check records it or as imported from
 // the competitor tracker's earlier snapshots.
-struct WatchSnapshot {
+struct WatchSnapshot : AppStanding {
     // The day it stands for, "yyyy-MM-dd".
     QString date;
     QString name;
@@ -24,13 +26,6 @@ struct WatchSnapshot {
     // Screenshot addresses in store order; empty when the source has none.
     QStringList screenshots;
     std::optional<QString> price;
-    std::optional<double> rating;
-    std::optional<qint64> ratingCount;
-    std::optional<qint64> genreId;
-    std::optional<QString> genre;
-    std::optional<qint64> grossingRank;
-    std::optional<qint64> freeRank;
-    std::optional<qint64> overallGrossingRank;
     // True on snapshots imported from the competitor tracker.
     std::optional<bool> fromCompetitors;
 

@@ -43,13 +43,7 @@ WatchSnapshot importedSnapshot(const CompetitorSnapshot& competitor, const QStri
     WatchSnapshot snapshot;
     snapshot.date = competitor.date;
     snapshot.name = name;
-    snapshot.rating = competitor.rating;
-    snapshot.ratingCount = competitor.ratingCount;
-    snapshot.genreId = competitor.genreId;
-    snapshot.genre = competitor.genre;
-    snapshot.grossingRank = competitor.grossingRank;
-    snapshot.freeRank = competitor.freeRank;
-    snapshot.overallGrossingRank = competitor.overallGrossingRank;
+    static_cast<AppStanding&>(snapshot) = competitor;
     snapshot.fromCompetitors = true;
     return snapshot;
 }

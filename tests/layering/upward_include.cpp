@@ -1,2 +1,3 @@
-// A model file may not see the trackers above it; compiling this must fail.
-#include "tracking/RankTracker.h"
+// A folder may not see the folders above it: compiled over one folder's include root with a
+// header of the folder above, this must fail.
+#include VANTORA_HEADER_ABOVE

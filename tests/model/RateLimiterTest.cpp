@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "model/RateLimiter.h"
@@ -65,6 +67,27 @@ TEST_F(RateLimiterTest, AStampExactlySixtySecondsOldNoLongerCounts) {
     clock.advance(60.0);
     auto b = admitted(&limiter, &second);
     EXPECT_DOUBLE_EQ(second - first, 60.0);
+}
+
+// A client may go while one of its requests waits its turn, for the window or for a penalty: the
+// wait ends with the limiter, and nothing of it is touched when the turn would have come.
+TEST_F(RateLimiterTest, AWaitEndsWithItsLimiter) {
+    for (const bool penalized : {false, true}) {
+        SCOPED_TRACE(penalized ? "a penalty" : "the window");
+        auto limiter = std::make_unique<RateLimiter>(1);
+        double first = 0;
+        double second = 0;
+        auto a = admitted(limiter.get(), &first);
+        if (penalized) {
+            limiter->penalize(30);
+        }
+        auto b = admitted(limiter.get(), &second);
+        EXPECT_EQ(second, 0);
+        limiter.reset();
+        EXPECT_EQ(second, -1);
+        clock.advance(120);
+        EXPECT_EQ(second, -1);
+    }
 }
 
 TEST_F(RateLimiterTest, PenaltiesNeverShortenAndCountEveryEvent) {

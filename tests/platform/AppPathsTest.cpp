@@ -45,10 +45,12 @@ TEST(AppPathsTest, TheRuntimeFolderIsOutsideTheDataFolderAndTheUsersAlone) {
     runtimeVariable.set(QByteArray());
     EXPECT_EQ(AppPaths::runtime(), own + QStringLiteral("/Vantora"));
 
-    // A link in the temporary folder's place may lead anywhere: the data folder is used.
+    // A link in the temporary folder's place may lead anywhere: the data folder is used, and
+    // the user's folder the link leads to is not closed in its stead.
     ASSERT_TRUE(QDir(own).removeRecursively());
     ASSERT_TRUE(QFile::link(runtime, own));
     EXPECT_EQ(AppPaths::runtime(), AppPaths::applicationSupport());
+    EXPECT_EQ(modeOf(runtime), 0755u);
 }
 
 // A link planted in the program's folder's place, in the runtime folder or in the user's folder

@@ -1,4 +1,7 @@
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +27,13 @@
 #include "reports/ASCSession.h"
 #include "support/FakeHttpServer.h"
 #include "support/KeyringProbe.h"
+#include "support/Latch.h"
 #include "support/PoolHold.h"
 #include "support/RunTask.h"
 #include "support/TestHome.h"
 #include "support/TestKeys.h"
 #include "support/VirtualTime.h"
+#include "support/WaitUntil.h"
 
 #include "FakeAppStoreConnect.h"
 
@@ -423,16 +428,97 @@ TEST_F(ASCSessionTest, AnAppStillReadIsRefreshedAfterTheStoreIsFoundDamaged) {
     EXPECT_EQ(app->snapshots().size(), snapshots + 1);
 }
 
-// A window that asked for the apps may close, and the session go with it, before they arrive.
-TEST_F(ASCSessionTest, ReadsThatEndAfterTheSessionIsGoneTouchNothing) {
+QCoro::Task<void> importing(ASCSession& session) {
+    auto import = session.importApp(ASCApp{"9", "Tidewell", "com.example.9", "en-US"}, nullptr);
+    co_await std::move(import);
+}
+
+// Windows start the session's tasks without awaiting them, and a closing window's session may go
+// first. Each wait below is held until the session is gone; the task then ends touching nothing
+// of it (the checked build stops at the first touch), and the store keeps what it held.
+TEST_F(ASCSessionTest, EveryTaskThatOutlivesItsSessionTouchesNothing) {
+    struct Case {
+        const char* name;
+        // The request held, or none for the worker pool.
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<void>(ASCSession&)> start;
+        bool endsCancelled = false;
+    };
+    const QString versions = "/v1/apps/9/appStoreVersions";
+    const QString requests = "/v1/apps/9/analyticsReportRequests";
+    const QList<Case> cases{
+        {"the app list", "GET", "/v1/apps", [](ASCSession& s) { return s.loadApps(); }},
+        {"the daily refresh", "GET", "/v1/apps", [](ASCSession& s) { return s.refresh(); }},
+        {"a listing refresh", "GET", versions,
+         [](ASCSession& s) { return s.refreshListing("9", true); }},
+        {"every listing", "GET", versions,
+         [](ASCSession& s) { return s.refreshAllListings(true); }},
+        {"an import", "GET", versions, importing, true},
+        {"a report set-up", "GET", requests,
+         [](ASCSession& s) { return s.setupReports("9", true); }},
+        {"a sync's downloads", "GET", requests,
+         [](ASCSession& s) { return s.syncPerformance("9", true); }},
+        {"a report build", {}, {},
+         [](ASCSession& s) { return s.buildReports("9", PerformancePeriod::week); }},
+    };
+    const auto app = track("9");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        session = makeSession();
+        connect();
+        const qsizetype snapshots = app->snapshots().size();
+        const std::optional<QDateTime> synced = app->performanceSyncedAt();
+        clock.advance(3600);
+        server.clearLog();
+        auto released = std::make_shared<Latch>();
+        std::optional<PoolHold> pool;
+        if (test.method.isEmpty()) {
+            pool.emplace();
+        } else {
+            server.hold(test.method, test.path, released);
+        }
+        auto task = test.start(*session);
+        if (!test.method.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return !server.requests(test.method, test.path).isEmpty(); }));
+        }
+        session.reset();
+        released->countDown();
+        if (pool) {
+            pool->release();
+        }
+        if (test.endsCancelled) {
+            EXPECT_THROW(run(std::move(task)), CancelledError);
+        } else {
+            run(std::move(task));
+        }
+        server.hold(test.method, test.path, nullptr);
+        EXPECT_EQ(app->snapshots().size(), snapshots);
+        EXPECT_TRUE(app->ascConnected());
+        EXPECT_EQ(app->performanceSyncedAt(), synced);
+    }
+}
+
+// A stored figures file is read on a worker; a session gone before the reading arrives is left
+// alone, and so is the sync that waited for that reading.
+TEST_F(ASCSessionTest, AFileReadThatOutlivesItsSessionTouchesNothing) {
+    const std::vector<std::function<QCoro::Task<void>(ASCSession&)>> readers{
+        [](ASCSession& s) { return s.readPerformanceFile("9"); },
+        [](ASCSession& s) { return s.syncPerformance("9", false); },
+    };
+    const auto app = track("9");
     session = makeSession();
     connect();
-    auto loading = session->loadApps();
-    auto refreshing = session->refresh();
-    session.reset();
-    run(std::move(loading));
-    run(std::move(refreshing));
-    SUCCEED();
+    ASSERT_TRUE(QFile::exists(*session->performanceFileURL("9")));
+    for (const auto& start : readers) {
+        session = makeSession();
+        PoolHold hold;
+        auto reading = start(*session);
+        session.reset();
+        hold.release();
+        run(std::move(reading));
+    }
+    EXPECT_TRUE(app->ascConnected());
 }
 
 TEST_F(ASCSessionTest, EqualValuesTellNobodyWhileEditsInPlaceAlwaysTell) {

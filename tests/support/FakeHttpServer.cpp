@@ -15,7 +15,11 @@
 
 #include <httplib.h>
 
+#include <QHash>
+#include <QPair>
 #include <QUrlQuery>
+
+#include "support/Latch.h"
 
 namespace vantora::test {
 
@@ -80,6 +84,8 @@ struct FakeHttpServer::Impl {
     bool isStopping = false;
     std::vector<FakeRoute> routes;
     QList<ReceivedRequest> log;
+    // Answers held until their latch opens, by method and exact path.
+    QHash<QPair<QByteArray, QString>, std::shared_ptr<Latch>> holds;
 
     void addRoute(FakeRoute route) {
         if (route.path.endsWith(QLatin1Char('*'))) {
@@ -129,8 +135,17 @@ struct FakeHttpServer::Impl {
                                   [this] { return isStopping; });
     }
 
+    std::shared_ptr<Latch> holdFor(const ReceivedRequest& request) const {
+        const std::lock_guard lock(mutex);
+        return holds.value({request.method, request.path});
+    }
+
     void serve(const httplib::Request& request, httplib::Response& response) {
-        const FakeAnswer answer = answerFor(toReceived(request));
+        const ReceivedRequest received = toReceived(request);
+        const FakeAnswer answer = answerFor(received);
+        if (const std::shared_ptr<Latch> held = holdFor(received)) {
+            held->wait();
+        }
         if (answer.delayMs > 0 && !waitOut(answer.delayMs)) {
             response.status = 503;
             return;
@@ -254,6 +269,12 @@ void FakeHttpServer::handle(const QByteArray& method, const QString& path, Handl
     route.path = path;
     route.handler = std::move(handler);
     m_impl->addRoute(std::move(route));
+}
+
+void FakeHttpServer::hold(const QByteArray& method, const QString& path,
+                          std::shared_ptr<Latch> released) {
+    const std::lock_guard lock(m_impl->mutex);
+    m_impl->holds.insert({method, path}, std::move(released));
 }
 
 QList<ReceivedRequest> FakeHttpServer::requests() const {

@@ -13,6 +13,8 @@
 
 namespace vantora::test {
 
+class Latch;
+
 // An HTTP server on 127.0.0.1 at a free port, serving from threads of its own, for tests of
 // code that talks to outside services. Routes match the method and the exact decoded path;
 // a path ending in '*' matches every path that starts with the part before it, and exact
@@ -46,6 +48,10 @@ public:
     void answerInTurn(const QByteArray& method, const QString& path, QList<FakeAnswer> answers);
     // Asks the handler for each answer.
     void handle(const QByteArray& method, const QString& path, Handler handler);
+    // Keeps every answer to the method and exact path, as its route gives it, until the latch
+    // opens: a test does what it is about while the caller waits, instead of racing the answer.
+    // The request is logged at once.
+    void hold(const QByteArray& method, const QString& path, std::shared_ptr<Latch> released);
 
     QList<ReceivedRequest> requests() const;
     QList<ReceivedRequest> requests(const QByteArray& method, const QString& path) const;

@@ -62,10 +62,10 @@ TEST_F(CompetitorTrackerTest, SnapshotsEachAppOnceADayWithItsChartPositions) {
     // Two apps of one genre share its two charts.
     EXPECT_EQ(requestCount(q("/us/rss/")), 3);
 
-    const CompetitorSnapshot first{q("2026-03-10"), q("us"), q("1"),       100, 4.5, 6000,
-                                   q("Games"),      1,       std::nullopt, 3};
-    const CompetitorSnapshot second{q("2026-03-10"), q("us"),      q("2"), 200, 4.5, 6000,
-                                    q("Games"),      std::nullopt, 2,      2};
+    const CompetitorSnapshot first{{100, 4.5, 6000, q("Games"), 1, std::nullopt, 3},
+                                   q("2026-03-10"), q("us"), q("1")};
+    const CompetitorSnapshot second{{200, 4.5, 6000, q("Games"), std::nullopt, 2, 2},
+                                    q("2026-03-10"), q("us"), q("2")};
     EXPECT_EQ(tracker.snapshots().value(q("1")), (QList<CompetitorSnapshot>{first, second}));
     EXPECT_TRUE(tracker.running().isEmpty());
     const QJsonArray written = readJsonFile(competitorFile(q("1"))).value(u"snapshots").toArray();
@@ -148,7 +148,7 @@ TEST_F(CompetitorTrackerTest, ComparisonLooksAboutSoManyDaysBack) {
         QList<CompetitorSnapshot> list;
         for (int day : days) {
             list.append(
-                CompetitorSnapshot{QDate(2026, 1, day).toString(u"yyyy-MM-dd"), q("us"), q("7")});
+                CompetitorSnapshot{{}, QDate(2026, 1, day).toString(u"yyyy-MM-dd"), q("us"), q("7")});
         }
         return list;
     };

@@ -104,10 +104,10 @@ TEST_F(WatchListTest, AddingPutsTheAppOnTheListAndTakesTodaysSnapshot) {
 TEST_F(WatchListTest, ACompetitorBringsItsEarlierSnapshotsAlong) {
     market.setSnapshots(
         {{q("1"),
-          {CompetitorSnapshot{q("2026-03-08"), q("us"), q("5"), 40, 4.0, 6000, q("Games"), 3, 4, 5},
-           CompetitorSnapshot{q("2026-03-09"), q("gb"), q("5"), 1},
-           CompetitorSnapshot{q("2026-03-09"), q("us"), q("5"), 50},
-           CompetitorSnapshot{q("2026-03-10"), q("us"), q("5"), 60}}}});
+          {CompetitorSnapshot{{40, 4.0, 6000, q("Games"), 3, 4, 5}, q("2026-03-08"), q("us"), q("5")},
+           CompetitorSnapshot{{1}, q("2026-03-09"), q("gb"), q("5")},
+           CompetitorSnapshot{{50}, q("2026-03-09"), q("us"), q("5")},
+           CompetitorSnapshot{{60}, q("2026-03-10"), q("us"), q("5")}}}});
     answerLookup({detail(5, 6000)});
     add(q("5"), q("us"), q("Rival"), std::nullopt, q("1"));
 

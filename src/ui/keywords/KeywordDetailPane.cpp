@@ -15,7 +15,7 @@
 #include "model/AnalysisRun.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"

@@ -36,7 +36,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/domain/NextTurn.h"

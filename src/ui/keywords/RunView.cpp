@@ -7,7 +7,7 @@
 #include "app/ScreenParts.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"

@@ -21,7 +21,7 @@
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
 #include "plan/FillKeywordField.h"
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 #include "platform/WorkerPool.h"
 #include "publish/PublishCenter.h"
 #include "platform/Async.h"

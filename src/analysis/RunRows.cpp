@@ -1,4 +1,4 @@
-#include "plan/RunRows.h"
+#include "analysis/RunRows.h"
 
 #include <utility>
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "analysis/RunRows.h"
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "model/Schema.h"
 #include "plan/KeywordRow.h"
-#include "plan/RunRows.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/WaitUntil.h"
