@@ -114,11 +114,12 @@ WatchedApp WatchStore::putOnList(const WatchedApp& entry) {
         if (entry.artworkURL) {
             app.artworkURL = entry.artworkURL;
         }
-        notifyChanged();
-        return app;
+        const WatchedApp refreshed = app;
+        tellApps({refreshed.id()});
+        return refreshed;
     }
     m_apps.append(entry);
-    notifyChanged();
+    tellApps({entry.id()});
     importCompetitorSnapshots(entry);
     return entry;
 }
@@ -138,7 +139,7 @@ void WatchStore::importCompetitorSnapshots(const WatchedApp& app) {
     }
     if (!imported.isEmpty()) {
         m_snapshots.insert(app.id(), imported);
-        notifyChanged();
+        tellApps({app.id()});
     }
 }
 
@@ -168,10 +169,12 @@ QCoro::Task<void> WatchStore::check(std::optional<QStringList> keys, bool force)
     if (due.isEmpty()) {
         co_return;
     }
+    QSet<QString> started;
     for (const WatchedApp& app : due) {
         m_running.insert(app.id());
+        started.insert(app.id());
     }
-    notifyChanged();
+    tellApps(started);
     // However the check ends, what it recorded is saved and its apps are freed.
     QPointer<WatchStore> self(this);
     auto ending = ScopeExit([self, due] {
@@ -204,7 +207,7 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
                                 QStringLiteral("Apple's lookup returned nothing for it in %1. It "
                                                "may have been removed from the store there.")
                                     .arg(storefrontForCode(storefront).storefrontNameInSentence()));
-                notifyChanged();
+                tellApps({app.id()});
             }
             continue;
         }
@@ -226,7 +229,7 @@ void WatchStore::recordDetail(const WatchedApp& app, const ITunesAppDetail& deta
     if (index < 0) {
         return;
     }
-    record(snapshot, key);
+    placeSnapshot(snapshot, key);
     m_errors.remove(key);
     WatchedApp& entry = m_apps[index];
     entry.name = detail.trackName;
@@ -241,7 +244,7 @@ void WatchStore::recordDetail(const WatchedApp& app, const ITunesAppDetail& deta
     if (detail.trackViewUrl) {
         entry.storeURL = detail.trackViewUrl;
     }
-    notifyChanged();
+    tellApps({key});
 }
 
 void WatchStore::remove(const QString& key) {
@@ -249,7 +252,7 @@ void WatchStore::remove(const QString& key) {
     m_apps.removeIf([&key](const WatchedApp& app) { return app.id() == key; });
     m_snapshots.remove(key);
     m_errors.remove(key);
-    notifyChanged();
+    tellApps({key});
     save();
 }
 
