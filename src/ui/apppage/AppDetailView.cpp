@@ -454,9 +454,11 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         return;
     }
     m_inspectorKey = key;
-    m_inspectorHost->layout()->removeWidget(m_inspector);
-    discardWidget(m_inspector);
-    m_inspector = nullptr;
+    if (m_inspector) {
+        m_inspectorHost->layout()->removeWidget(m_inspector);
+        discardWidget(m_inspector);
+        m_inspector = nullptr;
+    }
     if (key.isEmpty()) {
         return;
     }
