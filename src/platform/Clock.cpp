@@ -28,12 +28,20 @@ QString localDayString(const QDateTime& moment) {
     return moment.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-std::optional<QDateTime> localDayStart(const QString& day) {
+std::optional<QDate> calendarDay(const QString& day) {
     const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
         return std::nullopt;
     }
-    return date.startOfDay(Qt::LocalTime);
+    return date;
+}
+
+std::optional<QDateTime> localDayStart(const QString& day) {
+    const std::optional<QDate> date = calendarDay(day);
+    if (!date) {
+        return std::nullopt;
+    }
+    return date->startOfDay(Qt::LocalTime);
 }
 
 } // namespace vantora

@@ -35,6 +35,9 @@ public:
 // The local calendar day of a moment as "yyyy-MM-dd"; the one day format of the program.
 QString localDayString(const QDateTime& moment);
 
+// The calendar day a "yyyy-MM-dd" day string names; absent for text that is not such a day.
+std::optional<QDate> calendarDay(const QString& day);
+
 // The reverse of localDayString: local midnight (or the first moment) of a "yyyy-MM-dd" day;
 // absent for text that is not such a day.
 std::optional<QDateTime> localDayStart(const QString& day);

@@ -10,4 +10,8 @@ void logRefresh(const QObject& view) {
     qCDebug(refreshLog).noquote() << view.metaObject()->className();
 }
 
+void logRefresh(const QObject& view, const QString& part) {
+    qCDebug(refreshLog).noquote() << view.metaObject()->className() << part;
+}
+
 } // namespace vantora

@@ -14,5 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(refreshLog)
 
 // Tells the channel that view redraws now; its message is the view's class name.
 void logRefresh(const QObject& view);
+// The same for one of several views of a class, named by what it shows: "class part".
+void logRefresh(const QObject& view, const QString& part);
 
 } // namespace vantora

@@ -1,7 +1,6 @@
 #include "tracking/WatchSnapshot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -74,13 +73,15 @@ std::optional<double> WatchSnapshot::ratingsPerWeek(const QList<WatchSnapshot>& 
 }
 
 qint64 WatchSnapshot::daysBetween(const QString& from, const QString& to) {
-    const std::optional<QDateTime> start = localDayStart(from);
-    const std::optional<QDateTime> end = localDayStart(to);
+    // Two local midnights lie whole calendar days apart but for a daylight-saving shift of
+    // hours, which rounding to whole days takes away, so the calendar says it without a
+    // time-zone look-up per snapshot, which cost the Watch page minutes with long histories.
+    const std::optional<QDate> start = calendarDay(from);
+    const std::optional<QDate> end = calendarDay(to);
     if (!start || !end) {
         return 1;
     }
-    const double days = std::round(double(start->secsTo(*end)) / 86400.0);
-    return std::max<qint64>(1, qint64(days));
+    return std::max<qint64>(1, start->daysTo(*end));
 }
 
 size_t qHash(const WatchSnapshot& snapshot, size_t seed) {

@@ -55,6 +55,33 @@ QByteArray encodeWatchFile(const QList<WatchedApp>& apps,
                                        {QStringLiteral("snapshots"), snapshotObject}});
 }
 
+// The keys whose values differ between the two tables, or that only one of them holds.
+template<typename Value>
+QSet<QString> differingKeys(const QHash<QString, Value>& before,
+                            const QHash<QString, Value>& after) {
+    QSet<QString> keys;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto found = after.constFind(it.key());
+        if (found == after.cend() || !(found.value() == it.value())) {
+            keys.insert(it.key());
+        }
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key())) {
+            keys.insert(it.key());
+        }
+    }
+    return keys;
+}
+
+QHash<QString, WatchedApp> appsByKey(const QList<WatchedApp>& apps) {
+    QHash<QString, WatchedApp> byKey;
+    for (const WatchedApp& app : apps) {
+        byKey.insert(app.id(), app);
+    }
+    return byKey;
+}
+
 } // namespace
 
 WatchStore::WatchStore(std::shared_ptr<AppStoreClient> client, CompetitorTracker* market,
@@ -72,31 +99,42 @@ WatchStore::WatchStore(std::shared_ptr<AppStoreClient> client, CompetitorTracker
 
 WatchStore::~WatchStore() = default;
 
+void WatchStore::tellApps(const QSet<QString>& keys) {
+    notifyChanged();
+    for (const QString& key : keys) {
+        emit appChanged(key);
+    }
+}
+
 void WatchStore::setApps(const QList<WatchedApp>& apps) {
     if (m_apps != apps) {
+        const QSet<QString> touched = differingKeys(appsByKey(m_apps), appsByKey(apps));
         m_apps = apps;
-        notifyChanged();
+        tellApps(touched);
     }
 }
 
 void WatchStore::setSnapshots(const QHash<QString, QList<WatchSnapshot>>& snapshots) {
     if (m_snapshots != snapshots) {
+        const QSet<QString> touched = differingKeys(m_snapshots, snapshots);
         m_snapshots = snapshots;
-        notifyChanged();
+        tellApps(touched);
     }
 }
 
 void WatchStore::setRunning(const QSet<QString>& running) {
     if (m_running != running) {
+        const QSet<QString> touched = (m_running - running) + (running - m_running);
         m_running = running;
-        notifyChanged();
+        tellApps(touched);
     }
 }
 
 void WatchStore::setErrors(const QHash<QString, QString>& errors) {
     if (m_errors != errors) {
+        const QSet<QString> touched = differingKeys(m_errors, errors);
         m_errors = errors;
-        notifyChanged();
+        tellApps(touched);
     }
 }
 
@@ -129,20 +167,27 @@ void WatchStore::save() {
 }
 
 void WatchStore::record(const WatchSnapshot& snapshot, const QString& key) {
+    placeSnapshot(snapshot, key);
+    tellApps({key});
+}
+
+void WatchStore::placeSnapshot(const WatchSnapshot& snapshot, const QString& key) {
     QList<WatchSnapshot>& history = m_snapshots[key];
     history.removeIf([&](const WatchSnapshot& old) { return old.date == snapshot.date; });
     history.append(snapshot);
     std::stable_sort(
         history.begin(), history.end(),
         [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });
-    notifyChanged();
 }
 
 void WatchStore::clearRunning(const QList<WatchedApp>& apps) {
+    QSet<QString> touched;
     for (const WatchedApp& app : apps) {
-        m_running.remove(app.id());
+        if (m_running.remove(app.id())) {
+            touched.insert(app.id());
+        }
     }
-    notifyChanged();
+    tellApps(touched);
 }
 
 QMap<QString, QList<WatchedApp>> WatchStore::groupByStorefront(const QList<WatchedApp>& apps) {

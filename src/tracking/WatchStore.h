@@ -25,8 +25,9 @@ struct ITunesAppDetail;
 
 // The watch list and the daily snapshots of every watched app, kept in one file
 // ("watch.json" in the program's Application Support folder) and read on first use. Lives on
-// the main thread; changed() fires once per real change of its state. Watched-app keys are
-// the apps' ids: App Store id, "|", storefront in lower case.
+// the main thread; changed() fires once per real change of its state, and appChanged() after
+// it names each watched app the change touched. Watched-app keys are the apps' ids: App Store
+// id, "|", storefront in lower case.
 class WatchStore : public Observable {
     Q_OBJECT
 
@@ -84,8 +85,16 @@ public:
     // Takes the app, its snapshots and its message off the list, and saves.
     void remove(const QString& key);
 
+signals:
+    // The app of that key changed (its entry, history, check or message), told after changed(),
+    // so a view of one app redraws for its own app's results only.
+    void appChanged(const QString& key);
 
 private:
+    // Tells changed() once and appChanged() for each of the keys.
+    void tellApps(const QSet<QString>& keys);
+    // Puts the snapshot into the key's history in date order without telling anyone.
+    void placeSnapshot(const WatchSnapshot& snapshot, const QString& key);
     QList<WatchedApp> dueApps(const std::optional<QStringList>& keys, bool force,
                               const QString& today) const;
     QCoro::Task<void> checkStorefront(QString storefront, QList<WatchedApp> apps, QString today);

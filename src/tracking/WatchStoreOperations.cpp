@@ -108,11 +108,12 @@ WatchedApp WatchStore::putOnList(const WatchedApp& entry) {
         if (entry.artworkURL) {
             app.artworkURL = entry.artworkURL;
         }
-        notifyChanged();
-        return app;
+        const WatchedApp refreshed = app;
+        tellApps({refreshed.id()});
+        return refreshed;
     }
     m_apps.append(entry);
-    notifyChanged();
+    tellApps({entry.id()});
     importCompetitorSnapshots(entry);
     return entry;
 }
@@ -132,7 +133,7 @@ void WatchStore::importCompetitorSnapshots(const WatchedApp& app) {
     }
     if (!imported.isEmpty()) {
         m_snapshots.insert(app.id(), imported);
-        notifyChanged();
+        tellApps({app.id()});
     }
 }
 
@@ -162,10 +163,12 @@ QCoro::Task<void> WatchStore::check(std::optional<QStringList> keys, bool force)
     if (due.isEmpty()) {
         co_return;
     }
+    QSet<QString> started;
     for (const WatchedApp& app : due) {
         m_running.insert(app.id());
+        started.insert(app.id());
     }
-    notifyChanged();
+    tellApps(started);
     // However the check ends, what it recorded is saved and its apps are freed.
     QPointer<WatchStore> self(this);
     auto ending = ScopeExit([self, due] {
@@ -198,7 +201,7 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
                                 QStringLiteral("Apple's lookup returned nothing for it in %1. It "
                                                "may have been removed from the store there.")
                                     .arg(storefrontForCode(storefront).storefrontNameInSentence()));
-                notifyChanged();
+                tellApps({app.id()});
             }
             continue;
         }
@@ -220,7 +223,7 @@ void WatchStore::recordDetail(const WatchedApp& app, const ITunesAppDetail& deta
     if (index < 0) {
         return;
     }
-    record(snapshot, key);
+    placeSnapshot(snapshot, key);
     m_errors.remove(key);
     WatchedApp& entry = m_apps[index];
     entry.name = detail.trackName;
@@ -235,7 +238,7 @@ void WatchStore::recordDetail(const WatchedApp& app, const ITunesAppDetail& deta
     if (detail.trackViewUrl) {
         entry.storeURL = detail.trackViewUrl;
     }
-    notifyChanged();
+    tellApps({key});
 }
 
 void WatchStore::remove(const QString& key) {
@@ -243,7 +246,7 @@ void WatchStore::remove(const QString& key) {
     m_apps.removeIf([&key](const WatchedApp& app) { return app.id() == key; });
     m_snapshots.remove(key);
     m_errors.remove(key);
-    notifyChanged();
+    tellApps({key});
     save();
 }
 

@@ -109,7 +109,10 @@ TEST(WatchRecordsTest, RatingsPerWeekAndDaysBetween) {
     EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-01-01"), q("2026-01-04")), 3);
     EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-01-04"), q("2026-01-04")), 1);
     EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-01-04"), q("2026-01-01")), 1);
+    // Across the spring and autumn clock changes of the tests' zone the count stays whole days.
     EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-03-07"), q("2026-03-09")), 2);
+    EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-10-31"), q("2026-11-02")), 2);
+    EXPECT_EQ(WatchSnapshot::daysBetween(q("2026-03-01"), q("2026-11-30")), 274);
     EXPECT_EQ(WatchSnapshot::daysBetween(q("soon"), q("2026-03-09")), 1);
 }
 

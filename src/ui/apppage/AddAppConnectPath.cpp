@@ -21,6 +21,7 @@
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
+#include "ui/kit/WidgetDiscard.h"
 
 namespace vantora {
 
@@ -198,7 +199,7 @@ void AddAppConnectPath::refresh() {
     m_loading->setVisible(empty && m_asc.isLoadingApps());
     const bool failed = empty && !m_asc.isLoadingApps() && m_asc.appsError().has_value();
     if (failed && (m_loadError == nullptr || m_loadError->text() != *m_asc.appsError())) {
-        delete m_loadError;
+        discardWidget(m_loadError);
         m_loadError = new StatusLine(*m_asc.appsError(), QStringLiteral("xmark.circle"),
                                      hueSolid(Hue::danger), m_rowsHost);
         m_loadError->setContentsMargins(12, 12, 12, 12);

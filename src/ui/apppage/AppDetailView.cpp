@@ -35,7 +35,9 @@
 #include "publish/CSVDocument.h"
 #include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/ContentSwap.h"
 #include "ui/kit/PaneSplitter.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/apppage/KeywordErrorAlert.h"
 #include "ui/kit/Palette.h"
 #include "app/ScreenParts.h"
@@ -394,9 +396,8 @@ void AppDetailView::refreshContent(RunTab section, bool runningHere,
     } else {
         next = m_context.parts.noPlanSection(m_context, m_app, m_contentHost);
     }
-    delete m_content;
-    m_content = next;
-    m_contentHost->layout()->addWidget(next);
+    // The section may be the sender of the request that led here (a double-click in its table).
+    swapContent(*m_contentHost->layout(), m_content, next);
     if (!m_appeared || !isVisible()) {
         return;
     }
@@ -453,8 +454,11 @@ void AppDetailView::refreshInspector(RunTab section, bool wanted,
         return;
     }
     m_inspectorKey = key;
-    delete m_inspector;
-    m_inspector = nullptr;
+    if (m_inspector) {
+        m_inspectorHost->layout()->removeWidget(m_inspector);
+        discardWidget(m_inspector);
+        m_inspector = nullptr;
+    }
     if (key.isEmpty()) {
         return;
     }

@@ -38,6 +38,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/domain/AppWatchToggle.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "platform/RefreshLog.h"
 
 namespace vantora {
@@ -270,8 +271,13 @@ void CompetitorsView::rebuild() {
     m_syncing = false;
     syncTableSelection();
 
+    auto* layers = static_cast<QStackedLayout*>(m_tableArea->layout());
+    if (m_empty) {
+        layers->removeWidget(m_empty);
+        discardWidget(m_empty);
+        m_empty = nullptr;
+    }
     if (confirmed.isEmpty() && others.isEmpty()) {
-        delete m_empty;
         QWidget* over = m_tableArea;
         if (!filter.isEmpty()) {
             m_empty = new InspectorEmptyState(QStringLiteral("No Results for “%1”").arg(filter),
@@ -283,14 +289,8 @@ void CompetitorsView::rebuild() {
                 QStringLiteral("None of the apps ranking for your main searches was judged to be your kind."),
                 QStringLiteral("person.2"), over);
         }
-        auto* layers = static_cast<QStackedLayout*>(m_tableArea->layout());
         layers->addWidget(m_empty);
         layers->setCurrentWidget(m_empty);
-    } else {
-        if (m_empty) {
-            m_empty->deleteLater();
-            m_empty = nullptr;
-        }
     }
     rebuildBottomBar();
 }

@@ -41,6 +41,7 @@
 #include "ui/kit/TableTuner.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "platform/RefreshLog.h"
 
 namespace vantora {
@@ -311,13 +312,13 @@ void KeywordsListView::followWindow() {
 void KeywordsListView::showNoResults() {
     const QString filter = m_proxy->filterText();
     if (m_proxy->rowCount() > 0 || filter.isEmpty()) {
-        delete m_noResults;
+        discardWidget(m_noResults);
         m_noResults.clear();
         m_noResultsFilter.clear();
         return;
     }
     if (m_noResults.isNull() || m_noResultsFilter != filter) {
-        delete m_noResults;
+        discardWidget(m_noResults);
         m_noResults = new InspectorEmptyState(
             QStringLiteral("No Results for “") + filter + QStringLiteral("”"),
             QStringLiteral("Check the spelling or try a new search."),

@@ -18,6 +18,7 @@
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "platform/RefreshLog.h"
 
 namespace vantora {
@@ -78,7 +79,7 @@ QCoro::Task<void> RunView::readRows(QPointer<RunView> view, std::shared_ptr<RunR
         view->showFailure(*failure);
         co_return;
     }
-    delete view->m_state;
+    discardWidget(view->m_state);
     view->m_state = nullptr;
     view->followSection();
     view->firstTicks();
@@ -87,7 +88,7 @@ QCoro::Task<void> RunView::readRows(QPointer<RunView> view, std::shared_ptr<RunR
 // The page keeps no screen of a run it could not read: the reason stands in its place, and
 // nothing is ticked.
 void RunView::showFailure(const QString& reason) {
-    delete m_state;
+    discardWidget(m_state);
     m_failed = true;
     m_state = new CenteredState(
         new EmptyStateView(QStringLiteral("Could not read this analysis"), reason,

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "ui/kit/FocusKeeping.h"
+#include "ui/kit/WidgetDiscard.h"
 
 namespace vantora {
 
@@ -15,10 +15,8 @@ ContentSlot::ContentSlot(QWidget* parent)
 
 void ContentSlot::setContent(QWidget* content) {
     if (m_content) {
-        keepFocusThroughRebuild(*m_content, *this);
-        m_content->hide();
         m_layout->removeWidget(m_content);
-        m_content->deleteLater();
+        discardWidget(m_content);
     }
     m_content = content;
     if (content) {

@@ -3,18 +3,14 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "ui/kit/FocusKeeping.h"
+#include "ui/kit/WidgetDiscard.h"
 
 namespace vantora {
 
 void swapContent(QLayout& layout, QWidget*& current, QWidget* next) {
     if (current) {
-        if (QWidget* keeper = layout.parentWidget()) {
-            keepFocusThroughRebuild(*current, *keeper);
-        }
-        current->hide();
         layout.removeWidget(current);
-        current->deleteLater();
+        discardWidget(current);
     }
     current = next;
     layout.addWidget(next);

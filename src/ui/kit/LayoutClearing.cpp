@@ -3,19 +3,13 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "ui/kit/FocusKeeping.h"
+#include "ui/kit/WidgetDiscard.h"
 
 namespace vantora {
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            if (QWidget* keeper = layout->parentWidget()) {
-                keepFocusThroughRebuild(*widget, *keeper);
-            }
-            widget->hide();
-            widget->deleteLater();
-        }
+        discardWidget(item->widget());
         if (QLayout* inner = item->layout()) {
             clearLayout(inner);
         }

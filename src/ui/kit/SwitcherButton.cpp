@@ -9,6 +9,7 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/ReturnPress.h"
+#include "ui/kit/WidgetDiscard.h"
 
 namespace vantora {
 
@@ -54,7 +55,10 @@ void SwitcherButton::setTrailing(QWidget* trailing) {
     if (m_trailing == trailing) {
         return;
     }
-    delete m_trailing;
+    if (m_trailing) {
+        m_layout->removeWidget(m_trailing);
+        discardWidget(m_trailing);
+    }
     m_trailing = trailing;
     if (trailing) {
         trailing->setParent(this);

@@ -16,6 +16,8 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/LayoutClearing.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/settings/ASCKeyInstructions.h"
 #include "ui/settings/ASCPageTexts.h"
 #include "ui/settings/ASCReportSection.h"
@@ -250,7 +252,7 @@ void ASCSettingsPage::refreshApps() {
     const bool wantsInfo = listed && names.size() >= 4;
     const QString infoText = names.join(QLatin1Char('\n'));
     if (m_appsInfo && (!wantsInfo || m_appsInfo->property("names").toString() != infoText)) {
-        delete m_appsInfo;
+        discardWidget(m_appsInfo);
         m_appsInfo = nullptr;
     }
     if (wantsInfo && !m_appsInfo) {
@@ -291,10 +293,7 @@ void ASCSettingsPage::refreshCapabilities() {
         return;
     }
     m_capabilityShown = shown;
-    while (QLayoutItem* item = m_capabilityRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_capabilityRows);
     if (!able) {
         m_capabilityRows->addWidget(new KitLabel(texts.first(), TextStyle::body,
                                                  hueColor(Hue::neutral), m_capabilitySection));

@@ -50,6 +50,7 @@ AccountSettingsPage::AccountSettingsPage(AccountSession& account, QWidget* paren
     layout->addStretch();
 
     connect(m_signOut, &QAbstractButton::clicked, this, &AccountSettingsPage::confirmSignOut);
+    m_signOut->setObjectName(QStringLiteral("signOut"));
     m_signIn->setObjectName(QStringLiteral("signIn"));
     connect(m_signIn, &QAbstractButton::clicked, this, &AccountSettingsPage::mainWindowRequested);
     connect(&m_account, &AccountSession::changed, this, &AccountSettingsPage::refresh);

@@ -21,6 +21,7 @@
 #include "ui/settings/PublishHistoryRow.h"
 #include "ui/settings/SnippetView.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/LayoutClearing.h"
 
 namespace vantora {
 
@@ -178,10 +179,7 @@ void IntegrationsPage::refresh() {
 }
 
 void IntegrationsPage::refreshHistory() {
-    while (QLayoutItem* item = m_history->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_history);
     const QList<PublishLogEntry> entries = m_log.entries(std::nullopt, 50);
     if (entries.isEmpty()) {
         m_history->addWidget(new KitLabel(QStringLiteral("Nothing written to App Store Connect "

@@ -9,6 +9,7 @@
 #include "platform/ScopeExit.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/shell/ScreenFactory.h"
 #include "platform/RefreshLog.h"
 
@@ -58,7 +59,12 @@ void DetailHost::refresh() {
     m_kind = kind;
     m_app = kind == Kind::app ? app : nullptr;
     m_hasApps = hasApps;
-    delete m_page;
+    // The page may be the sender of the change that led here (a click inside it).
+    if (m_page) {
+        layout()->removeWidget(m_page);
+        discardWidget(m_page);
+        m_page = nullptr;
+    }
     const ScopeExit built([this] { m_building = false; });
     m_building = true;
     switch (kind) {

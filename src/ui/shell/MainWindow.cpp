@@ -22,6 +22,7 @@
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/PageVeil.h"
 #include "ui/kit/Palette.h"
@@ -202,6 +203,13 @@ void MainWindow::refreshAccount() {
         if (isVisible()) {
             showPageChange(page);
         }
+    }
+    // A gate serves one sign-in: once signed in it goes, so a sign-out brings a new gate from its
+    // first step, not the old flow at the step it ended on.
+    if (m_gate && signedIn) {
+        m_pages->removeWidget(m_gate);
+        discardWidget(m_gate);
+        m_gate = nullptr;
     }
     // The keyring is waited for once only.
     if (m_keyringWait && page != m_keyringWait) {

@@ -33,6 +33,7 @@
 #include "ui/shell/ExploreSwitcher.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SwitcherRules.h"
 #include "ui/shell/UpdateAvailableButton.h"
@@ -332,7 +333,7 @@ void SidebarView::refreshUpdate() {
         if (isVisible()) {
             sidebarSlideNotice(leaving, false, token);
         } else {
-            delete leaving;
+            discardWidget(leaving);
         }
     }
     if (version && !m_updateNotice) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/RefreshLog.h"
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/ElidedLabel.h"
@@ -95,11 +96,20 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     latest->addWidget(m_change, 1);
     column->addLayout(latest);
 
-    connect(&m_watch, &WatchStore::changed, this, &WatchCard::refresh);
+    // A check of many apps tells each result; only this app's own redraws this card.
+    connect(&m_watch, &WatchStore::appChanged, this, [this](const QString& key) {
+        if (key == m_app.id()) {
+            refresh();
+        }
+    });
     refresh();
 }
 
 void WatchCard::refresh() {
+    logRefresh(*this, m_app.id());
+    if (const std::optional<WatchedApp> entry = m_watch.watchedApp(m_app.id())) {
+        m_app = *entry;
+    }
     const QList<WatchSnapshot> history = m_watch.history(m_app.id());
     const std::optional<WatchSnapshot> latest =
         history.isEmpty() ? std::nullopt : std::optional(history.last());

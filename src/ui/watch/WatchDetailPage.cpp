@@ -102,7 +102,11 @@ WatchDetailPage::WatchDetailPage(ScreenContext context, WatchedApp app, QWidget*
     for (const std::shared_ptr<TrackedApp>& own : context.services.trackedApps()) {
         ranks.load(own->appId());
     }
-    connect(&m_watch, &WatchStore::changed, this, &WatchDetailPage::refresh);
+    connect(&m_watch, &WatchStore::appChanged, this, [this](const QString& key) {
+        if (key == m_app.id()) {
+            refresh();
+        }
+    });
     connect(&m_store, &CompetitorStore::changed, this, &WatchDetailPage::refresh);
     connect(&ranks, &RankTracker::changed, this, &WatchDetailPage::refreshStanding);
     refresh();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTableView>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -22,6 +23,10 @@
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "platform/UserDefaults.h"
+#include "reports/ASCSession.h"
+#include "reports/DailyMetric.h"
+#include "support/RunTask.h"
 #include "support/ui/Child.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
@@ -38,6 +43,8 @@
 #include "ui/kit/PopUpButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
 #include "ui/apppage/KeywordErrorAlert.h"
+#include "ui/performance/StorefrontTableCard.h"
+#include "ui/performance/StorefrontTableModel.h"
 
 namespace vantora::test {
 namespace {
@@ -508,6 +515,50 @@ TEST_F(AppDetailViewTest, APeriodChosenInOneWindowReachesEveryOther) {
     // The storefront too: both windows show the app's new storefront.
     emit test::child<AppPageToolbar>(first)->storefrontChosen(QStringLiteral("GB"));
     ASSERT_TRUE(waitFor([secondToolbar] { return secondToolbar->state().storefront == "gb"; }));
+}
+
+// A double-click on a storefront's row opens its Plan: the page that held the table goes while
+// the table is still inside its own double-click, so it must outlive that event.
+TEST_F(AppDetailViewTest, ADoubleClickOnAStorefrontRowOpensItsPlanAndOutlivesThePage) {
+    app->setAscConnected(true);
+    QList<DailyMetric> metrics;
+    for (const QString& code : {QStringLiteral("us"), QStringLiteral("de")}) {
+        for (int day = 0; day < 60; ++day) {
+            DailyMetric row;
+            row.date = QDate(2025, 2, 1).addDays(day).toString(Qt::ISODate);
+            row.territory = code;
+            row.source = DiscoverySource::search;
+            row.impressions = 300 + day;
+            row.pageViews = 80;
+            row.firstDownloads = 20;
+            metrics.append(row);
+        }
+    }
+    services->asc().setPerformance({{app->appId(), metrics}});
+    services->defaults().setInteger(QStringLiteral("performance.period"), 28);
+    runTask(services->asc().buildReports(app->appId(), PerformancePeriod::month));
+    window.setSection(RunTab::Performance);
+    AppDetailView& view = makePage();
+    view.show();
+    QTableView* table = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        auto* card = view.content()->findChild<StorefrontTableCard*>();
+        table = card ? card->findChild<QTableView*>() : nullptr;
+        return table != nullptr && table->model()->rowCount() >= 2;
+    }));
+    QPointer<QWidget> performance = view.content();
+    const QModelIndex row = table->model()->index(0, 0);
+    const QString code = row.data(StorefrontTableModel::codeRole).toString();
+    // A user's double-click: a press and release, then the second press Qt tells as a double.
+    const QPoint at = table->visualRect(row).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window.section(), RunTab::Plan);
+    EXPECT_EQ(app->storefront().toLower(), code.toLower());
+    EXPECT_TRUE(performance->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(performance.isNull());
+    EXPECT_NE(view.content(), nullptr);
 }
 
 // The toolbar's storefront picker, reached by the keyboard, opens its list for Return and

@@ -250,6 +250,9 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     test::saveShots(view, QStringLiteral("keywords-table-no-results"));
     window.setFilter(QString());
     QCoreApplication::processEvents();
+    // The placeholder leaves the screen at once and is deleted at the next turn.
+    EXPECT_TRUE(placeholder->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.table()->findChild<InspectorEmptyState*>(), nullptr);
     settle(view);
 }

@@ -74,6 +74,8 @@ TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAConte
     WindowModel& model = window.session().model();
     clickSection(window, RunTab::Keywords);
     ASSERT_EQ(model.section(), RunTab::Keywords);
+    // The section left is deleted at the next turn; only the one shown is looked at.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* page = window.findChild<AppDetailView*>();
     ASSERT_NE(page, nullptr);
     auto* list = page->findChild<KeywordsListView*>();

@@ -108,7 +108,8 @@ TEST(MainWindowTest, SigningInLaterMakesTheWorkingPanesOnTheShownApp) {
     *up = true;
     test::runTask(fixture.services->account().readStoredSignInAgain());
     ASSERT_TRUE(window.isSignedIn());
-    EXPECT_FALSE(window.gate()->isVisible());
+    // The gate served its sign-in and goes; a sign-out makes a new one.
+    EXPECT_EQ(window.gate(), nullptr);
     ASSERT_NE(window.sidebar(), nullptr);
     EXPECT_TRUE(window.sidebar()->isVisible());
     EXPECT_TRUE(window.session().model().sidebarVisible());
@@ -230,6 +231,9 @@ TEST(MainWindowTest, TheDetailFollowsTheModelWithAPageOfItsOwnPerApp) {
     run->setStorefront(QStringLiteral("us"));
     second->appendRun(run);
     model.open(second);
+    // The page left goes off the screen at once and is deleted at the next turn.
+    EXPECT_TRUE(page->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(page.isNull());
     EXPECT_EQ(model.currentRun(), run);
     EXPECT_EQ(window.detail()->parentWidget()->findChildren<QWidget*>(

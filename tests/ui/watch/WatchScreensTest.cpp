@@ -26,6 +26,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/ui/Child.h"
 #include "support/ui/PopUpPicks.h"
+#include "support/ui/RefreshCount.h"
+#include "support/RunTask.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/WaitUntil.h"
 #include "support/ui/ShownText.h"
@@ -48,6 +50,7 @@
 #include "ui/watch/WatchOverview.h"
 #include "ui/watch/WatchSwitcher.h"
 #include "ui/watch/WatchSwitcherList.h"
+#include "ui/watch/WatchTexts.h"
 #include "ui/watch/WatchTile.h"
 #include "ui/domain/AppWatchToggle.h"
 #include "ui/watch/WatchView.h"
@@ -220,6 +223,41 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     QApplication::processEvents();
     const QList<ArtworkView*> icons = page->findChildren<ArtworkView*>();
     EXPECT_EQ(std::count_if(icons.begin(), icons.end(), [](ArtworkView* icon) { return icon->isVisible(); }), 1);
+}
+
+TEST_F(WatchScreensTest, AResultRedrawsOnlyItsOwnCardAndKeepsEveryInsight) {
+    QList<WatchedApp> apps;
+    for (int index = 1; index <= 5; ++index) {
+        apps << watchScreensApp(QString::number(index), QStringLiteral("App %1").arg(index));
+    }
+    fill(apps, false);
+    const QByteArray record = "{\"resultCount\":1,\"results\":[{\"trackId\":2,\"trackName\":"
+                              "\"App 2\",\"version\":\"2.5\",\"averageUserRating\":4.7,"
+                              "\"userRatingCount\":13000,\"formattedPrice\":\"Free\"}]}";
+    fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
+    WatchOverview overview(fake.context());
+    const QString checked = QStringLiteral("2|us");
+    QHash<QString, QStringList> before;
+    for (const WatchCard* card : overview.cards()) {
+        before.insert(card->app().id(), card->texts());
+    }
+
+    test::RefreshCount refreshes;
+    test::runTask(watch().check(QStringList{checked}, false));
+    QApplication::processEvents();
+    const QStringList redrawn = refreshes.views().filter(QStringLiteral("WatchCard"));
+    EXPECT_FALSE(redrawn.isEmpty());
+    EXPECT_EQ(redrawn.filter(checked).size(), redrawn.size()) << redrawn.join(u' ').toStdString();
+    ASSERT_EQ(watch().history(checked).last().date, WatchTexts::day(QDate::currentDate()));
+
+    // Each card shows what a card drawn afresh from the store shows, and only the checked one
+    // changed.
+    for (const WatchCard* card : overview.cards()) {
+        SCOPED_TRACE(card->app().id().toStdString());
+        WatchCard fresh(watch(), fake.services->artwork(), card->app());
+        EXPECT_EQ(card->texts(), fresh.texts());
+        EXPECT_EQ(card->texts() != before.value(card->app().id()), card->app().id() == checked);
+    }
 }
 
 TEST_F(WatchScreensTest, PageChecksItsAppWhenTodayIsMissing) {
