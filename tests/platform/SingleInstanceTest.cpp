@@ -429,8 +429,8 @@ TEST(SingleInstanceTest, ACopyIsFoundByItsNameWhateverBecameOfItsFolders) {
 // Anyone may take a free name first: a name another user holds is passed over, its holder is
 // handed nothing, and the folder's lock still keeps a second copy out.
 TEST(SingleInstanceTest, ANameHeldByAnotherUserIsPassedOver) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can take a name as another user";
+    if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
     }
     QTemporaryDir dir;
     const QString name = freshName();
