@@ -664,7 +664,7 @@ bool SingleInstance::isRunning(const QString& folder) {
 }
 
 bool SingleInstance::answersAt(const QString& name) {
-    const int fd = connectToOwnName(name);
+    const int fd = name.isEmpty() ? -1 : connectToOwnName(name);
     if (fd < 0) {
         return false;
     }
