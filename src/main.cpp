@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -131,6 +133,14 @@ int main(int argc, char* argv[]) {
         }
         switch (instance.handOver(request)) {
         case vantora::HandOverOutcome::Taken:
+            // Whoever started this from a terminal, perhaps with a new environment, learns
+            // that the running copy keeps the settings it started with.
+            if (::isatty(STDERR_FILENO) == 1) {
+                std::fputs("Vantora is already running, and this start was handed to it. "
+                           "Settings given to this start, such as its environment, take effect "
+                           "only once Vantora is quit and started again.\n",
+                           stderr);
+            }
             return 0;
         case vantora::HandOverOutcome::TooLong:
             std::fputs("The link is too long to hand to Vantora.\n", stderr);

@@ -1,5 +1,6 @@
 #include "platform/HandOverPeer.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/ioctl.h>
@@ -10,9 +11,10 @@
 
 namespace vantora {
 
-HandOverPeer::HandOverPeer(int fd, QObject* parent)
+HandOverPeer::HandOverPeer(int fd, qint64 maximumBytes, QObject* parent)
     : QObject(parent)
     , m_fd(fd)
+    , m_maximumBytes(maximumBytes)
     , m_notifier(new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this)) {
     connect(m_notifier, &QSocketNotifier::activated, this, &HandOverPeer::readable);
 }
@@ -31,8 +33,11 @@ bool HandOverPeer::hasSent() const {
 
 void HandOverPeer::receive() {
     char chunk[4096];
-    while (m_fd >= 0 && !m_hungUp) {
-        const ssize_t count = ::recv(m_fd, chunk, sizeof chunk, 0);
+    // Reading stops at the limit, not after: a fast sender would otherwise keep one turn of
+    // the loop reading, and memory filling, for as long as its bytes kept coming.
+    while (m_fd >= 0 && !m_hungUp && !sentTooMuch()) {
+        const auto wanted = std::min(qint64(sizeof chunk), m_maximumBytes + 1 - m_buffer.size());
+        const ssize_t count = ::recv(m_fd, chunk, size_t(wanted), 0);
         if (count > 0) {
             m_buffer.append(chunk, qsizetype(count));
             continue;

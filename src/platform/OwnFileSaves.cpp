@@ -17,6 +17,16 @@ std::optional<QString> OwnFileSaves::write(const QString& path, const QByteArray
     return reason;
 }
 
+std::optional<QString> OwnFileSaves::setAsideUnreadable(const QString& path) {
+    if (!moveAsideUnreadable(path).isEmpty() || !QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    const QString reason =
+        QStringLiteral("The file there could not be read, nor moved aside to keep it.");
+    shared().note(path, reason);
+    return reason;
+}
+
 void OwnFileSaves::note(const QString& path, const std::optional<QString>& reason) {
     {
         const std::lock_guard guard(m_lock);

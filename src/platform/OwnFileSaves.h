@@ -25,6 +25,11 @@ public:
     // the system's reason as a sentence ("No space left on device.").
     static std::optional<QString> write(const QString& path, const QByteArray& data);
 
+    // Moves aside a file at path that exists but could not be read, so that the write about to
+    // replace it cannot erase it. When it can be neither read nor moved, the file is left alone:
+    // that is noted as the write's failure and the reason returned, and the caller writes nothing.
+    static std::optional<QString> setAsideUnreadable(const QString& path);
+
     // Notes the outcome of a write made some other way: the reason when it failed.
     void note(const QString& path, const std::optional<QString>& reason);
     // The files whose last write failed, by path, each with what the window says of it.

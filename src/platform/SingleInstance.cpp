@@ -494,7 +494,7 @@ void SingleInstance::admit(int fd) {
         return;
     }
     makeRoom();
-    auto* peer = new HandOverPeer(fd, this);
+    auto* peer = new HandOverPeer(fd, maximumRequestBytes, this);
     m_connections.append(peer);
     connect(peer, &HandOverPeer::readable, this, [this, peer] { read(peer); });
     // A real start sends its request at once; a peer that does not is not waited for.
@@ -534,7 +534,7 @@ void SingleInstance::makeRoom() {
 
 void SingleInstance::read(HandOverPeer* peer) {
     peer->receive();
-    if (peer->bufferedBytes() > maximumRequestBytes) {
+    if (peer->sentTooMuch()) {
         peer->close();
         return;
     }
@@ -664,7 +664,7 @@ bool SingleInstance::isRunning(const QString& folder) {
 }
 
 bool SingleInstance::answersAt(const QString& name) {
-    const int fd = connectToOwnName(name);
+    const int fd = name.isEmpty() ? -1 : connectToOwnName(name);
     if (fd < 0) {
         return false;
     }

@@ -38,10 +38,7 @@ void RecordFile::load(const std::function<void(const QJsonObject&)>& read) {
 
 std::optional<QString> RecordFile::save(const QJsonArray& records) {
     if (m_keepAside) {
-        if (moveAsideUnreadable(m_path).isEmpty() && QFileInfo::exists(m_path)) {
-            const QString reason =
-                QStringLiteral("The file there could not be read, nor moved aside to keep it.");
-            OwnFileSaves::shared().note(m_path, reason);
+        if (std::optional<QString> reason = OwnFileSaves::setAsideUnreadable(m_path)) {
             return reason;
         }
         m_keepAside = false;

@@ -239,8 +239,11 @@ private:
     std::shared_ptr<ASCClient> clientFor(const std::optional<ASCCredentials>& credentials) const;
     void setPerformanceEntry(const QString& appId, QList<DailyMetric> metrics);
     void applyPerformanceFile(const QString& appId, const PerformanceFile& file);
-    void writePerformanceFile(const QString& appId, const QStringList& pending,
-                              const QList<DailyMetric>& metrics, const FinanceData& finance);
+    // Writes the app's figures beside its reports (an id that names no file has none); the
+    // reason, also noted in OwnFileSaves, when they could not be written.
+    std::optional<QString> writePerformanceFile(const QString& appId, const QStringList& pending,
+                                                const QList<DailyMetric>& metrics,
+                                                const FinanceData& finance);
     void noteFailure(const std::exception_ptr& failure);
     bool capabilitiesRefuseReports() const;
 

@@ -124,12 +124,13 @@ void ASCSession::applyPerformanceFile(const QString& appId, const PerformanceFil
     touched(Field::pendingReports);
 }
 
-void ASCSession::writePerformanceFile(const QString& appId, const QStringList& pending,
-                                      const QList<DailyMetric>& metrics,
-                                      const FinanceData& finance) {
+std::optional<QString> ASCSession::writePerformanceFile(const QString& appId,
+                                                        const QStringList& pending,
+                                                        const QList<DailyMetric>& metrics,
+                                                        const FinanceData& finance) {
     const std::optional<QString> path = performanceFileURL(appId);
     if (!path) {
-        return;
+        return std::nullopt;
     }
     if (QFileInfo::exists(*path)) {
         const std::optional<QByteArray> old = readWholeFile(*path);
@@ -142,14 +143,16 @@ void ASCSession::writePerformanceFile(const QString& appId, const QStringList& p
                 // Unreadable: kept aside below, never overwritten.
             }
         }
-        if (!readable && moveAsideUnreadable(*path).isEmpty()) {
-            return;
+        if (!readable) {
+            if (std::optional<QString> reason = OwnFileSaves::setAsideUnreadable(*path)) {
+                return reason;
+            }
         }
     }
     const PerformanceFile file{Clock::current().now(), pending, metrics, finance};
     // A failed write leaves the old file and reaches the window through OwnFileSaves; the
     // figures in memory are current either way and the next sync writes them.
-    OwnFileSaves::write(*path, file.toJson());
+    return OwnFileSaves::write(*path, file.toJson());
 }
 
 QCoro::Task<void> ASCSession::buildReports(QString appId, PerformancePeriod period) {

@@ -194,7 +194,8 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
         co_return;
     }
 
-    writePerformanceFile(appId, outcome.pending, rebuilt.metrics, rebuilt.finance);
+    const bool written =
+        !writePerformanceFile(appId, outcome.pending, rebuilt.metrics, rebuilt.finance);
     {
         BatchGuard batch(*this);
         setPerformanceEntry(appId, rebuilt.metrics);
@@ -202,7 +203,10 @@ QCoro::Task<void> ASCSession::syncPerformance(QString appId, bool force) {
         touched(Field::finance);
         m_pendingReports.insert(appId, outcome.pending);
         touched(Field::pendingReports);
-        if (const std::shared_ptr<TrackedApp> synced = findTrackedApp(appId)) {
+        // Figures that only memory holds are not synced: a start would read the old file, and
+        // the stamp would keep it from syncing again for hours.
+        const std::shared_ptr<TrackedApp> synced = written ? findTrackedApp(appId) : nullptr;
+        if (synced) {
             synced->setPerformanceSyncedAt(Clock::current().now());
             saveQuietly();
         }

@@ -28,11 +28,18 @@ void AppFileFolder::read(const QString& appId,
 
 void AppFileFolder::write(const QString& appId, const QByteArray& data) {
     const QString path = filePath(appId);
-    if (!path.isEmpty() && !m_keep.contains(appId)) {
-        // A failure reaches the window through OwnFileSaves; the owner's next write of the app
-        // writes what is in memory whole.
-        OwnFileSaves::write(path, data);
+    if (path.isEmpty()) {
+        return;
     }
+    // A failure, this one too, reaches the window through OwnFileSaves; the owner's next write
+    // of the app writes what is in memory whole.
+    if (m_keep.contains(appId)) {
+        if (OwnFileSaves::setAsideUnreadable(path)) {
+            return;
+        }
+        m_keep.remove(appId);
+    }
+    OwnFileSaves::write(path, data);
 }
 
 } // namespace vantora

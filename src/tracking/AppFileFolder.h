@@ -20,7 +20,8 @@ public:
 
     // Hands the app's file to decode (see readStoreFile); a missing file is not decoded.
     void read(const QString& appId, const std::function<void(const QByteArray&)>& decode);
-    // Replaces the app's file, unless it held data that could neither be read nor set aside.
+    // Replaces the app's file. One that held data that could not be read is first set aside;
+    // while it can be neither, it is left alone and the failure noted in OwnFileSaves.
     void write(const QString& appId, const QByteArray& data);
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "analysis/RunRows.h"
 #include "model/AnalysisResults.h"
@@ -10,6 +11,7 @@
 #include "plan/KeywordRow.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/PoolHold.h"
 #include "support/WaitUntil.h"
 
 namespace vantora {
@@ -146,7 +148,9 @@ TEST_F(RunRowsTest, ATickMadeWhileAWorkerScoresIsNeverUndone) {
     };
     ASSERT_FALSE(tallyTicked());
     result(QStringLiteral("counter"))->setIntent(0.95);
-    // Asking for the rows starts the worker on a copy of the results without the tick.
+    // Asking for the rows starts the worker on a copy of the results without the tick; the
+    // worker is held until the tick is made, or it could finish first.
+    auto held = std::make_unique<test::PoolHold>();
     rows->rows();
     ASSERT_FALSE(rows->isRead());
     QList<bool> shownAtEachNotice;
@@ -154,6 +158,7 @@ TEST_F(RunRowsTest, ATickMadeWhileAWorkerScoresIsNeverUndone) {
         rows.get(), &Observable::changed, [&] { shownAtEachNotice.append(tallyTicked()); });
     result(QStringLiteral("tally"))->setSelected(true);
     EXPECT_TRUE(tallyTicked());
+    held.reset();
     ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
     QObject::disconnect(notices);
     EXPECT_FALSE(shownAtEachNotice.isEmpty());
@@ -162,9 +167,12 @@ TEST_F(RunRowsTest, ATickMadeWhileAWorkerScoresIsNeverUndone) {
     EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
     // A tick taken back meanwhile is carried the same way.
     result(QStringLiteral("habit tracker"))->setIntent(0.2);
+    held = std::make_unique<test::PoolHold>();
     rows->rows();
+    ASSERT_FALSE(rows->isRead());
     result(QStringLiteral("tally"))->setSelected(false);
     EXPECT_FALSE(tallyTicked());
+    held.reset();
     ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
     EXPECT_FALSE(tallyTicked());
     EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));

@@ -23,9 +23,11 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
 #include "support/DescriptorExhaustion.h"
 #include "support/OtherUserPeer.h"
+#include "support/ScopedVariable.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 #include "support/FileMode.h"
@@ -429,8 +431,8 @@ TEST(SingleInstanceTest, ACopyIsFoundByItsNameWhateverBecameOfItsFolders) {
 // Anyone may take a free name first: a name another user holds is passed over, its holder is
 // handed nothing, and the folder's lock still keeps a second copy out.
 TEST(SingleInstanceTest, ANameHeldByAnotherUserIsPassedOver) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can take a name as another user";
+    if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
     }
     QTemporaryDir dir;
     const QString name = freshName();
@@ -445,6 +447,35 @@ TEST(SingleInstanceTest, ANameHeldByAnotherUserIsPassedOver) {
     second.guardName(name);
     EXPECT_FALSE(second.claim());
     EXPECT_EQ(handOverFromAnotherProcess(dir.path(), name), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+}
+
+// Another user of the computer can neither read the user's name nor plant one before the first
+// start makes it, so none can take it first; the user's later starts find the running copy by
+// it whatever became of its folders.
+TEST(SingleInstanceTest, AnotherUserCanNeitherLearnNorPlantTheName) {
+    if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    QTemporaryDir dir;
+    // A home others may enter and read, as many are.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
+                                                      QFile::ExeOther | QFile::ReadOther));
+    const test::ScopedVariable home("HOME", dir.path().toUtf8());
+    const QString secret = AppPaths::instanceSecretPath();
+    EXPECT_FALSE(test::openableByAnotherUser(secret, O_WRONLY | O_CREAT | O_EXCL));
+    const QString name = AppPaths::instanceName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_FALSE(test::openableByAnotherUser(secret, O_RDONLY));
+
+    SingleInstance first(dir.filePath(QStringLiteral("one")));
+    first.guardFolder(dir.filePath(QStringLiteral("data")));
+    first.guardName(AppPaths::instanceName());
+    ASSERT_TRUE(first.claim());
+    Receiver receiver(first);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")),
+                                         AppPaths::instanceName()),
+              0);
     EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
 }
 

@@ -30,6 +30,7 @@
 #include "support/Latch.h"
 #include "support/PoolHold.h"
 #include "support/RunTask.h"
+#include "support/TakenAsideNames.h"
 #include "support/TestHome.h"
 #include "support/TestKeys.h"
 #include "support/VirtualTime.h"
@@ -691,8 +692,32 @@ TEST_F(ASCSessionTest, AnUnreadablePerformanceFileIsMovedAsideBeforeItIsRewritte
     EXPECT_FALSE(session->performanceFileURL(".."));
 }
 
+TEST_F(ASCSessionTest, AnUnreadablePerformanceFileThatCannotBeSetAsideIsKeptToldAndNotSynced) {
+    const auto app = track("9");
+    session = makeSession();
+    const QString file = *session->performanceFileURL("9");
+    ASSERT_TRUE(writeFileAtomically(file, "{"));
+    ASSERT_TRUE(takeEveryAsideName(file));
+    connect();
+    EXPECT_EQ(readWholeFile(file), QByteArray("{"));
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(file),
+              "Vantora could not save its changes to metrics.json: The file there could not be "
+              "read, nor moved aside to keep it.");
+    EXPECT_FALSE(session->performance().value("9").isEmpty());
+    EXPECT_EQ(app->performanceSyncedAt(), std::nullopt);
+
+    // Not stamped, the next unforced sync runs and writes the figures once a name is free.
+    const QStringList taken =
+        QDir(QFileInfo(file).path()).entryList({"metrics.json.unreadable-*"});
+    ASSERT_TRUE(QFile::remove(QFileInfo(file).dir().filePath(taken.first())));
+    run(session->syncPerformance("9", false));
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(file));
+    EXPECT_NE(readWholeFile(file), QByteArray("{"));
+    EXPECT_EQ(app->performanceSyncedAt(), clock.now());
+}
+
 TEST_F(ASCSessionTest, APerformanceFileAFullDiskRefusesIsToldAndTheFiguresStay) {
-    track("9");
+    const auto app = track("9");
     session = makeSession();
     const QString file = *session->performanceFileURL("9");
     {
@@ -704,6 +729,7 @@ TEST_F(ASCSessionTest, APerformanceFileAFullDiskRefusesIsToldAndTheFiguresStay) 
     EXPECT_EQ(OwnFileSaves::shared().failures().value(file),
               "Vantora could not save its changes to metrics.json: No space left on device.");
     EXPECT_FALSE(session->performance().value("9").isEmpty());
+    EXPECT_EQ(app->performanceSyncedAt(), std::nullopt);
 }
 
 TEST_F(ASCSessionTest, AReportBuiltFromMetricsThatMovedIsDropped) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -41,6 +42,21 @@ int peerAsAnotherUser(const QString& path, const QByteArray& line) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool openableByAnotherUser(const QString& path, int flags) {
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only system calls from here: the parent has other threads.
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+            ::_exit(10);
+        }
+        ::_exit(::open(name.constData(), flags, 0600) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 NameHeldByAnotherUser::NameHeldByAnotherUser(const QString& name) {

@@ -13,6 +13,10 @@ namespace vantora::test {
 // so the listener must be served on another thread or the caller must run it from one.
 int peerAsAnotherUser(const QString& path, const QByteArray& line);
 
+// Whether another user (nobody), in a child process, can open the path with the flags (made
+// 0600 where they create it); false also when the child could not become that user.
+bool openableByAnotherUser(const QString& path, int flags);
+
 // A process of another user (nobody) that listens at the name in the abstract socket namespace,
 // accepting no one, until the object goes.
 class NameHeldByAnotherUser {

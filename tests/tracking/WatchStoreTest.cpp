@@ -4,9 +4,11 @@
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
+#include "platform/Error.h"
 #include "platform/FileWriting.h"
 #include "platform/OwnFileSaves.h"
 #include "tracking/AppFileFolder.h"
+#include "support/TakenAsideNames.h"
 #include "support/TestStrings.h"
 #include "tracking/WatchStore.h"
 
@@ -108,6 +110,28 @@ TEST_F(WatchStoreTest, AnAppFileAFullDiskRefusesIsTold) {
     folder.write(q("123"), "{}");
     EXPECT_TRUE(QFile::exists(folder.filePath(q("123"))));
     EXPECT_FALSE(OwnFileSaves::shared().failures().contains(folder.filePath(q("123"))));
+}
+
+TEST_F(WatchStoreTest, AnAppFileThatCanNeitherBeReadNorSetAsideIsKeptAndTold) {
+    AppFileFolder folder(AppPaths::inApplicationSupport(q("ranks")));
+    const QString path = folder.filePath(q("123"));
+    ASSERT_TRUE(writeFileAtomically(path, "{"));
+    ASSERT_TRUE(test::takeEveryAsideName(path));
+    folder.read(q("123"), [](const QByteArray&) { throw Error(q("not a rank file")); });
+
+    folder.write(q("123"), "{}");
+    EXPECT_EQ(readWholeFile(path), QByteArray("{"));
+    EXPECT_EQ(OwnFileSaves::shared().failures().value(path),
+              "Vantora could not save its changes to 123.json: The file there could not be "
+              "read, nor moved aside to keep it.");
+
+    // Once a name is free, the next write keeps the old bytes aside and writes the app whole.
+    const QStringList taken = filesIn(folder.root()).filter(q("123.json.unreadable-"));
+    ASSERT_TRUE(QFile::remove(QDir(folder.root()).filePath(taken.first())));
+    folder.write(q("123"), "{}");
+    EXPECT_EQ(readWholeFile(path), QByteArray("{}"));
+    EXPECT_EQ(readWholeFile(QDir(folder.root()).filePath(taken.first())), QByteArray("{"));
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(path));
 }
 
 TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {
