@@ -179,6 +179,9 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
         const RankColumn picked = RankingsTableModel::columnAt(section);
         if (picked == RankColumn::topApps) {
+            // The header has turned its arrow to the heading clicked; the rows keep their sort,
+            // and the arrow goes back to it.
+            showSort();
             return;
         }
         sortBy(picked, picked == m_sortColumn ? !m_sortAscending : true);
@@ -363,12 +366,16 @@ void RankingsView::refresh() {
     fillTable();
 }
 
-void RankingsView::fillTable() {
-    QSignalBlocker blocker(m_table->selectionModel());
-    m_model->setLines(m_shown);
+void RankingsView::showSort() {
     m_table->horizontalHeader()->setSortIndicator(RankingsTableModel::columnOf(m_sortColumn),
                                                   m_sortAscending ? Qt::AscendingOrder
                                                                   : Qt::DescendingOrder);
+}
+
+void RankingsView::fillTable() {
+    QSignalBlocker blocker(m_table->selectionModel());
+    m_model->setLines(m_shown);
+    showSort();
     placeCellWidgets();
     QItemSelection selected;
     for (int row = 0; row < m_shown.size(); ++row) {

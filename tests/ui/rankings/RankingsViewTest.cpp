@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
 #include "support/ui/Child.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/KeptServices.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
@@ -37,6 +40,7 @@
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/RankingsView.h"
 #include "ui/rankings/SearchGlanceView.h"
 
@@ -226,6 +230,38 @@ TEST_F(RankingsViewTest, FilterSortAndRemove) {
     EXPECT_EQ(view.shownLines().size(), 2);
     EXPECT_TRUE(view.selection().isEmpty());
     EXPECT_TRUE(app->rankings().value(QStringLiteral("us")).removed.contains(QStringLiteral("sleep log")));
+}
+
+// The mouse sorts by a heading and turns the order round at a second click; the top apps'
+// heading sorts nothing.
+TEST_F(RankingsViewTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
+    followWithPoints();
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1200, 600);
+    view.show();
+    settle();
+    auto* table = test::child<QTableView>(view);
+    const auto shown = [&view] {
+        QStringList searches;
+        for (const RankLine& line : view.shownLines()) {
+            searches.append(line.entry.search);
+        }
+        return searches;
+    };
+    const QStringList ascending{"habit tracker", "mood diary", "sleep log"};
+    const QStringList descending{"sleep log", "mood diary", "habit tracker"};
+    const int search = RankingsTableModel::columnOf(RankColumn::search);
+    const std::pair<int, QStringList> clicks[] = {
+        {search, ascending},
+        {search, descending},
+        {RankingsTableModel::columnOf(RankColumn::topApps), descending},
+    };
+    for (const auto& [section, order] : clicks) {
+        test::clickHeading(*table, section);
+        settle();
+        EXPECT_EQ(shown(), order) << section;
+        EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), search);
+    }
 }
 
 TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
