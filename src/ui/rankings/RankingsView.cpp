@@ -37,6 +37,7 @@
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
+#include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
 #include "ui/domain/RankPosition.h"
@@ -362,7 +363,7 @@ void RankingsView::refresh() {
     const QString filter = m_window.filter();
     m_shown = RankingsTexts::sorted(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
     m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
-    m_noResults->setText(QStringLiteral("No Results for \u201c%1\u201d").arg(filter));
+    m_noResults->setText(noResultsTitle(filter));
     fillTable();
 }
 

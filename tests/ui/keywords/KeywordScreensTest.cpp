@@ -249,6 +249,19 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     EXPECT_EQ(placeholder->geometry(), view.table()->viewport()->geometry());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("keywords-table-no-results"));
+
+    // A filter pasted by mistake is quoted cut short, and the title keeps to the table.
+    window.setFilter(QString(10'000, QLatin1Char('w')));
+    QCoreApplication::processEvents();
+    const auto* cut = view.table()->findChild<InspectorEmptyState*>();
+    ASSERT_NE(cut, nullptr);
+    for (const QLabel* label : cut->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("No Results"))) {
+            EXPECT_LT(label->text().size(), 60);
+            EXPECT_LE(label->height(), 3 * label->fontMetrics().lineSpacing());
+        }
+    }
+    test::saveShots(view, QStringLiteral("keywords-table-no-results-long"));
     window.setFilter(QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(view.table()->findChild<InspectorEmptyState*>(), nullptr);
