@@ -31,6 +31,7 @@
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
@@ -280,7 +281,7 @@ void CompetitorsView::rebuild() {
     if (confirmed.isEmpty() && others.isEmpty()) {
         QWidget* over = m_tableArea;
         if (!filter.isEmpty()) {
-            m_empty = new InspectorEmptyState(QStringLiteral("No Results for “%1”").arg(filter),
+            m_empty = new InspectorEmptyState(noResultsTitle(filter),
                                               QStringLiteral("Check the spelling or try a new search."),
                                               QStringLiteral("magnifyingglass"), over);
         } else {

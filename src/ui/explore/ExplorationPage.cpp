@@ -20,6 +20,7 @@
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/RankBar.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/NoResultsTitle.h"
 
 namespace vantora {
 
@@ -325,7 +326,7 @@ void ExplorationPage::refresh() {
     }
     state.sort = m_sort;
     if (!m_filter.isEmpty()) {
-        state.emptyText = QStringLiteral("No Results for “") + m_filter + QStringLiteral("”");
+        state.emptyText = noResultsTitle(m_filter);
     } else if (ranked) {
         state.emptyText = QStringLiteral("No Searches\nNone of its searches pass these filters.");
     }

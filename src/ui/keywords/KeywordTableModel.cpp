@@ -72,7 +72,7 @@ void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
     // which a window fills a few dozen.
     m_lines.clear();
     m_lines.resize(size_t(m_rows.size()));
-    m_askedAt.assign(size_t(m_rows.size()), 0);
+    m_placeInOrder.assign(size_t(m_rows.size()), {});
     m_madeOrder.clear();
     m_foldedTexts.reset();
     forgetSortNumbers(false);
@@ -112,7 +112,6 @@ void KeywordTableModel::refreshLines() {
                 shown[size_t(m_entries[row].line)] = true;
             }
         }
-        m_madeOrder.clear();
     }
     for (size_t index = 0; index < m_lines.size(); ++index) {
         std::unique_ptr<KeywordLine>& made = m_lines[index];
@@ -121,10 +120,9 @@ void KeywordTableModel::refreshLines() {
         }
         if (!shown.empty()) {
             if (!shown[index]) {
-                made.reset();
+                forgetLine(index);
                 continue;
             }
-            m_madeOrder.emplace_back(int(index), m_askedAt[index]);
         }
         const KeywordRow& row = m_rows.at(qsizetype(index));
         if (!m_figures) {
@@ -228,20 +226,18 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
 }
 
 void KeywordTableModel::forgetDistantLines() const {
-    // The made lines wait in the order they were made, each with when it was last asked for
-    // then; one asked for since goes to the back again, so the first that was not is the one
-    // asked for least lately. A line on screen is asked for at every paint, so those forgotten
-    // are far from it and no cell shows them; a caller holding a line's reference meanwhile
-    // would have to ask for a thousand others first.
+    // The order runs from the line asked for least lately to the one just asked for, so the
+    // line a caller is about to be handed is the last that could go. A line on screen is asked
+    // for at every paint, so those forgotten are far from it and no cell shows them.
     while (qsizetype(m_madeOrder.size()) > keptLines) {
-        const auto [index, asked] = m_madeOrder.front();
-        m_madeOrder.pop_front();
-        if (m_askedAt[size_t(index)] != asked) {
-            m_madeOrder.emplace_back(index, m_askedAt[size_t(index)]);
-            continue;
-        }
-        m_lines[size_t(index)].reset();
+        forgetLine(size_t(m_madeOrder.front()));
     }
+}
+
+void KeywordTableModel::forgetLine(size_t index) const {
+    m_madeOrder.erase(m_placeInOrder[index]);
+    m_placeInOrder[index] = {};
+    m_lines[index].reset();
 }
 
 QList<KeywordLine> KeywordTableModel::lines() const {
@@ -267,14 +263,17 @@ KeywordLine KeywordTableModel::makeLine(int index) const {
 }
 
 const KeywordLine& KeywordTableModel::line(int index) const {
-    m_askedAt[size_t(index)] = ++m_asks;
     std::unique_ptr<KeywordLine>& made = m_lines[size_t(index)];
-    if (!made) {
-        made = std::make_unique<KeywordLine>(makeLine(index));
-        if (m_figures) {
-            m_madeOrder.emplace_back(index, m_askedAt[size_t(index)]);
-            forgetDistantLines();
-        }
+    std::list<int>::iterator& place = m_placeInOrder[size_t(index)];
+    if (made) {
+        m_madeOrder.splice(m_madeOrder.end(), m_madeOrder, place);
+        return *made;
+    }
+    made = std::make_unique<KeywordLine>(makeLine(index));
+    place = m_madeOrder.insert(m_madeOrder.end(), index);
+    if (m_figures) {
+        // Lines built from the row alone are all kept: a sort's numbers compare them.
+        forgetDistantLines();
     }
     return *made;
 }

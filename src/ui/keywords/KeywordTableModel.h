@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,6 +80,7 @@ public:
     // for most lately. The rest are made afresh when next asked for, so that a table scrolled
     // through from end to end costs no more to refresh than a few screens.
     static constexpr qsizetype keptLines = 1000;
+    static_assert(keptLines > 0, "the line just asked for is always kept");
     // Replaces the rows with lines already made.
     void setLines(const QList<KeywordLine>& lines);
     const QList<KeywordRow>& rows() const { return m_rows; }
@@ -145,6 +146,8 @@ private:
     KeywordLine makeLine(int index) const;
     // Forgets the made lines beyond the keptLines asked for most lately.
     void forgetDistantLines() const;
+    // Forgets one made line.
+    void forgetLine(size_t index) const;
     void rebuildEntries();
     // After the made lines were compared: the sort numbers that may be out of date are read
     // again or forgotten, and the rows whose number moved join `changed`.
@@ -164,12 +167,10 @@ private:
     FigureReader m_figures;
     // Per row, its line once something asked for it.
     mutable std::vector<std::unique_ptr<KeywordLine>> m_lines;
-    // Per row, when its line was last asked for, counted in asks.
-    mutable std::vector<quint64> m_askedAt;
-    mutable quint64 m_asks = 0;
-    // With figures read apart, each made line's row and when it was last asked for as it last
-    // joined this queue, in that order.
-    mutable std::deque<std::pair<int, quint64>> m_madeOrder;
+    // The rows whose line is made, the one asked for least lately first, and per made row its
+    // place in that order, so that an ask moves it to the back without a search.
+    mutable std::list<int> m_madeOrder;
+    mutable std::vector<std::list<int>::iterator> m_placeInOrder;
     QList<Entry> m_entries;
     QList<int> m_headerRows;
     QHash<QUuid, int> m_rowOfId;

@@ -34,6 +34,7 @@
 #include "ui/kit/AlertSheet.h"
 #include "ui/domain/IconCache.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/NoResultsTitle.h"
 #include "ui/keywords/KeywordTableDelegate.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "analysis/RunRows.h"
@@ -320,7 +321,7 @@ void KeywordsListView::showNoResults() {
     if (m_noResults.isNull() || m_noResultsFilter != filter) {
         discardWidget(m_noResults);
         m_noResults = new InspectorEmptyState(
-            QStringLiteral("No Results for “") + filter + QStringLiteral("”"),
+            noResultsTitle(filter),
             QStringLiteral("Check the spelling or try a new search."),
             QStringLiteral("magnifyingglass"), m_table);
         m_noResultsFilter = filter;

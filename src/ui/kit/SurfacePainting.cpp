@@ -16,6 +16,23 @@
 namespace vantora {
 namespace {
 
+// How far into a shape from each side its shadow differs from one row or column to the next:
+// the corner's arc and as far as the blur reaches (three boxes of about blur / 2 each, rounded
+// up to whole device pixels), with a pixel to spare.
+double shadowCornerReach(double radius, double blur) {
+    return radius + 2 * blur + 2;
+}
+
+// The shape whose blurred image a shadow is painted from: the shape itself when it is small, else
+// one whose sides are cut by whole pixels to just over its corners' reach, so that the image's
+// cost never grows with the shape. The middle row and column of its image are the straight
+// stretches of the shadow, the same all along them.
+QSizeF shadowSourceSize(QSizeF shape, double radius, double blur) {
+    const double most = 2 * shadowCornerReach(radius, blur) + 1;
+    const auto cut = [most](double side) { return side > most ? side - std::floor(side - most) : side; };
+    return {cut(shape.width()), cut(shape.height())};
+}
+
 QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
     const QString key = QStringLiteral("%1x%2/%3/%4/%5")
                             .arg(size.width())
@@ -134,16 +151,57 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
     painter.restore();
 }
 
+QSize shadowImageSize(const QSizeF& shape, double radius, const ShadowLayer& layer, double dpr) {
+    return shadowPixmap(shadowSourceSize(shape, radius, layer.blur), radius, layer.blur, dpr).size();
+}
+
 void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer) {
     if (layer.opacity <= 0 || shape.isEmpty()) {
         return;
     }
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = shadowPixmap(shape.size(), radius, layer.blur, dpr);
+    const QSizeF source = shadowSourceSize(shape.size(), radius, layer.blur);
+    const QPixmap pixmap = shadowPixmap(source, radius, layer.blur, dpr);
     const double margin = layer.blur * 2;
+    // The image is laid on whole device pixels, as a pixmap drawn whole would be, so that its
+    // pieces meet without a seam.
+    const QPointF corner = shape.topLeft() + layer.offset - QPointF(margin, margin);
+    const QPointF origin(std::round(corner.x() * dpr) / dpr, std::round(corner.y() * dpr) / dpr);
     painter.save();
     painter.setOpacity(painter.opacity() * layer.opacity);
-    painter.drawPixmap(shape.topLeft() + layer.offset - QPointF(margin, margin), pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (source == shape.size()) {
+        painter.drawPixmap(origin, pixmap);
+        painter.restore();
+        return;
+    }
+    // Nine pieces: the corners and edges as they are, the middle row and column of device
+    // pixels stretched over what the cut took out.
+    const auto spans = [dpr](int pixels, double cut) {
+        const int middle = pixels / 2;
+        const double stretched = 1 + cut * dpr;
+        // Each span: where it starts in the image, how many pixels it takes, and where it
+        // starts and how far it reaches on the device, in device pixels.
+        struct Span {
+            double from, pixels, at, length;
+        };
+        return std::array<Span, 3>{Span{0, double(middle), 0, double(middle)},
+                                   Span{double(middle), 1, double(middle), stretched},
+                                   Span{double(middle + 1), double(pixels - middle - 1),
+                                        middle + stretched, double(pixels - middle - 1)}};
+    };
+    const auto across = spans(pixmap.width(), shape.width() - source.width());
+    const auto down = spans(pixmap.height(), shape.height() - source.height());
+    for (const auto& row : down) {
+        for (const auto& column : across) {
+            if (row.pixels <= 0 || column.pixels <= 0) {
+                continue;
+            }
+            const QRectF target(origin + QPointF(column.at, row.at) / dpr,
+                                QSizeF(column.length, row.length) / dpr);
+            painter.drawPixmap(target, pixmap, QRectF(column.from, row.from, column.pixels, row.pixels));
+        }
+    }
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 
 class QImage;
 
@@ -48,8 +49,12 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
 // Blurs the alpha channel of an ARGB32 image with three box blurs of `radius` pixels, which
 // come within a few percent of a Gaussian whose standard deviation is near `radius`.
 void boxBlurAlpha(QImage& image, int radius);
-// Paints a blurred rounded-rectangle shadow from a cache of pixmaps.
+// Paints a blurred rounded-rectangle shadow from a cache of pixmaps. A large shape's shadow is
+// drawn in nine pieces from the image of a small one, its straight middle stretched, so that
+// neither the time nor the memory a shadow takes grows with the shape.
 void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer);
+// The size in device pixels of the image a shape's shadow is painted from.
+QSize shadowImageSize(const QSizeF& shape, double radius, const ShadowLayer& layer, double dpr);
 // Paints a glass surface: translucent fill, rim light, edge and optional shadow.
 void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark, bool shadow);
 // The halo round a focused input box: its outline stroked 6 pixels wide, centred, so 3 pixels

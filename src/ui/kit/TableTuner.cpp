@@ -92,7 +92,11 @@ void TableTuner::apply(QTableView& table) const {
 }
 
 InsetHeaderView::InsetHeaderView(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent) {}
+    : QHeaderView(Qt::Horizontal, parent) {
+    // A plain header starts deaf to clicks; a table's own header answers them, and a sorting
+    // table sorts by the heading clicked, so this one does too.
+    setSectionsClickable(true);
+}
 
 QRect InsetHeaderView::titleRect(const QRect& section, Qt::Alignment alignment) {
     if (alignment & Qt::AlignRight) {

@@ -21,7 +21,7 @@ struct TableTuner {
 };
 
 // A horizontal header whose titles sit 5 pixels in from the section's left edge, except for
-// right-aligned ones.
+// right-aligned ones. Its headings answer clicks, as a table's own header's do.
 class InsetHeaderView : public QHeaderView {
     Q_OBJECT
 

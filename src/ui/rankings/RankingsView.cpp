@@ -35,6 +35,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
 #include "ui/domain/RankTrend.h"
@@ -154,6 +155,9 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
         const RankColumn picked = RankingsTableModel::columnAt(section);
         if (picked == RankColumn::topApps) {
+            // The header has turned its arrow to the heading clicked; the rows keep their sort,
+            // and the arrow goes back to it.
+            showSort();
             return;
         }
         sortBy(picked, picked == m_sortColumn ? !m_sortAscending : true);
@@ -344,8 +348,14 @@ void RankingsView::refresh() {
     const QString filter = m_window.filter();
     m_shown = RankingsTexts::sorted(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
     m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
-    m_noResults->setText(QStringLiteral("No Results for \u201c%1\u201d").arg(filter));
+    m_noResults->setText(noResultsTitle(filter));
     fillTable();
+}
+
+void RankingsView::showSort() {
+    m_table->horizontalHeader()->setSortIndicator(RankingsTableModel::columnOf(m_sortColumn),
+                                                  m_sortAscending ? Qt::AscendingOrder
+                                                                  : Qt::DescendingOrder);
 }
 
 void RankingsView::fillTable() {
@@ -353,9 +363,7 @@ void RankingsView::fillTable() {
     // rows whose selection changed are drawn again.
     const QScopedValueRollback<bool> filling(m_filling, true);
     m_model->setLines(m_shown);
-    m_table->horizontalHeader()->setSortIndicator(RankingsTableModel::columnOf(m_sortColumn),
-                                                  m_sortAscending ? Qt::AscendingOrder
-                                                                  : Qt::DescendingOrder);
+    showSort();
     const bool reduceMotion = m_motion && m_motion->reduced();
     for (const RankLine& line : m_shown) {
         m_weekMotion->observe(line.entry.search, RankTrend::shownChange(line.history), reduceMotion);

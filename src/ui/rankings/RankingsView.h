@@ -71,6 +71,8 @@ public:
 
 private:
     void refresh();
+    // The header's arrow on the column and order the rows are sorted by.
+    void showSort();
     void runViewTasks();
     void fillTable();
     void selectionChanged();

@@ -12,6 +12,7 @@
 #include "tracking/WatchStore.h"
 #include "support/ui/Child.h"
 #include "support/ui/ContrastRatio.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/competitors/CompetitorTexts.h"
 #include "ui/competitors/CompetitorsTabState.h"
@@ -60,11 +61,7 @@ protected:
 
     // Clicks a column's title as the user does to sort by it.
     static void clickColumnTitle(CompetitorsView& view, CompetitorColumn column) {
-        QHeaderView* header = test::child<QTableView>(view)->horizontalHeader();
-        const int section = int(column);
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        test::clickHeading(*test::child<QTableView>(view), int(column));
     }
 };
 

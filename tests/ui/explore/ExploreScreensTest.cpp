@@ -24,6 +24,8 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
+#include "support/ui/Child.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/ServicesOverFake.h"
@@ -348,6 +350,32 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The page went with the exploration, and its fill with it.
     EXPECT_TRUE(token->isCancelled());
+}
+
+// The mouse sorts the searches by a heading and turns the order round at a second click; the top
+// apps' heading sorts nothing.
+TEST_F(ExploreScreensTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
+    save(false);
+    const auto section = openSection();
+    ExplorationPage* page = section->page();
+    ASSERT_TRUE(page);
+    auto* rows = test::child<QTableView>(test::child<ExploreTable>(page));
+    const auto* model = qobject_cast<const ExploreTableModel*>(rows->model());
+    ASSERT_NE(model, nullptr);
+    const int search = int(model->columns().indexOf(ExploreTableModel::Column::search));
+    const int top = int(model->columns().indexOf(ExploreTableModel::Column::top));
+    ASSERT_GE(top, 0);
+    const auto firstShown = [page] { return page->shownLines().first().search.text; };
+    const std::pair<int, QString> clicks[] = {
+        {search, QStringLiteral("autocue")},
+        {search, QStringLiteral("video cue cards")},
+        {top, QStringLiteral("video cue cards")},
+    };
+    for (const auto& [heading, first] : clicks) {
+        test::clickHeading(*rows, heading);
+        QApplication::processEvents();
+        EXPECT_EQ(firstShown(), first) << heading;
+    }
 }
 
 TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {

@@ -32,6 +32,7 @@
 #include "scoring/PopularityStore.h"
 #include "support/RunTask.h"
 #include "support/WaitUntil.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
@@ -248,6 +249,19 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     EXPECT_EQ(placeholder->geometry(), view.table()->viewport()->geometry());
     QCoreApplication::processEvents();
     test::saveShots(view, QStringLiteral("keywords-table-no-results"));
+
+    // A filter pasted by mistake is quoted cut short, and the title keeps to the table.
+    window.setFilter(QString(10'000, QLatin1Char('w')));
+    QCoreApplication::processEvents();
+    const auto* cut = view.table()->findChild<InspectorEmptyState*>();
+    ASSERT_NE(cut, nullptr);
+    for (const QLabel* label : cut->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("No Results"))) {
+            EXPECT_LT(label->text().size(), 60);
+            EXPECT_LE(label->height(), 3 * label->fontMetrics().lineSpacing());
+        }
+    }
+    test::saveShots(view, QStringLiteral("keywords-table-no-results-long"));
     window.setFilter(QString());
     QCoreApplication::processEvents();
     // The placeholder leaves the screen at once and is deleted at the next turn.
@@ -282,11 +296,21 @@ TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort
     QHeaderView* header = view.table()->horizontalHeader();
     EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::fit));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    header->setSortIndicator(int(KeywordColumn::popularity), Qt::AscendingOrder);
-    header->setSortIndicator(int(KeywordColumn::top5), Qt::DescendingOrder);
-    EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::popularity));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(view.proxy()->sortColumn(), int(KeywordColumn::popularity));
+    // Clicked with the mouse: a heading sorts by its column, a second click turns the order
+    // round, and the heading that does not sort leaves the sort as it was.
+    const std::pair<KeywordColumn, Qt::SortOrder> clicks[] = {
+        {KeywordColumn::popularity, Qt::AscendingOrder},
+        {KeywordColumn::popularity, Qt::DescendingOrder},
+        {KeywordColumn::top5, Qt::DescendingOrder},
+    };
+    for (const auto& [clicked, order] : clicks) {
+        test::clickHeading(*view.table(), int(clicked));
+        SCOPED_TRACE(int(clicked));
+        EXPECT_EQ(header->sortIndicatorSection(), int(KeywordColumn::popularity));
+        EXPECT_EQ(header->sortIndicatorOrder(), order);
+        EXPECT_EQ(view.proxy()->sortColumn(), int(KeywordColumn::popularity));
+        EXPECT_EQ(view.proxy()->sortOrder(), order);
+    }
 
     const int search = int(KeywordColumn::search);
     for (const auto& [dragged, kept] : QList<std::pair<int, int>>{{60, 150}, {500, 360}, {240, 240}}) {

@@ -425,6 +425,28 @@ TEST(KeywordTableModelTest, ARefreshRemakesOnlyTheLinesAskedForLatelyAndTheRestC
     EXPECT_EQ(model.lines().size(), count);
 }
 
+// A delegate asks for a row's line once per column it paints, holding each while it draws. Past
+// the lines kept, every line was asked for again since it was made, and the one just made must
+// still be there to be handed back, made once however often it is asked for.
+TEST(KeywordTableModelTest, ALineAskedForAgainAndAgainPastTheKeptLinesIsHandedBackWhole) {
+    const int count = int(KeywordTableModel::keptLines) + 300;
+    const QList<KeywordRow> rows = keywordRulesRows(count);
+    KeywordRulesFlatFigures figures;
+    KeywordTableModel model;
+    model.setRows(rows, figures.reader());
+    for (int row = 1; row < model.rowCount(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const KeywordLine& line = model.lineAt(row);
+            ASSERT_EQ(line.row.text, rows.at(row - 1).text) << row;
+            ASSERT_EQ(line.popularity, 1) << row;
+        }
+    }
+    EXPECT_EQ(figures.lines, count);
+    // Scrolled back to the top, the first lines were forgotten and are made afresh.
+    EXPECT_EQ(model.lineAt(1).row.text, rows.first().text);
+    EXPECT_EQ(figures.lines, count + 1);
+}
+
 // In a table larger than one slice, a sort by a store's figure waits for the figures to be
 // readable, then reads them a slice per turn of the event loop and sorts once they are all in;
 // new figures while sorted by them are read the same way and place the rows again.

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/Graphemes.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/MetricCard.h"
+#include "ui/kit/NoResultsTitle.h"
+#include "ui/kit/TextStyle.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ProgressChecklist.h"
 
@@ -54,6 +58,39 @@ TEST(CutTextTest, AnInspectorsEmptyStateWrapsWithinTheColumn) {
 
 // A line of outside text too long for its place ends in an ellipsis and keeps the whole text
 // in its tooltip; one that fits shows whole, with no tooltip.
+// A short filter is quoted whole; a long one is cut with "…" to a line of the heading, never
+// inside a character of several code points.
+TEST(CutTextTest, ANoResultsTitleQuotesALongFilterCutShort) {
+    const QString family = QStringLiteral("👨‍👩‍👧");
+    const QFontMetrics heading(textStyleFont(TextStyle::headline));
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("habit"), true},
+        {QStringLiteral("habit tracker & streaks"), true},
+        {QString(10'000, QLatin1Char('x')), false},
+        {QString(40, QLatin1Char('W')), false},
+        {family.repeated(200), false},
+        {QStringLiteral("عادة ").repeated(2'000), false},
+    };
+    const QString before = QStringLiteral("No Results for “");
+    for (const auto& [filter, whole] : cases) {
+        SCOPED_TRACE(filter.left(20).toStdString());
+        const QString title = noResultsTitle(filter);
+        ASSERT_TRUE(title.startsWith(before));
+        ASSERT_TRUE(title.endsWith(QStringLiteral("”")));
+        const QString quoted = title.mid(before.size()).chopped(1);
+        if (whole) {
+            EXPECT_EQ(quoted, filter);
+            continue;
+        }
+        ASSERT_TRUE(quoted.endsWith(QStringLiteral("…")));
+        const QString kept = quoted.chopped(1);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(filter.startsWith(kept));
+        EXPECT_TRUE(Graphemes::isBoundary(filter, kept.size()));
+        EXPECT_LE(heading.horizontalAdvance(quoted), noResultsQuotedWidth);
+    }
+}
+
 TEST(CutTextTest, ALongLineEndsInAnEllipsisWithTheWholeTextInItsTooltip) {
     ElidedLabel title(TextStyle::body, Palette::textPrimary());
     const QString name = QStringLiteral("Sleep Sounds: White Noise Machine & Rain for Babies");

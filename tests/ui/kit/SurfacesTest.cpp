@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -74,6 +76,73 @@ TEST(SurfacesTest, ShadowsAreBlurredAndStayUnderTheShape) {
     EXPECT_LT(centre, edge);
     EXPECT_LT(edge, outside);
     EXPECT_EQ(outside, 255);
+}
+
+// The shadow a whole shape's blurred image gives, drawn onto white.
+QImage surfacesWholeShadow(QSize canvas, const QRectF& shape, double radius, const ShadowLayer& layer) {
+    const double margin = layer.blur * 2;
+    QImage blurred((shape.size() + QSizeF(2 * margin, 2 * margin)).toSize(), QImage::Format_ARGB32);
+    blurred.fill(Qt::transparent);
+    {
+        QPainter painter(&blurred);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(margin, margin), shape.size()), radius, radius);
+    }
+    boxBlurAlpha(blurred, int(std::lround(layer.blur / 2)));
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setOpacity(layer.opacity);
+    painter.drawPixmap(shape.topLeft() + layer.offset - QPointF(margin, margin),
+                       QPixmap::fromImage(blurred));
+    return image;
+}
+
+QImage surfacesPaintedShadow(QSize canvas, const QRectF& shape, double radius,
+                             const ShadowLayer& layer) {
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintShadow(painter, shape, radius, layer);
+    return image;
+}
+
+// A card's shadow is drawn from the image of a small shape, its straight middle stretched: it
+// looks as the whole shape's blurred image would, and that image is as large for a card
+// 200,000 pixels tall as for one of a screen's height.
+TEST(SurfacesTest, ALargeShadowIsPaintedFromASmallImageAndLooksTheSame) {
+    const ShadowLayer layers[] = {cardShadow(false, false)[0], cardShadow(false, true)[1],
+                                  glassLook(false, true).shadow, ShadowLayer{0.9, 10, QPointF(0, 6)}};
+    const QSize canvas(460, 380);
+    const QRectF shape(40, 30, 380, 300);
+    for (const ShadowLayer& layer : layers) {
+        SCOPED_TRACE(layer.blur);
+        const QImage whole = surfacesWholeShadow(canvas, shape, 14, layer);
+        const QImage painted = surfacesPaintedShadow(canvas, shape, 14, layer);
+        // A stretched piece is blended by another routine, whose rounding of a faint shadow's
+        // opacity may differ by a level of grey.
+        int furthest = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                furthest = std::max(furthest, std::abs(qGray(whole.pixel(x, y)) - qGray(painted.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(furthest, 1);
+
+        // Down the side of a very tall card, the shadow is the one beside a short card's side.
+        const QImage tall = surfacesPaintedShadow(canvas, QRectF(40, -100'000, 380, 200'000), 14, layer);
+        for (int x = 0; x < canvas.width(); ++x) {
+            EXPECT_EQ(qGray(tall.pixel(x, 190)), qGray(painted.pixel(x, 180))) << x;
+        }
+        const QSize screenful = shadowImageSize(QSizeF(900, 700), 14, layer, 2);
+        for (const double height : {20'000.0, 200'000.0}) {
+            EXPECT_EQ(shadowImageSize(QSizeF(900, height), 14, layer, 2), screenful) << height;
+            EXPECT_EQ(shadowImageSize(QSizeF(height, 700), 14, layer, 2), screenful) << height;
+        }
+        EXPECT_LE(screenful.width(), 2 * (2 * (14 + 2 * layer.blur + 2) + 1 + 4 * layer.blur) + 2);
+    }
 }
 
 TEST(SurfacesTest, TheBlurSpreadsAlphaEvenlyAndLeavesTheColoursAlone) {

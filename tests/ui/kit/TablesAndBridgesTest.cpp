@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "support/ui/HeadingClick.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
@@ -127,6 +128,35 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
     TableTuner{30, true, false}.apply(table);
     EXPECT_TRUE(table.alternatingRowColors());
     EXPECT_EQ(table.palette().color(QPalette::Base), base);
+}
+
+// A table that sorts, given its inset header before or after the tuner, sorts by the heading
+// the mouse clicks and turns the order round at a second click.
+TEST(TablesAndBridgesTest, AnInsetHeaderSortsItsTableByTheHeadingClicked) {
+    for (const bool ownHeader : {false, true}) {
+        SCOPED_TRACE(ownHeader);
+        QStandardItemModel model;
+        for (const QString& text : {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}) {
+            model.appendRow({new QStandardItem(text), new QStandardItem(text.toUpper())});
+        }
+        QTableView table;
+        if (ownHeader) {
+            table.setHorizontalHeader(new InsetHeaderView(&table));
+        }
+        table.setModel(&model);
+        table.setSortingEnabled(true);
+        table.sortByColumn(0, Qt::DescendingOrder);
+        TableTuner{28, false, false}.apply(table);
+        table.resize(300, 200);
+        table.show();
+        const auto firstIn = [&model](int column) { return model.item(0, column)->text(); };
+        EXPECT_EQ(firstIn(0), QStringLiteral("c"));
+        test::clickHeading(table, 1);
+        EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), 1);
+        EXPECT_EQ(firstIn(1), QStringLiteral("A"));
+        test::clickHeading(table, 1);
+        EXPECT_EQ(firstIn(1), QStringLiteral("C"));
+    }
 }
 
 TEST(TablesAndBridgesTest, TunedColoursFollowASwitchOfAppearance) {

@@ -19,6 +19,7 @@
 #include "support/PoolHold.h"
 #include "support/RunTask.h"
 #include "support/WaitUntil.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
@@ -30,6 +31,7 @@
 #include "ui/performance/SearchChartsCard.h"
 #include "ui/kit/SideBySide.h"
 #include "ui/performance/StorefrontTableCard.h"
+#include "ui/performance/StorefrontTableModel.h"
 
 namespace vantora {
 namespace {
@@ -177,7 +179,7 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
     StorefrontTableState state;
     StorefrontTableCard card(report, QStringLiteral("us"), state);
     QSignalSpy plans(&card, &StorefrontTableCard::planRequested);
-    const auto* table = card.findChild<QTableView*>();
+    auto* table = card.findChild<QTableView*>();
     ASSERT_NE(table, nullptr);
     auto* showAll = card.findChild<LinkButton*>(QStringLiteral("showAllButton"));
     EXPECT_EQ(table->model()->rowCount(), 12);
@@ -204,6 +206,20 @@ TEST_F(PerformanceViewTest, StorefrontTableSortsCapsAndOpensPlans) {
     }
     card.show();
     QCoreApplication::processEvents();
+
+    // The mouse sorts by the storefront's name, then turns the order round.
+    const auto codeAt = [table](int row) {
+        return table->model()->index(row, 0).data(StorefrontTableModel::codeRole).toString();
+    };
+    test::clickHeading(*table, 0);
+    EXPECT_EQ(state.column, StorefrontColumn::name);
+    EXPECT_TRUE(state.ascending);
+    EXPECT_EQ(codeAt(0), QStringLiteral("au"));
+    test::clickHeading(*table, 0);
+    EXPECT_FALSE(state.ascending);
+    EXPECT_EQ(codeAt(table->model()->rowCount() - 1), QStringLiteral("au"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
     for (int column = 1; column < 5; ++column) {
         header->resizeSection(column, 40);
         EXPECT_EQ(header->sectionSize(column), least[column]) << column;

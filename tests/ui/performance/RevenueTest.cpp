@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include "PerformanceFixtures.h"
 #include "app/AppServices.h"
@@ -18,6 +19,8 @@
 #include "platform/persistence/ModelContainer.h"
 #include "reports/ASCSession.h"
 #include "reports/PerformanceFile.h"
+#include "support/WaitUntil.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/RevenueTexts.h"
@@ -153,6 +156,26 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
         EXPECT_GT(strip->height(), 0);
     }
     test::saveShots(view, QStringLiteral("performance-revenue"));
+
+    // The mouse sorts the storefronts by name, then turns the order round; each sort draws the
+    // table anew, so it is found again after each click.
+    const auto storefronts = [&view]() -> QTableView* {
+        for (auto* table : view.findChildren<QTableView*>()) {
+            if (table->model()->headerData(0, Qt::Horizontal) == QStringLiteral("Storefront")) {
+                return table;
+            }
+        }
+        return nullptr;
+    };
+    for (const QString& first : {QStringLiteral("Germany"), QStringLiteral("United States")}) {
+        QTableView* table = storefronts();
+        ASSERT_NE(table, nullptr);
+        test::clickHeading(*table, 0);
+        ASSERT_TRUE(test::waitUntil([&] {
+            QTableView* now = storefronts();
+            return now != nullptr && now->model()->index(0, 0).data().toString().endsWith(first);
+        })) << first.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +32,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
 #include "support/ui/Child.h"
+#include "support/ui/HeadingClick.h"
 #include "support/ui/KeptServices.h"
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
@@ -413,6 +415,38 @@ TEST_F(RankingsViewTest, ANewWeekChangeTakesOverFromTheOneShown) {
     EXPECT_EQ(frame->leaving, 3);
     view.findChild<QTableView*>()->viewport()->grab();
     EXPECT_TRUE(test::waitUntil([&] { return !view.weekMotion().isChanging(search); }));
+}
+
+// The mouse sorts by a heading and turns the order round at a second click; the top apps'
+// heading sorts nothing.
+TEST_F(RankingsViewTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
+    followWithPoints();
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1200, 600);
+    view.show();
+    settle();
+    auto* table = test::child<QTableView>(view);
+    const auto shown = [&view] {
+        QStringList searches;
+        for (const RankLine& line : view.shownLines()) {
+            searches.append(line.entry.search);
+        }
+        return searches;
+    };
+    const QStringList ascending{"habit tracker", "mood diary", "sleep log"};
+    const QStringList descending{"sleep log", "mood diary", "habit tracker"};
+    const int search = RankingsTableModel::columnOf(RankColumn::search);
+    const std::pair<int, QStringList> clicks[] = {
+        {search, ascending},
+        {search, descending},
+        {RankingsTableModel::columnOf(RankColumn::topApps), descending},
+    };
+    for (const auto& [section, order] : clicks) {
+        test::clickHeading(*table, section);
+        settle();
+        EXPECT_EQ(shown(), order) << section;
+        EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), search);
+    }
 }
 
 TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
