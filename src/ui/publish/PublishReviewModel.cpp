@@ -84,9 +84,13 @@ PublishReviewModel::PublishReviewModel(ReviewRequest request, std::shared_ptr<Tr
 PublishReviewModel::~PublishReviewModel() = default;
 
 void PublishReviewModel::setLocales(const QSet<QString>& locales) {
-    if (m_result || !setIfChanged(m_locales, locales)) {
+    if (m_result || m_locales == locales) {
         return;
     }
+    // One change once the new locales' fields are filled: the sheet never sees a locale without
+    // its texts.
+    const Observable::BatchGuard batch(*this);
+    setIfChanged(m_locales, locales);
     fillFields();
     changesMayHaveChanged();
 }
@@ -112,7 +116,8 @@ void PublishReviewModel::setFieldText(const QString& locale, MetadataField field
     }
     fieldOf(*found, field) = text;
     changesMayHaveChanged();
-    notifyChanged();
+    // A keystroke tells what it changed; the rest of the review stays as it is.
+    emit fieldEdited(locale, field);
 }
 
 std::optional<PlanDraft> PublishReviewModel::draft() const {
@@ -437,7 +442,6 @@ void PublishReviewModel::changesMayHaveChanged() {
 void PublishReviewModel::readAfterEdit() {
     ++m_loadGeneration;
     m_readTimer.start();
-    notifyChanged();
 }
 
 void PublishReviewModel::retry() {

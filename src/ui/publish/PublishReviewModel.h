@@ -80,7 +80,9 @@ public:
     // The changes the held preview was read for.
     const std::optional<QList<LocaleChange>>& previewedChanges() const { return m_previewed; }
 
-    // One field of a locale's edited texts; a locale without texts ignores the write.
+    // One field of a locale's edited texts; a locale without texts ignores the write. An edit is
+    // told by fieldEdited(), not changed(): it alters that field and what derives from the
+    // changes (whether Write is offered, and why not), nothing else the review holds.
     QString fieldText(const QString& locale, MetadataField field) const;
     void setFieldText(const QString& locale, MetadataField field, const QString& text);
 
@@ -131,6 +133,9 @@ public:
     void editAgain() { setIfChanged(m_editAnyway, true); }
     // Ends the review in every window.
     void close();
+
+signals:
+    void fieldEdited(const QString& locale, MetadataField field);
 
 private:
     std::optional<LocaleFields> initialFields(const QString& locale) const;

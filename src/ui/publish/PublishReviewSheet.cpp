@@ -11,6 +11,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
+#include "platform/RefreshLog.h"
 #include "plan/TextRules.h"
 #include "ui/domain/LocalePicker.h"
 #include "ui/kit/AlertSheet.h"
@@ -181,6 +182,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     outer->addWidget(new SheetFooter(nullptr, trailing, this));
 
     connect(m_model, &Observable::changed, this, &PublishReviewSheet::refresh);
+    connect(m_model, &PublishReviewModel::fieldEdited, this, &PublishReviewSheet::refreshAfterEdit);
     m_model->start();
     refresh();
     PublishLook::clearFocusSoon(this);
@@ -217,6 +219,7 @@ PublishReviewSheet::Mode PublishReviewSheet::mode() const {
 }
 
 void PublishReviewSheet::refresh() {
+    logRefresh(*this);
     const PublishReviewModel& model = *m_model;
     const bool already = model.alreadyInVersion();
     m_title->setText(ReviewTexts::headerTitle(already, model.fromPlan()));
@@ -233,17 +236,34 @@ void PublishReviewSheet::refresh() {
     if (now == Mode::editing) {
         refreshEditing();
     }
-    const std::optional<QString> reason = model.writeBlockReason();
-    const bool statusShown = !model.result() && !already &&
-                             (model.preview() || model.loadError()) && reason.has_value();
-    m_statusRow->setVisible(statusShown);
-    m_statusSpinner->setVisible(statusShown && model.loading());
-    m_status->setText(reason.value_or(QString()));
+    refreshStatus();
     refreshFooter();
     if (model.showCreateVersion() && !m_createVersion) {
         showCreateVersion();
     }
     refreshFetchConfirmation();
+}
+
+void PublishReviewSheet::refreshAfterEdit(const QString& locale) {
+    if (mode() != m_mode) {
+        refresh();
+        return;
+    }
+    if (ReviewLocaleCard* card = m_cards.value(locale)) {
+        card->refreshFields();
+    }
+    refreshStatus();
+    refreshFooter();
+}
+
+void PublishReviewSheet::refreshStatus() {
+    const PublishReviewModel& model = *m_model;
+    const std::optional<QString> reason = model.writeBlockReason();
+    const bool statusShown = !model.result() && !model.alreadyInVersion() &&
+                             (model.preview() || model.loadError()) && reason.has_value();
+    m_statusRow->setVisible(statusShown);
+    m_statusSpinner->setVisible(statusShown && model.loading());
+    m_status->setText(reason.value_or(QString()));
 }
 
 void PublishReviewSheet::rebuildBody(Mode mode) {

@@ -48,6 +48,9 @@ private:
     enum class Mode { none, editing, reading, already, finished };
 
     void refresh();
+    // An edit of a locale's texts: its card's fields and findings, and what Write says.
+    void refreshAfterEdit(const QString& locale);
+    void refreshStatus();
     Mode mode() const;
     void rebuildBody(Mode mode);
     void refreshEditing();

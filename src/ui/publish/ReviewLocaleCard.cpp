@@ -8,12 +8,14 @@
 #include "plan/MetadataTools.h"
 #include "plan/Packer.h"
 #include "platform/Graphemes.h"
+#include "platform/RefreshLog.h"
 #include "ui/kit/CharacterCounter.h"
 #include "ui/kit/Chip.h"
 #include "ui/domain/ChipLooks.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
@@ -31,15 +33,8 @@ QString cardFieldKey(MetadataField field) {
     return rawValue(field);
 }
 
-QString cardIssueKey(const QList<MetadataIssue>& issues) {
-    QString key;
-    for (const MetadataIssue& issue : issues) {
-        key += MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') + rawValue(issue.field) +
-               QLatin1Char('\x1f') + issue.snippet + QLatin1Char('\x1f') + issue.message +
-               QLatin1Char('\x1e');
-    }
-    return key;
-}
+// Lines a finding or its hint takes at most; the whole text is in the tooltip.
+constexpr int issueLines = 3;
 
 QWidget* cardWordLine(const QString& title, const QStringList& words, WordChipKind::Role role,
                       QWidget* parent) {
@@ -149,6 +144,7 @@ void ReviewLocaleCard::buildFieldRow(MetadataField field, QVBoxLayout* column) {
 }
 
 void ReviewLocaleCard::refresh() {
+    logRefresh(*this, m_locale);
     const std::optional<LocalePreview> preview = m_model.localePreview(m_locale);
     m_nothingChanges->setVisible(preview && preview->hasLocalization &&
                                  preview->blockers.isEmpty() &&
@@ -167,6 +163,11 @@ void ReviewLocaleCard::refresh() {
     m_source->setText(source);
     m_source->setVisible(!source.isEmpty());
     refreshNotices();
+    refreshFields();
+}
+
+void ReviewLocaleCard::refreshFields() {
+    // The keyword row's words to add and drop read the title and subtitle too.
     for (const MetadataField field : allMetadataFields) {
         refreshField(field);
     }
@@ -278,84 +279,127 @@ void ReviewLocaleCard::refreshIssues() {
             }
         }
     }
-    const QStringList ideas = m_model.subtitleIdeas(m_locale);
-    const QString key = cardIssueKey(blocking) + QLatin1Char('|') + cardIssueKey(others) +
-                        QLatin1Char('|') + name + QLatin1Char('\x1f') + subtitle +
-                        QLatin1Char('\x1f') + keywords + QLatin1Char('\x1f') +
-                        ideas.join(QLatin1Char('\x1f'));
-    if (key == m_issuesKey) {
-        return;
+    QList<std::pair<MetadataIssue, bool>> shown;
+    for (const MetadataIssue& issue : blocking) {
+        shown.append({issue, true});
     }
-    m_issuesKey = key;
-    PublishLook::clearChildren(m_issues);
+    for (const MetadataIssue& issue : others) {
+        shown.append({issue, false});
+    }
     const bool editable = m_model.fromPlan();
+    QStringList passing;
+    if (editable) {
+        for (const QString& idea : m_model.subtitleIdeas(m_locale)) {
+            if (idea != subtitle &&
+                MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
+                passing.append(idea);
+            }
+        }
+    }
 
-    const auto addRow = [&](const MetadataIssue& issue, bool isBlocking) {
+    // The rows are made again only when what they hold changes (which findings, their repairs
+    // and the subtitles to try); a keystroke that only changes their words, such as a count in
+    // a too-long title, rewrites those words in place.
+    QString key = passing.join(QLatin1Char('\x1f')) + QLatin1Char('|');
+    for (const auto& [issue, isBlocking] : shown) {
+        const bool repairable = ReviewTexts::repairTitle(issue).has_value() &&
+                                MetadataTools::fixedKeywords(keywords, issue).has_value();
+        key += MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') + rawValue(issue.field) +
+               QLatin1Char('\x1f') + QLatin1Char(isBlocking ? 'b' : 'o') +
+               QLatin1Char(repairable ? 'r' : '-') + QLatin1Char('\x1e');
+    }
+    m_shownIssues = shown;
+    if (key != m_issuesKey) {
+        m_issuesKey = key;
+        buildIssueRows(passing);
+    }
+    for (qsizetype i = 0; i < shown.size() && i < m_issueRows.size(); ++i) {
+        const auto& [issue, isBlocking] = shown[i];
+        IssueRow& row = m_issueRows[i];
+        row.line->setText(isBlocking ? ReviewTexts::issueText(issue)
+                                     : ReviewTexts::liveIssueText(issue));
+        if (row.repair) {
+            row.repair->setText(ReviewTexts::repairTitle(issue).value_or(QString()));
+        }
+        if (row.hint) {
+            row.hint->setFullText(issue.field == MetadataField::name
+                                      ? ReviewTexts::titleHint(issue)
+                                      : ReviewTexts::subtitleHint(issue));
+        }
+    }
+    m_issues->setVisible(!shown.isEmpty());
+}
+
+void ReviewLocaleCard::buildIssueRows(const QStringList& passing) {
+    logRefresh(*this, m_locale + QStringLiteral(" issues"));
+    PublishLook::clearChildren(m_issues);
+    m_issueRows.clear();
+    const bool editable = m_model.fromPlan();
+    for (qsizetype index = 0; index < m_shownIssues.size(); ++index) {
+        const MetadataIssue& issue = m_shownIssues[index].first;
+        const bool isBlocking = m_shownIssues[index].second;
+        IssueRow row;
         auto* box = new QWidget(m_issues);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
         auto* line = new QHBoxLayout();
         line->setSpacing(8);
-        line->addWidget(new StatusLine(isBlocking ? ReviewTexts::issueText(issue)
-                                                  : ReviewTexts::liveIssueText(issue),
-                                       isBlocking ? Hue::danger : Hue::warning, box),
-                        1);
-        const std::optional<QString> repaired = MetadataTools::fixedKeywords(keywords, issue);
-        const std::optional<QString> title = ReviewTexts::repairTitle(issue);
-        if (repaired && title) {
-            auto* repair = new PillButton(*title, PillButton::Kind::secondary, box);
-            repair->setCompact(true);
-            repair->setEnabled(editable);
-            const QString fixed = *repaired;
-            connect(repair, &QAbstractButton::clicked, this, [this, fixed] { applyKeywords(fixed); });
+        // The findings quote what the user typed, which may be one long word: it breaks and
+        // ends in an ellipsis rather than widen the sheet.
+        row.line = new StatusLine(QString(), isBlocking ? Hue::danger : Hue::warning, box);
+        row.line->setMaxLines(issueLines);
+        line->addWidget(row.line, 1);
+        if (ReviewTexts::repairTitle(issue) &&
+            MetadataTools::fixedKeywords(m_model.fieldText(m_locale, MetadataField::keywords),
+                                         issue)) {
+            row.repair = new PillButton(QString(), PillButton::Kind::secondary, box);
+            row.repair->setCompact(true);
+            row.repair->setEnabled(editable);
+            // The repair is worked out when pressed, from the finding and the field as they are
+            // then.
+            connect(row.repair, &QAbstractButton::clicked, this, [this, index] {
+                if (index >= m_shownIssues.size()) {
+                    return;
+                }
+                if (const std::optional<QString> fixed = MetadataTools::fixedKeywords(
+                        m_model.fieldText(m_locale, MetadataField::keywords),
+                        m_shownIssues[index].first)) {
+                    applyKeywords(*fixed);
+                }
+            });
             line->addSpacing(8);
-            line->addWidget(repair, 0, Qt::AlignTop);
+            line->addWidget(row.repair, 0, Qt::AlignTop);
         }
         column->addLayout(line);
 
         QWidget* hint = nullptr;
-        if (issue.field == MetadataField::name) {
-            auto* text = new KitLabel(ReviewTexts::titleHint(issue), TextStyle::footnote,
-                                      Palette::textTertiary(), box);
-            text->setWordWrap(true);
-            hint = text;
-        } else if (issue.field == MetadataField::subtitle) {
-            QStringList passing;
-            for (const QString& idea : ideas) {
-                if (idea != subtitle &&
-                    MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
-                    passing.append(idea);
-                }
+        if (issue.field == MetadataField::subtitle && !passing.isEmpty() && editable) {
+            auto* tries = new QWidget(box);
+            auto* tryRow = new QHBoxLayout(tries);
+            tryRow->setContentsMargins(0, 0, 0, 0);
+            tryRow->setSpacing(6);
+            tryRow->addWidget(new KitLabel(QStringLiteral("Try"), TextStyle::footnote,
+                                           Palette::textTertiary(), tries),
+                              0, Qt::AlignTop);
+            auto* buttons = new QWidget(tries);
+            auto* flow = new FlowLayout(6, 6, buttons);
+            flow->setContentsMargins(0, 0, 0, 0);
+            for (const QString& idea : passing) {
+                auto* button = new PillButton(idea, PillButton::Kind::secondary, buttons);
+                button->setCompact(true);
+                button->setToolTip(QStringLiteral(
+                    "Use this subtitle from the Plan; it passes every rule with the title"));
+                connect(button, &QAbstractButton::clicked, this,
+                        [this, idea] { applySubtitle(idea); });
+                flow->addWidget(button);
             }
-            if (!passing.isEmpty() && editable) {
-                auto* tries = new QWidget(box);
-                auto* tryRow = new QHBoxLayout(tries);
-                tryRow->setContentsMargins(0, 0, 0, 0);
-                tryRow->setSpacing(6);
-                tryRow->addWidget(new KitLabel(QStringLiteral("Try"), TextStyle::footnote,
-                                               Palette::textTertiary(), tries),
-                                  0, Qt::AlignTop);
-                auto* buttons = new QWidget(tries);
-                auto* flow = new FlowLayout(6, 6, buttons);
-                flow->setContentsMargins(0, 0, 0, 0);
-                for (const QString& idea : passing) {
-                    auto* button = new PillButton(idea, PillButton::Kind::secondary, buttons);
-                    button->setCompact(true);
-                    button->setToolTip(QStringLiteral(
-                        "Use this subtitle from the Plan; it passes every rule with the title"));
-                    connect(button, &QAbstractButton::clicked, this,
-                            [this, idea] { applySubtitle(idea); });
-                    flow->addWidget(button);
-                }
-                tryRow->addWidget(buttons, 1);
-                hint = tries;
-            } else {
-                auto* text = new KitLabel(ReviewTexts::subtitleHint(issue), TextStyle::footnote,
-                                          Palette::textTertiary(), box);
-                text->setWordWrap(true);
-                hint = text;
-            }
+            tryRow->addWidget(buttons, 1);
+            hint = tries;
+        } else if (issue.field == MetadataField::name || issue.field == MetadataField::subtitle) {
+            row.hint = new LineLimitedLabel(QString(), issueLines, TextStyle::footnote,
+                                            Palette::textTertiary(), box);
+            hint = row.hint;
         }
         if (hint) {
             auto* indent = new QHBoxLayout();
@@ -364,14 +408,8 @@ void ReviewLocaleCard::refreshIssues() {
             column->addLayout(indent);
         }
         m_issues->layout()->addWidget(box);
-    };
-    for (const MetadataIssue& issue : blocking) {
-        addRow(issue, true);
+        m_issueRows.append(row);
     }
-    for (const MetadataIssue& issue : others) {
-        addRow(issue, false);
-    }
-    m_issues->setVisible(!blocking.isEmpty() || !others.isEmpty());
 }
 
 void ReviewLocaleCard::applyKeywords(const QString& keywords) {

@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include <QList>
 #include <QString>
 
 #include "plan/MetadataField.h"
+#include "plan/MetadataIssue.h"
 #include "ui/kit/WellFrame.h"
 
 class QVBoxLayout;
@@ -13,6 +15,9 @@ namespace vantora {
 
 class CharacterCounter;
 class KitLabel;
+class LineLimitedLabel;
+class PillButton;
+class StatusLine;
 class PublishReviewModel;
 class GrowingFieldEditor;
 
@@ -29,6 +34,8 @@ public:
     GrowingFieldEditor* editor(MetadataField field) const;
     // Brings every part up to the review's state.
     void refresh();
+    // Brings the fields' rows and the findings up to an edit of the texts.
+    void refreshFields();
 
 private:
     struct FieldRow {
@@ -43,6 +50,7 @@ private:
     void refreshField(MetadataField field);
     void refreshNotices();
     void refreshIssues();
+    void buildIssueRows(const QStringList& passing);
     void applyKeywords(const QString& keywords);
     void applySubtitle(const QString& subtitle);
 
@@ -53,8 +61,17 @@ private:
     QWidget* m_notices = nullptr;
     QString m_noticesKey;
     std::array<FieldRow, 3> m_rows;
+    struct IssueRow {
+        StatusLine* line = nullptr;
+        PillButton* repair = nullptr;
+        LineLimitedLabel* hint = nullptr;
+    };
+
     QWidget* m_issues = nullptr;
     QString m_issuesKey;
+    // The findings shown, each with whether it blocks the write, and their rows in that order.
+    QList<std::pair<MetadataIssue, bool>> m_shownIssues;
+    QList<IssueRow> m_issueRows;
 };
 
 } // namespace vantora

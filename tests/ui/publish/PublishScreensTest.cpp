@@ -24,8 +24,10 @@
 #include "publish/PublishLogStore.h"
 #include "support/Latch.h"
 #include "support/ui/Child.h"
+#include "support/ui/RefreshCount.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
+#include "ui/kit/CharacterCounter.h"
 #include "ui/domain/LocalePicker.h"
 #include "ui/domain/LocaleRow.h"
 #include "ui/kit/MiniSpinner.h"
@@ -239,6 +241,85 @@ TEST_F(ReviewSheetTest, ClosingTheCreateSheetWhileItsVersionIsMadeLeavesItAlone)
     ASSERT_TRUE(waitForPublish([&] { return !sheet->model().loading(); }));
     EXPECT_EQ(sheet->findChild<CreateVersionSheet*>(), nullptr);
     EXPECT_FALSE(sheet->model().showCreateVersion());
+}
+
+// Typing in a field updates that field's counter and findings in place: neither the sheet nor a
+// card is drawn again, and the cards stay the same widgets, so each keystroke costs the same
+// however long the text grows.
+TEST_F(ReviewSheetTest, TypingUpdatesItsFieldInPlaceWithoutRedrawingTheSheetOrItsCards) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    QApplication::processEvents();
+    const QPointer<ReviewLocaleCard> english = sheet->card("en-US");
+    const QPointer<ReviewLocaleCard> german = sheet->card("de-DE");
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(german, nullptr);
+    GrowingFieldEditor* title = english->editor(MetadataField::name);
+    title->setFocus();
+    title->moveCursor(QTextCursor::End);
+
+    RefreshCount refreshes;
+    // The title runs past its limit of 30 on the way: its finding appears once, then only its
+    // count moves.
+    QTest::keyClicks(title, QString(40, u'w'));
+    const QStringList redrawn = refreshes.views();
+    EXPECT_TRUE(redrawn.filter(QStringLiteral("PublishReviewSheet")).isEmpty())
+        << redrawn.join(u' ').toStdString();
+    EXPECT_FALSE(redrawn.contains(QStringLiteral("vantora::ReviewLocaleCard en-US")));
+    EXPECT_FALSE(redrawn.contains(QStringLiteral("vantora::ReviewLocaleCard de-DE")));
+    EXPECT_EQ(redrawn.filter(QStringLiteral("issues")).size(), 1)
+        << redrawn.join(u' ').toStdString();
+    EXPECT_EQ(sheet->card("en-US"), english.data());
+    EXPECT_EQ(sheet->card("de-DE"), german.data());
+
+    // What an edit changes is on screen all the same: the count, the finding, and Write off
+    // until the new texts are read.
+    const QString typed = QStringLiteral("Tidewell") + QString(40, u'w');
+    EXPECT_EQ(sheet->model().fieldText("en-US", MetadataField::name), typed);
+    const auto* counter = english->findChildren<CharacterCounter*>().value(0);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), characterCounterText(48, 30));
+    EXPECT_EQ(screensStatusTexts(*english)
+                  .filter(QStringLiteral("Title has 48 characters; the limit is 30."))
+                  .size(),
+              1)
+        << screensStatusTexts(*english).join(u'\n').toStdString();
+    EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
+    ASSERT_TRUE(waitForPublish([&] {
+        return !sheet->model().loading() &&
+               sheet->model().previewedChanges() == sheet->model().changes();
+    }));
+}
+
+// A title of one unbroken word thousands of characters long wraps and ends in an ellipsis where
+// it is quoted: every control keeps inside the sheet's width, the lede, Retry and the counters
+// with them.
+TEST_F(ReviewSheetTest, AnUnbrokenThreeThousandCharacterTitleKeepsEveryControlInsideTheSheet) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    const QString title(3000, u'W');
+    sheet->card("en-US")->editor(MetadataField::name)->setFocus();
+    sheet->model().setFieldText("en-US", MetadataField::name, title);
+    ASSERT_TRUE(waitForPublish([&] {
+        return !sheet->model().loading() &&
+               sheet->model().previewedChanges() == sheet->model().changes();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->card("en-US")->editor(MetadataField::name)->text(), title);
+    for (const QWidget* widget : sheet->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        const QRect place(widget->mapTo(sheet, QPoint(0, 0)), widget->size());
+        EXPECT_GE(place.left(), 0) << widget->metaObject()->className();
+        EXPECT_LE(place.right(), sheet->width() - 1)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+    saveShots(*sheet, "publish-review-unbroken-title");
 }
 
 class PresenterTest : public PublishFixture {
