@@ -123,14 +123,23 @@ void runChild(const QString& caseName, const QString& platform, const QString& d
         return;
     }
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+    // The run's steps by kind; the run gives each kind's slowest and middle step.
+    std::map<QString, QList<double>> steps;
     for (const QString& line : lines) {
         const QStringList parts = line.split(u'\t');
         if (parts.size() == 3 && parts[0] == QLatin1String("figure")) {
             outcome.figures[parts[1]].push_back(parts[2].toDouble());
+        } else if (parts.size() == 3 && parts[0] == QLatin1String("step")) {
+            steps[parts[1]].append(parts[2].toDouble());
         } else if (parts.size() == 2 && parts[0] == QLatin1String("note") &&
                    !outcome.notes.contains(parts[1])) {
             outcome.notes.append(parts[1]);
         }
+    }
+    for (const auto& [label, times] : steps) {
+        const Spread spread = Spread::of(times);
+        outcome.figures[label + QStringLiteral(", slowest, ms")].push_back(spread.max);
+        outcome.figures[label + QStringLiteral(", middle, ms")].push_back(spread.median);
     }
     if (child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0) {
         const QByteArray errors = child.readAllStandardError();

@@ -22,6 +22,7 @@
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <qcorotask.h>
@@ -321,9 +322,18 @@ Area* largestShown(QWidget* window) {
     return found;
 }
 
-void driveKeywords(Driver& driver, QWidget* window) {
-    QTableView* table = largestShown<QTableView>(window);
-    if (!table) {
+void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
+    // A run this large is scored on a worker; the table is driven once it shows its rows.
+    QTableView* table = nullptr;
+    const double asked = watch.now();
+    watch.spinUntil(
+        [&] {
+            table = largestShown<QTableView>(window);
+            return table && table->model() && table->model()->rowCount() > 0;
+        },
+        120'000);
+    figure(QStringLiteral("03 rows shown after opening (ms)"), watch.now() - asked);
+    if (!table || !table->model() || table->model()->rowCount() == 0) {
         note(QStringLiteral("no table on the Keywords page"));
         return;
     }
@@ -495,6 +505,7 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     figure(QStringLiteral("01 first 2 s after opening, longest turn, ms"), watch.longestTurn());
     if (!window.isSignedIn()) {
         note(QStringLiteral("the window is signed out: nothing was driven"));
+        QThreadPool::globalInstance()->waitForDone();
         return 1;
     }
     WindowInput input(window.windowHandle());
@@ -504,7 +515,7 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     Driver driver(watch, input, &window);
     watch.resetLongest();
     if (name == QLatin1String("keywords")) {
-        driveKeywords(driver, &window);
+        driveKeywords(driver, &window, watch);
     } else if (name == QLatin1String("plan")) {
         drivePlan(driver, &window, watch);
     } else if (name.startsWith(QLatin1String("rankings"))) {
@@ -528,6 +539,9 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
            mebibytes(statusBytes("VmRSS:") - residentBefore));
     figure(QStringLiteral("92 peak memory above the start, MiB"),
            mebibytes(statusBytes("VmHWM:") - residentBefore));
+    // Work the page handed to workers ends before the process does, as the program's own
+    // quitting waits for it.
+    QThreadPool::globalInstance()->waitForDone();
     return 0;
 }
 
