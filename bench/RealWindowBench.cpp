@@ -15,7 +15,8 @@
 // page, processor time (user+sys) and how far resident memory grew. Goals, printed beside:
 // every step and turn within 16 ms at the slowest, no stall over 50 ms in the first 2 s, and
 // memory that does not grow with what the page holds. Words on the command line run only the
-// cases whose titles hold one of them; --runs=N runs each case N times.
+// cases whose titles hold one of them or that they name (keywords, plan, rankings400,
+// rankings5000, watch); --runs=N runs each case N times.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
     }
     for (const RealWindowCaseInfo& info : realWindowCases()) {
         if (!chosen.isEmpty() && std::none_of(chosen.begin(), chosen.end(), [&](const QString& w) {
-                return info.title.contains(w, Qt::CaseInsensitive);
+                return info.title.contains(w, Qt::CaseInsensitive) || info.name == w;
             })) {
             continue;
         }
