@@ -1,0 +1,109 @@
+#include "LoopWatch.h"
+
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QWindow>
+
+namespace vantora::bench {
+
+namespace {
+
+// A step whose input repaints nothing (a wheel notch at the end of a list) is over once the
+// loop has been idle this long after handling it; a repaint that was asked for comes sooner.
+constexpr double kQuietMs = 250;
+
+} // namespace
+
+LoopWatch::LoopWatch(QObject* parent) : QObject(parent) {
+    m_clock.start();
+    m_ticker.setTimerType(Qt::PreciseTimer);
+    m_ticker.setInterval(1);
+    connect(&m_ticker, &QTimer::timeout, this, &LoopWatch::tick);
+    m_ticker.start();
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &LoopWatch::idle);
+    QCoreApplication::instance()->installEventFilter(this);
+    resetLongest();
+}
+
+void LoopWatch::resetLongest() {
+    m_longest = 0;
+    m_lastTick = now();
+}
+
+void LoopWatch::tick() {
+    const double at = now();
+    m_longest = std::max(m_longest, at - m_lastTick);
+    m_lastTick = at;
+}
+
+void LoopWatch::idle() {
+    m_idleAt = now();
+}
+
+bool LoopWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (m_awaited != QEvent::None) {
+        if (event->type() == m_awaited && m_handledAt < 0 && watched->isWidgetType()) {
+            m_handledAt = now();
+        } else if (m_handledAt >= 0 && (event->type() == QEvent::Paint ||
+                                        (event->type() == QEvent::UpdateRequest &&
+                                         qobject_cast<QWindow*>(watched)))) {
+            m_paintedAt = now();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LoopWatch::Step LoopWatch::finishStep(double sentAt, QEvent::Type input, double limitMs) {
+    m_awaited = input;
+    m_handledAt = -1;
+    m_paintedAt = -1;
+    m_idleAt = -1;
+    // The turn counted is the longest since the input was sent.
+    const double longestBefore = m_longest;
+    m_longest = 0;
+    Step step;
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double at = now();
+        if (m_handledAt >= 0 && m_paintedAt >= m_handledAt && m_idleAt > m_paintedAt) {
+            step.ms = m_idleAt - sentAt;
+            step.painted = true;
+            break;
+        }
+        if (m_handledAt >= 0 && m_paintedAt < 0 && m_idleAt > m_handledAt &&
+            at - m_handledAt > kQuietMs) {
+            step.ms = m_handledAt - sentAt;
+            break;
+        }
+        if (at - sentAt > limitMs) {
+            step.ms = at - sentAt;
+            step.timedOut = true;
+            break;
+        }
+    }
+    step.handled = m_handledAt >= 0;
+    step.turn = m_longest;
+    m_longest = std::max(m_longest, longestBefore);
+    m_awaited = QEvent::None;
+    return step;
+}
+
+void LoopWatch::spin(double ms) {
+    spinUntil([] { return false; }, ms);
+}
+
+bool LoopWatch::spinUntil(const std::function<bool()>& condition, double limitMs) {
+    const double until = now() + limitMs;
+    while (!condition()) {
+        if (now() >= until) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+} // namespace vantora::bench
