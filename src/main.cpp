@@ -19,6 +19,7 @@
 #include "assistant/MCPBridge.h"
 #include "assistant/MCPHost.h"
 #include "model/DiskCache.h"
+#include "platform/WorkerPool.h"
 #include "platform/AppPaths.h"
 #include "platform/AppearanceWatcher.h"
 #include "platform/Async.h"
@@ -220,5 +221,10 @@ int main(int argc, char* argv[]) {
     services->startRequests().handle(request);
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Work still running on the pool reads tables the program keeps in statics, which go at exit
+    // before the pool's own end would wait for it: what has not started is dropped, the rest ends.
+    vantora::workerPool()->clear();
+    vantora::workerPool()->waitForDone();
+    return status;
 }
