@@ -18,6 +18,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/shell/WindowPresenters.h"
+#include "support/ui/MailProgram.h"
 #include "support/ui/OpenedLinks.h"
 #include "ShellFixture.h"
 
@@ -175,6 +176,7 @@ QAction* helpItem(MainWindow& window, const QString& title) {
 // Signed out there is no window to hold the feedback sheet: the Help items write a new mail to
 // the support address instead, with the kind's subject; signed in, the window's sheet opens.
 TEST(WindowManagerTest, TheHelpMenusFeedbackItemsWriteAMailWithoutAWindow) {
+    const test::MailProgram program;
     test::OpenedLinks mail(QStringLiteral("mailto"));
     {
         ShellFixture fixture(false);
