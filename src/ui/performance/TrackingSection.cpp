@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -119,6 +120,16 @@ ChangeResultsSheet* TrackingSection::openResults() {
     return sheet;
 }
 
+void TrackingSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // What the page handed over while it was made is drawn before the page is first painted,
+    // rather than at the next turn, when it would push the parts below it down.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        refresh();
+    }
+}
+
 void TrackingSection::refresh() {
     if (m_part != Part::headline) {
         refreshUpdateLine();
@@ -194,20 +205,27 @@ void TrackingSection::refreshCards() {
         return;
     }
     m_counted = inputs;
+    // The texts of both kinds bound the searches from above without listing them.
+    if (inputs.searches.resultTexts.size() + inputs.searches.ranked.size() < countNowBelow) {
+        showCards(countFigures(inputs));
+        return;
+    }
     m_counting = true;
     fireAndForget(countCards(QPointer<TrackingSection>(this), std::move(inputs)));
+}
+
+TrackingSection::CardFigures TrackingSection::countFigures(const CardInputs& inputs) {
+    CardFigures figures;
+    figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
+                                           inputs.storefront, *inputs.live, *inputs.planned);
+    figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
+    return figures;
 }
 
 QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
                                               CardInputs inputs) {
     // The worker gets its own copy of the plain inputs; the listings' forms are shared read-only.
-    const std::function<CardFigures()> work = [inputs] {
-        CardFigures figures;
-        figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
-                                               inputs.storefront, *inputs.live, *inputs.planned);
-        figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
-        return figures;
-    };
+    const std::function<CardFigures()> work = [inputs] { return countFigures(inputs); };
     QFuture<CardFigures> counting = QtConcurrent::run(workerPool(), work);
     const CardFigures figures = co_await counting;
     if (section.isNull()) {
