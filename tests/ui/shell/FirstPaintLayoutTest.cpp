@@ -10,13 +10,10 @@
 #include <QRegion>
 #include <QStackedWidget>
 #include <QThreadPool>
-#include <QUuid>
 
 #include "account/AccountSession.h"
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
-#include "model/AnalysisRun.h"
-#include "model/KeywordResult.h"
 #include "platform/WorkerPool.h"
 #include "support/RunTask.h"
 #include "support/WaitUntil.h"
@@ -151,20 +148,8 @@ TEST(FirstPaintLayoutTest, TheScreenAStartOpensOnIsLaidOutWholeInItsFirstPicture
             SCOPED_TRACE(name.toStdString());
             const auto up = std::make_shared<bool>(false);
             test::ShellFixture fixture(false, test::lateKeyring(up, screen != Screen::gate));
-            const QString appName = QStringLiteral("Lumen: Sleep Better");
-            const auto app = fixture.addApp(QStringLiteral("1"), appName);
-            const auto run = fixture.addRun(app, appName);
-            for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
-                auto keyword = std::make_shared<KeywordResult>();
-                keyword->setId(QUuid::createUuid());
-                keyword->setText(QString::fromLatin1(text));
-                keyword->setSource(QStringLiteral("mined"));
-                keyword->setIntent(0.8);
-                keyword->setRealism(0.6);
-                keyword->setSelected(true);
-                run->appendKeyword(keyword);
-            }
-            fixture.context().save();
+            fixture.addJudgedRun(
+                fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better")));
             MainWindow window(*fixture.services);
             window.resize(size);
             window.show();
