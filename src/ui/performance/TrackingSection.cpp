@@ -29,6 +29,7 @@
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/ShownWhole.h"
 
 namespace vantora {
 
@@ -62,6 +63,8 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     m_refresher = new NextTurn(this, &TrackingSection::refresh);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
+    // The cards are the section's content; it waits for them until they are first counted.
+    ShownWhole::setWaiting(*this, m_part != Part::update);
     for (Observable* source : std::initializer_list<Observable*>{
              &m_analysis, &m_analysis.ranks(), &m_analysis.appInfo(), &m_asc, &m_publishing.log(),
              m_app.get()}) {
@@ -241,6 +244,7 @@ QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
 
 void TrackingSection::showCards(const CardFigures& figures) {
     m_lines = figures.lines;
+    ShownWhole::setWaiting(*this, false);
     if (m_cardRow == nullptr) {
         QList<QWidget*> row;
         for (const MetricCard::Content& content : figures.cards) {
