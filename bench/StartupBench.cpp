@@ -1,6 +1,8 @@
 // Starts the real program as a signed-in user with 150,000 judged searches in the store, on a
 // private X display, D-Bus session and unlocked keyring, and times it to its first painted main
-// window; then watches it for two minutes while nobody touches it: the processor it uses over
+// window and to the first picture of the screen it opens on whole (the sign-in gate's sheet, the
+// Plan page with its cards, the Keywords table with its lines: no frame standing in for them
+// counts); then watches it for two minutes while nobody touches it: the processor it uses over
 // the whole time and over its second minute (settled, once the first background checks are
 // done), the longest stretch its window's thread stayed busy without a break (a freeze the user
 // would see), and its resident memory at the end. The same is done signed out, where the
@@ -180,6 +182,10 @@ struct Start {
     double ownMs = -1;
     double residentMiB = -1;
     double processorMs = -1;
+    // The same to the first picture of the screen whole.
+    double screenWallMs = -1;
+    double screenOwnMs = -1;
+    double screenProcessorMs = -1;
     double wholePercent = -1;
     double settledPercent = -1;
     double longestStallMs = -1;
@@ -240,10 +246,12 @@ void startupWatch(qint64 pid, Start& start) {
     start.residentAtEndMiB = bench::mebibytes(bench::statusBytes("VmRSS:", QString::number(pid)));
 }
 
-// One start of the program (or of the bare window) to its first paint; the program is then
-// watched, the bare window ended at once.
+// One start of the program (or of the bare window) to its first paint and, for the program, to
+// its screen whole; the program is then watched, the bare window ended at once.
 Start startOnce(const QString& started, const QProcessEnvironment& environment,
                 const QString& socket, bool watched) {
+    // The bare window tells only its first paint: it has no screen to wait for.
+    const bool screenTold = started != peerProgram;
     QFile::remove(socket);
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -257,15 +265,27 @@ Start startOnce(const QString& started, const QProcessEnvironment& environment,
     QByteArray said;
     const QRegularExpression line(
         QStringLiteral("first paint (-?\\d+) ms, resident (-?\\d+) KiB, processor (-?\\d+) ms"));
+    const QRegularExpression wholeLine(
+        QStringLiteral("screen whole (-?\\d+) ms, resident (-?\\d+) KiB, processor (-?\\d+) ms"));
     while (program.state() != QProcess::NotRunning && timer.elapsed() < 60'000) {
         program.waitForReadyRead(1000);
         said += program.readAllStandardError();
-        const QRegularExpressionMatch found = line.match(QString::fromUtf8(said));
-        if (found.hasMatch()) {
-            start.wallMs = double(timer.nsecsElapsed()) / 1e6;
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        const QString text = QString::fromUtf8(said);
+        const QRegularExpressionMatch found = line.match(text);
+        if (found.hasMatch() && start.wallMs < 0) {
+            start.wallMs = now;
             start.ownMs = found.captured(1).toDouble();
             start.residentMiB = found.captured(2).toDouble() / 1024;
             start.processorMs = found.captured(3).toDouble();
+        }
+        const QRegularExpressionMatch whole = wholeLine.match(text);
+        if (whole.hasMatch() && start.screenWallMs < 0) {
+            start.screenWallMs = now;
+            start.screenOwnMs = whole.captured(1).toDouble();
+            start.screenProcessorMs = whole.captured(3).toDouble();
+        }
+        if (start.wallMs >= 0 && (!screenTold || start.screenWallMs >= 0)) {
             break;
         }
     }
@@ -341,6 +361,7 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     }
     QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
     QList<double> bareWall, bareOwn, bareProcessor;
+    QList<double> screenWall, screenOwn, screenProcessor;
     // Warm-up: the files come into the page cache.
     reportWarnings(title, startOnce(measured, environment, socket, true));
     startOnce(peerProgram, environment, socket, false);
@@ -360,6 +381,11 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
         own.append(start.ownMs);
         resident.append(start.residentMiB);
         processor.append(start.processorMs);
+        if (start.screenWallMs >= 0) {
+            screenWall.append(start.screenWallMs);
+            screenOwn.append(start.screenOwnMs);
+            screenProcessor.append(start.screenProcessorMs);
+        }
         whole.append(start.wholePercent);
         settled.append(start.settledPercent);
         stall.append(start.longestStallMs);
@@ -378,6 +404,14 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
     printRatio("first paint over the bare window's", wall, bareWall);
     printRatio("process age over the bare window's", own, bareOwn);
     printRatio("processor over the bare window's", processor, bareProcessor);
+    if (!screenWall.isEmpty()) {
+        printRow("screen whole, seen from outside", screenWall, "ms");
+        printRow("screen whole, process age", screenOwn, "ms");
+        printRow("processor time to screen whole", screenProcessor, "ms");
+        printRatio("screen whole over bare first paint", screenWall, bareWall);
+        printRatio("screen whole, age over the bare's", screenOwn, bareOwn);
+        printRatio("its processor over the bare's", screenProcessor, bareProcessor);
+    }
     const QByteArray seconds = QByteArray::number(watchedSeconds);
     const QByteArray halfSeconds = QByteArray::number(watchedSeconds / 2);
     printRow(("idle, of one core, 0-" + seconds + " s").constData(), whole, "%");

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "account/AccountSession.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/kit/CenteredState.h"
 #include "ui/kit/ContentSwap.h"
 #include "ui/kit/EmptyStateView.h"
@@ -16,6 +17,8 @@ KeyringWaitPage::KeyringWaitPage(AccountSession& account, const MotionPreference
     , m_account(account)
     , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
+    // The page stands in for the one the keyring's answer opens.
+    ShownWhole::setWaiting(*this, true);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&account, &Observable::changed, this, &KeyringWaitPage::refresh);
     refresh();

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunTicks.h"
 #include "ui/kit/CenteredState.h"
@@ -50,6 +51,7 @@ RunView::RunView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     spinner->setAccessibleName(QStringLiteral("Loading"));
     m_state = new CenteredState(spinner);
     m_column->addWidget(m_state);
+    ShownWhole::setWaiting(*this, true);
     fireAndForget(readRows(QPointer<RunView>(this), m_rows, store));
 }
 
@@ -75,6 +77,7 @@ QCoro::Task<void> RunView::readRows(QPointer<RunView> view, std::shared_ptr<RunR
     if (view.isNull()) {
         co_return;
     }
+    ShownWhole::setWaiting(*view, false);
     if (failure) {
         view->showFailure(*failure);
         co_return;

@@ -8,14 +8,19 @@
 
 namespace vantora {
 
+// The cover is the page's sibling, not its child: a page that lays every child out as one of its
+// panes (a splitter) would give the cover a pane of its own and squeeze its real ones.
 PageVeil::PageVeil(QWidget* page)
-    : QWidget(page) {
+    : QWidget(page->parentWidget())
+    , m_page(page) {
+    Q_ASSERT(page->parentWidget() != nullptr);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(page->rect());
+    setGeometry(page->geometry());
     page->installEventFilter(this);
-    show();
+    connect(page, &QObject::destroyed, this, &QObject::deleteLater);
+    setVisible(page->isVisible());
     raise();
 }
 
@@ -28,12 +33,21 @@ void PageVeil::setCover(double cover) {
 }
 
 bool PageVeil::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize) {
-            setGeometry(parentWidget()->rect());
-        } else if (event->type() == QEvent::ChildAdded) {
-            // A part the page adds while it fades in would otherwise show through at once.
+    if (watched == m_page) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            setGeometry(m_page->geometry());
+            break;
+        case QEvent::Show:
+            show();
             raise();
+            break;
+        case QEvent::Hide:
+            hide();
+            break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -28,6 +29,7 @@
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/ShownWhole.h"
 
 namespace vantora {
 
@@ -61,6 +63,8 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     m_refresher = new NextTurn(this, &TrackingSection::refresh);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
+    // The cards are the section's content; it waits for them until they are first counted.
+    ShownWhole::setWaiting(*this, m_part != Part::update);
     for (Observable* source : std::initializer_list<Observable*>{
              &m_analysis, &m_analysis.ranks(), &m_analysis.appInfo(), &m_asc, &m_publishing.log(),
              m_app.get()}) {
@@ -117,6 +121,16 @@ ChangeResultsSheet* TrackingSection::openResults() {
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
     return sheet;
+}
+
+void TrackingSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // What the page handed over while it was made is drawn before the page is first painted,
+    // rather than at the next turn, when it would push the parts below it down.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        refresh();
+    }
 }
 
 void TrackingSection::refresh() {
@@ -194,20 +208,27 @@ void TrackingSection::refreshCards() {
         return;
     }
     m_counted = inputs;
+    // The texts of both kinds bound the searches from above without listing them.
+    if (inputs.searches.resultTexts.size() + inputs.searches.ranked.size() < countNowBelow) {
+        showCards(countFigures(inputs));
+        return;
+    }
     m_counting = true;
     fireAndForget(countCards(QPointer<TrackingSection>(this), std::move(inputs)));
+}
+
+TrackingSection::CardFigures TrackingSection::countFigures(const CardInputs& inputs) {
+    CardFigures figures;
+    figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
+                                           inputs.storefront, *inputs.live, *inputs.planned);
+    figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
+    return figures;
 }
 
 QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
                                               CardInputs inputs) {
     // The worker gets its own copy of the plain inputs; the listings' forms are shared read-only.
-    const std::function<CardFigures()> work = [inputs] {
-        CardFigures figures;
-        figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
-                                               inputs.storefront, *inputs.live, *inputs.planned);
-        figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
-        return figures;
-    };
+    const std::function<CardFigures()> work = [inputs] { return countFigures(inputs); };
     QFuture<CardFigures> counting = QtConcurrent::run(workerPool(), work);
     const CardFigures figures = co_await counting;
     if (section.isNull()) {
@@ -223,6 +244,7 @@ QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
 
 void TrackingSection::showCards(const CardFigures& figures) {
     m_lines = figures.lines;
+    ShownWhole::setWaiting(*this, false);
     if (m_cardRow == nullptr) {
         QList<QWidget*> row;
         for (const MetricCard::Content& content : figures.cards) {

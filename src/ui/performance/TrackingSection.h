@@ -31,7 +31,8 @@ class TrackedApp;
 // Ties the app's listing to its followed searches on the Plan page: the latest listing change
 // with its results, and three cards of coverage and ranks. The cards weigh thousands of searches
 // against both listings on a worker, and a new figure replaces only its own card: the many
-// changes of a rank check keep the window's thread free.
+// changes of a rank check keep the window's thread free. A few searches are weighed at once, and
+// the section is drawn when first shown, so the page's first picture holds it in its place.
 class TrackingSection : public QWidget {
     Q_OBJECT
 
@@ -50,6 +51,12 @@ public:
     QList<MetricCard*> cards() const;
     std::optional<ListingChange> latestChange() const;
     ChangeResultsSheet* openResults();
+
+    // Fewer followed searches than this are weighed on the window's thread.
+    static constexpr qsizetype countNowBelow = 2000;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Everything the cards are counted from, taken on this thread as plain values.
@@ -71,6 +78,7 @@ private:
     void refresh();
     void refreshUpdateLine();
     void refreshCards();
+    static CardFigures countFigures(const CardInputs& inputs);
     static QCoro::Task<void> countCards(QPointer<TrackingSection> section, CardInputs inputs);
     void showCards(const CardFigures& figures);
     QString storefront() const;
@@ -98,6 +106,7 @@ private:
     std::optional<CardInputs> m_counted;
     bool m_counting = false;
     bool m_countAgain = false;
+    bool m_shownOnce = false;
 };
 
 } // namespace vantora

@@ -29,6 +29,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
@@ -128,6 +129,8 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     // An assistant applies a subtitle to the defaults and opens its review through the publish
     // center in the same step; that change is the Plan's cue to read the applied subtitle again.
     later->follow(services.publishCenter());
+    // A large run's Plan is built on a worker; the page waits for it until then.
+    ShownWhole::setWaiting(*this, true);
     refresh();
 }
 
@@ -219,6 +222,7 @@ void PlanView::apply(PlanModel built) {
     const QString storefront = m_run->storefront();
     m_model = std::move(built);
     m_applied = true;
+    ShownWhole::setWaiting(*this, false);
 
     if (!m_model.hasListing) {
         if (!m_noListing) {

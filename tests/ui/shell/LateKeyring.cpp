@@ -6,11 +6,12 @@ namespace vantora::test {
 
 namespace {
 
-QCoro::Task<SecretReadResult> lateKeyringRead(std::shared_ptr<bool> up, QString name) {
+QCoro::Task<SecretReadResult> lateKeyringRead(std::shared_ptr<bool> up, bool signedIn,
+                                              QString name) {
     if (!*up) {
         co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
     }
-    if (name == AccountSession::deviceSecretKey()) {
+    if (signedIn && name == AccountSession::deviceSecretKey()) {
         co_return SecretReadResult{SecretReadResult::State::found, QStringLiteral("device-secret")};
     }
     co_return SecretReadResult{SecretReadResult::State::absent, QString()};
@@ -18,14 +19,14 @@ QCoro::Task<SecretReadResult> lateKeyringRead(std::shared_ptr<bool> up, QString 
 
 } // namespace
 
-std::shared_ptr<KeychainStore> lateKeyring(std::shared_ptr<bool> up) {
+std::shared_ptr<KeychainStore> lateKeyring(std::shared_ptr<bool> up, bool signedIn) {
     QHash<QString, SecretReadResult> atStart;
     for (const QString& name : {AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
                                 AccountSession::deviceIdKey()}) {
         atStart.insert(name, {SecretReadResult::State::unavailable, QString()});
     }
-    return std::make_shared<KeychainStore>(atStart, [up](QString name) {
-        return lateKeyringRead(up, std::move(name));
+    return std::make_shared<KeychainStore>(atStart, [up, signedIn](QString name) {
+        return lateKeyringRead(up, signedIn, std::move(name));
     });
 }
 

@@ -40,8 +40,9 @@ TEST(MainWindowMotionTest, SigningOutFadesTheGateInWithTheStateChangeSpringOrThe
         // Only the cover over the gate moves: the gate fades in, in place, under it.
         QWidget* veil = window.pageVeil();
         ASSERT_NE(veil, nullptr);
-        EXPECT_EQ(veil->parentWidget(), window.gate());
-        EXPECT_EQ(veil->geometry(), window.gate()->rect());
+        EXPECT_EQ(veil->parentWidget(), window.gate()->parentWidget());
+        EXPECT_EQ(veil->geometry(), window.gate()->geometry());
+        EXPECT_TRUE(veil->isVisible());
         EXPECT_EQ(window.gate()->graphicsEffect(), nullptr);
         motion->setCurrentTime(motion->duration());
         EXPECT_EQ(window.pageVeil(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "account/AccountSession.h"
 #include "app/AppServices.h"
@@ -11,6 +12,7 @@
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/ExploreResults.h"
+#include "model/KeywordResult.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
@@ -75,6 +77,25 @@ public:
         run->setSelectionInitialized(true);
         context().insert(run);
         app->appendRun(run);
+        return run;
+    }
+
+    // A run of the app under its own name with four judged and chosen searches, saved, so the
+    // Plan and Keywords pages have lines to show.
+    std::shared_ptr<AnalysisRun> addJudgedRun(const std::shared_ptr<TrackedApp>& app) {
+        const auto run = addRun(app, app->name());
+        for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
+            auto keyword = std::make_shared<KeywordResult>();
+            keyword->setId(QUuid::createUuid());
+            keyword->setText(QString::fromLatin1(text));
+            keyword->setSource(QStringLiteral("mined"));
+            keyword->setIntent(0.8);
+            keyword->setRealism(0.5);
+            keyword->setSelected(true);
+            context().insert(keyword);
+            run->appendKeyword(keyword);
+        }
+        context().save();
         return run;
     }
 

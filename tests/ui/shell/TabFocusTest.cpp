@@ -223,18 +223,7 @@ void showForKeys(QWidget& window) {
 
 // A run of the app with judged searches, so the Keywords page shows its table.
 void addTabFocusRun(ShellFixture& fixture, const std::shared_ptr<TrackedApp>& app) {
-    const auto run = fixture.addRun(app, app->name());
-    for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
-        auto keyword = std::make_shared<KeywordResult>();
-        keyword->setId(QUuid::createUuid());
-        keyword->setText(QString::fromLatin1(text));
-        keyword->setSource(QStringLiteral("mined"));
-        keyword->setIntent(0.8);
-        keyword->setRealism(0.5);
-        keyword->setSelected(true);
-        fixture.context().insert(keyword);
-        run->appendKeyword(keyword);
-    }
+    fixture.addJudgedRun(app);
     app->followSearches({QStringLiteral("sleep sounds"), QStringLiteral("white noise")},
                         QStringLiteral("us"));
     fixture.context().save();

@@ -56,19 +56,7 @@ QStringList widthCutControls(MainWindow& window) {
 TEST(WindowWidthTest, EveryPageFollowsTheWindowsWidthAtOnce) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
-    const auto run = fixture.addRun(app, app->name());
-    for (const char* text : {"sleep sounds", "white noise", "rain sounds", "alarm clock"}) {
-        auto keyword = std::make_shared<KeywordResult>();
-        keyword->setId(QUuid::createUuid());
-        keyword->setText(QString::fromLatin1(text));
-        keyword->setSource(QStringLiteral("mined"));
-        keyword->setIntent(0.8);
-        keyword->setRealism(0.5);
-        keyword->setSelected(true);
-        fixture.context().insert(keyword);
-        run->appendKeyword(keyword);
-    }
-    fixture.context().save();
+    fixture.addJudgedRun(app);
     MainWindow window(*fixture.services);
     WindowModel& model = window.session().model();
     const struct {
