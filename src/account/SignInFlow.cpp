@@ -243,9 +243,10 @@ QCoro::Task<void> SignInFlow::sendCode() {
         co_return;
     }
     const auto self = shared_from_this();
-    // The backend refuses a request without the key, and no retry or other address mends that.
-    if (m_account->auth().lacksPublishableKey()) {
-        setError(SupabaseAuthClient::missingKeySentence());
+    // Without the key the backend refuses the request, and a refused address gets none: no
+    // retry mends either, so the user reads at once what does.
+    if (const auto why = m_account->auth().whyNothingIsSent()) {
+        setError(why);
         co_return;
     }
     const QString address = normalizedEmail(m_email);

@@ -252,6 +252,21 @@ TEST_F(SignInFlowTest, ABuildWithoutAKeySendsNoSignIn) {
     }
 }
 
+TEST_F(SignInFlowTest, ARefusedAddressIsToldAtSendCodeAndNothingIsSent) {
+    server.answer("POST", kOtp, FakeAnswer::json(200, "{}"));
+    const QString why = QStringLiteral(
+        "The address in VantoraSupabaseURL, “http://192.0.2.1”, was refused: plain http is "
+        "allowed only to this computer. Set an https address and open Vantora again.");
+    account->client.setRefusal(why);
+    runTask(flow->sendCode());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(flow->error(), why);
+    EXPECT_EQ(flow->emailError(), std::nullopt);
+    EXPECT_EQ(flow->step(), Step::Email);
+    EXPECT_FALSE(flow->isSending());
+    EXPECT_EQ(account->signInEmail, "");
+}
+
 TEST_F(SignInFlowTest, SendsTheNormalizedAddressAndOpensTheCodePage) {
     flow->setEmail("  Ann@Example.COM \n");
     reachCodePage();
