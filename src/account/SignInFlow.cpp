@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "account/OnboardingRules.h"
 #include "account/Pkce.h"
 #include "account/SignInAccount.h"
 #include "account/SupabaseAuthClient.h"
@@ -151,10 +152,6 @@ void SignInFlow::setIsRegistering(bool registering) {
 
 void SignInFlow::setSession(const std::optional<SupabaseSession>& session) {
     setIfChanged(m_session, session);
-}
-
-void SignInFlow::setStepAfterSignIn(std::function<std::optional<Step>()> hook) {
-    m_stepAfterSignIn = std::move(hook);
 }
 
 void SignInFlow::setNow(std::function<QDateTime()> now) {
@@ -476,7 +473,7 @@ QCoro::Task<void> SignInFlow::registerAccount() {
         setError(describe(failure));
         co_return;
     }
-    const std::optional<Step> next = m_stepAfterSignIn ? m_stepAfterSignIn() : std::nullopt;
+    const std::optional<Step> next = OnboardingRules::stepAfterSignIn(m_account->hasApps());
     if (!next) {
         emit signInFinished();
         co_return;

@@ -132,7 +132,8 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())
     , m_secrets(secrets ? std::move(secrets) : keyring())
-    , m_account(AccountSession::create(makeAPIClient(), makeAuthClient(), m_secrets))
+    , m_account(AccountSession::create(makeAPIClient(), makeAuthClient(), m_secrets,
+                                       &m_store->mainContext()))
     , m_analysis(std::make_unique<AnalysisSession>(
           *m_store, m_account,
           analysisServices(endpoints,

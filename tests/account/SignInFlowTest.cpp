@@ -64,8 +64,10 @@ public:
         }
         co_return;
     }
+    bool hasApps() const override { return apps; }
 
     SupabaseAuthClient client;
+    bool apps = true;
     QString signInEmail;
     QList<SupabaseSession> registered;
     std::optional<QString> failure;
@@ -442,9 +444,9 @@ TEST_F(SignInFlowTest, AVerifiedCodeRegistersAndEndsTheSheet) {
     EXPECT_TRUE(server.requests("POST", kAuthTokenPath).isEmpty());
 }
 
-TEST_F(SignInFlowTest, OnboardingFollowsWhenTheScreenAsksForIt) {
+TEST_F(SignInFlowTest, OnboardingFollowsForAnAccountWithoutApps) {
     reachCodePage();
-    flow->setStepAfterSignIn([] { return std::optional(Step::HowItWorks); });
+    account->apps = false;
     server.answer("POST", kVerify, FakeAnswer::json(200, sessionAnswer("a1", 3600)));
     typeCode("123456");
     EXPECT_EQ(flow->step(), Step::HowItWorks);
