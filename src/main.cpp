@@ -132,10 +132,11 @@ int main(int argc, char* argv[]) {
         if (inBackground) {
             return 0;
         }
-        switch (instance.handOver(request)) {
+        switch (instance.handOver(request + QStringList{vantora::StartRequests::settingsWord()})) {
         case vantora::HandOverOutcome::Taken:
             // Whoever started this from a terminal, perhaps with a new environment, learns
-            // that the running copy keeps the settings it started with.
+            // that the running copy keeps the settings it started with; its window says so
+            // too when the settings differ.
             if (::isatty(STDERR_FILENO) == 1) {
                 std::fputs("Vantora is already running, and this start was handed to it. "
                            "Settings given to this start, such as its environment, take effect "

@@ -5,6 +5,7 @@
 #include "account/VantoraAPIError.h"
 #include "model/KeychainStore.h"
 #include "model/SecretStore.h"
+#include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/ComputerName.h"
@@ -12,6 +13,7 @@
 #include "platform/JsonDecode.h"
 #include "platform/RecordText.h"
 #include "platform/ScopeExit.h"
+#include "platform/persistence/ModelContext.h"
 
 namespace vantora {
 
@@ -34,23 +36,25 @@ QString newDeviceIdText() {
 
 std::shared_ptr<AccountSession> AccountSession::create(VantoraAPIClient api,
                                                        SupabaseAuthClient auth,
-                                                       std::shared_ptr<SecretStore> store) {
+                                                       std::shared_ptr<SecretStore> store,
+                                                       ModelContext* apps) {
     if (!store) {
         store = std::make_shared<KeychainStore>(
             QStringList{deviceSecretKey(), accountEmailKey(), deviceIdKey()});
     }
     auto session = std::make_shared<AccountSession>(CreationKey{}, std::move(api), std::move(auth),
-                                                    std::move(store));
+                                                    std::move(store), apps);
     // The broker's events reach the session through a weak reference, which exists only now.
     session->resumeStoredSignIn();
     return session;
 }
 
 AccountSession::AccountSession(CreationKey, VantoraAPIClient api, SupabaseAuthClient auth,
-                               std::shared_ptr<SecretStore> store)
+                               std::shared_ptr<SecretStore> store, ModelContext* apps)
     : m_api(std::move(api))
     , m_auth(std::move(auth))
     , m_store(std::move(store))
+    , m_apps(apps)
     , m_computerName(computerName) {}
 
 AccountSession::~AccountSession() = default;
@@ -224,9 +228,16 @@ QCoro::Task<void> AccountSession::noteSlowKeyring(std::weak_ptr<AccountSession> 
 }
 
 void AccountSession::openSignInFlow(SignInFlow::Step step) {
-    auto flow = SignInFlow::create(shared_from_this(), step, m_signInEmail);
-    flow->setStepAfterSignIn([] { return std::optional<SignInFlow::Step>(); });
-    setSignInFlow(std::move(flow));
+    setSignInFlow(SignInFlow::create(shared_from_this(), step, m_signInEmail));
+}
+
+bool AccountSession::hasApps() const {
+    if (!m_apps) {
+        return false;
+    }
+    FetchDescriptor<TrackedApp> one;
+    one.limit = 1;
+    return !m_apps->fetch(one).isEmpty();
 }
 
 QCoro::Task<void> AccountSession::completeSignIn(SupabaseSession session) {

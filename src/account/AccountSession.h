@@ -21,6 +21,7 @@
 
 namespace vantora {
 
+class ModelContext;
 class SecretStore;
 
 // The user's account on this Mac: whether someone is signed in, the address shown for it, the
@@ -49,9 +50,11 @@ public:
     static QString fallbackComputerName() { return QStringLiteral("Computer"); }
 
     // A session on the clients that resumes a sign-in kept in the store (the user's keyring when
-    // none is given) without asking the network.
+    // none is given) without asking the network. The apps are looked for in the context given;
+    // without one there are none.
     static std::shared_ptr<AccountSession> create(VantoraAPIClient api, SupabaseAuthClient auth,
-                                                  std::shared_ptr<SecretStore> store = nullptr);
+                                                  std::shared_ptr<SecretStore> store = nullptr,
+                                                  ModelContext* apps = nullptr);
     ~AccountSession() override;
 
     const std::optional<QString>& email() const { return m_email; }
@@ -87,6 +90,7 @@ public:
     // Registers this Mac for the session's account and keeps the device secret. Throws
     // VantoraAPIError, or the store's error when the secret cannot be kept; then nothing changes.
     QCoro::Task<void> completeSignIn(SupabaseSession session) override;
+    bool hasApps() const override;
     // Tells the account service to forget this Mac when it can, then forgets the sign-in here.
     // Never fails.
     QCoro::Task<void> signOut();
@@ -109,7 +113,7 @@ private:
 
 public:
     AccountSession(CreationKey, VantoraAPIClient api, SupabaseAuthClient auth,
-                   std::shared_ptr<SecretStore> store);
+                   std::shared_ptr<SecretStore> store, ModelContext* apps);
 
 private:
     void setEmail(const std::optional<QString>& email);
@@ -147,6 +151,7 @@ private:
     VantoraAPIClient m_api;
     SupabaseAuthClient m_auth;
     std::shared_ptr<SecretStore> m_store;
+    ModelContext* m_apps = nullptr;
     std::shared_ptr<TokenBroker> m_broker;
     // Counts the brokers made, so that events of a replaced broker are told apart.
     quint64 m_brokerGeneration = 0;

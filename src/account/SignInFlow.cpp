@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "account/OnboardingRules.h"
 #include "account/Pkce.h"
 #include "account/SignInAccount.h"
 #include "account/SupabaseAuthClient.h"
@@ -153,10 +154,6 @@ void SignInFlow::setSession(const std::optional<SupabaseSession>& session) {
     setIfChanged(m_session, session);
 }
 
-void SignInFlow::setStepAfterSignIn(std::function<std::optional<Step>()> hook) {
-    m_stepAfterSignIn = std::move(hook);
-}
-
 void SignInFlow::setNow(std::function<QDateTime()> now) {
     m_now = std::move(now);
 }
@@ -243,9 +240,10 @@ QCoro::Task<void> SignInFlow::sendCode() {
         co_return;
     }
     const auto self = shared_from_this();
-    // The backend refuses a request without the key, and no retry or other address mends that.
-    if (m_account->auth().lacksPublishableKey()) {
-        setError(SupabaseAuthClient::missingKeySentence());
+    // Without the key the backend refuses the request, and a refused address gets none: no
+    // retry mends either, so the user reads at once what does.
+    if (const auto why = m_account->auth().whyNothingIsSent()) {
+        setError(why);
         co_return;
     }
     const QString address = normalizedEmail(m_email);
@@ -475,7 +473,7 @@ QCoro::Task<void> SignInFlow::registerAccount() {
         setError(describe(failure));
         co_return;
     }
-    const std::optional<Step> next = m_stepAfterSignIn ? m_stepAfterSignIn() : std::nullopt;
+    const std::optional<Step> next = OnboardingRules::stepAfterSignIn(m_account->hasApps());
     if (!next) {
         emit signInFinished();
         co_return;

@@ -82,8 +82,6 @@ public:
     const std::optional<SupabaseSession>& session() const { return m_session; }
     const std::shared_ptr<SignInAccount>& account() const { return m_account; }
 
-    // Asked once sign-in has completed: the onboarding page to go to, or none to end.
-    void setStepAfterSignIn(std::function<std::optional<Step>()> hook);
     // The flow's clock; the current Clock's time unless replaced.
     void setNow(std::function<QDateTime()> now);
 
@@ -114,9 +112,10 @@ public:
     QCoro::Task<std::optional<SupabaseSession>> freshToken();
 
 signals:
-    // Sign-in completed and no onboarding page follows.
+    // Sign-in completed and no onboarding page follows: the account already tracks an app.
     void signInFinished();
-    // Sign-in completed and the flow has moved to the onboarding page.
+    // Sign-in completed and the flow has moved to the onboarding page, as an account that
+    // tracks no app yet does.
     void movedToOnboarding();
 
 private:
@@ -171,7 +170,6 @@ private:
     std::optional<QString> m_error;
     bool m_isRegistering = false;
     std::shared_ptr<SignInAccount> m_account;
-    std::function<std::optional<Step>()> m_stepAfterSignIn;
     std::optional<SupabaseSession> m_session;
     std::function<QDateTime()> m_now;
 };

@@ -26,6 +26,9 @@ QUrl appendingPath(QUrl url, const QString& path) {
 QCoro::Task<QByteArray> post(SupabaseAuthClient client, std::shared_ptr<HttpClient> http,
                              QString path, std::optional<QString> query, JSONValue body,
                              CancellationToken token) {
+    if (client.refusal()) {
+        throw SupabaseAuthError::network(*client.refusal());
+    }
     QUrl url = client.endpoint(path);
     if (query) {
         url = QUrl(url.toString(QUrl::FullyEncoded) + QChar(u'?') + *query, QUrl::StrictMode);
@@ -56,8 +59,9 @@ QCoro::Task<QByteArray> post(SupabaseAuthClient client, std::shared_ptr<HttpClie
 
 QCoro::Task<QSet<QString>> readSettings(SupabaseAuthClient client, std::shared_ptr<HttpClient> http,
                                         CancellationToken token) {
-    // The backend refuses a request without the key: with none, no provider is on.
-    if (client.lacksPublishableKey()) {
+    // The backend refuses a request without the key, and a refused address is asked nothing:
+    // either way no provider is on.
+    if (client.whyNothingIsSent()) {
         co_return QSet<QString>();
     }
     HttpRequest request("GET", client.endpoint(QStringLiteral("settings")));
@@ -109,6 +113,13 @@ QString SupabaseAuthClient::missingKeySentence() {
     return QStringLiteral("This build of Vantora has no sign-in key, so it cannot send a sign-in. "
                           "Start it with VantoraSupabasePublishableKey set to the account "
                           "service's publishable key.");
+}
+
+std::optional<QString> SupabaseAuthClient::whyNothingIsSent() const {
+    if (lacksPublishableKey()) {
+        return missingKeySentence();
+    }
+    return m_refusal;
 }
 
 QUrl SupabaseAuthClient::endpoint(const QString& path) const {
@@ -165,10 +176,13 @@ QCoro::Task<QByteArray> SupabaseAuthClient::request(QString path, std::optional<
 }
 
 SupabaseAuthClient makeAuthClient() {
-    return SupabaseAuthClient(
+    SupabaseAuthClient client(
         ServiceLocations::authBaseURL(),
         infoPlistString(QStringLiteral("VantoraSupabasePublishableKey")).value_or(QString()),
         appendingPath(ServiceLocations::apiBaseURL(), QStringLiteral("auth/google")));
+    auto refusal = ServiceLocations::authBaseURLRefusal();
+    client.setRefusal(refusal ? std::move(refusal) : ServiceLocations::apiBaseURLRefusal());
+    return client;
 }
 
 } // namespace vantora

@@ -37,11 +37,17 @@ public:
     bool lacksPublishableKey() const { return m_publishableKey.trimmed().isEmpty(); }
     // What the e-mail step says in that case, naming the setting that mends it.
     static QString missingKeySentence();
+    // Why the address configured for sign-in was refused, the sentence the user reads; such a
+    // client sends nothing, to the built-in address or any other.
+    const std::optional<QString>& refusal() const { return m_refusal; }
+    void setRefusal(std::optional<QString> why) { m_refusal = std::move(why); }
+    // Why nothing can be sent (no key, or a refused address); none when requests may go.
+    std::optional<QString> whyNothingIsSent() const;
     const QUrl& googleStartURL() const { return m_googleStartURL; }
 
     // The external sign-in providers the backend has turned on ("google", ...). Only a
-    // transport failure is thrown (as HttpClient threw it); any other problem gives none. A build
-    // without the publishable key asks nothing and gets none.
+    // transport failure is thrown (as HttpClient threw it); any other problem gives none. A
+    // client that can send nothing asks nothing and gets none.
     QCoro::Task<QSet<QString>> settings(CancellationToken token = {}) const;
     // Asks the backend to e-mail a one-time code, creating the account when it is new.
     QCoro::Task<void> sendCode(QString email, CancellationToken token = {}) const;
@@ -56,8 +62,9 @@ public:
     QUrl googleURL(const QString& challenge) const;
 
     // POSTs the object, keys sorted, to "auth/v1/" + path (with "?" + query when given) and
-    // returns the body of an answer from 200 to 299. Throws SupabaseAuthError, or
-    // CancelledError when the token is cancelled.
+    // returns the body of an answer from 200 to 299. Throws SupabaseAuthError (at once, with
+    // the sentence, when the address was refused), or CancelledError when the token is
+    // cancelled.
     QCoro::Task<QByteArray> request(QString path, std::optional<QString> query, JSONValue body,
                                     CancellationToken token = {}) const;
 
@@ -68,11 +75,13 @@ private:
     QUrl m_baseURL;
     QString m_publishableKey;
     QUrl m_googleStartURL;
+    std::optional<QString> m_refusal;
     std::shared_ptr<HttpClient> m_http;
 };
 
 // The client the application uses: the configured sign-in backend and publishable key, and the
-// account service's "auth/google" page.
+// account service's "auth/google" page. A refused address of either service refuses the
+// sign-in at once, since a sign-in needs both.
 SupabaseAuthClient makeAuthClient();
 
 } // namespace vantora

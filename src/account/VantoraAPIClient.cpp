@@ -1,5 +1,6 @@
 #include "account/VantoraAPIClient.h"
 
+#include "model/ServiceLocations.h"
 #include "platform/Error.h"
 #include "platform/HttpClient.h"
 #include "platform/JsonDecode.h"
@@ -26,6 +27,9 @@ QCoro::Task<QByteArray> VantoraAPIClient::send(QByteArray method, QString path,
                                                std::optional<QString> bearerToken,
                                                std::optional<JSONValue> body,
                                                CancellationToken cancel) const {
+    if (m_refusal) {
+        throw VantoraAPIError::network(*m_refusal);
+    }
     HttpRequest request(std::move(method), endpoint(path));
     request.timeoutSeconds = requestTimeoutSeconds;
     request.token = cancel;
@@ -109,6 +113,12 @@ QCoro::Task<AccessGrant> VantoraAPIClient::token(QString deviceId, QString devic
                      JSONValue::object({{QStringLiteral("deviceId"), deviceId},
                                         {QStringLiteral("deviceSecret"), deviceSecret}}),
                      std::move(cancel));
+}
+
+VantoraAPIClient makeAPIClient() {
+    VantoraAPIClient client(ServiceLocations::apiBaseURL());
+    client.setRefusal(ServiceLocations::apiBaseURLRefusal());
+    return client;
 }
 
 } // namespace vantora

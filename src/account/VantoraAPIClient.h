@@ -29,6 +29,10 @@ public:
     explicit VantoraAPIClient(QUrl baseURL, std::shared_ptr<HttpClient> session = {});
 
     const QUrl& baseURL() const { return m_baseURL; }
+    // Why the configured address was refused, the sentence the user reads; every request then
+    // fails at once with it, and nothing is sent to the built-in address or any other.
+    const std::optional<QString>& refusal() const { return m_refusal; }
+    void setRefusal(std::optional<QString> why) { m_refusal = std::move(why); }
 
     // One request to "api/v1/" + path beneath the base URL; returns the body of a 2xx answer.
     // Throws VantoraAPIError, CancelledError, or EncodingError for a body that cannot be written.
@@ -55,7 +59,12 @@ private:
                                        JSONValue body, CancellationToken cancel) const;
 
     QUrl m_baseURL;
+    std::optional<QString> m_refusal;
     std::shared_ptr<HttpClient> m_session;
 };
+
+// The client the application uses: the configured account service, or the refusal of its
+// address.
+VantoraAPIClient makeAPIClient();
 
 } // namespace vantora

@@ -24,7 +24,6 @@
 #include "explore/ExploreSession.h"
 #include "model/AppSettings.h"
 #include "model/KeychainStore.h"
-#include "model/ServiceLocations.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/AppPaths.h"
@@ -133,8 +132,8 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_windowModels(std::make_unique<WindowModels>())
     , m_artwork(std::make_unique<ArtworkSource>())
     , m_secrets(secrets ? std::move(secrets) : keyring())
-    , m_account(AccountSession::create(VantoraAPIClient(ServiceLocations::apiBaseURL()),
-                                       makeAuthClient(), m_secrets))
+    , m_account(AccountSession::create(makeAPIClient(), makeAuthClient(), m_secrets,
+                                       &m_store->mainContext()))
     , m_analysis(std::make_unique<AnalysisSession>(
           *m_store, m_account,
           analysisServices(endpoints,

@@ -18,6 +18,20 @@ QUrl configuredURL(const QString& key) {
     return QUrl(builtIn ? builtIn->toString() : QString());
 }
 
+std::optional<QString> refusalOf(const QString& key) {
+    const auto text = infoPlistString(key);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto reason = UrlPolicy::refusal(QUrl(*text, QUrl::StrictMode));
+    if (!reason) {
+        return std::nullopt;
+    }
+    return QStringLiteral("The address in %1, “%2”, was refused: %3. Set an https address "
+                          "and open Vantora again.")
+        .arg(key, *text, *reason);
+}
+
 } // namespace
 
 std::optional<QString> infoPlistString(const QString& key) {
@@ -47,6 +61,14 @@ QUrl ServiceLocations::appStoreConnectBaseURL() {
 QUrl ServiceLocations::privacyURL() {
     static const QUrl url(QStringLiteral("https://vantora.app/privacy"));
     return url;
+}
+
+std::optional<QString> ServiceLocations::apiBaseURLRefusal() {
+    return refusalOf(QStringLiteral("VantoraAPIBaseURL"));
+}
+
+std::optional<QString> ServiceLocations::authBaseURLRefusal() {
+    return refusalOf(QStringLiteral("VantoraSupabaseURL"));
 }
 
 bool ServiceLocations::isAcceptableBaseURL(const QUrl& url) {

@@ -1,6 +1,10 @@
 #include "platform/InfoDictionary.h"
 
+#include <algorithm>
+
+#include <QCryptographicHash>
 #include <QHash>
+#include <QStringList>
 
 namespace vantora {
 
@@ -49,6 +53,24 @@ std::optional<QVariant> InfoDictionary::value(const QString& key) {
         return QVariant(qEnvironmentVariable(variable.constData()));
     }
     return builtIn;
+}
+
+QString InfoDictionary::settingsDigest() {
+    QStringList keys;
+    for (auto entry = builtInValues().cbegin(); entry != builtInValues().cend(); ++entry) {
+        if (entry.key().startsWith(QLatin1String("Vantora"))) {
+            keys.append(entry.key());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& key : keys) {
+        // A setting given empty differs from one left to the build, so each is marked.
+        const QByteArray variable = key.toUtf8();
+        const bool given = qEnvironmentVariableIsSet(variable.constData());
+        hash.addData(variable + (given ? "=" : ":") + value(key)->toString().toUtf8() + '\0');
+    }
+    return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 std::optional<QString> InfoDictionary::string(const QString& key) {

@@ -20,6 +20,10 @@ public:
     static std::optional<QString> string(const QString& key);
     // The built-in value, whatever the environment says.
     static std::optional<QVariant> builtInValue(const QString& key);
+    // A short digest of the settings a start reads here (the services' addresses and keys, the
+    // update feed), as the environment or the build gives them; the version is the build's and
+    // no setting. Two starts agree on it exactly when they would use the same settings.
+    static QString settingsDigest();
 };
 
 } // namespace vantora

@@ -37,12 +37,24 @@ bool isLoopbackHost(const QString& host) {
 }
 
 bool isAllowed(const QUrl& url) {
+    return !refusal(url);
+}
+
+std::optional<QString> refusal(const QUrl& url) {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
-        return false;
+        return QStringLiteral("it is not a whole web address");
     }
     const QString scheme = url.scheme();
-    return scheme == QLatin1String("https") ||
-           (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    if (scheme == QLatin1String("https")) {
+        return std::nullopt;
+    }
+    if (scheme != QLatin1String("http")) {
+        return QStringLiteral("only https, or plain http to this computer, is allowed");
+    }
+    if (!isLoopbackHost(url.host())) {
+        return QStringLiteral("plain http is allowed only to this computer");
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QUrl>
 
@@ -15,6 +17,8 @@ bool isAddress(const QString& host);
 bool isLoopbackHost(const QString& host);
 // An absolute http(s) address with a host that the rule allows.
 bool isAllowed(const QUrl& url);
+// Why the rule refuses the address, as a clause to follow a colon; none when it is allowed.
+std::optional<QString> refusal(const QUrl& url);
 // Same scheme, host (any letter case) and port, the default port counting as written.
 bool sameOrigin(const QUrl& a, const QUrl& b);
 

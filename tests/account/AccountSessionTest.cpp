@@ -12,6 +12,10 @@
 #include "platform/Keychain.h"
 #include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
+#include "model/Schema.h"
+#include "model/TrackedApp.h"
+#include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
@@ -678,4 +682,21 @@ TEST_F(AccountSessionTest, BeginSignInOpensOneFlowAtATime) {
 }
 
 } // namespace
+// Whether the set-up steps follow a sign-in is read from the store each time it is asked, so an
+// app added while a sign-in runs counts.
+TEST_F(AccountSessionTest, TheSetUpStepsFollowASignInOnlyWhileNoAppIsTracked) {
+    makeSession();
+    EXPECT_FALSE(session->hasApps()) << "a session told of no store has no apps";
+
+    const auto container = ModelContainer::inMemory(Schema::current());
+    session = AccountSession::create(VantoraAPIClient(server.baseUrl()),
+                                     SupabaseAuthClient(server.baseUrl(), "key-123",
+                                                        QUrl("https://x.test/auth/google")),
+                                     store, &container->mainContext());
+    EXPECT_FALSE(session->hasApps());
+    container->mainContext().insert(std::make_shared<TrackedApp>(
+        "1", "Lumen", "Telmar Works", "us", QString(), QString(), QString(), std::nullopt));
+    EXPECT_TRUE(session->hasApps());
+}
+
 } // namespace vantora

@@ -64,8 +64,10 @@ public:
         }
         co_return;
     }
+    bool hasApps() const override { return apps; }
 
     SupabaseAuthClient client;
+    bool apps = true;
     QString signInEmail;
     QList<SupabaseSession> registered;
     std::optional<QString> failure;
@@ -252,6 +254,21 @@ TEST_F(SignInFlowTest, ABuildWithoutAKeySendsNoSignIn) {
     }
 }
 
+TEST_F(SignInFlowTest, ARefusedAddressIsToldAtSendCodeAndNothingIsSent) {
+    server.answer("POST", kOtp, FakeAnswer::json(200, "{}"));
+    const QString why = QStringLiteral(
+        "The address in VantoraSupabaseURL, “http://192.0.2.1”, was refused: plain http is "
+        "allowed only to this computer. Set an https address and open Vantora again.");
+    account->client.setRefusal(why);
+    runTask(flow->sendCode());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(flow->error(), why);
+    EXPECT_EQ(flow->emailError(), std::nullopt);
+    EXPECT_EQ(flow->step(), Step::Email);
+    EXPECT_FALSE(flow->isSending());
+    EXPECT_EQ(account->signInEmail, "");
+}
+
 TEST_F(SignInFlowTest, SendsTheNormalizedAddressAndOpensTheCodePage) {
     flow->setEmail("  Ann@Example.COM \n");
     reachCodePage();
@@ -427,9 +444,9 @@ TEST_F(SignInFlowTest, AVerifiedCodeRegistersAndEndsTheSheet) {
     EXPECT_TRUE(server.requests("POST", kAuthTokenPath).isEmpty());
 }
 
-TEST_F(SignInFlowTest, OnboardingFollowsWhenTheScreenAsksForIt) {
+TEST_F(SignInFlowTest, OnboardingFollowsForAnAccountWithoutApps) {
     reachCodePage();
-    flow->setStepAfterSignIn([] { return std::optional(Step::HowItWorks); });
+    account->apps = false;
     server.answer("POST", kVerify, FakeAnswer::json(200, sessionAnswer("a1", 3600)));
     typeCode("123456");
     EXPECT_EQ(flow->step(), Step::HowItWorks);

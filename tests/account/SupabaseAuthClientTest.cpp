@@ -253,6 +253,58 @@ TEST_F(SupabaseAuthClientTest, SettingsListTheProvidersTurnedOn) {
     }
 }
 
+TEST_F(SupabaseAuthClientTest, ARefusedAddressSendsNothingAndSaysWhy) {
+    const QString why = QStringLiteral("The address in VantoraSupabaseURL was refused.");
+    SupabaseAuthClient refused = client();
+    EXPECT_EQ(refused.whyNothingIsSent(), std::nullopt);
+    refused.setRefusal(why);
+    server.answer("GET", "/sb/auth/v1/settings",
+                  FakeAnswer::json(200, R"({"external":{"google":true}})"));
+    server.answer("POST", "/sb/auth/v1/otp", FakeAnswer::json(200, "{}"));
+    EXPECT_EQ(refused.whyNothingIsSent(), why);
+    EXPECT_EQ(runTask(refused.settings()), QSet<QString>());
+    try {
+        runTask(refused.sendCode("ann@example.com"));
+        ADD_FAILURE() << "a refused address sent a code";
+    } catch (const SupabaseAuthError& error) {
+        EXPECT_EQ(error, SupabaseAuthError::network(why));
+    }
+    EXPECT_EQ(failureOf(refused.refresh("r")), SupabaseAuthError::network(why));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // The application's client carries the refusal of either address a sign-in needs.
+    struct Case {
+        const char* variable;
+        const char* address;
+        bool refusedHere;
+    };
+    const Case cases[] = {
+        {"VantoraSupabaseURL", "http://192.0.2.1", true},
+        {"VantoraSupabaseURL", "ftp://auth.example.test", true},
+        {"VantoraSupabaseURL", "garbage", true},
+        {"VantoraAPIBaseURL", "http://192.0.2.1", true},
+        {"VantoraSupabaseURL", "https://auth.example.test", false},
+        {"VantoraSupabaseURL", "http://127.0.0.1:54321", false},
+        {"VantoraAPIBaseURL", "http://localhost:8080", false},
+    };
+    qputenv("VantoraSupabasePublishableKey", "pk-1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.address);
+        qputenv(c.variable, c.address);
+        const auto made = makeAuthClient();
+        qunsetenv(c.variable);
+        if (c.refusedHere) {
+            ASSERT_TRUE(made.refusal());
+            EXPECT_TRUE(made.refusal()->contains(QString::fromLatin1(c.variable)));
+            EXPECT_TRUE(made.refusal()->contains(QString::fromLatin1(c.address)));
+        } else {
+            EXPECT_EQ(made.refusal(), std::nullopt);
+        }
+        EXPECT_EQ(made.whyNothingIsSent(), made.refusal());
+    }
+    qunsetenv("VantoraSupabasePublishableKey");
+}
+
 TEST_F(SupabaseAuthClientTest, GoogleStartsAtTheAccountServiceWithOnlyTheChallenge) {
     EXPECT_EQ(client().googleURL("abc-_"),
               QUrl("https://api.example.test/auth/google?code_challenge=abc-_"));

@@ -134,6 +134,33 @@ TEST_F(VantoraAPIClientTest, AnUnreachableServerGivesTheOneNetworkMessage) {
     EXPECT_EQ(error.message(), "Vantora couldn't reach its server. Check your connection.");
 }
 
+TEST_F(VantoraAPIClientTest, ARefusedAddressFailsEveryRequestWithItsReasonAndSendsNothing) {
+    server.answer("POST", "/api/v1/token", FakeAnswer::json(200, grantBody));
+    server.answer("POST", "/api/v1/devices", FakeAnswer::json(201, grantBody));
+    const QString why = QStringLiteral("The address in VantoraAPIBaseURL was refused.");
+    api.setRefusal(why);
+    EXPECT_EQ(failureOf(api.token("device-1", "secret-1")), VantoraAPIError::network(why));
+    EXPECT_EQ(failureOf(api.registerDevice("t", "device-1", "Mac")), VantoraAPIError::network(why));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    for (const char* address : {"http://192.0.2.1", "ftp://api.example.test", "garbage"}) {
+        SCOPED_TRACE(address);
+        qputenv("VantoraAPIBaseURL", address);
+        const VantoraAPIClient made = makeAPIClient();
+        qunsetenv("VantoraAPIBaseURL");
+        ASSERT_TRUE(made.refusal());
+        EXPECT_TRUE(made.refusal()->contains(QString::fromLatin1(address)));
+    }
+    for (const char* address : {"https://api.example.test", "http://[::1]:8080"}) {
+        SCOPED_TRACE(address);
+        qputenv("VantoraAPIBaseURL", address);
+        const VantoraAPIClient made = makeAPIClient();
+        qunsetenv("VantoraAPIBaseURL");
+        EXPECT_EQ(made.refusal(), std::nullopt);
+        EXPECT_EQ(made.baseURL(), QUrl(QString::fromLatin1(address)));
+    }
+}
+
 TEST_F(VantoraAPIClientTest, CancellingInFlightIsACancellationNotANetworkFailure) {
     FakeAnswer slow = FakeAnswer::json(200, grantBody);
     slow.delayMs = 5000;

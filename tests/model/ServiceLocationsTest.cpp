@@ -97,5 +97,59 @@ TEST_F(ServiceLocationsTest, EveryServiceTakesItsAddressFromItsOwnVariable) {
     }
 }
 
+TEST_F(ServiceLocationsTest, ARefusedAddressIsToldWithItsReason) {
+    const char* notWhole = "it is not a whole web address";
+    const char* plainHttp = "plain http is allowed only to this computer";
+    const char* scheme = "only https, or plain http to this computer, is allowed";
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://192.0.2.1", plainHttp},
+        {"http://example.com/api", plainHttp},
+        {"http://127.0.0.1.example.com", plainHttp},
+        {"ftp://127.0.0.1", scheme},
+        {"ftp://files.example.com", scheme},
+        {"file:///etc/passwd", notWhole},
+        {"not a url at all", notWhole},
+        {"https://", notWhole},
+        {"/relative/path", notWhole},
+        {"", nullptr},
+        {"https://staging.example.com/v1", nullptr},
+        {"http://127.0.0.1:8080", nullptr},
+        {"http://localhost:1234/api", nullptr},
+        {"http://[::1]:9000", nullptr},
+    };
+    struct Service {
+        const char* variable;
+        std::optional<QString> (*refusal)();
+    };
+    const Service services[] = {
+        {"VantoraAPIBaseURL", &ServiceLocations::apiBaseURLRefusal},
+        {"VantoraSupabaseURL", &ServiceLocations::authBaseURLRefusal},
+    };
+    for (const Service& service : services) {
+        for (const auto& [configured, reason] : cases) {
+            SCOPED_TRACE(std::string(service.variable) + "=" + configured);
+            qputenv(service.variable, configured);
+            if (!reason) {
+                EXPECT_EQ(service.refusal(), std::nullopt);
+                continue;
+            }
+            EXPECT_EQ(service.refusal(),
+                      QStringLiteral("The address in %1, “%2”, was refused: %3. Set an https "
+                                     "address and open Vantora again.")
+                          .arg(QString::fromLatin1(service.variable),
+                               QString::fromLatin1(configured), QString::fromLatin1(reason)));
+        }
+        qunsetenv(service.variable);
+        EXPECT_EQ(service.refusal(), std::nullopt);
+    }
+
+    qputenv("VantoraSupabaseURL", "http://192.0.2.1");
+    EXPECT_EQ(ServiceLocations::authBaseURLRefusal(),
+              "The address in VantoraSupabaseURL, “http://192.0.2.1”, was refused: plain http is "
+              "allowed only to this computer. Set an https address and open Vantora again.");
+    // The other service's address is not affected.
+    EXPECT_EQ(ServiceLocations::apiBaseURLRefusal(), std::nullopt);
+}
+
 } // namespace
 } // namespace vantora

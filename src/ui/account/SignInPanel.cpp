@@ -119,7 +119,6 @@ SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow
             QTimer::singleShot(0, account, [account, flow] { account->setSignInFlow(flow); });
         });
     }
-    configureFlow();
     stepChanged();
 }
 
@@ -131,18 +130,6 @@ SignInPanel::~SignInPanel() {
 
 void SignInPanel::setBrowserOpener(BrowserAuthenticator::Opener opener) {
     m_opener = std::move(opener);
-}
-
-void SignInPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    configureFlow();
-}
-
-void SignInPanel::configureFlow() {
-    // The hook holds only values: the flow outlives the panel in the hand-over, and a hook that
-    // reached back into a panel already gone would crash the sign-in's last steps.
-    const bool hasApps = !m_services.trackedApps().isEmpty();
-    m_flow->setStepAfterSignIn([hasApps] { return OnboardingRules::stepAfterSignIn(hasApps); });
 }
 
 void SignInPanel::refreshBar() {

@@ -54,13 +54,7 @@ signals:
     // The apps chosen from App Store Connect are tracked; the first is the one to show.
     void appChosen(const std::shared_ptr<TrackedApp>& app);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // Tells the flow where sign-in leads with the apps tracked now; done again each time the
-    // panel is shown.
-    void configureFlow();
     void stepChanged();
     // Gives focus to the shown step's main action: its button bound to Return, or else its
     // first control.

@@ -12,6 +12,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/kit/AlertSheet.h"
 #include "ui/shell/StoreReadAlert.h"
 
 namespace vantora {
@@ -35,6 +36,20 @@ WindowManager::WindowManager(AppServices& services, QObject* parent)
                     window->session().model().addAppWithLink(AddAppSource::Link, url.toString());
                 }
             });
+    connect(&services.startRequests(), &StartRequests::otherSettingsHandedOver, this,
+            &WindowManager::tellOtherSettings);
+}
+
+void WindowManager::tellOtherSettings() {
+    if (m_otherSettingsNotice) {
+        return;
+    }
+    auto* notice = AlertSheet::notice(
+        QStringLiteral("Vantora was started again with other settings"),
+        QStringLiteral("They take effect when you quit Vantora and open it again."), keyWindow());
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    m_otherSettingsNotice = notice;
+    notice->open();
 }
 
 WindowManager::~WindowManager() {

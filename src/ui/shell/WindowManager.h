@@ -44,12 +44,16 @@ private:
     MainWindow* addWindow(int slot);
     static void bringForward(MainWindow* window);
     void windowClosing(MainWindow* window);
+    // Tells, on the window in front, that a later start's settings were not taken; one notice
+    // at a time.
+    void tellOtherSettings();
     void recordOpenWindows();
 
     AppServices& m_services;
     QList<QPointer<MainWindow>> m_windows;
     QPointer<MainWindow> m_key;
     QPointer<QWidget> m_settings;
+    QPointer<QWidget> m_otherSettingsNotice;
     bool m_quitting = false;
     // Made last: its first refresh asks which window is key.
     ShellCommands* m_commands = nullptr;

@@ -7,9 +7,16 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <atomic>
+#include <thread>
+
+#include "app/StartRequests.h"
 #include "app/WindowModel.h"
+#include "platform/SingleInstance.h"
+#include "ui/kit/AlertSheet.h"
 #include "app/WindowSession.h"
 #include "platform/UserDefaults.h"
 #include "ui/competitors/ScreenshotsWindow.h"
@@ -20,6 +27,7 @@
 #include "ui/shell/WindowPresenters.h"
 #include "support/ui/MailProgram.h"
 #include "support/ui/OpenedLinks.h"
+#include "support/WaitUntil.h"
 #include "ShellFixture.h"
 
 namespace vantora {
@@ -223,6 +231,83 @@ TEST(WindowManagerTest, SignedOutTheCommandsFindNoWindow) {
     EXPECT_EQ(manager.commands().context().window, nullptr);
     EXPECT_FALSE(manager.commands().action(MenuCommand::AddApp)->isEnabled());
     EXPECT_TRUE(manager.commands().action(MenuCommand::ReportBug)->isEnabled());
+}
+
+// A later start with a new environment hands over to the running copy, which keeps its own
+// settings: its window says so, and only when the handed-over settings differ.
+TEST(WindowManagerTest, ALaterStartWithOtherSettingsIsToldInTheRunningWindow) {
+    ShellFixture fixture;
+    WindowManager manager(*fixture.services);
+    manager.restoreWindows();
+    QTemporaryDir folder;
+    SingleInstance running(folder.path());
+    ASSERT_TRUE(running.claim());
+    QObject::connect(&running, &SingleInstance::requestReceived, &manager,
+                     &WindowManager::handleRequest);
+    int received = 0;
+    QObject::connect(&running, &SingleInstance::requestReceived, &manager,
+                     [&received] { ++received; });
+    // The later start's side runs on a thread of its own, as a second process would.
+    const auto handOver = [&folder, &received](const QStringList& words) {
+        const int before = received;
+        std::atomic<bool> sent = false;
+        bool taken = false;
+        std::thread sending([path = folder.path(), words, &sent, &taken] {
+            taken = SingleInstance(path).handOver(words) == HandOverOutcome::Taken;
+            sent = true;
+        });
+        const bool done = test::waitUntil([&] { return sent && (!taken || received > before); });
+        sending.join();
+        return done && taken;
+    };
+    const auto notices = [&manager] {
+        QList<AlertSheet*> shown;
+        for (AlertSheet* sheet : manager.keyWindow()->findChildren<AlertSheet*>()) {
+            if (sheet->isVisible()) {
+                shown.append(sheet);
+            }
+        }
+        return shown;
+    };
+
+    // The same settings, or a start that carries none, say nothing.
+    ASSERT_TRUE(handOver({StartRequests::settingsWord()}));
+    ASSERT_TRUE(handOver({}));
+    EXPECT_TRUE(notices().isEmpty());
+
+    const QByteArray keyBefore = qgetenv("VantoraSupabasePublishableKey");
+    const bool keySet = qEnvironmentVariableIsSet("VantoraSupabasePublishableKey");
+    qputenv("VantoraSupabasePublishableKey", keyBefore + "-other");
+    const QString otherSettings = StartRequests::settingsWord();
+    const QString secondOther = [] {
+        qputenv("VantoraSupabaseURL", "https://auth.example.test");
+        return StartRequests::settingsWord();
+    }();
+    qputenv("VantoraSupabaseURL", fixture.server.baseUrl().toString().toUtf8());
+    if (keySet) {
+        qputenv("VantoraSupabasePublishableKey", keyBefore);
+    } else {
+        qunsetenv("VantoraSupabasePublishableKey");
+    }
+    EXPECT_NE(otherSettings, StartRequests::settingsWord());
+
+    // Other settings with a link: the link is still taken, and the window tells of the settings.
+    ASSERT_TRUE(
+        handOver({QStringLiteral("https://apps.apple.com/us/app/lumen/id55"), otherSettings}));
+    EXPECT_TRUE(manager.keyWindow()->session().model().showAddApp());
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices().first()->title(), "Vantora was started again with other settings");
+    EXPECT_EQ(notices().first()->message(),
+              "They take effect when you quit Vantora and open it again.");
+
+    // A further start while the notice shows adds none; once closed, the next one tells again.
+    ASSERT_TRUE(handOver({secondOther}));
+    ASSERT_EQ(notices().size(), 1);
+    notices().first()->buttons().first()->click();
+    settleWindows();
+    EXPECT_TRUE(notices().isEmpty());
+    ASSERT_TRUE(handOver({secondOther}));
+    EXPECT_EQ(notices().size(), 1);
 }
 
 } // namespace
