@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -50,13 +53,14 @@ protected:
                          {"photo editor", "collage maker"});
     }
 
-    void serveDetail(const QString& notes) {
+    void serveDetail(const QString& notes,
+                     const QString& description = QStringLiteral("Edits photos.\nMakes collages.")) {
         QJsonObject record = appRecord(12, "Beta & Co", 12345);
         record.insert("averageUserRating", 4.62);
         record.insert("formattedPrice", "Free");
         record.insert("version", "3.2");
         record.insert("releaseNotes", notes);
-        record.insert("description", "Edits photos.\nMakes collages.");
+        record.insert("description", description);
         record.insert("languageCodesISO2A", QJsonArray{"EN", "DE"});
         record.insert("screenshotUrls", QJsonArray{server.url("/shots/1x2bb.png").toString(),
                                                    server.url("/shots/3x4bb.png").toString()});
@@ -111,6 +115,83 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().isEmpty(); }));
     EXPECT_EQ(reviews->statusText(),
               "No 1★ reviews of version 9.9 among the 7 loaded. Load All reads up to 500.");
+}
+
+// Whether any column of the picture has ink on both sides of the row boundary at y: a line of
+// text cut through its letters there.
+bool cutThroughInk(const QImage& picture, int y) {
+    QHash<QRgb, int> counts;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int row = 0; row < picture.height(); ++row) {
+            ++counts[picture.pixel(x, row)];
+        }
+    }
+    QRgb background = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > counts.value(background)) {
+            background = count.key();
+        }
+    }
+    const auto ink = [&](int x, int row) {
+        const QColor colour(picture.pixel(x, row));
+        const QColor plain(background);
+        return std::abs(colour.lightness() - plain.lightness()) > 60;
+    };
+    for (int x = 0; x < picture.width(); ++x) {
+        if (ink(x, y - 1) && ink(x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
+    QStringList sentences;
+    for (int index = 0; index < 14; ++index) {
+        sentences.append(QStringLiteral("Sentence %1 tells what the editor does with photos and "
+                                        "collages.").arg(index + 1));
+    }
+    const QString description = sentences.join(u' ');
+    serveDetail(QString(), description);
+    CompetitorDetailView page(context(), run, app, entry());
+    page.resize(520, 1400);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    QLabel* text = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->text() == description) {
+            text = label;
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    QPushButton* more = nullptr;
+    for (QPushButton* button : text->parentWidget()->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("More")) {
+            more = button;
+        }
+    }
+    ASSERT_NE(more, nullptr);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    const QImage clipped = text->grab().toImage();
+    ASSERT_LT(clipped.height(), text->heightForWidth(text->width()));
+    more->click();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(more->text(), QStringLiteral("Less"));
+    const QImage whole = text->grab().toImage();
+    ASSERT_GT(whole.height(), clipped.height());
+    // The clipped text is the top of the whole text, and it ends between two lines.
+    EXPECT_EQ(clipped, whole.copy(0, 0, whole.width(), clipped.height()));
+    EXPECT_FALSE(cutThroughInk(whole, clipped.height()));
+    test::saveShots(*text->parentWidget(), "competitors-description-whole");
+    more->click();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    test::saveShots(*text->parentWidget(), "competitors-description-clipped");
 }
 
 TEST_F(CompetitorDetailViewTest, AFailedLookupShowsItsTextAndNoSections) {
