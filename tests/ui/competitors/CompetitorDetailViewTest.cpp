@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -192,6 +193,66 @@ TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
         QCoreApplication::processEvents();
     }
     test::saveShots(*text->parentWidget(), "competitors-description-clipped");
+}
+
+// Each "Show 10 More" lengthens the page by its cards and no more, and the page stays put once
+// its events are done: a list whose rows kept the height of the narrowest card left a gap below
+// it that grew with every press.
+TEST_F(CompetitorDetailViewTest, ShowingMoreReviewsKeepsThePageSteadyAndEndingAtTheList) {
+    serveDetail(QString());
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, feed(50, 1)));
+    for (const int width : {380, 560}) {
+        SCOPED_TRACE(width);
+        CompetitorDetailView page(context(), run, app, entry());
+        page.resize(width, 900);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+        ReviewBrowser* reviews = page.reviews();
+        ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
+        QScrollBar* bar = page.verticalScrollBar();
+        const auto settle = [] {
+            for (int turn = 0; turn < 20; ++turn) {
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto geometry = [&] {
+            QList<QRect> places{page.widget()->geometry()};
+            for (const QWidget* child : page.widget()->findChildren<QWidget*>()) {
+                places.append(child->geometry());
+            }
+            return places;
+        };
+        // The button a press replaces is hidden and goes later; the one to press is the other.
+        const auto showMore = [&]() -> QAbstractButton* {
+            for (auto* button : reviews->findChildren<QAbstractButton*>(QStringLiteral("showMoreReviews"))) {
+                if (!button->isHidden()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        for (int press = 0; press < 10 && showMore(); ++press) {
+            showMore()->click();
+            settle();
+            bar->setValue(bar->maximum());
+            settle();
+            const QList<QRect> before = geometry();
+            const int value = bar->value();
+            settle();
+            EXPECT_EQ(geometry(), before);
+            EXPECT_EQ(bar->value(), value);
+            // Scrolled to its end, the page shows the last card a margin above its bottom.
+            const ReviewCard* last = reviews->cards().last();
+            const int bottom = last->mapTo(page.viewport(), QPoint(0, last->height())).y();
+            EXPECT_LE(bottom, page.viewport()->height());
+            EXPECT_LT(page.viewport()->height() - bottom, 80) << reviews->cards().size();
+        }
+        EXPECT_EQ(reviews->cards().size(), 50);
+        if (width == 380) {
+            test::saveShots(page, "competitors-reviews-end");
+        }
+    }
 }
 
 TEST_F(CompetitorDetailViewTest, AFailedLookupShowsItsTextAndNoSections) {
