@@ -724,9 +724,15 @@ QWidget* CompetitorDetailView::textSection(const QString& title, const QString& 
     QWidget* content = detailColumn(m_body, 4, &rows);
     auto* label = detailText(text, 13, QFont::Normal, Palette::textPrimary(), content);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const int lineHeight = QFontMetrics(label->font()).lineSpacing();
-    const auto apply = [label, expanded, lineHeight] {
-        label->setMaximumHeight(*expanded ? QWIDGETSIZE_MAX : 5 * lineHeight + 2);
+    // Cut to the height the label's own text layout gives five lines, from the top, so the
+    // last line shown is whole and none of the next shows above "More".
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int fiveLines = QFontMetrics(label->font())
+                              .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                            Qt::TextWordWrap, QStringList(5, QStringLiteral("x")).join(u'\n'))
+                              .height();
+    const auto apply = [label, expanded, fiveLines] {
+        label->setMaximumHeight(*expanded ? QWIDGETSIZE_MAX : fiveLines);
     };
     apply();
     rows->addWidget(label);

@@ -126,8 +126,10 @@ QSize ReviewCard::sizeHint() const {
     return {300, heightForWidth(300)};
 }
 
+// Layouts give the card its height for the width it gets; a least height taken at the least
+// width would hold every row taller than its cards and leave a growing gap below the list.
 QSize ReviewCard::minimumSizeHint() const {
-    return {200, heightForWidth(200)};
+    return {200, heightForWidth(QWIDGETSIZE_MAX)};
 }
 
 int ReviewCard::heightForWidth(int width) const {

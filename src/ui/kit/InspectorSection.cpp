@@ -25,10 +25,13 @@ public:
         setWordWrap(true);
     }
 
+    // Measured by the wrapping text layout the label draws with: a plain advance comes out a
+    // pixel or two short of it for some titles, and the title then breaks in a row with room.
     QSize sizeHint() const override {
         const QMargins margins = contentsMargins();
-        const int width = QFontMetrics(font()).horizontalAdvance(text()) + margins.left() +
-                          margins.right() + 1;
+        const QRect line = QFontMetrics(font()).boundingRect(
+            QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, text());
+        const int width = line.width() + margins.left() + margins.right() + 1;
         return {width, heightForWidth(width)};
     }
 };

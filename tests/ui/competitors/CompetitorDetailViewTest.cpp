@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -50,13 +54,14 @@ protected:
                          {"photo editor", "collage maker"});
     }
 
-    void serveDetail(const QString& notes) {
+    void serveDetail(const QString& notes,
+                     const QString& description = QStringLiteral("Edits photos.\nMakes collages.")) {
         QJsonObject record = appRecord(12, "Beta & Co", 12345);
         record.insert("averageUserRating", 4.62);
         record.insert("formattedPrice", "Free");
         record.insert("version", "3.2");
         record.insert("releaseNotes", notes);
-        record.insert("description", "Edits photos.\nMakes collages.");
+        record.insert("description", description);
         record.insert("languageCodesISO2A", QJsonArray{"EN", "DE"});
         record.insert("screenshotUrls", QJsonArray{server.url("/shots/1x2bb.png").toString(),
                                                    server.url("/shots/3x4bb.png").toString()});
@@ -111,6 +116,143 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().isEmpty(); }));
     EXPECT_EQ(reviews->statusText(),
               "No 1★ reviews of version 9.9 among the 7 loaded. Load All reads up to 500.");
+}
+
+// Whether any column of the picture has ink on both sides of the row boundary at y: a line of
+// text cut through its letters there.
+bool cutThroughInk(const QImage& picture, int y) {
+    QHash<QRgb, int> counts;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int row = 0; row < picture.height(); ++row) {
+            ++counts[picture.pixel(x, row)];
+        }
+    }
+    QRgb background = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > counts.value(background)) {
+            background = count.key();
+        }
+    }
+    const auto ink = [&](int x, int row) {
+        const QColor colour(picture.pixel(x, row));
+        const QColor plain(background);
+        return std::abs(colour.lightness() - plain.lightness()) > 60;
+    };
+    for (int x = 0; x < picture.width(); ++x) {
+        if (ink(x, y - 1) && ink(x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
+    QStringList sentences;
+    for (int index = 0; index < 14; ++index) {
+        sentences.append(QStringLiteral("Sentence %1 tells what the editor does with photos and "
+                                        "collages.").arg(index + 1));
+    }
+    const QString description = sentences.join(u' ');
+    serveDetail(QString(), description);
+    CompetitorDetailView page(context(), run, app, entry());
+    page.resize(520, 1400);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    QLabel* text = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->text() == description) {
+            text = label;
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    QPushButton* more = nullptr;
+    for (QPushButton* button : text->parentWidget()->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("More")) {
+            more = button;
+        }
+    }
+    ASSERT_NE(more, nullptr);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    const QImage clipped = text->grab().toImage();
+    ASSERT_LT(clipped.height(), text->heightForWidth(text->width()));
+    more->click();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(more->text(), QStringLiteral("Less"));
+    const QImage whole = text->grab().toImage();
+    ASSERT_GT(whole.height(), clipped.height());
+    // The clipped text is the top of the whole text, and it ends between two lines.
+    EXPECT_EQ(clipped, whole.copy(0, 0, whole.width(), clipped.height()));
+    EXPECT_FALSE(cutThroughInk(whole, clipped.height()));
+    test::saveShots(*text->parentWidget(), "competitors-description-whole");
+    more->click();
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    test::saveShots(*text->parentWidget(), "competitors-description-clipped");
+}
+
+// Each "Show 10 More" lengthens the page by its cards and no more, and the page stays put once
+// its events are done: a list whose rows kept the height of the narrowest card left a gap below
+// it that grew with every press.
+TEST_F(CompetitorDetailViewTest, ShowingMoreReviewsKeepsThePageSteadyAndEndingAtTheList) {
+    serveDetail(QString());
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, feed(50, 1)));
+    for (const int width : {380, 560}) {
+        SCOPED_TRACE(width);
+        CompetitorDetailView page(context(), run, app, entry());
+        page.resize(width, 900);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+        ReviewBrowser* reviews = page.reviews();
+        ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
+        QScrollBar* bar = page.verticalScrollBar();
+        const auto settle = [] {
+            for (int turn = 0; turn < 20; ++turn) {
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto geometry = [&] {
+            QList<QRect> places{page.widget()->geometry()};
+            for (const QWidget* child : page.widget()->findChildren<QWidget*>()) {
+                places.append(child->geometry());
+            }
+            return places;
+        };
+        // The button a press replaces is hidden and goes later; the one to press is the other.
+        const auto showMore = [&]() -> QAbstractButton* {
+            for (auto* button : reviews->findChildren<QAbstractButton*>(QStringLiteral("showMoreReviews"))) {
+                if (!button->isHidden()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        for (int press = 0; press < 10 && showMore(); ++press) {
+            showMore()->click();
+            settle();
+            bar->setValue(bar->maximum());
+            settle();
+            const QList<QRect> before = geometry();
+            const int value = bar->value();
+            settle();
+            EXPECT_EQ(geometry(), before);
+            EXPECT_EQ(bar->value(), value);
+            // Scrolled to its end, the page shows the last card a margin above its bottom.
+            const ReviewCard* last = reviews->cards().last();
+            const int bottom = last->mapTo(page.viewport(), QPoint(0, last->height())).y();
+            EXPECT_LE(bottom, page.viewport()->height());
+            EXPECT_LT(page.viewport()->height() - bottom, 80) << reviews->cards().size();
+        }
+        EXPECT_EQ(reviews->cards().size(), 50);
+        if (width == 380) {
+            test::saveShots(page, "competitors-reviews-end");
+        }
+    }
 }
 
 TEST_F(CompetitorDetailViewTest, AFailedLookupShowsItsTextAndNoSections) {

@@ -287,6 +287,33 @@ TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {
     EXPECT_EQ(buttons[0]->accessibleName(), "About Fit");
 }
 
+// A title that fits the row stays on one line: a heading measured a pixel short of the width
+// its own text layout needs broke "Why it is a competitor" in a row four times its width.
+TEST(InspectorWidgetTest, ATitleThatFitsItsRowStaysOnOneLine) {
+    for (const QString& title :
+         {QStringLiteral("Why it is a competitor"), QStringLiteral("Where it ranks against you"),
+          QStringLiteral("What its users say"), QStringLiteral("On the App Store"),
+          QStringLiteral("What's new in version 3.2"), QStringLiteral("Its title")}) {
+        SCOPED_TRACE(title.toStdString());
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->addWidget(new InspectorSection(title, QStringLiteral("About it."), nullptr,
+                                               new QLabel(QStringLiteral("content")), &page));
+        page.resize(470, 200);
+        page.show();
+        QApplication::processEvents();
+        QLabel* heading = nullptr;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->accessibleDescription() == QStringLiteral("heading")) {
+                heading = label;
+            }
+        }
+        ASSERT_NE(heading, nullptr);
+        EXPECT_LT(heading->width(), 300);
+        EXPECT_EQ(heading->height(), heading->heightForWidth(QWIDGETSIZE_MAX));
+    }
+}
+
 TEST(InspectorWidgetTest, ToggleFollowsTheInspectorAndTheWindowWidth) {
     InspectorToggle toggle;
     bool asked = false;
