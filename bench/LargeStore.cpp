@@ -10,6 +10,7 @@
 #include "model/KeywordResult.h"
 #include "model/Listing.h"
 #include "model/Schema.h"
+#include "model/ScoredKeyword.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -18,34 +19,34 @@ namespace vantora::bench {
 
 namespace {
 
-// A result about as large as a real one: ten search results and two probability maps.
+// A result about as large as a real one: ten top results and two probability maps, made the
+// way the program makes one from a judged search, so the stored columns are the ones its screens
+// read.
 std::shared_ptr<KeywordResult> largeStoreResult(int index) {
-    auto result = std::make_shared<KeywordResult>();
-    result->setId(QUuid::createUuid());
-    result->setText(QStringLiteral("habit tracker search %1").arg(index));
-    result->setSource(QStringLiteral("seed"));
-    result->setOriginsJSON(QByteArrayLiteral("[\"seed\",\"suggest\"]"));
-    result->setIntent(0.5 + (index % 50) / 100.0);
-    result->setSerpFit(0.4);
-    result->setRealism(0.7);
-    result->setRealismProbsJSON(QByteArrayLiteral("{\"high\":0.7,\"low\":0.1,\"medium\":0.2}"));
-    result->setRealismConfidence(0.8);
-    result->setKind(QStringLiteral("same_kind"));
-    result->setKindProbsJSON(
-        QByteArrayLiteral("{\"competitor_or_brand\":0.1,\"same_kind\":0.8,\"unrelated\":0.1}"));
-    result->setKindConfidence(0.9);
-    QByteArray serp = "[";
+    ScoredKeyword scored;
+    scored.id = QUuid::createUuid();
+    scored.candidate.text = QStringLiteral("habit tracker search %1").arg(index);
+    scored.candidate.country = QStringLiteral("us");
+    scored.candidate.source = QStringLiteral("T,D");
+    scored.candidate.origins = {QStringLiteral("title:habit"), QStringLiteral("desc:tracker")};
     for (int i = 0; i < 10; ++i) {
-        serp += QStringLiteral("%1{\"app_id\":\"%2\",\"name\":\"Habit App %3\",\"seller\":\"Maker "
-                               "%3\",\"rating\":4.6,\"ratings\":12345}")
-                    .arg(i ? QStringLiteral(",") : QString())
-                    .arg(100000 + i)
-                    .arg(i)
-                    .toUtf8();
+        scored.serp.append(SerpEntry{QString::number(100000 + i),
+                                     QStringLiteral("Habit App %1").arg(i),
+                                     QStringLiteral("Health & Fitness"), 12345 + i});
     }
-    result->setSerpJSON(serp + "]");
-    result->setInputTokens(420);
-    return result;
+    scored.judgment.intent = 0.5 + (index % 50) / 100.0;
+    scored.judgment.serpFit = 0.4;
+    scored.judgment.realism = 0.7;
+    scored.judgment.realismProbabilities = {
+        {QStringLiteral("high"), 0.7}, {QStringLiteral("low"), 0.1}, {QStringLiteral("medium"), 0.2}};
+    scored.judgment.realismConfidence = 0.8;
+    scored.judgment.kind = QStringLiteral("generic_category");
+    scored.judgment.kindProbabilities = {{QStringLiteral("competitor_or_brand"), 0.1},
+                                         {QStringLiteral("generic_category"), 0.8},
+                                         {QStringLiteral("unrelated"), 0.1}};
+    scored.judgment.kindConfidence = 0.9;
+    scored.judgment.inputTokens = 420;
+    return std::make_shared<KeywordResult>(scored);
 }
 
 } // namespace

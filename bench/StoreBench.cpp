@@ -4,7 +4,9 @@
 //
 //   bench_store            builds a store in a temporary folder, then measures it in a child
 //   bench_store PATH       measures the store at PATH (the child's part)
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include "model/KeywordResult.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "plan/RunReading.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 
@@ -29,6 +32,19 @@ using namespace vantora;
 // built the store, as Linux carries it across fork and exec.
 long peakRssMegabytes() {
     return long(bench::statusBytes("VmHWM:") / (1024 * 1024));
+}
+
+// The rows the Keywords screen makes from a run, each with the top results it was saved with.
+bool topResultsReadBack(const AnalysisRun& run) {
+    const std::optional<RunReading> reading = RunReading::of(run);
+    if (!reading) {
+        return false;
+    }
+    const QList<KeywordRow> rows = reading->rows();
+    return !rows.isEmpty() && std::ranges::all_of(rows, [](const KeywordRow& row) {
+        return !row.serp.isEmpty() && !row.serp.first().genre.isEmpty() &&
+               row.serp.first().ratingCount > 0;
+    });
 }
 
 int measure(const QString& path) {
@@ -59,6 +75,13 @@ int measure(const QString& path) {
         const qsizetype total = context.count<KeywordResult>();
         std::printf("every result read afterwards (%lld): %lld ms\n", qint64(total),
                     qint64(all.elapsed()));
+        // Untimed: the rows the screens show must carry the top results the store was written
+        // with, or no figure above has exercised them.
+        if (!topResultsReadBack(*apps[0]->runs()[0])) {
+            std::printf("store: FAILED, the first run's rows read back without their top "
+                        "results\n");
+            return 1;
+        }
     }
     std::printf("including closing the store: %lld ms (checksum %.0f)\n", qint64(timer.elapsed()),
                 checksum);
@@ -108,7 +131,10 @@ int main(int argc, char** argv) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {path});
-        child.waitForFinished(300'000);
+        if (!child.waitForFinished(300'000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            return 1;
+        }
     }
     pythonPeer(path);
     return 0;

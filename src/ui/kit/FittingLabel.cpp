@@ -30,6 +30,12 @@ void FittingLabel::setPixelFont(int pixelSize, QFont::Weight weight) {
     fit();
 }
 
+void FittingLabel::setFullText(const QString& text) {
+    m_fullText = text;
+    updateGeometry();
+    fit();
+}
+
 QSize FittingLabel::sizeHint() const {
     const QFont full = pixelFont(font(), m_pixelSize, QFont::Weight(font().weight()));
     const QFontMetricsF metrics(full);

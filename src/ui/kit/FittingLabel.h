@@ -22,6 +22,7 @@ public:
     // the width that size needs, so the layout gives way around it.
     void setKeptWhole(bool whole);
     QString fullText() const { return m_fullText; }
+    void setFullText(const QString& text);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 

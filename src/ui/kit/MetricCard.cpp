@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/CardFrame.h"
-#include "ui/kit/FittingLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RollingFigure.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/PlainText.h"
@@ -18,8 +18,8 @@ namespace vantora {
 namespace {
 
 // Value texts hold to one line and shrink to three quarters of their size before they are cut.
-KitLabel* valueFace(const QString& text, DynamicColor colour, int size) {
-    auto* label = new FittingLabel(text, TextStyle::numeralLarge, std::move(colour), 0.75);
+RollingFigure* valueFace(const QString& text, DynamicColor colour, int size) {
+    auto* label = new RollingFigure(text, TextStyle::numeralLarge, std::move(colour), 0.75);
     label->setPixelFont(size, QFont::DemiBold);
     label->setKeptWhole(true);
     return label;
@@ -51,28 +51,29 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     values->setContentsMargins(0, 0, 0, 0);
     switch (m_content.value.kind) {
     case MetricValue::Kind::plain:
-        values->addWidget(valueFace(m_content.value.text, Palette::textPrimary(), size));
+        m_figure = valueFace(m_content.value.text, Palette::textPrimary(), size);
+        values->addWidget(m_figure);
         break;
     case MetricValue::Kind::ofTotal: {
         values->setSpacing(6);
-        values->addWidget(valueFace(m_content.value.text, Palette::textPrimary(), size), 0,
-                          Qt::AlignBaseline);
-        auto* total = new KitLabel(QStringLiteral("of ") + m_content.value.other,
-                                   TextStyle::headline, Palette::textSecondary());
-        total->setPixelFont(17, QFont::Medium);
-        values->addWidget(total, 0, Qt::AlignBaseline);
+        m_figure = valueFace(m_content.value.text, Palette::textPrimary(), size);
+        values->addWidget(m_figure, 0, Qt::AlignBaseline);
+        m_other = new KitLabel(QStringLiteral("of ") + m_content.value.other, TextStyle::headline,
+                               Palette::textSecondary());
+        m_other->setPixelFont(17, QFont::Medium);
+        values->addWidget(m_other, 0, Qt::AlignBaseline);
         break;
     }
     case MetricValue::Kind::change: {
         values->setSpacing(8);
-        values->addWidget(valueFace(m_content.value.other,
-                                    changeFromColour(m_content.value.other, tile), size),
-                          0, Qt::AlignBaseline);
+        m_other = valueFace(m_content.value.other,
+                            changeFromColour(m_content.value.other, tile), size);
+        values->addWidget(m_other, 0, Qt::AlignBaseline);
         auto* arrow = valueFace(QStringLiteral("→"), Palette::textTertiary(), 0);
         arrow->setPixelFont(int(std::lround(size * 0.73)), QFont::DemiBold);
         values->addWidget(arrow, 0, Qt::AlignBaseline);
-        values->addWidget(valueFace(m_content.value.text, changeToColour(tile), size), 0,
-                          Qt::AlignBaseline);
+        m_figure = valueFace(m_content.value.text, changeToColour(tile), size);
+        values->addWidget(m_figure, 0, Qt::AlignBaseline);
         break;
     }
     case MetricValue::Kind::empty:
@@ -118,6 +119,38 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     setToolTip(PlainText::toolTip(m_content.help.value_or(QString())));
     setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+bool MetricCard::setValue(const MetricValue& value, bool reduceMotion) {
+    if (value.kind != m_content.value.kind) {
+        return false;
+    }
+    if (value == m_content.value) {
+        return true;
+    }
+    m_content.value = value;
+    switch (value.kind) {
+    case MetricValue::Kind::plain:
+        m_figure->roll(value.text, reduceMotion);
+        break;
+    case MetricValue::Kind::ofTotal:
+        m_figure->roll(value.text, reduceMotion);
+        m_other->setText(QStringLiteral("of ") + value.other);
+        break;
+    case MetricValue::Kind::change: {
+        // Only the new value rolls; the old one is simply shown in its place.
+        auto* from = static_cast<RollingFigure*>(m_other);
+        from->setFullText(value.other);
+        from->setColour(changeFromColour(value.other, m_content.style == Style::tile));
+        m_figure->roll(value.text, reduceMotion);
+        break;
+    }
+    case MetricValue::Kind::empty:
+        break;
+    }
+    m_valueRow->setMinimumWidth(m_valueView->minimumSizeHint().width());
+    setAccessibleName(m_content.label + QStringLiteral(", ") + valueTexts().join(u' '));
+    return true;
 }
 
 void MetricCard::setNoteTint(const DynamicColor& tint) {

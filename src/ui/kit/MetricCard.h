@@ -11,6 +11,7 @@ class QBoxLayout;
 namespace vantora {
 
 class KitLabel;
+class RollingFigure;
 class SymbolGlyph;
 
 // One headline figure on a raised card or a flat tile: a caption, the value, an optional note
@@ -36,6 +37,11 @@ public:
                         QWidget* parent = nullptr);
 
     const Content& content() const { return m_content; }
+    // Shows a new value of the same kind in place, its figure rolling to the new digits unless
+    // motion is reduced; false, and nothing changed, for a value of another kind.
+    bool setValue(const MetricValue& value, bool reduceMotion);
+    // The figure that rolls when the value changes; none for an empty value.
+    RollingFigure* figure() const { return m_figure; }
     // The texts of the value as shown, in order ("12", "of 30"; "–", "→", "14").
     QStringList valueTexts() const;
     // Whether the trailing view stands under the value, for want of room beside it.
@@ -54,6 +60,9 @@ private:
     QWidget* m_valueRow;
     QWidget* m_valueView = nullptr;
     QWidget* m_trailing = nullptr;
+    RollingFigure* m_figure = nullptr;
+    // The total of a figure out of a total, or the old value of a change.
+    KitLabel* m_other = nullptr;
     KitLabel* m_note = nullptr;
     SymbolGlyph* m_noteSymbol = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QVariantAnimation>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,7 +13,9 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/MetricStrip.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RollingFigure.h"
 
 namespace vantora {
 namespace {
@@ -190,6 +193,46 @@ TEST(MetricsTest, GalleryOfCards) {
     sheet.resize(760, sheet.sizeHint().height());
     test::saveShots(sheet, QStringLiteral("metric-cards"));
     EXPECT_GT(test::inkShare(test::renderWidget(sheet, false, 1)), 0.05);
+}
+
+
+// A card's new figure rolls in over the standard motion and settles on the new digits; under
+// reduced motion it is simply there; a value of another kind is refused so the caller rebuilds.
+TEST(MetricsTest, CardFigureRollsToANewValueOfItsKind) {
+    const struct {
+        MetricValue before;
+        MetricValue after;
+        bool reduceMotion;
+        QStringList shown;
+    } cases[] = {
+        {MetricValue::plain(QStringLiteral("12")), MetricValue::plain(QStringLiteral("14")), false,
+         {QStringLiteral("14")}},
+        {MetricValue::ofTotal(QStringLiteral("3"), QStringLiteral("8")),
+         MetricValue::ofTotal(QStringLiteral("4"), QStringLiteral("9")), false,
+         {QStringLiteral("4"), QStringLiteral("of 9")}},
+        {MetricValue::change(QStringLiteral("5"), QStringLiteral("–")),
+         MetricValue::change(QStringLiteral("7"), QStringLiteral("5")), true,
+         {QStringLiteral("7"), QStringLiteral("→"), QStringLiteral("5")}},
+    };
+    for (const auto& c : cases) {
+        MetricCard card({QStringLiteral("Ranked"), c.before, std::nullopt, std::nullopt,
+                         std::nullopt, MetricCard::Style::card});
+        card.resize(300, 160);
+        card.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(card.setValue(MetricValue::empty(), false));
+        ASSERT_TRUE(card.setValue(c.after, c.reduceMotion));
+        EXPECT_EQ(card.content().value, c.after);
+        EXPECT_EQ(card.valueTexts(), c.shown);
+        EXPECT_EQ(card.figure()->fullText(), c.after.text);
+        EXPECT_EQ(card.figure()->rolling(), !c.reduceMotion);
+        if (!c.reduceMotion) {
+            EXPECT_EQ(card.figure()->animation()->duration(), Motion::standard().durationMs());
+            card.figure()->animation()->setCurrentTime(card.figure()->animation()->duration());
+            EXPECT_FALSE(card.figure()->rolling());
+        }
+        EXPECT_TRUE(card.accessibleName().endsWith(c.shown.join(u' ')));
+    }
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/kit/FittingLabel.h"
+
+class QVariantAnimation;
+
+namespace vantora {
+
+// A one-line figure whose digits roll to a new value: the old text leaves upwards as the new one
+// comes in from below. Under reduced motion the new text simply takes the old one's place.
+class RollingFigure : public FittingLabel {
+    Q_OBJECT
+
+public:
+    RollingFigure(const QString& text, TextStyle style, DynamicColor colour, double minimumScale,
+                  QWidget* parent = nullptr);
+
+    void roll(const QString& text, bool reduceMotion);
+    bool rolling() const;
+    QVariantAnimation* animation() const { return m_roll; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_previousText;
+    double m_progress = 1;
+    QVariantAnimation* m_roll;
+};
+
+} // namespace vantora
