@@ -298,6 +298,14 @@ TEST(GlassSegmentedTest, PicksSegmentsAndNamesThemWithTheirCounts) {
     EXPECT_EQ(picked, QVariant(QStringLiteral("gaps")));
     EXPECT_TRUE(buttons[2]->isChecked());
     EXPECT_FALSE(buttons[0]->isChecked());
+    // Assistive technology hears buttons, the chosen one selected.
+    control.show();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(buttons[i]);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->role(), QAccessible::Button) << i;
+        EXPECT_EQ(spoken->state().selected, i == 2) << i;
+    }
     control.setSelection(QStringLiteral("nothing"));
     for (auto* button : buttons) {
         EXPECT_FALSE(button->isChecked());
