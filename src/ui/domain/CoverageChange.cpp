@@ -1,12 +1,12 @@
 #include "ui/domain/CoverageChange.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Chip.h"
 #include "ui/domain/ChipTexts.h"
 #include "ui/kit/Hue.h"
-#include "ui/kit/SymbolProvider.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/domain/ChipLooks.h"
 
 namespace vantora {
@@ -18,12 +18,12 @@ CoverageChange::CoverageChange(Coverage now, Coverage then, QWidget* parent)
     row->setSpacing(6);
     row->addWidget(new Chip(ChipLooks::coverage(now), this));
     if (then != now) {
-        auto* arrow = new QLabel(this);
-        arrow->setPixmap(SymbolProvider::pixmap(QStringLiteral("arrow.right"), 10,
-                                                hueSolid(Hue::neutral).resolve(palette()),
-                                                2.0));
-        arrow->setAccessibleName(QString());
-        row->addWidget(arrow);
+        // The second chip's own words say "with the plan"; the arrow only draws it, in the
+        // colour of whichever look the window has.
+        auto* arrow = new SymbolGlyph(QStringLiteral("arrow.right"), 10, hueSolid(Hue::neutral),
+                                      this);
+        hideFromAccessibility(*arrow);
+        row->addWidget(arrow, 0, Qt::AlignVCenter);
         ChipLook later = ChipLooks::coverage(then);
         later.accessibleName = ChipTexts::coverageChangeThenAccessibleName(then);
         row->addWidget(new Chip(later, this));

@@ -45,6 +45,12 @@ void hideFromAccessibility(QWidget& widget) {
     Q_UNUSED(installed);
     widget.setProperty(accessibilityHiddenFlag, true);
     widget.setAccessibleName(QString());
+    // A widget that spoke before it was hidden (one that named itself as it was built) keeps
+    // the answer it first gave until that answer is let go; the next question gets the new one.
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&widget);
+    if (known != nullptr && dynamic_cast<HiddenAccessible*>(known) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
 }
 
 } // namespace vantora

@@ -5,8 +5,7 @@ class QWidget;
 namespace vantora {
 
 // Has assistive technology pass over a decoration as a whole: no role, nothing to read, nothing
-// on screen and no focus. Call it before anything asks about the widget, which keeps the first
-// answer it is given.
+// on screen and no focus, even for a widget assistive technology has already asked about.
 void hideFromAccessibility(QWidget& widget);
 
 } // namespace vantora

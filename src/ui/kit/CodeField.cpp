@@ -11,6 +11,7 @@
 #include "platform/Graphemes.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextStyle.h"
@@ -71,12 +72,13 @@ CodeField::CodeField(ChangeHandler onChange, const MotionPreference* motion, QWi
             takeEdit(text);
         }
     });
-    m_caretBlink.setInterval(500);
-    connect(&m_caretBlink, &QTimer::timeout, this, [this] {
-        m_caretVisible = !m_caretVisible;
-        update();
-    });
-    m_caretBlink.start();
+    // One cycle a second, seconds as its value; it runs only while the field has the keys.
+    m_caretBlink.setStartValue(0.0);
+    m_caretBlink.setEndValue(1.0);
+    m_caretBlink.setDuration(1000);
+    m_caretBlink.setLoopCount(-1);
+    connect(&m_caretBlink, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_glowFade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     m_shake.setStartValue(0.0);
     m_shake.setEndValue(1.0);
     m_shake.setDuration(450);
@@ -104,6 +106,12 @@ QString CodeField::accessibleValue(const QString& code) {
         return QStringLiteral("Empty");
     }
     return characters(code).join(QLatin1Char(' '));
+}
+
+double CodeField::caretOpacity(double seconds) {
+    const double cycle = seconds - std::floor(seconds);
+    const double towardHidden = cycle < 0.5 ? cycle * 2 : (1 - cycle) * 2;
+    return 1 - QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(towardHidden);
 }
 
 double CodeField::boxLeft(int index) {
@@ -134,7 +142,32 @@ void CodeField::setCode(const QString& code) {
     }
     m_code = code;
     setAccessibleDescription(accessibleValue(m_code));
+    followActiveBox();
     update();
+}
+
+void CodeField::followActiveBox() {
+    const int active = activeBox(m_code, m_input->hasFocus(), m_state);
+    if (active == m_glowTo) {
+        return;
+    }
+    m_glowFrom = m_glowTo;
+    m_glowTo = active;
+    // The same short ease whatever the motion setting: a fade moves nothing.
+    runMotion(m_glowFade, 0.0, 1.0, Motion::reduced());
+}
+
+double CodeField::glowOpacity(int index) const {
+    const double t = m_glowFade.state() == QAbstractAnimation::Running
+                         ? m_glowFade.currentValue().toDouble()
+                         : 1.0;
+    if (index >= 0 && index == m_glowTo) {
+        return t;
+    }
+    if (index >= 0 && index == m_glowFrom) {
+        return 1 - t;
+    }
+    return 0;
 }
 
 void CodeField::setState(CodeState state) {
@@ -151,6 +184,7 @@ void CodeField::setState(CodeState state) {
     if (state == CodeState::Entering || state == CodeState::Wrong) {
         m_input->setFocus();
     }
+    followActiveBox();
     update();
 }
 
@@ -185,9 +219,16 @@ bool CodeField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_input && event->type() == QEvent::Paint) {
         return true;
     }
-    if (watched == m_input && (event->type() == QEvent::FocusIn ||
-                               event->type() == QEvent::FocusOut)) {
-        m_caretVisible = true;
+    if (watched == m_input && event->type() == QEvent::FocusIn) {
+        // The caret starts shown each time the field takes the keys.
+        m_caretBlink.stop();
+        m_caretBlink.start();
+        followActiveBox();
+        update();
+    }
+    if (watched == m_input && event->type() == QEvent::FocusOut) {
+        m_caretBlink.stop();
+        followActiveBox();
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -207,10 +248,13 @@ void CodeField::paintEvent(QPaintEvent*) {
     for (int i = 0; i < boxCount; ++i) {
         const QRectF box(boxLeft(i), 0, boxWidth, boxHeight);
         const QPainterPath shape = boxPath(box);
-        if (i == active) {
+        if (const double glow = glowOpacity(i); glow > 0) {
+            painter.save();
+            painter.setOpacity(glow);
             painter.setPen(QPen(Palette::focusRing().resolve(pal), 6));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(shape);
+            painter.restore();
         }
         painter.fillPath(shape, Palette::surface().resolve(pal));
         if (m_state == CodeState::Verifying) {
@@ -240,9 +284,15 @@ void CodeField::paintEvent(QPaintEvent*) {
                                .resolve(pal));
             painter.drawText(box, Qt::AlignCenter, shown[i]);
         }
-        if (i == active && m_caretVisible) {
+        if (i == active) {
+            const double seconds = m_caretBlink.state() == QAbstractAnimation::Running
+                                       ? m_caretBlink.currentValue().toDouble()
+                                       : 0.0;
+            painter.save();
+            painter.setOpacity(caretOpacity(seconds));
             painter.fillRect(QRectF(box.center().x() - 1, box.center().y() - 14, 2, 28),
                              hueSolid(Hue::accent).resolve(pal));
+            painter.restore();
         }
         QColor border = Palette::separator().resolve(pal);
         double line = 1;

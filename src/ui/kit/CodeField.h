@@ -36,6 +36,9 @@ public:
     static QString accessibleValue(const QString& code);
     // Left edge of box i within the row (two groups of three, 28 pixels between them).
     static double boxLeft(int index);
+    // The caret's opacity `seconds` into its blink: it eases out over half a second and back
+    // in over the next, once a second.
+    static double caretOpacity(double seconds);
 
     QString code() const { return m_code; }
     void setCode(const QString& code);
@@ -43,6 +46,11 @@ public:
     // Shakes the row once (not under reduced motion).
     void shake();
     QLineEdit* input() const { return m_input; }
+    const QVariantAnimation* caretBlink() const { return &m_caretBlink; }
+    // The halo round the box for the next digit fades in as a box becomes it and out as it
+    // stops being it; how strongly box i shows it now.
+    double glowOpacity(int index) const;
+    const QVariantAnimation* glowFade() const { return &m_glowFade; }
 
     QSize sizeHint() const override;
 
@@ -56,6 +64,7 @@ private:
     void takeEdit(const QString& text);
     void setInputText(const QString& text);
     bool reduced() const;
+    void followActiveBox();
 
     ChangeHandler m_onChange;
     const MotionPreference* m_motion;
@@ -63,8 +72,10 @@ private:
     CodeState m_state = CodeState::Entering;
     QLineEdit* m_input;
     bool m_settingInput = false;
-    bool m_caretVisible = true;
-    QTimer m_caretBlink;
+    QVariantAnimation m_caretBlink;
+    int m_glowFrom = -1;
+    int m_glowTo = -1;
+    QVariantAnimation m_glowFade;
     QVariantAnimation m_shake;
     QVariantAnimation m_shimmer;
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/GlassOrb.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -24,10 +25,9 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, Loo
                                    this),
                       0, Qt::AlignHCenter);
     column->addSpacing(6);
-    auto* heading = new KitLabel(title, TextStyle::headline, Palette::textPrimary(), this);
+    auto* heading = new HeadingLabel(title, TextStyle::headline, this);
     heading->setAlignment(Qt::AlignHCenter);
     heading->setWordWrap(true);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
     m_heading = heading;
     m_headingWidth = std::min(380, heading->fontMetrics().horizontalAdvance(title) + 2);
     column->addWidget(heading, 0, Qt::AlignHCenter);

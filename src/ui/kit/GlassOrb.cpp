@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -32,6 +33,8 @@ GlassOrb::GlassOrb(double size, QString symbol, DynamicColor tint, bool sweeps,
       m_sweeps(sweeps),
       m_motion(motion) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Decoration: the title and message beside it say what the empty state means.
+    hideFromAccessibility(*this);
     m_turn.setInterval(stepMs);
     connect(&m_turn, &QTimer::timeout, this, [this] {
         // One turn each time the orb comes on screen, ending where it began: an orb left on

@@ -14,6 +14,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/ReturnPress.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
@@ -132,6 +133,9 @@ GlassSegmented::GlassSegmented(QList<Segment> segments, bool fillsWidth, QWidget
     setSizePolicy(fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const Segment& segment : m_segments) {
         auto* button = new SegmentButton(segment, this);
+        // Read out as a button in a set of choices, the chosen one selected, as the choice
+        // bars of the system are.
+        setAccessibleSelected(*button, false);
         connect(button, &QAbstractButton::clicked, this, [this, value = segment.value] {
             setSelection(value, true);
             emit picked(value);
@@ -161,6 +165,7 @@ void GlassSegmented::setSelection(const QVariant& value, bool animated) {
     const int selected = selectedIndex();
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setChecked(i == selected);
+        setAccessibleSelected(*m_buttons[i], i == selected);
     }
     if (animated && !before.isEmpty() && selected >= 0) {
         const MotionToken& token =

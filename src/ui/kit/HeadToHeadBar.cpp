@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/BarGeometry.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
@@ -15,6 +16,8 @@ HeadToHeadBar::HeadToHeadBar(std::optional<int> them, std::optional<int> you, do
       m_you(you),
       m_width(width) {
     setFocusPolicy(Qt::NoFocus);
+    // The ranks it weighs are read out beside it; the bar itself says nothing more.
+    hideFromAccessibility(*this);
 }
 
 QSize HeadToHeadBar::sizeHint() const {

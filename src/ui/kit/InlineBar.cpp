@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/BarGeometry.h"
 #include "ui/kit/KitPaint.h"
 
@@ -15,7 +16,10 @@ InlineBar::InlineBar(double value, double max, double width, DynamicColor colour
       m_value(value),
       m_max(max),
       m_width(width),
-      m_colour(std::move(colour)) {}
+      m_colour(std::move(colour)) {
+    // The value it draws is read out beside it; the bar itself says nothing more.
+    hideFromAccessibility(*this);
+}
 
 QSize InlineBar::sizeHint() const {
     return {qRound(m_width), qRound(BarGeometry::inlineBarHeight)};

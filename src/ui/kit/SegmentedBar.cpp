@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/BarGeometry.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Motion.h"
@@ -20,6 +21,8 @@ SegmentedBar::SegmentedBar(QList<Segment> segments, std::optional<qint64> total,
       m_height(height),
       m_motion(motion) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The counts it draws are read out beside it; the bar itself says nothing more.
+    hideFromAccessibility(*this);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
@@ -53,7 +56,15 @@ QList<double> SegmentedBar::targetWidths() const {
     for (const Segment& s : m_segments) {
         values.append(s.value);
     }
-    return BarGeometry::segmentedBarWidths(values, m_total, width());
+    const QList<double> drawnWidths = BarGeometry::segmentedBarWidths(values, m_total, width());
+    // One width per segment, a segment that counts nothing at none, so that a segment that
+    // comes or goes grows from or shrinks to nothing while the others slide.
+    QList<double> widths;
+    qsizetype drawn = 0;
+    for (const Segment& s : m_segments) {
+        widths.append(s.value > 0 ? drawnWidths[drawn++] : 0.0);
+    }
+    return widths;
 }
 
 void SegmentedBar::paintEvent(QPaintEvent*) {
@@ -65,20 +76,18 @@ void SegmentedBar::paintEvent(QPaintEvent*) {
     painter.fillPath(clip, Palette::track().resolve(palette()));
     painter.setClipPath(clip);
     const QList<double> widths = targetWidths();
-    const bool moving = m_animation.state() == QAbstractAnimation::Running &&
-                        m_fromWidths.size() == widths.size();
+    const bool moving = m_animation.state() == QAbstractAnimation::Running;
     const double t = moving ? m_animation.currentValue().toDouble() : 1.0;
     double x = 0;
-    qsizetype drawn = 0;
-    for (const Segment& segment : m_segments) {
-        if (segment.value <= 0) {
+    for (qsizetype i = 0; i < m_segments.size(); ++i) {
+        const double from = i < m_fromWidths.size() ? m_fromWidths[i] : 0.0;
+        const double w = moving ? from + (widths[i] - from) * t : widths[i];
+        if (w <= 0) {
             continue;
         }
-        const double w = moving ? m_fromWidths[drawn] + (widths[drawn] - m_fromWidths[drawn]) * t
-                                : widths[drawn];
-        painter.fillRect(QRectF(x, bar.top(), w, bar.height()), segment.colour.resolve(palette()));
+        painter.fillRect(QRectF(x, bar.top(), w, bar.height()),
+                         m_segments[i].colour.resolve(palette()));
         x += w + 2;
-        ++drawn;
     }
 }
 

@@ -13,7 +13,8 @@ namespace vantora {
 class MotionPreference;
 
 // The parts of a whole side by side, each in its colour, on a capsule track. Changed counts
-// slide the widths with the standard spring (a short ease under reduced motion).
+// slide the widths with the standard spring (a short ease under reduced motion); a part that
+// comes or goes grows from or shrinks to nothing.
 class SegmentedBar : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ public:
 
     void setSegments(QList<Segment> segments, std::optional<qint64> total);
     QSize sizeHint() const override;
+    const QVariantAnimation* widthAnimation() const { return &m_animation; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -59,6 +59,14 @@ void setAccessibleSelected(QAbstractButton& button, bool selected) {
     Q_UNUSED(installed);
     const QVariant was = button.property(accessibleSelectedFlag);
     button.setProperty(accessibleSelectedFlag, selected);
+    if (!was.isValid()) {
+        // A button asked about before it joined its choices (one that named itself as it was
+        // built) lets its first answer go, so the next question hears a selectable button.
+        QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&button);
+        if (known != nullptr && dynamic_cast<SelectedButtonAccessible*>(known) == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+        }
+    }
     if (was.isValid() && was.toBool() != selected) {
         QAccessible::State changed;
         changed.selected = true;

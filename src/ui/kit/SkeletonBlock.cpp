@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonGeometry.h"
 
@@ -23,6 +24,8 @@ SkeletonBlock::SkeletonBlock(std::optional<double> width, double height, double 
         setFixedWidth(static_cast<int>(std::ceil(*width)));
     }
     setFixedHeight(static_cast<int>(std::ceil(height)));
+    // A stand-in for content still loading has nothing to read out.
+    hideFromAccessibility(*this);
     m_shine.setStartValue(-1.0);
     m_shine.setEndValue(1.0);
     m_shine.setDuration(SkeletonGeometry::shineCycleMs);

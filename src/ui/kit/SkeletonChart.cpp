@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonGeometry.h"
@@ -20,6 +21,8 @@ SkeletonChart::SkeletonChart(int bars, double height, const MotionPreference* mo
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    // A stand-in for a chart still loading has nothing to read out, nor its blocks.
+    hideFromAccessibility(*this);
     for (int i = 0; i < m_bars; ++i) {
         row->addWidget(new SkeletonBlock(std::nullopt, SkeletonGeometry::chartBarHeight(i, height),
                                          4, motion, this),

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SurfacePainting.h"
@@ -19,7 +20,8 @@ SkeletonTile::SkeletonTile(const MotionPreference* motion, QWidget* parent)
                           Qt::AlignLeft);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QString());
+    // A stand-in for a tile still loading has nothing to read out, nor its blocks.
+    hideFromAccessibility(*this);
 }
 
 void SkeletonTile::paintEvent(QPaintEvent*) {

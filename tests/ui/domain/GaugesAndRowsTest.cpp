@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QAccessible>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +65,17 @@ TEST(ChipWidgetTest, CoverageChangeShowsTheArrowOnlyWhenThePlanChangesIt) {
     EXPECT_EQ(chips[0]->accessibleName(), "Not covered");
     EXPECT_EQ(chips[1]->accessibleName(), "with the plan, covered by Title");
     EXPECT_EQ(chips[1]->toolTip(), "Covered by your title");
+    // Between the two chips only the chips speak: the arrow is passed over.
+    better.show();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&better);
+    ASSERT_NE(row, nullptr);
+    for (int i = 0; i < row->childCount(); ++i) {
+        QAccessibleInterface* child = row->child(i);
+        if (child->role() != QAccessible::NoRole) {
+            EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
+                << i << " " << child->role() << " " << child->object()->metaObject()->className();
+        }
+    }
 }
 
 TEST(GaugesAndChartsTest, GaugeBuildersBandTheirScores) {

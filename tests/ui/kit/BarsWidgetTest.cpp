@@ -15,6 +15,7 @@
 #include "ui/kit/HeadToHeadBar.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InlineBar.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SegmentedBar.h"
 #include "ui/kit/VantoraMark.h"
@@ -58,6 +59,35 @@ TEST(BarsWidgetTest, SegmentedBarLeavesOnlyTheTrackWhenNothingCounts) {
     bar.resize(100, 8);
     const QImage image = test::renderWidget(bar, false, 2);
     EXPECT_EQ(pixelAt(image, {50, 4}), Palette::track().light());
+}
+
+TEST(BarsWidgetTest, SegmentedBarGrowsANewPartFromNothing) {
+    SegmentedBar bar({{3, Palette::success()}, {1, Palette::danger()}}, std::nullopt, 8);
+    bar.resize(100, 8);
+    bar.show();
+    bar.setSegments({{3, Palette::success()}, {1, Palette::danger()}, {2, Palette::teal()}},
+                    std::nullopt);
+    auto* widths = const_cast<QVariantAnimation*>(bar.widthAnimation());
+    ASSERT_EQ(widths->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(widths->duration(), Motion::forStateChange(false).durationMs());
+    // At the start the new part has no width: the bar's end still shows the old last part.
+    widths->setCurrentTime(0);
+    EXPECT_EQ(pixelAt(test::renderWidget(bar, false, 2), {92, 4}), Palette::danger().light());
+    widths->setCurrentTime(widths->duration());
+    EXPECT_EQ(pixelAt(test::renderWidget(bar, false, 2), {92, 4}), Palette::teal().light());
+}
+
+TEST(BarsWidgetTest, BarsBesideTheirValuesSayNothing) {
+    HeadToHeadBar ranks(3, 12, 120);
+    InlineBar share(40, 100, 120, Palette::accent());
+    SegmentedBar parts({{3, Palette::success()}}, std::nullopt, 8);
+    for (QWidget* bar : std::initializer_list<QWidget*>{&ranks, &share, &parts}) {
+        bar->show();
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->role(), QAccessible::NoRole) << bar->metaObject()->className();
+        EXPECT_TRUE(spoken->state().invisible) << bar->metaObject()->className();
+    }
 }
 
 TEST(ChipWidgetTest, ChipsKeepTheirIdealSizeAndSayTheirMeaning) {

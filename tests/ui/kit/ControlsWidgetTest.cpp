@@ -19,6 +19,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
@@ -298,6 +299,14 @@ TEST(GlassSegmentedTest, PicksSegmentsAndNamesThemWithTheirCounts) {
     EXPECT_EQ(picked, QVariant(QStringLiteral("gaps")));
     EXPECT_TRUE(buttons[2]->isChecked());
     EXPECT_FALSE(buttons[0]->isChecked());
+    // Assistive technology hears buttons, the chosen one selected.
+    control.show();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(buttons[i]);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->role(), QAccessible::Button) << i;
+        EXPECT_EQ(spoken->state().selected, i == 2) << i;
+    }
     control.setSelection(QStringLiteral("nothing"));
     for (auto* button : buttons) {
         EXPECT_FALSE(button->isChecked());
@@ -360,6 +369,56 @@ TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {
     EXPECT_EQ(CodeField::accessibleValue(QStringLiteral("123")), "1 2 3");
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(3) - (CodeField::boxLeft(2) + 52), 28);
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(5) + 52, 372);
+}
+
+TEST(CodeFieldTest, CaretFadesOutAndBackOnceASecond) {
+    struct Case {
+        double seconds;
+        double opacity;
+    };
+    // Eased, not switched: half-way through a fade the caret is half seen.
+    for (const Case& c : {Case{0, 1}, Case{0.25, 0.5}, Case{0.5, 0}, Case{0.75, 0.5},
+                          Case{1.0, 1}, Case{1.5, 0}}) {
+        EXPECT_NEAR(CodeField::caretOpacity(c.seconds), c.opacity, 1e-9) << c.seconds;
+    }
+    EXPECT_GT(CodeField::caretOpacity(0.1), 0.9);
+    EXPECT_LT(CodeField::caretOpacity(0.4), 0.1);
+    CodeField field([](const QString& text) { return text; });
+    EXPECT_EQ(field.caretBlink()->duration(), 1000);
+    EXPECT_EQ(field.caretBlink()->loopCount(), -1);
+    // Not focused, nothing blinks.
+    EXPECT_EQ(field.caretBlink()->state(), QAbstractAnimation::Stopped);
+}
+
+TEST(CodeFieldTest, HaloFadesFromBoxToBoxAsTheCodeGrows) {
+    CodeField field([](const QString& text) { return text; });
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.input()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field.input()->hasFocus());
+    auto* fade = const_cast<QVariantAnimation*>(field.glowFade());
+    // Taking the keys fades the first box's halo in, over the short ease.
+    ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
+    fade->setCurrentTime(fade->duration());
+    EXPECT_DOUBLE_EQ(field.glowOpacity(0), 1);
+    struct Step {
+        const char* code;
+        int from;
+        int to;
+    };
+    // Each new digit hands the halo on; six digits leave it on none.
+    for (const Step& step : {Step{"12", 0, 2}, Step{"123", 2, 3}, Step{"123456", 3, -1}}) {
+        field.setCode(QString::fromLatin1(step.code));
+        ASSERT_EQ(fade->state(), QAbstractAnimation::Running) << step.code;
+        fade->setCurrentTime(0);
+        EXPECT_DOUBLE_EQ(field.glowOpacity(step.from), 1) << step.code;
+        EXPECT_DOUBLE_EQ(field.glowOpacity(step.to), 0) << step.code;
+        fade->setCurrentTime(fade->duration());
+        EXPECT_DOUBLE_EQ(field.glowOpacity(step.from), 0) << step.code;
+        EXPECT_DOUBLE_EQ(field.glowOpacity(step.to), step.to < 0 ? 0 : 1) << step.code;
+    }
 }
 
 TEST(CodeFieldTest, APasteIsHandedToTheCallerExactlyOnce) {

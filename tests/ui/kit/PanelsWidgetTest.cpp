@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +216,41 @@ TEST(EmptyStateWidgetTest, SkeletonsShineOnlyWithoutReducedMotion) {
     ASSERT_EQ(blocks.size(), 8);
     EXPECT_EQ(blocks[0]->height(), 25);
     EXPECT_EQ(blocks[2]->height(), 85);
+}
+
+TEST(EmptyStateWidgetTest, OnlyTheWordsAndActionsOfAnEmptyStateSpeak) {
+    MotionPreference reduced(true);
+    EmptyStateView empty(QStringLiteral("No drafts yet"), QStringLiteral("Drafts appear here."),
+                         EmptyStateView::Look{{}, hueColor(Hue::accent), 96, true},
+                         {new PillButton(QStringLiteral("New Draft"), PillButton::Kind::prominent)},
+                         &reduced);
+    empty.show();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&empty);
+    ASSERT_NE(view, nullptr);
+    QStringList spoken;
+    for (int i = 0; i < view->childCount(); ++i) {
+        QAccessibleInterface* child = view->child(i);
+        if (child->role() == QAccessible::NoRole && child->state().invisible) {
+            continue;
+        }
+        spoken << QStringLiteral("%1:%2").arg(child->role()).arg(child->text(QAccessible::Name));
+    }
+    EXPECT_EQ(spoken, QStringList({QStringLiteral("%1:No drafts yet").arg(QAccessible::Heading),
+                                   QStringLiteral("%1:Drafts appear here.")
+                                       .arg(QAccessible::StaticText),
+                                   QStringLiteral("%1:New Draft").arg(QAccessible::Button)}));
+    // Loading stand-ins say nothing, and neither do the blocks they are made of.
+    SkeletonBlock block(80.0, 12, 6, &reduced);
+    SkeletonTile tile(&reduced);
+    SkeletonChart chart(4, 60, &reduced);
+    for (QWidget* stand : std::initializer_list<QWidget*>{&block, &tile, &chart}) {
+        stand->show();
+        QAccessibleInterface* quiet = QAccessible::queryAccessibleInterface(stand);
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_EQ(quiet->role(), QAccessible::NoRole) << stand->metaObject()->className();
+        EXPECT_TRUE(quiet->state().invisible) << stand->metaObject()->className();
+        EXPECT_EQ(quiet->childCount(), 0) << stand->metaObject()->className();
+    }
 }
 
 TEST(EmptyStateWidgetTest, GalleryOfEmptyStatesAndSkeletons) {
