@@ -41,6 +41,8 @@ QSet<QString> singularForms(const QString& text);
 struct WeightedSearch {
     QString text;
     double weight = 1;
+
+    bool operator==(const WeightedSearch&) const = default;
 };
 
 // One packing of the keyword field, with what was left out and why.

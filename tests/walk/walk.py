@@ -57,13 +57,18 @@ class Walk:
         return None
 
     def frame(self, name="Vantora"):
-        app = self.app()
-        if app is None:
+        # A program busy past the bus's reply time answers nothing this time; the caller asks
+        # again until its own patience ends.
+        try:
+            app = self.app()
+            if app is None:
+                return None
+            for index in range(app.childCount):
+                child = app.getChildAtIndex(index)
+                if child is not None and child.getRole() == pyatspi.ROLE_FRAME and child.name == name:
+                    return child
+        except Exception:
             return None
-        for index in range(app.childCount):
-            child = app.getChildAtIndex(index)
-            if child is not None and child.getRole() == pyatspi.ROLE_FRAME and child.name == name:
-                return child
         return None
 
     def wait_frame(self, seconds=120):
@@ -74,9 +79,12 @@ class Walk:
             if frame is not None and self.extents(frame)[2] > 0:
                 return frame
             time.sleep(0.5)
-        app = self.app()
-        names = [] if app is None else [
-            f"{c.getRoleName()} {c.name!r}" for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
+        try:
+            app = self.app()
+            names = [] if app is None else [
+                f"{c.getRoleName()} {c.name!r}" for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
+        except Exception:
+            names = []
         raise SystemExit(f"walk: the window stopped answering after the step: {self.step} "
                          f"(its accessibility tree shows {names or 'nothing'} for {seconds} s)")
 
@@ -134,10 +142,20 @@ class Walk:
 
     # --- input ------------------------------------------------------------------------------
     def xdo(self, *args):
-        subprocess.run(["xdotool", *[str(a) for a in args]], check=False)
+        # A command of xdotool's that waits for an event that never comes is given up on: the walk
+        # judges the program, not the tool.
+        try:
+            subprocess.run(["xdotool", *[str(a) for a in args]], check=False, timeout=60)
+        except subprocess.TimeoutExpired:
+            print(f"xdotool {' '.join(str(a) for a in args)} did not return", flush=True)
+
+    def move(self, x, y):
+        # Not xdotool's --sync: it waits for the pointer to move, forever when it is there already.
+        self.xdo("mousemove", x, y)
+        time.sleep(0.05)
 
     def click_at(self, x, y, button=1):
-        self.xdo("mousemove", "--sync", x, y)
+        self.move(x, y)
         self.xdo("click", button)
         time.sleep(STEP_PAUSE)
 
@@ -150,12 +168,12 @@ class Walk:
         time.sleep(STEP_PAUSE)
 
     def wheel(self, x, y, down, notches):
-        self.xdo("mousemove", "--sync", x, y)
+        self.move(x, y)
         self.xdo("click", "--repeat", notches, "--delay", 15, 5 if down else 4)
         time.sleep(STEP_PAUSE)
 
     def drag(self, x0, y0, x1, y1):
-        self.xdo("mousemove", "--sync", x0, y0)
+        self.move(x0, y0)
         self.xdo("mousedown", 1)
         for step in range(1, 11):
             self.xdo("mousemove", x0 + (x1 - x0) * step // 10, y0 + (y1 - y0) * step // 10)
@@ -165,14 +183,15 @@ class Walk:
     def resize(self, width, height):
         window = self.window_id()
         if window:
-            self.xdo("windowsize", "--sync", window, width, height)
+            self.xdo("windowsize", window, width, height)
             time.sleep(1)
 
     def focus_window(self):
         window = self.window_id()
         if window:
             # No window manager runs on the test's display: focus is given directly.
-            self.xdo("windowfocus", "--sync", window)
+            self.xdo("windowfocus", window)
+            time.sleep(0.3)
 
     # --- checks -----------------------------------------------------------------------------
     def focused_outside(self, frame):

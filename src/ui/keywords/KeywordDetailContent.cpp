@@ -8,6 +8,7 @@
 #include "model/Judgment.h"
 #include "model/Listing.h"
 #include "model/Storefront.h"
+#include "ui/keywords/KeywordFieldMemo.h"
 #include "model/TrackedApp.h"
 #include "plan/KeywordExplanation.h"
 #include "plan/NameKey.h"
@@ -179,8 +180,11 @@ KeywordDetailContent KeywordDetailContent::build(const KeywordDetailInputs& inpu
         content.hardness.status = QStringLiteral("Not looked up yet.");
     }
 
-    const QString title = inputs.liveName.value_or(inputs.listingName.value_or(QString()));
-    content.wordGroups = keywordDetailWordGroups(row, inputs.rows, title, inputs.subtitle);
+    const QString title = inputs.title();
+    const Packer::Result packed = inputs.packed
+                                      ? *inputs.packed
+                                      : KeywordFieldMemo().of(inputs.rows, title, inputs.subtitle);
+    content.wordGroups = keywordDetailWordGroups(row, packed, title, inputs.subtitle);
     content.top = keywordDetailTop(inputs);
     content.origins = keywordDetailOrigins(row.origins, row.source);
     content.topAppIDs = keywordDetailTopAppIDs(inputs);
@@ -217,16 +221,9 @@ QString keywordDetailVerdict(UseIn useIn) {
 }
 
 QList<KeywordDetailContent::WordGroup> keywordDetailWordGroups(const KeywordRow& row,
-                                                               const QList<KeywordRow>& rows,
+                                                               const Packer::Result& packed,
                                                                const QString& title,
                                                                const QString& subtitle) {
-    QList<Packer::WeightedSearch> ticked;
-    for (const KeywordRow& candidate : rows) {
-        if (candidate.selected) {
-            ticked.append({candidate.text, candidate.composite});
-        }
-    }
-    const Packer::Result packed = Packer::pack(ticked, title, subtitle, 100);
     const QList<std::pair<QString, Packer::WordSource>> placed =
         Packer::wordSource(row.text, packed, title, subtitle);
     struct Place {

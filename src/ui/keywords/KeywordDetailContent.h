@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "plan/Packer.h"
 #include "appstore/AppInfo.h"
 #include "appstore/AppInfoRow.h"
 #include "appstore/SearchTop.h"
@@ -45,6 +46,12 @@ struct KeywordDetailInputs {
     bool topsFilling = false;
     // The stored facts of the apps the top results name; others are left out.
     QHash<QString, AppInfo> infos;
+    // The keyword field the ticked rows pack into, when the caller keeps it; packed afresh when
+    // absent.
+    std::optional<Packer::Result> packed;
+
+    // The listing's title as the inspector reads it: the live one, else the run's.
+    QString title() const { return liveName.value_or(listingName.value_or(QString())); }
 
     // Reads the row's figures from the run, the app and the stores. Main thread only.
     static KeywordDetailInputs gather(const KeywordRow& row, const QList<KeywordRow>& rows,
@@ -133,7 +140,7 @@ QString keywordDetailVerdict(UseIn useIn);
 // The words of the search grouped by where the listing carries them, with the ticked rows
 // packed into the keyword field.
 QList<KeywordDetailContent::WordGroup> keywordDetailWordGroups(const KeywordRow& row,
-                                                               const QList<KeywordRow>& rows,
+                                                               const Packer::Result& packed,
                                                                const QString& title,
                                                                const QString& subtitle);
 // The lines saying where the analysis found the search, from the row's origin tags.

@@ -341,8 +341,9 @@ void KeywordDetailPane::refresh() {
     AnalysisSession& session = m_context.services.analysis();
     const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
                                session.appInfo()};
-    showContent(KeywordDetailContent::build(
-        KeywordDetailInputs::gather(*row, rows, *m_run, *m_app, stores)));
+    KeywordDetailInputs inputs = KeywordDetailInputs::gather(*row, rows, *m_run, *m_app, stores);
+    inputs.packed = m_field.of(inputs.rows, inputs.title(), inputs.subtitle);
+    showContent(KeywordDetailContent::build(inputs));
     requestAppFacts();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/keywords/KeywordDetailContent.h"
+#include "ui/keywords/KeywordFieldMemo.h"
 #include "app/ScreenContext.h"
 
 class QVBoxLayout;
@@ -66,6 +67,8 @@ private:
     QString m_emptyTitle;
     std::optional<KeywordDetailContent> m_shown;
     std::optional<QStringList> m_askedIds;
+    // The run's keyword field, packed again only when what it packs changes.
+    KeywordFieldMemo m_field;
 };
 
 } // namespace vantora
