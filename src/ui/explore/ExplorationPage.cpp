@@ -21,6 +21,7 @@
 #include "ui/explore/RankBar.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/NoResultsTitle.h"
+#include "ui/kit/ShownWhole.h"
 
 namespace vantora {
 
@@ -127,13 +128,26 @@ void ExplorationPage::restartFill() {
     for (const ExploreResults::Search& search : m_results.searches) {
         texts << search.text;
     }
-    fireAndForget(fill(m_context, m_exploration->storefront(), texts, !m_results.rankedFor.has_value(), token));
+    fireAndForget(fill(QPointer<ExplorationPage>(this), m_context, m_exploration->storefront(),
+                       texts, !m_results.rankedFor.has_value(), token));
 }
 
-QCoro::Task<void> ExplorationPage::fill(ScreenContext context, QString storefront, QStringList texts,
-                                        bool judge, CancellationToken token) {
+QCoro::Task<void> ExplorationPage::fill(QPointer<ExplorationPage> page, ScreenContext context,
+                                        QString storefront, QStringList texts, bool judge,
+                                        CancellationToken token) {
     // Both stores outlive every page; the token ends their work when the page goes.
     AnalysisSession& analysis = context.services.analysis();
+    // The figures kept on this computer are the page's content; those asked of the network
+    // arrive later, as the fills below bring them.
+    co_await analysis.popularity().loadCached(storefront, texts);
+    co_await analysis.searchTops().restore(storefront, texts);
+    if (page.isNull() || token.isCancelled()) {
+        co_return;
+    }
+    if (!page->m_keptFiguresRead) {
+        page->m_keptFiguresRead = true;
+        page->scheduleRefresh();
+    }
     auto popularity = analysis.popularity().fill(texts, storefront, token);
     auto tops = analysis.searchTops().startJudgedFill(storefront, texts, judge, token);
     co_await std::move(tops);
@@ -259,6 +273,7 @@ void ExplorationPage::openRankings(std::shared_ptr<TrackedApp> app) {
 }
 
 void ExplorationPage::refresh() {
+    ShownWhole::setWaiting(*this, !m_keptFiguresRead);
     const QList<ExploreLine> all = allLines();
     const bool ranked = m_results.rankedFor.has_value();
     const QList<ExploreLine> tier = ExploreLine::inTier(all, ranked, m_tier);

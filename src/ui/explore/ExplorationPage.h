@@ -63,8 +63,9 @@ private:
     void scheduleRefresh();
     void refresh();
     void restartFill();
-    static QCoro::Task<void> fill(ScreenContext context, QString storefront, QStringList texts,
-                                  bool judge, CancellationToken token);
+    static QCoro::Task<void> fill(QPointer<ExplorationPage> page, ScreenContext context,
+                                  QString storefront, QStringList texts, bool judge,
+                                  CancellationToken token);
 
     ScreenContext m_context;
     std::shared_ptr<Exploration> m_exploration;
@@ -81,6 +82,9 @@ private:
     QString m_fillIdentity;
     std::optional<CancellationToken> m_fillToken;
     int m_fillsStarted = 0;
+    // Whether the figures this computer keeps for the searches were read; until then the page
+    // stands in for its figures.
+    bool m_keptFiguresRead = false;
     QStringList m_topAppIds;
     bool m_firstSelectionDone = false;
     // The app the table's follow offer names, as of the last refresh.

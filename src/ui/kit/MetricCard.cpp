@@ -10,6 +10,7 @@
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/RollingFigure.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/PlainText.h"
@@ -166,12 +167,56 @@ std::optional<DynamicColor> MetricCard::noteColour() const {
     return m_note ? std::optional(m_note->colour()) : std::nullopt;
 }
 
+void MetricCard::showWaiting() {
+    if (m_valueSkeleton != nullptr) {
+        return;
+    }
+    QList<QWidget*> standing{m_valueRow};
+    if (m_note != nullptr) {
+        standing.append(m_note);
+    }
+    if (m_noteSymbol != nullptr) {
+        standing.append(m_noteSymbol);
+    }
+    for (QWidget* part : standing) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+        part->hide();
+    }
+    m_valueSkeleton = new SkeletonBlock(std::nullopt, 24, 6, nullptr, this);
+    if (m_note != nullptr) {
+        m_noteSkeleton = new SkeletonBlock(std::nullopt, 10, 5, nullptr, this);
+    }
+    setAccessibleName(m_content.label);
+    placeSkeletons();
+}
+
+void MetricCard::placeSkeletons() {
+    if (m_valueSkeleton == nullptr) {
+        return;
+    }
+    // The blocks lie over the places of what they stand for, a part of its width.
+    const QRect value = m_valueRow->geometry();
+    m_valueSkeleton->setGeometry(value.x(), value.center().y() - 12, std::min(value.width(), 96),
+                                 24);
+    if (m_noteSkeleton != nullptr) {
+        const QRect note = m_note->geometry();
+        m_noteSkeleton->setGeometry(note.x(), note.y() + 2, std::min(note.width(), 150), 10);
+    }
+}
+
 bool MetricCard::valueRowStacked() const {
     return static_cast<QBoxLayout*>(m_valueRow->layout())->direction() == QBoxLayout::TopToBottom;
 }
 
 void MetricCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_valueSkeleton != nullptr) {
+        // The layout has placed the card's parts by now; the blocks follow them.
+        layout()->activate();
+        placeSkeletons();
+    }
     if (!m_trailing) {
         return;
     }

@@ -46,6 +46,9 @@ public:
     QStringList valueTexts() const;
     // Whether the trailing view stands under the value, for want of room beside it.
     bool valueRowStacked() const;
+    // Makes the card stand in for its figures while they are counted: the value and the note
+    // keep their room under shimmering blocks, so the counted card takes the same place.
+    void showWaiting();
     // Colours the note and its symbol, for a note that speaks of a rise or a fall.
     void setNoteTint(const DynamicColor& tint);
     // The note's colour as shown; empty without a note.
@@ -56,6 +59,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeSkeletons();
+
     Content m_content;
     QWidget* m_valueRow;
     QWidget* m_valueView = nullptr;
@@ -65,6 +70,8 @@ private:
     KitLabel* m_other = nullptr;
     KitLabel* m_note = nullptr;
     SymbolGlyph* m_noteSymbol = nullptr;
+    QWidget* m_valueSkeleton = nullptr;
+    QWidget* m_noteSkeleton = nullptr;
 };
 
 // Cards side by side, 16 pixels apart, all as tall as the tallest.

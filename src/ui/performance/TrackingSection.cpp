@@ -214,6 +214,7 @@ void TrackingSection::refreshCards() {
         return;
     }
     m_counting = true;
+    showWaitingCards(inputs.ascConnected);
     fireAndForget(countCards(QPointer<TrackingSection>(this), std::move(inputs)));
 }
 
@@ -242,6 +243,23 @@ QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
     }
 }
 
+void TrackingSection::showWaitingCards(bool ascConnected) {
+    if (m_cardRow != nullptr || m_waitingRow != nullptr) {
+        return;
+    }
+    // The cards of no searches have every card's words and lines; standing in for the counted
+    // ones they take the room those will, so nothing below moves when the counts arrive.
+    QList<QWidget*> row;
+    for (const MetricCard::Content& content : TrackingSummary::cards({}, ascConnected)) {
+        auto* card = new MetricCard(content);
+        card->showWaiting();
+        row.append(card);
+    }
+    m_waitingRow = new MetricCardRow(row);
+    m_layout->addWidget(m_waitingRow);
+    trackingShowNow(m_waitingRow);
+}
+
 void TrackingSection::showCards(const CardFigures& figures) {
     m_lines = figures.lines;
     ShownWhole::setWaiting(*this, false);
@@ -253,7 +271,14 @@ void TrackingSection::showCards(const CardFigures& figures) {
             row.append(card);
         }
         m_cardRow = new MetricCardRow(row);
-        m_layout->addWidget(m_cardRow);
+        if (m_waitingRow != nullptr) {
+            delete m_layout->replaceWidget(m_waitingRow, m_cardRow);
+            m_waitingRow->hide();
+            m_waitingRow->deleteLater();
+            m_waitingRow = nullptr;
+        } else {
+            m_layout->addWidget(m_cardRow);
+        }
         trackingShowNow(m_cardRow);
         return;
     }

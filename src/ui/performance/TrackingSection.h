@@ -81,6 +81,7 @@ private:
     static CardFigures countFigures(const CardInputs& inputs);
     static QCoro::Task<void> countCards(QPointer<TrackingSection> section, CardInputs inputs);
     void showCards(const CardFigures& figures);
+    void showWaitingCards(bool ascConnected);
     QString storefront() const;
 
     AnalysisSession& m_analysis;
@@ -100,6 +101,8 @@ private:
     // The change and day the update line shows; no line is drawn again for the same.
     std::optional<std::pair<std::optional<ListingChange>, QString>> m_updateShown;
     QWidget* m_cardRow = nullptr;
+    // Cards standing in for those counted on a worker, at their place, until they arrive.
+    QWidget* m_waitingRow = nullptr;
     QList<MetricCard*> m_cards;
     QList<TrackingLine> m_lines;
     // What the cards shown or being counted were counted from; the same inputs count nothing.

@@ -41,6 +41,7 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/kit/ProgressChecklist.h"
 #include "ui/domain/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
@@ -354,6 +355,26 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
 
 // The mouse sorts the searches by a heading and turns the order round at a second click; the top
 // apps' heading sorts nothing.
+// The figures this computer keeps for an exploration's searches are read from their files when
+// the page opens; the page waits for them, so a start is not timed whole on a table still
+// without its popularity, and it is whole once they are read, network or not.
+TEST_F(ExploreScreensTest, APageWaitsForItsKeptFiguresAndIsWholeOnceTheyAreRead) {
+    const auto exploration = save(false);
+    fake.window.setWindowWidth(1500);
+    ExploreView view(fake.context());
+    view.resize(1400, 900);
+    view.show();
+    ASSERT_EQ(view.showing(), ExploreView::Showing::page);
+    EXPECT_FALSE(ShownWhole::of(view)) << "whole before the kept figures were read";
+    ASSERT_TRUE(test::waitUntil([&view] { return ShownWhole::of(view); }));
+    QStringList texts;
+    for (const ExploreLine& line : view.page()->shownLines()) {
+        texts << line.search.text;
+    }
+    // The scored searches lead; those without figures come last.
+    EXPECT_EQ(texts.mid(3), QStringList({"video cue cards", "autocue"}));
+}
+
 TEST_F(ExploreScreensTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
     save(false);
     const auto section = openSection();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -13,10 +14,13 @@
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "support/PoolHold.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/MetricCard.h"
+#include "ui/kit/ShownWhole.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/performance/TrackingSection.h"
 
 namespace vantora {
@@ -102,6 +106,49 @@ TEST(TrackingSectionTest, ARankChangeRedrawsOnlyTheCardWhoseFigureMoved) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before[1].isNull());
     EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
+}
+
+// So many followed searches are counted on a worker; until their counts arrive the row holds
+// shimmering cards at the counted cards' height, so what lies below the section stays where the
+// first picture put it, at a wide and a narrow page.
+TEST(TrackingSectionTest, CardsCountedOnAWorkerArriveWithoutMovingWhatLiesBelow) {
+    for (const int width : {1000, 560}) {
+        SCOPED_TRACE(width);
+        TrackingFixture fixture;
+        QStringList many;
+        for (int index = 0; index < TrackingSection::countNowBelow + 500; ++index) {
+            many << QStringLiteral("habit search %1").arg(index);
+        }
+        fixture.app->followSearches(many, QStringLiteral("us"));
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* section = new TrackingSection(
+            fixture.services.analysis(), fixture.services.asc(), fixture.services.publishCenter(),
+            fixture.app, fixture.run, fixture.live, fixture.planned, TrackingSection::Part::headline);
+        column->addWidget(section);
+        auto* below = new QWidget;
+        below->setFixedHeight(40);
+        column->addWidget(below);
+        column->addStretch(1);
+        page.resize(width, 600);
+        // The count waits for the test to have pictured the page without it.
+        test::PoolHold hold;
+        page.show();
+        QApplication::processEvents();
+        ASSERT_FALSE(cardsShown(*section)) << "counted before the first picture";
+        EXPECT_FALSE(ShownWhole::of(page));
+        EXPECT_FALSE(section->findChildren<SkeletonBlock*>().isEmpty());
+        test::saveShots(*section, QStringLiteral("performance-tracking-waiting-%1").arg(width));
+        const int placed = below->y();
+
+        hold.release();
+        ASSERT_TRUE(test::waitUntil([&] { return cardsShown(*section); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(ShownWhole::of(page));
+        EXPECT_EQ(below->y(), placed);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(section->findChildren<SkeletonBlock*>().isEmpty());
+    }
 }
 
 } // namespace
