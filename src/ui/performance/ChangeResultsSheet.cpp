@@ -17,6 +17,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/performance/ChangeResultsTexts.h"
 #include "ui/domain/RankBadge.h"
@@ -80,8 +81,8 @@ ChangeResultsSheet::ChangeResultsSheet(const ChangeImpact& impact, QWidget* pare
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    auto* title = changeLabel(QStringLiteral("Results of your update"), 28, QFont::Bold, Palette::textPrimary());
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    auto* title = new HeadingLabel(QStringLiteral("Results of your update"), TextStyle::largeTitle);
+    title->setPixelFont(28, QFont::Bold);
     header->addWidget(title);
     auto* sentence = new KitLabel(ChangeResultsTexts::sentence(impact.change), TextStyle::body,
                                   Palette::textSecondary());

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -26,6 +27,7 @@ public:
         , m_symbol(symbol)
         , m_hue(hue) {
         setFixedSize(36, 36);
+        hideFromAccessibility(*this);
     }
 
 protected:

@@ -25,11 +25,17 @@ FunnelView::FunnelView(QList<FunnelStage> stages, double maxWidth, QWidget* pare
     : QWidget(parent)
     , m_stages(std::move(stages))
     , m_maxWidth(maxWidth) {
+    // Each stage is read as its bar shows it, with the step to the next stage that the line
+    // under the bar tells, so the funnel's verdict is not left to the eye.
     QStringList spoken;
     for (const FunnelStage& stage : m_stages) {
-        spoken.append(stage.label + QStringLiteral(" ") + formatCount(stage.value));
+        QString said = stage.label + QStringLiteral(" ") + formatCount(stage.value);
+        if (stage.stepNote) {
+            said += QStringLiteral(", ") + *stage.stepNote;
+        }
+        spoken.append(said);
     }
-    setAccessibleName(spoken.join(QStringLiteral(", ")));
+    setAccessibleName(spoken.join(QStringLiteral("; ")));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

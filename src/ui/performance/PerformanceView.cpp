@@ -11,6 +11,7 @@
 #include "platform/MotionPreference.h"
 #include "platform/UserDefaults.h"
 #include "reports/ASCSession.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/GlassSegmented.h"
@@ -41,7 +42,10 @@ namespace {
 // The no-row card's symbol in a small grey circle.
 class PerformanceNoRowIcon : public QWidget {
 public:
-    PerformanceNoRowIcon() { setFixedSize(30, 30); }
+    PerformanceNoRowIcon() {
+        setFixedSize(30, 30);
+        hideFromAccessibility(*this);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

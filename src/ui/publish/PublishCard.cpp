@@ -15,6 +15,7 @@
 #include "reports/ASCSession.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/domain/MCPStatusDotView.h"
 #include "ui/kit/Palette.h"
@@ -43,9 +44,7 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
 
     auto* header = new QHBoxLayout();
     header->setSpacing(10);
-    auto* heading = new KitLabel(QStringLiteral("Publish"), TextStyle::headline,
-                                 Palette::textPrimary(), this);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    auto* heading = new HeadingLabel(QStringLiteral("Publish"), TextStyle::headline, this);
     header->addWidget(heading);
     header->addWidget(new InfoButton(
         QStringLiteral("Writes the plan's keyword field, and the subtitle or title if you change "

@@ -18,6 +18,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/SearchField.h"
@@ -80,8 +81,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     column->setSpacing(22);
 
     auto* header = sheetColumn(6, content);
-    m_title = new KitLabel(QString(), TextStyle::largeTitle, Palette::textPrimary(), header);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    m_title = new HeadingLabel(QString(), TextStyle::largeTitle, header);
     header->layout()->addWidget(m_title);
     m_headerLine = new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), header);
     m_headerLine->setWordWrap(true);

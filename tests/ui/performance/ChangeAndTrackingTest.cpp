@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLocale>
 
 #include "support/ui/PictureFaults.h"
@@ -95,6 +97,15 @@ TEST(ChangeResultsTextsTest, SheetLooksRight) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ChangeResultsSheet sheet(changeImpact());
     EXPECT_EQ(test::pictureFaults(sheet).join(QLatin1Char('\n')).toStdString(), "");
+    // The sheet's title is announced as the heading it looks like.
+    QStringList headings;
+    for (QLabel* label : sheet.findChildren<QLabel*>()) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+        if (spoken && spoken->role() == QAccessible::Heading) {
+            headings.append(spoken->text(QAccessible::Name));
+        }
+    }
+    EXPECT_TRUE(headings.contains(QStringLiteral("Results of your update"))) << headings.join(u'|').toStdString();
     test::saveShots(sheet, QStringLiteral("performance-change-results"));
 }
 

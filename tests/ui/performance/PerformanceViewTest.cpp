@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/performance/DiagnosisCard.h"
+#include "ui/performance/FunnelView.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/performance/PerformanceView.h"
@@ -137,6 +139,15 @@ TEST_F(PerformanceViewTest, AStorefrontWithoutARowOffersAllStorefronts) {
     EXPECT_EQ(shownCards(*view), 0);
     EXPECT_EQ(view->content()->findChild<DiagnosisCard*>(), nullptr);
     EXPECT_NE(view->content()->findChild<StorefrontTableCard*>(), nullptr);
+    // The card's round chart icon is a decoration beside the sentence that says it all.
+    int icons = 0;
+    for (QWidget* child : view->content()->findChildren<QWidget*>()) {
+        if (child->size() == QSize(30, 30) && child->children().isEmpty()) {
+            ++icons;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(child)->role(), QAccessible::NoRole);
+        }
+    }
+    EXPECT_EQ(icons, 1);
     test::saveShots(*view, QStringLiteral("performance-no-row"));
     view->setScope(PerformanceScope::all);
     settle();
@@ -259,6 +270,34 @@ TEST_F(PerformanceViewTest, LayoutsSwitchAtTheirWidths) {
     ASSERT_NE(planButton, nullptr);
     planButton->click();
     EXPECT_EQ(plans.size(), 1);
+}
+
+TEST_F(PerformanceViewTest, DiagnosisReadsItsStepsAndPassesOverItsIcon) {
+    StorefrontPerformance focused;
+    focused.search.impressions = 1000;
+    focused.search.firstDownloads = 50;
+    DiagnosisCard diagnosis({FunnelDiagnosis::Kind::seenNotChosen, QStringLiteral("Few"), QStringLiteral("d")},
+                            focused, focused);
+    diagnosis.show();
+    settle();
+    auto* funnel = diagnosis.findChild<FunnelView*>();
+    ASSERT_NE(funnel, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(funnel);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(),
+              "Seen in search 1,000, 5.0% of those who saw you \u00b7 5.0% across all "
+              "storefronts; Downloaded 50, No trials in this period; Paid 0");
+    // The verdict's icon only repeats the title beside it.
+    int icons = 0;
+    for (QWidget* child : diagnosis.findChildren<QWidget*>()) {
+        if (child->size() == QSize(36, 36)) {
+            ++icons;
+            QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(child);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->role(), QAccessible::NoRole);
+        }
+    }
+    EXPECT_EQ(icons, 1);
 }
 
 TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {

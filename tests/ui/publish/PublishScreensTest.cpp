@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -64,6 +66,18 @@ QStringList screensStatusTexts(const QWidget& widget) {
         }
     }
     return texts;
+}
+
+// The titles assistive technology announces as headings.
+QStringList screensHeadings(const QWidget& widget) {
+    QStringList names;
+    for (QLabel* label : widget.findChildren<QLabel*>()) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+        if (spoken && spoken->role() == QAccessible::Heading) {
+            names.append(spoken->text(QAccessible::Name));
+        }
+    }
+    return names;
 }
 
 using ReviewSheetTest = PublishFixture;
@@ -152,6 +166,8 @@ TEST_F(ReviewSheetTest, ADraftReviewCannotBeEditedAndShowsWhereItCameFrom) {
     EXPECT_EQ(sheet->statusText(), "Fix the problems marked above.");
     EXPECT_FALSE(sheet->card("en-US")->editor(MetadataField::subtitle)->isEnabled());
     EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
+    EXPECT_TRUE(screensHeadings(*sheet).contains(QStringLiteral("Publish the draft")))
+        << screensHeadings(*sheet).join(u'|').toStdString();
     QApplication::processEvents();
     saveShots(*sheet, "publish-review-draft");
 }
@@ -431,6 +447,7 @@ TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDraf
 TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachTime) {
     PublishCard card(context(firstModel), app->runs().first(), app);
     card.resize(720, card.sizeHint().height());
+    EXPECT_EQ(screensHeadings(card), QStringList{QStringLiteral("Publish")});
     EXPECT_TRUE(card.lastWriteText().isEmpty());
     // Nothing written yet: the card is its title row in its padding, with no band below it.
     const QMargins padding = card.contentsMargins();
