@@ -148,14 +148,16 @@ void ReviewCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDarkPalette(palette());
-    const bool lit = m_hovering || m_detail || hasFocus();
-    const double border = lit ? 1.0 : 0.5;
+    const bool lit = m_hovering || m_detail;
+    // The pointer and the open review only tint the edge; the keys need a ring that stands out.
+    const double border = hasFocus() ? 2.0 : lit ? 1.0 : 0.5;
     const QRectF card = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath shape;
     shape.addRoundedRect(card, 10, 10);
     painter.fillPath(shape, Palette::surface().resolve(dark));
-    const QColor edge = lit ? Palette::accentMuted().resolve(dark)
-                            : Palette::separator().resolve(dark);
+    const QColor edge = hasFocus() ? Palette::focusIndicator().resolve(dark)
+                        : lit      ? Palette::accentMuted().resolve(dark)
+                                   : Palette::separator().resolve(dark);
     painter.setPen(QPen(edge, border));
     painter.drawPath(shape);
 

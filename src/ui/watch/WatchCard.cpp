@@ -153,8 +153,13 @@ void WatchCard::paintEvent(QPaintEvent*) {
     const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
     const bool dark = isDarkPalette(palette());
     paintCard(painter, shape, watchCardRadius, dark, false);
-    if (m_hovering || hasFocus()) {
-        strokeRoundedInside(painter, shape, watchCardRadius, Palette::accent().resolve(dark), 1);
+    // The pointer only tints the edge; the keys need a ring that stands out from the card.
+    if (hasFocus()) {
+        strokeRoundedInside(painter, shape, watchCardRadius,
+                            Palette::focusIndicator().resolve(dark), 2);
+    } else if (m_hovering) {
+        strokeRoundedInside(painter, shape, watchCardRadius,
+                            Palette::accentSelection().resolve(dark), 1);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ui/competitors/ReviewCard.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -191,6 +192,16 @@ TEST(FocusIndicatorTest, EveryControlsRingStandsOutThreeToOneInBothSchemes) {
         {"storefront chip", [](QWidget* p) { return new StorefrontChip("us", p); }},
         {"update notice", [](QWidget* p) { return new UpdateAvailableButton("2.4.0", p); }},
         {"check box", [](QWidget* p) { return new QCheckBox("MCP server", p); }},
+        {"review card",
+         [](QWidget* p) {
+             AppReview review;
+             review.rating = 4;
+             review.title = QStringLiteral("Does what it says");
+             review.body = QStringLiteral("Counts everything I need.");
+             auto* card = new ReviewCard(review, 3, p);
+             card->setFixedSize(240, 110);
+             return card;
+         }},
     };
     for (const bool dark : {false, true}) {
         const QList<test::Ground> grounds = test::controlGrounds(dark);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <QAccessible>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
 #include "model/AnalysisRun.h"
@@ -25,6 +27,7 @@
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/ui/Child.h"
+#include "support/ui/ContrastRatio.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/RefreshCount.h"
 #include "support/RunTask.h"
@@ -39,6 +42,7 @@
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/domain/RankPosition.h"
@@ -257,6 +261,54 @@ TEST_F(WatchScreensTest, AResultRedrawsOnlyItsOwnCardAndKeepsEveryInsight) {
         WatchCard fresh(watch(), fake.services->artwork(), card->app());
         EXPECT_EQ(card->texts(), fresh.texts());
         EXPECT_EQ(card->texts() != before.value(card->app().id()), card->app().id() == checked);
+    }
+}
+
+// The pointer tints a card's edge in the light accent of borders; the keys draw a ring that
+// stands out 3:1 from the card without it, in both schemes.
+TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKeys) {
+    fill({watchScreensApp("1", "Tally")});
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QWidget window;
+        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        auto* layout = new QVBoxLayout(&window);
+        auto* start = new QWidget(&window);
+        start->setFocusPolicy(Qt::TabFocus);
+        start->setFixedSize(1, 1);
+        layout->addWidget(start);
+        auto* card = new WatchCard(watch(), fake.services->artwork(), watch().apps().first());
+        card->setFixedSize(320, 170);
+        layout->addWidget(card);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        const int middle = card->height() / 2;
+        const QImage resting = card->grab().toImage();
+
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(card, &enter);
+        const QImage hovered = card->grab().toImage();
+        const QColor expected = Palette::accentSelection().resolve(dark);
+        if (expected.alpha() == 255) {
+            EXPECT_EQ(hovered.pixelColor(1, middle), expected);
+        } else {
+            EXPECT_NE(hovered.pixelColor(1, middle), resting.pixelColor(1, middle));
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card, &leave);
+        EXPECT_EQ(card->grab().toImage(), resting);
+
+        start->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::keyClick(start, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), card);
+        const QImage focused = card->grab().toImage();
+        double ring = 1;
+        for (int x = 0; x < 5; ++x) {
+            ring = std::max(ring, test::contrastRatio(focused.pixelColor(x, middle),
+                                                      resting.pixelColor(x, middle)));
+        }
+        EXPECT_GE(ring, 3.0);
     }
 }
 
