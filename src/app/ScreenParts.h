@@ -40,6 +40,13 @@ public:
         QWidget* widget = nullptr;
         std::function<void(const LocaleChange& change)> setPlanChange;
     };
+    // Where the sign-in's App Store Connect step leads the panel that shows it.
+    struct ConnectionLeads {
+        // App Store Connect took the key, or Continue was pressed on the stored one.
+        std::function<void()> connected;
+        // The user goes on without a key, to add an app by link.
+        std::function<void()> skipped;
+    };
     // Screenshots to open at full size in the program's one Screenshots window.
     struct ScreenshotRequest {
         QString appName;
@@ -88,6 +95,11 @@ public:
                                          QWidget* parent) const = 0;
     virtual PublishPart publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                                     std::shared_ptr<TrackedApp> app, QWidget* parent) const = 0;
+
+    // The sign-in's step that connects App Store Connect, which the settings own; it follows
+    // the leads while it lives.
+    virtual QWidget* connectionStep(ScreenContext context, ConnectionLeads leads,
+                                    QWidget* parent) const = 0;
 
     // A watched app's reviews, and its screenshots at full size.
     virtual QWidget* reviewBrowser(CompetitorStore& store, const QString& appId,

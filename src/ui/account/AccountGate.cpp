@@ -20,11 +20,9 @@ constexpr double gateCardRadius = 20;
 
 } // namespace
 
-AccountGate::AccountGate(AppServices& services, SignInPanel::ConnectStep connectStep,
-                         QWidget* parent)
+AccountGate::AccountGate(ScreenContext context, QWidget* parent)
     : QWidget(parent)
-    , m_services(services)
-    , m_connectStep(std::move(connectStep))
+    , m_context(context)
     , m_card(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Vantora"));
     auto* layout = new QVBoxLayout(this);
@@ -47,10 +45,10 @@ void AccountGate::makeFlow() {
     if (m_flow) {
         return;
     }
-    AccountSession& account = m_services.account();
+    AccountSession& account = m_context.services.account();
     m_flow = SignInFlow::create(account.shared_from_this(), SignInFlow::Step::Welcome,
                                 account.signInEmail());
-    m_panel = new SignInPanel(m_services, m_flow, SignInPanel::Mode::screen, m_connectStep, m_card);
+    m_panel = new SignInPanel(m_context, m_flow, SignInPanel::Mode::screen, m_card);
     connect(m_panel, &SignInPanel::addAppRequested, this, &AccountGate::addAppRequested);
     m_card->layout()->addWidget(m_panel);
 }

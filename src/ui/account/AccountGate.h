@@ -16,8 +16,7 @@ class AccountGate : public QWidget {
     Q_OBJECT
 
 public:
-    AccountGate(AppServices& services, SignInPanel::ConnectStep connectStep,
-                QWidget* parent = nullptr);
+    explicit AccountGate(ScreenContext context, QWidget* parent = nullptr);
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
     SignInPanel* panel() const { return m_panel; }
@@ -37,8 +36,7 @@ private:
     // The backdrop with its glow and the card's shadow, all that lies behind the card.
     void paintBackdrop(QPainter& painter, bool dark) const;
 
-    AppServices& m_services;
-    SignInPanel::ConnectStep m_connectStep;
+    ScreenContext m_context;
     std::shared_ptr<SignInFlow> m_flow;
     SignInPanel* m_panel = nullptr;
     QWidget* m_card;

@@ -10,6 +10,7 @@
 #include "account/AccountSession.h"
 #include "app/AppServices.h"
 #include "app/BrowserAuthenticator.h"
+#include "app/ScreenParts.h"
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "reports/ASCSession.h"
@@ -24,7 +25,6 @@
 #include "ui/account/StepTransition.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/account/WelcomeStep.h"
-#include "ui/domain/ConnectionStep.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -36,13 +36,13 @@ namespace vantora {
 
 using Step = SignInFlow::Step;
 
-SignInPanel::SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
-                         ConnectStep connectStep, QWidget* parent)
+SignInPanel::SignInPanel(ScreenContext context, std::shared_ptr<SignInFlow> flow, Mode mode,
+                         QWidget* parent)
     : QWidget(parent)
-    , m_services(services)
+    , m_context(context)
+    , m_services(context.services)
     , m_flow(std::move(flow))
     , m_mode(mode)
-    , m_connectStep(std::move(connectStep))
     , m_opener([](const QUrl& url) { return LinkOpener::open(url); })
     , m_back(new LinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
     , m_skip(new LinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
@@ -214,11 +214,11 @@ QWidget* SignInPanel::makeStep(Step step) {
         return howItWorks;
     }
     case Step::AppStoreConnect: {
-        ConnectionStep* connection = m_connectStep(this);
-        connect(connection, &ConnectionStep::connected, this,
-                [this] { m_flow->go(Step::ChooseApps); });
-        connect(connection, &ConnectionStep::skipped, this, [this] { m_flow->go(Step::AddApp); });
-        return connection;
+        // The step lives inside the panel, so its leads never outlive it.
+        ScreenParts::ConnectionLeads leads;
+        leads.connected = [this] { m_flow->go(Step::ChooseApps); };
+        leads.skipped = [this] { m_flow->go(Step::AddApp); };
+        return m_context.parts.connectionStep(m_context, std::move(leads), this);
     }
     case Step::ChooseApps: {
         auto* choose =

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +9,7 @@
 
 #include "account/SignInFlow.h"
 #include "app/BrowserAuthenticator.h"
+#include "app/ScreenContext.h"
 #include "app/WindowModel.h"
 #include "ui/account/BrowserWaitNotice.h"
 
@@ -18,8 +18,6 @@ class QVBoxLayout;
 
 namespace vantora {
 
-class AppServices;
-class ConnectionStep;
 class PageDots;
 class StepTransition;
 
@@ -33,12 +31,10 @@ class SignInPanel : public QWidget {
 
 public:
     enum class Mode { sheet, screen };
-    // Makes the step that connects App Store Connect, which the settings own, inside the panel;
-    // the panel leads on from its signals.
-    using ConnectStep = std::function<ConnectionStep*(SignInPanel* panel)>;
 
-    SignInPanel(AppServices& services, std::shared_ptr<SignInFlow> flow, Mode mode,
-                ConnectStep connectStep, QWidget* parent = nullptr);
+    // The step that connects App Store Connect is the settings', asked of the context's parts.
+    SignInPanel(ScreenContext context, std::shared_ptr<SignInFlow> flow, Mode mode,
+                QWidget* parent = nullptr);
     ~SignInPanel() override;
 
     const std::shared_ptr<SignInFlow>& flow() const { return m_flow; }
@@ -63,10 +59,10 @@ private:
     QWidget* makeStep(SignInFlow::Step step);
     void startGoogle();
 
+    ScreenContext m_context;
     AppServices& m_services;
     std::shared_ptr<SignInFlow> m_flow;
     Mode m_mode;
-    ConnectStep m_connectStep;
     BrowserAuthenticator::Opener m_opener;
     std::shared_ptr<BrowserAuthenticator> m_browser;
     QPointer<BrowserWaitNotice> m_notice;

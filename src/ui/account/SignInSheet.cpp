@@ -8,13 +8,11 @@
 
 namespace vantora {
 
-SignInSheet::SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
-                         SignInPanel::ConnectStep connectStep, QWidget* parent)
+SignInSheet::SignInSheet(ScreenContext context, std::shared_ptr<SignInFlow> flow, QWidget* parent)
     : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Vantora"));
-    m_panel = new SignInPanel(services, std::move(flow), SignInPanel::Mode::sheet,
-                              std::move(connectStep), this);
+    m_panel = new SignInPanel(context, std::move(flow), SignInPanel::Mode::sheet, this);
     connect(m_panel, &SignInPanel::closeRequested, this, [this] { done(QDialog::Accepted); });
     connect(m_panel, &SignInPanel::addAppRequested, this, &SignInSheet::addAppRequested);
     connect(m_panel, &SignInPanel::appChosen, this, &SignInSheet::appChosen);
@@ -22,7 +20,7 @@ SignInSheet::SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_panel);
-    AccountSession* account = &services.account();
+    AccountSession* account = &context.services.account();
     const std::weak_ptr<SignInFlow> shown = m_panel->flow();
     connect(this, &QDialog::finished, account, [account, shown] {
         // Only the flow this sheet showed is ended; a newer one stays.

@@ -14,8 +14,7 @@ class SignInSheet : public QDialog {
     Q_OBJECT
 
 public:
-    SignInSheet(AppServices& services, std::shared_ptr<SignInFlow> flow,
-                SignInPanel::ConnectStep connectStep, QWidget* parent);
+    SignInSheet(ScreenContext context, std::shared_ptr<SignInFlow> flow, QWidget* parent);
 
     SignInPanel* panel() const { return m_panel; }
 

@@ -72,7 +72,7 @@ QWidget* connectStepInstructions(LinkButton* link, QWidget* parent) {
 } // namespace
 
 ConnectASCStep::ConnectASCStep(ASCSession& asc, QWidget* parent)
-    : ConnectionStep(parent)
+    : QWidget(parent)
     , m_asc(asc) {
     m_entry = makeEntry();
     m_done = makeConfirmation();

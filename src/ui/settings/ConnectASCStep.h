@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/domain/ConnectionStep.h"
+#include <QWidget>
 
 class QAbstractButton;
 
@@ -16,11 +16,17 @@ class WideButton;
 // The set-up step that connects an App Store Connect team key, or lets the user go on by link.
 // A connect started here moves on as soon as App Store Connect takes the key; the confirmation
 // shows only when the step opens on a key that is already stored.
-class ConnectASCStep : public ConnectionStep {
+class ConnectASCStep : public QWidget {
     Q_OBJECT
 
 public:
     explicit ConnectASCStep(ASCSession& asc, QWidget* parent = nullptr);
+
+signals:
+    // App Store Connect took the key, or Continue was pressed on the stored one.
+    void connected();
+    // The user goes on without a key, to add an app by link.
+    void skipped();
 
 private:
     // "Team key ABC123XYZ" for the stored key, or empty.

@@ -36,6 +36,8 @@ public:
                                  QWidget* parent) const override;
     PublishPart publishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run,
                             std::shared_ptr<TrackedApp> app, QWidget* parent) const override;
+    QWidget* connectionStep(ScreenContext context, ConnectionLeads leads,
+                            QWidget* parent) const override;
     QWidget* reviewBrowser(CompetitorStore& store, const QString& appId, const QString& storefront,
                            std::optional<double> rating, int pageSize,
                            QWidget* parent) const override;

@@ -6,7 +6,6 @@
 
 #include "app/AppServices.h"
 #include "ui/account/AccountChip.h"
-#include "ui/account/SignInPanel.h"
 #include "ui/settings/FeedbackLink.h"
 #include "app/SettingsRouter.h"
 #include "ui/settings/ConnectASCStep.h"
@@ -25,8 +24,12 @@ QWidget* FactoryParts::openSettings(ScreenContext context, QWidget* parent,
     return ScreenFactory::openSettings(context.services, parent, tab);
 }
 
-ConnectionStep* ScreenFactory::connectStep(AppServices& services, SignInPanel* panel) {
-    return new ConnectASCStep(services.asc(), panel);
+QWidget* FactoryParts::connectionStep(ScreenContext context, ConnectionLeads leads,
+                                      QWidget* parent) const {
+    auto* step = new ConnectASCStep(context.services.asc(), parent);
+    QObject::connect(step, &ConnectASCStep::connected, step, std::move(leads.connected));
+    QObject::connect(step, &ConnectASCStep::skipped, step, std::move(leads.skipped));
+    return step;
 }
 
 QWidget* ScreenFactory::watchSwitcher(ScreenContext context, QWidget* parent) {

@@ -14,8 +14,6 @@ class QWidget;
 
 namespace vantora {
 
-class ConnectionStep;
-class SignInPanel;
 class TrackedApp;
 enum class SettingsTab;
 
@@ -54,10 +52,6 @@ public:
     static QWidget* watchSwitcher(ScreenContext context, QWidget* parent);
     static QWidget* feedbackLink(ScreenContext context, QWidget* parent);
     static QWidget* accountChip(ScreenContext context, QWidget* parent);
-
-    // The step of the sign-in that connects App Store Connect, shown inside the account's
-    // sign-in panel, which hears from it where to lead on.
-    static ConnectionStep* connectStep(AppServices& services, SignInPanel* panel);
 
     // The settings window, one for the program.
     static QWidget* settingsWindow(AppServices& services, QWidget* parent);

@@ -17,23 +17,13 @@
 
 namespace vantora {
 
-namespace {
-
-SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](SignInPanel* panel) {
-        return ScreenFactory::connectStep(services, panel);
-    };
-}
-
-} // namespace
-
 QWidget* ScreenFactory::welcomePage(ScreenContext context, bool hasApps, QWidget* parent) {
     return new WelcomePage(context.window, hasApps, parent);
 }
 
 QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
     WindowModel* model = &context.window;
-    auto* gate = new AccountGate(context.services, connectStepOf(context.services), parent);
+    auto* gate = new AccountGate(context, parent);
     QObject::connect(gate, &AccountGate::addAppRequested, model,
                      [model](AddAppSource source, const std::optional<QString>& link) {
                          model->addAppWithLink(source, link);
@@ -51,8 +41,7 @@ QDialog* ScreenFactory::signInSheet(ScreenContext context, QWidget* parent) {
         account.beginSignIn(SignInFlow::Step::Welcome);
     }
     WindowModel* model = &context.window;
-    auto* sheet = new SignInSheet(context.services, account.signInFlow(),
-                                  connectStepOf(context.services), parent);
+    auto* sheet = new SignInSheet(context, account.signInFlow(), parent);
     QObject::connect(sheet, &SignInSheet::addAppRequested, model,
                      [model](AddAppSource source, const std::optional<QString>& link) {
                          model->addAppWithLink(source, link);

@@ -73,16 +73,6 @@ namespace vantora {
 
 namespace {
 
-// The App Store Connect step as the window's factory makes it.
-SignInPanel::ConnectStep connectStepOf(AppServices& services) {
-    return [&services](SignInPanel* panel) {
-        return ScreenFactory::connectStep(services, panel);
-    };
-}
-
-} // namespace
-namespace {
-
 using test::FakeAnswer;
 using Step = SignInFlow::Step;
 
@@ -131,6 +121,8 @@ protected:
     }
 
     AccountSession& account() { return services->account(); }
+    // The window the screens are shown for, with the parts the window's factory makes.
+    ScreenContext context() { return {*services, window, ScreenFactory::parts()}; }
     // Waits for a step change to finish moving, so pictures show the step at rest.
     static bool settled(SignInPanel* panel) {
         const auto* transition = panel->findChild<StepTransition*>();
@@ -163,6 +155,7 @@ protected:
     ManualClock clock;
     test::FakeHttpServer server;
     std::unique_ptr<AppServices> services;
+    WindowModel window;
 };
 
 TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced) {
@@ -188,9 +181,8 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         services->motion().setReduced(reduced);
-        SignInSheet sheet(*services,
-                          SignInFlow::create(account().shared_from_this(), Step::Welcome),
-                          connectStepOf(*services), nullptr);
+        SignInSheet sheet(context(),
+                          SignInFlow::create(account().shared_from_this(), Step::Welcome), nullptr);
         sheet.show();
         SignInPanel* panel = sheet.panel();
         auto* logo = stepView(panel)->findChild<FloatingLogo*>();
@@ -233,7 +225,7 @@ private:
 };
 
 TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
-    AccountGate gate(*services, connectStepOf(*services));
+    AccountGate gate(context());
     gate.resize(1360, 860);
     gate.show();
     auto* logo = gate.findChild<FloatingLogo*>();
@@ -273,7 +265,7 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
 // its corners show the backdrop (and, at the bottom, the shadow under the card), its edge a
 // line a little darker than the card, in both schemes and at both pixel ratios.
 TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
-    AccountGate gate(*services, connectStepOf(*services));
+    AccountGate gate(context());
     gate.resize(1360, 860);
     gate.show();
     const QRect card(gate.card()->mapTo(&gate, QPoint(0, 0)), gate.card()->size());
@@ -320,7 +312,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     const auto add = [&added](AddAppSource source, const std::optional<QString>& link) {
         added.append({source, link});
     };
-    auto* gate = new AccountGate(*services, connectStepOf(*services));
+    auto* gate = new AccountGate(context());
     QObject::connect(gate, &AccountGate::addAppRequested, add);
     gate->resize(900, 700);
     gate->show();
@@ -375,7 +367,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
 
     WindowModel model;
-    SignInSheet sheet(*services, account().signInFlow(), connectStepOf(*services), nullptr);
+    SignInSheet sheet(context(), account().signInFlow(), nullptr);
     QObject::connect(&sheet, &SignInSheet::addAppRequested, add);
     sheet.show();
     EXPECT_EQ(skipButton(sheet.panel())->text(), "Skip Setup");
@@ -410,9 +402,9 @@ TEST_F(SignInScreensTest, TheKeyStepShowsWholeInTheSheetWithAFailure) {
         ASSERT_TRUE(key.open(QIODevice::WriteOnly));
         key.write(test::makeEcKeyPem().toUtf8());
     }
-    SignInSheet sheet(*services,
+    SignInSheet sheet(context(),
                       SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect),
-                      connectStepOf(*services), nullptr);
+                      nullptr);
     sheet.show();
     SignInPanel* panel = sheet.panel();
     ASSERT_TRUE(settled(panel));
@@ -487,7 +479,7 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         return done && taken;
     };
 
-    AccountGate gate(*services, connectStepOf(*services));
+    AccountGate gate(context());
     gate.show();
     SignInPanel* panel = gate.panel();
     QList<QUrl> opened;
@@ -632,7 +624,7 @@ TEST_F(SignInScreensTest, ReturnGoesOnFromTheConnectedKeyWhereverBackLeftTheFocu
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         const auto flow = SignInFlow::create(account().shared_from_this(), Step::ChooseApps);
-        SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+        SignInSheet sheet(context(), flow, nullptr);
         sheet.show();
         QApplication::setActiveWindow(&sheet);
         ASSERT_TRUE(signInWaitUntil([&] { return sheet.isActiveWindow(); }));
@@ -666,7 +658,7 @@ TEST_F(SignInScreensTest, EachSetUpStepOpensOnItsMainAction) {
         return QApplication::focusWidget();
     };
     const auto flow = SignInFlow::create(account().shared_from_this(), Step::HowItWorks);
-    SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+    SignInSheet sheet(context(), flow, nullptr);
     QWidget* focused = open(sheet);
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused, stepView(sheet.panel())->findChild<WideButton*>("continue"))
@@ -689,7 +681,7 @@ TEST_F(SignInScreensTest, EachSetUpStepOpensOnItsMainAction) {
         ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
     ASSERT_TRUE(services->asc().isConnected());
     const auto connected = SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect);
-    SignInSheet again(*services, connected, connectStepOf(*services), nullptr);
+    SignInSheet again(context(), connected, nullptr);
     focused = open(again);
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused, stepView(again.panel())->findChild<WideButton*>("continueWithKey"))
@@ -704,7 +696,7 @@ TEST_F(SignInScreensTest, EachSetUpStepOpensOnItsMainAction) {
 // then asks for the app, so the add sheet never opens under the sign-in.
 TEST_F(SignInScreensTest, SkippingTheKeyLeadsToAddingAnAppOnceTheSheetHasClosed) {
     const auto flow = SignInFlow::create(account().shared_from_this(), Step::AppStoreConnect);
-    SignInSheet sheet(*services, flow, connectStepOf(*services), nullptr);
+    SignInSheet sheet(context(), flow, nullptr);
     sheet.show();
     ASSERT_TRUE(settled(sheet.panel()));
     QList<bool> openWhenAsked;

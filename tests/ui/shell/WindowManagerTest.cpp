@@ -17,6 +17,7 @@
 #include "app/WindowModel.h"
 #include "platform/SingleInstance.h"
 #include "ui/kit/AlertSheet.h"
+#include "ui/kit/PillButton.h"
 #include "app/WindowSession.h"
 #include "platform/UserDefaults.h"
 #include "ui/competitors/ScreenshotsWindow.h"
