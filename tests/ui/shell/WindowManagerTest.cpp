@@ -21,7 +21,6 @@
 #include "app/WindowSession.h"
 #include "platform/UserDefaults.h"
 #include "ui/competitors/ScreenshotsWindow.h"
-#include "ui/kit/PillButton.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/ShellCommands.h"
