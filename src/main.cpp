@@ -41,12 +41,11 @@
 
 namespace {
 
-// Without its store the program cannot work: it says why and ends.
-int refuseStore(const vantora::Error& error) {
+// A start that cannot go on says why and ends. Without a screen nobody could close a box, so
+// the message on stderr must do there.
+int refuseStart(const QString& message) {
     QApplication::setWindowIcon(vantora::applicationIcon());
-    const QString message = QStringLiteral("Could not open the Vantora database: ") + error.message();
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    // Without a screen nobody could close the box, so the message on stderr must do.
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantora"), message);
@@ -54,6 +53,11 @@ int refuseStore(const vantora::Error& error) {
         box.exec();
     }
     return 1;
+}
+
+// Without its store the program cannot work.
+int refuseStore(const vantora::Error& error) {
+    return refuseStart(QStringLiteral("Could not open the Vantora database: ") + error.message());
 }
 
 // The same once the event loop runs: the box opens, and the program ends when it closes.
@@ -128,6 +132,13 @@ int main(int argc, char* argv[]) {
     vantora::SingleInstance instance(vantora::AppPaths::runtime());
     instance.guardFolder(vantora::AppPaths::applicationSupport());
     instance.guardName(vantora::AppPaths::instanceName());
+    // A file in a folder's place cannot be locked, and its failed lock would be taken for a
+    // running copy that never answers.
+    if (const QString blocked = instance.blockedFolder(); !blocked.isEmpty()) {
+        return refuseStart(QStringLiteral("Vantora cannot start: %1 is not a folder. Move it "
+                                          "aside and start Vantora again.")
+                               .arg(blocked));
+    }
     if (!instance.claim()) {
         if (inBackground) {
             return 0;

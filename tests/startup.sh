@@ -215,3 +215,14 @@ if [ "$status" -ne 1 ] || ! grep -q '^Could not open the Vantora database: ' "$s
     echo "an unreadable store did not stop the program with its message (exit $status):"
     cat "$scratch/stderr"; exit 1
 fi
+
+# A file in the data folder's place cannot be locked; the start says so at once rather than take
+# it for a running copy it cannot reach.
+rm -rf "$XDG_DATA_HOME/Vantora"
+printf 'not a folder' >"$XDG_DATA_HOME/Vantora"
+timeout 60 "$program" 2>"$scratch/stderr"
+status=$?
+if [ "$status" -ne 1 ] || [ "$(cat "$scratch/stderr")" != "Vantora cannot start: $XDG_DATA_HOME/Vantora is not a folder. Move it aside and start Vantora again." ]; then
+    echo "a file in the data folder's place ended the start with $status:"; cat "$scratch/stderr"
+    exit 1
+fi

@@ -90,6 +90,18 @@ int connectToOwnName(const QString& name) {
     return fd;
 }
 
+// Whether something other than a folder stands at the path or on the way to it. The runtime
+// folder is locked without following a link, so a link there is no folder either; the data
+// folder may be a link to one.
+bool isBlocked(const QString& path, bool followLink) {
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLink ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0) {
+        return errno == ENOTDIR;
+    }
+    return !S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
@@ -150,6 +162,16 @@ QString SingleInstance::socketPath() const {
 
 QString SingleInstance::lockPath() const {
     return m_folder + QStringLiteral("/Vantora.lock");
+}
+
+QString SingleInstance::blockedFolder() const {
+    if (isBlocked(m_folder, false)) {
+        return m_folder;
+    }
+    if (!m_guarded.isEmpty() && isBlocked(m_guarded, true)) {
+        return m_guarded;
+    }
+    return QString();
 }
 
 bool SingleInstance::claim() {

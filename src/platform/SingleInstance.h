@@ -59,6 +59,11 @@ public:
     // user (anyone may take a free one) is passed over, and the folders' locks still hold.
     void guardName(QString name);
 
+    // A folder claim() must lock that is there but is no folder (a file left in its place, or a
+    // path running through one); empty when each is a folder or may still be made. claim()
+    // cannot lock such a folder, which would pass for a running copy's: a start asks first.
+    QString blockedFolder() const;
+
     // True when this process is the first: it then holds the lock and listens. The lock is
     // held by the running process itself, so one left by a copy that died is taken at once.
     bool claim();

@@ -404,6 +404,42 @@ TEST(SingleInstanceTest, TheGuardedDataFolderKeepsACopyWithAnotherRuntimeFolderO
     EXPECT_TRUE(third.claim());
 }
 
+// Something other than a folder where a folder must be locked is named before any claim, which
+// could not lock it and would take the failure for a running copy. A link is the data folder's
+// way to live elsewhere, but never the runtime folder's.
+TEST(SingleInstanceTest, NamesAFolderThatIsNoFolder) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QFile::link(folder, link));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const QString throughFile = file + QStringLiteral("/Vantora");
+    struct Case {
+        QString runtime;
+        QString data;
+        QString blocked;
+    };
+    const Case cases[] = {
+        {missing, missing + QStringLiteral("-data"), QString()},
+        {folder, link, QString()},
+        {missing, file, file},
+        {missing, throughFile, throughFile},
+        {file, folder, file},
+        {link, folder, link},
+    };
+    for (const Case& c : cases) {
+        SingleInstance instance(c.runtime);
+        instance.guardFolder(c.data);
+        EXPECT_EQ(instance.blockedFolder().toStdString(), c.blocked.toStdString())
+            << c.runtime.toStdString() << " " << c.data.toStdString();
+    }
+}
+
 // A start whose runtime and data folders are not the first copy's (the first's were removed or
 // renamed since, or the start comes from a session without the runtime folder) finds the first
 // by its name and hands over to it, and what it took on the way is let go.
