@@ -1,5 +1,7 @@
 #include "ui/settings/IntegrationsPage.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "assistant/MCPHost.h"
 #include "platform/UserDefaults.h"
 #include "publish/PublishLogStore.h"
+#include "ui/domain/MCPStatusDotView.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/FormSection.h"
 #include "ui/kit/Hue.h"
@@ -15,6 +18,8 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ScrollingColumn.h"
+#include "ui/kit/StatusLine.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
 #include "ui/kit/ToastCenter.h"
 #include "ui/settings/IntegrationSnippets.h"
@@ -83,6 +88,10 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
     , m_log(log)
     , m_server(new QCheckBox(QStringLiteral("MCP server"), this))
     , m_publishing(new QCheckBox(QStringLiteral("Allow publishing through MCP"), this))
+    , m_statusRow(new QWidget(this))
+    , m_dot(new MCPStatusDotView(false, m_statusRow))
+    , m_failure(new SymbolGlyph(statusTone(Hue::danger).symbol, 14, hueSolid(Hue::danger),
+                                m_statusRow))
     , m_status(new AnywhereWrapLabel(QString(), TextStyle::body, Palette::textPrimary(), this))
     , m_setups(new QWidget(this)) {
     setMinimumHeight(560);
@@ -103,10 +112,24 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
                        "Vantora, is reachable only from this computer, and never sees your App Store "
                        "Connect key."),
         server));
-    m_status->setParent(server);
+    m_statusRow->setParent(server);
+    auto* statusLayout = new QHBoxLayout(m_statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(8);
+    // The dot and the symbol stand level with the middle of the first 18-pixel line of a status
+    // that wraps.
+    for (const auto& [mark, top] : {std::pair<QWidget*, int>{m_dot, 6}, {m_failure, 2}}) {
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, top, 0, 0);
+        column->addWidget(mark);
+        statusLayout->addLayout(column);
+        statusLayout->setAlignment(column, Qt::AlignTop);
+    }
+    m_status->setParent(m_statusRow);
     m_status->setObjectName(QStringLiteral("mcpStatus"));
     // A failure names the socket's path, which may be longer than the page is wide.
-    serverLayout->addWidget(m_status);
+    statusLayout->addWidget(m_status, 1);
+    serverLayout->addWidget(m_statusRow);
     layout->addWidget(server);
 
     auto* setups = new FormSection(QStringLiteral("Connect your AI"), nullptr, content);
@@ -156,7 +179,7 @@ IntegrationsPage::IntegrationsPage(MCPHost& mcp, UserDefaults& defaults, Publish
 }
 
 QString IntegrationsPage::statusText() const {
-    return m_status->isHidden() ? QString() : m_status->text();
+    return m_statusRow->isHidden() ? QString() : m_status->text();
 }
 
 void IntegrationsPage::refresh() {
@@ -164,7 +187,6 @@ void IntegrationsPage::refresh() {
     DynamicColor ink = Palette::textPrimary();
     if (m_mcp.error()) {
         status = *m_mcp.error();
-        ink = hueColor(Hue::danger);
     } else if (!m_mcp.clients().isEmpty()) {
         status = IntegrationSnippets::connectedLine(m_mcp.clients());
     } else if (m_mcp.isRunning()) {
@@ -174,7 +196,10 @@ void IntegrationsPage::refresh() {
     }
     m_status->setText(status);
     m_status->setColour(ink);
-    m_status->setVisible(!status.isEmpty());
+    m_failure->setVisible(m_mcp.error().has_value());
+    m_dot->setVisible(!m_mcp.error());
+    m_dot->setConnected(!m_mcp.clients().isEmpty());
+    m_statusRow->setVisible(!status.isEmpty());
     m_setups->setVisible(m_server->isChecked() || m_mcp.isRunning());
 }
 

@@ -9,6 +9,8 @@ namespace vantora {
 
 class KitLabel;
 class MCPHost;
+class MCPStatusDotView;
+class SymbolGlyph;
 class PublishLogStore;
 class UserDefaults;
 
@@ -23,6 +25,10 @@ public:
                      QWidget* parent = nullptr);
 
     QString statusText() const;
+    // The server's status row: the connection dot while it runs, the failure's symbol when it
+    // failed.
+    MCPStatusDotView* statusDot() const { return m_dot; }
+    SymbolGlyph* failureSymbol() const { return m_failure; }
 
 private:
     void refresh();
@@ -33,6 +39,9 @@ private:
     PublishLogStore& m_log;
     QCheckBox* m_server;
     QCheckBox* m_publishing;
+    QWidget* m_statusRow;
+    MCPStatusDotView* m_dot;
+    SymbolGlyph* m_failure;
     KitLabel* m_status;
     QWidget* m_setups;
     QVBoxLayout* m_history;

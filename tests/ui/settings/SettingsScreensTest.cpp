@@ -63,6 +63,8 @@
 #include "ui/settings/FeedbackLink.h"
 #include "ui/settings/FeedbackSheet.h"
 #include "ui/settings/IntegrationsPage.h"
+#include "ui/domain/MCPStatusDotView.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyEntryForm.h"
 #include "ui/settings/KeyFileImport.h"
@@ -598,6 +600,28 @@ TEST_F(SettingsScreensTest, TheKeyFileIsChosenFromTheHomeFolder) {
     QDir::setCurrent(started);
 }
 
+// A running server shows its status after the grey dot of no connection, named so for
+// assistive technology; nothing is shown while it is off.
+TEST_F(SettingsScreensTest, TheRunningServersStatusHasItsDot) {
+    PublishLogStore& log = services->publishCenter().log();
+    IntegrationsPage page(services->mcpHost(), services->defaults(), log);
+    page.resize(580, 700);
+    page.show();
+    EXPECT_EQ(page.statusText(), "");
+    EXPECT_FALSE(page.statusDot()->isVisibleTo(&page));
+    services->mcpHost().start();
+    ASSERT_TRUE(services->mcpHost().isRunning());
+    EXPECT_EQ(page.statusText(),
+              "Running, waiting for your AI. Connect it with one of the setups below.");
+    EXPECT_TRUE(page.statusDot()->isVisibleTo(&page));
+    EXPECT_FALSE(page.statusDot()->isConnected());
+    EXPECT_EQ(page.statusDot()->accessibleName(), "Not connected");
+    EXPECT_FALSE(page.failureSymbol()->isVisibleTo(&page));
+    test::saveShots(page, "settings-integrations-running");
+    services->mcpHost().stop();
+    EXPECT_EQ(page.statusText(), "");
+}
+
 // The settings window is 580 wide; with the server on, the long set-up snippets wrap inside
 // their own fields and every Copy button stands whole inside the page, in both schemes.
 // With the server on, and also when it cannot start because the home folder's path is too long
@@ -682,6 +706,11 @@ TEST_F(SettingsScreensTest, IntegrationsFitTheWindowWithTheServerOn) {
                 const QString status = page->statusText();
                 EXPECT_TRUE(status.startsWith("The socket path is too long for Linux ("))
                     << status.toStdString();
+                // A failure is a status line with its symbol, not a connection dot.
+                ASSERT_NE(page->failureSymbol(), nullptr);
+                EXPECT_TRUE(page->failureSymbol()->isVisibleTo(page));
+                EXPECT_EQ(page->failureSymbol()->name(), "xmark.circle");
+                EXPECT_FALSE(page->statusDot()->isVisibleTo(page));
                 auto* label = page->findChild<AnywhereWrapLabel*>("mcpStatus");
                 ASSERT_NE(label, nullptr);
                 const QRect shown(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
