@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "ui/kit/Palette.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/PlainText.h"
@@ -115,9 +116,30 @@ QString scoreGaugeAccessibleText(const ScoreGaugeSpec& spec) {
 }
 
 ScoreGauge::ScoreGauge(ScoreGaugeSpec spec, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_numberBlock(new SkeletonBlock(16, 8, 3, nullptr, this))
+    , m_barBlock(new SkeletonBlock(std::max(0, spec.width), gaugeBarHeight, 3, nullptr, this)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setSpec(std::move(spec));
+}
+
+void ScoreGauge::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBlocks();
+}
+
+void ScoreGauge::placeBlocks() {
+    const bool looking = !m_spec.value && m_spec.loading;
+    m_numberBlock->setVisible(looking);
+    m_barBlock->setVisible(looking);
+    if (!looking) {
+        return;
+    }
+    // Where the number's digits and the bar would stand.
+    const int middle = height() / 2;
+    m_numberBlock->move(int(numberWidth) - 16, middle - 4);
+    m_barBlock->setFixedWidth(std::max(0, m_spec.width));
+    m_barBlock->move(int(numberWidth + gap), middle - int(gaugeBarHeight / 2));
 }
 
 void ScoreGauge::setSpec(ScoreGaugeSpec spec) {
@@ -125,6 +147,9 @@ void ScoreGauge::setSpec(ScoreGaugeSpec spec) {
     m_spec.value = plausible(m_spec.value);
     setToolTip(PlainText::toolTip(scoreGaugeHelp(m_spec)));
     setAccessibleName(scoreGaugeAccessibleText(m_spec));
+    if (m_barBlock != nullptr) {
+        placeBlocks();
+    }
     updateGeometry();
     update();
 }
@@ -179,6 +204,10 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
 }
 
 void ScoreGauge::paintEvent(QPaintEvent*) {
+    // While the score is looked up its shimmering blocks stand in its place.
+    if (!m_spec.value && m_spec.loading) {
+        return;
+    }
     QPainter painter(this);
     paint(painter, rect(), m_spec, palette(), font());
 }

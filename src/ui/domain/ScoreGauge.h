@@ -9,6 +9,8 @@
 
 namespace vantora {
 
+class SkeletonBlock;
+
 // What one 0-to-100 score gauge shows. A value that is not a finite, plausible score is no score.
 struct ScoreGaugeSpec {
     std::optional<double> value;
@@ -43,6 +45,8 @@ public:
 
     void setSpec(ScoreGaugeSpec spec);
     const ScoreGaugeSpec& spec() const { return m_spec; }
+    // The shimmering blocks that stand for the number and the bar while the score is looked up.
+    QList<SkeletonBlock*> placeholders() const { return {m_numberBlock, m_barBlock}; }
     QSize sizeHint() const override;
 
     // Paints a gauge into a rectangle; table delegates share it.
@@ -51,9 +55,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeBlocks();
+
     ScoreGaugeSpec m_spec;
+    SkeletonBlock* m_numberBlock = nullptr;
+    SkeletonBlock* m_barBlock = nullptr;
 };
 
 } // namespace vantora

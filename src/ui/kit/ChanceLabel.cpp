@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/kit/Palette.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/PlainText.h"
@@ -67,6 +68,9 @@ ChanceLabel::ChanceLabel(std::optional<int> chance, std::optional<int> place, bo
                           ? QStringLiteral("Chance, looking it up")
                           : m_look.title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (m_look.kind == ChanceLook::Kind::loading) {
+        m_placeholder = new SkeletonBlock(sizeHint().width(), sizeHint().height(), 8, nullptr, this);
+    }
 }
 
 QSize ChanceLabel::sizeHint() const {
@@ -84,9 +88,7 @@ void ChanceLabel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     if (m_look.kind == ChanceLook::Kind::loading) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::placeholder().resolve(palette()));
-        painter.drawRoundedRect(box, 8, 8);
+        // The shimmering block draws itself.
         return;
     }
     if (m_look.kind == ChanceLook::Kind::none) {

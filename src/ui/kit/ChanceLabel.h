@@ -9,6 +9,8 @@
 
 namespace vantora {
 
+class SkeletonBlock;
+
 // What a chance chip shows: the app's own top-10 place, or the band of its chance, or
 // nothing known (a placeholder while it is looked up, else a dash).
 struct ChanceLook {
@@ -34,6 +36,8 @@ public:
                 QWidget* parent = nullptr);
 
     const ChanceLook& look() const { return m_look; }
+    // The shimmering block shown while the chance is looked up; none otherwise.
+    SkeletonBlock* placeholder() const { return m_placeholder; }
     QSize sizeHint() const override;
 
 protected:
@@ -41,6 +45,7 @@ protected:
 
 private:
     ChanceLook m_look;
+    SkeletonBlock* m_placeholder = nullptr;
 };
 
 } // namespace vantora

@@ -12,6 +12,7 @@
 #include "ui/domain/CoverageChange.h"
 #include "ui/domain/FitGauge.h"
 #include "ui/domain/ScoreGauge.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
@@ -115,6 +116,35 @@ TEST(GaugesAndChartsTest, GaugeBuildersBandTheirScores) {
     EXPECT_EQ(none.width, 96);
     EXPECT_EQ(scoreGaugeAccessibleText(none), QStringLiteral("Chance, looking it up"));
     EXPECT_TRUE(scoreGaugeHelp(none).isEmpty());
+}
+
+// While a score is looked up the gauge shows two shimmering blocks where the number and the
+// bar will stand, 16 by 8 and the bar's width by 6; a score that arrives, even while still
+// loading, takes their place, and no score at all shows neither.
+TEST(GaugesAndChartsTest, ALoadingGaugeShimmers) {
+    QWidget page;
+    auto* gauge = new ScoreGauge(chanceGauge(std::nullopt, true, 96), &page);
+    gauge->resize(gauge->sizeHint());
+    page.show();
+    const QList<SkeletonBlock*> blocks = gauge->placeholders();
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks[0]->size(), QSize(16, 8));
+    EXPECT_EQ(blocks[1]->size(), QSize(96, 6));
+    for (SkeletonBlock* block : blocks) {
+        EXPECT_TRUE(block->isVisible());
+        EXPECT_TRUE(block->isShining());
+    }
+    // The number's block ends where the digits would, and the bar's starts where the bar would.
+    EXPECT_EQ(blocks[0]->geometry().right() + 1, 22);
+    EXPECT_EQ(blocks[1]->x(), 30);
+    test::saveShots(page, QStringLiteral("score-gauge-loading"));
+    for (const ScoreGaugeSpec& spec : {chanceGauge(40, true, 96), chanceGauge(std::nullopt, false, 96)}) {
+        gauge->setSpec(spec);
+        for (SkeletonBlock* block : blocks) {
+            EXPECT_FALSE(block->isVisible());
+            EXPECT_FALSE(block->isShining());
+        }
+    }
 }
 
 TEST(GaugesAndChartsTest, GaugeNumbersFillsAndHelp) {

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "ui/kit/ChanceLabel.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/domain/RankSparkline.h"
 #include "ui/domain/RankTexts.h"
 #include "ui/rankings/RankingsTexts.h"
@@ -130,6 +131,20 @@ TEST(ChanceLookTest, PlaceBeatsChanceAndChanceBeatsLoading) {
     }
     EXPECT_EQ(ChanceLook::of(95, 1, false).help, QStringLiteral("You rank #1 for this search. Chance 95 of 100."));
     EXPECT_EQ(ChanceLook::of(std::nullopt, 7, true).help, QStringLiteral("You rank #7 for this search."));
+}
+
+// While the chance is looked up the chip is a shimmering block 56 by 16, read as such; a chip
+// with anything to show has none.
+TEST(ChanceLookTest, ALoadingChipShimmers) {
+    QWidget page;
+    auto* loading = new ChanceLabel(std::nullopt, std::nullopt, true, &page);
+    auto* known = new ChanceLabel(45, std::nullopt, true, &page);
+    page.show();
+    ASSERT_NE(loading->placeholder(), nullptr);
+    EXPECT_EQ(loading->placeholder()->size(), QSize(56, 16));
+    EXPECT_TRUE(loading->placeholder()->isShining());
+    EXPECT_EQ(loading->accessibleName(), "Chance, looking it up");
+    EXPECT_EQ(known->placeholder(), nullptr);
 }
 
 TEST(RankingsTextsTest, HeaderAndDialogTexts) {
