@@ -44,7 +44,7 @@ EmailStep::EmailStep(std::shared_ptr<SignInFlow> flow, QWidget* parent)
     layout->addWidget(new FieldLabel(QStringLiteral("Email"), std::nullopt, column));
     layout->addSpacing(6);
     m_field->setText(m_flow->email());
-    m_field->setAccessibleName(QStringLiteral("Email"));
+    m_field->setLabel(QStringLiteral("Email"));
     layout->addWidget(m_field);
     layout->addSpacing(6);
     layout->addWidget(m_addressError);

@@ -72,6 +72,7 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
     fieldRow->setSpacing(8);
     m_linkField = new InputField(QStringLiteral("https://apps.apple.com/us/app/…/id123456789"),
                                  {QStringLiteral("link"), false, false, false}, linkBlock);
+    m_linkField->setLabel(QStringLiteral("App Store link or id"));
     m_linkField->setText(request.link());
     m_linkField->editor()->installEventFilter(this);
     connect(m_linkField, &InputField::edited, this,
@@ -132,6 +133,7 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
                                              oneLinerBlock));
     m_oneLiner = new InputField(QStringLiteral("What the app does, in one sentence"),
                                 {QString(), true, false, false}, oneLinerBlock);
+    m_oneLiner->setLabel(QStringLiteral("Short description"));
     m_oneLiner->setText(request.oneLiner());
     connect(m_oneLiner, &InputField::edited, this,
             [this](const QString& text) { m_request.setOneLiner(text); });
@@ -143,6 +145,7 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
                                              subtitleBlock));
     m_subtitle = new InputField(QStringLiteral("The App Store subtitle, if any"),
                                 {QString(), false, false, false}, subtitleBlock);
+    m_subtitle->setLabel(QStringLiteral("Subtitle"));
     m_subtitle->setText(request.subtitle());
     connect(m_subtitle, &InputField::edited, this,
             [this](const QString& text) { m_request.setSubtitle(text); });

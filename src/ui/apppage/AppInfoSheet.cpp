@@ -87,6 +87,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
     auto* oneLinerColumn = infoSheetField(oneLinerBlock, QStringLiteral("Short description"));
     m_oneLiner = new InputField(QStringLiteral("What the app does, in one sentence"),
                                 {QString(), true, false, true}, oneLinerBlock);
+    m_oneLiner->setLabel(QStringLiteral("Short description"));
     m_oneLiner->setText(m_app->oneLiner());
     oneLinerColumn->addWidget(m_oneLiner);
     oneLinerColumn->addWidget(infoSheetHint(
@@ -107,6 +108,7 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
     } else {
         m_subtitle = new InputField(QStringLiteral("The App Store subtitle, if any"),
                                     {QString(), false, false, false}, subtitleBlock);
+        m_subtitle->setLabel(QStringLiteral("Subtitle"));
         m_subtitle->setText(m_app->subtitle());
         subtitleColumn->addWidget(m_subtitle);
         subtitleColumn->addWidget(infoSheetHint(

@@ -317,9 +317,12 @@ void CompetitorDetailView::renderHeader(const std::optional<ITunesAppDetail>& de
     if (store) {
         const QUrl address = ExternalLink::fromText(*store);
         if (!address.isEmpty()) {
-            auto* link = detailLink(QStringLiteral("Open in App Store ↗"), column);
+            auto* link = new LinkButton(QStringLiteral("Open in App Store"), column, 12, QFont::Medium);
+            link->setObjectName(QStringLiteral("openInAppStore"));
+            link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
             link->setToolTip(PlainText::toolTip(address.toDisplayString()));
-            connect(link, &QPushButton::clicked, link, [address] { LinkOpener::open(address); });
+            connect(link, &QAbstractButton::clicked, link, [address] { LinkOpener::open(address); });
+            texts->addSpacing(2);
             texts->addWidget(link);
         }
     }

@@ -231,9 +231,9 @@ void ReviewBrowser::makeFilterRow() {
         setFilter(changed);
     });
     flow->addWidget(m_words);
-    m_clear = new PillButton(QStringLiteral("Clear Filters"), PillButton::Kind::secondary, m_filters);
+    m_clear = new LinkButton(QStringLiteral("Clear Filters"), m_filters, 12, QFont::Medium);
     m_clear->setObjectName(QStringLiteral("clearReviewFilters"));
-    m_clear->setCompact(true);
+    m_clear->setFixedHeight(28);
     connect(m_clear, &QAbstractButton::clicked, this, [this] { setFilter(ReviewFilter()); });
     flow->addWidget(m_clear);
     m_filters->hide();
@@ -283,6 +283,9 @@ void ReviewBrowser::rebuild() {
         return;
     }
     rebuildReadAll();
+    if (m_stars) {
+        m_currentStars = m_stars->currentStars();
+    }
     clearLayout(m_headLayout);
     clearLayout(m_resultsLayout);
     m_cards.clear();
@@ -334,6 +337,8 @@ void ReviewBrowser::rebuild() {
 
     auto* stars = new StarDistribution(ReviewSummary::starCounts(*list), m_filter.stars, true,
                                        m_body);
+    stars->setCurrentStars(m_currentStars);
+    m_stars = stars;
     connect(stars, &StarDistribution::starsToggled, this, [this](int rating) { toggleStar(rating); });
     stars->setMaximumWidth(420);
     m_headLayout->addWidget(stars);

@@ -16,8 +16,10 @@ namespace vantora {
 
 class GlassSegmented;
 class InputField;
+class LinkButton;
 class PillButton;
 class ReviewCard;
+class StarDistribution;
 
 // Reads what customers say about one app in one storefront: the first page at once, every
 // page on request, filtered by stars, version and words, headed by a summary and laid out as
@@ -70,6 +72,9 @@ private:
     int m_pageSize;
     ReviewSort m_sort = ReviewSort::Recent;
     ReviewFilter m_filter;
+    // The histogram shown now, and the row its keyboard was on, which the next one starts on.
+    QPointer<StarDistribution> m_stars;
+    int m_currentStars = 5;
     std::optional<int> m_shown;
 
     GlassSegmented* m_sorts;
@@ -82,7 +87,7 @@ private:
     QWidget* m_filters;
     PillButton* m_versions = nullptr;
     InputField* m_words = nullptr;
-    PillButton* m_clear = nullptr;
+    LinkButton* m_clear = nullptr;
     QList<ReviewVersionOption> m_versionOptions;
     // The cards, or why there are none.
     QVBoxLayout* m_resultsLayout;

@@ -63,7 +63,7 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
     fieldGroup->setSpacing(6);
     fieldGroup->addWidget(PlanBits::label(QStringLiteral("Searches"), 12, QFont::Medium,
                                           Palette::textPrimary()));
-    m_field->setAccessibleName(QStringLiteral("Searches"));
+    m_field->setLabel(QStringLiteral("Searches"));
     fieldGroup->addWidget(m_field);
     auto* statusLine = new QHBoxLayout;
     statusLine->setContentsMargins(0, 0, 0, 0);

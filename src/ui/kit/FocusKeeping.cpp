@@ -1,5 +1,6 @@
 #include "ui/kit/FocusKeeping.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +9,15 @@
 namespace vantora {
 
 namespace {
+
+// The name a control is read by: its own, or for a button without one, its title.
+QString readName(const QWidget& widget) {
+    if (!widget.accessibleName().isEmpty()) {
+        return widget.accessibleName();
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(&widget);
+    return button != nullptr ? button->text() : QString();
+}
 
 // The control the keeper hands the focus back to; a part rebuilt shows its new controls at a
 // later turn of the event loop, so a search that finds none tries once more after them.
@@ -18,7 +28,7 @@ void handFocusBack(const QPointer<QWidget>& keeper, const QByteArray& kind, cons
             return;
         }
         for (QWidget* widget : keeper->findChildren<QWidget*>()) {
-            if (widget->metaObject()->className() == kind && widget->accessibleName() == name &&
+            if (widget->metaObject()->className() == kind && readName(*widget) == name &&
                 widget->objectName() == objectName && widget->isVisible() &&
                 widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0) {
                 widget->setFocus(Qt::OtherFocusReason);
@@ -40,7 +50,7 @@ void keepFocusThroughRebuild(QWidget& leaving, QWidget& keeper) {
         return;
     }
     const QByteArray kind = focused->metaObject()->className();
-    const QString name = focused->accessibleName();
+    const QString name = readName(*focused);
     const QString objectName = focused->objectName();
     keeper.setFocus(Qt::OtherFocusReason);
     handFocusBack(QPointer<QWidget>(&keeper), kind, name, objectName, 2);

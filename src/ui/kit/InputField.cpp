@@ -85,13 +85,13 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
         editor = m_line;
     }
     editor->setFont(font);
-    editor->setAccessibleName(placeholder);
     editor->installEventFilter(this);
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     editor->setPalette(pal);
     editor->setAutoFillBackground(false);
     row->addWidget(editor, 1);
+    nameEditor();
     setFocusProxy(editor);
     setMinimumHeight(30 + 2 * room);
     if (m_lines != nullptr) {
@@ -109,6 +109,17 @@ void InputField::setPlaceholder(const QString& placeholder) {
     } else {
         m_line->setPlaceholderText(placeholder);
     }
+    nameEditor();
+}
+
+void InputField::setLabel(const QString& label) {
+    m_label = label;
+    setAccessibleName(label);
+    nameEditor();
+}
+
+void InputField::nameEditor() {
+    editor()->setAccessibleName(m_label.isEmpty() ? placeholder() : m_label);
 }
 
 QString InputField::placeholder() const {

@@ -28,9 +28,14 @@ public:
     QString text() const;
     // Shows the caller's text; an equal text leaves the cursor alone.
     void setText(const QString& text);
-    // The grey text shown while the field is empty.
+    // The grey text shown while the field is empty; it names the editor for assistive
+    // technology while the field has no label.
     void setPlaceholder(const QString& placeholder);
     QString placeholder() const;
+    // The caption the field stands under: the name assistive technology reads for the field
+    // and its editor, in place of the placeholder, which is an example rather than a name.
+    void setLabel(const QString& label);
+    QString label() const { return m_label; }
     bool editorHasFocus() const { return m_focused; }
     QWidget* editor() const;
     // Marks the field as wrong: a field with a halo draws it in the error colour.
@@ -52,8 +57,10 @@ protected:
 
 private:
     void fitLines();
+    void nameEditor();
 
     Options m_options;
+    QString m_label;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_lines = nullptr;
     bool m_focused = false;

@@ -19,7 +19,8 @@ LinkButton::LinkButton(const QString& title, QWidget* parent, int pixelSize, QFo
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(title);
+    // No name of its own: assistive technology reads a button by its title, so a link retitled
+    // later is read by the new one, whoever retitles it.
 }
 
 LinkButton::LinkButton(const QString& title, const DynamicColor& colour, QWidget* parent,

@@ -9,7 +9,8 @@ namespace vantora {
 
 // A button drawn as a link: its title in one colour token, the accent of the current appearance
 // unless told otherwise, dimmed while disabled, deeper while pressed and underlined while it
-// has the keyboard focus. It is as wide as its title and symbols.
+// has the keyboard focus. It is as wide as its title and symbols, and read by its title unless
+// the caller names it otherwise.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 

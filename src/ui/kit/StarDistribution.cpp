@@ -54,7 +54,9 @@ QList<StarRow> starRows(const QList<qint64>& counts, const QSet<int>& selected, 
             row.help = row.selected ? QStringLiteral("Show every star rating again")
                                     : QStringLiteral("Show only %1★ reviews").arg(row.stars);
         }
-        row.spoken = QStringLiteral("%1 stars, %2 reviews").arg(row.stars).arg(row.count);
+        row.spoken = (row.stars == 1 ? QStringLiteral("1 star") : QStringLiteral("%1 stars").arg(row.stars)) +
+                     (row.count == 1 ? QStringLiteral(", 1 review")
+                                     : QStringLiteral(", %1 reviews").arg(row.count));
         row.accent = row.stars >= 4;
         rows.append(row);
     }
@@ -146,16 +148,32 @@ void StarDistribution::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(inner.right() - figureWidth, inner.top(), figureWidth,
                                 inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, row.figure);
+        painter.restore();
+        // The ring is drawn whole over a faded row: it shows where the keyboard is, not whether
+        // the row is picked.
         if (hasFocus() && index == m_focusRow) {
             strokeRoundedInside(painter, band, 5, Palette::focusIndicator().resolve(dark), 2);
         }
-        painter.restore();
     }
+}
+
+void StarDistribution::setCurrentStars(int stars) {
+    for (int index = 0; index < m_rows.size(); ++index) {
+        if (m_rows[index].stars == stars) {
+            m_focusRow = index;
+            update();
+        }
+    }
+}
+
+int StarDistribution::currentStars() const {
+    return m_rows.isEmpty() ? 0 : m_rows[m_focusRow].stars;
 }
 
 void StarDistribution::activate(int row) {
     if (m_filter && row >= 0 && row < m_rows.size()) {
         m_focusRow = row;
+        update();
         emit starsToggled(m_rows[row].stars);
     }
 }

@@ -40,6 +40,10 @@ public:
 
     const QList<StarRow>& rows() const { return m_rows; }
     QSize sizeHint() const override;
+    // The row the keyboard is on, by its rating: the one last activated, or moved to with the
+    // arrows. An owner that builds the histogram again hands it on.
+    void setCurrentStars(int stars);
+    int currentStars() const;
     // The row under a point, if any.
     std::optional<int> rowAt(QPoint point) const;
 

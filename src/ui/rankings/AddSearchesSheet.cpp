@@ -106,6 +106,7 @@ AddSearchesSheet::AddSearchesSheet(AnalysisSession& session, std::shared_ptr<Tra
     column->addWidget(new FieldLabel(QStringLiteral("Searches")));
     column->addSpacing(2);
     m_field = new InputField(QStringLiteral("workout log, gym tracker"), {QString(), true, false, true});
+    m_field->setLabel(QStringLiteral("Searches"));
     connect(m_field, &InputField::edited, this, &AddSearchesSheet::refresh);
     connect(m_field, &InputField::submitted, this, &AddSearchesSheet::add);
     column->addWidget(m_field);

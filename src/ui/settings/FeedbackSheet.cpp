@@ -79,7 +79,6 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     m_summaryLabel->setObjectName(QStringLiteral("feedbackSummaryLabel"));
     summaryColumn->addWidget(m_summaryLabel);
     m_summary->setObjectName(QStringLiteral("feedbackSummary"));
-    m_summary->setAccessibleName(QStringLiteral("Summary"));
     summaryColumn->addWidget(m_summary);
     form->addLayout(summaryColumn);
     auto* detailsColumn = new QVBoxLayout();
@@ -207,6 +206,7 @@ void FeedbackSheet::refresh() {
     m_kinds->setSelection(int(m_kind));
     m_summaryLabel->setText(bug ? QStringLiteral("What went wrong")
                                 : QStringLiteral("What you'd like"));
+    m_summary->setLabel(m_summaryLabel->text());
     m_summary->setPlaceholder(bug ? QStringLiteral("Popularity stays empty for every search")
                                   : QStringLiteral("Track keywords for Android apps too"));
     m_detailsHint->setText(bug ? QStringLiteral("The steps that lead to it, what you expected, "

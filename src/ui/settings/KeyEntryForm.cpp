@@ -89,9 +89,9 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
             [this](const QUrl& url) { fireAndForget(importKeyFile(url)); });
     connect(m_drop, &KeyDropZone::chooseFileRequested, this, &KeyEntryForm::chooseFile);
     m_keyID->setObjectName(QStringLiteral("keyID"));
-    m_keyID->setAccessibleName(QStringLiteral("Key ID"));
+    m_keyID->setLabel(QStringLiteral("Key ID"));
     m_issuer->setObjectName(QStringLiteral("issuerID"));
-    m_issuer->setAccessibleName(QStringLiteral("Issuer ID"));
+    m_issuer->setLabel(QStringLiteral("Issuer ID"));
     if (arrangement == Arrangement::firstRun) {
         m_drop->setMinimumHeight(122);
         layout->addWidget(m_drop);

@@ -371,6 +371,9 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     QObject::connect(&sheet, &SignInSheet::addAppRequested, add);
     sheet.show();
     EXPECT_EQ(skipButton(sheet.panel())->text(), "Skip Setup");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(skipButton(sheet.panel()))
+                  ->text(QAccessible::Name),
+              "Skip Setup");
     ASSERT_TRUE(settled(sheet.panel()));
     test::saveShots(*sheet.panel(), "account-step-how-it-works");
     shown<HowItWorksStep>(sheet.panel())

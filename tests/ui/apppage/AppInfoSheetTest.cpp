@@ -25,6 +25,9 @@ TEST_F(AppInfoSheetTest, SaveWritesBothTrimmedTextsOfAnAppAddedByLink) {
     auto sheet = makeSheet(app);
     EXPECT_FALSE(sheet->hasConnectionBlock());
     EXPECT_EQ(sheet->oneLinerField()->text(), QStringLiteral("Tracks daily habits."));
+    // Each editor is named by its caption, not by the example it shows while empty.
+    EXPECT_EQ(sheet->oneLinerField()->editor()->accessibleName(), "Short description");
+    EXPECT_EQ(sheet->subtitleField()->editor()->accessibleName(), "Subtitle");
     sheet->oneLinerField()->setText(QStringLiteral("  Builds habits  one day at a time.\n"));
     sheet->subtitleField()->setText(QStringLiteral("   "));
     saveShots(*sheet, QStringLiteral("apppage-info-link"));

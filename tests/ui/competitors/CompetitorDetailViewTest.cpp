@@ -94,6 +94,12 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     EXPECT_EQ(estimates->trailingSymbol(), "arrow.up.forward.square");
     EXPECT_EQ(estimates->font().pixelSize(), 12);
     EXPECT_EQ(estimates->font().weight(), QFont::Medium);
+    auto* store = page.findChild<LinkButton*>(QStringLiteral("openInAppStore"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->text(), "Open in App Store");
+    EXPECT_EQ(store->trailingSymbol(), "arrow.up.forward.square");
+    EXPECT_EQ(store->font().pixelSize(), 12);
+    EXPECT_EQ(store->font().weight(), QFont::Medium);
     ReviewBrowser* reviews = page.reviews();
     ASSERT_NE(reviews, nullptr);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
@@ -110,6 +116,13 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     EXPECT_EQ(reviews->cards().size(), 7);
     reviews->toggleStar(1);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 1; }));
+    // With a filter on, Clear Filters shows as a link 28 points high, not a pill.
+    auto* clear = reviews->findChild<QAbstractButton*>(QStringLiteral("clearReviewFilters"));
+    ASSERT_NE(qobject_cast<LinkButton*>(clear), nullptr);
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_EQ(clear->height(), 28);
+    EXPECT_EQ(clear->font().pixelSize(), 12);
+    EXPECT_EQ(clear->font().weight(), QFont::Medium);
     ReviewFilter none = reviews->filter();
     none.version = "9.9";
     reviews->setFilter(none);

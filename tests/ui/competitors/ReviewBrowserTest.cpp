@@ -227,17 +227,23 @@ TEST_F(ReviewBrowserTest, PickingAStarKeepsTheFocusOnItsRow) {
         }
         return nullptr;
     };
+    QWidget* clicked = shownStars();
     ASSERT_TRUE(clickStarRow(*browser, 4));
     // The row is built again at a later turn of the loop, and takes the focus back then.
     waitUntil([&] {
-        return QApplication::focusWidget() != nullptr && QApplication::focusWidget() == shownStars();
+        return QApplication::focusWidget() != nullptr && shownStars() != clicked &&
+               QApplication::focusWidget() == shownStars();
     });
+    EXPECT_NE(shownStars(), clicked);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_NE(focused, first);
     EXPECT_EQ(focused, shownStars()) << focused->metaObject()->className();
-    // Space on the row built again picks the star off, and the focus stays on it once more.
+    // The row built again is the clicked one, so Space picks that star off again, and the focus
+    // stays on it once more.
+    EXPECT_EQ(static_cast<StarDistribution*>(focused)->currentStars(), 4);
     QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_TRUE(browser->filter().stars.isEmpty());
     waitUntil([&] {
         return QApplication::focusWidget() != nullptr && QApplication::focusWidget() != focused &&
                QApplication::focusWidget() == shownStars();

@@ -19,6 +19,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -70,6 +71,23 @@ TEST(PillButtonTest, IconOnlyKeepsItsTitleForScreenReaders) {
     EXPECT_LT(add.sizeHint().width(), withTitle);
     EXPECT_EQ(add.accessibleName(), "Add App…");
     EXPECT_EQ(add.toolTip(), "Add App…");
+}
+
+// A link retitled ("Not Now" becoming "Skip Setup") is read by its new title; a name the caller
+// gave it in place of its title stays.
+TEST(LinkButtonTest, ItsSpokenNameFollowsItsTitle) {
+    LinkButton link(QStringLiteral("Not Now"));
+    const auto spoken = [](QWidget& widget) {
+        return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken(link), "Not Now");
+    link.setText(QStringLiteral("Skip Setup"));
+    EXPECT_EQ(link.text(), "Skip Setup");
+    EXPECT_EQ(spoken(link), "Skip Setup");
+    link.setAccessibleName(QStringLiteral("Skip the set-up"));
+    link.setText(QStringLiteral("Not Now"));
+    EXPECT_EQ(link.text(), "Not Now");
+    EXPECT_EQ(spoken(link), "Skip the set-up");
 }
 
 TEST(PillButtonTest, GalleryOfPills) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include <QTest>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include "support/ui/ContrastRatio.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StarDistribution.h"
@@ -49,6 +51,53 @@ TEST(GaugesAndChartsTest, StarRowsShareTheTotal) {
     EXPECT_DOUBLE_EQ(starFillWidth(1, 10000, 200), 6);
     EXPECT_DOUBLE_EQ(starFillWidth(0, 10, 200), 0);
     EXPECT_DOUBLE_EQ(starFillWidth(5, 10, 200), 100);
+}
+
+// A row is read by its rating and count, each in the singular when it is one.
+TEST(GaugesAndChartsTest, StarRowsAreReadInTheRightNumber) {
+    const QList<StarRow> rows = starRows({2, 1, 0, 1, 3}, {}, true);
+    const QStringList spoken{"5 stars, 2 reviews", "4 stars, 1 review", "3 stars, 0 reviews",
+                             "2 stars, 1 review", "1 star, 3 reviews"};
+    ASSERT_EQ(rows.size(), spoken.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].spoken, spoken[i]);
+    }
+}
+
+// The keyboard's row keeps its ring at full strength on a row faded because another rating is
+// picked: at least 3:1 against the ground in both schemes. A click makes the clicked row the
+// keyboard's.
+TEST(GaugesAndChartsTest, TheCurrentStarRowIsClickedAndRingedClearly) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QWidget window;
+        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        window.setAutoFillBackground(true);
+        auto* stars = new StarDistribution({10, 12, 0, 0, 3}, {1}, true, &window);
+        stars->setGeometry(0, 0, 260, stars->sizeHint().height() + 10);
+        window.resize(280, stars->height() + 10);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        stars->setFocus();
+        ASSERT_TRUE(stars->hasFocus());
+        EXPECT_EQ(stars->currentStars(), 5);
+        // The third row down, 3 stars, faded since 1 star is picked: its band's first line.
+        int top = 0;
+        while (top < stars->height() && stars->rowAt(QPoint(130, top)) != 2) {
+            ++top;
+        }
+        ASSERT_LT(top, stars->height());
+        QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(130, top + 4));
+        EXPECT_EQ(stars->currentStars(), 3);
+        // The histogram stands at the window's corner, on the window's ground.
+        const QImage picture = window.grab().toImage();
+        const QColor ground = picture.pixelColor(130, window.height() - 2);
+        // The ring's top edge, two pixels inside the row's band, in the middle of the row.
+        const QColor ring = picture.pixelColor(130, top);
+        EXPECT_GE(test::contrastRatio(ring, ground), 3.0)
+            << ring.name().toStdString() << " on " << ground.name().toStdString();
+    }
 }
 
 TEST(GaugesAndChartsTest, SelectedStarsHighlightAndToggle) {

@@ -58,6 +58,25 @@ TEST(FormsWidgetTest, InputFieldReportsEditsAndSubmits) {
     EXPECT_GE(field.sizeHint().height(), 30);
 }
 
+// Assistive technology reads the editor, which has the focus: a field under a caption is named
+// by it, and the placeholder, an example of what to type, names only a field with no caption.
+TEST(FormsWidgetTest, AFieldIsNamedByItsLabelAndOtherwiseByItsPlaceholder) {
+    for (const bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline ? "multiline" : "one line");
+        InputField field(QStringLiteral("What the app does"), InputField::Options{{}, multiline});
+        EXPECT_EQ(field.editor()->accessibleName(), "What the app does");
+        field.setPlaceholder(QStringLiteral("Track keywords"));
+        EXPECT_EQ(field.editor()->accessibleName(), "Track keywords");
+        field.setLabel(QStringLiteral("Short description"));
+        EXPECT_EQ(field.editor()->accessibleName(), "Short description");
+        EXPECT_EQ(field.accessibleName(), "Short description");
+        field.setPlaceholder(QStringLiteral("Another example"));
+        EXPECT_EQ(field.editor()->accessibleName(), "Short description");
+        field.setLabel(QString());
+        EXPECT_EQ(field.editor()->accessibleName(), "Another example");
+    }
+}
+
 TEST(FormsWidgetTest, MultilineFieldGrowsFromTwoToFourLines) {
     InputField field(QStringLiteral("Notes"), InputField::Options{{}, true, false, false});
     field.resize(300, 100);

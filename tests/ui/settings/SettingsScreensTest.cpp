@@ -417,12 +417,15 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     auto* summary = sheet.findChild<InputField*>("feedbackSummary");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
+    // The editor is named by the caption above it, which changes with the kind.
+    EXPECT_EQ(summary->editor()->accessibleName(), "What went wrong");
     auto* kinds = sheet.findChild<GlassSegmented*>();
     ASSERT_TRUE(kinds);
     const auto segments = kinds->segmentButtons();
     ASSERT_EQ(segments.size(), 2);
     QTest::mouseClick(segments[0], Qt::LeftButton);
     EXPECT_EQ(summary->placeholder(), "Track keywords for Android apps too");
+    EXPECT_EQ(summary->editor()->accessibleName(), "What you'd like");
     QTest::mouseClick(segments[1], Qt::LeftButton);
     EXPECT_EQ(summary->placeholder(), "Popularity stays empty for every search");
 
