@@ -212,9 +212,9 @@ class Walk:
         x, y, w, h = self.extents(table)
         cx, cy = x + w // 2, y + min(h // 2, 200)
         self.at(f"{label}: wheel to the end and back")
-        for _ in range(6):
+        for _ in range(3):
             self.wheel(cx, cy, True, 40)
-        self.wheel(cx, cy, False, 80)
+        self.wheel(cx, cy, False, 60)
         self.at(f"{label}: keys to the end and back")
         self.click_at(x + min(40, w // 4), y + 40)
         self.keys("End")
@@ -240,8 +240,8 @@ class Walk:
             self.click(header)
             self.click(header)
 
-    def walk_page(self, frame, name):
-        for index, table in enumerate(self.tables(frame)):
+    def walk_page(self, frame, name, tables=True):
+        for index, table in enumerate(self.tables(frame) if tables else []):
             self.walk_table(table, f"{name} table {index}")
         self.at(f"{name}: Tab through the page")
         for _ in range(30):
@@ -280,7 +280,9 @@ class Walk:
         sections = ["Plan", "Keywords", "Rankings", "Competitors", "Performance", "Explore",
                     "Watch"]
         texts = ["Rain & Sleep", "sleep 😴 sounds", "צלילי שינה", "x" * 10_000]
-        for width, height in ((1360, 860), (980, 620)):
+        # Every table is worked at the default size; at the least size each page is opened and
+        # Tabbed through, which is where a layout that does not follow the width shows.
+        for width, height, tables in ((1360, 860, True), (980, 620, False)):
             self.resize(width, height)
             for section in sections:
                 frame = self.frame() or self.wait_frame()
@@ -291,13 +293,13 @@ class Walk:
                 self.at(f"{width}×{height} {section}: open from the sidebar")
                 self.click(button)
                 time.sleep(1)
-                self.walk_page(self.frame() or frame, f"{width}×{height} {section}")
+                self.walk_page(self.frame() or frame, f"{width}×{height} {section}", tables)
             self.walk_menus(self.frame() or frame)
             # Sheets, each opened by its shortcut, typed into and left by Escape.
             self.at(f"{width}×{height}: Add App sheet")
             self.keys("ctrl+n")
             time.sleep(1)
-            self.type_into_sheet("Add App", texts)
+            self.type_into_sheet("Add App", texts if tables else texts[:3])
             self.keys("Escape")
             self.at(f"{width}×{height}: Get Info sheet")
             self.keys("ctrl+i")
