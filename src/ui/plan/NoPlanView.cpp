@@ -7,7 +7,6 @@
 
 #include "model/TrackedApp.h"
 #include "ui/kit/LayoutClearing.h"
-#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -23,7 +22,7 @@ namespace vantora {
 NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent)
     : QWidget(parent)
     , m_app(std::move(app))
-    , m_title(new HeadingLabel(QString(), TextStyle::body))
+    , m_title(PlanBits::heading(QString(), 20, QFont::Bold, true))
     , m_explanation(PlanBits::label(QString(), 13, QFont::Normal, hueColor(Hue::neutral), true))
     , m_lower(new QVBoxLayout) {
     auto* outer = new QVBoxLayout(this);
@@ -40,8 +39,6 @@ NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent)
     column->addStretch(1);
     column->addWidget(new GhostFields, 0, Qt::AlignHCenter);
     column->addSpacing(28);
-    m_title->setPixelFont(20, QFont::Bold);
-    m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_title);
     column->addSpacing(8);
