@@ -10,6 +10,7 @@
 #include "reports/ASCSession.h"
 #include "ui/apppage/AddAppConnectRow.h"
 #include "ui/apppage/AddAppRequest.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/apppage/ToolbarAction.h"
@@ -30,6 +31,9 @@ namespace {
 QWidget* connectPathBadge(const QString& symbol, int size, int box, QWidget* parent) {
     auto* badge = new WellFrame(box / 2.0, hueWash(Hue::accent), Palette::clear(), parent);
     badge->setFixedSize(box, box);
+    badge->setObjectName(QStringLiteral("badge"));
+    // The badge only decorates the sentence beside it, which says it all.
+    hideFromAccessibility(*badge);
     auto* layout = new QVBoxLayout(badge);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SymbolGlyph(symbol, size, hueSolid(Hue::accent), badge), 0,

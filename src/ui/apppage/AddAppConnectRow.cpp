@@ -1,7 +1,6 @@
 #include "ui/apppage/AddAppConnectRow.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -10,14 +9,20 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 
 namespace vantora {
 
 AddAppConnectRow::AddAppConnectRow(const ASCApp& app, ArtworkSource& artwork, QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_appId(app.id) {
     setCursor(Qt::PointingHandCursor);
+    // The list holds the keys and moves the pick with the arrows; a row never takes them.
+    setFocusPolicy(Qt::NoFocus);
+    setText(app.name);
     setAccessibleName(app.name);
+    setAccessibleSelected(*this, false);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit pick(m_appId); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 5, 8, 5);
     row->setSpacing(10);
@@ -50,7 +55,7 @@ void AddAppConnectRow::setPicked(bool picked) {
         return;
     }
     m_picked = picked;
-    setAccessibleDescription(picked ? QStringLiteral("Selected") : QString());
+    setAccessibleSelected(*this, picked);
     applyColours();
     update();
 }
@@ -93,15 +98,6 @@ void AddAppConnectRow::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 6, 6);
     painter.fillPath(shape, hueSolid(Hue::accent).resolve(palette()));
-}
-
-void AddAppConnectRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        emit pick(m_appId);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 } // namespace vantora

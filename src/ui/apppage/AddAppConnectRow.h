@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <QWidget>
+#include <QAbstractButton>
 
 #include "connect/ASCApp.h"
 
@@ -13,8 +13,9 @@ class ArtworkView;
 class KitLabel;
 
 // One app of the App Store Connect account in the Add App list: icon, name, bundle id and
-// primary locale, and "Added" when it is tracked already. A click picks it.
-class AddAppConnectRow : public QWidget {
+// primary locale, and "Added" when it is tracked already. A click picks it; it reads as a button,
+// selected while picked, and leaves the keys to the list around it.
+class AddAppConnectRow : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -35,7 +36,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void applyColours();

@@ -7,6 +7,7 @@
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
 #include "ui/apppage/AddAppRequest.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/domain/StorefrontPicker.h"
@@ -167,6 +168,9 @@ AddAppLinkPath::AddAppLinkPath(AddAppRequest& request, QWidget* parent)
     noticeRow->setSpacing(10);
     auto* eye = new WellFrame(14, hueWash(Hue::accent), Palette::clear(), m_notice);
     eye->setFixedSize(28, 28);
+    eye->setObjectName(QStringLiteral("badge"));
+    // The eye only decorates the notice beside it, which says it all.
+    hideFromAccessibility(*eye);
     auto* eyeLayout = new QVBoxLayout(eye);
     eyeLayout->setContentsMargins(0, 0, 0, 0);
     eyeLayout->addWidget(new SymbolGlyph(QStringLiteral("eye"), 13, hueSolid(Hue::accent), eye),

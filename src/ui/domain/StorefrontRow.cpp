@@ -5,6 +5,7 @@
 
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 
@@ -30,9 +31,7 @@ StorefrontRow::StorefrontRow(Storefront store, std::optional<QString> note, bool
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_store.name());
-    if (m_isSelected) {
-        setAccessibleDescription(QStringLiteral("Selected"));
-    }
+    setAccessibleSelected(*this, m_isSelected);
     setFixedHeight(storefrontRowHeight);
 }
 

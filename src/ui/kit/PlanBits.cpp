@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -16,6 +17,13 @@ namespace vantora::PlanBits {
 KitLabel* label(const QString& text, int pixelSize, QFont::Weight weight, DynamicColor colour,
                 bool wraps) {
     auto* made = new KitLabel(text, TextStyle::body, std::move(colour));
+    made->setPixelFont(pixelSize, weight);
+    made->setWordWrap(wraps);
+    return made;
+}
+
+KitLabel* heading(const QString& text, int pixelSize, QFont::Weight weight, bool wraps) {
+    auto* made = new HeadingLabel(text, TextStyle::body);
     made->setPixelFont(pixelSize, weight);
     made->setWordWrap(wraps);
     return made;

@@ -21,6 +21,8 @@ namespace PlanBits {
 // A plain-text label in the system font at a pixel size and weight.
 KitLabel* label(const QString& text, int pixelSize, QFont::Weight weight, DynamicColor colour,
                 bool wraps = false);
+// The same in the primary text colour, read by assistive technology as a heading.
+KitLabel* heading(const QString& text, int pixelSize, QFont::Weight weight, bool wraps = false);
 // Sets the text only when it differs, so a label never loses its selection to a redraw.
 void setText(QLabel* label, const QString& text);
 // A status sentence after its symbol, wrapping over as many lines as it needs.

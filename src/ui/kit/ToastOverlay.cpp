@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,10 +19,57 @@
 
 namespace vantora {
 
+namespace {
+
+class ToastAccessible : public QAccessibleWidget {
+public:
+    explicit ToastAccessible(ToastOverlay* overlay)
+        : QAccessibleWidget(overlay, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? overlay()->spokenText() : QString();
+    }
+    QRect rect() const override {
+        const QRect local = overlay()->bubble().toAlignedRect();
+        return QRect(overlay()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = overlay()->spokenText().isEmpty();
+        state.focusable = false;
+        return state;
+    }
+    // The bubble's mark and words are one element, read as its name.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+private:
+    ToastOverlay* overlay() const { return static_cast<ToastOverlay*>(widget()); }
+};
+
+QAccessibleInterface* toastAccessibleFactory(const QString&, QObject* object) {
+    if (auto* overlay = qobject_cast<ToastOverlay*>(object)) {
+        return new ToastAccessible(overlay);
+    }
+    return nullptr;
+}
+
+QFont toastFont(const QFont& base) {
+    return pixelFont(base, 13, QFont::DemiBold);
+}
+
+} // namespace
+
 ToastOverlay::ToastOverlay(ToastCenter* center, QWidget* window)
     : QWidget(window)
     , m_center(center)
     , m_motion(new QVariantAnimation(this)) {
+    static const bool spoken = [] {
+        QAccessible::installFactory(&toastAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(spoken);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -50,6 +98,7 @@ void ToastOverlay::react() {
         // A new text replaces the one on screen at once; only a toast not yet up comes in.
         m_text = *message;
     }
+    const bool wasShowing = m_showing;
     if (message.has_value() != m_showing) {
         const double from = presence();
         m_showing = message.has_value();
@@ -67,6 +116,20 @@ void ToastOverlay::react() {
     }
     follow();
     update();
+    if (message && (!wasShowing || *message != m_announced)) {
+        m_announced = *message;
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    } else if (!message) {
+        m_announced.clear();
+    }
+}
+
+QRectF ToastOverlay::bubble() const {
+    const int textWidth = QFontMetrics(toastFont(font())).horizontalAdvance(m_text);
+    const QSizeF size(14 + 15 + 8 + textWidth + 14, 8 + 18 + 8);
+    return {(width() - size.width()) / 2, height() - 28 - size.height(), size.width(),
+            size.height()};
 }
 
 bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -92,12 +155,10 @@ void ToastOverlay::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = pixelFont(this->font(), 13, QFont::DemiBold);
+    const QFont font = toastFont(this->font());
     painter.setFont(font);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(m_text);
-    const QSizeF bubble(14 + 15 + 8 + textWidth + 14, 8 + 18 + 8);
-    const QRectF box((width() - bubble.width()) / 2, height() - 28 - bubble.height(),
-                     bubble.width(), bubble.height());
+    const QRectF box = bubble();
+    const double textWidth = box.width() - (14 + 15 + 8 + 14);
     painter.setOpacity(opacity);
     const double factor = scale();
     painter.translate(box.center());

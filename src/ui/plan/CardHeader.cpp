@@ -4,7 +4,6 @@
 
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/Palette.h"
 #include "ui/kit/PlanBits.h"
 
 namespace vantora {
@@ -12,11 +11,10 @@ namespace vantora {
 CardHeader::CardHeader(const QString& title, std::optional<QString> info, QWidget* trailing,
                        QWidget* parent)
     : QWidget(parent)
-    , m_title(PlanBits::label(title, 17, QFont::DemiBold, Palette::textPrimary())) {
+    , m_title(PlanBits::heading(title, 17, QFont::DemiBold)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
     row->addWidget(m_title);
     if (info) {
         row->addWidget(new InfoButton(*info, title));

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -47,7 +48,8 @@ double ghostBlockHeight(const GhostFieldBlock& block) {
 GhostFields::GhostFields(QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
+    // A picture of the fields to come, not fields: it has nothing to tell.
+    hideFromAccessibility(*this);
 }
 
 QSize GhostFields::sizeHint() const {

@@ -81,9 +81,7 @@ KeywordFieldCard::KeywordFieldCard(QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    KitLabel* title = PlanBits::label(QStringLiteral("Keyword field"), 17, QFont::DemiBold,
-                                      Palette::textPrimary());
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    KitLabel* title = PlanBits::heading(QStringLiteral("Keyword field"), 17, QFont::DemiBold);
     header->addWidget(title);
     m_infoSlot->setContentsMargins(0, 0, 0, 0);
     header->addLayout(m_infoSlot);

@@ -22,7 +22,7 @@ namespace vantora {
 NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent)
     : QWidget(parent)
     , m_app(std::move(app))
-    , m_title(PlanBits::label(QString(), 20, QFont::Bold, Palette::textPrimary(), true))
+    , m_title(PlanBits::heading(QString(), 20, QFont::Bold, true))
     , m_explanation(PlanBits::label(QString(), 13, QFont::Normal, hueColor(Hue::neutral), true))
     , m_lower(new QVBoxLayout) {
     auto* outer = new QVBoxLayout(this);
@@ -40,7 +40,6 @@ NoPlanView::NoPlanView(std::shared_ptr<TrackedApp> app, QWidget* parent)
     column->addWidget(new GhostFields, 0, Qt::AlignHCenter);
     column->addSpacing(28);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(m_title);
     column->addSpacing(8);
     m_explanation->setAlignment(Qt::AlignHCenter);

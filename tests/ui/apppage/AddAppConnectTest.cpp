@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "AppPageFixture.h"
 #include "model/TrackedApp.h"
@@ -54,6 +56,29 @@ TEST_F(AddAppConnectTest, TheAccountsAppsArePickedWithTheArrowKeysAndMarkedWhenT
     EXPECT_TRUE(path->rows()[2]->picked());
     EXPECT_TRUE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-add-connect-list"));
+}
+
+TEST_F(AddAppConnectTest, AClickedRowIsPickedAndReadsAsTheSelectedButton) {
+    sheet = std::make_unique<AddAppSheet>(*services, window, AddAppSheet::Initial{});
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    sheet->show();
+    AddAppConnectPath* path = sheet->findChild<AddAppConnectPath*>(QStringLiteral("connectPath"));
+    ASSERT_TRUE(waitFor([&] { return path->rows().size() == 3; }));
+    // The click lands on the name, as a user's would; the row takes it whole.
+    AddAppConnectRow* second = path->rows()[1];
+    QWidget* name = second->childAt(second->rect().center());
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    EXPECT_EQ(sheet->request().pickedASC(), QStringLiteral("10"));
+    for (int i = 0; i < path->rows().size(); ++i) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(path->rows()[i]);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Button) << i;
+        EXPECT_EQ(told->state().selected, i == 1) << i;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(second)->text(QAccessible::Name),
+              QStringLiteral("Tally"));
+    EXPECT_EQ(second->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(AddAppConnectTest, AFailedImportKeepsTheSheetOpenWithItsReason) {

@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -27,6 +28,15 @@ namespace {
 
 class AddAppSheetTest : public AppPageFixture {
 protected:
+    // The round badges beside the paths' sentences decorate them and say nothing themselves.
+    static void expectBadgePassedOver(QWidget* path) {
+        QWidget* badge = test::child<QWidget>(path, QStringLiteral("badge"));
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(badge);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::NoRole);
+        EXPECT_TRUE(told->state().invisible);
+        EXPECT_EQ(told->childCount(), 0);
+    }
     AddAppSheet* makeSheet(AddAppSheet::Initial initial) {
         auto* sheet = new AddAppSheet(*services, window, std::move(initial));
         sheet->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -160,6 +170,12 @@ TEST_F(AddAppSheetTest, ACompetitorIsWatchedWithANoticeNamingTheStorefront) {
     EXPECT_TRUE(sheet->findChild<AddAppLinkPath*>(QStringLiteral("linkPath"))
                     ->watchNoticeText()
                     .contains(QStringLiteral("the United Kingdom")));
+    expectBadgePassedOver(test::child<AddAppLinkPath>(sheet, QStringLiteral("linkPath")));
+    // The picture waits for the found app's rows, which show a turn after they are laid in.
+    ASSERT_TRUE(waitFor([&] {
+        const auto* facts = sheet->findChild<FactRows*>();
+        return facts != nullptr && facts->isVisible();
+    }));
     saveShots(*sheet, QStringLiteral("apppage-add-watch"));
     EXPECT_EQ(AddAppLinkPath::watchNoticeFor(QStringLiteral("us"), true),
               QStringLiteral("You already watch it in the United States."));
@@ -172,6 +188,7 @@ TEST_F(AddAppSheetTest, WithoutAConnectionTheConnectPathOffersTheLinkInstead) {
     EXPECT_FALSE(path->prompt()->isHidden());
     EXPECT_TRUE(path->list()->isHidden());
     EXPECT_FALSE(test::child<PillButton>(sheet, QStringLiteral("mainButton"))->isEnabled());
+    expectBadgePassedOver(path);
     saveShots(*sheet, QStringLiteral("apppage-add-connect-prompt"));
     test::child<QAbstractButton>(path, QStringLiteral("linkInstead"))->click();
     EXPECT_EQ(sheet->request().source(), AddAppSource::Link);

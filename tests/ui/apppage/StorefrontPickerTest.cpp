@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -31,6 +32,13 @@ TEST(StorefrontPickerTest, TypingNarrowsTheListAndReturnChoosesTheHighlightedRow
     const auto selected = std::count_if(rows.begin(), rows.end(),
                                         [](StorefrontRow* row) { return row->isSelected(); });
     EXPECT_EQ(selected, 2);
+    // Each row reads as a button; the chosen storefront's rows also read as selected.
+    for (StorefrontRow* row : rows) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Button);
+        EXPECT_EQ(told->state().selected, row->isSelected()) << row->store().name().toStdString();
+    }
     test::saveShots(*list, QStringLiteral("apppage-storefronts-open"));
 
     list->setQuery(QStringLiteral("de"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/plan/FitOrStackLayout.h"
+#include "ui/plan/GhostFields.h"
 #include "ui/plan/KeywordFieldCard.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/PillButton.h"
@@ -102,6 +104,16 @@ TEST_F(PlanCardsTest, AStorefrontChipOpensThatStorefrontsPlanByClickOrKey) {
     EXPECT_EQ(chips[0]->toolTip(), QStringLiteral("Open the plan for Germany"));
     EXPECT_EQ(chips[1]->toolTip(), QStringLiteral("Open the plan for the United Kingdom"));
     test::saveShots(view, QStringLiteral("plan-no-plan-signed-out"));
+    // The title is read as a heading; the greyed preview of the fields is passed over.
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(view.titleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name), view.titleLabel()->text());
+    QAccessibleInterface* ghost =
+        QAccessible::queryAccessibleInterface(view.findChild<GhostFields*>());
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->role(), QAccessible::NoRole);
+    EXPECT_TRUE(ghost->state().invisible);
 
     chips[1]->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QThreadPool>
@@ -90,6 +91,16 @@ TEST_F(PlanViewTest, ThePlanShowsTheTickedSearchesAsAKeywordField) {
     ASSERT_NE(comparison, nullptr);
     EXPECT_GE(comparison->height(), comparison->heightForWidth(comparison->width()));
     test::saveShots(view, QStringLiteral("plan-page"));
+    // Each card's title is read as a heading, so a reader can move from card to card.
+    for (const QString& title : {QStringLiteral("Title"), QStringLiteral("Subtitle"),
+                                 QStringLiteral("Keyword field")}) {
+        KitLabel* label = planViewLabelReading(view, title);
+        ASSERT_NE(label, nullptr) << title.toStdString();
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Heading) << title.toStdString();
+        EXPECT_EQ(told->text(QAccessible::Name), title);
+    }
     // In the narrowest window the columns stack and the fill switch goes under the legend.
     view.resize(740, 2600);
     // The page's columns settle over a few turns of the event loop.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QVariantAnimation>
@@ -240,8 +241,19 @@ TEST_F(TimedFeedbackTest, AToastComesInQuicklyAndGoesOutWithAShortEaseOut) {
         ASSERT_NE(overlay, nullptr);
         window.show();
         EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(overlay);
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->state().invisible);
 
         center->show(QStringLiteral("Copied"));
+        // The bubble is one alert that reads its text where it is drawn.
+        EXPECT_EQ(told->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Copied"));
+        EXPECT_FALSE(told->state().invisible);
+        EXPECT_EQ(told->childCount(), 0);
+        const QRect bubble = overlay->bubble().toAlignedRect();
+        EXPECT_EQ(told->rect(), QRect(overlay->mapToGlobal(bubble.topLeft()), bubble.size()));
+        EXPECT_EQ(overlay->bubble().bottom(), overlay->height() - 28);
         QVariantAnimation* motion = overlay->motion();
         EXPECT_TRUE(overlay->isVisible());
         EXPECT_EQ(motion->duration(), Motion::reduced().durationMs());
@@ -265,6 +277,7 @@ TEST_F(TimedFeedbackTest, AToastComesInQuicklyAndGoesOutWithAShortEaseOut) {
         // Going out, it still reads what it said.
         EXPECT_EQ(overlay->shownText(), QStringLiteral("Copied"));
         EXPECT_TRUE(overlay->isVisible());
+        EXPECT_TRUE(told->text(QAccessible::Name).isEmpty());
         finish(motion);
         EXPECT_DOUBLE_EQ(overlay->scale(), reduced ? 1.0 : ToastOverlay::restingScale);
         EXPECT_FALSE(overlay->isVisible());
