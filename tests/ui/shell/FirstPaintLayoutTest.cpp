@@ -27,6 +27,8 @@
 namespace vantora {
 namespace {
 
+QRegion movingParts(QWidget& page);
+
 // Pictures the page a window shows as it stood when the window first painted it: the window's
 // update that paints the page is run here, and the page is pictured before any other event can
 // lay it out anew.
@@ -45,6 +47,8 @@ public:
     int sidebarWidth() const { return m_sidebarWidth; }
     // Whether the page was first painted outside a window update, where no picture was taken.
     bool paintedElsewhere() const { return m_paintedElsewhere; }
+    // The parts of the first picture that move of themselves.
+    const QRegion& moving() const { return m_moving; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -57,6 +61,9 @@ protected:
             static_cast<QObject&>(m_window).event(event);
             if (m_painted != nullptr) {
                 m_shot = m_painted->grab().toImage();
+                // A spinner in the first picture stands for data still arriving, which may
+                // be gone from the later one.
+                m_moving = movingParts(*m_painted);
                 m_sidebarWidth = m_window.sidebar() != nullptr ? m_window.sidebar()->width() : -1;
             }
             m_inUpdate = false;
@@ -81,6 +88,7 @@ private:
     MainWindow& m_window;
     std::function<QWidget*()> m_page;
     QImage m_shot;
+    QRegion m_moving;
     QWidget* m_painted = nullptr;
     int m_sidebarWidth = -1;
     bool m_inUpdate = false;
@@ -186,7 +194,9 @@ TEST(FirstPaintLayoutTest, TheScreenAStartOpensOnIsLaidOutWholeInItsFirstPicture
             QDir().mkpath(folder);
             first.shot().save(folder + u'/' + name + QStringLiteral("-first.png"));
             later.save(folder + u'/' + name + QStringLiteral("-settled.png"));
-            const QRect moved = differences(first.shot(), later, movingParts(*page)).boundingRect();
+            const QRect moved =
+                differences(first.shot(), later, movingParts(*page) + first.moving())
+                    .boundingRect();
             EXPECT_TRUE(moved.isEmpty()) << "the pictures differ at " << moved.x() << ","
                                          << moved.y() << " " << moved.width() << "x"
                                          << moved.height();
