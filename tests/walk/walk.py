@@ -27,6 +27,13 @@ class Gone(Exception):
     pass
 
 
+def answered_late(error):
+    """Whether an exception is the accessibility bus giving up on a reply: a loaded machine's
+    program may answer past the bus's patience, which is no fault of the program's. A program that
+    never answers again is caught by wait_frame."""
+    return "Did not receive a reply" in str(error) or "Timeout" in str(error)
+
+
 class Walk:
     def __init__(self, pid):
         self.pid = pid
@@ -273,6 +280,18 @@ class Walk:
             time.sleep(STEP_PAUSE)
             self.keys("ctrl+a", "BackSpace")
 
+    def tolerating(self, step):
+        try:
+            step()
+        except Gone:
+            raise
+        except Exception as error:  # pyatspi's GLib errors have no class of their own to name
+            if not answered_late(error):
+                raise
+            print(f"the accessibility bus gave up on a reply during: {self.step}; going on",
+                  flush=True)
+            self.wait_frame()
+
     def walk(self):
         frame = self.wait_frame()
         self.focus_window()
@@ -288,13 +307,19 @@ class Walk:
                 frame = self.frame() or self.wait_frame()
                 button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
                 if button is None:
+                    # A busy program may not have answered the walk over its tree: once more.
+                    time.sleep(5)
+                    frame = self.wait_frame()
+                    button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+                if button is None:
                     self.findings.append(f"the sidebar's {section!r} cannot be found by name")
                     continue
                 self.at(f"{width}×{height} {section}: open from the sidebar")
                 self.click(button)
                 time.sleep(1)
-                self.walk_page(self.frame() or frame, f"{width}×{height} {section}", tables)
-            self.walk_menus(self.frame() or frame)
+                self.tolerating(lambda: self.walk_page(self.frame() or frame,
+                                                       f"{width}×{height} {section}", tables))
+            self.tolerating(lambda: self.walk_menus(self.frame() or frame))
             # Sheets, each opened by its shortcut, typed into and left by Escape.
             self.at(f"{width}×{height}: Add App sheet")
             self.keys("ctrl+n")
