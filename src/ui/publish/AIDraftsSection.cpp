@@ -190,7 +190,9 @@ QWidget* AIDraftsSection::draftRow(const PlanDraft& draft, QWidget* parent) {
     column->addLayout(grid);
 
     for (const MetadataIssue& issue : draft.validation.issues) {
-        column->addWidget(new StatusLine(ReviewTexts::issueText(issue), Hue::danger, row));
+        auto* line = new StatusLine(ReviewTexts::issueText(issue), Hue::danger, row);
+        line->setTextPixelSize(12);
+        column->addWidget(line);
     }
 
     auto* actions = new QHBoxLayout();

@@ -1,5 +1,6 @@
 #include "ui/publish/CommaWrappingText.h"
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/KitLabel.h"
 
@@ -14,6 +15,8 @@ CommaWrappingText::CommaWrappingText(const QString& text, TextStyle style, Dynam
     for (const QString& piece : pieces(text)) {
         auto* label = new KitLabel(piece, style, colour, this);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The pieces are one text to assistive technology, read out whole by the view's name.
+        hideFromAccessibility(*label);
         flow->addWidget(label);
     }
     setAccessibleName(text);

@@ -1,6 +1,7 @@
 #include "ui/publish/CreateVersionSheet.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include "platform/TextForms.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/OptionCardFrame.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -155,6 +157,7 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWi
     m_custom->setPlaceholderText(QStringLiteral("e.g. 2.0"));
     m_custom->setAccessibleName(QStringLiteral("Other version"));
     m_custom->setFixedWidth(120);
+    m_custom->installEventFilter(this);
     connect(m_custom, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!text.isEmpty()) {
             m_choice = Choice::custom;
@@ -188,6 +191,13 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWi
     m_createButton = new PillButton(QString(), PillButton::Kind::prominent, trailing);
     m_createButton->setObjectName(QStringLiteral("createButton"));
     connect(m_createButton, &QAbstractButton::clicked, this, &CreateVersionSheet::submit);
+    auto* createLabel = new QHBoxLayout(m_createButton);
+    createLabel->setContentsMargins(0, 0, 0, 0);
+    m_createSpinner = new MiniSpinner(12, m_createButton);
+    m_createSpinner->setObjectName(QStringLiteral("createSpinner"));
+    m_createSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_createSpinner->hide();
+    createLabel->addWidget(m_createSpinner, 0, Qt::AlignCenter);
     buttons->addWidget(m_createButton);
     outer->addWidget(new SheetFooter(nullptr, trailing, this));
     refresh();
@@ -200,7 +210,17 @@ CreateVersionSheet::CreateVersionSheet(QString appName, QString liveVersion, QWi
         } else {
             m_custom->setFocus();
         }
+        m_settled = true;
     });
+}
+
+bool CreateVersionSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_custom && event->type() == QEvent::FocusIn && m_settled &&
+        m_choice != Choice::custom) {
+        m_choice = Choice::custom;
+        refresh();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString CreateVersionSheet::chosenVersion(Choice choice, const QString& liveVersion,
@@ -277,9 +297,21 @@ void CreateVersionSheet::refresh() {
         m_errorLine = new StatusLine(*shown, Hue::danger, this);
         m_errorBox->addWidget(m_errorLine);
     }
-    m_createButton->setText(m_creating      ? QStringLiteral("Creating\u2026")
-                            : chosen.isEmpty() ? QStringLiteral("Create Version")
-                                               : QStringLiteral("Create ") + chosen);
+    const QString title =
+        chosen.isEmpty() ? QStringLiteral("Create Version") : QStringLiteral("Create ") + chosen;
+    if (m_creating) {
+        // The spinner takes the title's place; the button keeps its width so the footer stays put.
+        if (!m_createButton->text().isEmpty()) {
+            m_createButton->setMinimumWidth(m_createButton->sizeHint().width());
+            m_createButton->setText(QString());
+        }
+        m_createButton->setAccessibleName(QStringLiteral("Creating\u2026"));
+    } else {
+        m_createButton->setMinimumWidth(0);
+        m_createButton->setText(title);
+        m_createButton->setAccessibleName(title);
+    }
+    m_createSpinner->setVisible(m_creating);
     m_createButton->setEnabled(!chosen.isEmpty() && !custom && !m_creating);
     m_createButton->updateGeometry();
 }

@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace vantora {
 
 class KitLabel;
+class MiniSpinner;
 class PillButton;
 class StatusLine;
 
@@ -43,6 +44,9 @@ signals:
     // Create was pressed with a number that can be made; the owner answers by finishCreating.
     void createRequested(const QString& version);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 
@@ -50,12 +54,15 @@ private:
     QString m_liveVersion;
     Choice m_choice = Choice::patch;
     bool m_creating = false;
+    // The first moments after opening have passed; from then on focusing the field chooses it.
+    bool m_settled = false;
     std::optional<QString> m_error;
     QList<QWidget*> m_rows;
     QLineEdit* m_custom = nullptr;
     StatusLine* m_errorLine = nullptr;
     QVBoxLayout* m_errorBox = nullptr;
     PillButton* m_createButton = nullptr;
+    MiniSpinner* m_createSpinner = nullptr;
 };
 
 } // namespace vantora

@@ -127,9 +127,10 @@ void MetadataOptionsList::rebuild() {
                                        TextStyle::subheadline, Palette::textPrimary(), card));
         header->addStretch(1);
         if (m_saved.contains(i)) {
-            header->addWidget(new StatusLine(QStringLiteral("Saved as draft"),
-                                             QStringLiteral("checkmark"), hueColor(Hue::success),
-                                             card));
+            auto* saved = new StatusLine(QStringLiteral("Saved as draft"),
+                                         QStringLiteral("checkmark"), hueColor(Hue::success), card);
+            saved->setTextPixelSize(12);
+            header->addWidget(saved);
         } else {
             auto* save = new PillButton(QStringLiteral("Save as Draft"), PillButton::Kind::prominent,
                                         card);
@@ -155,11 +156,16 @@ void MetadataOptionsList::rebuild() {
             why->setWordWrap(true);
             column->addWidget(why);
         }
+        // The verdict lines are set a size below the field values they judge.
         if (checked.issues.isEmpty()) {
-            column->addWidget(new StatusLine(QStringLiteral("Passes every rule."), Hue::success, card));
+            auto* passes = new StatusLine(QStringLiteral("Passes every rule."), Hue::success, card);
+            passes->setTextPixelSize(12);
+            column->addWidget(passes);
         }
         for (const MetadataIssue& issue : checked.issues) {
-            column->addWidget(new StatusLine(ReviewTexts::issueText(issue), Hue::danger, card));
+            auto* line = new StatusLine(ReviewTexts::issueText(issue), Hue::danger, card);
+            line->setTextPixelSize(12);
+            column->addWidget(line);
         }
         layout()->addWidget(card);
     }

@@ -268,6 +268,8 @@ void PublishReviewSheet::refreshStatus() {
 
 void PublishReviewSheet::rebuildBody(Mode mode) {
     PublishLook::clearChildren(m_modeBox);
+    // The outcome of a write lists its lines closer than the cards of the version's values.
+    static_cast<QVBoxLayout*>(m_modeBox->layout())->setSpacing(10);
     const PublishReviewModel& model = *m_model;
     if (mode == Mode::finished) {
         const PublishLogEntry& entry = *model.result();
@@ -281,6 +283,7 @@ void PublishReviewSheet::rebuildBody(Mode mode) {
             m_modeBox->layout()->addWidget(new StatusLine(failure, Hue::warning, m_modeBox));
         }
     } else if (mode == Mode::already) {
+        static_cast<QVBoxLayout*>(m_modeBox->layout())->setSpacing(14);
         const PublishPreview& preview = *model.preview();
         m_modeBox->layout()->addWidget(new StatusLine(
             ReviewTexts::alreadyInVersionLine(preview.version.value_or(QString()),
@@ -301,6 +304,9 @@ void PublishReviewSheet::rebuildBody(Mode mode) {
                 card));
             header->addStretch(1);
             column->addLayout(header);
+            auto* grid = new QVBoxLayout();
+            grid->setSpacing(6);
+            column->addLayout(grid);
             for (const FieldDiff& field : locale.fields) {
                 const QString live = field.live.value_or(QString());
                 if (field.newValue == live) {
@@ -336,7 +342,7 @@ void PublishReviewSheet::rebuildBody(Mode mode) {
                 liveLine->addWidget(liveValue, 1);
                 values->addLayout(liveLine);
                 row->addLayout(values, 1);
-                column->addLayout(row);
+                grid->addLayout(row);
             }
             m_modeBox->layout()->addWidget(card);
         }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -225,6 +226,44 @@ TEST(CreateVersionSheetTest, EachRowIsAButtonOfOneChoice) {
         EXPECT_EQ(sheet->choice(), c.choice) << int(c.choice) << " " << c.key;
         EXPECT_EQ(row->group()->checkedButton(), row);
     }
+    sheet->reject();
+}
+
+// Focus given to the Other field in the first moments after opening chooses nothing; once the
+// sheet has settled, reaching the field by Tab chooses Other. While a version is made the Create
+// button shows a spinner in place of its title.
+TEST(CreateVersionSheetTest, TheFieldChoosesOtherOnceSettledAndCreatingShowsASpinner) {
+    using Choice = CreateVersionSheet::Choice;
+    QWidget window;
+    window.show();
+    auto* sheet = new CreateVersionSheet(QStringLiteral("Tidewell"), QStringLiteral("1.7"), &window);
+    const std::unique_ptr<CreateVersionSheet> owner(sheet);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* field = sheet->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    EXPECT_EQ(sheet->choice(), Choice::patch);
+    // The opening wait takes the early focus away again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }));
+    EXPECT_EQ(sheet->choice(), Choice::patch);
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(sheet->choice(), Choice::custom);
+    sheet->select(Choice::patch);
+    EXPECT_FALSE(field->hasFocus());
+
+    auto* create = test::child<PillButton>(sheet, QStringLiteral("createButton"));
+    auto* spinner = test::child<MiniSpinner>(sheet, QStringLiteral("createSpinner"));
+    EXPECT_EQ(create->text(), "Create 1.7.1");
+    EXPECT_FALSE(spinner->isVisibleTo(sheet));
+    sheet->submit();
+    EXPECT_TRUE(create->text().isEmpty());
+    EXPECT_TRUE(spinner->isVisibleTo(sheet));
+    EXPECT_FALSE(create->isEnabled());
+    sheet->finishCreating(QStringLiteral("Busy."));
+    EXPECT_EQ(create->text(), "Create 1.7.1");
+    EXPECT_FALSE(spinner->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->errorText(), "Busy.");
     sheet->reject();
 }
 

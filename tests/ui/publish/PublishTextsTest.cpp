@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
+#include "ui/kit/Palette.h"
 #include "ui/publish/CommaWrappingText.h"
 #include "ui/publish/CreateVersionSheet.h"
 #include "ui/domain/ReviewTexts.h"
@@ -172,6 +175,19 @@ TEST(PublishTextsTest, CommaWrappingKeepsEveryCommaAndEveryEmptyPiece) {
     EXPECT_EQ(CommaWrappingText::pieces("a,,b,"), QStringList({"a,", ",", "b,", ""}));
     EXPECT_EQ(CommaWrappingText::pieces(""), QStringList({""}));
     EXPECT_EQ(CommaWrappingText::pieces("a, b"), QStringList({"a,", " b"}));
+}
+
+// Assistive technology reads a keyword field as the one text it is, not as a row of pieces.
+TEST(PublishTextsTest, CommaWrappingTextIsReadOutWhole) {
+    CommaWrappingText text("photo,editor,filters", TextStyle::body, Palette::textPrimary());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "photo,editor,filters");
+    for (int i = 0; i < spoken->childCount(); ++i) {
+        QAccessibleInterface* piece = spoken->child(i);
+        EXPECT_TRUE(piece->text(QAccessible::Name).isEmpty()) << piece->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(piece->state().invisible);
+    }
 }
 
 } // namespace
