@@ -52,6 +52,21 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, Loo
     fitTexts(380 + 48);
 }
 
+QString EmptyStateView::message() const {
+    return m_body->text();
+}
+
+void EmptyStateView::setMessage(const QString& message) {
+    if (message == m_body->text()) {
+        return;
+    }
+    m_body->setText(message);
+    m_bodyWidth = std::min(380, m_body->fontMetrics().horizontalAdvance(message) + 2);
+    // A label's fixed width and height only follow a new text when it is measured again.
+    m_body->setMinimumHeight(0);
+    fitTexts(isVisible() ? width() : 380 + 48);
+}
+
 void EmptyStateView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitTexts(width());

@@ -27,6 +27,10 @@ public:
                    QList<QWidget*> actions = {}, const MotionPreference* motion = nullptr,
                    QWidget* parent = nullptr);
 
+    QString message() const;
+    // Says something else beneath the title, in place and at the width the new text needs.
+    void setMessage(const QString& message);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -80,7 +80,8 @@ ReportsPreparingView::ReportsPreparingView(ASCSession& session, std::shared_ptr<
     : QWidget(parent)
     , m_session(session)
     , m_app(std::move(app))
-    , m_debugFailure(std::move(debugFailure)) {
+    , m_debugFailure(std::move(debugFailure))
+    , m_subject(std::move(subject)) {
     m_failureBox = new PreparingFailureBox;
     m_failureBox->setMaximumWidth(380);
     auto* failureRow = new QHBoxLayout(m_failureBox);
@@ -111,18 +112,25 @@ ReportsPreparingView::ReportsPreparingView(ASCSession& session, std::shared_ptr<
     look.symbol = QStringLiteral("hourglass");
     look.orbTint = hueSolid(Hue::accent);
     look.orbSize = 72;
-    auto* state = new EmptyStateView(
+    m_state = new EmptyStateView(
         QStringLiteral("Apple is preparing your reports"),
-        message(subject, m_app->reportsCreatedAt(), Clock::current().now()), look, {actions},
+        message(m_subject, m_app->reportsCreatedAt(), Clock::current().now()), look, {actions},
         motion);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(state);
+    layout->addWidget(m_state);
     connect(&m_session, &Observable::changed, this, &ReportsPreparingView::refresh);
+    // The sentence says when the reports were asked for, which a sync may record meanwhile.
+    connect(m_app.get(), &Observable::changed, this, &ReportsPreparingView::refresh);
     refresh();
 }
 
+QString ReportsPreparingView::messageText() const {
+    return m_state->message();
+}
+
 void ReportsPreparingView::refresh() {
+    m_state->setMessage(message(m_subject, m_app->reportsCreatedAt(), Clock::current().now()));
     const QString appId = m_app->appId();
     const std::optional<QString> failure = failureText(m_session, appId, m_debugFailure);
     m_failure->setText(failure.value_or(QString()));

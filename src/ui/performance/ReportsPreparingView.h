@@ -13,6 +13,7 @@
 namespace vantora {
 
 class ASCSession;
+class EmptyStateView;
 class KitLabel;
 class MotionPreference;
 class PillButton;
@@ -36,6 +37,7 @@ public:
                                               const std::optional<QString>& debugFailure);
 
     KitLabel* failureLabel() const { return m_failure; }
+    QString messageText() const;
 
 private:
     void refresh();
@@ -46,6 +48,8 @@ private:
     ASCSession& m_session;
     std::shared_ptr<TrackedApp> m_app;
     std::optional<QString> m_debugFailure;
+    QString m_subject;
+    EmptyStateView* m_state;
     QWidget* m_failureBox;
     KitLabel* m_failure;
     PillButton* m_check;

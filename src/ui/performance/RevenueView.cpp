@@ -32,6 +32,7 @@
 #include "ui/kit/CenteredState.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/performance/PeriodPhrases.h"
+#include "ui/performance/PlanCellDelegate.h"
 #include "ui/performance/ReportsPreparingView.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/kit/SideBySide.h"
@@ -285,7 +286,13 @@ QWidget* RevenueView::makePlans(const FinanceReport& report) {
                                       QStringLiteral("Won't renew"), QStringLiteral("Trials"),
                                       QStringLiteral("Earns per period"), QStringLiteral("Monthly value")});
     for (const ProductSummary& product : report.products) {
-        QList<QStandardItem*> cells{revenueCell(product.product + QStringLiteral("  ") + product.duration, false)};
+        QStandardItem* plan = revenueCell(product.product, false);
+        plan->setData(product.duration, PlanCellDelegate::durationRole);
+        plan->setData(product.duration.isEmpty() ? product.product
+                                                 : product.product + QStringLiteral(", ") +
+                                                       product.duration,
+                      Qt::AccessibleTextRole);
+        QList<QStandardItem*> cells{plan};
         for (const QString& text : RevenueTexts::planCells(product)) {
             cells.append(revenueCell(text, true));
         }
@@ -293,6 +300,7 @@ QWidget* RevenueView::makePlans(const FinanceReport& report) {
     }
     auto* table = revenueTable(model, int(report.products.size()));
     model->setParent(table);
+    table->setItemDelegateForColumn(0, new PlanCellDelegate(revenueRowHeight, false, table));
     const int widths[] = {220, 80, 90, 70, 120, 110};
     for (int i = 0; i < 6; ++i) {
         table->horizontalHeader()->resizeSection(i, widths[i]);

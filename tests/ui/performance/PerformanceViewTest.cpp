@@ -313,6 +313,19 @@ TEST_F(PerformanceViewTest, CheckNowOutlivesItsView) {
               ASCSession::PerformanceState::Kind::syncing);
 }
 
+// A sync that records when the reports were asked for changes the sentence of a view already
+// on screen.
+TEST_F(PerformanceViewTest, ThePreparingSentenceFollowsWhenTheReportsWereAskedFor) {
+    app->setReportsCreatedAt(std::nullopt);
+    ReportsPreparingView view(asc(), app, QStringLiteral("analytics reports"), std::nullopt);
+    view.show();
+    EXPECT_TRUE(view.messageText().startsWith(
+        QStringLiteral("Apple has not delivered this app's analytics reports yet.")));
+    app->setReportsCreatedAt(QDateTime::currentDateTime().addDays(-3));
+    EXPECT_TRUE(view.messageText().startsWith(
+        QStringLiteral("Vantora asked Apple for this app's analytics reports on ")));
+}
+
 TEST_F(PerformanceViewTest, PreparingTextsAndFailure) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDateTime now(QDate(2025, 3, 10), QTime(15, 0));

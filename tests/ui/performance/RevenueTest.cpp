@@ -24,6 +24,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/performance/PeriodPhrases.h"
 #include "ui/performance/RevenueTexts.h"
+#include "ui/performance/PlanCellDelegate.h"
 #include "ui/performance/RevenueView.h"
 #include "ui/kit/MetricStrip.h"
 
@@ -156,6 +157,18 @@ TEST(RevenueViewTest, ShowsTheFinanceReportOfTheSavedFigures) {
         EXPECT_GT(strip->height(), 0);
     }
     test::saveShots(view, QStringLiteral("performance-revenue"));
+
+    // A plan's cell names the plan and, drawn quieter beside it, its period; it is read out as both.
+    QTableView* plans = nullptr;
+    for (auto* table : view.findChildren<QTableView*>()) {
+        plans = table->model()->headerData(0, Qt::Horizontal) == QStringLiteral("Plan") ? table : plans;
+    }
+    ASSERT_NE(plans, nullptr);
+    const QModelIndex plan = plans->model()->index(0, 0);
+    EXPECT_EQ(plan.data().toString(), "Pro");
+    EXPECT_EQ(plan.data(PlanCellDelegate::durationRole).toString(), "1 Month");
+    EXPECT_EQ(plan.data(Qt::AccessibleTextRole).toString(), "Pro, 1 Month");
+    EXPECT_NE(qobject_cast<PlanCellDelegate*>(plans->itemDelegateForColumn(0)), nullptr);
 
     // The mouse sorts the storefronts by name, then turns the order round; each sort draws the
     // table anew, so it is found again after each click.
