@@ -53,6 +53,9 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
                                 "-4.3-4.1 5.9-.8z' fill='C'/>"}},
         {"ellipsis", {nullptr, "<circle cx='5.5' cy='12' r='1.2' fill='C'/><circle cx='12' cy='12' "
                                "r='1.2' fill='C'/><circle cx='18.5' cy='12' r='1.2' fill='C'/>"}},
+        {"ellipsis.circle", {nullptr, "<circle cx='12' cy='12' r='9'/><circle cx='7.8' cy='12' r='1.1' "
+                                      "fill='C'/><circle cx='12' cy='12' r='1.1' fill='C'/>"
+                                      "<circle cx='16.2' cy='12' r='1.1' fill='C'/>"}},
         {"square.grid.2x2", {nullptr, "<rect x='4' y='4' width='6.5' height='6.5' rx='1.5'/>"
                                       "<rect x='13.5' y='4' width='6.5' height='6.5' rx='1.5'/>"
                                       "<rect x='4' y='13.5' width='6.5' height='6.5' rx='1.5'/>"

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSwap.h"
@@ -28,6 +30,39 @@
 #include "ui/domain/AppWatchToggle.h"
 
 namespace vantora {
+
+namespace {
+
+// The row's menu button: the "ellipsis.circle" symbol at 14 points in the secondary text
+// colour, drawn again when the appearance changes.
+class GlanceMoreButton : public QToolButton {
+public:
+    GlanceMoreButton() {
+        setObjectName(QStringLiteral("glanceMore"));
+        setAutoRaise(true);
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        setIconSize(QSize(14, 14));
+        setFocusPolicy(Qt::StrongFocus);
+        paintSymbol();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) {
+            paintSymbol();
+        }
+    }
+
+private:
+    void paintSymbol() {
+        setIcon(SymbolProvider::icon(QStringLiteral("ellipsis.circle"),
+                                     Palette::textSecondary().resolve(palette())));
+    }
+};
+
+} // namespace
+
 
 namespace {
 
@@ -274,9 +309,7 @@ QWidget* SearchGlanceView::makeRow(const ITunesApp& app, int position) {
         layout->addWidget(new AppWatchToggle(m_session.watch(), m_window.data(), watched, WatchToggle::Style::row),
                           0, Qt::AlignVCenter);
     }
-    auto* more = new QToolButton;
-    more->setText(QStringLiteral("\u2026"));
-    more->setAutoRaise(true);
+    auto* more = new GlanceMoreButton;
     more->setAccessibleName(QStringLiteral("More for ") + app.trackName);
     connect(more, &QToolButton::clicked, this, [this, app, more] { showMenu(app, more); });
     layout->addWidget(more, 0, Qt::AlignVCenter);

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -470,6 +471,15 @@ TEST_F(RankingsViewTest, AGlanceClosedBeforeItsReplyTakesNothing) {
     EXPECT_EQ(open.subtitleText(), QStringLiteral("2 apps in the United States \u00b7 you're #1"));
     test::saveShots(open, QStringLiteral("rankings-glance"));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/search")).size(), 1);
+    // Each row's menu is a symbol button named after its app, reached by Tab.
+    const QList<QToolButton*> menus = open.findChildren<QToolButton*>(QStringLiteral("glanceMore"));
+    ASSERT_EQ(menus.size(), 2);
+    for (QToolButton* menu : menus) {
+        EXPECT_TRUE(menu->text().isEmpty());
+        EXPECT_FALSE(menu->icon().isNull());
+        EXPECT_TRUE(menu->accessibleName().startsWith(QStringLiteral("More for ")));
+        EXPECT_TRUE(menu->focusPolicy() & Qt::TabFocus);
+    }
 }
 
 TEST_F(RankingsViewTest, LoadingMoreOfAGlanceKeepsTheListWhereTheUserScrolledIt) {
