@@ -44,6 +44,8 @@ QWidget* cardWordLine(const QString& title, const QStringList& words, WordChipKi
     row->setSpacing(8);
     auto* label = new KitLabel(title, TextStyle::footnote, Palette::textTertiary(), line);
     label->setFixedWidth(40);
+    // Level with the words of the first line of chips, which sit inside 2 points of padding.
+    label->setContentsMargins(0, 2, 0, 0);
     row->addWidget(label, 0, Qt::AlignTop);
     auto* chips = new QWidget(line);
     auto* flow = new FlowLayout(6, 6, chips);
@@ -137,7 +139,7 @@ void ReviewLocaleCard::buildFieldRow(MetadataField field, QVBoxLayout* column) {
     row.extras = new QWidget(this);
     auto* extras = new QVBoxLayout(row.extras);
     extras->setContentsMargins(0, 0, 0, 0);
-    extras->setSpacing(6);
+    extras->setSpacing(2);
     row.extras->hide();
     box->addWidget(row.extras);
     column->addLayout(box);
@@ -253,14 +255,23 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
         liveRow->addWidget(value, 1);
     }
     row.extras->layout()->addWidget(liveLine);
+    if (review.toAdd.isEmpty() && review.toDrop.isEmpty()) {
+        return;
+    }
+    // The words to add and drop hang just under the live line they are measured against.
+    auto* words = new QWidget(row.extras);
+    auto* wordColumn = new QVBoxLayout(words);
+    wordColumn->setContentsMargins(0, 0, 0, 0);
+    wordColumn->setSpacing(6);
     if (!review.toAdd.isEmpty()) {
-        row.extras->layout()->addWidget(
-            cardWordLine(QStringLiteral("Adds"), review.toAdd, WordChipKind::Role::add, row.extras));
+        wordColumn->addWidget(
+            cardWordLine(QStringLiteral("Adds"), review.toAdd, WordChipKind::Role::add, words));
     }
     if (!review.toDrop.isEmpty()) {
-        row.extras->layout()->addWidget(cardWordLine(QStringLiteral("Drops"), review.toDrop,
-                                                     WordChipKind::Role::drop, row.extras));
+        wordColumn->addWidget(
+            cardWordLine(QStringLiteral("Drops"), review.toDrop, WordChipKind::Role::drop, words));
     }
+    row.extras->layout()->addWidget(words);
 }
 
 void ReviewLocaleCard::refreshIssues() {

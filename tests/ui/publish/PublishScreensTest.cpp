@@ -31,6 +31,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/CharacterCounter.h"
+#include "ui/kit/Chip.h"
 #include "ui/domain/LocalePicker.h"
 #include "ui/domain/LocaleRow.h"
 #include "ui/kit/MiniSpinner.h"
@@ -346,6 +347,49 @@ TEST_F(ReviewSheetTest, TypingUpdatesItsFieldInPlaceWithoutRedrawingTheSheetOrIt
         return !sheet->model().loading() &&
                sheet->model().previewedChanges() == sheet->model().changes();
     }));
+}
+
+// A changed keyword field lists, under its live line, the words it adds and the live words it
+// drops; a change of letter case alone lists neither.
+TEST_F(ReviewSheetTest, AChangedKeywordFieldListsTheWordsItAddsAndDrops) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    const auto words = [english](const QString& label) {
+        QStringList found;
+        for (QLabel* title : english->findChildren<QLabel*>()) {
+            if (title->text() != label || !title->isVisibleTo(english)) {
+                continue;
+            }
+            for (const Chip* chip : title->parentWidget()->findChildren<Chip*>()) {
+                found.append(chip->look().text);
+            }
+        }
+        return found;
+    };
+    struct Case {
+        QString keywords;
+        QStringList adds;
+        QStringList drops;
+    } cases[] = {
+        {"moon,sea,harbor", {"harbor"}, {}},
+        {"Moon,Sea", {}, {}},
+        {"harbor,surf", {"harbor", "surf"}, {"moon", "sea"}},
+    };
+    for (const Case& c : cases) {
+        sheet->model().setFieldText("en-US", MetadataField::keywords, c.keywords);
+        EXPECT_EQ(words("Adds"), c.adds) << c.keywords.toStdString();
+        EXPECT_EQ(words("Drops"), c.drops) << c.keywords.toStdString();
+    }
+    ASSERT_TRUE(waitForPublish([&] {
+        return !sheet->model().loading() &&
+               sheet->model().previewedChanges() == sheet->model().changes();
+    }));
+    sheet->card("en-US")->editor(MetadataField::keywords)->setFocus();
+    saveShots(*sheet, "publish-review-keyword-changes");
 }
 
 // A title of one unbroken word thousands of characters long wraps and ends in an ellipsis where
