@@ -24,6 +24,7 @@
 #include "tracking/WatchStore.h"
 #include "app/ScreenParts.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/ContentSlot.h"
@@ -291,10 +292,9 @@ QWidget* WatchDetailPage::buildHeader() {
 
     auto* block = new QVBoxLayout;
     block->setSpacing(3);
-    auto* name = new KitLabel(m_app.name, TextStyle::largeTitle, Palette::textPrimary());
+    auto* name = new HeadingLabel(m_app.name, TextStyle::largeTitle);
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setAccessibleDescription(QStringLiteral("Heading"));
     block->addWidget(name);
     QStringList facts;
     if (const std::optional<QString> seller = m_app.seller ? m_app.seller
