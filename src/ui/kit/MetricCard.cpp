@@ -44,6 +44,8 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     }
     auto* label = new KitLabel(m_content.label, TextStyle::subheadline, Palette::textSecondary());
     label->setPixelFont(tile ? 12 : 13, QFont::DemiBold);
+    // A caption wraps rather than hold a row of cards wider than a narrow window.
+    label->setWordWrap(true);
     column->addWidget(label);
 
     const int size = tile ? 26 : 30;
