@@ -10,6 +10,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TableShimmer.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/PlainText.h"
 
@@ -167,7 +168,7 @@ QSize ScoreGauge::sizeHint() const {
 }
 
 void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
-                       const QPalette& palette, const QFont& font) {
+                       const QPalette& palette, const QFont& font, TableShimmer* shimmer) {
     const bool dark = isDarkPalette(palette);
     const std::optional<double> value = plausible(spec.value);
     const QFont number = numberFont(font);
@@ -195,10 +196,11 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
         fill.setWidth(scoreGaugeFillWidth(*value, bar.width()));
         fillRounded(painter, fill, gaugeBarHeight / 2, hueSolid(spec.hue).resolve(dark));
     } else {
-        const QColor placeholder = Palette::placeholder().resolve(dark);
-        fillRounded(painter, QRectF(rect.left() + numberColumn - 16, middle - 4, 16, 8), 3,
-                    placeholder);
-        fillRounded(painter, bar, 3, placeholder);
+        const std::optional<double> phase =
+            shimmer != nullptr ? shimmer->phase(rect.toAlignedRect()) : std::nullopt;
+        SkeletonBlock::paint(painter, QRectF(rect.left() + numberColumn - 16, middle - 4, 16, 8), 3,
+                             palette, phase);
+        SkeletonBlock::paint(painter, bar, 3, palette, phase);
     }
     painter.restore();
 }

@@ -10,6 +10,7 @@
 namespace vantora {
 
 class SkeletonBlock;
+class TableShimmer;
 
 // What one 0-to-100 score gauge shows. A value that is not a finite, plausible score is no score.
 struct ScoreGaugeSpec {
@@ -49,9 +50,10 @@ public:
     QList<SkeletonBlock*> placeholders() const { return {m_numberBlock, m_barBlock}; }
     QSize sizeHint() const override;
 
-    // Paints a gauge into a rectangle; table delegates share it.
+    // Paints a gauge into a rectangle; table delegates share it. A score being looked up is
+    // two loading blocks, shining with the table's shimmer when one is given.
     static void paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
-                      const QPalette& palette, const QFont& font);
+                      const QPalette& palette, const QFont& font, TableShimmer* shimmer = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/explore/ExploreChartMath.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -187,8 +188,7 @@ ExploreChartCard::ExploreChartCard(QWidget* parent)
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    auto* title = new KitLabel(exploreChartTitle, TextStyle::subheadline, Palette::textPrimary());
-    title->setAccessibleDescription(QStringLiteral("Heading"));
+    auto* title = new HeadingLabel(exploreChartTitle, TextStyle::subheadline);
     header->addWidget(title);
     header->addWidget(new InfoButton(ExploreChartMath::helpText(), exploreChartTitle));
     header->addStretch(1);

@@ -12,6 +12,7 @@
 #include "model/Storefront.h"
 #include "platform/UserDefaults.h"
 #include "ui/domain/StorefrontPicker.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/GlassOrb.h"
 #include "ui/kit/GlassSegmented.h"
@@ -65,8 +66,7 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
                              &context.services.motion());
     column->addWidget(orb, 0, Qt::AlignHCenter);
     column->addSpacing(18);
-    auto* title = new KitLabel(QStringLiteral("Explore a niche"), TextStyle::title, Palette::textPrimary());
-    title->setAccessibleDescription(QStringLiteral("Heading"));
+    auto* title = new HeadingLabel(QStringLiteral("Explore a niche"), TextStyle::title);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     column->addWidget(

@@ -97,7 +97,7 @@ public:
                                              !line.difficulty && state.topsFilling.has_value(), 56);
             const QRectF box(option.rect.left() + 8, option.rect.center().y() - 9, 100, 18);
             painter->save();
-            ScoreGauge::paint(*painter, box, spec, option.palette, option.font);
+            ScoreGauge::paint(*painter, box, spec, option.palette, option.font, shimmer());
             painter->restore();
             return;
         }
@@ -167,8 +167,9 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     // After the tuner, whose plain cell painter this one extends with gauges and icons.
     auto* icons = new IconCache(context.services.artwork(), this);
     connect(icons, &IconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
-    m_view->setItemDelegate(
-        new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view));
+    auto* delegate = new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view);
+    delegate->shimmerIn(*m_view, &context.services.motion());
+    m_view->setItemDelegate(delegate);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -20,6 +20,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/domain/AppInfoRowView.h"
 #include "ui/kit/Chip.h"
@@ -121,10 +122,10 @@ QWidget* keywordPaneHeader(const KeywordDetailContent::Header& header) {
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(8);
 
-    KitLabel* title = keywordPaneText(header.text, TextStyle::title, Palette::textPrimary());
+    auto* title = new HeadingLabel(header.text, TextStyle::title);
+    title->setWordWrap(true);
     title->setPixelFont(22, QFont::DemiBold);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    title->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(title);
 
     const DynamicColor tint =

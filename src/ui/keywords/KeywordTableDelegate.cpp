@@ -17,7 +17,9 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
+#include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TableShimmer.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/TopAppsStack.h"
@@ -185,14 +187,24 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     case KeywordColumn::popularity:
         ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
                           popularityGauge(line.popularity, line.readingSuggestions, 56), colours,
-                          body);
+                          body, shimmer());
         break;
     case KeywordColumn::difficulty:
         ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
-                          difficultyGauge(line.difficulty, line.lookingUpTop, 56), colours, body);
+                          difficultyGauge(line.difficulty, line.lookingUpTop, 56), colours, body,
+                          shimmer());
         break;
     case KeywordColumn::chance: {
         ChanceLabel chance(line.chance, line.place, line.lookingUpTop);
+        if (chance.look().kind == ChanceLook::Kind::loading) {
+            // The chip's loading block is painted here, shining with the table's other blocks.
+            const QSize size = chance.sizeHint();
+            const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
+                            std::min(size.width(), cell.width()), size.height());
+            SkeletonBlock::paint(*painter, box, 8, colours,
+                                 shimmer() != nullptr ? shimmer()->phase(box) : std::nullopt);
+            break;
+        }
         stampCell(*painter, chance, cell, option);
         break;
     }

@@ -102,6 +102,7 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     auto* artwork = new IconCache(m_context.services.artwork(), this);
     m_delegate->setArtwork(artwork);
     m_delegate->watchTicks(m_table->viewport());
+    m_delegate->shimmerIn(*m_table, &m_context.services.motion());
     connect(artwork, &IconCache::arrived, m_table->viewport(),
             qOverload<>(&QWidget::update));
     // The trend column fills the width by the table's own fitting, not the header's stretch,

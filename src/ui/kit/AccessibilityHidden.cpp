@@ -37,6 +37,18 @@ QAccessibleInterface* hiddenAccessibleFactory(const QString&, QObject* object) {
 
 } // namespace
 
+namespace {
+
+// The answer given before a change of hiding is let go, so the next question gets the new one.
+void forgetAnswer(QWidget& widget, bool hidden) {
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&widget);
+    if (known != nullptr && (dynamic_cast<HiddenAccessible*>(known) != nullptr) != hidden) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+}
+
+} // namespace
+
 void hideFromAccessibility(QWidget& widget) {
     static const bool installed = [] {
         QAccessible::installFactory(&hiddenAccessibleFactory);
@@ -46,11 +58,20 @@ void hideFromAccessibility(QWidget& widget) {
     widget.setProperty(accessibilityHiddenFlag, true);
     widget.setAccessibleName(QString());
     // A widget that spoke before it was hidden (one that named itself as it was built) keeps
-    // the answer it first gave until that answer is let go; the next question gets the new one.
-    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&widget);
-    if (known != nullptr && dynamic_cast<HiddenAccessible*>(known) == nullptr) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    // the answer it first gave until that answer is let go.
+    forgetAnswer(widget, true);
+}
+
+void revealToAccessibility(QWidget& widget) {
+    if (!isHiddenFromAccessibility(widget)) {
+        return;
     }
+    widget.setProperty(accessibilityHiddenFlag, false);
+    forgetAnswer(widget, false);
+}
+
+bool isHiddenFromAccessibility(const QWidget& widget) {
+    return widget.property(accessibilityHiddenFlag).toBool();
 }
 
 } // namespace vantora

@@ -1,3 +1,4 @@
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/AlertSheet.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ namespace vantora {
 
 AlertSheet::AlertSheet(const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent)
-    , m_title(new KitLabel(title, TextStyle::headline, Palette::textPrimary(), this))
+    , m_title(new HeadingLabel(title, TextStyle::headline, this))
     , m_message(new KitLabel(message, TextStyle::body, Palette::textSecondary(), this))
     , m_buttonRow(new QHBoxLayout()) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -25,7 +26,6 @@ AlertSheet::AlertSheet(const QString& title, const QString& message, QWidget* pa
     m_title->setObjectName(QStringLiteral("alertTitle"));
     m_title->setPixelFont(15, QFont::Bold);
     m_title->setWordWrap(true);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
     m_message->setObjectName(QStringLiteral("alertMessage"));
     m_message->setWordWrap(true);
     m_message->setVisible(!message.isEmpty());

@@ -1,3 +1,4 @@
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/InspectorSection.h"
 
 #include <QFontMetrics>
@@ -17,11 +18,10 @@ namespace {
 // The title on one line while it fits; a long one (a storefront's name in it, say) wraps rather
 // than widening the inspector. A wrapping label alone would ask for half its width and wrap
 // even short titles.
-class InspectorSectionHeading : public KitLabel {
+class InspectorSectionHeading : public HeadingLabel {
 public:
     InspectorSectionHeading(const QString& title, QWidget* parent)
-        : KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), parent) {
-        setAccessibleDescription(QStringLiteral("heading"));
+        : HeadingLabel(title, TextStyle::subheadline, parent) {
         setWordWrap(true);
     }
 

@@ -44,6 +44,8 @@ MetricCard::MetricCard(Content content, QWidget* trailing, QWidget* accessory, Q
     }
     auto* label = new KitLabel(m_content.label, TextStyle::subheadline, Palette::textSecondary());
     label->setPixelFont(tile ? 12 : 13, QFont::DemiBold);
+    // A caption wraps rather than hold a row of cards wider than a narrow window.
+    label->setWordWrap(true);
     column->addWidget(label);
 
     const int size = tile ? 26 : 30;
@@ -154,6 +156,22 @@ bool MetricCard::setValue(const MetricValue& value, bool reduceMotion) {
     return true;
 }
 
+bool MetricCard::setContent(const Content& content, bool reduceMotion) {
+    if (content.label != m_content.label || content.style != m_content.style ||
+        content.value.kind != m_content.value.kind ||
+        content.note.has_value() != m_content.note.has_value() ||
+        content.noteSymbol != m_content.noteSymbol) {
+        return false;
+    }
+    if (content.note && m_note != nullptr) {
+        m_note->setFullText(*content.note);
+    }
+    m_content.note = content.note;
+    m_content.help = content.help;
+    setToolTip(PlainText::toolTip(m_content.help.value_or(QString())));
+    return setValue(content.value, reduceMotion);
+}
+
 void MetricCard::setNoteTint(const DynamicColor& tint) {
     if (m_noteSymbol) {
         m_noteSymbol->setColour(tint);
@@ -167,7 +185,7 @@ std::optional<DynamicColor> MetricCard::noteColour() const {
     return m_note ? std::optional(m_note->colour()) : std::nullopt;
 }
 
-void MetricCard::showWaiting() {
+void MetricCard::showWaiting(const MotionPreference* motion) {
     if (m_valueSkeleton != nullptr) {
         return;
     }
@@ -184,9 +202,9 @@ void MetricCard::showWaiting() {
         part->setSizePolicy(policy);
         part->hide();
     }
-    m_valueSkeleton = new SkeletonBlock(std::nullopt, 24, 6, nullptr, this);
+    m_valueSkeleton = new SkeletonBlock(std::nullopt, 24, 6, motion, this);
     if (m_note != nullptr) {
-        m_noteSkeleton = new SkeletonBlock(std::nullopt, 10, 5, nullptr, this);
+        m_noteSkeleton = new SkeletonBlock(std::nullopt, 10, 5, motion, this);
     }
     setAccessibleName(m_content.label);
     placeSkeletons();

@@ -11,6 +11,8 @@ class QBoxLayout;
 namespace vantora {
 
 class KitLabel;
+class LineLimitedLabel;
+class MotionPreference;
 class RollingFigure;
 class SymbolGlyph;
 
@@ -40,6 +42,10 @@ public:
     // Shows a new value of the same kind in place, its figure rolling to the new digits unless
     // motion is reduced; false, and nothing changed, for a value of another kind.
     bool setValue(const MetricValue& value, bool reduceMotion);
+    // Shows new content of the same make in place: the value rolls as setValue's does, the note
+    // and the help are replaced. False, and nothing changed, when the label, the style, the
+    // value's kind or whether there is a note or its symbol differ: the caller makes a new card.
+    bool setContent(const Content& content, bool reduceMotion);
     // The figure that rolls when the value changes; none for an empty value.
     RollingFigure* figure() const { return m_figure; }
     // The texts of the value as shown, in order ("12", "of 30"; "–", "→", "14").
@@ -48,7 +54,7 @@ public:
     bool valueRowStacked() const;
     // Makes the card stand in for its figures while they are counted: the value and the note
     // keep their room under shimmering blocks, so the counted card takes the same place.
-    void showWaiting();
+    void showWaiting(const MotionPreference* motion = nullptr);
     // Colours the note and its symbol, for a note that speaks of a rise or a fall.
     void setNoteTint(const DynamicColor& tint);
     // The note's colour as shown; empty without a note.
@@ -68,7 +74,7 @@ private:
     RollingFigure* m_figure = nullptr;
     // The total of a figure out of a total, or the old value of a change.
     KitLabel* m_other = nullptr;
-    KitLabel* m_note = nullptr;
+    LineLimitedLabel* m_note = nullptr;
     SymbolGlyph* m_noteSymbol = nullptr;
     QWidget* m_valueSkeleton = nullptr;
     QWidget* m_noteSkeleton = nullptr;

@@ -54,24 +54,31 @@ void SkeletonBlock::hideEvent(QHideEvent* event) {
     m_shine.stop();
 }
 
+void SkeletonBlock::paint(QPainter& painter, const QRectF& box, double radius,
+                          const QPalette& palette, std::optional<double> phase) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.fillPath(shape, Palette::placeholder().resolve(palette));
+    if (phase) {
+        const double w = box.width();
+        const double left = box.left() + SkeletonGeometry::bandOffset(*phase, w);
+        QLinearGradient band(left, 0, left + SkeletonGeometry::bandWidth(w), 0);
+        band.setColorAt(0, Qt::transparent);
+        band.setColorAt(0.5, Palette::shimmer().resolve(palette));
+        band.setColorAt(1, Qt::transparent);
+        painter.setClipPath(shape);
+        painter.fillRect(QRectF(left, box.top(), SkeletonGeometry::bandWidth(w), box.height()), band);
+    }
+    painter.restore();
+}
+
 void SkeletonBlock::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(shape, Palette::placeholder().resolve(pal));
-    if (reduced() || !isShining()) {
-        return;
-    }
-    const double w = width();
-    const double left = SkeletonGeometry::bandOffset(m_shine.currentValue().toDouble(), w);
-    QLinearGradient band(left, 0, left + SkeletonGeometry::bandWidth(w), 0);
-    band.setColorAt(0, Qt::transparent);
-    band.setColorAt(0.5, Palette::shimmer().resolve(pal));
-    band.setColorAt(1, Qt::transparent);
-    painter.setClipPath(shape);
-    painter.fillRect(QRectF(left, 0, SkeletonGeometry::bandWidth(w), height()), band);
+    const bool shines = !reduced() && isShining();
+    paint(painter, QRectF(rect()), m_radius, palette(),
+          shines ? std::optional(m_shine.currentValue().toDouble()) : std::nullopt);
 }
 
 } // namespace vantora

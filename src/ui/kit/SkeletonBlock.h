@@ -5,6 +5,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+class QPainter;
+
 namespace vantora {
 
 class MotionPreference;
@@ -20,6 +22,11 @@ public:
 
     bool isShining() const { return m_shine.state() == QAbstractAnimation::Running; }
     QSize sizeHint() const override;
+
+    // Paints a block into a rectangle, its band where `phase` (-1 to 1) puts it, or still
+    // without one; table delegates paint theirs with it.
+    static void paint(QPainter& painter, const QRectF& box, double radius, const QPalette& palette,
+                      std::optional<double> phase);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

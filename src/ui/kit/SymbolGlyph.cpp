@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/SymbolDrawings.h"
 #include "ui/kit/SymbolProvider.h"
 
@@ -103,6 +105,16 @@ QPainterPath symbolPath(const QString& name, bool& filledDot) {
     return path;
 }
 
+// A glyph given a spoken name is read as a picture of it.
+QAccessibleInterface* symbolGlyphFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className == QLatin1String("vantora::SymbolGlyph") && widget != nullptr &&
+        !isHiddenFromAccessibility(*widget)) {
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool isKnownSymbol(const QString& name) {
@@ -146,7 +158,21 @@ SymbolGlyph::SymbolGlyph(QString name, int size, DynamicColor colour, QWidget* p
     , m_size(size)
     , m_colour(std::move(colour)) {
     setFixedSize(size, size);
-    setAccessibleName(QString());
+    static const bool installed = [] {
+        QAccessible::installFactory(&symbolGlyphFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    hideFromAccessibility(*this);
+}
+
+void SymbolGlyph::setSpokenName(const QString& name) {
+    setAccessibleName(name);
+    if (name.isEmpty()) {
+        hideFromAccessibility(*this);
+    } else {
+        revealToAccessibility(*this);
+    }
 }
 
 void SymbolGlyph::setName(const QString& name) {

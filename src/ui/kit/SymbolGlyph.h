@@ -17,7 +17,8 @@ void paintSymbol(QPainter& painter, const QString& name, const QRectF& box, cons
 bool isKnownSymbol(const QString& name);
 
 // A symbol shown at a fixed size in a colour token; hidden from assistive technology, since the
-// text beside it says what it means.
+// text beside it says what it means. A glyph that alone carries a message is given a spoken
+// name, and is then read as a picture of that name.
 class SymbolGlyph : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     QString name() const { return m_name; }
     void setName(const QString& name);
     void setColour(DynamicColor colour);
+    // What assistive technology reads for the glyph; empty hides it again.
+    void setSpokenName(const QString& name);
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:

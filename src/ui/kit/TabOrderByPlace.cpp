@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QWidget>
 
 namespace vantora {
@@ -27,24 +28,60 @@ QRect placeIn(const QWidget& widget, const QWidget& root) {
     return {at, widget.size()};
 }
 
+// A Tab stop, or a split view's panes as one block of stops already in order.
 struct Stop {
-    QWidget* widget;
+    QList<QWidget*> widgets;
     QRect place;
 };
 
-} // namespace
+bool isTabStop(const QWidget& widget, const QWidget& root) {
+    return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.focusProxy() == nullptr &&
+           widget.isEnabled() && widget.isVisibleTo(&root) && widget.window() == root.window();
+}
 
-void orderTabStopsByPlace(QWidget& root) {
-    QList<Stop> stops;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr &&
-            widget->isEnabled() && widget->isVisibleTo(&root) && widget->window() == root.window()) {
-            stops.append({widget, placeIn(*widget, root)});
+QList<QWidget*> orderedStops(QWidget& block, const QWidget& root, bool withBlock);
+
+void gatherStops(QWidget& parent, const QWidget& root, QList<Stop>& stops) {
+    for (QObject* child : parent.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->isWindow() || !widget->isVisibleTo(&root)) {
+            continue;
         }
+        if (auto* split = qobject_cast<QSplitter*>(widget)) {
+            // A split view's panes are read whole, one after the other, rather than line by line
+            // across them: all of a table, then all of the inspector beside it.
+            QList<QWidget*> panes;
+            for (int index = 0; index < split->count(); ++index) {
+                if (split->widget(index)->isVisibleTo(&root)) {
+                    panes.append(split->widget(index));
+                }
+            }
+            std::stable_sort(panes.begin(), panes.end(), [&](QWidget* a, QWidget* b) {
+                return split->orientation() == Qt::Horizontal ? a->x() < b->x() : a->y() < b->y();
+            });
+            QList<QWidget*> inside;
+            for (QWidget* pane : panes) {
+                inside.append(orderedStops(*pane, root, true));
+            }
+            if (!inside.isEmpty()) {
+                stops.append({inside, placeIn(*split, root)});
+            }
+            continue;
+        }
+        if (isTabStop(*widget, root)) {
+            stops.append({{widget}, placeIn(*widget, root)});
+        }
+        gatherStops(*widget, root, stops);
     }
-    if (stops.size() < 2) {
-        return;
+}
+
+// The stops inside `block` (and the block itself, if asked and it is one) in reading order.
+QList<QWidget*> orderedStops(QWidget& block, const QWidget& root, bool withBlock) {
+    QList<Stop> stops;
+    if (withBlock && isTabStop(block, root)) {
+        stops.append({{&block}, placeIn(block, root)});
     }
+    gatherStops(block, root, stops);
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
         return a.place.top() < b.place.top();
     });
@@ -62,17 +99,24 @@ void orderTabStopsByPlace(QWidget& root) {
         }
         lines.append({stop});
     }
-    QWidget* previous = nullptr;
+    QList<QWidget*> ordered;
     for (QList<Stop>& line : lines) {
         std::stable_sort(line.begin(), line.end(), [](const Stop& a, const Stop& b) {
             return a.place.left() < b.place.left();
         });
         for (const Stop& stop : line) {
-            if (previous != nullptr) {
-                QWidget::setTabOrder(previous, stop.widget);
-            }
-            previous = stop.widget;
+            ordered.append(stop.widgets);
         }
+    }
+    return ordered;
+}
+
+} // namespace
+
+void orderTabStopsByPlace(QWidget& root) {
+    const QList<QWidget*> ordered = orderedStops(root, root, false);
+    for (qsizetype index = 1; index < ordered.size(); ++index) {
+        QWidget::setTabOrder(ordered[index - 1], ordered[index]);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TableShimmer.h"
 
 namespace vantora {
 
@@ -128,6 +129,11 @@ TableCellDelegate::TableCellDelegate(int rowHeight, bool gridLines, QObject* par
     : QStyledItemDelegate(parent)
     , m_rowHeight(rowHeight)
     , m_gridLines(gridLines) {}
+
+void TableCellDelegate::shimmerIn(QAbstractItemView& view, const MotionPreference* motion) {
+    delete m_shimmer;
+    m_shimmer = new TableShimmer(view.viewport(), motion);
+}
 
 QRect TableCellDelegate::contentRect(const QRect& cell) {
     return cell.adjusted(8, 0, -8, 0);

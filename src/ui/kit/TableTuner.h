@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
+#include "ui/kit/TableShimmer.h"
+
+class QAbstractItemView;
 class QTableView;
 
 namespace vantora {
+
+class MotionPreference;
 
 // The program's look and keys for a table: Tab leaves it for the next control, the current row
 // outlined while the table has focus, fixed row height, alternating rows or horizontal grid
@@ -51,9 +57,15 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Makes the loading blocks painted in `view`'s cells shine, as skeleton blocks do.
+    void shimmerIn(QAbstractItemView& view, const MotionPreference* motion);
+    // The shine of the loading blocks; none before shimmerIn, and the blocks then stay still.
+    TableShimmer* shimmer() const { return m_shimmer; }
+
 private:
     int m_rowHeight;
     bool m_gridLines;
+    QPointer<TableShimmer> m_shimmer;
 };
 
 } // namespace vantora

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -163,10 +164,21 @@ QWidget* ChangeResultsSheet::makeTraffic() {
         } else if (traffic.direction == 0) {
             change = changeLabel(*traffic.change, 12, QFont::DemiBold, Palette::textSecondary());
         } else {
-            const QString arrow = traffic.direction > 0 ? QStringLiteral("\u2197 ") : QStringLiteral("\u2198 ");
-            change = changeLabel(arrow + *traffic.change, 12, QFont::DemiBold,
-                                 hueColor(traffic.direction > 0 ? Hue::success : Hue::warning));
-            change->setAccessibleName(*traffic.change);
+            // The direction is the kit's drawn arrow before the words, which alone are read.
+            const DynamicColor tint = hueColor(traffic.direction > 0 ? Hue::success : Hue::warning);
+            auto* changed = new QWidget;
+            auto* line = new QHBoxLayout(changed);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(3);
+            line->addStretch(1);
+            line->addWidget(new SymbolGlyph(traffic.direction > 0 ? QStringLiteral("arrow.up.right")
+                                                                  : QStringLiteral("arrow.down.right"),
+                                            10, tint),
+                            0, Qt::AlignVCenter);
+            change = changeLabel(*traffic.change, 12, QFont::DemiBold, tint);
+            line->addWidget(change);
+            grid->addWidget(changed, row++, 3);
+            continue;
         }
         change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(change, row++, 3);

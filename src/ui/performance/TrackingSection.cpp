@@ -15,6 +15,7 @@
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/MotionPreference.h"
 #include "platform/WorkerPool.h"
 #include "publish/ChangeHistory.h"
 #include "publish/PublishCenter.h"
@@ -47,7 +48,8 @@ void trackingShowNow(QWidget* widget) {
 
 TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, PublishCenter& publishing,
                                  std::shared_ptr<TrackedApp> app, std::shared_ptr<AnalysisRun> run,
-                                 ListingState live, ListingState planned, Part part, QWidget* parent)
+                                 ListingState live, ListingState planned, Part part,
+                                 const MotionPreference* motion, QWidget* parent)
     : QWidget(parent)
     , m_analysis(analysis)
     , m_asc(asc)
@@ -59,6 +61,7 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     , m_liveWords(std::make_shared<const ListingWords>(m_live))
     , m_plannedWords(std::make_shared<const ListingWords>(m_planned))
     , m_part(part)
+    , m_motion(motion)
     , m_layout(new QVBoxLayout(this)) {
     m_refresher = new NextTurn(this, &TrackingSection::refresh);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +255,7 @@ void TrackingSection::showWaitingCards(bool ascConnected) {
     QList<QWidget*> row;
     for (const MetricCard::Content& content : TrackingSummary::cards({}, ascConnected)) {
         auto* card = new MetricCard(content);
-        card->showWaiting();
+        card->showWaiting(m_motion);
         row.append(card);
     }
     m_waitingRow = new MetricCardRow(row);
@@ -282,9 +285,12 @@ void TrackingSection::showCards(const CardFigures& figures) {
         trackingShowNow(m_cardRow);
         return;
     }
-    // Only a card whose figure or words changed is made again; the others stay as drawn.
+    // A card whose figure or words changed takes them in place, its digits rolling; one whose
+    // make changed (a first rank check gives a figure where there was a dash) is made again.
+    const bool reduced = m_motion != nullptr && m_motion->reduced();
     for (qsizetype index = 0; index < m_cards.size() && index < figures.cards.size(); ++index) {
-        if (m_cards[index]->content() == figures.cards[index]) {
+        if (m_cards[index]->content() == figures.cards[index] ||
+            m_cards[index]->setContent(figures.cards[index], reduced)) {
             continue;
         }
         auto* card = new MetricCard(figures.cards[index]);

@@ -25,12 +25,13 @@ class ASCSession;
 class AnalysisRun;
 class AnalysisSession;
 class ChangeResultsSheet;
+class MotionPreference;
 class PublishCenter;
 class TrackedApp;
 
 // Ties the app's listing to its followed searches on the Plan page: the latest listing change
 // with its results, and three cards of coverage and ranks. The cards weigh thousands of searches
-// against both listings on a worker, and a new figure replaces only its own card: the many
+// against both listings on a worker, and a new figure rolls in on its own card: the many
 // changes of a rank check keep the window's thread free. A few searches are weighed at once, and
 // the section is drawn when first shown, so the page's first picture holds it in its place.
 class TrackingSection : public QWidget {
@@ -41,7 +42,8 @@ public:
 
     TrackingSection(AnalysisSession& analysis, ASCSession& asc, PublishCenter& publishing,
                     std::shared_ptr<TrackedApp> app, std::shared_ptr<AnalysisRun> run,
-                    ListingState live, ListingState planned, Part part, QWidget* parent = nullptr);
+                    ListingState live, ListingState planned, Part part,
+                    const MotionPreference* motion = nullptr, QWidget* parent = nullptr);
 
     // The Plan page hands over its live and planned listings as they change.
     void setListings(const ListingState& live, const ListingState& planned);
@@ -95,6 +97,8 @@ private:
     std::shared_ptr<const ListingWords> m_liveWords;
     std::shared_ptr<const ListingWords> m_plannedWords;
     Part m_part;
+    // Whether a counted card's figure rolls to its new digits or is simply replaced.
+    const MotionPreference* m_motion;
     NextTurn* m_refresher = nullptr;
     QVBoxLayout* m_layout;
     QWidget* m_update = nullptr;

@@ -63,12 +63,12 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     case RankColumn::popularity:
         ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
                           popularityGauge(line.popularity, line.readingSuggestions, 56),
-                          option.palette, pixelFont(option.font, 13, QFont::Normal));
+                          option.palette, pixelFont(option.font, 13, QFont::Normal), shimmer());
         break;
     case RankColumn::difficulty:
         ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
                           difficultyGauge(line.difficulty, line.lookingUpTop, 56), option.palette,
-                          pixelFont(option.font, 13, QFont::Normal));
+                          pixelFont(option.font, 13, QFont::Normal), shimmer());
         break;
     case RankColumn::rank: {
         RankPosition position(line.latestRank(), !line.history.isEmpty(), 0);

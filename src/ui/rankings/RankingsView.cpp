@@ -136,6 +136,7 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_delegate->setOwnAppId(m_app->appId());
     m_weekMotion = new WeekChangeMotion(m_table->viewport());
     m_delegate->setMotion(m_weekMotion);
+    m_delegate->shimmerIn(*m_table, m_motion);
     m_table->setItemDelegate(m_delegate);
     TableTuner{RankingsTableDelegate::rowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -336,7 +337,8 @@ void RankingsView::refresh() {
                              : status.value_or(QString()));
     m_failure->setVisible(!error.isEmpty());
     m_failure->setToolTip(PlainText::toolTip(error));
-    m_failure->setAccessibleName(QStringLiteral("Rank check failed: ") + error);
+    // The mark stays while a new check runs, when it alone tells of the last one's failure.
+    m_failure->setSpokenName(error.isEmpty() ? QString() : QStringLiteral("Rank check failed: ") + error);
     const int unchecked =
         ranks.uncheckedToday(appId, code, m_session.followedSearches(*m_app, code));
     m_check->setEnabled(!progress && !m_session.isRunning() && unchecked > 0);

@@ -16,7 +16,7 @@ namespace vantora {
 
 ASCKeyInstructions::ASCKeyInstructions(QWidget* parent)
     : QWidget(parent)
-    , m_link(new LinkButton(QStringLiteral("Open App Store Connect ↗"), this, 12, QFont::Medium)) {
+    , m_link(new LinkButton(QStringLiteral("Open App Store Connect"), this, 12, QFont::Medium)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -57,7 +57,8 @@ ASCKeyInstructions::ASCKeyInstructions(QWidget* parent)
     linkRow->addWidget(m_link);
     linkRow->addStretch(1);
     layout->addLayout(linkRow);
-    m_link->setAccessibleName(QStringLiteral("Open App Store Connect"));
+    // The mark of a page outside the program, drawn after the title and not read out.
+    m_link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
     connect(m_link, &QAbstractButton::clicked, this,
             [] { LinkOpener::open(ASCPageTexts::keyCreationPageURL()); });
 }

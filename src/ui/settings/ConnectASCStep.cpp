@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "reports/ASCSession.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
@@ -27,9 +28,8 @@ namespace vantora {
 namespace {
 
 KitLabel* connectStepTitle(const QString& text, QWidget* parent) {
-    auto* title = new KitLabel(text, TextStyle::title, Palette::textPrimary(), parent);
+    auto* title = new HeadingLabel(text, TextStyle::title, parent);
     title->setPixelFont(22, QFont::Bold);
-    title->setAccessibleDescription(QStringLiteral("heading"));
     return title;
 }
 

@@ -89,7 +89,7 @@ ScreenParts::TrackingPart FactoryParts::trackingSection(ScreenContext context,
         run, live, live,
         form == TrackingForm::update ? TrackingSection::Part::update
                                      : TrackingSection::Part::headline,
-        parent);
+        &context.services.motion(), parent);
     const QPointer<TrackingSection> shown(section);
     return {section, [shown](const ListingState& live, const ListingState& planned) {
                 if (shown) {

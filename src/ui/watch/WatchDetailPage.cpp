@@ -1,5 +1,7 @@
 #include "ui/watch/WatchDetailPage.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QDate>
 #include <QGraphicsOpacityEffect>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/MotionPreference.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "analysis/AnalysisSession.h"
@@ -24,6 +27,7 @@
 #include "tracking/WatchStore.h"
 #include "app/ScreenParts.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/ContentSlot.h"
@@ -131,7 +135,7 @@ QCoro::Task<void> WatchDetailPage::load(QPointer<WatchDetailPage> page, WatchSto
 
 void WatchDetailPage::refresh() {
     m_header->setContent(buildHeader());
-    m_trends->setContent(buildTrends());
+    refreshTrends();
     m_changes->setContent(buildChanges());
     refreshStanding();
     // The store texts and screenshots are rebuilt only when the record or its failure changes,
@@ -291,10 +295,9 @@ QWidget* WatchDetailPage::buildHeader() {
 
     auto* block = new QVBoxLayout;
     block->setSpacing(3);
-    auto* name = new KitLabel(m_app.name, TextStyle::largeTitle, Palette::textPrimary());
+    auto* name = new HeadingLabel(m_app.name, TextStyle::largeTitle);
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setAccessibleDescription(QStringLiteral("Heading"));
     block->addWidget(name);
     QStringList facts;
     if (const std::optional<QString> seller = m_app.seller ? m_app.seller
@@ -365,14 +368,39 @@ QMenu* WatchDetailPage::buildMoreMenu() {
     return menu;
 }
 
+void WatchDetailPage::refreshTrends() {
+    const QList<WatchSnapshot> history = m_watch.history(m_app.id());
+    const QList<WatchTexts::Trend> trends = WatchTexts::trends(history);
+    const bool shown = !history.isEmpty() && trends.size() == m_trendCards.size() &&
+                       std::none_of(m_trendCards.cbegin(), m_trendCards.cend(),
+                                    [](const QPointer<MetricCard>& card) { return card.isNull(); });
+    if (shown) {
+        const bool reduced = m_context.services.motion().reduced();
+        bool same = true;
+        for (qsizetype index = 0; same && index < trends.size(); ++index) {
+            const WatchTexts::Trend& trend = trends[index];
+            same = m_trendCards[index]->setContent({trend.label, trend.value, trend.note, std::nullopt,
+                                                    trend.help, MetricCard::Style::card},
+                                                   reduced);
+        }
+        if (same) {
+            return;
+        }
+    }
+    m_trends->setContent(buildTrends());
+}
+
 QWidget* WatchDetailPage::buildTrends() {
     const QList<WatchSnapshot> history = m_watch.history(m_app.id());
+    m_trendCards.clear();
     if (!history.isEmpty()) {
         QList<QWidget*> cards;
         for (const WatchTexts::Trend& trend : WatchTexts::trends(history)) {
-            cards << new MetricCard(MetricCard::Content{trend.label, trend.value, trend.note,
-                                                        std::nullopt, trend.help,
-                                                        MetricCard::Style::card});
+            auto* card = new MetricCard(MetricCard::Content{trend.label, trend.value, trend.note,
+                                                            std::nullopt, trend.help,
+                                                            MetricCard::Style::card});
+            m_trendCards.append(card);
+            cards << card;
         }
         return new MetricCardRow(cards);
     }

@@ -19,6 +19,7 @@ namespace vantora {
 class ArtworkView;
 class CompetitorStore;
 class ContentSlot;
+class MetricCard;
 class PopUpButton;
 class WatchStore;
 
@@ -39,6 +40,8 @@ private:
     void refresh();
     QWidget* buildHeader();
     QWidget* buildTrends();
+    // A new check's figures roll in on the trend cards shown; other changes draw them anew.
+    void refreshTrends();
     QWidget* buildChanges();
     // Redraws the standing only when what it shows changed, so the compare menu and the
     // button under the table keep their focus through the stores' other changes.
@@ -65,6 +68,8 @@ private:
     bool m_artworkSet = false;
     ContentSlot* m_header;
     ContentSlot* m_trends;
+    // The trend cards as drawn; empty while none are.
+    QList<QPointer<MetricCard>> m_trendCards;
     ContentSlot* m_changes;
     ContentSlot* m_standing;
     std::optional<QString> m_shownStanding;

@@ -359,7 +359,8 @@ TEST(InspectorWidgetTest, ATitleThatFitsItsRowStaysOnOneLine) {
         QApplication::processEvents();
         QLabel* heading = nullptr;
         for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->accessibleDescription() == QStringLiteral("heading")) {
+            const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+            if (spoken != nullptr && spoken->role() == QAccessible::Heading) {
                 heading = label;
             }
         }

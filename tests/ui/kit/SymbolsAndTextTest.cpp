@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
@@ -27,6 +30,30 @@ TEST(SymbolProviderTest, DrawsEverySymbolTheKitNames) {
         EXPECT_FALSE(SymbolProvider::icon(symbol, Qt::black).isNull()) << name;
     }
     EXPECT_FALSE(SymbolProvider::has(QStringLiteral("no.such.symbol")));
+}
+
+// A glyph is passed over by assistive technology, for the text beside it says what it means;
+// one given a spoken name, as a mark that alone tells of a failure, is read as a picture of it,
+// and passed over again once the name is taken back.
+TEST(SymbolGlyphTest, HiddenUnlessItAloneCarriesAMessage) {
+    QWidget page;
+    auto* glyph = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14,
+                                  Palette::textPrimary(), &page);
+    page.show();
+    const auto told = [&] { return QAccessible::queryAccessibleInterface(glyph); };
+    ASSERT_NE(told(), nullptr);
+    EXPECT_EQ(told()->role(), QAccessible::NoRole);
+    EXPECT_TRUE(told()->state().invisible);
+    EXPECT_TRUE(told()->text(QAccessible::Name).isEmpty());
+
+    glyph->setSpokenName(QStringLiteral("Rank check failed: offline"));
+    EXPECT_EQ(told()->role(), QAccessible::Graphic);
+    EXPECT_FALSE(told()->state().invisible);
+    EXPECT_EQ(told()->text(QAccessible::Name), QStringLiteral("Rank check failed: offline"));
+
+    glyph->setSpokenName(QString());
+    EXPECT_EQ(told()->role(), QAccessible::NoRole);
+    EXPECT_TRUE(told()->text(QAccessible::Name).isEmpty());
 }
 
 TEST(PlainTextTest, MarkupFromDataIsShownAsWritten) {

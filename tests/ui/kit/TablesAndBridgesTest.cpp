@@ -10,12 +10,17 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/MotionPreference.h"
+#include "support/WaitUntil.h"
 #include "support/ui/HeadingClick.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SkeletonBlock.h"
+#include "ui/kit/SkeletonGeometry.h"
 #include "ui/kit/TableGroupHeader.h"
+#include "ui/kit/TableShimmer.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/kit/WindowWidthReader.h"
@@ -246,6 +251,67 @@ TEST(TablesAndBridgesTest, ToolbarItemWidthPinsTheItemHoldingTheAnchor) {
     QApplication::processEvents();
     EXPECT_EQ(nothing.pinnedItem(), nullptr);
     EXPECT_NE(stray->minimumWidth(), 90);
+}
+
+// Paints a loading block in every cell whose text says it is loading, as the tables' delegates
+// paint a score or a chance being looked up.
+class LoadingCellDelegate : public TableCellDelegate {
+public:
+    using TableCellDelegate::TableCellDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.data().toString() != QStringLiteral("loading")) {
+            TableCellDelegate::paint(painter, option, index);
+            return;
+        }
+        SkeletonBlock::paint(*painter, QRectF(option.rect.adjusted(8, 8, -8, -8)), 3, option.palette,
+                             shimmer()->phase(option.rect));
+        paintedBlock = true;
+    }
+
+    mutable bool paintedBlock = false;
+};
+
+// The loading blocks painted in a table's cells shine as a skeleton block does, over its cycle,
+// while any is in sight; once none is painted, or the table is hidden, the shine stops, so a
+// table at rest costs nothing; a block painted again starts it. Under reduced motion they
+// stay still.
+TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        MotionPreference motion(reduced);
+        QStandardItemModel model(3, 2);
+        for (int row = 0; row < 3; ++row) {
+            model.setItem(row, 0, new QStandardItem(QStringLiteral("search %1").arg(row)));
+            model.setItem(row, 1, new QStandardItem(QStringLiteral("loading")));
+        }
+        QTableView table;
+        auto* delegate = new LoadingCellDelegate(36, false, &table);
+        table.setItemDelegate(delegate);
+        table.setModel(&model);
+        delegate->shimmerIn(table, &motion);
+        TableShimmer* shimmer = delegate->shimmer();
+        ASSERT_NE(shimmer, nullptr);
+        EXPECT_EQ(shimmer->animation().duration(), SkeletonGeometry::shineCycleMs);
+        table.resize(400, 200);
+        table.show();
+        ASSERT_TRUE(test::waitUntil([&] { return delegate->paintedBlock; }));
+        if (reduced) {
+            QApplication::processEvents();
+            EXPECT_FALSE(shimmer->isShining());
+            continue;
+        }
+        EXPECT_TRUE(shimmer->isShining());
+        for (int row = 0; row < 3; ++row) {
+            model.item(row, 1)->setText(QStringLiteral("41"));
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return !shimmer->isShining(); }));
+        model.item(1, 1)->setText(QStringLiteral("loading"));
+        EXPECT_TRUE(test::waitUntil([&] { return shimmer->isShining(); }));
+        table.hide();
+        EXPECT_TRUE(test::waitUntil([&] { return !shimmer->isShining(); }));
+    }
 }
 
 TEST(TablesAndBridgesTest, GalleryOfTableParts) {

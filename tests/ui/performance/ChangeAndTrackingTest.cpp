@@ -6,6 +6,7 @@
 
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/performance/ChangeResultsSheet.h"
 #include "ui/performance/ChangeResultsTexts.h"
 #include "ui/performance/TrackingSummary.h"
@@ -106,6 +107,19 @@ TEST(ChangeResultsTextsTest, SheetLooksRight) {
         }
     }
     EXPECT_TRUE(headings.contains(QStringLiteral("Results of your update"))) << headings.join(u'|').toStdString();
+    // A rise is the kit's drawn arrow before its words, not an arrow character read out with them.
+    QStringList texts;
+    for (QLabel* label : sheet.findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("20% more"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QChar(0x2197)));
+    EXPECT_FALSE(texts.join(u'|').contains(QChar(0x2198)));
+    QStringList symbols;
+    for (SymbolGlyph* glyph : sheet.findChildren<SymbolGlyph*>()) {
+        symbols.append(glyph->name());
+    }
+    EXPECT_TRUE(symbols.contains(QStringLiteral("arrow.up.right"))) << symbols.join(u'|').toStdString();
     test::saveShots(sheet, QStringLiteral("performance-change-results"));
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
@@ -18,7 +19,10 @@
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
+#include "platform/MotionPreference.h"
 #include "ui/kit/MetricCard.h"
+#include "ui/kit/Motion.h"
+#include "ui/kit/RollingFigure.h"
 #include "ui/kit/ShownWhole.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/performance/TrackingSection.h"
@@ -75,37 +79,55 @@ TEST(TrackingSectionTest, CardsCoverTheFollowedSearches) {
 }
 
 // A rank check brings a result for one search after another, each a change of the ranks (of
-// this app or another): the card whose figure moved is drawn again, the others stay the very
-// widgets they were.
-TEST(TrackingSectionTest, ARankChangeRedrawsOnlyTheCardWhoseFigureMoved) {
-    TrackingFixture fixture;
-    RankTracker& ranks = fixture.services.analysis().ranks();
-    TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
-                            fixture.services.publishCenter(), fixture.app, fixture.run, fixture.live,
-                            fixture.planned, TrackingSection::Part::headline);
-    section.resize(1000, 200);
-    section.show();
-    ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
-    const QList<MetricCard*> shown = section.cards();
-    const QList<QPointer<MetricCard>> before(shown.begin(), shown.end());
-    ASSERT_EQ(before[1]->valueTexts(), (QStringList{QStringLiteral("2"), QStringLiteral("of 4")}));
+// this app or another): the card whose figure moved takes its new digits in place, rolling them
+// in over the standard motion, or simply showing them under reduced motion; the other cards are
+// left as they were drawn.
+TEST(TrackingSectionTest, ARankChangeRollsOnlyTheFigureThatMoved) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        TrackingFixture fixture;
+        MotionPreference motion(reduced);
+        RankTracker& ranks = fixture.services.analysis().ranks();
+        TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
+                                fixture.services.publishCenter(), fixture.app, fixture.run,
+                                fixture.live, fixture.planned, TrackingSection::Part::headline,
+                                &motion);
+        section.resize(1000, 200);
+        section.show();
+        ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
+        const QList<MetricCard*> shown = section.cards();
+        const QList<QPointer<MetricCard>> before(shown.begin(), shown.end());
+        ASSERT_EQ(before[1]->valueTexts(), (QStringList{QStringLiteral("2"), QStringLiteral("of 4")}));
+        const QString coverNote = before[0]->content().note.value_or(QString());
 
-    QHash<QString, QList<RankPoint>> points = ranks.points();
-    points[QStringLiteral("99")].append(
-        RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("daily goals"), 1});
-    ranks.setPoints(points);
-    // Today's check finds the app in the first 200 for one more search: the coverage card and
-    // the best rank stay; the searches that find the app say so.
-    points[fixture.app->appId()].append(
-        RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("mood diary"), 120});
-    ranks.setPoints(points);
-    ASSERT_TRUE(test::waitUntil([&] { return section.cards().value(1) != before[1].data(); }));
-    EXPECT_EQ(section.cards()[1]->valueTexts(), (QStringList{QStringLiteral("3"), QStringLiteral("of 4")}));
-    EXPECT_EQ(section.cards()[0], before[0].data());
-    EXPECT_EQ(section.cards()[2], before[2].data());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(before[1].isNull());
-    EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
+        QHash<QString, QList<RankPoint>> points = ranks.points();
+        points[QStringLiteral("99")].append(
+            RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("daily goals"), 1});
+        ranks.setPoints(points);
+        // Today's check finds the app in the first 200 for one more search: the coverage card
+        // and the best rank stay; the searches that find the app say so.
+        points[fixture.app->appId()].append(
+            RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), QStringLiteral("mood diary"), 120});
+        ranks.setPoints(points);
+        ASSERT_TRUE(test::waitUntil([&] {
+            return !before[1].isNull() && before[1]->valueTexts().value(0) == QStringLiteral("3");
+        }));
+        EXPECT_EQ(section.cards(), shown);
+        EXPECT_EQ(before[1]->valueTexts(), (QStringList{QStringLiteral("3"), QStringLiteral("of 4")}));
+        EXPECT_EQ(before[1]->content().note, QStringLiteral("1 of them in the top 10"));
+        RollingFigure* figure = before[1]->figure();
+        EXPECT_EQ(figure->rolling(), !reduced);
+        if (!reduced) {
+            EXPECT_EQ(figure->animation()->duration(), Motion::standard().durationMs());
+            EXPECT_TRUE(test::waitUntil([&] { return !figure->rolling(); }));
+        }
+        EXPECT_EQ(figure->fullText(), QStringLiteral("3"));
+        EXPECT_FALSE(before[0]->figure()->rolling());
+        EXPECT_EQ(before[0]->content().note, coverNote);
+        EXPECT_FALSE(before[2]->figure()->rolling());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(section.findChildren<MetricCard*>().size(), 3);
+    }
 }
 
 // So many followed searches are counted on a worker; until their counts arrive the row holds

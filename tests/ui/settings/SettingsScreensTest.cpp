@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,7 @@
 #include "support/ui/Child.h"
 #include "support/ui/OpenedLinks.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/FieldLabel.h"
@@ -243,6 +245,16 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     auto* reports = page.findChild<ASCReportSection*>();
     ASSERT_TRUE(form && reports);
     EXPECT_FALSE(form->connectButton()->isEnabled());
+    // The way to the key page ends in the mark of a page outside the program, drawn and not read.
+    QStringList links;
+    for (LinkButton* link : page.findChildren<LinkButton*>()) {
+        if (link->trailingSymbol() == QStringLiteral("arrow.up.forward.square")) {
+            links << link->text() + QStringLiteral("|") +
+                         QAccessible::queryAccessibleInterface(link)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_TRUE(links.contains(QStringLiteral("Open App Store Connect|Open App Store Connect")))
+        << links.join(u',').toStdString();
     test::saveShots(page, "settings-asc-empty");
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "account/AccountSession.h"
+#include "analysis/AnalysisSession.h"
 #include "app/AppServices.h"
 #include "model/Exploration.h"
 #include "model/AnalysisResults.h"
@@ -20,6 +21,8 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeHttpServer.h"
+#include "tracking/WatchStore.h"
+#include "tracking/WatchedApp.h"
 #include "support/ui/KeptServices.h"
 
 namespace vantora::test {
@@ -107,6 +110,30 @@ public:
         context().insert(exploration);
         context().save();
         return exploration;
+    }
+
+    // Puts an app on the watch list with today's record of it, for its page.
+    WatchedApp watchApp(const QString& appId, const QString& name) {
+        WatchedApp watched;
+        watched.appId = appId;
+        watched.storefront = QStringLiteral("us");
+        watched.name = name;
+        watched.seller = QStringLiteral("Acme Games Ltd");
+        watched.addedAt = QDateTime::currentDateTime().addDays(-3);
+        WatchSnapshot snapshot;
+        snapshot.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        snapshot.name = name;
+        snapshot.version = QStringLiteral("2.4");
+        snapshot.genre = QStringLiteral("Productivity");
+        snapshot.rating = 4.6;
+        snapshot.ratingCount = 1200;
+        WatchStore& watch = services->analysis().watch();
+        watch.setLoaded(true);
+        watch.setApps(watch.apps() + QList<WatchedApp>{watched});
+        QHash<QString, QList<WatchSnapshot>> snapshots = watch.snapshots();
+        snapshots.insert(watched.id(), {snapshot});
+        watch.setSnapshots(snapshots);
+        return watched;
     }
 
     QTemporaryDir folder;

@@ -6,19 +6,26 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
 
+#include "analysis/AnalysisSession.h"
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "tracking/WatchStore.h"
+#include "tracking/WatchedApp.h"
 #include "ui/apppage/AppInfoSheet.h"
 #include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/InputField.h"
@@ -214,6 +221,44 @@ QStringList stopsGoingUp(const QList<QWidget*>& stops, const QWidget& page) {
     return faults;
 }
 
+// Lines for the stops of a Tab round that come back into a pane of a split view after leaving
+// it: a split view's panes are read one whole pane after the other, not across them line by line.
+QStringList panesComeBackTo(const QList<QWidget*>& stops, const QWidget& page) {
+    QStringList faults;
+    for (const QSplitter* split : page.findChildren<QSplitter*>()) {
+        if (!split->isVisible()) {
+            continue;
+        }
+        QList<int> left;
+        int current = -1;
+        const QWidget* previous = nullptr;
+        for (QWidget* stop : stops) {
+            int pane = -1;
+            for (int index = 0; index < split->count(); ++index) {
+                const QWidget* each = split->widget(index);
+                if (each == stop || each->isAncestorOf(stop)) {
+                    pane = index;
+                }
+            }
+            if (pane < 0) {
+                continue;
+            }
+            if (pane != current) {
+                if (left.contains(pane)) {
+                    faults.append(tabFocusName(*stop) + QStringLiteral(" comes back into a pane after ") +
+                                  tabFocusName(*previous));
+                }
+                if (current >= 0) {
+                    left.append(current);
+                }
+                current = pane;
+            }
+            previous = stop;
+        }
+    }
+    return faults;
+}
+
 void showForKeys(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
@@ -245,6 +290,19 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
     addTabFocusRun(fixture, app);
+    // Competitors for their table and inspector, an app on the watch list for its page, and an
+    // exploration for its own: every page the window shows.
+    const QJsonArray competitors{
+        QJsonObject{{"app_id", "11"}, {"name", "Alpha Sleep"}, {"same_kind", 0.61}, {"hits", 2}, {"ratings", 40}},
+        QJsonObject{{"app_id", "12"}, {"name", "Beta Noise"}, {"same_kind", 0.93}, {"hits", 1}, {"ratings", 12345}},
+        QJsonObject{{"app_id", "13"}, {"name", "Gamma Rain"}, {"same_kind", 0.4}, {"hits", 1}, {"ratings", 20}},
+        QJsonObject{{"app_id", "14"}, {"name", "Delta Calm"}, {"same_kind", 0.7}, {"hits", 3}, {"ratings", 900}}};
+    app->runs().last()->setMetaJSON(
+        QJsonDocument(QJsonObject{{"competitors", competitors}, {"seeds", QJsonArray{"sleep sounds"}}})
+            .toJson(QJsonDocument::Compact));
+    fixture.context().save();
+    const WatchedApp watched = fixture.watchApp(QStringLiteral("21"), QStringLiteral("Tally: Counter"));
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
     MainWindow window(*fixture.services);
     window.resize(1360, 860);
     showForKeys(window);
@@ -257,10 +315,13 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
         {"Plan", [&] { model.setSection(RunTab::Plan); }, false},
         {"Keywords", [&] { model.setSection(RunTab::Keywords); }, true},
         {"Rankings", [&] { model.setSection(RunTab::Rankings); }, true},
+        // Each competitor's row holds its own Watch button, a stop of its own inside the table.
         {"Competitors", [&] { model.setSection(RunTab::Competitors); }, false},
         {"Performance", [&] { model.setSection(RunTab::Performance); }, false},
         {"Explore", [&] { model.openExploration(std::nullopt); }, false},
+        {"An exploration", [&] { model.openExploration(exploration->id()); }, false},
         {"Watch", [&] { model.openWatch(std::nullopt); }, false},
+        {"A watched app", [&] { model.openWatch(watched.id()); }, false},
     };
     for (const auto& section : sections) {
         SCOPED_TRACE(section.name);
@@ -282,6 +343,8 @@ TEST(TabFocusTest, TabGoesRoundEverySectionAndLeavesItsTables) {
         EXPECT_EQ(fromSidebar.fault.toStdString(), "");
         ASSERT_NE(window.detail(), nullptr);
         EXPECT_EQ(stopsGoingUp(fromSidebar.stops, *window.detail()).join(QLatin1Char('\n')).toStdString(),
+                  "");
+        EXPECT_EQ(panesComeBackTo(fromSidebar.stops, *window.detail()).join(QLatin1Char('\n')).toStdString(),
                   "");
         if (!section.table) {
             continue;

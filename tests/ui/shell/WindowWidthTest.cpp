@@ -5,12 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QUuid>
 
+#include "analysis/AnalysisSession.h"
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
+#include "tracking/WatchStore.h"
+#include "tracking/WatchedApp.h"
+#include "ui/kit/Page.h"
 #include "ui/shell/MainWindow.h"
 #include "ShellFixture.h"
 
@@ -27,6 +32,14 @@ QStringList widthCutControls(MainWindow& window) {
         return {QStringLiteral("no page")};
     }
     const int right = window.width();
+    // Nor does the page scroll sideways to reach it.
+    for (const Page* area : page->findChildren<Page*>()) {
+        if (area->isVisible() && area->widget()->width() > area->viewport()->width()) {
+            cut.append(QStringLiteral("a page ") + QString::number(area->widget()->width()) +
+                       QStringLiteral(" px wide in a view of ") +
+                       QString::number(area->viewport()->width()));
+        }
+    }
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible() ||
             (qobject_cast<QAbstractButton*>(widget) == nullptr &&
@@ -57,6 +70,9 @@ TEST(WindowWidthTest, EveryPageFollowsTheWindowsWidthAtOnce) {
     ShellFixture fixture;
     const auto app = fixture.addApp(QStringLiteral("1"), QStringLiteral("Lumen: Sleep Better"));
     fixture.addJudgedRun(app);
+    const WatchedApp watched = fixture.watchApp(
+        QStringLiteral("21"), QStringLiteral("Tally: Counter, Tracker and Tally Marks for Every Day"));
+    const auto exploration = fixture.addExploration(QStringLiteral("Sleep sounds"), QStringLiteral("us"));
     MainWindow window(*fixture.services);
     WindowModel& model = window.session().model();
     const struct {
@@ -69,7 +85,9 @@ TEST(WindowWidthTest, EveryPageFollowsTheWindowsWidthAtOnce) {
         {"Competitors", [&] { model.setSection(RunTab::Competitors); }},
         {"Performance", [&] { model.setSection(RunTab::Performance); }},
         {"Explore", [&] { model.openExploration(std::nullopt); }},
+        {"An exploration", [&] { model.openExploration(exploration->id()); }},
         {"Watch", [&] { model.openWatch(std::nullopt); }},
+        {"A watched app", [&] { model.openWatch(watched.id()); }},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);

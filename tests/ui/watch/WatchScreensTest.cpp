@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <QVariantAnimation>
+#include <QAbstractButton>
+#include <QScrollBar>
 #include <QAccessible>
 #include <QApplication>
 #include <QDate>
@@ -42,6 +45,11 @@
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/MetricCard.h"
+#include "ui/kit/RollingFigure.h"
+#include "ui/kit/Motion.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/Page.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
@@ -374,6 +382,90 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
         }
     }
     EXPECT_EQ(viewer.target()->url, fake.server.url("/shot1.png").toString());
+}
+
+// At the width a 980-pixel window leaves it beside the sidebar, a watched app's page with every
+// section filled fits: nothing reaches past its right edge and the page does not scroll sideways.
+TEST_F(WatchScreensTest, APageWithEverySectionFitsANarrowWindow) {
+    fill({watchScreensApp("2", "Tally: Counter, Tracker and Tally Marks for Every Day of the Year")});
+    const QByteArray record =
+        "{\"resultCount\":1,\"results\":[{\"trackId\":2,\"trackName\":\"Tally\","
+        "\"primaryGenreName\":\"Health & Fitness\",\"sellerName\":\"Acme Games Limited Liability Company\","
+        "\"version\":\"2.4.10\",\"releaseNotes\":\"Faster counting across every device and widget you own.\","
+        "\"description\":\"Counts things.\",\"screenshotUrls\":[\"" +
+        fake.server.url("/shot1.png").toString().toUtf8() + "\",\"" + fake.server.url("/shot2.png").toString().toUtf8() +
+        "\",\"" + fake.server.url("/shot3.png").toString().toUtf8() + "\",\"" +
+        fake.server.url("/shot4.png").toString().toUtf8() + "\"]}]}";
+    fake.server.answer("GET", QStringLiteral("/lookup"), test::FakeAnswer::json(200, record));
+    WatchDetailPage page(fake.context(), watch().apps().first());
+    page.resize(980 - 236 - 1, 620 - 52);
+    page.show();
+    CompetitorStore& competitors = fake.services->analysis().competitors();
+    watchScreensSpinUntil([&] { return competitors.detail("2", "us").has_value(); });
+    for (int turn = 0; turn < 3; ++turn) {
+        QApplication::processEvents();
+    }
+    QStringList cut;
+    const Page* scroller = page.findChild<Page*>();
+    ASSERT_NE(scroller, nullptr);
+    // The page never scrolls sideways, so what is wider than its view could not be reached.
+    if (scroller->widget()->width() > scroller->viewport()->width()) {
+        cut << QStringLiteral("the page is ") + QString::number(scroller->widget()->width()) +
+                   QStringLiteral(" px wide in a view of ") + QString::number(scroller->viewport()->width());
+    }
+    const int viewRight = scroller->viewport()->mapTo(&page, QPoint(scroller->viewport()->width(), 0)).x();
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->visibleRegion().isEmpty() ||
+            (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QAbstractButton*>(widget) == nullptr)) {
+            continue;
+        }
+        const int right = widget->mapTo(&page, QPoint(widget->width() - 1, 0)).x();
+        if (right >= viewRight) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            cut << QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" ") +
+                       (label ? label->text().left(40) : button->text()) + QStringLiteral(" ends at ") +
+                       QString::number(right);
+        }
+    }
+    EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+    test::saveShots(page, QStringLiteral("watch-page-narrow"));
+}
+
+// A check that brings new figures rolls them in on the trend cards shown, the very cards, over
+// the standard motion; under reduced motion the new figure simply takes the old one's place.
+TEST_F(WatchScreensTest, ANewCheckRollsTheTrendFiguresInPlace) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        fake.services->motion().setReduced(reduced);
+        fill({watchScreensApp("2", "Tally")});
+        WatchDetailPage page(fake.context(), watch().apps().first());
+        page.resize(1000, 900);
+        page.show();
+        QApplication::processEvents();
+        const auto weekly = [&]() -> MetricCard* {
+            for (MetricCard* card : page.findChildren<MetricCard*>()) {
+                if (card->isVisible() && card->content().label == QStringLiteral("New ratings a week")) {
+                    return card;
+                }
+            }
+            return nullptr;
+        };
+        const QPointer<MetricCard> before = weekly();
+        ASSERT_FALSE(before.isNull());
+        const QString was = before->valueTexts().join(u' ');
+        QHash<QString, QList<WatchSnapshot>> snapshots = watch().snapshots();
+        QList<WatchSnapshot>& history = snapshots[QStringLiteral("2|us")];
+        history.last().ratingCount = *history.last().ratingCount + 700;
+        watch().setSnapshots(snapshots);
+        ASSERT_TRUE(test::waitUntil([&] { return !before.isNull() && before->valueTexts().join(u' ') != was; }));
+        EXPECT_EQ(weekly(), before.data());
+        EXPECT_EQ(before->figure()->rolling(), !reduced);
+        if (!reduced) {
+            EXPECT_EQ(before->figure()->animation()->duration(), Motion::standard().durationMs());
+        }
+    }
+    fake.services->motion().setReduced(false);
 }
 
 TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
