@@ -90,8 +90,10 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     new SaveFailureAlert(services.store().mainContext(), this);
     connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
     refreshAccount();
-    // The checks read every app's followed searches; they start once the window is on screen.
-    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this,
+    // The checks read every app's followed searches and ask the network; they start once the
+    // window's screen is on screen whole, so that they take no processor from it.
+    connect(new AfterFirstPaint(this, AfterFirstPaint::Until::screenWhole),
+            &AfterFirstPaint::firstPaintPassed, this,
             [this] { m_session->runDailyChecks(*m_steps); });
 }
 
