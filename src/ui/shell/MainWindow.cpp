@@ -303,9 +303,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_session->model().setSidebarVisible(sidebarShown());
     m_session->restore();
     // Neither tells the window anything: their failures stay with the account. Neither answer
-    // can come before the window is drawn, so they wait for its first picture, and so does
-    // loading the network library they need.
-    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this, [this] {
+    // can come before the window is drawn, so they wait for the first picture of its screen
+    // whole, and so does loading the network library they need.
+    connect(new AfterFirstPaint(this, AfterFirstPaint::Until::screenWhole),
+            &AfterFirstPaint::firstPaintPassed, this, [this] {
         fireAndForget(m_services.account().checkGoogleSignIn());
         fireAndForget(m_services.account().refreshTokenIfNeeded());
     });
