@@ -11,9 +11,10 @@
 // explore page. Before each start a bare window (a main window with one label, built against the
 // same Qt and started the same way) is timed to its first paint, so that a busy or slow computer
 // weighs on both alike; the program's figures are also given as times the bare window's. Goals:
-// first paint within 1.5 times the bare window's at the median and twice at the slowest, at most
-// 120 MiB resident two minutes after it, at most 1 % of a core once settled and no stretch of the
-// window's thread over 50 ms. Each figure is the fastest, middle and slowest of 5 starts. A start
+// first paint within 1.5 times the bare window's at the median and twice at the slowest, the
+// screen whole within 3 times the bare window's first paint at the median and 4 times at the
+// slowest, at most 120 MiB resident two minutes after it, at most 1 % of a core once settled and
+// no stretch of the window's thread over 50 ms. Each figure is the fastest, middle and slowest of 5 starts. A start
 // whose program logs a warning fails the benchmark. Words on the command line run only the cases
 // whose titles hold one of them; --program=PATH times another build of the program (an older
 // one, to compare in one session); --seconds=N watches N seconds instead of 120.

@@ -13,6 +13,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppUpdater.h"
+#include "app/KeyringFirstAnswer.h"
 #include "app/StartRequests.h"
 #include "assistant/CommandLine.h"
 #include "assistant/LaunchMode.h"
@@ -75,6 +76,11 @@ void refuseStoreLater(const QString& reason) {
     QObject::connect(box, &QDialog::finished, [] { QApplication::exit(1); });
     box->open();
 }
+
+// How long the first window waits for the keyring's first answer before it opens on the page
+// that says the sign-in is being read. A keyring at hand answers well within it; one that must
+// first be started or unlocked does not, and the window shows the wait rather than nothing.
+constexpr int keyringPatienceMs = 300;
 
 } // namespace
 
@@ -199,22 +205,16 @@ int main(int argc, char* argv[]) {
     // a new window.
     QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &windows,
                      &vantora::WindowManager::handleRequest);
-    try {
-        windows.restoreWindows(inBackground);
-    } catch (const vantora::Error& error) {
-        appearance.start();
-        return refuseStore(error);
-    }
     // The icon's drawing is rendered at every size the desktop may ask for; the first window is
-    // drawn without waiting for it, and it follows at once, as do the appearance's listening,
-    // the keyring's first read (the window shows that it is reading meanwhile), the update
-    // check's schedule and the walk over the store's pages: a damaged file closes the windows
-    // and is refused as when it fails to open, and nothing is written to it meanwhile.
-    const QList<vantora::MainWindow*> opened = windows.windows();
-    const auto afterFirstPaint = [&appearance, &services, &windows] {
+    // drawn without waiting for it, and it follows at once, as does the appearance's listening.
+    // The update check's schedule and the walk over the store's pages wait until the window's
+    // screen is shown whole, so that they take no processor from it: a damaged file closes the
+    // windows and is refused as when it fails to open, and nothing is written to it meanwhile.
+    const auto afterFirstPaint = [&appearance] {
         QApplication::setWindowIcon(vantora::applicationIcon());
         appearance.start();
-        services->readKeyring();
+    };
+    const auto afterScreenWhole = [&services, &windows] {
         services->updater().startSchedule();
         vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
             for (vantora::MainWindow* window : windows.windows()) {
@@ -223,14 +223,36 @@ int main(int argc, char* argv[]) {
             refuseStoreLater(message);
         });
     };
-    if (opened.isEmpty()) {
-        afterFirstPaint();
-    } else {
-        QObject::connect(new vantora::AfterFirstPaint(opened.first()),
-                         &vantora::AfterFirstPaint::firstPaintPassed, qApp, afterFirstPaint);
-    }
-    // The first start's own link is handled like one handed over.
-    services->startRequests().handle(request);
+    const auto openWindows = [&windows, &services, &request, inBackground, afterFirstPaint,
+                              afterScreenWhole] {
+        try {
+            windows.restoreWindows(inBackground);
+        } catch (const vantora::Error& error) {
+            afterFirstPaint();
+            refuseStoreLater(error.message());
+            return;
+        }
+        const QList<vantora::MainWindow*> opened = windows.windows();
+        if (opened.isEmpty()) {
+            afterFirstPaint();
+            afterScreenWhole();
+        } else {
+            QObject::connect(new vantora::AfterFirstPaint(opened.first()),
+                             &vantora::AfterFirstPaint::firstPaintPassed, qApp, afterFirstPaint);
+            QObject::connect(new vantora::AfterFirstPaint(
+                                 opened.first(), vantora::AfterFirstPaint::Until::screenWhole),
+                             &vantora::AfterFirstPaint::firstPaintPassed, qApp, afterScreenWhole);
+        }
+        // The first start's own link is handled like one handed over.
+        services->startRequests().handle(request);
+    };
+    // The keyring is asked at once, and the first window waits a moment for its answer: one
+    // that answers in time has the window open on the page the answer gives, the sign-in gate or
+    // the working panes, with nothing built or drawn for the wait; one slower has it show that
+    // it reads the sign-in until the answer comes.
+    services->readKeyring();
+    QObject::connect(new vantora::KeyringFirstAnswer(services->account(), keyringPatienceMs),
+                     &vantora::KeyringFirstAnswer::answeredOrLate, qApp, openWindows);
     // The assistant socket follows the user's setting, read here once.
     services->mcpHost().applySetting();
     const int status = QApplication::exec();

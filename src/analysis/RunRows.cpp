@@ -1,5 +1,7 @@
 #include "analysis/RunRows.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <QFuture>
@@ -91,18 +93,46 @@ QCoro::Task<void> RunRows::scoreAside() {
         // rows are scored again off this thread.
         followResults();
         const quint64 changes = m_changes;
-        const std::optional<RunReading> reading = RunReading::of(*m_run);
+        std::optional<RunReading> reading = RunReading::of(*m_run);
         if (!reading) {
             take({});
             break;
         }
-        QFuture<QList<KeywordRow>> scoring =
-            QtConcurrent::run(workerPool(), [reading = *reading] { return reading.rows(); });
-        QList<KeywordRow> rows = co_await scoring;
+        QList<KeywordRow> rows =
+            co_await score(std::make_shared<const RunReading>(std::move(*reading)));
         if (!m_read && m_changes == changes) {
             take(std::move(rows));
         }
     }
+}
+
+QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> reading) {
+    // Decoding each result's stored columns is most of the work and needs no other result: the
+    // results are decoded in parts on as many workers as the pool has, and only the weighing,
+    // which compares them all, runs on one.
+    const qsizetype count = reading->results.size();
+    const qsizetype parts =
+        std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
+    QList<QFuture<QList<ScoredKeyword>>> decoding;
+    decoding.reserve(parts);
+    for (qsizetype part = 0; part < parts; ++part) {
+        const qsizetype from = count * part / parts;
+        const qsizetype to = count * (part + 1) / parts;
+        decoding.append(QtConcurrent::run(workerPool(), [reading, from, to] {
+            return reading->decoded(from, to);
+        }));
+    }
+    QList<ScoredKeyword> keywords;
+    keywords.reserve(count);
+    for (QFuture<QList<ScoredKeyword>>& part : decoding) {
+        QList<ScoredKeyword> decoded = co_await part;
+        std::move(decoded.begin(), decoded.end(), std::back_inserter(keywords));
+    }
+    QFuture<QList<KeywordRow>> weighing =
+        QtConcurrent::run(workerPool(), [reading, keywords = std::move(keywords)]() mutable {
+            return reading->rows(std::move(keywords));
+        });
+    co_return co_await weighing;
 }
 
 void RunRows::take(QList<KeywordRow> rows) {

@@ -19,6 +19,7 @@ namespace vantora {
 class AnalysisRun;
 class KeywordResult;
 class ModelContext;
+struct RunReading;
 
 // The keyword rows of one stored run, for the views that show them. They are read from the
 // run's results once and kept: a tick changes the kept row only, so ticking a search in a run
@@ -57,6 +58,11 @@ public:
 private:
     // Scores copies of the run's results on workers until the rows are current again.
     QCoro::Task<void> scoreAside();
+    // The reading's rows, decoded and weighed on workers. It touches no member, so the rows
+    // being gone by the answer harms nothing.
+    static QCoro::Task<QList<KeywordRow>> score(std::shared_ptr<const RunReading> reading);
+    // Fewer results than this are not worth a worker of their own.
+    static constexpr qsizetype decodedPerPart = 500;
     static QCoro::Task<void> rescore(std::shared_ptr<RunRows> self);
     void take(QList<KeywordRow> rows);
     void followResults();

@@ -29,10 +29,14 @@ std::optional<RunReading> RunReading::of(const AnalysisRun& run) {
 }
 
 QList<KeywordRow> RunReading::rows() const {
+    return rows(decoded(0, results.size()));
+}
+
+QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
     QList<ScoredKeyword> keywords;
-    keywords.reserve(results.size());
-    QHash<QUuid, bool> ticks;
-    for (const Result& result : results) {
+    keywords.reserve(to - from);
+    for (qsizetype index = from; index < to; ++index) {
+        const Result& result = results[index];
         ScoredKeyword keyword;
         keyword.id = result.id;
         keyword.candidate.text = result.text;
@@ -51,6 +55,13 @@ QList<KeywordRow> RunReading::rows() const {
         judgment.kindProbabilities = StoredKeywordReading::probabilities(result.kindProbsJSON);
         judgment.kindConfidence = result.kindConfidence;
         keywords.append(std::move(keyword));
+    }
+    return keywords;
+}
+
+QList<KeywordRow> RunReading::rows(QList<ScoredKeyword> keywords) const {
+    QHash<QUuid, bool> ticks;
+    for (const Result& result : results) {
         // Two results with one id: the first one read holds the tick.
         if (!ticks.contains(result.id)) {
             ticks.insert(result.id, result.selected);

@@ -9,6 +9,7 @@
 
 #include "model/Listing.h"
 #include "model/Weights.h"
+#include "model/ScoredKeyword.h"
 #include "plan/KeywordRow.h"
 
 namespace vantora {
@@ -47,6 +48,11 @@ struct RunReading {
     // The scored rows, in the results' order; of two results with one id the first holds the
     // tick. Touches nothing but this value.
     QList<KeywordRow> rows() const;
+    // The same in two steps, so that a large run is decoded in parts on several workers at once:
+    // the results from `from` up to `to` decoded, each on its own, and then the decoded results
+    // of the whole run, in order, weighed against each other and made rows.
+    QList<ScoredKeyword> decoded(qsizetype from, qsizetype to) const;
+    QList<KeywordRow> rows(QList<ScoredKeyword> keywords) const;
 };
 
 } // namespace vantora

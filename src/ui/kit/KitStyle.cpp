@@ -28,6 +28,14 @@ QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
         return SymbolProvider::icon(QStringLiteral("chevron.right"),
                                     Palette::textSecondary().resolve(palette));
     }
+    if (icon == SP_LineEditClearButton) {
+        // The kit's own symbol, in the scheme's colour: Fusion's would look through the icon
+        // theme's index files for one, at the first search field a window builds, and its
+        // fixed grey is faint on dark.
+        const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
+        return SymbolProvider::icon(QStringLiteral("xmark.circle.fill"),
+                                    Palette::textTertiary().resolve(palette));
+    }
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 

@@ -90,8 +90,10 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     new SaveFailureAlert(services.store().mainContext(), this);
     connect(&services.account(), &Observable::changed, this, &MainWindow::refreshAccount);
     refreshAccount();
-    // The checks read every app's followed searches; they start once the window is on screen.
-    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this,
+    // The checks read every app's followed searches and ask the network; they start once the
+    // window's screen is on screen whole, so that they take no processor from it.
+    connect(new AfterFirstPaint(this, AfterFirstPaint::Until::screenWhole),
+            &AfterFirstPaint::firstPaintPassed, this,
             [this] { m_session->runDailyChecks(*m_steps); });
 }
 
@@ -301,9 +303,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_session->model().setSidebarVisible(sidebarShown());
     m_session->restore();
     // Neither tells the window anything: their failures stay with the account. Neither answer
-    // can come before the window is drawn, so they wait for its first picture, and so does
-    // loading the network library they need.
-    connect(new AfterFirstPaint(this), &AfterFirstPaint::firstPaintPassed, this, [this] {
+    // can come before the window is drawn, so they wait for the first picture of its screen
+    // whole, and so does loading the network library they need.
+    connect(new AfterFirstPaint(this, AfterFirstPaint::Until::screenWhole),
+            &AfterFirstPaint::firstPaintPassed, this, [this] {
         fireAndForget(m_services.account().checkGoogleSignIn());
         fireAndForget(m_services.account().refreshTokenIfNeeded());
     });
