@@ -44,6 +44,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/ui/BusyWatchList.h"
 #include "tracking/WatchStore.h"
 #include "ui/plan/WeakFitCard.h"
 #include "ui/shell/MainWindow.h"
@@ -179,39 +180,6 @@ std::shared_ptr<TrackedApp> addTrackedApp(ModelContext& context, int searches, b
     }
     context.save();
     return app;
-}
-
-// 120 watched apps with 40 days of history each, the last day yesterday, so today's check is due.
-void addWatchedApps(WatchStore& watch) {
-    QRandomGenerator random(20261216);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QList<WatchedApp> watched;
-    QHash<QString, QList<WatchSnapshot>> snapshots;
-    for (int index = 0; index < 120; ++index) {
-        WatchedApp app;
-        app.appId = QString::number(900000000 + index);
-        app.storefront = index % 3 == 0 ? QStringLiteral("gb") : QStringLiteral("us");
-        app.name = QStringLiteral("Watched App %1 with a name long enough to be cut").arg(index);
-        app.seller = QStringLiteral("Orrin Labs");
-        app.addedAt = now.addDays(-40);
-        watched.append(app);
-        QList<WatchSnapshot> history;
-        for (int day = 40; day > 0; --day) {
-            WatchSnapshot snapshot;
-            snapshot.date = now.addDays(-day).toString(QStringLiteral("yyyy-MM-dd"));
-            snapshot.name = app.name;
-            snapshot.version = QStringLiteral("2.%1").arg((40 - day) / 7);
-            snapshot.rating = 4.0 + random.generateDouble();
-            snapshot.ratingCount = 1000 + (40 - day) * 13 + index;
-            snapshot.freeRank = 1 + random.bounded(200);
-            snapshot.description = QStringLiteral("A calm app for nights.\nWith lines.");
-            history.append(snapshot);
-        }
-        snapshots.insert(app.id(), history);
-    }
-    watch.setLoaded(true);
-    watch.setApps(watched);
-    watch.setSnapshots(snapshots);
 }
 
 void note(const QString& text) {
@@ -473,7 +441,8 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     } else if (name == QLatin1String("rankings5000")) {
         app = addTrackedApp(context, 5'000, false, 5'000);
     } else if (name == QLatin1String("watch")) {
-        addWatchedApps(services.analysis().watch());
+        services.analysis().watch().setLoaded(true);
+        test::fillBusyWatchList(services.analysis().watch());
     } else {
         std::fprintf(stderr, "no case named %s\n", qPrintable(name));
         return 2;

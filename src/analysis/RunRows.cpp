@@ -141,8 +141,11 @@ void RunRows::take(QList<KeywordRow> rows) {
     m_everRead = true;
     m_places.clear();
     m_places.reserve(m_rows.size());
-    for (qsizetype index = 0; index < m_rows.size(); ++index) {
-        m_places.insert(m_rows[index].id, index);
+    // Read through a const view: the worker's result still shares the rows, and a write access
+    // would copy every one of them here, on the window's thread.
+    const QList<KeywordRow>& rowsRead = m_rows;
+    for (qsizetype index = 0; index < rowsRead.size(); ++index) {
+        m_places.insert(rowsRead[index].id, index);
     }
     for (auto tick = m_ticksMeanwhile.cbegin(); tick != m_ticksMeanwhile.cend(); ++tick) {
         for (auto place = m_places.constFind(tick.key());

@@ -461,6 +461,8 @@ void CompetitorDetailView::renderMomentum() {
         auto* link = new LinkButton(QStringLiteral("Revenue and download estimates on Sensor Tower"),
                                     line, 12, QFont::Medium);
         link->setObjectName(QStringLiteral("revenueEstimateLink"));
+        // The title is wider than a narrow inspector leaves beside the info button.
+        link->setElides(true);
         link->setTrailingSymbol(QStringLiteral("arrow.up.forward.square"), 11);
         const QUrl address = *tower;
         connect(link, &QAbstractButton::clicked, link, [address] { LinkOpener::open(address); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "appstore/AppInfoStore.h"
 #include "appstore/SearchTopStore.h"
@@ -155,20 +156,21 @@ qint64 rankChange(const QList<RankPoint>& history) {
 QStringList keywordLookupTerms(const QList<KeywordRow>& rows) {
     QStringList terms;
     for (const UseIn group : allUseInCases) {
-        QList<KeywordRow> members;
+        // The rows are sorted by reference: a run's thousands of rows are not copied.
+        std::vector<const KeywordRow*> members;
         for (const KeywordRow& row : rows) {
             if (keywordGroup(row.placement) == group) {
-                members.append(row);
+                members.push_back(&row);
             }
         }
         std::stable_sort(members.begin(), members.end(),
-                         [](const KeywordRow& a, const KeywordRow& b) {
-                             return finiteScore(a.composite) > finiteScore(b.composite);
+                         [](const KeywordRow* a, const KeywordRow* b) {
+                             return finiteScore(a->composite) > finiteScore(b->composite);
                          });
-        for (const KeywordRow& row : members) {
-            const qsizetype cut = row.text.indexOf(QStringLiteral(" · "));
+        for (const KeywordRow* row : members) {
+            const qsizetype cut = row->text.indexOf(QStringLiteral(" · "));
             terms.append(
-                TextForms::trimSpacesAndTabs(cut < 0 ? row.text : row.text.left(cut)).toLower());
+                TextForms::trimSpacesAndTabs(cut < 0 ? row->text : row->text.left(cut)).toLower());
         }
     }
     return terms;

@@ -1,6 +1,8 @@
 #include "ui/keywords/KeywordTableDelegate.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -9,7 +11,6 @@
 #include <QPointer>
 
 #include "ui/domain/IconCache.h"
-#include "ui/kit/CellStamp.h"
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
@@ -46,6 +47,12 @@ DynamicColor keywordGroupTint(UseIn group) {
     return hueSolid(Hue::neutral);
 }
 
+// A figure in a stamp's key: the number, or a dash for none.
+template <typename Number>
+QString keywordStampPart(const std::optional<Number>& value) {
+    return value ? QString::number(*value) : QStringLiteral("-");
+}
+
 } // namespace
 
 KeywordTableDelegate::KeywordTableDelegate(const KeywordTableModel& model,
@@ -69,8 +76,42 @@ void KeywordTableDelegate::observeTicks(const QList<KeywordRow>& rows, bool redu
         return;
     }
     m_tickPop->setReduceMotion(reduceMotion);
+    // Only a tick that moved since the rows last told is told, as it was and as it is: a run's
+    // thousands of rows are compared in place rather than each keyed by its text, and a row
+    // seen for the first time pops nothing either way.
+    const QList<KeywordRow> before = std::exchange(m_toldTicks, rows);
+    const auto moved = [this](const KeywordRow& row, bool was) {
+        if (row.selected != was) {
+            const QString key = row.id.toString();
+            m_tickPop->observe(key, was);
+            m_tickPop->observe(key, row.selected);
+        }
+    };
+    if (before.size() == rows.size()) {
+        bool same = true;
+        for (qsizetype index = 0; same && index < rows.size(); ++index) {
+            same = before[index].id == rows[index].id;
+        }
+        if (same) {
+            for (qsizetype index = 0; index < rows.size(); ++index) {
+                moved(rows[index], before[index].selected);
+            }
+            return;
+        }
+    }
+    if (before.isEmpty()) {
+        return;
+    }
+    QHash<QUuid, bool> was;
+    was.reserve(before.size());
+    for (const KeywordRow& row : before) {
+        was.insert(row.id, row.selected);
+    }
     for (const KeywordRow& row : rows) {
-        m_tickPop->observe(row.id.toString(), row.selected);
+        const auto found = was.constFind(row.id);
+        if (found != was.cend()) {
+            moved(row, *found);
+        }
     }
 }
 
@@ -180,8 +221,9 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::fit: {
-        FitGauge fit(line.row.composite, 70, true);
-        stampCell(*painter, fit, cell, option);
+        const double composite = line.row.composite;
+        m_stamps.stamp(*painter, QStringLiteral("fit|") + QString::number(composite, 'g', 17), cell, option,
+                       [composite] { return std::make_unique<FitGauge>(composite, 70, true); });
         break;
     }
     case KeywordColumn::popularity:
@@ -195,22 +237,30 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                           shimmer());
         break;
     case KeywordColumn::chance: {
-        ChanceLabel chance(line.chance, line.place, line.lookingUpTop);
-        if (chance.look().kind == ChanceLook::Kind::loading) {
+        if (ChanceLook::of(line.chance, line.place, line.lookingUpTop).kind == ChanceLook::Kind::loading) {
             // The chip's loading block is painted here, shining with the table's other blocks.
-            const QSize size = chance.sizeHint();
+            const QSize size = ChanceLabel(line.chance, line.place, line.lookingUpTop).sizeHint();
             const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
                             std::min(size.width(), cell.width()), size.height());
             SkeletonBlock::paint(*painter, box, 8, colours,
                                  shimmer() != nullptr ? shimmer()->phase(box) : std::nullopt);
             break;
         }
-        stampCell(*painter, chance, cell, option);
+        const QString key = QStringLiteral("chance|") + keywordStampPart(line.chance) + u'|' +
+                            keywordStampPart(line.place) + u'|' + QChar(line.lookingUpTop ? u'1' : u'0');
+        m_stamps.stamp(*painter, key, cell, option, [&line] {
+            return std::make_unique<ChanceLabel>(line.chance, line.place, line.lookingUpTop);
+        });
         break;
     }
     case KeywordColumn::rank: {
-        RankPosition rank(line.lastRank(), !line.history.isEmpty(), 0);
-        stampCell(*painter, rank, cell, option);
+        const std::optional<qint64> last = line.lastRank();
+        const bool checked = !line.history.isEmpty();
+        m_stamps.stamp(*painter,
+                       QStringLiteral("rank|") + keywordStampPart(last) + u'|' + QChar(checked ? u'1' : u'0'), cell,
+                       option, [last, checked] {
+                           return std::make_unique<RankPosition>(last, checked, 0);
+                       });
         break;
     }
     case KeywordColumn::top5: {
@@ -226,13 +276,28 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                 return cache ? cache->pixmap(address) : QPixmap();
             };
         }
-        TopAppsStack stack(apps, m_ownAppId, line.lookingUpTop, artwork);
-        stampCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
+        // The icons drawn are part of the look: an icon that arrives draws the cell afresh.
+        QString key = QStringLiteral("top|") + m_ownAppId.value_or(QString()) + u'|' +
+                      QChar(line.lookingUpTop ? u'1' : u'0');
+        for (const TopAppsStack::App& app : std::as_const(apps)) {
+            const QString address = app.artworkURL.value_or(QString());
+            key += u'\x1f' + app.id + u'\x1e' + app.name + u'\x1e' + address + u'\x1e' +
+                   QString::number(artwork && app.artworkURL ? artwork(address).cacheKey() : 0);
+        }
+        m_stamps.stamp(*painter, key, option.rect.adjusted(4, 0, -4, 0), option,
+                       [&apps, this, &line, &artwork] {
+                           return std::make_unique<TopAppsStack>(apps, m_ownAppId,
+                                                                 line.lookingUpTop, artwork);
+                       });
         break;
     }
     case KeywordColumn::trend: {
-        RankTrend trend(line.history);
-        stampCell(*painter, trend, cell, option);
+        QString key = QStringLiteral("trend");
+        for (const RankPoint& point : line.history) {
+            key += u'|' + point.date + u'=' + keywordStampPart(point.rank);
+        }
+        m_stamps.stamp(*painter, key, cell, option,
+                       [&line] { return std::make_unique<RankTrend>(line.history); });
         break;
     }
     }

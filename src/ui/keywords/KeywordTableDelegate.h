@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/domain/IconCache.h"
+#include "ui/kit/CellStampCache.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TickPop.h"
 #include "ui/keywords/KeywordLine.h"
@@ -53,6 +54,10 @@ private:
     std::optional<QString> m_ownAppId;
     QPointer<IconCache> m_artwork;
     QPointer<TickPop> m_tickPop;
+    // Pictures of the cells drawn from views, by what they show.
+    mutable CellStampCache m_stamps;
+    // The rows as their ticks were last told.
+    QList<KeywordRow> m_toldTicks;
 };
 
 } // namespace vantora

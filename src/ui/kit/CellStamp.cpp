@@ -13,6 +13,11 @@ namespace vantora {
 
 void stampCell(QPainter& painter, QWidget& view, const QRect& cell,
                const QStyleOptionViewItem& option) {
+    drawCellStamp(painter, cellStampPicture(painter, view, cell, option), cell);
+}
+
+QPixmap cellStampPicture(const QPainter& painter, QWidget& view, const QRect& cell,
+                         const QStyleOptionViewItem& option) {
     view.setAttribute(Qt::WA_DontShowOnScreen);
     // Every role counts as set, or the view would fall back to the application's palette.
     QPalette palette = option.palette;
@@ -26,7 +31,6 @@ void stampCell(QPainter& painter, QWidget& view, const QRect& cell,
     if (QLayout* layout = view.layout()) {
         layout->activate();
     }
-    const QPoint at(cell.left(), cell.top() + (cell.height() - size.height()) / 2);
     // Drawn through an image of the view's own: rendering straight onto the table's painter
     // places the view differently when the table itself is drawn into an image.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -34,7 +38,13 @@ void stampCell(QPainter& painter, QWidget& view, const QRect& cell,
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.drawPixmap(at, image);
+    return image;
+}
+
+void drawCellStamp(QPainter& painter, const QPixmap& picture, const QRect& cell) {
+    const QSize size = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+    painter.drawPixmap(QPoint(cell.left(), cell.top() + (cell.height() - size.height()) / 2),
+                       picture);
 }
 
 } // namespace vantora

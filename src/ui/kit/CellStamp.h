@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QRect>
 
 class QPainter;
@@ -13,5 +14,11 @@ namespace vantora {
 // rows cannot hold a widget per cell, so the views are drawn instead.
 void stampCell(QPainter& painter, QWidget& view, const QRect& cell,
                const QStyleOptionViewItem& option);
+
+// The picture stampCell draws of the view, at the painter's pixel ratio.
+QPixmap cellStampPicture(const QPainter& painter, QWidget& view, const QRect& cell,
+                         const QStyleOptionViewItem& option);
+// Draws a picture of cellStampPicture where stampCell draws its view.
+void drawCellStamp(QPainter& painter, const QPixmap& picture, const QRect& cell);
 
 } // namespace vantora

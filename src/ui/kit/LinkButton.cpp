@@ -51,10 +51,41 @@ int LinkButton::titleLeft() const {
     return m_leading.isEmpty() ? 0 : QFontMetrics(font()).height() + 2;
 }
 
+void LinkButton::setElides(bool elides) {
+    m_elides = elides;
+    setSizePolicy(elides ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
 QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int symbol = m_symbolSize > 0 ? 4 + m_symbolSize : 0;
-    return {titleLeft() + metrics.horizontalAdvance(text()) + 2 + symbol, metrics.height() + 2};
+    return {titleLeft() + metrics.horizontalAdvance(text()) + 2 + symbolRoom(),
+            metrics.height() + 2};
+}
+
+QSize LinkButton::minimumSizeHint() const {
+    if (!m_elides) {
+        return sizeHint();
+    }
+    const QFontMetrics metrics(font());
+    return {titleLeft() + metrics.horizontalAdvance(QStringLiteral("\u2026")) + 2 + symbolRoom(),
+            metrics.height() + 2};
+}
+
+QString LinkButton::shownTitle() const {
+    if (!m_elides) {
+        return text();
+    }
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight,
+                                           width() - titleLeft() - 2 - symbolRoom());
+}
+
+void LinkButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (m_elides) {
+        setToolTip(shownTitle() == text() ? QString() : text());
+    }
 }
 
 void LinkButton::keyPressEvent(QKeyEvent* event) {
@@ -81,10 +112,11 @@ void LinkButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    const QString title = shownTitle();
+    painter.drawText(rect().adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (m_symbolSize > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
-        const double symbolLeft = left + metrics.horizontalAdvance(text()) + 4;
+        const double symbolLeft = left + metrics.horizontalAdvance(title) + 4;
         const QRectF box(symbolLeft, (height() - m_symbolSize) / 2.0, m_symbolSize, m_symbolSize);
         SymbolProvider::paint(painter, box, m_symbol, ink);
     }

@@ -29,20 +29,30 @@ public:
     // A symbol after the title, 4 pixels from it, such as the mark of a page outside the program.
     void setTrailingSymbol(const QString& symbol, int pixelSize);
     QString trailingSymbol() const { return m_symbol; }
+    // A link that may be narrower than its title, as one in a narrow panel: it then ends its
+    // title in "…", the trailing symbol kept, and shows the whole title as its tooltip.
+    void setElides(bool elides);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Where the title starts: after the leading symbol when there is one.
     int titleLeft() const;
+    // The room the trailing symbol takes after the title.
+    int symbolRoom() const { return m_symbolSize > 0 ? 4 + m_symbolSize : 0; }
+    // The title as drawn in the link's width.
+    QString shownTitle() const;
 
     DynamicColor m_colour;
     QString m_leading;
     QString m_symbol;
     int m_symbolSize = 0;
+    bool m_elides = false;
 };
 
 } // namespace vantora

@@ -159,6 +159,35 @@ bool cutThroughInk(const QImage& picture, int y) {
     return false;
 }
 
+// The page fits an inspector of 370 px, its narrowest: the estimates link, wider than that
+// beside its info button, ends in "…" and shows its whole title as a tooltip, and nothing on
+// the page reaches past its right edge.
+TEST_F(CompetitorDetailViewTest, ThePageFitsANarrowInspector) {
+    serveDetail(QString());
+    CompetitorDetailView page(context(), run, app, entry());
+    constexpr int inspector = 370;
+    page.resize(inspector, 1400);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(page.minimumSizeHint().width(), inspector);
+    auto* estimates = page.findChild<LinkButton*>(QStringLiteral("revenueEstimateLink"));
+    ASSERT_NE(estimates, nullptr);
+    EXPECT_LT(estimates->width(), estimates->sizeHint().width());
+    EXPECT_EQ(estimates->toolTip(), estimates->text());
+    for (QWidget* child : page.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&page) || child->width() == 0) {
+            continue;
+        }
+        const int right = child->mapTo(&page, QPoint(child->width(), 0)).x();
+        EXPECT_LE(right, page.width()) << child->metaObject()->className() << " "
+                                       << child->objectName().toStdString();
+    }
+    test::saveShots(page, "competitors-detail-narrow");
+}
+
 TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
     QStringList sentences;
     for (int index = 0; index < 14; ++index) {

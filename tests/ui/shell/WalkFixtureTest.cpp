@@ -13,6 +13,7 @@
 #include "platform/Keychain.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/ui/BusyWatchList.h"
 #include "tracking/WatchStore.h"
 
 namespace vantora {
@@ -93,32 +94,7 @@ TEST(WalkFixture, WritesAStoreOfRealSize) {
 
     // The watch list lives beside the store, in the same data folder.
     WatchStore watch(nullptr);
-    QList<WatchedApp> watched;
-    QHash<QString, QList<WatchSnapshot>> snapshots;
-    for (int index = 0; index < 120; ++index) {
-        WatchedApp app;
-        app.appId = QString::number(900000000 + index);
-        app.storefront = index % 3 == 0 ? QStringLiteral("gb") : QStringLiteral("us");
-        app.name = QStringLiteral("Watched App %1 with a name long enough to be cut").arg(index);
-        app.seller = QStringLiteral("Orrin Labs");
-        app.addedAt = now.addDays(-40);
-        watched.append(app);
-        QList<WatchSnapshot> history;
-        for (int day = 40; day > 0; --day) {
-            WatchSnapshot snapshot;
-            snapshot.date = now.addDays(-day).toString(QStringLiteral("yyyy-MM-dd"));
-            snapshot.name = app.name;
-            snapshot.version = QStringLiteral("2.%1").arg((40 - day) / 7);
-            snapshot.rating = 4.0 + random.generateDouble();
-            snapshot.ratingCount = 1000 + (40 - day) * 13 + index;
-            snapshot.freeRank = 1 + random.bounded(200);
-            snapshot.description = QStringLiteral("A calm app for nights.\nWith lines.");
-            history.append(snapshot);
-        }
-        snapshots.insert(app.id(), history);
-    }
-    watch.setApps(watched);
-    watch.setSnapshots(snapshots);
+    test::fillBusyWatchList(watch);
     watch.save();
     ASSERT_FALSE(watch.saveError().has_value()) << watch.saveError()->toStdString();
 

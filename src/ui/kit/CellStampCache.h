@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QCache>
+#include <QPixmap>
+#include <QString>
+
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
+class QWidget;
+
+namespace vantora {
+
+// The pictures of cell views already stamped (see stampCell), by what they show. A table
+// repainted as it scrolls draws the same cells again and again; building, laying out and
+// rendering a widget for each costs many times more than drawing its picture.
+class CellStampCache {
+public:
+    // Makes the view a cell shows; called only when its picture is not kept.
+    using Make = std::function<std::unique_ptr<QWidget>()>;
+
+    // Keeps pictures of about this many bytes in all, the least lately drawn going first.
+    explicit CellStampCache(qsizetype bytes = 24 * 1024 * 1024);
+
+    // Draws the view into the cell as stampCell does. The key names everything the view's look
+    // depends on apart from the cell's size, its colours and the pixel ratio, which are added
+    // here; a picture kept under the whole key is drawn without making the view.
+    void stamp(QPainter& painter, const QString& key, const QRect& cell,
+               const QStyleOptionViewItem& option, const Make& make);
+    void clear() { m_pictures.clear(); }
+
+private:
+    QCache<QString, QPixmap> m_pictures;
+};
+
+} // namespace vantora
