@@ -31,6 +31,17 @@ KitLabel* appHeaderLineLabel(const QString& text, DynamicColor colour, QWidget* 
     return label;
 }
 
+// Adds a line to the text column followed by the room it keeps clear for the action group.
+QSpacerItem* appHeaderLineWithRoom(QVBoxLayout& column, QWidget* line) {
+    auto* room = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(line, 1);
+    row->addItem(room);
+    column.addLayout(row);
+    return room;
+}
+
 } // namespace
 
 AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
@@ -51,20 +62,10 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     // storefront line below them may run under it.
     m_title = new ElidedLabel(TextStyle::title, Palette::textPrimary(), this);
     m_title->setObjectName(QStringLiteral("title"));
-    m_titleRoom = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(0);
-    titleRow->addWidget(m_title, 1);
-    titleRow->addItem(m_titleRoom);
-    text->addLayout(titleRow);
+    m_titleRoom = appHeaderLineWithRoom(*text, m_title);
     m_subtitle = new ElidedLabel(TextStyle::body, Palette::textSecondary(), this);
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
-    m_subtitleRoom = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    auto* subtitleRow = new QHBoxLayout;
-    subtitleRow->setSpacing(0);
-    subtitleRow->addWidget(m_subtitle, 1);
-    subtitleRow->addItem(m_subtitleRoom);
-    text->addLayout(subtitleRow);
+    m_subtitleRoom = appHeaderLineWithRoom(*text, m_subtitle);
     m_storefrontLine = new QWidget(this);
     m_storefrontLine->setObjectName(QStringLiteral("storefrontLine"));
     auto* line = new QHBoxLayout(m_storefrontLine);
