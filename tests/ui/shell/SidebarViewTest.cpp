@@ -266,6 +266,7 @@ TEST(SidebarViewTest, TheSelectedRowIsSpokenAsSelectedAndTheExploreTileIsSilent)
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->role(), QAccessible::Button);
     EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Plan"));
+    EXPECT_EQ(told->text(QAccessible::Description), QStringLiteral("Shortcut Ctrl+1"));
     EXPECT_FALSE(told->state().selected);
     row.setSelected(true);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&row)->state().selected);
