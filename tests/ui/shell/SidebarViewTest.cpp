@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEnterEvent>
