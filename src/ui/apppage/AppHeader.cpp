@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "model/Storefront.h"
@@ -29,6 +31,17 @@ KitLabel* appHeaderLineLabel(const QString& text, DynamicColor colour, QWidget* 
     return label;
 }
 
+// Adds a line to the text column followed by the room it keeps clear for the action group.
+QSpacerItem* appHeaderLineWithRoom(QVBoxLayout& column, QWidget* line) {
+    auto* room = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(line, 1);
+    row->addItem(room);
+    column.addLayout(row);
+    return room;
+}
+
 } // namespace
 
 AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
@@ -45,13 +58,16 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
+    // The title and subtitle end 12 before the action group that lies over their row; the
+    // storefront line below them may run under it.
     m_title = new ElidedLabel(TextStyle::title, Palette::textPrimary(), this);
     m_title->setObjectName(QStringLiteral("title"));
-    text->addWidget(m_title);
+    m_titleRoom = appHeaderLineWithRoom(*text, m_title);
     m_subtitle = new ElidedLabel(TextStyle::body, Palette::textSecondary(), this);
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
-    text->addWidget(m_subtitle);
+    m_subtitleRoom = appHeaderLineWithRoom(*text, m_subtitle);
     m_storefrontLine = new QWidget(this);
+    m_storefrontLine->setObjectName(QStringLiteral("storefrontLine"));
     auto* line = new QHBoxLayout(m_storefrontLine);
     line->setContentsMargins(0, 4, 0, 0);
     line->setSpacing(6);
@@ -79,10 +95,11 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     line->addStretch(1);
     text->addWidget(m_storefrontLine);
     row->addLayout(text, 1);
-    row->addSpacing(12);
 
+    // Outside the layout: the group lies over the identity row, at its trailing end.
     m_actions = new QWidget(this);
     auto* actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(8);
     m_appStore = toolbarActionButton(QStringLiteral("App Store"), QStringLiteral("globe"), false,
                                      m_actions);
@@ -100,7 +117,6 @@ AppHeader::AppHeader(ArtworkSource& artwork, QWidget* parent)
     actions->addWidget(m_appStore);
     actions->addWidget(m_connect);
     actions->addWidget(m_info);
-    row->addWidget(m_actions, 0, Qt::AlignVCenter);
 
     connect(m_appStore, &QAbstractButton::clicked, this, &AppHeader::appStoreRequested);
     connect(m_connect, &QAbstractButton::clicked, this, &AppHeader::appStoreConnectRequested);
@@ -122,7 +138,7 @@ void AppHeader::setContent(Content content) {
 
 void AppHeader::apply() {
     const bool compact = m_content.compact;
-    auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+    QHBoxLayout* row = identityRow();
     row->setSpacing(compact ? 12 : 16);
     row->setContentsMargins(compact ? 24 : 32, compact ? 8 : 12, compact ? 24 : 32,
                             compact ? 14 : 20);
@@ -160,9 +176,43 @@ void AppHeader::apply() {
     setToolbarLabelIconOnly(m_appStore, QStringLiteral("globe"), compact);
     setToolbarLabelIconOnly(m_connect, QStringLiteral("arrow.up.forward.square"), compact);
     setToolbarLabelIconOnly(m_info, QStringLiteral("info.circle"), compact);
+    placeActions();
+}
+
+QHBoxLayout* AppHeader::identityRow() const {
+    return static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+}
+
+void AppHeader::placeActions() {
+    m_actions->adjustSize();
+    const QSize group = m_actions->sizeHint();
+    if (group.width() != m_actionsWidth) {
+        m_actionsWidth = group.width();
+        for (QSpacerItem* room : {m_titleRoom, m_subtitleRoom}) {
+            room->changeSize(m_actionsWidth + 12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        }
+        identityRow()->invalidate();
+    }
     // Lifting the buttons a little lines them up with the title rather than the whole block.
-    const int lift = compact ? 8 : 6;
-    m_actions->layout()->setContentsMargins(0, 0, 0, lift * 2);
+    const int lift = m_content.compact ? 8 : 6;
+    // Read from the header's own size: the row's laid-out rectangle is cleared each time the
+    // form changes its margins, until the next layout pass.
+    const QWidget* hairline = static_cast<QVBoxLayout*>(layout())->itemAt(1)->widget();
+    const QRect identity = QRect(0, 0, width(), height() - hairline->sizeHint().height())
+                               .marginsRemoved(identityRow()->contentsMargins());
+    m_actions->setGeometry(identity.right() + 1 - group.width(),
+                           identity.center().y() + 1 - group.height() / 2 - lift, group.width(),
+                           group.height());
+    m_actions->raise();
+}
+
+void AppHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeActions();
+}
+
+int AppHeader::actionsWidth() const {
+    return m_actionsWidth;
 }
 
 void AppHeader::paintEvent(QPaintEvent*) {

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QSpacerItem;
+
 namespace vantora {
 
 class ArtworkSource;
@@ -38,6 +41,8 @@ public:
     void setContent(Content content);
 
     static QString connectionTextFor(bool connected, bool compact);
+    // The measured width of the action group, which the title and subtitle keep clear of.
+    int actionsWidth() const;
 
 signals:
     void appStoreRequested();
@@ -46,9 +51,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void apply();
+    QHBoxLayout* identityRow() const;
+    // Measures the action group and lays it over the trailing end of the identity row.
+    void placeActions();
 
     Content m_content;
     ArtworkSource& m_artworkSource;
@@ -64,6 +73,9 @@ private:
     KitLabel* m_connection;
     QWidget* m_storefrontLine;
     QWidget* m_actions;
+    QSpacerItem* m_titleRoom;
+    QSpacerItem* m_subtitleRoom;
+    int m_actionsWidth = -1;
     PillButton* m_appStore;
     PillButton* m_connect;
     PillButton* m_info;

@@ -24,6 +24,7 @@
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ReadOnlyField.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
@@ -99,12 +100,8 @@ AppInfoSheet::AppInfoSheet(std::shared_ptr<TrackedApp> app, ASCSession& asc,
     auto* subtitleBlock = new QWidget(content);
     auto* subtitleColumn = infoSheetField(subtitleBlock, QStringLiteral("Subtitle"));
     if (m_app->ascConnected()) {
-        auto* well = new WellFrame(8, Palette::well(), Palette::separator(), subtitleBlock);
-        auto* wellLayout = new QHBoxLayout(well);
-        wellLayout->setContentsMargins(10, 7, 10, 7);
-        m_liveSubtitle = new KitLabel(QString(), TextStyle::body, Palette::textSecondary(), well);
-        wellLayout->addWidget(m_liveSubtitle);
-        subtitleColumn->addWidget(well);
+        m_liveSubtitle = new ReadOnlyField(QString(), subtitleBlock);
+        subtitleColumn->addWidget(m_liveSubtitle);
     } else {
         m_subtitle = new InputField(QStringLiteral("The App Store subtitle, if any"),
                                     {QString(), false, false, false}, subtitleBlock);
@@ -196,8 +193,7 @@ void AppInfoSheet::refresh() {
     const auto live = m_app->liveSnapshot(storefront);
     if (m_liveSubtitle != nullptr) {
         const QString subtitle = live ? live->subtitle() : QString();
-        PlainText::setLabel(m_liveSubtitle,
-                            subtitle.isEmpty() ? QStringLiteral("No subtitle") : subtitle);
+        m_liveSubtitle->setText(subtitle.isEmpty() ? QStringLiteral("No subtitle") : subtitle);
     }
     if (m_connection == nullptr) {
         return;

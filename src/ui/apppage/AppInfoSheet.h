@@ -11,6 +11,7 @@ class ASCSession;
 class InputField;
 class KitLabel;
 class PillButton;
+class ReadOnlyField;
 class StatusDot;
 class TrackedApp;
 
@@ -51,7 +52,7 @@ private:
     KitLabel* m_seller;
     InputField* m_oneLiner;
     InputField* m_subtitle = nullptr;
-    KitLabel* m_liveSubtitle = nullptr;
+    ReadOnlyField* m_liveSubtitle = nullptr;
     QWidget* m_connection = nullptr;
     StatusDot* m_dot = nullptr;
     KitLabel* m_status = nullptr;

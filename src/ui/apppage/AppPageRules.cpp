@@ -12,6 +12,7 @@
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
 #include "platform/FileWriting.h"
+#include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora::AppPageRules {
 
@@ -181,10 +182,8 @@ QString shortcutText(const QKeySequence& keys) {
 }
 
 QString runTimeText(const QDateTime& created) {
-    const QLocale locale;
-    const QDateTime local = created.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    // An abbreviated date in the locale's order, then the short time.
+    return PublishHistoryTexts::when(created, QLocale());
 }
 
 QString historyHelp(const std::shared_ptr<AnalysisRun>& run, qsizetype runCount) {

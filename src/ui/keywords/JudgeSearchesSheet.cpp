@@ -15,6 +15,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "ui/keywords/AddSearchesTexts.h"
+#include "ui/kit/FieldLabel.h"
 #include "ui/kit/FirstField.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
@@ -61,8 +62,7 @@ JudgeSearchesSheet::JudgeSearchesSheet(ScreenContext context, std::shared_ptr<An
     body->addLayout(header);
     auto* fieldGroup = new QVBoxLayout;
     fieldGroup->setSpacing(6);
-    fieldGroup->addWidget(PlanBits::label(QStringLiteral("Searches"), 12, QFont::Medium,
-                                          Palette::textPrimary()));
+    fieldGroup->addWidget(new FieldLabel(QStringLiteral("Searches")));
     m_field->setLabel(QStringLiteral("Searches"));
     fieldGroup->addWidget(m_field);
     auto* statusLine = new QHBoxLayout;

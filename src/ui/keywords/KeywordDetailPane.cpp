@@ -20,6 +20,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/domain/AppInfoRowView.h"
@@ -104,6 +105,8 @@ QWidget* keywordPaneIconLine(const QString& symbol, const QString& sentence,
     row->setSpacing(10);
     KitLabel* text = keywordPaneText(sentence, TextStyle::body, Palette::textPrimary());
     auto* glyph = new SymbolGlyph(symbol, 12, tint);
+    // The symbol only dresses the sentence, which is what a reader hears.
+    hideFromAccessibility(*glyph);
     const int lineHeight = QFontMetrics(text->font()).height();
     auto* column = new QWidget;
     column->setFixedSize(16, lineHeight);
@@ -135,7 +138,9 @@ QWidget* keywordPaneHeader(const KeywordDetailContent::Header& header) {
     auto* verdictRow = new QHBoxLayout(verdict);
     verdictRow->setContentsMargins(0, 0, 0, 0);
     verdictRow->setSpacing(6);
-    verdictRow->addWidget(new SymbolGlyph(keywordGroupSymbol(header.useIn), 13, tint));
+    auto* verdictSymbol = new SymbolGlyph(keywordGroupSymbol(header.useIn), 13, tint);
+    hideFromAccessibility(*verdictSymbol);
+    verdictRow->addWidget(verdictSymbol);
     KitLabel* verdictLabel = keywordPaneText(verdictText, TextStyle::body, tint, false);
     verdictLabel->setPixelFont(13, QFont::Medium);
     verdictRow->addWidget(verdictLabel);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QContextMenuEvent>
+#include <QResizeEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -56,6 +57,17 @@ KeywordFieldView::KeywordFieldView(int limit, QString emptyText, QWidget* parent
     // A lit word is wider, so the words may wrap differently once the light settles.
     connect(m_highlightMotion, &QVariantAnimation::finished, this, &QWidget::updateGeometry);
     setAccessibleName(QStringLiteral("Keyword field"));
+    m_spokenText = new QWidget(this);
+    m_spokenText->setObjectName(QStringLiteral("fieldWords"));
+    m_spokenMeter = new QWidget(this);
+    m_spokenMeter->setObjectName(QStringLiteral("fieldMeter"));
+    for (QWidget* part : {m_spokenText, m_spokenMeter}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        part->setFocusPolicy(Qt::NoFocus);
+    }
+    m_spokenText->setAccessibleName(m_emptyText);
+    m_spokenMeter->setAccessibleName(QStringLiteral("0 of %1 characters").arg(m_limit));
+    placeSpokenParts();
 }
 
 KeywordFieldView::~KeywordFieldView() {
@@ -163,8 +175,28 @@ void KeywordFieldView::setWords(const QList<PackedWord>& words) {
     for (const PackedWord& word : words) {
         texts.append(word.text);
     }
-    setAccessibleDescription(texts.join(QStringLiteral(", ")) +
-                             QStringLiteral("; %1 of %2 characters").arg(after.used).arg(m_limit));
+    m_spokenText->setAccessibleName(texts.isEmpty() ? m_emptyText
+                                                    : texts.join(QStringLiteral(", ")));
+    m_spokenMeter->setAccessibleName(
+        QStringLiteral("%1 of %2 characters").arg(after.used).arg(m_limit));
+    placeSpokenParts();
+}
+
+void KeywordFieldView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSpokenParts();
+}
+
+void KeywordFieldView::placeSpokenParts() {
+    double height = 0;
+    layoutWords(width(), &height);
+    const double inner = std::max(0.0, width() - 2 * fieldInset);
+    const double textHeight =
+        std::max(0.0, height - 2 * fieldInset - fieldRowGap - fieldMeterHeight);
+    m_spokenText->setGeometry(QRectF(fieldInset, fieldInset, inner, textHeight).toRect());
+    m_spokenMeter->setGeometry(
+        QRectF(fieldInset, height - fieldInset - fieldMeterHeight, inner, fieldMeterHeight)
+            .toRect());
 }
 
 void KeywordFieldView::hideEvent(QHideEvent* event) {

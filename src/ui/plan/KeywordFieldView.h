@@ -60,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Placed {
@@ -75,6 +76,8 @@ private:
     double highlightProgress() const;
     double overLevel() const;
     void setRecent(const QSet<QString>& recent);
+    // Lays the two parts a reader hears, the words and the meter, over where they are drawn.
+    void placeSpokenParts();
     static QCoro::Task<void> dropRecentLater(QPointer<KeywordFieldView> view, QSet<QString> added,
                                              CancellationToken token);
 
@@ -95,6 +98,9 @@ private:
     double m_overFrom = 0;
     double m_overTo = 0;
     CancellationToken m_token;
+    // Drawn by the field itself; these only speak for the text and for the meter.
+    QWidget* m_spokenText;
+    QWidget* m_spokenMeter;
 };
 
 } // namespace vantora

@@ -6,6 +6,7 @@
 
 #include "model/Storefront.h"
 #include "platform/TextForms.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/kit/ConjunctionList.h"
 
 namespace vantora::PlanTexts {
@@ -19,7 +20,8 @@ QString planTextsPlural(qsizetype n, const QString& ending) {
 } // namespace
 
 QString headerSubtitle(qsizetype rows, const QDateTime& createdAt, const QString& storefront) {
-    const QString day = QLocale().toString(createdAt.toLocalTime().date(), QStringLiteral("MMM d"));
+    // Day and abbreviated month in the order the user's locale writes dates.
+    const QString day = shortDayText(createdAt.toLocalTime().date(), QLocale());
     return QStringLiteral("%1 searches judged %2 for ").arg(rows).arg(day) +
            storefrontForCode(storefront).storefrontNameInSentence();
 }

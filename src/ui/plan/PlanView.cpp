@@ -29,6 +29,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/ShownWhole.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/kit/CrossFade.h"
@@ -316,7 +317,9 @@ void PlanView::refreshStatus() {
             QStringLiteral("Add a short description so the AI classifier knows what the app does."),
             QStringLiteral("exclamationmark.triangle"), hueSolid(Hue::warning)));
     } else {
-        row->addWidget(new SymbolGlyph(QStringLiteral("quote.opening"), 11, hueSolid(Hue::neutral)));
+        auto* quote = new SymbolGlyph(QStringLiteral("quote.opening"), 11, hueSolid(Hue::neutral));
+        hideFromAccessibility(*quote);
+        row->addWidget(quote);
         row->addWidget(PlanBits::label(QStringLiteral("Judged against"), 13, QFont::Normal,
                                        hueColor(Hue::neutral)));
         // Two lines at most; a longer description reads whole in the tooltip.

@@ -9,6 +9,7 @@
 #include "explore/ExploreSession.h"
 #include "model/Exploration.h"
 #include "model/Storefront.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/shell/ExploreTile.h"
@@ -85,17 +86,13 @@ SwitcherList* ExploreSwitcher::buildList() {
     auto* list = new SwitcherList(this);
     const auto chosenId = m_context.window.explorationID();
     const QLocale locale;
-    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat).contains(QLatin1String("M/d"))
-                                   ? QStringLiteral("MMM d")
-                                   : QStringLiteral("d MMM");
     for (const auto& exploration : m_explorations) {
         const Storefront storefront = storefrontForCode(exploration->storefront());
         auto* flag = new KitLabel(flagEmoji(exploration->storefront()), TextStyle::body,
                                   Palette::textPrimary());
         flag->setFixedWidth(22);
         flag->setAccessibleName(storefront.name());
-        auto* date = new KitLabel(locale.toString(exploration->createdAt().toLocalTime().date(),
-                                                  dateFormat),
+        auto* date = new KitLabel(shortDayText(exploration->createdAt().toLocalTime().date(), locale),
                                   TextStyle::footnote, Palette::textTertiary());
         auto* row = new SwitcherRow(flag, exploration->name(), chosenId == exploration->id(),
                                     date);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "app/SidebarTexts.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
 
@@ -13,7 +14,8 @@ ExploreTile::ExploreTile(double size, QWidget* parent)
     : QWidget(parent)
     , m_size(size) {
     setFixedSize(qRound(size), qRound(size));
-    setAccessibleName(QString());
+    // A decoration: the switcher it sits in speaks for it.
+    hideFromAccessibility(*this);
 }
 
 void ExploreTile::paintEvent(QPaintEvent*) {

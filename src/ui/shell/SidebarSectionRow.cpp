@@ -18,6 +18,7 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 
 namespace vantora {
 
@@ -48,6 +49,12 @@ SidebarSectionRow::SidebarSectionRow(const QString& title, const QString& symbol
     m_hoverMotion->setStartValue(0.0);
     m_hoverMotion->setEndValue(0.0);
     connect(m_hoverMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_hintMotion = new QVariantAnimation(this);
+    m_hintMotion->setObjectName(QStringLiteral("hintFade"));
+    m_hintMotion->setStartValue(0.0);
+    m_hintMotion->setEndValue(0.0);
+    connect(m_hintMotion, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setAccessibleSelected(*this, false);
 }
 
 void SidebarSectionRow::setMotionPreference(const MotionPreference* motion) {
@@ -64,9 +71,7 @@ void SidebarSectionRow::setSelected(bool selected) {
         return;
     }
     m_selected = selected;
-    setCheckable(true);
-    setChecked(selected);
-    setCheckable(false);
+    setAccessibleSelected(*this, selected);
     update();
 }
 
@@ -97,6 +102,25 @@ bool SidebarSectionRow::showsHint() const {
     return SidebarTexts::showsShortcutHint(m_shortcutText, m_hintAllowed, m_selected, m_busy);
 }
 
+double SidebarSectionRow::hintLevel() const {
+    // A hint that may not show (selected, busy, no shortcut) is not drawn even while it fades.
+    if (!SidebarTexts::showsShortcutHint(m_shortcutText, true, m_selected, m_busy)) {
+        return 0;
+    }
+    return std::clamp(m_hintMotion->currentValue().toDouble(), 0.0, 1.0);
+}
+
+void SidebarSectionRow::setHintAllowed(bool allowed) {
+    if (m_hintAllowed == allowed) {
+        return;
+    }
+    m_hintAllowed = allowed;
+    // Hints come and go with the short ease whatever the motion setting.
+    runMotion(*m_hintMotion, m_hintMotion->currentValue().toDouble(), allowed ? 1.0 : 0.0,
+              Motion::reduced());
+    update();
+}
+
 QSize SidebarSectionRow::sizeHint() const {
     QFont font = pixelFont(textStyleFont(TextStyle::body), 13, QFont::DemiBold);
     const int title = QFontMetrics(font).horizontalAdvance(text());
@@ -108,31 +132,37 @@ QSize SidebarSectionRow::minimumSizeHint() const {
 }
 
 void SidebarSectionRow::enterEvent(QEnterEvent* event) {
-    setHovering(true);
-    // The delay is neither kept nor cancelled: it looks at the hover state when it ends.
-    QTimer::singleShot(hintDelayMs, this, [this] {
-        if (m_hovering && !m_hintAllowed) {
-            m_hintAllowed = true;
-            update();
-        }
-    });
+    pointerEntered();
     QAbstractButton::enterEvent(event);
 }
 
 void SidebarSectionRow::leaveEvent(QEvent* event) {
-    setHovering(false);
-    m_hintAllowed = false;
-    update();
+    pointerLeft();
     QAbstractButton::leaveEvent(event);
+}
+
+void SidebarSectionRow::pointerEntered() {
+    setHovering(true);
+    // The delay is neither kept nor cancelled: it looks at the hover state when it ends.
+    QTimer::singleShot(hintDelayMs, this, [this] {
+        if (m_hovering) {
+            setHintAllowed(true);
+        }
+    });
+}
+
+void SidebarSectionRow::pointerLeft() {
+    setHovering(false);
+    setHintAllowed(false);
 }
 
 bool SidebarSectionRow::event(QEvent* event) {
     // A disabled row still learns of the pointer, so its shortcut can be told all the same.
     if (!isEnabled()) {
         if (event->type() == QEvent::HoverEnter) {
-            enterEvent(static_cast<QEnterEvent*>(event));
+            pointerEntered();
         } else if (event->type() == QEvent::HoverLeave) {
-            leaveEvent(event);
+            pointerLeft();
         }
     }
     return QAbstractButton::event(event);
@@ -206,14 +236,15 @@ void SidebarSectionRow::paintEvent(QPaintEvent*) {
         trailing = m_spinner->width() + 4;
         m_spinner->move(width() - sectionRowPadding - m_spinner->width(),
                         (height() - m_spinner->height()) / 2);
-    } else if (showsHint()) {
+    } else if (hintLevel() > 0) {
         trailing = QFontMetrics(hintFont).horizontalAdvance(m_shortcutText) + 4;
     }
     const QRect titleRect(titleLeft, 0, width() - titleLeft - sectionRowPadding - trailing,
                           height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, titleRect.width()));
-    if (!m_busy && showsHint()) {
+    if (hintLevel() > 0) {
+        painter.setOpacity(painter.opacity() * hintLevel());
         painter.setFont(hintFont);
         painter.setPen(Palette::textTertiary().resolve(colours));
         painter.drawText(rect().adjusted(0, 0, -sectionRowPadding, 0),

@@ -28,8 +28,10 @@ public:
     bool isBusy() const { return m_busy; }
     // The shortcut as shown, in the desktop's own words.
     QString shortcutText() const { return m_shortcutText; }
-    // Whether the shortcut is drawn now.
+    // Whether the shortcut is shown now (it fades in and out over a short ease).
     bool showsHint() const;
+    // How much of the shortcut shows now, from 0 to 1, while it fades.
+    double hintLevel() const;
     // Under reduced motion the hover fill eases in briefly instead of springing.
     void setMotionPreference(const MotionPreference* motion);
     // How much of the hover fill shows now, from 0 to 1, while it comes and goes.
@@ -52,6 +54,9 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    void setHintAllowed(bool allowed);
+    void pointerEntered();
+    void pointerLeft();
 
     QString m_symbol;
     QString m_shortcutText;
@@ -65,6 +70,7 @@ private:
     QPointer<MiniSpinner> m_spinner;
     QPointer<const MotionPreference> m_motion;
     QVariantAnimation* m_hoverMotion;
+    QVariantAnimation* m_hintMotion;
 };
 
 } // namespace vantora

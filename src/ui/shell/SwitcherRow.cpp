@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "ui/kit/Palette.h"
+#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 
@@ -33,10 +34,8 @@ SwitcherRow::SwitcherRow(QWidget* icon, const QString& name, bool current, QWidg
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    if (current) {
-        setCheckable(true);
-        setChecked(true);
-    }
+    // The current row is told as the selected one of the list's choices.
+    setAccessibleSelected(*this, current);
     m_layout->setContentsMargins(8 + switcherRowCheck + 8, 0, 8, 0);
     m_layout->setSpacing(8);
     if (icon) {

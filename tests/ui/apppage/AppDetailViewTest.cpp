@@ -233,6 +233,43 @@ TEST_F(AppDetailViewTest, TheHeaderShortensWithTheWindow) {
                     ->isHidden());
     saveShots(view, QStringLiteral("apppage-page-regular"));
 
+    // The actions lie over the identity row: the title and subtitle end 12 before them, the
+    // storefront line runs on beneath them.
+    view.show();
+    QApplication::processEvents();
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        const auto* header = view.findChild<AppHeader*>();
+        const QWidget* actions =
+            test::child<PillButton>(header, QStringLiteral("infoButton"))->parentWidget();
+        const auto edgeOf = [header](const char* name) {
+            const auto* part = header->findChild<QWidget*>(QString::fromLatin1(name));
+            return part->mapTo(header, QPoint(part->width(), 0)).x();
+        };
+        EXPECT_EQ(header->actionsWidth(), actions->width());
+        EXPECT_LE(edgeOf("title") + 12, actions->x());
+        EXPECT_LE(edgeOf("subtitle") + 12, actions->x());
+        EXPECT_GT(edgeOf("storefrontLine"), actions->x());
+        EXPECT_EQ(actions->geometry().right() + 1, header->width() - (compact ? 24 : 32));
+        EXPECT_TRUE(header->rect().contains(actions->geometry()));
+        if (!compact) {
+            window.setWindowWidth(1000);
+            QApplication::processEvents();
+        }
+    }
+    // A button that comes with the connection widens the group where it stands.
+    {
+        const auto* header = view.findChild<AppHeader*>();
+        const int before = header->actionsWidth();
+        app->setAscConnected(true);
+        QApplication::processEvents();
+        const QWidget* actions =
+            test::child<PillButton>(header, QStringLiteral("infoButton"))->parentWidget();
+        EXPECT_GT(header->actionsWidth(), before);
+        EXPECT_EQ(actions->geometry().right() + 1, header->width() - 24);
+        EXPECT_TRUE(header->rect().contains(actions->geometry()));
+        app->setAscConnected(false);
+    }
     window.setWindowWidth(1000);
     EXPECT_EQ(view.density(), ToolbarDensity::compact);
     EXPECT_EQ(appDetailHeaderText(view, "title"), QStringLiteral("Tally"));

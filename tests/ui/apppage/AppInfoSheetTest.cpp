@@ -1,9 +1,12 @@
+#include <QLabel>
+
 #include "AppPageFixture.h"
 #include "model/ListingSnapshot.h"
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/ReadOnlyField.h"
 #include "ui/apppage/AppInfoSheet.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
@@ -59,6 +62,15 @@ TEST_F(AppInfoSheetTest, AConnectedAppShowsItsLiveSubtitleAndListingState) {
     ASSERT_TRUE(sheet->hasConnectionBlock());
     EXPECT_EQ(sheet->subtitleField(), nullptr);
     EXPECT_EQ(sheet->readOnlySubtitle(), QStringLiteral("No subtitle"));
+    // The live subtitle stands in the form's read-only field, whose words can be selected and
+    // copied; a subtitle read later reaches the open sheet, shown as written.
+    const auto* live = sheet->findChild<ReadOnlyField*>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->text(), QStringLiteral("No subtitle"));
+    const auto* words = live->findChild<QLabel*>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(words->textFormat(), Qt::PlainText);
     EXPECT_EQ(sheet->statusText(), QStringLiteral("account disconnected"));
     EXPECT_FALSE(sheet->refreshButton()->isEnabled());
     saveShots(*sheet, QStringLiteral("apppage-info-connected"));

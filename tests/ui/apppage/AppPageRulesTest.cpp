@@ -84,6 +84,24 @@ TEST(AppPageRulesTest, SuggestsTheEightBusiestSearchStorefrontsThenThePlannedOne
     EXPECT_TRUE(AppPageRules::suggestedStorefronts({}, std::nullopt).isEmpty());
 }
 
+// The dates of the analyses are written in the order the user's locale writes them.
+TEST(AppPageRulesTest, AnAnalysisIsNamedByItsDateInTheLocalesOrder) {
+    const QLocale kept;
+    const QDateTime created(QDate(2026, 3, 5), QTime(12, 0));
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* date;
+    } cases[] = {{QLocale::English, QLocale::UnitedStates, "Mar 5, 2026, "},
+                 {QLocale::English, QLocale::UnitedKingdom, "5 Mar 2026, "}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language, c.territory));
+        EXPECT_TRUE(AppPageRules::runTimeText(created).startsWith(QString::fromUtf8(c.date)))
+            << AppPageRules::runTimeText(created).toStdString();
+    }
+    QLocale::setDefault(kept);
+}
+
 TEST(AppPageRulesTest, TerritoriesAndFileNamesTakeOnlySafeText) {
     EXPECT_EQ(AppPageRules::territoryCode(QStringLiteral("DE")), QStringLiteral("de"));
     EXPECT_FALSE(AppPageRules::territoryCode(QStringLiteral("d1")));

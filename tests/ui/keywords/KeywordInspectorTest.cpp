@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -24,6 +25,7 @@
 #include "support/ui/ServicesOverFake.h"
 #include "support/ui/WidgetShots.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/keywords/KeywordDetailPane.h"
 #include "ui/domain/AppInfoRowView.h"
 #include "ui/domain/ArtworkView.h"
@@ -194,6 +196,18 @@ TEST_F(KeywordInspectorTest, ShowsEveryFigureOfASearchAndFetchesItsTopApps) {
     EXPECT_EQ(shown.origins.size(), 5);
     EXPECT_EQ(shown.top.title, QStringLiteral("Who ranks for it in the United States"));
     EXPECT_NE(labelWith(pane, QStringLiteral("From Apple's own App Store search.")), nullptr);
+    // The symbols beside the verdict and the sentences only dress them: a reader hears the words.
+    int symbols = 0;
+    for (SymbolGlyph* glyph : pane.findChildren<SymbolGlyph*>()) {
+        if (glyph->isVisibleTo(&pane)) {
+            ++symbols;
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(glyph);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->role(), QAccessible::NoRole) << glyph->name().toStdString();
+            EXPECT_TRUE(told->state().invisible) << glyph->name().toStdString();
+        }
+    }
+    EXPECT_GE(symbols, 1 + 4 + 5) << "the verdict, the four reasons and the five origins";
 
     // The facts of the four apps are asked for once the pane shows, and replace the names.
     ASSERT_TRUE(test::waitUntil([&] { return shownNames(pane).contains(QStringLiteral("Fetched 101")); }));

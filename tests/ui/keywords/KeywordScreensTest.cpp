@@ -42,6 +42,7 @@
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/keywords/KeywordsListView.h"
 #include "ui/keywords/RunView.h"
+#include "ui/kit/FieldLabel.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/InputField.h"
@@ -561,6 +562,10 @@ TEST_F(KeywordScreensTest, TheAddSheetSaysWhatATypedListWillAdd) {
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.status()->text(), QStringLiteral("1 is already in this analysis. 1 search to add."));
     EXPECT_TRUE(sheet.addButton()->isEnabled());
+    // The field is captioned as every form's fields are.
+    const auto* caption = sheet.findChild<FieldLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Searches"));
     QCoreApplication::processEvents();
     test::saveShots(sheet, QStringLiteral("keywords-add-searches"));
     sheet.reject();

@@ -8,6 +8,19 @@
 namespace vantora {
 namespace {
 
+// The judged line names the run's day and abbreviated month in the order the locale writes them.
+TEST(PlanTextsTest, TheJudgedLineWritesItsDayInTheLocalesOrder) {
+    const QLocale kept;
+    const QDateTime created(QDate(2026, 3, 5), QTime(12, 0));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(PlanTexts::headerSubtitle(4, created, QStringLiteral("us")),
+              QStringLiteral("4 searches judged Mar 5 for the United States"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(PlanTexts::headerSubtitle(4, created, QStringLiteral("gb")),
+              QStringLiteral("4 searches judged 5 Mar for the United Kingdom"));
+    QLocale::setDefault(kept);
+}
+
 TEST(PlanTextsTest, CountedSentencesTakeTheirPluralOnlyAwayFromOne) {
     struct Case {
         QString made;

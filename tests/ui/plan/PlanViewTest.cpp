@@ -20,6 +20,7 @@
 #include "support/ui/Child.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkButton.h"
@@ -204,6 +205,18 @@ TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
             const int textWidth = QFontMetrics(sentence->font()).horizontalAdvance(quoted);
             EXPECT_EQ(edit->x(), sentence->geometry().right() + 1 + 6);
             EXPECT_LE(sentence->width(), textWidth + 2);
+            // The opening quote mark is drawn for the eye only.
+            bool quoteSeen = false;
+            for (SymbolGlyph* glyph : view.findChildren<SymbolGlyph*>()) {
+                if (glyph->name() == u"quote.opening") {
+                    quoteSeen = true;
+                    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(glyph);
+                    ASSERT_NE(told, nullptr);
+                    EXPECT_EQ(told->role(), QAccessible::NoRole);
+                    EXPECT_TRUE(told->state().invisible);
+                }
+            }
+            EXPECT_TRUE(quoteSeen);
         }
         edit->click();
         EXPECT_TRUE(window.showInfo());

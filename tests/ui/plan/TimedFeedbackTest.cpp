@@ -206,6 +206,31 @@ TEST_F(TimedFeedbackTest, ANewWordLightsAtOnceAndGoesOutWithTheShortEase) {
     EXPECT_DOUBLE_EQ(frames[2].box.left(), frames[1].box.right());
 }
 
+// A reader hears the field as its words, then its meter as the characters used of the limit,
+// each part placed where it is drawn.
+TEST_F(TimedFeedbackTest, TheFieldIsToldAsItsWordsAndItsCount) {
+    KeywordFieldView field(100, QStringLiteral("Tick searches to fill the field."));
+    field.resize(420, 90);
+    field.show();
+    const auto toldName = [&field](const char* part) {
+        QWidget* spoken = field.findChild<QWidget*>(QString::fromLatin1(part));
+        QAccessibleInterface* told = spoken ? QAccessible::queryAccessibleInterface(spoken) : nullptr;
+        return told ? told->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(toldName("fieldWords"), QStringLiteral("Tick searches to fill the field."));
+    EXPECT_EQ(toldName("fieldMeter"), QStringLiteral("0 of 100 characters"));
+    field.setWords(PackedWord::list({"photo", "editor"}, {"filter"}));
+    EXPECT_EQ(toldName("fieldWords"), QStringLiteral("photo, editor, filter"));
+    EXPECT_EQ(toldName("fieldMeter"), QStringLiteral("19 of 100 characters"));
+    QWidget* meter = field.findChild<QWidget*>(QStringLiteral("fieldMeter"));
+    QWidget* words = field.findChild<QWidget*>(QStringLiteral("fieldWords"));
+    EXPECT_EQ(meter->geometry().bottom() + 1, field.heightForWidth(field.width()) - 14);
+    EXPECT_EQ(meter->height(), 8);
+    EXPECT_EQ(words->y(), 14);
+    EXPECT_EQ(words->geometry().bottom() + 1 + 12, meter->y());
+    EXPECT_TRUE(meter->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST_F(TimedFeedbackTest, AFieldGoneOverItsLimitEndsWithEveryShareRed) {
     KeywordFieldView field(20, QString());
     field.resize(420, 90);

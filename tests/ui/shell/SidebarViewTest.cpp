@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QDragEnterEvent>
@@ -17,6 +21,7 @@
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
+#include "ui/shell/ExploreTile.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
@@ -193,6 +198,90 @@ TEST(SidebarViewTest, TheHoverFillFadesWithThePointerUnderEitherMotion) {
         settled.exec();
         EXPECT_EQ(row.hoverLevel(), 0.0);
     }
+}
+
+// The shortcut shows only after the pointer rests, fades in and out, and never on a row that is
+// selected, busy or without a shortcut; a disabled row still tells it.
+TEST(SidebarViewTest, TheShortcutHintWaitsForTheRestingPointerAndFades) {
+    struct Case {
+        const char* name;
+        QString shortcut;
+        bool selected;
+        bool busy;
+        bool disabled;
+        bool leavesAtOnce;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"resting", QStringLiteral("Ctrl+2"), false, false, false, false, true},
+        {"no shortcut", QString(), false, false, false, false, false},
+        {"selected", QStringLiteral("Ctrl+2"), true, false, false, false, false},
+        {"busy", QStringLiteral("Ctrl+2"), false, true, false, false, false},
+        {"disabled", QStringLiteral("Ctrl+2"), false, false, true, false, true},
+        {"left before the delay", QStringLiteral("Ctrl+2"), false, false, false, true, false},
+    };
+    std::vector<std::unique_ptr<SidebarSectionRow>> rows;
+    for (const Case& c : cases) {
+        auto row = std::make_unique<SidebarSectionRow>(QStringLiteral("Keywords"),
+                                                       QStringLiteral("key"), c.shortcut);
+        row->setSelected(c.selected);
+        row->setBusy(c.busy);
+        row->setEnabled(!c.disabled);
+        // Not shown: the pointer of the test's screen would come and go over rows on screen.
+        row->resize(220, 30);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(row.get(), &enter);
+        if (c.leavesAtOnce) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(row.get(), &leave);
+        }
+        EXPECT_FALSE(row->showsHint()) << c.name << ": not before the pointer has rested";
+        rows.push_back(std::move(row));
+    }
+    // The first row's delay ends first; by then every other's has ended too.
+    ASSERT_TRUE(test::waitUntil([&] { return rows.front()->hintLevel() == 1.0; }));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->showsHint(), cases[i].hint) << cases[i].name;
+        EXPECT_EQ(rows[i]->accessibleDescription(),
+                  cases[i].shortcut.isEmpty() ? QString() : QStringLiteral("Shortcut Ctrl+2"))
+            << cases[i].name;
+    }
+    test::saveShots(*rows.front(), QStringLiteral("shell-sidebar-row-hint"));
+
+    // Leaving hides the hint at once and fades it out over the short ease.
+    SidebarSectionRow& row = *rows.front();
+    auto* fade = row.findChild<QVariantAnimation*>(QStringLiteral("hintFade"));
+    ASSERT_NE(fade, nullptr);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.showsHint());
+    EXPECT_GT(row.hintLevel(), 0.0) << "the hint fades rather than vanishing";
+    EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
+    ASSERT_TRUE(test::waitUntil([&] { return row.hintLevel() == 0.0; }));
+}
+
+// A reader of the screen hears which section row is the current one, and nothing of the tile.
+TEST(SidebarViewTest, TheSelectedRowIsSpokenAsSelectedAndTheExploreTileIsSilent) {
+    SidebarSectionRow row(QStringLiteral("Plan"), QStringLiteral("list.bullet"),
+                          QStringLiteral("Ctrl+1"));
+    row.show();
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Button);
+    EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Plan"));
+    EXPECT_EQ(told->text(QAccessible::Description), QStringLiteral("Shortcut Ctrl+1"));
+    EXPECT_FALSE(told->state().selected);
+    row.setSelected(true);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&row)->state().selected);
+    row.setSelected(false);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&row)->state().selected);
+
+    ExploreTile tile(32);
+    tile.show();
+    QAccessibleInterface* tileTold = QAccessible::queryAccessibleInterface(&tile);
+    ASSERT_NE(tileTold, nullptr);
+    EXPECT_EQ(tileTold->role(), QAccessible::NoRole);
+    EXPECT_TRUE(tileTold->state().invisible);
 }
 
 TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include "ui/shell/ScreenFactory.h"
 #include "ui/kit/SwitcherButton.h"
 #include "ui/shell/SwitcherList.h"
+#include "ui/shell/SwitcherRow.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
@@ -47,6 +49,17 @@ TEST(SwitchersTest, TheAppListIsDrivenByTheKeyboard) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->highlighted(), QStringLiteral("2"));
     test::saveShots(*list, QStringLiteral("shell-app-list"));
+    // The current app's row is told as the selected one, the others as selectable.
+    const QList<SwitcherRow*> rows = list->findChildren<SwitcherRow*>();
+    ASSERT_EQ(rows.size(), 3);
+    for (SwitcherRow* row : rows) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Button);
+        EXPECT_TRUE(told->state().selectable);
+        EXPECT_EQ(told->state().selected, row->text() == QStringLiteral("Tally"))
+            << row->text().toStdString();
+    }
     pressKey(list, Qt::Key_Down);
     pressKey(list, Qt::Key_Down);
     EXPECT_EQ(list->highlighted(), QStringLiteral("3"));
@@ -133,6 +146,10 @@ TEST(SwitchersTest, TheExploreListHighlightsTheNewestWhenNoneIsChosen) {
     EXPECT_EQ(switcher.button()->name(), QStringLiteral("Choose an exploration"));
     switcher.openList();
     EXPECT_EQ(switcher.list()->highlighted(), newer->id().toString(QUuid::WithoutBraces));
+    for (SwitcherRow* row : switcher.list()->findChildren<SwitcherRow*>()) {
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(row)->state().selected)
+            << "no exploration is chosen";
+    }
     test::saveShots(*switcher.list(), QStringLiteral("shell-explore-list"));
     pressKey(switcher.list(), Qt::Key_Down);
     pressKey(switcher.list(), Qt::Key_Return);
