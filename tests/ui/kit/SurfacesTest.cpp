@@ -254,7 +254,7 @@ TEST(SurfacesTest, HaloFieldRingsItselfWhileFocusedAndRedWhenWrong) {
 
     field->editor()->setFocus();
     QApplication::processEvents();
-    QVariantAnimation* focus = field->haloFocusAnimation();
+    QVariantAnimation* focus = field->focusAnimation();
     EXPECT_EQ(focus->duration(), Motion::reduced().durationMs());
     EXPECT_EQ(focus->endValue().toDouble(), 1.0);
     focus->setCurrentTime(focus->duration());
