@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/InfoButton.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 
@@ -17,10 +17,10 @@ namespace {
 // The title on one line while it fits; a long one (a storefront's name in it, say) wraps rather
 // than widening the inspector. A wrapping label alone would ask for half its width and wrap
 // even short titles.
-class InspectorSectionHeading : public KitLabel {
+class InspectorSectionHeading : public HeadingLabel {
 public:
     InspectorSectionHeading(const QString& title, QWidget* parent)
-        : KitLabel(title, TextStyle::subheadline, Palette::textPrimary(), parent) {
+        : HeadingLabel(title, TextStyle::subheadline, parent) {
         setAccessibleDescription(QStringLiteral("heading"));
         setWordWrap(true);
     }

@@ -378,6 +378,38 @@ TEST(InspectorWidgetTest, TileChoosesItsFigureSizeByLength) {
     }
 }
 
+// Assistive technology hears a tile as one element read by its name, and a section's title as
+// a heading.
+TEST(InspectorWidgetTest, TileSpeaksAsOneAndASectionTitleIsAHeading) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* tile = new Tile(QStringLiteral("Ratings"), QStringLiteral("1,234"),
+                          Tile::Note{QStringLiteral("up 12"), hueColor(Hue::success),
+                                     QStringLiteral("arrow.up")},
+                          false, &page);
+    auto* section = new InspectorSection(QStringLiteral("Top apps"), std::nullopt, nullptr, tile,
+                                         &page);
+    column->addWidget(section);
+    page.show();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Ratings, 1,234, up 12");
+    for (int i = 0; i < spoken->childCount(); ++i) {
+        QAccessibleInterface* part = spoken->child(i);
+        EXPECT_TRUE(part->state().invisible) << part->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(part->text(QAccessible::Name).isEmpty());
+    }
+    bool heading = false;
+    for (auto* label : section->findChildren<QLabel*>()) {
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(label);
+        if (title->role() == QAccessible::Heading) {
+            EXPECT_EQ(title->text(QAccessible::Name), "Top apps");
+            heading = true;
+        }
+    }
+    EXPECT_TRUE(heading);
+}
+
 TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {
     InspectorSection plain(QStringLiteral("Top apps"), std::nullopt, nullptr,
                            new QLabel(QStringLiteral("content")));
