@@ -170,6 +170,12 @@ TEST(GaugesAndChartsTest, GaugeNumbersFillsAndHelp) {
         EXPECT_EQ(gauge.accessibleName(), QStringLiteral("–"));
         EXPECT_TRUE(gauge.toolTip().isEmpty());
     }
+    // The dash of no score is set in the font of the text around it, not the gauge's figures.
+    ScoreGauge none(chanceGauge(std::nullopt, false, 56));
+    QFont around = none.font();
+    around.setPixelSize(24);
+    none.setFont(around);
+    EXPECT_EQ(none.sizeHint().height(), QFontMetrics(around).height());
 }
 
 TEST(GaugesAndChartsTest, GalleryOfGauges) {
