@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/SymbolDrawings.h"
 #include "ui/kit/SymbolProvider.h"
 
@@ -146,7 +147,7 @@ SymbolGlyph::SymbolGlyph(QString name, int size, DynamicColor colour, QWidget* p
     , m_size(size)
     , m_colour(std::move(colour)) {
     setFixedSize(size, size);
-    setAccessibleName(QString());
+    hideFromAccessibility(*this);
 }
 
 void SymbolGlyph::setName(const QString& name) {
