@@ -73,11 +73,12 @@ public:
             if (reduceMotion) {
                 m_phase = 1;
             } else {
+                // The tick draws itself when it comes into view, not while the card is hidden.
+                m_animation->setObjectName(QStringLiteral("tickDraw"));
                 m_animation->setStartValue(0.0);
                 m_animation->setEndValue(1.0);
                 m_animation->setDuration(300);
                 m_animation->setEasingCurve(QEasingCurve::OutCubic);
-                m_animation->start();
             }
         } else if (state == State::current && !reduceMotion) {
             m_animation->setStartValue(0.0);
@@ -92,6 +93,15 @@ public:
     double drawn() const { return m_state == State::done ? m_phase : 0; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (m_state == State::done && m_phase < 1 &&
+            m_animation->state() != QAbstractAnimation::Running) {
+            m_animation->setStartValue(m_phase);
+            m_animation->start();
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);

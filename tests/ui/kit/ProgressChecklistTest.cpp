@@ -83,6 +83,28 @@ TEST(ProgressChecklistTest, RowsSpeakAsOneAndTheCardShowsTheProductMark) {
     EXPECT_EQ(marks[0]->size(), QSize(48, 48));
 }
 
+// A step already done draws its tick when the card comes into view, over 0.3 s easing out, not
+// while the card waits hidden.
+TEST(ProgressChecklistTest, TicksDrawThemselvesWhenTheCardComesIntoView) {
+    ProgressChecklist checklist(running(3, 12));
+    checklist.resize(600, checklist.sizeHint().height());
+    auto* draw = checklist.findChild<QVariantAnimation*>(QStringLiteral("tickDraw"));
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(checklist.drawnFraction(1), 0.0);
+    checklist.show();
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(draw->duration(), 300);
+    EXPECT_EQ(draw->easingCurve().type(), QEasingCurve::OutCubic);
+    draw->setCurrentTime(draw->duration());
+    EXPECT_EQ(checklist.drawnFraction(1), 1.0);
+    // Shown again, a drawn tick stays as it is.
+    checklist.hide();
+    checklist.show();
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(checklist.drawnFraction(1), 1.0);
+}
+
 TEST(ProgressChecklistTest, CancelOnceAndTicksDrawnAtOnceUnderReducedMotion) {
     ProgressChecklist checklist(running(3, 12));
     QSignalSpy cancels(&checklist, &ProgressChecklist::cancelRequested);
