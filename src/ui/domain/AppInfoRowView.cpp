@@ -1,5 +1,6 @@
 #include "ui/domain/AppInfoRowView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,8 +92,7 @@ void AppInfoRowView::build(const AppInfoRowContent& content, QWidget* icon) {
     if (content.storeURL) {
         m_storeLink = new QToolButton(this);
         m_storeLink->setAutoRaise(true);
-        m_storeLink->setIcon(SymbolProvider::icon(QStringLiteral("arrow.up.forward.square"),
-                                                  hueSolid(Hue::neutral).resolve(palette())));
+        tintStoreLink();
         m_storeLink->setToolTip(QStringLiteral("Open in the App Store"));
         m_storeLink->setAccessibleName(storeLinkAccessibleName(content.name));
         connect(m_storeLink, &QToolButton::clicked, this,
@@ -100,6 +100,20 @@ void AppInfoRowView::build(const AppInfoRowContent& content, QWidget* icon) {
         row->addWidget(m_storeLink);
     }
     setAccessibleName(content.name);
+}
+
+void AppInfoRowView::tintStoreLink() {
+    if (m_storeLink != nullptr) {
+        m_storeLink->setIcon(SymbolProvider::icon(QStringLiteral("arrow.up.forward.square"),
+                                                  hueSolid(Hue::neutral).resolve(palette())));
+    }
+}
+
+void AppInfoRowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        tintStoreLink();
+    }
 }
 
 QString AppInfoRowView::storeLinkAccessibleName(const QString& name) {

@@ -26,8 +26,13 @@ public:
     static QString storeLinkAccessibleName(const QString& name);
     QToolButton* storeLink() const { return m_storeLink; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build(const AppInfoRowContent& content, QWidget* icon);
+    // The link's symbol in the light or dark grey of the palette shown.
+    void tintStoreLink();
 
     QToolButton* m_storeLink = nullptr;
 };

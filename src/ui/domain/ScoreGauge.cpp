@@ -158,7 +158,8 @@ void ScoreGauge::setSpec(ScoreGaugeSpec spec) {
 QSize ScoreGauge::sizeHint() const {
     const QFontMetrics metrics(numberFont(font()));
     if (!m_spec.value && !m_spec.loading) {
-        return {metrics.horizontalAdvance(QStringLiteral("–")) + 2, metrics.height()};
+        const QFontMetrics around(font());
+        return {around.horizontalAdvance(QStringLiteral("–")) + 2, around.height()};
     }
     int number = int(numberWidth);
     if (m_spec.value) {
@@ -173,13 +174,15 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
     const std::optional<double> value = plausible(spec.value);
     const QFont number = numberFont(font);
     painter.save();
-    painter.setFont(number);
     if (!value && !spec.loading) {
+        // The dash stands in the text around it, in that text's font.
+        painter.setFont(font);
         painter.setPen(Palette::textTertiary().resolve(dark));
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("–"));
         painter.restore();
         return;
     }
+    painter.setFont(number);
     const QFontMetrics metrics(number);
     const double numberColumn =
         value ? std::max(numberWidth, double(metrics.horizontalAdvance(scoreGaugeNumber(*value))))

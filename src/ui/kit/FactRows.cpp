@@ -1,6 +1,8 @@
 #include "ui/kit/FactRows.h"
 
-#include <QGridLayout>
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -33,6 +35,10 @@ FactRows::FactRows(const QList<QPair<QString, QString>>& rows, QWidget* parent)
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The two texts differ in size: the label steps down by the difference of their
+        // ascents so that both first lines share a baseline.
+        const int drop = QFontMetrics(value->font()).ascent() - QFontMetrics(label->font()).ascent();
+        label->setContentsMargins(0, std::max(0, drop), 0, 0);
         line->addWidget(label, 0, Qt::AlignTop);
         line->addWidget(value, 1, Qt::AlignTop);
         column->addLayout(line);

@@ -33,25 +33,38 @@ QLayoutItem* FlowLayout::takeAt(int index) {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-QList<QSizeF> FlowLayout::itemSizes() const {
+QList<QLayoutItem*> FlowLayout::shownItems() const {
+    // A hidden widget is no part of the flow: it takes neither room nor a gap beside it.
+    QList<QLayoutItem*> shown;
+    shown.reserve(m_items.size());
+    for (QLayoutItem* item : m_items) {
+        if (!item->isEmpty()) {
+            shown.append(item);
+        }
+    }
+    return shown;
+}
+
+QList<QSizeF> FlowLayout::itemSizes(const QList<QLayoutItem*>& items) {
     QList<QSizeF> sizes;
-    sizes.reserve(m_items.size());
-    for (const QLayoutItem* item : m_items) {
-        sizes.append(item->isEmpty() ? QSizeF(0, 0) : QSizeF(item->sizeHint()));
+    sizes.reserve(items.size());
+    for (const QLayoutItem* item : items) {
+        sizes.append(QSizeF(item->sizeHint()));
     }
     return sizes;
 }
 
 int FlowLayout::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    const QSizeF size = FlowGeometry::size(itemSizes(), m_spacing, m_lineSpacing,
+    const QSizeF size = FlowGeometry::size(itemSizes(shownItems()), m_spacing, m_lineSpacing,
                                            double(width - m.left() - m.right()));
     return static_cast<int>(std::ceil(size.height())) + m.top() + m.bottom();
 }
 
 QSize FlowLayout::sizeHint() const {
     const QMargins m = contentsMargins();
-    const QSizeF size = FlowGeometry::size(itemSizes(), m_spacing, m_lineSpacing, std::nullopt);
+    const QSizeF size =
+        FlowGeometry::size(itemSizes(shownItems()), m_spacing, m_lineSpacing, std::nullopt);
     return QSize(static_cast<int>(std::ceil(size.width())),
                  static_cast<int>(std::ceil(size.height()))) +
            QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -59,7 +72,7 @@ QSize FlowLayout::sizeHint() const {
 
 QSize FlowLayout::minimumSize() const {
     QSize widest;
-    for (const QLayoutItem* item : m_items) {
+    for (const QLayoutItem* item : shownItems()) {
         widest = widest.expandedTo(item->minimumSize());
     }
     const QMargins m = contentsMargins();
@@ -69,11 +82,12 @@ QSize FlowLayout::minimumSize() const {
 void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRectF bounds = QRectF(rect).marginsRemoved(QMarginsF(contentsMargins()));
-    const QList<QSizeF> sizes = itemSizes();
+    const QList<QLayoutItem*> shown = shownItems();
+    const QList<QSizeF> sizes = itemSizes(shown);
     const QList<QPointF> positions =
         FlowGeometry::positions(sizes, m_spacing, m_lineSpacing, bounds);
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        m_items[i]->setGeometry(QRect(positions[i].toPoint(), sizes[i].toSize()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(QRect(positions[i].toPoint(), sizes[i].toSize()));
     }
 }
 

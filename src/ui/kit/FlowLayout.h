@@ -23,7 +23,8 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    QList<QSizeF> itemSizes() const;
+    QList<QLayoutItem*> shownItems() const;
+    static QList<QSizeF> itemSizes(const QList<QLayoutItem*>& items);
 
     double m_spacing;
     double m_lineSpacing;

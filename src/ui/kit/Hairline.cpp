@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 
@@ -19,7 +20,8 @@ Hairline::Hairline(Qt::Orientation axis, QWidget* parent)
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         setFixedWidth(1);
     }
-    setAccessibleName(QString());
+    // A line between parts, with nothing to say.
+    hideFromAccessibility(*this);
 }
 
 QSize Hairline::sizeHint() const {

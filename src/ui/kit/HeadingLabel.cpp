@@ -14,8 +14,11 @@ public:
         : QAccessibleWidget(widget, QAccessible::Heading) {}
 
     QString text(QAccessible::Text kind) const override {
+        // A heading that says more than it shows (a count beside it) is named so; any other
+        // reads its text.
         if (kind == QAccessible::Name) {
-            return static_cast<const QLabel*>(widget())->text();
+            const QString named = widget()->accessibleName();
+            return named.isEmpty() ? static_cast<const QLabel*>(widget())->text() : named;
         }
         return QAccessibleWidget::text(kind);
     }

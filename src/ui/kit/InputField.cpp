@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/MultiLineEditor.h"
@@ -30,14 +31,14 @@ constexpr double radius = 8;
 constexpr double haloWidth = 6;
 constexpr int haloRoom = 3;
 
-double haloProgress(const QVariantAnimation& animation, bool on) {
+double easedProgress(const QVariantAnimation& animation, bool on) {
     const QVariant value = animation.currentValue();
     return animation.state() == QAbstractAnimation::Running && value.isValid() ? value.toDouble()
                                                                               : (on ? 1.0 : 0.0);
 }
 
-void haloMove(QVariantAnimation& animation, bool on) {
-    const double from = haloProgress(animation, !on);
+void easeTowards(QVariantAnimation& animation, bool on) {
+    const double from = easedProgress(animation, !on);
     runMotion(animation, from, on ? 1.0 : 0.0, Motion::reduced());
 }
 
@@ -46,9 +47,9 @@ void haloMove(QVariantAnimation& animation, bool on) {
 InputField::InputField(const QString& placeholder, Options options, QWidget* parent)
     : QWidget(parent),
       m_options(std::move(options)),
-      m_haloFocus(new QVariantAnimation(this)),
+      m_focusChange(new QVariantAnimation(this)),
       m_haloError(new QVariantAnimation(this)) {
-    for (QVariantAnimation* halo : {m_haloFocus, m_haloError}) {
+    for (QVariantAnimation* halo : {m_focusChange, m_haloError}) {
         connect(halo, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     }
     auto* row = new QHBoxLayout(this);
@@ -158,8 +159,8 @@ bool InputField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool focused = event->type() == QEvent::FocusIn;
-        if (m_options.halo && focused != m_focused) {
-            haloMove(*m_haloFocus, focused);
+        if (focused != m_focused) {
+            easeTowards(*m_focusChange, focused);
         }
         m_focused = focused;
         update();
@@ -181,7 +182,7 @@ void InputField::setShowsError(bool error) {
     }
     m_error = error;
     if (m_options.halo) {
-        haloMove(*m_haloError, error);
+        easeTowards(*m_haloError, error);
     }
     update();
 }
@@ -194,13 +195,20 @@ QColor InputField::haloColour() const {
     QColor danger = Palette::danger().resolve(pal);
     danger.setAlphaF(0.3f);
     const QColor ring = Palette::focusRing().resolve(pal);
-    const double error = haloProgress(*m_haloError, m_error);
-    const double on = haloProgress(*m_haloFocus, m_focused);
-    const auto mix = [error](double a, double b) { return a + (b - a) * error; };
-    return QColor::fromRgbF(float(mix(ring.redF(), danger.redF())),
-                            float(mix(ring.greenF(), danger.greenF())),
-                            float(mix(ring.blueF(), danger.blueF())),
-                            float(mix(ring.alphaF(), danger.alphaF()) * on));
+    const double error = easedProgress(*m_haloError, m_error);
+    QColor halo = HoverFade::blend(ring, danger, error);
+    halo.setAlphaF(float(halo.alphaF() * easedProgress(*m_focusChange, m_focused)));
+    return halo;
+}
+
+QColor InputField::borderColour() const {
+    const QPalette& pal = palette();
+    return HoverFade::blend(Palette::separator().resolve(pal), hueSolid(Hue::accent).resolve(pal),
+                            easedProgress(*m_focusChange, m_focused));
+}
+
+double InputField::borderWidth() const {
+    return 1.0 + easedProgress(*m_focusChange, m_focused);
 }
 
 void InputField::paintEvent(QPaintEvent*) {
@@ -221,11 +229,7 @@ void InputField::paintEvent(QPaintEvent*) {
         return;
     }
     fillRounded(painter, rect(), radius, Palette::surface().resolve(pal));
-    if (m_focused) {
-        strokeRoundedInside(painter, rect(), radius, hueSolid(Hue::accent).resolve(pal), 2);
-    } else {
-        strokeRoundedInside(painter, rect(), radius, Palette::separator().resolve(pal), 1);
-    }
+    strokeRoundedInside(painter, rect(), radius, borderColour(), borderWidth());
 }
 
 } // namespace vantora

@@ -9,7 +9,8 @@ class QVariantAnimation;
 namespace vantora {
 
 // The standard text input: a raised rounded box with an optional symbol, one line or two to
-// four growing lines, and an accent border while it has focus. A field asked for a halo instead
+// four growing lines, and an accent border while it has focus, easing between the two borders.
+// A field asked for a halo instead
 // draws a soft ring 3 points around its box while it has focus, red while it shows an error.
 class InputField : public QWidget {
     Q_OBJECT
@@ -43,7 +44,12 @@ public:
     bool showsError() const { return m_error; }
     // The halo's colour as drawn now; clear while the field has none or has no focus.
     QColor haloColour() const;
-    QVariantAnimation* haloFocusAnimation() const { return m_haloFocus; }
+    // The border of a field without a halo as drawn now: the separator 1 point wide at rest,
+    // the accent 2 points wide with focus, and a blend of the two while the focus changes.
+    QColor borderColour() const;
+    double borderWidth() const;
+    // The focus coming and going: the border's or the halo's change.
+    QVariantAnimation* focusAnimation() const { return m_focusChange; }
     QVariantAnimation* haloErrorAnimation() const { return m_haloError; }
 
 signals:
@@ -66,8 +72,9 @@ private:
     bool m_focused = false;
     bool m_focusedOnce = false;
     bool m_error = false;
-    // How far the halo has come on (0 to 1) and how far it has turned to the error colour.
-    QVariantAnimation* m_haloFocus;
+    // How far the focus look has come on (0 to 1) and how far the halo has turned to the error
+    // colour.
+    QVariantAnimation* m_focusChange;
     QVariantAnimation* m_haloError;
 };
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/InfoButton.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 

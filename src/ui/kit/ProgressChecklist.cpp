@@ -11,15 +11,18 @@
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/AnimationPauser.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Hairline.h"
+#include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/VantoraMark.h"
 
 namespace vantora {
 
@@ -70,11 +73,12 @@ public:
             if (reduceMotion) {
                 m_phase = 1;
             } else {
+                // The tick draws itself when it comes into view, not while the card is hidden.
+                m_animation->setObjectName(QStringLiteral("tickDraw"));
                 m_animation->setStartValue(0.0);
                 m_animation->setEndValue(1.0);
                 m_animation->setDuration(300);
                 m_animation->setEasingCurve(QEasingCurve::OutCubic);
-                m_animation->start();
             }
         } else if (state == State::current && !reduceMotion) {
             m_animation->setStartValue(0.0);
@@ -89,6 +93,15 @@ public:
     double drawn() const { return m_state == State::done ? m_phase : 0; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (m_state == State::done && m_phase < 1 &&
+            m_animation->state() != QAbstractAnimation::Running) {
+            m_animation->setStartValue(m_phase);
+            m_animation->start();
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -210,30 +223,6 @@ private:
     double m_phase = 0.35;
 };
 
-// The product mark at the head of the card.
-class ProductMark : public QWidget {
-public:
-    explicit ProductMark(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(48, 48);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const bool dark = isDarkPalette(palette());
-        fillRounded(painter, rect(), 48 * 0.224, Palette::accent().resolve(dark));
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Palette::onSolid().resolve(dark), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(pen);
-        QPainterPath v;
-        v.moveTo(14, 15);
-        v.lineTo(24, 34);
-        v.lineTo(34, 15);
-        painter.drawPath(v);
-    }
-};
-
 } // namespace
 
 ProgressChecklist::ProgressChecklist(Progress progress, QWidget* parent)
@@ -265,7 +254,7 @@ ProgressChecklist::ProgressChecklist(Progress progress, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new ProductMark(card));
+    header->addWidget(new VantoraMark(48, hueSolid(Hue::accent), card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title->setWordWrap(true);
@@ -422,6 +411,10 @@ void ProgressChecklist::rebuildSteps() {
             body->addWidget(progress);
         }
         line->addLayout(body, 1);
+        // One element for assistive technology, read as its name: its parts say nothing apart.
+        for (QWidget* part : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            hideFromAccessibility(*part);
+        }
         rows.append(row);
     }
     for (QWidget* row : std::as_const(m_rows)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 
 #include "platform/SaturatingAdd.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StarDistributionAccessible.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/PlainText.h"
@@ -77,12 +79,9 @@ StarDistribution::StarDistribution(QList<qint64> counts, QSet<int> selected, boo
     , m_rows(starRows(m_counts, selected, filter))
     , m_filter(filter) {
     setFocusPolicy(m_filter ? Qt::StrongFocus : Qt::NoFocus);
-    QStringList spoken;
-    for (const StarRow& row : m_rows) {
-        spoken << row.spoken;
-    }
+    // Each row is read as an element of its own.
+    StarDistributionAccessible::install();
     setAccessibleName(QStringLiteral("Star ratings"));
-    setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 }
 
 int StarDistribution::rowHeight() const {
@@ -97,6 +96,10 @@ int StarDistribution::rowPitch() const {
 QSize StarDistribution::sizeHint() const {
     const int rows = int(m_rows.size());
     return {240, rows == 0 ? 0 : rows * rowPitch() - (rowPitch() - rowHeight())};
+}
+
+QRect StarDistribution::rowRect(int index) const {
+    return QRect(0, index * rowPitch(), width(), rowHeight());
 }
 
 std::optional<int> StarDistribution::rowAt(QPoint point) const {
@@ -122,7 +125,7 @@ void StarDistribution::paintEvent(QPaintEvent*) {
     }
     for (int index = 0; index < m_rows.size(); ++index) {
         const StarRow& row = m_rows[index];
-        const QRectF band(0, index * rowPitch(), width(), rowHeight());
+        const QRectF band(rowRect(index));
         painter.save();
         painter.setOpacity(row.opacity);
         if (row.selected) {
@@ -170,18 +173,31 @@ int StarDistribution::currentStars() const {
     return m_rows.isEmpty() ? 0 : m_rows[m_focusRow].stars;
 }
 
-void StarDistribution::activate(int row) {
-    if (m_filter && row >= 0 && row < m_rows.size()) {
-        m_focusRow = row;
-        update();
-        emit starsToggled(m_rows[row].stars);
+void StarDistribution::activateRow(int index) {
+    if (m_filter && index >= 0 && index < m_rows.size()) {
+        moveCurrentRow(index);
+        emit starsToggled(m_rows[index].stars);
+    }
+}
+
+void StarDistribution::moveCurrentRow(int index) {
+    if (index == m_focusRow) {
+        return;
+    }
+    m_focusRow = index;
+    update();
+    if (hasFocus()) {
+        // Assistive technology follows the keyboard from row to row.
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(index);
+        QAccessible::updateAccessibility(&moved);
     }
 }
 
 void StarDistribution::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (const std::optional<int> row = rowAt(event->position().toPoint())) {
-            activate(*row);
+            activateRow(*row);
         }
     }
 }
@@ -193,17 +209,15 @@ void StarDistribution::keyPressEvent(QKeyEvent* event) {
     }
     switch (event->key()) {
     case Qt::Key_Up:
-        m_focusRow = std::max(0, m_focusRow - 1);
-        update();
+        moveCurrentRow(std::max(0, m_focusRow - 1));
         break;
     case Qt::Key_Down:
-        m_focusRow = std::min(int(m_rows.size()) - 1, m_focusRow + 1);
-        update();
+        moveCurrentRow(std::min(int(m_rows.size()) - 1, m_focusRow + 1));
         break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        activate(m_focusRow);
+        activateRow(m_focusRow);
         break;
     default:
         QWidget::keyPressEvent(event);

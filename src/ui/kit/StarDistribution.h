@@ -46,6 +46,12 @@ public:
     int currentStars() const;
     // The row under a point, if any.
     std::optional<int> rowAt(QPoint point) const;
+    // The band a row is drawn in.
+    QRect rowRect(int index) const;
+    int currentRow() const { return m_focusRow; }
+    bool isFilter() const { return m_filter; }
+    // Activates a filter's row as a click on it does.
+    void activateRow(int index);
 
 signals:
     // A filter's row was activated: the owner toggles that rating.
@@ -60,7 +66,7 @@ protected:
 private:
     int rowHeight() const;
     int rowPitch() const;
-    void activate(int row);
+    void moveCurrentRow(int index);
 
     QList<qint64> m_counts;
     QList<StarRow> m_rows;

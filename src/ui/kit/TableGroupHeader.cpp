@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "platform/NumberFormats.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/Palette.h"
@@ -10,7 +12,7 @@
 namespace vantora {
 
 QString tableGroupHeaderSpoken(const QString& title, std::optional<qint64> count) {
-    return count ? title + QStringLiteral(", ") + QString::number(*count) : title;
+    return count ? title + QStringLiteral(", ") + formatCount(*count) : title;
 }
 
 TableGroupHeader::TableGroupHeader(const QString& title, const QString& symbol, DynamicColor tint,
@@ -20,6 +22,8 @@ TableGroupHeader::TableGroupHeader(const QString& title, const QString& symbol, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
+    // One heading for assistive technology, its name saying the count: the parts beside the
+    // title say nothing apart.
     auto* glyph = new SymbolGlyph(symbol, 12, std::move(tint));
     glyph->setFixedWidth(16);
     row->addWidget(glyph);
@@ -27,9 +31,9 @@ TableGroupHeader::TableGroupHeader(const QString& title, const QString& symbol, 
     heading->setAccessibleName(tableGroupHeaderSpoken(title, count));
     row->addWidget(heading);
     if (count) {
-        auto* number = new KitLabel(QString::number(*count), TextStyle::caption,
+        auto* number = new KitLabel(formatCount(*count), TextStyle::caption,
                                     Palette::textTertiary());
-        number->setAccessibleName(QString());
+        hideFromAccessibility(*number);
         row->addWidget(number);
     }
     if (info) {

@@ -1,11 +1,14 @@
 #include "ui/kit/Tile.h"
 
+#include <initializer_list>
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "platform/Graphemes.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -64,8 +67,14 @@ Tile::Tile(const QString& label, const QString& value, std::optional<Note> note,
             column->addWidget(noteRow);
         }
     }
+    // One element for assistive technology, read as its name: its parts say nothing apart.
     setAccessibleName(label + QStringLiteral(", ") + value +
                       (note ? QStringLiteral(", ") + note->text : QString()));
+    for (QWidget* part : std::initializer_list<QWidget*>{labelText, valueText, noteRow}) {
+        if (part != nullptr) {
+            hideFromAccessibility(*part);
+        }
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RollingFigure.h"
 #include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
@@ -215,10 +218,17 @@ private:
         }
     }
 
-    void paintTooltip(QPainter& painter, const QRectF& plot, const TrendPoint& point, bool dark) {
+public:
+    QPointF tooltipRest(const TrendPoint& point) const {
         const TrendChart::Options& o = m_chart->m_options;
         const double x = xOf(point.date.addSecs(unitSeconds(o.weekly) / 2));
-        const QPointF centre = tooltipCentre(plot, x, yOf(point.value));
+        return tooltipCentre(plotRect(), x, yOf(point.value));
+    }
+
+private:
+    void paintTooltip(QPainter& painter, const QRectF&, const TrendPoint& point, bool dark) {
+        const TrendChart::Options& o = m_chart->m_options;
+        const QPointF centre = m_chart->tooltipShownCentre().value_or(tooltipRest(point));
         const QString date = dateLabel(point.date, o.weekly);
         const QString value = tooltipValueText(point.value, o.format, o.unit);
         const QFont dateFont = axisFont(font());
@@ -248,8 +258,12 @@ TrendChart::TrendChart(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_now(QDateTime::currentDateTimeUtc())
-    , m_figure(new KitLabel(QString(), TextStyle::numeralLarge, Palette::textPrimary()))
-    , m_dateLine(new KitLabel(QString(), TextStyle::body, Palette::textSecondary())) {
+    , m_figure(new RollingFigure(QString(), TextStyle::numeralLarge, Palette::textPrimary(), 1.0))
+    , m_dateLine(new KitLabel(QString(), TextStyle::body, Palette::textSecondary()))
+    , m_glide(new QVariantAnimation(this)) {
+    m_glide->setStartValue(0.0);
+    m_glide->setEndValue(1.0);
+    connect(m_glide, &QVariantAnimation::valueChanged, this, [this] { m_plot->update(); });
     // Callers hand points in date order; a stray one out of order must not reverse the domain.
     m_options.points = sortedByDate(std::move(m_options.points));
     auto* column = new QVBoxLayout(this);
@@ -271,7 +285,7 @@ TrendChart::TrendChart(Options options, QWidget* parent)
     column->addWidget(m_plot);
     setAccessibleName(m_options.title);
     setAccessibleDescription(m_options.summary.value_or(QString()));
-    refreshHeader();
+    refreshHeader(false);
 }
 
 QString TrendChart::formatted(double value) const {
@@ -285,11 +299,40 @@ void TrendChart::setNow(QDateTime now) {
 
 void TrendChart::setHovered(std::optional<QDateTime> moment) {
     const std::optional<TrendPoint> before = hoveredPoint();
+    const std::optional<QPointF> shown = tooltipShownCentre();
     m_hovered = std::move(moment);
-    if (hoveredPoint() != before) {
-        refreshHeader();
-        m_plot->update();
+    if (hoveredPoint() == before) {
+        return;
     }
+    refreshHeader(true);
+    m_glide->stop();
+    m_glideFrom.reset();
+    // A tooltip already out moves to the new point; one that appears starts where it rests.
+    if (shown && hoveredPoint()) {
+        m_glideFrom = shown;
+        const MotionToken& motion = Motion::forHover(m_reduceMotion);
+        m_glide->setDuration(motion.durationMs());
+        m_glide->setEasingCurve(motion.easingCurve());
+        m_glide->start();
+    }
+    m_plot->update();
+}
+
+std::optional<QPointF> TrendChart::tooltipTarget() const {
+    const std::optional<TrendPoint> point = hoveredPoint();
+    if (!point) {
+        return std::nullopt;
+    }
+    return static_cast<const TrendPlot*>(m_plot)->tooltipRest(*point);
+}
+
+std::optional<QPointF> TrendChart::tooltipShownCentre() const {
+    const std::optional<QPointF> target = tooltipTarget();
+    if (!target || !m_glideFrom || m_glide->state() != QAbstractAnimation::Running) {
+        return target;
+    }
+    const double t = m_glide->currentValue().toDouble();
+    return *m_glideFrom + (*target - *m_glideFrom) * t;
 }
 
 std::optional<TrendPoint> TrendChart::hoveredPoint() const {
@@ -316,8 +359,12 @@ QString TrendChart::dateLineText() const {
     return (m_options.weekly ? QStringLiteral("week of ") : QStringLiteral("on ")) + date;
 }
 
-void TrendChart::refreshHeader() {
-    m_figure->setText(figureText());
+void TrendChart::refreshHeader(bool animate) {
+    if (animate) {
+        m_figure->roll(figureText(), m_reduceMotion);
+    } else {
+        m_figure->setFullText(figureText());
+    }
     m_figure->setColour(!hoveredPoint() && !m_options.summary ? Palette::textTertiary()
                                                               : Palette::textPrimary());
     m_dateLine->setText(dateLineText());

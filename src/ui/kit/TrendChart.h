@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <QPointF>
 #include <QWidget>
+
+class QVariantAnimation;
 
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/TrendChartMath.h"
@@ -10,6 +13,7 @@
 namespace vantora {
 
 class KitLabel;
+class RollingFigure;
 
 // A chart of one dated series: a caption, a large figure (the summary, or the hovered point's
 // value with its date), and rounded bars or a step line over a fading area. The pointer picks
@@ -39,21 +43,32 @@ public:
     const Options& options() const { return m_options; }
     QString figureText() const;
     QString dateLineText() const;
+    // The figure's digits roll to a new value, and the tooltip glides to a newly hovered point;
+    // under reduced motion the figure changes at once and the glide is the short ease.
+    RollingFigure* figure() const { return m_figure; }
+    QVariantAnimation* tooltipGlide() const { return m_glide; }
+    // Where the tooltip's centre is drawn now, in the plot's coordinates; none while hidden.
+    std::optional<QPointF> tooltipShownCentre() const;
     // The clock the empty chart's domain is taken from; tests pin it.
     void setNow(QDateTime now);
 
 private:
     friend class TrendPlot;
     QString formatted(double value) const;
-    void refreshHeader();
+    void refreshHeader(bool animate);
+    // The tooltip's centre for a hovered point, where it comes to rest.
+    std::optional<QPointF> tooltipTarget() const;
 
     Options m_options;
     std::optional<QDateTime> m_hovered;
     QDateTime m_now;
     bool m_reduceMotion = false;
-    KitLabel* m_figure;
+    RollingFigure* m_figure;
     KitLabel* m_dateLine;
     QWidget* m_plot;
+    // The tooltip glides from where it was drawn to where the new point puts it.
+    QVariantAnimation* m_glide;
+    std::optional<QPointF> m_glideFrom;
 };
 
 } // namespace vantora

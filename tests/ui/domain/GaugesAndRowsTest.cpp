@@ -170,6 +170,12 @@ TEST(GaugesAndChartsTest, GaugeNumbersFillsAndHelp) {
         EXPECT_EQ(gauge.accessibleName(), QStringLiteral("–"));
         EXPECT_TRUE(gauge.toolTip().isEmpty());
     }
+    // The dash of no score is set in the font of the text around it, not the gauge's figures.
+    ScoreGauge none(chanceGauge(std::nullopt, false, 56));
+    QFont around = none.font();
+    around.setPixelSize(24);
+    none.setFont(around);
+    EXPECT_EQ(none.sizeHint().height(), QFontMetrics(around).height());
 }
 
 TEST(GaugesAndChartsTest, GalleryOfGauges) {
@@ -208,6 +214,24 @@ TEST(InspectorWidgetTest, AppRowLinksToTheStoreOnlyWithAnAddress) {
     EXPECT_EQ(full.storeLink()->accessibleName(), "Open Tide Charts in the App Store");
     EXPECT_EQ(full.storeLink()->toolTip(), "Open in the App Store");
     EXPECT_EQ(full.findChildren<Chip*>().size(), 1);
+
+    // The link's symbol takes the grey of the scheme the row is shown in.
+    const auto ink = [&full] {
+        const QImage picture = full.storeLink()->icon().pixmap(16).toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.alpha() == 255) {
+                    return colour.rgb();
+                }
+            }
+        }
+        return QRgb(0);
+    };
+    for (const bool dark : {true, false}) {
+        full.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        EXPECT_EQ(ink(), hueSolid(Hue::neutral).resolve(full.palette()).rgb()) << dark;
+    }
 }
 
 } // namespace

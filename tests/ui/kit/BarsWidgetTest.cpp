@@ -139,6 +139,30 @@ TEST(ChipWidgetTest, GalleryOfChipsInAFlow) {
     test::saveShots(page, QStringLiteral("chips"));
 }
 
+TEST(FlowLayoutWidgetTest, HiddenWidgetTakesNeitherRoomNorGap) {
+    QWidget page;
+    auto* flow = new FlowLayout(8, 6, &page);
+    QList<QWidget*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QWidget(&page);
+        box->setFixedSize(40, 20 + 10 * i);
+        flow->addWidget(box);
+        boxes.append(box);
+    }
+    page.resize(136, flow->heightForWidth(136));
+    page.show();
+    EXPECT_EQ(boxes[2]->geometry(), QRect(96, 0, 40, 40));
+    // The middle one hidden, the last moves up beside the first, one gap apart, and the line
+    // is only as tall as what it shows.
+    boxes[1]->hide();
+    EXPECT_EQ(flow->sizeHint(), QSize(88, 40));
+    EXPECT_EQ(flow->heightForWidth(88), 40);
+    flow->setGeometry(QRect(0, 0, 88, 40));
+    EXPECT_EQ(boxes[2]->geometry(), QRect(48, 0, 40, 40));
+    boxes[2]->hide();
+    EXPECT_EQ(flow->sizeHint(), QSize(40, 20));
+}
+
 TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     VantoraMark mark(36, Palette::accent());
     EXPECT_EQ(mark.size(), QSize(36, 36));

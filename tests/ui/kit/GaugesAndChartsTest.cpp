@@ -3,13 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include <QAccessible>
 #include <QTest>
 #include <QTimeZone>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "support/ui/ContrastRatio.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RollingFigure.h"
 #include "ui/kit/StarDistribution.h"
 #include "ui/kit/TrendChart.h"
 
@@ -98,6 +102,48 @@ TEST(GaugesAndChartsTest, TheCurrentStarRowIsClickedAndRingedClearly) {
         EXPECT_GE(test::contrastRatio(ring, ground), 3.0)
             << ring.name().toStdString() << " on " << ground.name().toStdString();
     }
+}
+
+// Assistive technology hears a filter's rows as buttons, the picked one selected, each pressed
+// as a click on it would be; a plain histogram's rows are only read.
+TEST(GaugesAndChartsTest, StarRowsAreElementsAssistiveTechnologyCanPress) {
+    StarDistribution stars({10, 12, 0, 0, 3}, {4}, true);
+    stars.resize(260, stars.sizeHint().height());
+    stars.show();
+    QList<int> toggled;
+    QObject::connect(&stars, &StarDistribution::starsToggled,
+                     [&toggled](int rating) { toggled.append(rating); });
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&stars);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), "Star ratings");
+    ASSERT_EQ(list->childCount(), 5);
+    const QStringList spoken{"5 stars, 10 reviews", "4 stars, 12 reviews", "3 stars, 0 reviews",
+                             "2 stars, 0 reviews", "1 star, 3 reviews"};
+    for (int index = 0; index < 5; ++index) {
+        QAccessibleInterface* row = list->child(index);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name), spoken[index]);
+        EXPECT_EQ(row->role(), QAccessible::Button);
+        EXPECT_EQ(row->state().selected, index == 1) << index;
+        EXPECT_EQ(list->indexOfChild(row), index);
+        EXPECT_EQ(row->parent(), list);
+        EXPECT_EQ(row->rect().center(), stars.mapToGlobal(stars.rowRect(index).center()));
+        EXPECT_EQ(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    }
+    EXPECT_EQ(list->child(1)->text(QAccessible::Description), "Show every star rating again");
+    QAccessibleActionInterface* press = list->child(4)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(toggled, QList<int>{1});
+    EXPECT_EQ(stars.currentStars(), 1);
+
+    StarDistribution plain({10, 12, 0, 0, 3}, {}, false);
+    plain.show();
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&plain);
+    ASSERT_EQ(shown->childCount(), 5);
+    EXPECT_EQ(shown->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(shown->child(0)->actionInterface(), nullptr);
+    EXPECT_FALSE(shown->child(0)->state().focusable);
 }
 
 TEST(GaugesAndChartsTest, SelectedStarsHighlightAndToggle) {
@@ -238,6 +284,53 @@ TEST(GaugesAndChartsTest, ChartHeaderFollowsTheHoveredPoint) {
                       false, {}, 160, {}});
     empty.setHovered(utc(2026, 3, 1));
     EXPECT_FALSE(empty.hoveredPoint());
+}
+
+// The figure rolls its digits to a hovered value, and a tooltip already out glides to the next
+// point with the hover spring; under reduced motion the figure changes at once and the glide is
+// the short ease.
+TEST(GaugesAndChartsTest, ChartFigureRollsAndTheTooltipGlides) {
+    TrendChart::Options options;
+    options.title = QStringLiteral("Impressions");
+    options.summary = QStringLiteral("4,210");
+    options.tint = Palette::accent();
+    for (int day = 1; day <= 14; ++day) {
+        options.points.append({utc(2026, 3, day), double(day * 5)});
+    }
+    TrendChart chart(options);
+    chart.resize(520, 240);
+    chart.show();
+    EXPECT_FALSE(chart.figure()->rolling());
+    EXPECT_FALSE(chart.tooltipShownCentre());
+
+    chart.setHovered(utc(2026, 3, 2));
+    EXPECT_TRUE(chart.figure()->rolling());
+    EXPECT_EQ(chart.figure()->fullText(), QStringLiteral("10"));
+    // A tooltip that appears stands where it rests at once.
+    EXPECT_NE(chart.tooltipGlide()->state(), QAbstractAnimation::Running);
+    const std::optional<QPointF> first = chart.tooltipShownCentre();
+    ASSERT_TRUE(first);
+
+    chart.setHovered(utc(2026, 3, 12));
+    QVariantAnimation* glide = chart.tooltipGlide();
+    EXPECT_EQ(glide->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(glide->duration(), Motion::quick().durationMs());
+    glide->setCurrentTime(0);
+    EXPECT_EQ(chart.tooltipShownCentre(), first);
+    glide->setCurrentTime(glide->duration());
+    const std::optional<QPointF> last = chart.tooltipShownCentre();
+    ASSERT_TRUE(last);
+    EXPECT_GT(last->x(), first->x());
+
+    chart.setReduceMotion(true);
+    chart.setHovered(utc(2026, 3, 7));
+    EXPECT_FALSE(chart.figure()->rolling());
+    EXPECT_EQ(chart.figure()->fullText(), QStringLiteral("35"));
+    EXPECT_EQ(chart.tooltipGlide()->duration(), Motion::reduced().durationMs());
+
+    chart.setHovered(std::nullopt);
+    EXPECT_FALSE(chart.tooltipShownCentre());
+    EXPECT_EQ(chart.figure()->fullText(), QStringLiteral("4,210"));
 }
 
 } // namespace

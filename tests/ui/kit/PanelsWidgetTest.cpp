@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "support/ui/PictureFaults.h"
@@ -26,6 +27,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/InspectorToggle.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ReadOnlyField.h"
@@ -90,7 +92,9 @@ TEST(FormsWidgetTest, MultilineFieldGrowsFromTwoToFourLines) {
     EXPECT_EQ(many - three, three - empty);
 }
 
-TEST(FormsWidgetTest, AutofocusTakesFocusWhenShown) {
+// A field asked to take focus does so when shown, and its border eases over the reduced motion
+// from the 1-point separator to the 2-point accent, and back when the focus moves on.
+TEST(FormsWidgetTest, AutofocusTakesFocusWhenShownAndTheBorderEasesToTheAccent) {
     QWidget page;
     auto* column = new QVBoxLayout(&page);
     auto* other = new InputField(QStringLiteral("Other"), InputField::Options{}, &page);
@@ -100,11 +104,32 @@ TEST(FormsWidgetTest, AutofocusTakesFocusWhenShown) {
                        &page);
     column->addWidget(other);
     column->addWidget(focused);
+    const QColor rest = Palette::separator().resolve(focused->palette());
+    const QColor accent = hueSolid(Hue::accent).resolve(focused->palette());
+    EXPECT_EQ(focused->borderColour(), rest);
+    EXPECT_EQ(focused->borderWidth(), 1.0);
     page.show();
     QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(test::waitUntil([focused] { return focused->editorHasFocus(); }));
+
+    QVariantAnimation* ease = focused->focusAnimation();
+    EXPECT_EQ(ease->duration(), Motion::reduced().durationMs());
+    EXPECT_EQ(ease->endValue().toDouble(), 1.0);
+    ease->setCurrentTime(ease->duration() / 2);
+    EXPECT_GT(focused->borderWidth(), 1.0);
+    EXPECT_LT(focused->borderWidth(), 2.0);
+    ease->setCurrentTime(ease->duration());
+    EXPECT_EQ(focused->borderColour(), accent);
+    EXPECT_EQ(focused->borderWidth(), 2.0);
+    EXPECT_EQ(other->borderWidth(), 1.0);
+
+    other->editor()->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(focused->editorHasFocus() || focused->editor()->hasFocus() ||
-                QApplication::focusWidget() == focused->editor());
+    EXPECT_EQ(ease->endValue().toDouble(), 0.0);
+    ease->setCurrentTime(ease->duration());
+    EXPECT_EQ(focused->borderColour(), rest);
+    EXPECT_EQ(focused->borderWidth(), 1.0);
+    EXPECT_EQ(other->focusAnimation()->endValue().toDouble(), 1.0);
 }
 
 TEST(FormsWidgetTest, FactRowsCollapseWhenEmptyAndSplitRowsWithHairlines) {
@@ -116,6 +141,28 @@ TEST(FormsWidgetTest, FactRowsCollapseWhenEmptyAndSplitRowsWithHairlines) {
                     {QStringLiteral("Category"), QStringLiteral("Navigation")},
                     {QStringLiteral("A label longer than ninety pixels"), QStringLiteral("4.5")}});
     EXPECT_EQ(three.findChildren<Hairline*>().size(), 2);
+    // A label wrapping in its 90-point column keeps the value on its first line's baseline.
+    three.resize(320, three.sizeHint().height());
+    three.show();
+    QApplication::processEvents();
+    const auto baseline = [&three](const QString& text) {
+        for (const auto* label : three.findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                return label->y() + label->contentsMargins().top() +
+                       QFontMetrics(label->font()).ascent();
+            }
+        }
+        return -1;
+    };
+    const QString longLabel = QStringLiteral("A label longer than ninety pixels");
+    for (const auto* label : three.findChildren<QLabel*>()) {
+        if (label->text() == longLabel) {
+            EXPECT_EQ(label->width(), 90);
+            EXPECT_GT(label->height(), 2 * QFontMetrics(label->font()).height() - 2);
+        }
+    }
+    EXPECT_EQ(baseline(longLabel), baseline(QStringLiteral("4.5")));
+    EXPECT_EQ(baseline(QStringLiteral("Seller")), baseline(QStringLiteral("Tide Co")));
 }
 
 TEST(FormsWidgetTest, GalleryOfFormParts) {
@@ -329,6 +376,38 @@ TEST(InspectorWidgetTest, TileChoosesItsFigureSizeByLength) {
             EXPECT_EQ(value->text() != value->fullText(), c.cut) << value->text().toStdString();
         }
     }
+}
+
+// Assistive technology hears a tile as one element read by its name, and a section's title as
+// a heading.
+TEST(InspectorWidgetTest, TileSpeaksAsOneAndASectionTitleIsAHeading) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* tile = new Tile(QStringLiteral("Ratings"), QStringLiteral("1,234"),
+                          Tile::Note{QStringLiteral("up 12"), hueColor(Hue::success),
+                                     QStringLiteral("arrow.up")},
+                          false, &page);
+    auto* section = new InspectorSection(QStringLiteral("Top apps"), std::nullopt, nullptr, tile,
+                                         &page);
+    column->addWidget(section);
+    page.show();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Ratings, 1,234, up 12");
+    for (int i = 0; i < spoken->childCount(); ++i) {
+        QAccessibleInterface* part = spoken->child(i);
+        EXPECT_TRUE(part->state().invisible) << part->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(part->text(QAccessible::Name).isEmpty());
+    }
+    bool heading = false;
+    for (auto* label : section->findChildren<QLabel*>()) {
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(label);
+        if (title->role() == QAccessible::Heading) {
+            EXPECT_EQ(title->text(QAccessible::Name), "Top apps");
+            heading = true;
+        }
+    }
+    EXPECT_TRUE(heading);
 }
 
 TEST(InspectorWidgetTest, SectionShowsInfoOnlyWhenGiven) {

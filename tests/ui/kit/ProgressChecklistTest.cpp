@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -12,6 +13,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ProgressChecklist.h"
+#include "ui/kit/VantoraMark.h"
 
 namespace vantora {
 namespace {
@@ -52,6 +54,55 @@ TEST(ProgressChecklistTest, FillCountAndSpokenRows) {
               QStringLiteral("Gathering, in progress"));
     EXPECT_EQ(checklistStepSpoken(QStringLiteral("Gathering"), State::upcoming),
               QStringLiteral("Gathering, to do"));
+}
+
+// Each row is one element read as its step and state, its mark, text and bar silent apart; the
+// card is headed by the product's own mark.
+TEST(ProgressChecklistTest, RowsSpeakAsOneAndTheCardShowsTheProductMark) {
+    ProgressChecklist checklist(running(3, 12));
+    checklist.resize(600, checklist.sizeHint().height());
+    checklist.show();
+    QStringList spoken;
+    for (QWidget* part : checklist.findChildren<QWidget*>()) {
+        if (part->property("stepId").isValid()) {
+            spoken.append(part->accessibleName());
+            for (QWidget* inner : part->findChildren<QWidget*>()) {
+                QAccessibleInterface* element = QAccessible::queryAccessibleInterface(inner);
+                const bool silent = element->state().invisible ||
+                                    QAccessible::queryAccessibleInterface(inner->parentWidget())
+                                        ->state()
+                                        .invisible;
+                EXPECT_TRUE(silent) << inner->metaObject()->className();
+            }
+        }
+    }
+    EXPECT_EQ(spoken, (QStringList{"Reading your listing, done", "Gathering searches, in progress",
+                                   "Judging each search, to do"}));
+    const auto marks = checklist.findChildren<VantoraMark*>();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0]->size(), QSize(48, 48));
+}
+
+// A step already done draws its tick when the card comes into view, over 0.3 s easing out, not
+// while the card waits hidden.
+TEST(ProgressChecklistTest, TicksDrawThemselvesWhenTheCardComesIntoView) {
+    ProgressChecklist checklist(running(3, 12));
+    checklist.resize(600, checklist.sizeHint().height());
+    auto* draw = checklist.findChild<QVariantAnimation*>(QStringLiteral("tickDraw"));
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(checklist.drawnFraction(1), 0.0);
+    checklist.show();
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(draw->duration(), 300);
+    EXPECT_EQ(draw->easingCurve().type(), QEasingCurve::OutCubic);
+    draw->setCurrentTime(draw->duration());
+    EXPECT_EQ(checklist.drawnFraction(1), 1.0);
+    // Shown again, a drawn tick stays as it is.
+    checklist.hide();
+    checklist.show();
+    EXPECT_EQ(draw->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(checklist.drawnFraction(1), 1.0);
 }
 
 TEST(ProgressChecklistTest, CancelOnceAndTicksDrawnAtOnceUnderReducedMotion) {

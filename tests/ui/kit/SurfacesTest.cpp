@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/Hairline.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/MotionEffects.h"
@@ -60,6 +62,16 @@ TEST(SurfacesTest, GlassAndHairlinesFollowAppearanceAndScale) {
         EXPECT_DOUBLE_EQ(hairlineThickness(c.dpr), c.thickness) << c.dpr;
     }
     EXPECT_EQ(strokeInside(QRectF(0, 0, 100, 40), 1.5), QRectF(0.75, 0.75, 98.5, 38.5));
+
+    // Assistive technology passes over a hairline of either axis.
+    for (const Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+        Hairline line(axis);
+        line.show();
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&line);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->role(), QAccessible::NoRole);
+        EXPECT_TRUE(spoken->state().invisible);
+    }
 }
 
 TEST(SurfacesTest, ShadowsAreBlurredAndStayUnderTheShape) {
@@ -254,7 +266,7 @@ TEST(SurfacesTest, HaloFieldRingsItselfWhileFocusedAndRedWhenWrong) {
 
     field->editor()->setFocus();
     QApplication::processEvents();
-    QVariantAnimation* focus = field->haloFocusAnimation();
+    QVariantAnimation* focus = field->focusAnimation();
     EXPECT_EQ(focus->duration(), Motion::reduced().durationMs());
     EXPECT_EQ(focus->endValue().toDouble(), 1.0);
     focus->setCurrentTime(focus->duration());

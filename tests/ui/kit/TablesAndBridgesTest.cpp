@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -94,6 +95,26 @@ TEST(TablesAndBridgesTest, TopAppsTextsAndGroupHeaders) {
     EXPECT_EQ(stack.sizeHint().width(), 3 * 28 - 2 * 6 + 3);
     EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), 0), QStringLiteral("Keep, 0"));
     EXPECT_EQ(tableGroupHeaderSpoken(QStringLiteral("Keep"), std::nullopt), QStringLiteral("Keep"));
+
+    // Assistive technology hears one heading that says the count; the symbol and the figure
+    // beside the title say nothing apart.
+    TableGroupHeader header(QStringLiteral("Keep"), QStringLiteral("checkmark.circle"),
+                            Palette::success(), 1234, std::nullopt);
+    header.show();
+    QStringList spoken;
+    for (QWidget* part : header.findChildren<QWidget*>()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(part);
+        if (!element->state().invisible) {
+            spoken.append(element->text(QAccessible::Name));
+            EXPECT_EQ(element->role(), QAccessible::Heading);
+        }
+    }
+    EXPECT_EQ(spoken, QStringList{"Keep, 1,234"});
+    QStringList shown;
+    for (const QLabel* label : header.findChildren<QLabel*>()) {
+        shown.append(label->text());
+    }
+    EXPECT_TRUE(shown.contains("1,234")) << shown.join(u'|').toStdString();
 }
 
 TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
