@@ -19,6 +19,8 @@
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/competitors/CompetitorsView.h"
 #include "ui/kit/CurrentRowOutline.h"
+#include "ui/kit/GlassPanel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
@@ -106,6 +108,28 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     EXPECT_EQ(shownIds(view), (QStringList{"#", "12", "13", "11"}));
     clickColumnTitle(view, CompetitorColumn::ratings);
     EXPECT_EQ(shownIds(view), (QStringList{"#", "11", "13", "12"}));
+
+    // A section's title is read as a heading.
+    QStringList headings;
+    for (const HeadingLabel* heading : view.findChildren<HeadingLabel*>()) {
+        if (heading->isVisibleTo(&view)) {
+            headings.append(heading->text());
+        }
+    }
+    EXPECT_EQ(headings, QStringList{QStringLiteral("Confirmed competitors")});
+    // A narrowed column stops at its own least width.
+    QHeaderView* header = test::child<QTableView>(view)->horizontalHeader();
+    const struct {
+        CompetitorColumn column;
+        int least;
+    } columns[] = {{CompetitorColumn::kind, 70},
+                   {CompetitorColumn::searches, 84},
+                   {CompetitorColumn::ratings, 70},
+                   {CompetitorColumn::watch, 108}};
+    for (const auto& c : columns) {
+        header->resizeSection(int(c.column), 10);
+        EXPECT_EQ(header->sectionSize(int(c.column)), c.least) << int(c.column);
+    }
 }
 
 // Reached by Tab, the table outlines its current row, and the outline follows the arrows.
@@ -229,6 +253,9 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     view.resize(760, 900);
     view.show();
     CompetitorsTabState& state = view.state();
+    // While they load, the progress stands on a glass capsule.
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
+        [&] { return view.findChild<GlassPanel*>("progressCapsule") != nullptr; }));
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);
