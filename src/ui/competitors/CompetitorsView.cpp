@@ -146,9 +146,11 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
         openSelection(current.data(CompetitorsTableModel::IdRole).toString());
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        // Off the rows the menu is the selected row's, and there is none without a selection.
         QModelIndex index = m_table->indexAt(point);
         if (!index.isValid()) {
-            index = m_table->currentIndex();
+            const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+            index = selected.isEmpty() ? QModelIndex() : selected.first();
         }
         const QString id = index.data(CompetitorsTableModel::IdRole).toString();
         if (QMenu* menu = rowMenu(id, this)) {

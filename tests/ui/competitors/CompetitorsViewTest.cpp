@@ -227,6 +227,38 @@ TEST_F(CompetitorsViewTest, MenuFollowsTheFactsAndTheWatchList) {
     EXPECT_EQ(window.pendingUnwatch()->appId, QStringLiteral("12"));
 }
 
+// Off the rows the menu acts on the selected row, and without a selection there is none.
+TEST_F(CompetitorsViewTest, AMenuOffTheRowsNeedsASelection) {
+    serveApps({});
+    CompetitorsView view(context(), run, app);
+    view.resize(760, 600);
+    view.show();
+    auto* table = test::child<QTableView>(view);
+    const QPoint below(20, table->viewport()->height() - 5);
+    ASSERT_FALSE(table->indexAt(below).isValid());
+    const auto shownMenus = [] {
+        int menus = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            menus += qobject_cast<QMenu*>(widget) && widget->isVisible() ? 1 : 0;
+        }
+        return menus;
+    };
+    ASSERT_EQ(window.competitorSelection(), QStringLiteral("12"));
+    emit table->customContextMenuRequested(below);
+    EXPECT_EQ(shownMenus(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            menu->close();
+        }
+    }
+    QCoreApplication::processEvents();
+    window.setCompetitorSelection(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+    emit table->customContextMenuRequested(below);
+    EXPECT_EQ(shownMenus(), 0);
+}
+
 TEST_F(CompetitorsViewTest, DoubleClickSelectsAndOpensTheInspector) {
     serveApps({});
     window.setShowInspector(false);
