@@ -328,7 +328,7 @@ void CompetitorsView::rebuildBottomBar() {
         row->addWidget(new MiniSpinner(12, capsule));
         auto* text = new KitLabel(
             CompetitorTexts::progressText(m_state->loadingMore(), m_state->judging().size()),
-            TextStyle::footnote, hueColor(Hue::neutral), capsule);
+            TextStyle::caption, hueColor(Hue::neutral), capsule);
         text->setObjectName(QStringLiteral("progressText"));
         row->addWidget(text);
         layout->addStretch(1);
@@ -377,7 +377,8 @@ QWidget* CompetitorsView::sectionHeader(const QString& title, qsizetype count) {
     auto* name = new HeadingLabel(title, TextStyle::headline, strip);
     name->setColour(Palette::textPrimary());
     name->setPixelFont(13, QFont::DemiBold);
-    auto* figure = new KitLabel(QString::number(count), TextStyle::footnote, hueSolid(Hue::neutral), strip);
+    auto* figure = new KitLabel(QString::number(count), TextStyle::caption, hueSolid(Hue::neutral), strip);
+    figure->setObjectName(QStringLiteral("sectionCount"));
     row->addWidget(name);
     row->addWidget(figure);
     row->addStretch(1);

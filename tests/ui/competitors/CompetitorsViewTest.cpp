@@ -117,6 +117,9 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
         }
     }
     EXPECT_EQ(headings, QStringList{QStringLiteral("Confirmed competitors")});
+    for (const KitLabel* count : view.findChildren<KitLabel*>("sectionCount")) {
+        EXPECT_EQ(count->font().pixelSize(), 12);
+    }
     // A narrowed column stops at its own least width.
     QHeaderView* header = test::child<QTableView>(view)->horizontalHeader();
     const struct {
@@ -288,6 +291,7 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     // While they load, the progress stands on a glass capsule.
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return view.findChild<GlassPanel*>("progressCapsule") != nullptr; }));
+    EXPECT_EQ(view.findChild<KitLabel*>("progressText")->font().pixelSize(), 12);
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);
