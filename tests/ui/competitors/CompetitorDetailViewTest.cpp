@@ -94,6 +94,14 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
     EXPECT_EQ(estimates->trailingSymbol(), "arrow.up.forward.square");
     EXPECT_EQ(estimates->font().pixelSize(), 12);
     EXPECT_EQ(estimates->font().weight(), QFont::Medium);
+    // Find Every Search is a link led by binoculars, like the page's other links.
+    auto* find = page.findChild<LinkButton*>(QStringLiteral("findEverySearch"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), "Find Every Search It Ranks For");
+    EXPECT_EQ(find->leadingSymbol(), "binoculars");
+    EXPECT_EQ(find->font().pixelSize(), 12);
+    EXPECT_EQ(find->font().weight(), QFont::Medium);
+    EXPECT_TRUE(find->isEnabled());
     auto* store = page.findChild<LinkButton*>(QStringLiteral("openInAppStore"));
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->text(), "Open in App Store");
