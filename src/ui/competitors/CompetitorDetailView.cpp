@@ -503,10 +503,8 @@ void CompetitorDetailView::renderStanding() {
     m_standing->addWidget(detailText(CompetitorStanding::summary(standings, m_rows.size(), daily), 13,
                                      QFont::Normal, summaryColour, host));
     if (!standings.isEmpty()) {
-        auto* table = new QWidget(host);
-        auto* lines = new QVBoxLayout(table);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(0);
+        QVBoxLayout* lines = nullptr;
+        QWidget* table = detailColumn(host, 0, &lines);
         auto* heading = new QWidget(table);
         auto* headings = new QHBoxLayout(heading);
         headings->setContentsMargins(0, 0, 0, 6);

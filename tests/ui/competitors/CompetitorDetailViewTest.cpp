@@ -87,27 +87,30 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
               (QStringList{"On the App Store", "Momentum", "Why it is a competitor",
                            "Where it ranks against you", "Its title", "Screenshots",
                            "What's new in version 3.2", "Description", "What its users say"}));
-    // The estimates link ends in the symbol of a page outside the program, not in a character.
-    auto* estimates = page.findChild<LinkButton*>(QStringLiteral("revenueEstimateLink"));
-    ASSERT_NE(estimates, nullptr);
-    EXPECT_EQ(estimates->text(), "Revenue and download estimates on Sensor Tower");
-    EXPECT_EQ(estimates->trailingSymbol(), "arrow.up.forward.square");
-    EXPECT_EQ(estimates->font().pixelSize(), 12);
-    EXPECT_EQ(estimates->font().weight(), QFont::Medium);
-    // Find Every Search is a link led by binoculars, like the page's other links.
-    auto* find = page.findChild<LinkButton*>(QStringLiteral("findEverySearch"));
-    ASSERT_NE(find, nullptr);
-    EXPECT_EQ(find->text(), "Find Every Search It Ranks For");
-    EXPECT_EQ(find->leadingSymbol(), "binoculars");
-    EXPECT_EQ(find->font().pixelSize(), 12);
-    EXPECT_EQ(find->font().weight(), QFont::Medium);
-    EXPECT_TRUE(find->isEnabled());
-    auto* store = page.findChild<LinkButton*>(QStringLiteral("openInAppStore"));
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->text(), "Open in App Store");
-    EXPECT_EQ(store->trailingSymbol(), "arrow.up.forward.square");
-    EXPECT_EQ(store->font().pixelSize(), 12);
-    EXPECT_EQ(store->font().weight(), QFont::Medium);
+    // The page's links are 12-point medium links; those to pages outside the program end in
+    // the symbol of one, not in a character.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* leading;
+        const char* trailing;
+    } links[] = {
+        {"revenueEstimateLink", "Revenue and download estimates on Sensor Tower", "",
+         "arrow.up.forward.square"},
+        {"openInAppStore", "Open in App Store", "", "arrow.up.forward.square"},
+        {"findEverySearch", "Find Every Search It Ranks For", "binoculars", ""},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.name);
+        auto* link = page.findChild<LinkButton*>(QString::fromUtf8(l.name));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(), l.text);
+        EXPECT_EQ(link->leadingSymbol(), l.leading);
+        EXPECT_EQ(link->trailingSymbol(), l.trailing);
+        EXPECT_EQ(link->font().pixelSize(), 12);
+        EXPECT_EQ(link->font().weight(), QFont::Medium);
+        EXPECT_TRUE(link->isEnabled());
+    }
     ReviewBrowser* reviews = page.reviews();
     ASSERT_NE(reviews, nullptr);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
