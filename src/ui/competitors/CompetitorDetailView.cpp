@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,20 +81,9 @@ QWidget* detailBusyLine(const QString& text, QWidget* parent) {
     return line;
 }
 
-// A button that looks like a link: accent text, no frame.
-QPushButton* detailLink(const QString& title, QWidget* parent) {
-    auto* button = new QPushButton(PlainText::actionTitle(title), parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(isDarkPalette(colours)));
-    button->setPalette(colours);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
-    return button;
+// A link of the page: 12-point medium accent text that follows the appearance and shows focus.
+LinkButton* detailLink(const QString& title, QWidget* parent) {
+    return new LinkButton(title, parent, 12, QFont::Medium);
 }
 
 MetricCard* detailTile(const QString& label, const QString& value, const std::optional<QString>& note,
@@ -561,9 +549,9 @@ void CompetitorDetailView::renderStanding() {
         }
         m_standing->addWidget(table);
         if (standings.size() > 8) {
-            auto* more = new LinkButton(m_allSearches ? QStringLiteral("Show fewer")
-                                                      : QStringLiteral("Show all %1").arg(standings.size()),
-                                        host, 12, QFont::Medium);
+            auto* more = detailLink(m_allSearches ? QStringLiteral("Show fewer")
+                                                  : QStringLiteral("Show all %1").arg(standings.size()),
+                                    host);
             more->setObjectName(QStringLiteral("showAllSearches"));
             connect(more, &QAbstractButton::clicked, this, [this] {
                 m_allSearches = !m_allSearches;
@@ -572,7 +560,7 @@ void CompetitorDetailView::renderStanding() {
             m_standing->addWidget(more, 0, Qt::AlignLeft);
         }
     }
-    auto* find = new LinkButton(QStringLiteral("Find Every Search It Ranks For"), host, 12, QFont::Medium);
+    auto* find = detailLink(QStringLiteral("Find Every Search It Ranks For"), host);
     find->setObjectName(QStringLiteral("findEverySearch"));
     find->setLeadingSymbol(QStringLiteral("binoculars"));
     find->setToolTip(PlainText::toolTip(
@@ -638,8 +626,9 @@ QWidget* CompetitorDetailView::screenshotsSection(const ITunesAppDetail&) {
         return nullptr;
     }
     auto* viewAll = detailLink(QStringLiteral("View All"), m_body);
-    viewAll->setToolTip(QStringLiteral("Open every screenshot at full size in the Screenshots window"));
-    connect(viewAll, &QPushButton::clicked, this, [this] { openScreenshots(0); });
+    viewAll->setToolTip(PlainText::toolTip(QStringLiteral("Open every screenshot at full size in the Screenshots window")));
+    viewAll->setObjectName(QStringLiteral("viewAllScreenshots"));
+    connect(viewAll, &QAbstractButton::clicked, this, [this] { openScreenshots(0); });
     auto* strip = new QScrollArea(m_body);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -764,12 +753,13 @@ QWidget* CompetitorDetailView::textSection(const QString& title, const QString& 
     rows->addWidget(label);
     if (CompetitorFacts::needsMoreLink(text, 5)) {
         auto* link = detailLink(*expanded ? QStringLiteral("Less") : QStringLiteral("More"), content);
-        connect(link, &QPushButton::clicked, link, [link, expanded, apply] {
+        link->setObjectName(QStringLiteral("moreText"));
+        connect(link, &QAbstractButton::clicked, link, [link, expanded, apply] {
             *expanded = !*expanded;
             link->setText(*expanded ? QStringLiteral("Less") : QStringLiteral("More"));
             apply();
         });
-        rows->addWidget(link);
+        rows->addWidget(link, 0, Qt::AlignLeft);
     }
     return new InspectorSection(title, std::nullopt, nullptr, content, m_body);
 }

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -99,6 +98,7 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
          "arrow.up.forward.square"},
         {"openInAppStore", "Open in App Store", "", "arrow.up.forward.square"},
         {"findEverySearch", "Find Every Search It Ranks For", "binoculars", ""},
+        {"viewAllScreenshots", "View All", "", ""},
     };
     for (const auto& l : links) {
         SCOPED_TRACE(l.name);
@@ -189,8 +189,8 @@ TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
         }
     }
     ASSERT_NE(text, nullptr);
-    QPushButton* more = nullptr;
-    for (QPushButton* button : text->parentWidget()->findChildren<QPushButton*>()) {
+    LinkButton* more = nullptr;
+    for (LinkButton* button : text->parentWidget()->findChildren<LinkButton*>()) {
         if (button->text() == QStringLiteral("More")) {
             more = button;
         }
