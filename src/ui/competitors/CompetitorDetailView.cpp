@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TableGroupHeader.h"
 
 namespace vantora {
@@ -115,6 +117,25 @@ std::optional<QUrl> detailWebAddress(const QString& text) {
     const QUrl url = ExternalLink::fromText(text);
     return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
 }
+
+// The row of the page's screenshot strip: each tile casts a soft shadow into the row's padding,
+// which the tile itself cannot paint outside its own rounded shape.
+class ScreenshotStripRow : public QWidget {
+public:
+    explicit ScreenshotStripRow(QWidget* parent)
+        : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const ScreenshotTile* tile : findChildren<ScreenshotTile*>(Qt::FindDirectChildrenOnly)) {
+            if (tile->isVisible()) {
+                paintShadow(painter, QRectF(tile->geometry()), 10, ShadowLayer{0.12, 4, QPointF(0, 2)});
+            }
+        }
+    }
+};
 
 const QString kMomentumInfo = QStringLiteral(
     "Apple does not publish other apps' revenue or downloads, but its public top charts rank apps "
@@ -633,7 +654,8 @@ QWidget* CompetitorDetailView::screenshotsSection(const ITunesAppDetail&) {
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(220 + 12 + 14);
-    auto* row = new QWidget(strip);
+    auto* row = new ScreenshotStripRow(strip);
+    row->setObjectName(QStringLiteral("screenshotStrip"));
     auto* tiles = new QHBoxLayout(row);
     tiles->setContentsMargins(2, 6, 2, 6);
     tiles->setSpacing(8);

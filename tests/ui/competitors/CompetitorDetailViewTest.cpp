@@ -16,6 +16,7 @@
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/competitors/ReviewTexts.h"
+#include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/LinkButton.h"
@@ -360,6 +361,18 @@ TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown)
     CompetitorDetailView page(context(), run, app, entry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    // Each tile of the strip casts a soft shadow below itself, into the strip's padding.
+    auto* strip = page.findChild<QWidget*>(QStringLiteral("screenshotStrip"));
+    ASSERT_NE(strip, nullptr);
+    auto* tile = strip->findChild<ScreenshotTile*>();
+    ASSERT_NE(tile, nullptr);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    const QImage stripPicture = strip->grab().toImage();
+    const QPoint under(tile->geometry().center().x(), tile->geometry().bottom() + 2);
+    const QPoint clear(stripPicture.width() - 2, under.y());
+    EXPECT_LT(QColor(stripPicture.pixel(under)).lightness(), QColor(stripPicture.pixel(clear)).lightness());
     page.openScreenshots(1);
     ASSERT_TRUE(model->gallery());
     EXPECT_EQ(model->gallery()->appName, "Beta & Co");
