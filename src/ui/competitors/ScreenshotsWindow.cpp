@@ -27,6 +27,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -153,7 +154,10 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_model(&model)
     , m_toolbar(new QWidget(this))
     , m_strip(new QScrollArea(this))
-    , m_empty(new QLabel(this))
+    , m_empty(new InspectorEmptyState(
+          QStringLiteral("No Screenshots"),
+          QStringLiteral("Click a screenshot in a competitor's inspector to see it here."),
+          QStringLiteral("photo.on.rectangle"), this))
     , m_rebuild(this, &ScreenshotsWindow::rebuild) {
     setObjectName(QStringLiteral("screenshots"));
     setWindowTitle(QStringLiteral("Screenshots"));
@@ -171,9 +175,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip->setWidgetResizable(true);
     column->addWidget(m_strip, 1);
-    m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setText(QStringLiteral("No Screenshots\n\nClick a screenshot in a competitor's inspector to see it here."));
+    m_empty->setObjectName(QStringLiteral("noScreenshots"));
     m_empty->setMinimumSize(480, 360);
     column->addWidget(m_empty, 1);
 
@@ -385,7 +387,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         }
     };
     if (!m_model->selecting()) {
-        auto* previous = screenshotsButton(QStringLiteral("Previous"), QString(),
+        auto* previous = screenshotsButton(QStringLiteral("Previous"), QStringLiteral("chevron.left"),
                                            QStringLiteral("Previous screenshot (←)"),
                                            PillButton::Kind::secondary, m_toolbar);
         previous->setObjectName(QStringLiteral("previousScreenshot"));
@@ -404,7 +406,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         connect(select, &QAbstractButton::clicked, this, [this] { m_model->setSelecting(true); });
         bar->addWidget(select);
         auto* saveAll = screenshotsButton(
-            QStringLiteral("Save All"), QString(),
+            QStringLiteral("Save All"), QStringLiteral("square.and.arrow.down"),
             QStringLiteral("Save all %1 screenshots at full resolution (%2)")
                 .arg(images.size())
                 .arg(QKeySequence(QStringLiteral("Ctrl+Shift+S")).toString(QKeySequence::NativeText)),
@@ -415,7 +417,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         if (gallery.storeURL) {
             const QUrl store = *gallery.storeURL;
             auto* open = screenshotsButton(QStringLiteral("Open in App Store"),
-                                           QStringLiteral("arrow.up.forward.square"),
+                                           QStringLiteral("arrow.up.forward.app"),
                                            QStringLiteral("Open in the App Store"),
                                            PillButton::Kind::secondary, m_toolbar);
             connect(open, &QAbstractButton::clicked, open, [store] { LinkOpener::open(store); });

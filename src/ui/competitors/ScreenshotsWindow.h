@@ -6,12 +6,12 @@
 
 #include "ui/domain/NextTurn.h"
 
-class QLabel;
 class QScrollArea;
 
 namespace vantora {
 
 class AppServices;
+class InspectorEmptyState;
 class ScreenshotViewerModel;
 class ScreenshotTile;
 
@@ -61,7 +61,7 @@ private:
     QWidget* m_toolbar;
     QScrollArea* m_strip;
     QWidget* m_row = nullptr;
-    QLabel* m_empty;
+    InspectorEmptyState* m_empty;
     QList<ScreenshotTile*> m_tiles;
     QStringList m_shown;
     // What the toolbar was last built for; stepping and scrolling leave it as it is.
