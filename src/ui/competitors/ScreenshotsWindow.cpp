@@ -1,5 +1,7 @@
 #include "ui/competitors/ScreenshotsWindow.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -179,6 +181,14 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     m_empty->setMinimumSize(480, 360);
     column->addWidget(m_empty, 1);
 
+    m_glide.setDuration(300);
+    m_glide.setEasingCurve(QEasingCurve::OutCubic);
+    // The glide moves the strip to the screenshot already made current: the strip's own
+    // following of the middle waits until it ends.
+    connect(&m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_strip->horizontalScrollBar()->setValue(value.toInt());
+    });
+    connect(&m_glide, &QVariantAnimation::finished, this, [this] { setProperty("scrolling", false); });
     connect(m_strip->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_model || m_tiles.isEmpty() || property("scrolling").toBool()) {
             return;
@@ -306,9 +316,20 @@ void ScreenshotsWindow::scrollToCurrent() {
     }
     for (ScreenshotTile* tile : m_tiles) {
         if (tile->address() == *m_model->current()) {
+            const int to = tile->geometry().center().x() - m_strip->viewport()->width() / 2;
+            const bool gliding = m_glide.state() == QAbstractAnimation::Running;
+            if (gliding && m_glide.endValue().toInt() == to && !m_glideNext) {
+                return;
+            }
+            m_glide.stop();
             setProperty("scrolling", true);
-            m_strip->horizontalScrollBar()->setValue(tile->geometry().center().x() -
-                                                     m_strip->viewport()->width() / 2);
+            if (std::exchange(m_glideNext, false)) {
+                m_glide.setStartValue(m_strip->horizontalScrollBar()->value());
+                m_glide.setEndValue(to);
+                m_glide.start();
+                return;
+            }
+            m_strip->horizontalScrollBar()->setValue(to);
             setProperty("scrolling", false);
             return;
         }
@@ -325,6 +346,8 @@ void ScreenshotsWindow::step(int delta) {
     }
     const qsizetype at = m_model->current() ? qMax<qsizetype>(0, images.indexOf(*m_model->current())) : 0;
     const qsizetype next = qBound<qsizetype>(0, at + delta, images.size() - 1);
+    // Stepping past an end leaves the current screenshot as it is, and nothing to glide to.
+    m_glideNext = m_model->current() != images.at(next);
     m_model->setCurrent(images.at(next));
 }
 

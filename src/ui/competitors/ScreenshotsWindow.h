@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QUuid>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "ui/domain/NextTurn.h"
@@ -41,8 +42,10 @@ public:
 
     ScreenshotViewerModel& model() const;
     QList<ScreenshotTile*> tiles() const { return m_tiles; }
-    // Moves the middle of the strip one screenshot back or on; stops at the ends.
+    // Moves the middle of the strip one screenshot back or on; stops at the ends. The strip
+    // glides there over 0.3 s, easing out without overshoot, as a critically damped spring.
     void step(int delta);
+    const QVariantAnimation& stepMotion() const { return m_glide; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +70,9 @@ private:
     // What the toolbar was last built for; stepping and scrolling leave it as it is.
     QString m_controlsShown;
     QUuid m_lastToken;
+    QVariantAnimation m_glide;
+    // The next scroll to the current screenshot glides rather than jumps.
+    bool m_glideNext = false;
     bool m_alertOpen = false;
     NextTurn m_rebuild;
 };

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,6 +109,16 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&window, &left);
     EXPECT_EQ(model.current(), gallery.iPhone.at(1));
+    // The strip glides to the screenshot over 0.3 s, easing out, and ends with it in the middle.
+    ASSERT_TRUE(waitFor([&] { return window.stepMotion().state() == QAbstractAnimation::Running; }));
+    EXPECT_EQ(window.stepMotion().duration(), 300);
+    EXPECT_EQ(window.stepMotion().easingCurve().type(), QEasingCurve::OutCubic);
+    ASSERT_TRUE(waitFor([&] { return window.stepMotion().state() == QAbstractAnimation::Stopped; }));
+    const QScrollBar* bar = window.findChild<QScrollArea*>()->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), qBound(bar->minimum(), window.stepMotion().endValue().toInt(), bar->maximum()));
+    const ScreenshotTile* middle = window.tiles().at(1);
+    EXPECT_EQ(window.stepMotion().endValue().toInt(),
+              middle->geometry().center().x() - window.findChild<QScrollArea*>()->viewport()->width() / 2);
     ASSERT_TRUE(waitFor([&] { return window.tiles().at(0)->loaded() && window.tiles().at(1)->loaded() &&
                                      window.tiles().at(2)->failed(); }));
     test::saveShots(window, QStringLiteral("competitors-screenshots"));
