@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,7 +55,7 @@
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
-#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/ShadowedRow.h"
 #include "ui/kit/TableGroupHeader.h"
 
 namespace vantora {
@@ -117,25 +116,6 @@ std::optional<QUrl> detailWebAddress(const QString& text) {
     const QUrl url = ExternalLink::fromText(text);
     return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
 }
-
-// The row of the page's screenshot strip: each tile casts a soft shadow into the row's padding,
-// which the tile itself cannot paint outside its own rounded shape.
-class ScreenshotStripRow : public QWidget {
-public:
-    explicit ScreenshotStripRow(QWidget* parent)
-        : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (const ScreenshotTile* tile : findChildren<ScreenshotTile*>(Qt::FindDirectChildrenOnly)) {
-            if (tile->isVisible()) {
-                paintShadow(painter, QRectF(tile->geometry()), 10, ShadowLayer{0.12, 4, QPointF(0, 2)});
-            }
-        }
-    }
-};
 
 const QString kMomentumInfo = QStringLiteral(
     "Apple does not publish other apps' revenue or downloads, but its public top charts rank apps "
@@ -654,7 +634,7 @@ QWidget* CompetitorDetailView::screenshotsSection(const ITunesAppDetail&) {
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(220 + 12 + 14);
-    auto* row = new ScreenshotStripRow(strip);
+    auto* row = new ShadowedRow(10, ShadowLayer{0.12, 4, QPointF(0, 2)}, strip);
     row->setObjectName(QStringLiteral("screenshotStrip"));
     auto* tiles = new QHBoxLayout(row);
     tiles->setContentsMargins(2, 6, 2, 6);

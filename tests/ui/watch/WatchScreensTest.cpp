@@ -40,11 +40,14 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/TableGroupHeader.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
+#include "ui/kit/SymbolDisc.h"
 #include "ui/domain/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
@@ -189,6 +192,15 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     test::saveShots(view, QStringLiteral("watch-page"));
     // Checked today already: opening the page asks the store for nothing.
     EXPECT_FALSE(checked);
+    // The app's name is read as a heading; each change is led by its symbol in a 26-point disc.
+    auto* name = page->findChild<HeadingLabel*>(QStringLiteral("watchedName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Tally – Counter"));
+    const QList<SymbolDisc*> discs = page->findChildren<SymbolDisc*>(QStringLiteral("changeSymbol"));
+    ASSERT_FALSE(discs.isEmpty());
+    for (const SymbolDisc* disc : discs) {
+        EXPECT_EQ(disc->size(), QSize(26, 26));
+    }
 
     const auto titles = [](QMenu* menu) {
         QStringList list;
@@ -355,6 +367,14 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     EXPECT_EQ(page.findChildren<StripScreenshot*>().size(), 2);
     EXPECT_TRUE(titles.contains(QStringLiteral("What its users say")));
     EXPECT_EQ(page.findChildren<ReviewBrowser*>().size(), 1);
+    // The screenshots cast a soft shadow below themselves into the strip's padding.
+    auto* strip = page.findChild<QWidget*>(QStringLiteral("screenshotStrip"));
+    ASSERT_NE(strip, nullptr);
+    const QImage stripPicture = strip->grab().toImage();
+    const QRect first = page.findChildren<StripScreenshot*>().first()->geometry();
+    const QPoint under(first.center().x(), first.bottom() + 2);
+    const QPoint clear(stripPicture.width() - 2, under.y());
+    EXPECT_LT(QColor(stripPicture.pixel(under)).lightness(), QColor(stripPicture.pixel(clear)).lightness());
     test::saveShots(page, QStringLiteral("watch-page-record"));
 
     // Only iPad screenshots: a pressed one opens the viewer there, "View All" at the first.
@@ -416,6 +436,21 @@ TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
     }
     cells.sort();
     EXPECT_EQ(cells, QStringList({"1", "2"}));
+    // A row is one element that reads the search and both places; the heads are grid headers
+    // naming the two apps.
+    QStringList rows;
+    for (QWidget* row : page.findChildren<QWidget*>(QStringLiteral("standingRow"))) {
+        if (row->isVisible()) {
+            rows << row->accessibleName();
+            EXPECT_EQ(row->height(), 30);
+        }
+    }
+    EXPECT_EQ(rows, QStringList{search + QStringLiteral(", Tally #2, Cue Cards #1")});
+    QStringList heads;
+    for (GridHeader* head : page.findChildren<GridHeader*>()) {
+        heads << head->findChild<KitLabel*>()->text();
+    }
+    EXPECT_EQ(heads, (QStringList{"Search", "Tally", "Cue Cards"}));
     test::saveShots(page, QStringLiteral("watch-page-standing"));
 }
 
