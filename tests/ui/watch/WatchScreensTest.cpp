@@ -688,6 +688,19 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_EQ(spoken.join(QLatin1Char('|')).toStdString(),
               "All Watched Apps?|beta?|Tally?|Tally?*|Watch an App…");
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
+    // The row the keyboard is on stands out 3:1 from itself unfocused, along its edge.
+    list.show();
+    QApplication::setActiveWindow(&list);
+    WatchSwitcherRow* focusedRow = list.rows().at(1);
+    const QImage before = focusedRow->grab().toImage();
+    focusedRow->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focusedRow->hasFocus());
+    const QImage after = focusedRow->grab().toImage();
+    int ringed = 0;
+    for (int x = 0; x < after.width(); ++x) {
+        ringed += test::contrastRatio(after.pixelColor(x, 1), before.pixelColor(x, 1)) >= 3 ? 1 : 0;
+    }
+    EXPECT_GE(ringed, after.width() / 2);
     list.rows().first()->click();
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
