@@ -23,10 +23,10 @@
 #include "app/ScreenParts.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/AccessibilityHidden.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/CardFrame.h"
-#include "ui/kit/Hairline.h"
-#include "ui/kit/TableGroupHeader.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/Hairline.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -41,6 +41,7 @@
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/TableGroupHeader.h"
 #include "ui/domain/RankPosition.h"
 #include "ui/watch/ExpandableText.h"
 #include "ui/watch/ScreenshotStrip.h"
@@ -345,6 +346,7 @@ QWidget* WatchDetailPage::buildHeader() {
     more->setCompact(true);
     more->setToolTip(QStringLiteral("More"));
     more->setAccessibleName(QStringLiteral("More"));
+    setAccessibleOpensMenu(*more);
     connect(more, &QAbstractButton::clicked, this, [this, more] {
         QMenu* menu = buildMoreMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);

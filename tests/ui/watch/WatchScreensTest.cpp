@@ -218,6 +218,12 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
         }
         return shown;
     };
+    // Assistive technology hears the More button as one that opens a menu.
+    QAccessibleInterface* moreTold =
+        QAccessible::queryAccessibleInterface(test::child<QAbstractButton>(page, QStringLiteral("moreButton")));
+    ASSERT_NE(moreTold, nullptr);
+    EXPECT_EQ(moreTold->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(moreTold->text(QAccessible::Name), QStringLiteral("More"));
     QMenu* menu = openMore();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(titles(menu),
@@ -573,6 +579,23 @@ TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
                       WatchToggle::Style::inspector);
     EXPECT_EQ(shownButton(other)->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
+
+    // In a row "Watching" opens the page at once; in an inspector it opens a menu, and
+    // assistive technology hears a menu button there.
+    const struct {
+        WatchToggle::Style style;
+        QAccessible::Role role;
+        bool popup;
+    } styles[] = {{WatchToggle::Style::row, QAccessible::Button, false},
+                  {WatchToggle::Style::inspector, QAccessible::ButtonMenu, true}};
+    for (const auto& c : styles) {
+        AppWatchToggle watched(watch(), &fake.window, watchScreensApp("5", "Tally", "us"), c.style);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(shownButton(watched));
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), c.role);
+        EXPECT_EQ(bool(told->state().hasPopup), c.popup);
+        EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Watching"));
+    }
 }
 
 TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
