@@ -10,6 +10,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
@@ -222,6 +223,7 @@ void ReviewBrowser::makeFilterRow() {
     m_versions->setObjectName(QStringLiteral("reviewVersions"));
     m_versions->setCompact(true);
     m_versions->setToolTip(PlainText::toolTip(QStringLiteral("Show only the reviews of one version")));
+    setAccessibleOpensMenu(*m_versions);
     connect(m_versions, &QAbstractButton::clicked, this, &ReviewBrowser::pickVersion);
     flow->addWidget(m_versions);
     m_words = new InputField(QStringLiteral("Words in the review"),

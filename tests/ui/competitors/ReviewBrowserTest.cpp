@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,6 +214,12 @@ TEST_F(ReviewBrowserTest, AFullReadEndsInALineSayingAllAreLoaded) {
     ReviewBrowser browser(store, QStringLiteral("12"), QStringLiteral("us"), 4.5, 5);
     ASSERT_TRUE(showFirstPage(browser, store));
     EXPECT_EQ(browser.readAllText(), QStringLiteral("Load All Reviews"));
+    // The version pill opens a menu, and says so to assistive technology.
+    QAccessibleInterface* versions = QAccessible::queryAccessibleInterface(
+        browser.findChild<PillButton*>(QStringLiteral("reviewVersions")));
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(versions->state().hasPopup);
     auto* loadAll = browser.findChild<PillButton*>(QStringLiteral("loadAll"));
     ASSERT_NE(loadAll, nullptr);
     QTest::mouseClick(loadAll, Qt::LeftButton);
