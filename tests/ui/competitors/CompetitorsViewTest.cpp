@@ -292,6 +292,7 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return view.findChild<GlassPanel*>("progressCapsule") != nullptr; }));
     EXPECT_EQ(view.findChild<KitLabel*>("progressText")->font().pixelSize(), 12);
+    test::saveShots(view, QStringLiteral("competitors-tab-loading"));
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);
