@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SelectedButtonAccessible.h"
 
 namespace vantora {
 

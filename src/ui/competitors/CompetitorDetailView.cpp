@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +33,7 @@
 #include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/Chip.h"
@@ -55,6 +55,7 @@
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonTile.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/ShadowedRow.h"
 #include "ui/kit/TableGroupHeader.h"
 
 namespace vantora {
@@ -81,20 +82,9 @@ QWidget* detailBusyLine(const QString& text, QWidget* parent) {
     return line;
 }
 
-// A button that looks like a link: accent text, no frame.
-QPushButton* detailLink(const QString& title, QWidget* parent) {
-    auto* button = new QPushButton(PlainText::actionTitle(title), parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(isDarkPalette(colours)));
-    button->setPalette(colours);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
-    return button;
+// A link of the page: 12-point medium accent text that follows the appearance and shows focus.
+LinkButton* detailLink(const QString& title, QWidget* parent) {
+    return new LinkButton(title, parent, 12, QFont::Medium);
 }
 
 MetricCard* detailTile(const QString& label, const QString& value, const std::optional<QString>& note,
@@ -504,68 +494,90 @@ void CompetitorDetailView::renderStanding() {
     m_standing->addWidget(detailText(CompetitorStanding::summary(standings, m_rows.size(), daily), 13,
                                      QFont::Normal, summaryColour, host));
     if (!standings.isEmpty()) {
-        auto* table = new QWidget(host);
-        auto* grid = new QGridLayout(table);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(0);
-        grid->setColumnStretch(0, 1);
-        grid->addWidget(new GridHeader(QStringLiteral("Search"), Qt::AlignLeft, table), 0, 0);
-        grid->addWidget(new GridHeader(QStringLiteral("Them"), Qt::AlignRight, table), 0, 1);
-        grid->addWidget(new GridHeader(QStringLiteral("You"), Qt::AlignRight, table), 0, 3);
+        QVBoxLayout* lines = nullptr;
+        QWidget* table = detailColumn(host, 0, &lines);
+        auto* heading = new QWidget(table);
+        auto* headings = new QHBoxLayout(heading);
+        headings->setContentsMargins(0, 0, 0, 6);
+        headings->setSpacing(8);
+        headings->addWidget(new GridHeader(QStringLiteral("Search"), Qt::AlignLeft, heading), 1);
+        auto* themHeading = new GridHeader(QStringLiteral("Them"), Qt::AlignRight, heading);
+        themHeading->setFixedWidth(40);
+        headings->addWidget(themHeading);
+        headings->addSpacing(70 + 8);
+        auto* youHeading = new GridHeader(QStringLiteral("You"), Qt::AlignRight, heading);
+        youHeading->setFixedWidth(40);
+        headings->addWidget(youHeading);
+        lines->addWidget(heading);
         const qsizetype shown = m_allSearches || standings.size() < 9 ? standings.size() : 8;
         for (qsizetype index = 0; index < shown; ++index) {
             const SearchStanding& standing = standings.at(index);
-            const int line = int(index) + 1;
-            auto* search = detailText(standing.search, 12, QFont::Normal, Palette::textPrimary(), table);
+            lines->addWidget(new Hairline(Qt::Horizontal, table));
+            // One element for assistive technology: the search and both positions in one line.
+            auto* line = new QWidget(table);
+            line->setObjectName(QStringLiteral("standingRow"));
+            line->setFixedHeight(28);
+            line->setAccessibleName(CompetitorStanding::spokenRow(standing));
+            auto* cells = new QHBoxLayout(line);
+            cells->setContentsMargins(0, 0, 0, 0);
+            cells->setSpacing(8);
+            auto* search = detailText(standing.search, 12, QFont::Normal, Palette::textPrimary(), line);
             search->setWordWrap(false);
-            search->setMinimumHeight(28);
             const bool theyLead = !standing.youLead();
             auto* them = detailText(QStringLiteral("#%1").arg(standing.theirs), 12,
                                     theyLead ? QFont::DemiBold : QFont::Normal,
-                                    theyLead ? Palette::textPrimary() : hueColor(Hue::neutral), table);
+                                    theyLead ? Palette::textPrimary() : hueColor(Hue::neutral), line);
             them->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             them->setFixedWidth(40);
             auto* bar = new HeadToHeadBar(int(standing.theirs),
                                           standing.yoursChecked && standing.yours
                                               ? std::optional<int>(int(*standing.yours))
                                               : std::nullopt,
-                                          70, table);
+                                          70, line);
             auto* you = detailText(CompetitorStanding::yoursText(standing), 12,
                                    theyLead ? QFont::Normal : QFont::DemiBold,
                                    standing.yoursChecked ? hueColor(Hue::accent) : hueSolid(Hue::neutral),
-                                   table);
+                                   line);
             you->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             you->setFixedWidth(40);
-            grid->addWidget(search, line, 0);
-            grid->addWidget(them, line, 1);
-            grid->addWidget(bar, line, 2, Qt::AlignVCenter);
-            grid->addWidget(you, line, 3);
+            cells->addWidget(search, 1, Qt::AlignVCenter);
+            cells->addWidget(them, 0, Qt::AlignVCenter);
+            cells->addWidget(bar, 0, Qt::AlignVCenter);
+            cells->addWidget(you, 0, Qt::AlignVCenter);
+            for (QWidget* cell : {static_cast<QWidget*>(search), static_cast<QWidget*>(them),
+                                  static_cast<QWidget*>(bar), static_cast<QWidget*>(you)}) {
+                hideFromAccessibility(*cell);
+            }
+            lines->addWidget(line);
         }
         m_standing->addWidget(table);
         if (standings.size() > 8) {
             auto* more = detailLink(m_allSearches ? QStringLiteral("Show fewer")
                                                   : QStringLiteral("Show all %1").arg(standings.size()),
                                     host);
-            connect(more, &QPushButton::clicked, this, [this] {
+            more->setObjectName(QStringLiteral("showAllSearches"));
+            connect(more, &QAbstractButton::clicked, this, [this] {
                 m_allSearches = !m_allSearches;
                 QTimer::singleShot(0, this, &CompetitorDetailView::renderStanding);
             });
-            m_standing->addWidget(more);
+            m_standing->addWidget(more, 0, Qt::AlignLeft);
         }
     }
     auto* find = detailLink(QStringLiteral("Find Every Search It Ranks For"), host);
-    find->setToolTip(QStringLiteral("Opens Explore and checks the searches it is in Apple's first 200 "
-                                    "results for in %1, with your rank beside each. Nothing is sent "
-                                    "to the AI judge.")
-                         .arg(storefrontForCode(m_storefront).storefrontNameInSentence()));
+    find->setObjectName(QStringLiteral("findEverySearch"));
+    find->setLeadingSymbol(QStringLiteral("binoculars"));
+    find->setToolTip(PlainText::toolTip(
+        QStringLiteral("Opens Explore and checks the searches it is in Apple's first 200 "
+                       "results for in %1, with your rank beside each. Nothing is sent "
+                       "to the AI judge.")
+            .arg(storefrontForCode(m_storefront).storefrontNameInSentence())));
     find->setEnabled(!m_context.services.explore().isRunning() &&
                      !m_context.services.analysis().isRunning());
-    connect(find, &QPushButton::clicked, this, [this] {
+    connect(find, &QAbstractButton::clicked, this, [this] {
         m_context.window.openExploration(std::nullopt);
         m_context.services.explore().start(m_entry.id, m_storefront, ExploreMode::rankedFor);
     });
-    m_standing->addWidget(find);
+    m_standing->addWidget(find, 0, Qt::AlignLeft);
 }
 
 QWidget* CompetitorDetailView::titleWordsSection(const ITunesAppDetail& detail) {
@@ -617,13 +629,15 @@ QWidget* CompetitorDetailView::screenshotsSection(const ITunesAppDetail&) {
         return nullptr;
     }
     auto* viewAll = detailLink(QStringLiteral("View All"), m_body);
-    viewAll->setToolTip(QStringLiteral("Open every screenshot at full size in the Screenshots window"));
-    connect(viewAll, &QPushButton::clicked, this, [this] { openScreenshots(0); });
+    viewAll->setToolTip(PlainText::toolTip(QStringLiteral("Open every screenshot at full size in the Screenshots window")));
+    viewAll->setObjectName(QStringLiteral("viewAllScreenshots"));
+    connect(viewAll, &QAbstractButton::clicked, this, [this] { openScreenshots(0); });
     auto* strip = new QScrollArea(m_body);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(220 + 12 + 14);
-    auto* row = new QWidget(strip);
+    auto* row = new ShadowedRow(10, ShadowLayer{0.12, 4, QPointF(0, 2)}, strip);
+    row->setObjectName(QStringLiteral("screenshotStrip"));
     auto* tiles = new QHBoxLayout(row);
     tiles->setContentsMargins(2, 6, 2, 6);
     tiles->setSpacing(8);
@@ -743,12 +757,13 @@ QWidget* CompetitorDetailView::textSection(const QString& title, const QString& 
     rows->addWidget(label);
     if (CompetitorFacts::needsMoreLink(text, 5)) {
         auto* link = detailLink(*expanded ? QStringLiteral("Less") : QStringLiteral("More"), content);
-        connect(link, &QPushButton::clicked, link, [link, expanded, apply] {
+        link->setObjectName(QStringLiteral("moreText"));
+        connect(link, &QAbstractButton::clicked, link, [link, expanded, apply] {
             *expanded = !*expanded;
             link->setText(*expanded ? QStringLiteral("Less") : QStringLiteral("More"));
             apply();
         });
-        rows->addWidget(link);
+        rows->addWidget(link, 0, Qt::AlignLeft);
     }
     return new InspectorSection(title, std::nullopt, nullptr, content, m_body);
 }

@@ -113,4 +113,9 @@ QString yoursText(const SearchStanding& standing) {
     return standing.yours ? QStringLiteral("#%1").arg(*standing.yours) : QStringLiteral("200+");
 }
 
+QString spokenRow(const SearchStanding& standing) {
+    const QString yours = standing.yoursChecked ? yoursText(standing) : QStringLiteral("not checked");
+    return QStringLiteral("%1, them #%2, you %3").arg(standing.search).arg(standing.theirs).arg(yours);
+}
+
 } // namespace vantora::CompetitorStanding

@@ -42,6 +42,8 @@ QString summary(const QList<SearchStanding>& standings, qsizetype rowCount, bool
 QString info(bool daily);
 // "#5", "200+" or a dash.
 QString yoursText(const SearchStanding& standing);
+// How assistive technology reads a row: "photo editor, them #3, you #10".
+QString spokenRow(const SearchStanding& standing);
 
 } // namespace CompetitorStanding
 

@@ -1,5 +1,7 @@
 #include "ui/competitors/CompetitorsView.h"
 
+#include <iterator>
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,6 +31,8 @@
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/GlassPanel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/NoResultsTitle.h"
@@ -47,6 +51,11 @@ namespace vantora {
 namespace {
 
 constexpr int kCompetitorsRowHeight = 40;
+
+int competitorsColumnMinimumWidth(int column) {
+    constexpr int least[] = {180, 70, 84, 70, 108};
+    return column >= 0 && column < int(std::size(least)) ? least[column] : 0;
+}
 
 // The background of a section's header line.
 DynamicColor competitorsSectionStrip() {
@@ -116,6 +125,13 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
         header->resizeSection(column, widths[column]);
     }
     header->setSectionResizeMode(int(CompetitorColumn::app), QHeaderView::Stretch);
+    // A column the user narrows stops at its own least width; the app column takes what is left.
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+        const int least = competitorsColumnMinimumWidth(column);
+        if (column != int(CompetitorColumn::app) && width < least) {
+            header->resizeSection(column, least);
+        }
+    });
     connect(header, &QHeaderView::sectionClicked, this, &CompetitorsView::sortBy);
 
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -130,9 +146,11 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
         openSelection(current.data(CompetitorsTableModel::IdRole).toString());
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        // Off the rows the menu is the selected row's, and there is none without a selection.
         QModelIndex index = m_table->indexAt(point);
         if (!index.isValid()) {
-            index = m_table->currentIndex();
+            const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+            index = selected.isEmpty() ? QModelIndex() : selected.first();
         }
         const QString id = index.data(CompetitorsTableModel::IdRole).toString();
         if (QMenu* menu = rowMenu(id, this)) {
@@ -300,7 +318,9 @@ void CompetitorsView::rebuildBottomBar() {
     auto* layout = static_cast<QHBoxLayout*>(m_bottom->layout());
     clearLayout(layout);
     if (m_state->loadingMore() || !m_state->judging().isEmpty()) {
-        auto* capsule = new QWidget(m_bottom);
+        // A capsule: the corner radius is half the height of a line of footnote text padded 10
+        // above and below.
+        auto* capsule = new GlassPanel(18, true, m_bottom);
         capsule->setObjectName(QStringLiteral("progressCapsule"));
         auto* row = new QHBoxLayout(capsule);
         row->setContentsMargins(16, 10, 16, 10);
@@ -308,7 +328,7 @@ void CompetitorsView::rebuildBottomBar() {
         row->addWidget(new MiniSpinner(12, capsule));
         auto* text = new KitLabel(
             CompetitorTexts::progressText(m_state->loadingMore(), m_state->judging().size()),
-            TextStyle::footnote, hueColor(Hue::neutral), capsule);
+            TextStyle::caption, hueColor(Hue::neutral), capsule);
         text->setObjectName(QStringLiteral("progressText"));
         row->addWidget(text);
         layout->addStretch(1);
@@ -354,9 +374,11 @@ QWidget* CompetitorsView::sectionHeader(const QString& title, qsizetype count) {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(6);
-    auto* name = new KitLabel(title, TextStyle::headline, Palette::textPrimary(), strip);
+    auto* name = new HeadingLabel(title, TextStyle::headline, strip);
+    name->setColour(Palette::textPrimary());
     name->setPixelFont(13, QFont::DemiBold);
-    auto* figure = new KitLabel(QString::number(count), TextStyle::footnote, hueSolid(Hue::neutral), strip);
+    auto* figure = new KitLabel(QString::number(count), TextStyle::caption, hueSolid(Hue::neutral), strip);
+    figure->setObjectName(QStringLiteral("sectionCount"));
     row->addWidget(name);
     row->addWidget(figure);
     row->addStretch(1);

@@ -10,6 +10,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/LayoutClearing.h"
 #include "ui/competitors/ReviewCard.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/StarDistribution.h"
+#include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
 
@@ -187,22 +189,25 @@ void ReviewBrowser::rebuildReadAll() {
     }
     clearLayout(layout);
     m_readAllText = text;
+    static_cast<QHBoxLayout*>(layout)->setSpacing(all ? 4 : 6);
     if (pages) {
         layout->addWidget(new MiniSpinner(10, m_readAll));
         layout->addWidget(reviewBrowserNote(m_readAllText, 12, m_readAll));
     } else if (all) {
-        auto* done = new PillButton(m_readAllText, PillButton::Kind::secondary, m_readAll);
-        done->setCompact(true);
-        done->setSymbol(QStringLiteral("checkmark"));
-        done->setEnabled(false);
+        // A statement, not a control: nothing is left to press, so Tab passes over it.
+        auto* mark = new SymbolGlyph(QStringLiteral("checkmark"), 12, hueColor(Hue::neutral), m_readAll);
+        layout->addWidget(mark);
+        auto* done = reviewBrowserNote(m_readAllText, 12, m_readAll);
+        done->setObjectName(QStringLiteral("allLoaded"));
+        done->setWordWrap(false);
         layout->addWidget(done);
     } else {
         auto* button = new PillButton(m_readAllText, PillButton::Kind::secondary, m_readAll);
         button->setObjectName(QStringLiteral("loadAll"));
         button->setCompact(true);
-        button->setToolTip(QStringLiteral(
+        button->setToolTip(PlainText::toolTip(QStringLiteral(
             "Apple shares up to 500 reviews per country, 50 a page. Vantora reads every page, one "
-            "after another, so the filters cover them all."));
+            "after another, so the filters cover them all.")));
         connect(button, &QAbstractButton::clicked, this, &ReviewBrowser::loadAll);
         layout->addWidget(button);
     }
@@ -217,7 +222,8 @@ void ReviewBrowser::makeFilterRow() {
                                 m_filters);
     m_versions->setObjectName(QStringLiteral("reviewVersions"));
     m_versions->setCompact(true);
-    m_versions->setToolTip(QStringLiteral("Show only the reviews of one version"));
+    m_versions->setToolTip(PlainText::toolTip(QStringLiteral("Show only the reviews of one version")));
+    setAccessibleOpensMenu(*m_versions);
     connect(m_versions, &QAbstractButton::clicked, this, &ReviewBrowser::pickVersion);
     flow->addWidget(m_versions);
     m_words = new InputField(QStringLiteral("Words in the review"),

@@ -1,5 +1,7 @@
 #include "ui/competitors/ScreenshotsWindow.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +29,7 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -153,7 +156,10 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_model(&model)
     , m_toolbar(new QWidget(this))
     , m_strip(new QScrollArea(this))
-    , m_empty(new QLabel(this))
+    , m_empty(new InspectorEmptyState(
+          QStringLiteral("No Screenshots"),
+          QStringLiteral("Click a screenshot in a competitor's inspector to see it here."),
+          QStringLiteral("photo.on.rectangle"), this))
     , m_rebuild(this, &ScreenshotsWindow::rebuild) {
     setObjectName(QStringLiteral("screenshots"));
     setWindowTitle(QStringLiteral("Screenshots"));
@@ -171,12 +177,18 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip->setWidgetResizable(true);
     column->addWidget(m_strip, 1);
-    m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setText(QStringLiteral("No Screenshots\n\nClick a screenshot in a competitor's inspector to see it here."));
+    m_empty->setObjectName(QStringLiteral("noScreenshots"));
     m_empty->setMinimumSize(480, 360);
     column->addWidget(m_empty, 1);
 
+    m_glide.setDuration(300);
+    m_glide.setEasingCurve(QEasingCurve::OutCubic);
+    // The glide moves the strip to the screenshot already made current: the strip's own
+    // following of the middle waits until it ends.
+    connect(&m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_strip->horizontalScrollBar()->setValue(value.toInt());
+    });
+    connect(&m_glide, &QVariantAnimation::finished, this, [this] { setProperty("scrolling", false); });
     connect(m_strip->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_model || m_tiles.isEmpty() || property("scrolling").toBool()) {
             return;
@@ -304,9 +316,20 @@ void ScreenshotsWindow::scrollToCurrent() {
     }
     for (ScreenshotTile* tile : m_tiles) {
         if (tile->address() == *m_model->current()) {
+            const int to = tile->geometry().center().x() - m_strip->viewport()->width() / 2;
+            const bool gliding = m_glide.state() == QAbstractAnimation::Running;
+            if (gliding && m_glide.endValue().toInt() == to && !m_glideNext) {
+                return;
+            }
+            m_glide.stop();
             setProperty("scrolling", true);
-            m_strip->horizontalScrollBar()->setValue(tile->geometry().center().x() -
-                                                     m_strip->viewport()->width() / 2);
+            if (std::exchange(m_glideNext, false)) {
+                m_glide.setStartValue(m_strip->horizontalScrollBar()->value());
+                m_glide.setEndValue(to);
+                m_glide.start();
+                return;
+            }
+            m_strip->horizontalScrollBar()->setValue(to);
             setProperty("scrolling", false);
             return;
         }
@@ -323,6 +346,8 @@ void ScreenshotsWindow::step(int delta) {
     }
     const qsizetype at = m_model->current() ? qMax<qsizetype>(0, images.indexOf(*m_model->current())) : 0;
     const qsizetype next = qBound<qsizetype>(0, at + delta, images.size() - 1);
+    // Stepping past an end leaves the current screenshot as it is, and nothing to glide to.
+    m_glideNext = m_model->current() != images.at(next);
     m_model->setCurrent(images.at(next));
 }
 
@@ -385,7 +410,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         }
     };
     if (!m_model->selecting()) {
-        auto* previous = screenshotsButton(QStringLiteral("Previous"), QString(),
+        auto* previous = screenshotsButton(QStringLiteral("Previous"), QStringLiteral("chevron.left"),
                                            QStringLiteral("Previous screenshot (←)"),
                                            PillButton::Kind::secondary, m_toolbar);
         previous->setObjectName(QStringLiteral("previousScreenshot"));
@@ -404,7 +429,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         connect(select, &QAbstractButton::clicked, this, [this] { m_model->setSelecting(true); });
         bar->addWidget(select);
         auto* saveAll = screenshotsButton(
-            QStringLiteral("Save All"), QString(),
+            QStringLiteral("Save All"), QStringLiteral("square.and.arrow.down"),
             QStringLiteral("Save all %1 screenshots at full resolution (%2)")
                 .arg(images.size())
                 .arg(QKeySequence(QStringLiteral("Ctrl+Shift+S")).toString(QKeySequence::NativeText)),
@@ -415,7 +440,7 @@ void ScreenshotsWindow::buildControls(const QStringList& images, qsizetype picks
         if (gallery.storeURL) {
             const QUrl store = *gallery.storeURL;
             auto* open = screenshotsButton(QStringLiteral("Open in App Store"),
-                                           QStringLiteral("arrow.up.forward.square"),
+                                           QStringLiteral("arrow.up.forward.app"),
                                            QStringLiteral("Open in the App Store"),
                                            PillButton::Kind::secondary, m_toolbar);
             connect(open, &QAbstractButton::clicked, open, [store] { LinkOpener::open(store); });

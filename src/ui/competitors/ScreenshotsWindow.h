@@ -2,16 +2,17 @@
 
 #include <QPointer>
 #include <QUuid>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "ui/domain/NextTurn.h"
 
-class QLabel;
 class QScrollArea;
 
 namespace vantora {
 
 class AppServices;
+class InspectorEmptyState;
 class ScreenshotViewerModel;
 class ScreenshotTile;
 
@@ -41,8 +42,10 @@ public:
 
     ScreenshotViewerModel& model() const;
     QList<ScreenshotTile*> tiles() const { return m_tiles; }
-    // Moves the middle of the strip one screenshot back or on; stops at the ends.
+    // Moves the middle of the strip one screenshot back or on; stops at the ends. The strip
+    // glides there over 0.3 s, easing out without overshoot, as a critically damped spring.
     void step(int delta);
+    const QVariantAnimation& stepMotion() const { return m_glide; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,12 +64,15 @@ private:
     QWidget* m_toolbar;
     QScrollArea* m_strip;
     QWidget* m_row = nullptr;
-    QLabel* m_empty;
+    InspectorEmptyState* m_empty;
     QList<ScreenshotTile*> m_tiles;
     QStringList m_shown;
     // What the toolbar was last built for; stepping and scrolling leave it as it is.
     QString m_controlsShown;
     QUuid m_lastToken;
+    QVariantAnimation m_glide;
+    // The next scroll to the current screenshot glides rather than jumps.
+    bool m_glideNext = false;
     bool m_alertOpen = false;
     NextTurn m_rebuild;
 };

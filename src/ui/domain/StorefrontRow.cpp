@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/TextStyle.h"
 

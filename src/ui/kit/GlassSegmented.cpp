@@ -9,12 +9,12 @@
 #include <QPainter>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
-#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/ReturnPress.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/TextStyle.h"

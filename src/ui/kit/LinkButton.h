@@ -26,6 +26,7 @@ public:
     DynamicColor colour() const { return m_colour; }
     // A symbol before the title, four fifths of a line tall, such as a back chevron.
     void setLeadingSymbol(const QString& symbol);
+    QString leadingSymbol() const { return m_leading; }
     // A symbol after the title, 4 pixels from it, such as the mark of a page outside the program.
     void setTrailingSymbol(const QString& symbol, int pixelSize);
     QString trailingSymbol() const { return m_symbol; }

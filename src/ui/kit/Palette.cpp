@@ -169,6 +169,11 @@ const DynamicColor& Palette::neutralWash() {
     return token;
 }
 
+const DynamicColor& Palette::quaternaryFill() {
+    static const DynamicColor token = DynamicColor::rgb(116, 116, 128, 0.08, 118, 118, 128, 0.18);
+    return token;
+}
+
 const DynamicColor& Palette::track() {
     static const DynamicColor token = DynamicColor::rgb(233, 233, 238, 1.0, 58, 58, 60, 1.0);
     return token;

@@ -42,6 +42,8 @@ public:
     static const DynamicColor& controlFill();
     static const DynamicColor& controlFillActive();
     static const DynamicColor& neutralWash();
+    // The faintest grey fill, behind small marks at the head of a row.
+    static const DynamicColor& quaternaryFill();
     static const DynamicColor& track();
     static const DynamicColor& placeholder();
     static const DynamicColor& shimmer();

@@ -21,6 +21,9 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
         {"arrow.up.forward.square",
          {"go-jump", "<rect x='3.5' y='3.5' width='17' height='17' rx='4'/>"
                      "<path d='M9.5 14.5l5-5M10 9.5h4.5V14'/>"}},
+        {"arrow.up.forward.app",
+         {nullptr, "<path d='M12 4.5H8.5a4 4 0 0 0-4 4v7a4 4 0 0 0 4 4h7a4 4 0 0 0 4-4V12'/>"
+                   "<path d='M11.5 12.5l8-8M14.5 4.5h5v5'/>"}},
         {"sidebar.trailing",
          {nullptr, "<rect x='2.5' y='4.5' width='19' height='15' rx='3'/><path d='M15 4.5v15'/>"
                    "<path d='M17.2 8.5h1.6M17.2 11h1.6' stroke-width='1.4'/>"}},

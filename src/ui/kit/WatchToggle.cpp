@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
 
@@ -30,6 +31,9 @@ WatchToggle::WatchToggle(QString key, Style style, QWidget* parent)
     m_watchingButton->setSymbol(QStringLiteral("checkmark"));
     m_watchingButton->setToolTip(style == Style::row ? QStringLiteral("Open it on the Watch page")
                                                      : QStringLiteral("Vantora checks it every day"));
+    if (style == Style::inspector) {
+        setAccessibleOpensMenu(*m_watchingButton);
+    }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_watchButton, &QAbstractButton::clicked, this, [this] {
         if (!m_adding) {

@@ -1,10 +1,9 @@
 #include "ui/watch/ExpandableText.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/Hue.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -12,7 +11,8 @@ namespace vantora {
 ExpandableText::ExpandableText(const QString& text, bool expanded, int lines, QWidget* parent)
     : QWidget(parent)
     , m_text(new KitLabel(text, TextStyle::body, Palette::textPrimary()))
-    , m_toggle(new QPushButton(expanded ? QStringLiteral("Less") : QStringLiteral("More"))) {
+    , m_toggle(new LinkButton(expanded ? QStringLiteral("Less") : QStringLiteral("More"), nullptr, 12,
+                              QFont::Medium)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -22,17 +22,11 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, int lines, QW
         m_text->setMaximumHeight(lines * m_text->fontMetrics().lineSpacing());
     }
     column->addWidget(m_text);
-    auto* button = static_cast<QPushButton*>(m_toggle);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
-    QPalette ink = button->palette();
-    ink.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(palette()));
-    button->setPalette(ink);
+    m_toggle->setObjectName(QStringLiteral("moreText"));
     // Short texts have nothing to unfold.
-    column->addWidget(button, 0, Qt::AlignLeft);
-    button->setVisible(needsToggle(text, lines));
-    connect(button, &QPushButton::clicked, this,
+    column->addWidget(m_toggle, 0, Qt::AlignLeft);
+    m_toggle->setVisible(needsToggle(text, lines));
+    connect(m_toggle, &QAbstractButton::clicked, this,
             [this, expanded] { emit toggleRequested(!expanded); });
 }
 

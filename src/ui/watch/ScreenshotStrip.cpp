@@ -13,6 +13,7 @@
 #include "platform/Async.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/ShadowedRow.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/watch/WatchLinks.h"
 
@@ -86,7 +87,8 @@ ScreenshotStrip::ScreenshotStrip(ArtworkSource& source, const QStringList& addre
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    auto* row = new QWidget;
+    auto* row = new ShadowedRow(10, ShadowLayer{0.12, 4, QPointF(0, 2)});
+    row->setObjectName(QStringLiteral("screenshotStrip"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(2, 6, 2, 6);
     line->setSpacing(12);

@@ -4,11 +4,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/SymbolDisc.h"
 #include "ui/watch/WatchTexts.h"
 
 namespace vantora {
@@ -21,8 +22,10 @@ QWidget* watchChangesRow(const WatchInsight& change) {
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(12);
     const std::optional<Hue> hue = WatchTexts::insightHue(change.kind);
-    auto* symbol = new SymbolGlyph(WatchTexts::insightSymbol(change.kind), 14,
-                                   hue ? hueColor(*hue) : Palette::textTertiary());
+    auto* symbol = new SymbolDisc(WatchTexts::insightSymbol(change.kind), 12, 26,
+                                  hue ? hueColor(*hue) : Palette::textTertiary(),
+                                  Palette::quaternaryFill(), 0.6);
+    symbol->setObjectName(QStringLiteral("changeSymbol"));
     line->addWidget(symbol, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -43,8 +46,12 @@ QWidget* watchChangesRow(const WatchInsight& change) {
     auto* day = new KitLabel(WatchTexts::relativeDay(change.date, QDate::currentDate()),
                              TextStyle::footnote, Palette::textTertiary());
     line->addWidget(day, 0, Qt::AlignTop);
+    // One element for assistive technology: the row's name says what its texts say.
     row->setAccessibleName(change.title + (change.detail ? QStringLiteral(". ") + *change.detail
                                                          : QString()));
+    for (KitLabel* text : row->findChildren<KitLabel*>()) {
+        hideFromAccessibility(*text);
+    }
     return row;
 }
 

@@ -5,11 +5,9 @@
 #include <QClipboard>
 #include <QDate>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/MotionPreference.h"
@@ -27,10 +25,12 @@
 #include "tracking/WatchStore.h"
 #include "app/ScreenParts.h"
 #include "ui/domain/ArtworkView.h"
-#include "ui/kit/HeadingLabel.h"
+#include "ui/kit/AccessibilityHidden.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/CardFrame.h"
-#include "ui/kit/Hairline.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/Hairline.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Lede.h"
@@ -44,6 +44,7 @@
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/SectionHeader.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/TableGroupHeader.h"
 #include "ui/domain/RankPosition.h"
 #include "ui/watch/ExpandableText.h"
 #include "ui/watch/ScreenshotStrip.h"
@@ -212,29 +213,38 @@ QWidget* WatchDetailPage::buildStanding(const QList<WatchStandings::Comparison>&
     sentence->setWordWrap(true);
     column->addWidget(sentence);
     if (table) {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(0);
-        grid->setColumnStretch(0, 1);
-        const QStringList heads{QStringLiteral("Search"), brandPart(m_app.name),
-                                WatchStandings::ownName(*entry->app)};
-        for (int index = 0; index < heads.size(); ++index) {
-            auto* head = new KitLabel(heads[index], TextStyle::footnote, Palette::textSecondary());
-            head->setAlignment(index == 0 ? Qt::AlignLeft : Qt::AlignRight);
-            head->setMinimumWidth(index == 1 ? 110 : index == 2 ? 130 : 0);
-            grid->addWidget(head, 0, index);
-        }
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(0);
+        const QString theirName = brandPart(m_app.name);
+        const QString ownName = WatchStandings::ownName(*entry->app);
+        auto* heads = new QHBoxLayout;
+        heads->setContentsMargins(0, 0, 0, 6);
+        heads->setSpacing(8);
+        heads->addWidget(new GridHeader(QStringLiteral("Search"), Qt::AlignLeft), 1);
+        auto* theirHead = new GridHeader(theirName, Qt::AlignRight);
+        theirHead->setFixedWidth(110);
+        heads->addWidget(theirHead);
+        auto* ownHead = new GridHeader(ownName, Qt::AlignRight);
+        ownHead->setFixedWidth(130);
+        heads->addWidget(ownHead);
+        rows->addLayout(heads);
         const qsizetype shown = m_allSearches || entry->standings.size() <= 10
                                     ? entry->standings.size()
                                     : 10;
         for (qsizetype index = 0; index < shown; ++index) {
             const WatchStandings::Standing& standing = entry->standings[index];
-            const int row = int(index) * 2 + 1;
-            grid->addWidget(new Hairline(Qt::Horizontal), row, 0, 1, 3);
+            rows->addWidget(new Hairline(Qt::Horizontal));
+            // One element for assistive technology: the search and both places in one line.
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("standingRow"));
+            row->setFixedHeight(30);
+            row->setAccessibleName(WatchStandings::spokenRow(standing, theirName, ownName));
+            auto* cells = new QHBoxLayout(row);
+            cells->setContentsMargins(0, 0, 0, 0);
+            cells->setSpacing(8);
             auto* search = new KitLabel(standing.search, TextStyle::caption, Palette::textPrimary());
-            search->setMinimumHeight(30);
-            grid->addWidget(search, row + 1, 0);
-            const auto place = [](std::optional<qint64> rank, qint64 change, double opacity) {
+            cells->addWidget(search, 1, Qt::AlignVCenter);
+            const auto place = [](std::optional<qint64> rank, qint64 change, double opacity, int width) {
                 auto* cell = new RankPosition(rank, true, change);
                 // The app behind on a search is drawn fainter, so the leader stands out.
                 if (opacity < 1.0) {
@@ -242,20 +252,29 @@ QWidget* WatchDetailPage::buildStanding(const QList<WatchStandings::Comparison>&
                     fade->setOpacity(opacity);
                     cell->setGraphicsEffect(fade);
                 }
-                return cell;
+                auto* frame = new QWidget;
+                frame->setFixedWidth(width);
+                auto* inside = new QHBoxLayout(frame);
+                inside->setContentsMargins(0, 0, 0, 0);
+                inside->addStretch(1);
+                inside->addWidget(cell, 0, Qt::AlignVCenter);
+                return frame;
             };
-            grid->addWidget(place(standing.theirs, 0, standing.ahead() ? 0.55 : 1.0), row + 1, 1,
-                            Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(place(standing.yours, standing.yourChange, standing.ahead() ? 1.0 : 0.75),
-                            row + 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+            cells->addWidget(place(standing.theirs, 0, standing.ahead() ? 0.55 : 1.0, 110));
+            cells->addWidget(place(standing.yours, standing.yourChange, standing.ahead() ? 1.0 : 0.75, 130));
+            for (QWidget* part : row->findChildren<QWidget*>()) {
+                hideFromAccessibility(*part);
+            }
+            rows->addWidget(row);
         }
-        column->addLayout(grid);
+        column->addLayout(rows);
         if (entry->standings.size() > 10) {
-            auto* more = new QPushButton(m_allSearches ? QStringLiteral("Show Few")
-                                                       : QStringLiteral("Show All ") +
-                                                             QString::number(entry->standings.size()));
-            more->setFlat(true);
-            connect(more, &QPushButton::clicked, this, [this] {
+            auto* more = new LinkButton(m_allSearches ? QStringLiteral("Show Few")
+                                                      : QStringLiteral("Show All ") +
+                                                            QString::number(entry->standings.size()),
+                                        nullptr, 12, QFont::Medium);
+            more->setObjectName(QStringLiteral("showAllSearches"));
+            connect(more, &QAbstractButton::clicked, this, [this] {
                 m_allSearches = !m_allSearches;
                 refreshStanding();
             });
@@ -296,6 +315,7 @@ QWidget* WatchDetailPage::buildHeader() {
     auto* block = new QVBoxLayout;
     block->setSpacing(3);
     auto* name = new HeadingLabel(m_app.name, TextStyle::largeTitle);
+    name->setObjectName(QStringLiteral("watchedName"));
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     block->addWidget(name);
@@ -329,6 +349,7 @@ QWidget* WatchDetailPage::buildHeader() {
     more->setCompact(true);
     more->setToolTip(QStringLiteral("More"));
     more->setAccessibleName(QStringLiteral("More"));
+    setAccessibleOpensMenu(*more);
     connect(more, &QAbstractButton::clicked, this, [this, more] {
         QMenu* menu = buildMoreMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -422,10 +443,9 @@ QWidget* WatchDetailPage::buildChanges() {
     const QList<WatchInsight> all = WatchInsight::derive(m_watch.history(m_app.id()));
     QWidget* trailing = nullptr;
     if (const std::optional<QString> title = WatchTexts::showAllTitle(all.size(), m_allChanges)) {
-        auto* button = new QPushButton(*title);
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this] {
+        auto* button = new LinkButton(*title, nullptr, 12, QFont::Medium);
+        button->setObjectName(QStringLiteral("showAllChanges"));
+        connect(button, &QAbstractButton::clicked, this, [this] {
             m_allChanges = !m_allChanges;
             m_changes->setContent(buildChanges());
         });

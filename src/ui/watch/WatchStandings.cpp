@@ -139,4 +139,14 @@ QString WatchStandings::sentence(const std::optional<Comparison>& entry, const Q
            QString::number(ahead) + QStringLiteral(" of them.");
 }
 
+QString WatchStandings::spokenRow(const Standing& standing, const QString& theirName,
+                                  const QString& ownName) {
+    const QString yours = standing.yours ? QStringLiteral("#%1").arg(*standing.yours)
+                                         : QStringLiteral("not in the top 200");
+    return QStringLiteral("%1, %2 #%3, %4 %5")
+        .arg(standing.search, theirName)
+        .arg(standing.theirs)
+        .arg(ownName, yours);
+}
+
 } // namespace vantora

@@ -53,6 +53,8 @@ public:
     static QString sentence(const std::optional<Comparison>& entry, const QString& storefront);
     // The own app's brand name in its own storefront.
     static QString ownName(const TrackedApp& app);
+    // How assistive technology reads a row: "photo editor, Acme #5, Tidewell #12".
+    static QString spokenRow(const Standing& standing, const QString& theirName, const QString& ownName);
 };
 
 } // namespace vantora

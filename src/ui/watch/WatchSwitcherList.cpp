@@ -12,12 +12,12 @@
 #include "plan/TextRules.h"
 #include "tracking/WatchStore.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SelectedButtonAccessible.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/watch/WatchLinks.h"
@@ -101,6 +101,12 @@ void WatchSwitcherRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     fillRounded(painter, QRectF(rect()), 6, Palette::rowHover().resolve(palette()));
+    if (hasFocus()) {
+        // The hover wash is too faint to find the keyboard by: the focused row is outlined.
+        painter.setPen(QPen(Palette::focusIndicator().resolve(palette()), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
 }
 
 WatchSwitcherList::WatchSwitcherList(ScreenContext context, QWidget* parent)

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "ui/competitors/ReviewBrowser.h"
 #include "ui/competitors/ReviewCard.h"
 #include "ui/competitors/ReviewTexts.h"
+#include "ui/competitors/ScreenshotTile.h"
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/LinkButton.h"
@@ -87,19 +87,31 @@ TEST_F(CompetitorDetailViewTest, LoadsIntoItsSectionsInOrder) {
               (QStringList{"On the App Store", "Momentum", "Why it is a competitor",
                            "Where it ranks against you", "Its title", "Screenshots",
                            "What's new in version 3.2", "Description", "What its users say"}));
-    // The estimates link ends in the symbol of a page outside the program, not in a character.
-    auto* estimates = page.findChild<LinkButton*>(QStringLiteral("revenueEstimateLink"));
-    ASSERT_NE(estimates, nullptr);
-    EXPECT_EQ(estimates->text(), "Revenue and download estimates on Sensor Tower");
-    EXPECT_EQ(estimates->trailingSymbol(), "arrow.up.forward.square");
-    EXPECT_EQ(estimates->font().pixelSize(), 12);
-    EXPECT_EQ(estimates->font().weight(), QFont::Medium);
-    auto* store = page.findChild<LinkButton*>(QStringLiteral("openInAppStore"));
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->text(), "Open in App Store");
-    EXPECT_EQ(store->trailingSymbol(), "arrow.up.forward.square");
-    EXPECT_EQ(store->font().pixelSize(), 12);
-    EXPECT_EQ(store->font().weight(), QFont::Medium);
+    // The page's links are 12-point medium links; those to pages outside the program end in
+    // the symbol of one, not in a character.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* leading;
+        const char* trailing;
+    } links[] = {
+        {"revenueEstimateLink", "Revenue and download estimates on Sensor Tower", "",
+         "arrow.up.forward.square"},
+        {"openInAppStore", "Open in App Store", "", "arrow.up.forward.square"},
+        {"findEverySearch", "Find Every Search It Ranks For", "binoculars", ""},
+        {"viewAllScreenshots", "View All", "", ""},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.name);
+        auto* link = page.findChild<LinkButton*>(QString::fromUtf8(l.name));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(), l.text);
+        EXPECT_EQ(link->leadingSymbol(), l.leading);
+        EXPECT_EQ(link->trailingSymbol(), l.trailing);
+        EXPECT_EQ(link->font().pixelSize(), 12);
+        EXPECT_EQ(link->font().weight(), QFont::Medium);
+        EXPECT_TRUE(link->isEnabled());
+    }
     ReviewBrowser* reviews = page.reviews();
     ASSERT_NE(reviews, nullptr);
     ASSERT_TRUE(waitUntil([&] { return reviews->cards().size() == 5; }));
@@ -207,8 +219,8 @@ TEST_F(CompetitorDetailViewTest, AClippedDescriptionShowsItsFirstLinesWhole) {
         }
     }
     ASSERT_NE(text, nullptr);
-    QPushButton* more = nullptr;
-    for (QPushButton* button : text->parentWidget()->findChildren<QPushButton*>()) {
+    LinkButton* more = nullptr;
+    for (LinkButton* button : text->parentWidget()->findChildren<LinkButton*>()) {
         if (button->text() == QStringLiteral("More")) {
             more = button;
         }
@@ -378,6 +390,18 @@ TEST_F(CompetitorDetailViewTest, ScreenshotsOpenTheWindowAndFailedSavesAreShown)
     CompetitorDetailView page(context(), run, app, entry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.state() == "sections"; }));
+    // Each tile of the strip casts a soft shadow below itself, into the strip's padding.
+    auto* strip = page.findChild<QWidget*>(QStringLiteral("screenshotStrip"));
+    ASSERT_NE(strip, nullptr);
+    auto* tile = strip->findChild<ScreenshotTile*>();
+    ASSERT_NE(tile, nullptr);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    const QImage stripPicture = strip->grab().toImage();
+    const QPoint under(tile->geometry().center().x(), tile->geometry().bottom() + 2);
+    const QPoint clear(stripPicture.width() - 2, under.y());
+    EXPECT_LT(QColor(stripPicture.pixel(under)).lightness(), QColor(stripPicture.pixel(clear)).lightness());
     page.openScreenshots(1);
     ASSERT_TRUE(model->gallery());
     EXPECT_EQ(model->gallery()->appName, "Beta & Co");

@@ -106,6 +106,11 @@ TEST(CompetitorStandingTest, WhySentenceFollowsTheNumberOfSearches) {
               "It ranks in the top 50 for 2 of your 30 searches. You rank above it on 1 of them.");
     EXPECT_EQ(CompetitorStanding::yoursText(rows[1]), "200+");
     EXPECT_EQ(CompetitorStanding::yoursText({"c", 2, std::nullopt, false, false}), "–");
+    // A row is read as one line: the search and both positions.
+    EXPECT_EQ(CompetitorStanding::spokenRow(rows[0]), "a, them #5, you #5");
+    EXPECT_EQ(CompetitorStanding::spokenRow(rows[1]), "b, them #7, you 200+");
+    EXPECT_EQ(CompetitorStanding::spokenRow({"c", 2, std::nullopt, false, false}),
+              "c, them #2, you not checked");
 }
 
 TEST(CompetitorTitleWordsTest, BrandAndRepeatsLeaveTheName) {

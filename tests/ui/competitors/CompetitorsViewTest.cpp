@@ -19,6 +19,8 @@
 #include "ui/competitors/CompetitorsTableModel.h"
 #include "ui/competitors/CompetitorsView.h"
 #include "ui/kit/CurrentRowOutline.h"
+#include "ui/kit/GlassPanel.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
@@ -106,6 +108,31 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     EXPECT_EQ(shownIds(view), (QStringList{"#", "12", "13", "11"}));
     clickColumnTitle(view, CompetitorColumn::ratings);
     EXPECT_EQ(shownIds(view), (QStringList{"#", "11", "13", "12"}));
+
+    // A section's title is read as a heading.
+    QStringList headings;
+    for (const HeadingLabel* heading : view.findChildren<HeadingLabel*>()) {
+        if (heading->isVisibleTo(&view)) {
+            headings.append(heading->text());
+        }
+    }
+    EXPECT_EQ(headings, QStringList{QStringLiteral("Confirmed competitors")});
+    for (const KitLabel* count : view.findChildren<KitLabel*>("sectionCount")) {
+        EXPECT_EQ(count->font().pixelSize(), 12);
+    }
+    // A narrowed column stops at its own least width.
+    QHeaderView* header = test::child<QTableView>(view)->horizontalHeader();
+    const struct {
+        CompetitorColumn column;
+        int least;
+    } columns[] = {{CompetitorColumn::kind, 70},
+                   {CompetitorColumn::searches, 84},
+                   {CompetitorColumn::ratings, 70},
+                   {CompetitorColumn::watch, 108}};
+    for (const auto& c : columns) {
+        header->resizeSection(int(c.column), 10);
+        EXPECT_EQ(header->sectionSize(int(c.column)), c.least) << int(c.column);
+    }
 }
 
 // Reached by Tab, the table outlines its current row, and the outline follows the arrows.
@@ -203,6 +230,38 @@ TEST_F(CompetitorsViewTest, MenuFollowsTheFactsAndTheWatchList) {
     EXPECT_EQ(window.pendingUnwatch()->appId, QStringLiteral("12"));
 }
 
+// Off the rows the menu acts on the selected row, and without a selection there is none.
+TEST_F(CompetitorsViewTest, AMenuOffTheRowsNeedsASelection) {
+    serveApps({});
+    CompetitorsView view(context(), run, app);
+    view.resize(760, 600);
+    view.show();
+    auto* table = test::child<QTableView>(view);
+    const QPoint below(20, table->viewport()->height() - 5);
+    ASSERT_FALSE(table->indexAt(below).isValid());
+    const auto shownMenus = [] {
+        int menus = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            menus += qobject_cast<QMenu*>(widget) && widget->isVisible() ? 1 : 0;
+        }
+        return menus;
+    };
+    ASSERT_EQ(window.competitorSelection(), QStringLiteral("12"));
+    emit table->customContextMenuRequested(below);
+    EXPECT_EQ(shownMenus(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            menu->close();
+        }
+    }
+    QCoreApplication::processEvents();
+    window.setCompetitorSelection(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+    emit table->customContextMenuRequested(below);
+    EXPECT_EQ(shownMenus(), 0);
+}
+
 TEST_F(CompetitorsViewTest, DoubleClickSelectsAndOpensTheInspector) {
     serveApps({});
     window.setShowInspector(false);
@@ -229,6 +288,11 @@ TEST_F(CompetitorsViewTest, LoadsTheOtherAppsWithoutKnownOnesAndOffersTheRest) {
     view.resize(760, 900);
     view.show();
     CompetitorsTabState& state = view.state();
+    // While they load, the progress stands on a glass capsule.
+    ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
+        [&] { return view.findChild<GlassPanel*>("progressCapsule") != nullptr; }));
+    EXPECT_EQ(view.findChild<KitLabel*>("progressText")->font().pixelSize(), 12);
+    test::saveShots(view, QStringLiteral("competitors-tab-loading"));
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil(
         [&] { return state.more() && state.judging().isEmpty() && !state.loadingMore(); }));
     EXPECT_EQ(state.more()->size(), 25);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +22,9 @@
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/StarDistribution.h"
+#include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
 namespace {
@@ -198,6 +201,45 @@ TEST_F(ReviewBrowserTest, ShowMoreAddsTwoPagesAndAFilterOrSortStartsAgain) {
         QTest::mouseClick(showMoreButton(browser), Qt::LeftButton);
         EXPECT_EQ(browser.cards().size(), qMin(15, c.matching));
     }
+}
+
+// Load All reads every page; once the whole list is held the control says so in a line of
+// text beside a checkmark, and offers nothing more to press.
+TEST_F(ReviewBrowserTest, AFullReadEndsInALineSayingAllAreLoaded) {
+    server.answer("GET", "/us/rss/customerreviews/page=1/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, reviewFeed(30)));
+    server.answer("GET", "/us/rss/customerreviews/page=2/id=12/sortby=mostrecent/json",
+                  test::FakeAnswer::json(200, reviewFeed(0)));
+    CompetitorStore& store = services->analysis().competitors();
+    ReviewBrowser browser(store, QStringLiteral("12"), QStringLiteral("us"), 4.5, 5);
+    ASSERT_TRUE(showFirstPage(browser, store));
+    EXPECT_EQ(browser.readAllText(), QStringLiteral("Load All Reviews"));
+    // The version pill opens a menu, and says so to assistive technology.
+    QAccessibleInterface* versions = QAccessible::queryAccessibleInterface(
+        browser.findChild<PillButton*>(QStringLiteral("reviewVersions")));
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(versions->state().hasPopup);
+    auto* loadAll = browser.findChild<PillButton*>(QStringLiteral("loadAll"));
+    ASSERT_NE(loadAll, nullptr);
+    QTest::mouseClick(loadAll, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return browser.readAllText() == QStringLiteral("All 30 loaded"); }));
+    // A widget added to a shown layout is shown at the next turn.
+    QCoreApplication::processEvents();
+    const auto shown = [&browser](const char* name) -> QWidget* {
+        for (QWidget* widget : browser.findChildren<QWidget*>(QString::fromUtf8(name))) {
+            if (widget->isVisibleTo(&browser)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(shown("loadAll"), nullptr);
+    QWidget* done = shown("allLoaded");
+    ASSERT_NE(qobject_cast<KitLabel*>(done), nullptr);
+    EXPECT_EQ(done->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(done->font().pixelSize(), 12);
+    EXPECT_NE(done->parentWidget()->findChild<SymbolGlyph*>(), nullptr);
 }
 
 // A star row picked, by the pointer or by the keyboard, rebuilds the histogram round it; the

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/kit/AlertSheet.h"
+#include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/kit/PillButton.h"
@@ -66,8 +69,37 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
     window.resize(900, 600);
     window.show();
     EXPECT_TRUE(window.tiles().isEmpty());
+    // Before any gallery: the kit's empty state, with its symbol, title and message.
+    auto* empty = window.findChild<InspectorEmptyState*>(QStringLiteral("noScreenshots"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    QStringList emptyTexts;
+    for (const KitLabel* label : empty->findChildren<KitLabel*>()) {
+        emptyTexts.append(label->text());
+    }
+    EXPECT_TRUE(emptyTexts.contains(QStringLiteral("No Screenshots"))) << emptyTexts.join(u'|').toStdString();
+    test::saveShots(window, QStringLiteral("competitors-screenshots-empty"));
+    gallery.storeURL = QUrl(QStringLiteral("https://apps.example.test/app/id1"));
     model.show(gallery, ScreenshotDevice::iPhone, 2);
     ASSERT_TRUE(waitFor([&] { return window.tiles().size() == 3; }));
+    EXPECT_FALSE(empty->isVisible());
+    QCoreApplication::processEvents();
+    // Each toolbar button of the normal mode shows its symbol before its title.
+    const struct {
+        const char* title;
+        const char* symbol;
+    } buttons[] = {{"Previous", "chevron.left"},
+                   {"Next", "chevron.right"},
+                   {"Save All", "square.and.arrow.down"},
+                   {"Open in App Store", "arrow.up.forward.app"}};
+    for (const auto& b : buttons) {
+        const PillButton* found = nullptr;
+        for (const PillButton* button : window.findChildren<PillButton*>()) {
+            found = button->text() == QLatin1String(b.title) && button->isVisibleTo(&window) ? button : found;
+        }
+        ASSERT_NE(found, nullptr) << b.title;
+        EXPECT_EQ(found->symbol(), QLatin1String(b.symbol)) << b.title;
+    }
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Acme <b>Pro</b>"));
     EXPECT_EQ(model.current(), gallery.iPhone.at(2));
     EXPECT_EQ(subtitle(window), QStringLiteral("3 screenshots"));
@@ -77,6 +109,16 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&window, &left);
     EXPECT_EQ(model.current(), gallery.iPhone.at(1));
+    // The strip glides to the screenshot over 0.3 s, easing out, and ends with it in the middle.
+    ASSERT_TRUE(waitFor([&] { return window.stepMotion().state() == QAbstractAnimation::Running; }));
+    EXPECT_EQ(window.stepMotion().duration(), 300);
+    EXPECT_EQ(window.stepMotion().easingCurve().type(), QEasingCurve::OutCubic);
+    ASSERT_TRUE(waitFor([&] { return window.stepMotion().state() == QAbstractAnimation::Stopped; }));
+    const QScrollBar* bar = window.findChild<QScrollArea*>()->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), qBound(bar->minimum(), window.stepMotion().endValue().toInt(), bar->maximum()));
+    const ScreenshotTile* middle = window.tiles().at(1);
+    EXPECT_EQ(window.stepMotion().endValue().toInt(),
+              middle->geometry().center().x() - window.findChild<QScrollArea*>()->viewport()->width() / 2);
     ASSERT_TRUE(waitFor([&] { return window.tiles().at(0)->loaded() && window.tiles().at(1)->loaded() &&
                                      window.tiles().at(2)->failed(); }));
     test::saveShots(window, QStringLiteral("competitors-screenshots"));

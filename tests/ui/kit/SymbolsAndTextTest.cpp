@@ -17,7 +17,8 @@ TEST(SymbolProviderTest, DrawsEverySymbolTheKitNames) {
     const char* names[] = {"info.circle",      "plus",          "arrow.right",
                            "textformat",       "text.alignleft", "key.horizontal",
                            "circle.lefthalf.filled", "circle.dashed", "arrow.up.forward.square",
-                           "sidebar.trailing", "magnifyingglass", "checkmark"};
+                           "sidebar.trailing", "magnifyingglass", "checkmark",
+                           "arrow.up.forward.app"};
     for (const char* name : names) {
         const QString symbol = QString::fromLatin1(name);
         EXPECT_TRUE(SymbolProvider::has(symbol)) << name;

@@ -43,7 +43,9 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/TableGroupHeader.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/RollingFigure.h"
@@ -53,6 +55,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
+#include "ui/kit/SymbolDisc.h"
 #include "ui/domain/RankPosition.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/watch/ScreenshotStrip.h"
@@ -197,6 +200,15 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     test::saveShots(view, QStringLiteral("watch-page"));
     // Checked today already: opening the page asks the store for nothing.
     EXPECT_FALSE(checked);
+    // The app's name is read as a heading; each change is led by its symbol in a 26-point disc.
+    auto* name = page->findChild<HeadingLabel*>(QStringLiteral("watchedName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Tally – Counter"));
+    const QList<SymbolDisc*> discs = page->findChildren<SymbolDisc*>(QStringLiteral("changeSymbol"));
+    ASSERT_FALSE(discs.isEmpty());
+    for (const SymbolDisc* disc : discs) {
+        EXPECT_EQ(disc->size(), QSize(26, 26));
+    }
 
     const auto titles = [](QMenu* menu) {
         QStringList list;
@@ -214,6 +226,12 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
         }
         return shown;
     };
+    // Assistive technology hears the More button as one that opens a menu.
+    QAccessibleInterface* moreTold =
+        QAccessible::queryAccessibleInterface(test::child<QAbstractButton>(page, QStringLiteral("moreButton")));
+    ASSERT_NE(moreTold, nullptr);
+    EXPECT_EQ(moreTold->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(moreTold->text(QAccessible::Name), QStringLiteral("More"));
     QMenu* menu = openMore();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(titles(menu),
@@ -363,6 +381,14 @@ TEST_F(WatchScreensTest, PageShowsTheStoreRecordsTextsAndScreenshots) {
     EXPECT_EQ(page.findChildren<StripScreenshot*>().size(), 2);
     EXPECT_TRUE(titles.contains(QStringLiteral("What its users say")));
     EXPECT_EQ(page.findChildren<ReviewBrowser*>().size(), 1);
+    // The screenshots cast a soft shadow below themselves into the strip's padding.
+    auto* strip = page.findChild<QWidget*>(QStringLiteral("screenshotStrip"));
+    ASSERT_NE(strip, nullptr);
+    const QImage stripPicture = strip->grab().toImage();
+    const QRect first = page.findChildren<StripScreenshot*>().first()->geometry();
+    const QPoint under(first.center().x(), first.bottom() + 2);
+    const QPoint clear(stripPicture.width() - 2, under.y());
+    EXPECT_LT(QColor(stripPicture.pixel(under)).lightness(), QColor(stripPicture.pixel(clear)).lightness());
     test::saveShots(page, QStringLiteral("watch-page-record"));
 
     // Only iPad screenshots: a pressed one opens the viewer there, "View All" at the first.
@@ -508,6 +534,21 @@ TEST_F(WatchScreensTest, StandingRowsShowBothAppsRanks) {
     }
     cells.sort();
     EXPECT_EQ(cells, QStringList({"1", "2"}));
+    // A row is one element that reads the search and both places; the heads are grid headers
+    // naming the two apps.
+    QStringList rows;
+    for (QWidget* row : page.findChildren<QWidget*>(QStringLiteral("standingRow"))) {
+        if (row->isVisible()) {
+            rows << row->accessibleName();
+            EXPECT_EQ(row->height(), 30);
+        }
+    }
+    EXPECT_EQ(rows, QStringList{search + QStringLiteral(", Tally #2, Cue Cards #1")});
+    QStringList heads;
+    for (GridHeader* head : page.findChildren<GridHeader*>()) {
+        heads << head->findChild<KitLabel*>()->text();
+    }
+    EXPECT_EQ(heads, (QStringList{"Search", "Tally", "Cue Cards"}));
     test::saveShots(page, QStringLiteral("watch-page-standing"));
 }
 
@@ -630,6 +671,23 @@ TEST_F(WatchScreensTest, ToggleFollowsTheStoreWhateverTheStorefrontCase) {
                       WatchToggle::Style::inspector);
     EXPECT_EQ(shownButton(other)->text(), QStringLiteral("Watch"));
     test::saveShots(other, QStringLiteral("watch-toggle"));
+
+    // In a row "Watching" opens the page at once; in an inspector it opens a menu, and
+    // assistive technology hears a menu button there.
+    const struct {
+        WatchToggle::Style style;
+        QAccessible::Role role;
+        bool popup;
+    } styles[] = {{WatchToggle::Style::row, QAccessible::Button, false},
+                  {WatchToggle::Style::inspector, QAccessible::ButtonMenu, true}};
+    for (const auto& c : styles) {
+        AppWatchToggle watched(watch(), &fake.window, watchScreensApp("5", "Tally", "us"), c.style);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(shownButton(watched));
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), c.role);
+        EXPECT_EQ(bool(told->state().hasPopup), c.popup);
+        EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Watching"));
+    }
 }
 
 TEST_F(WatchScreensTest, ToggleDestroyedWhileAddingLeavesTheAddToFinish) {
@@ -745,6 +803,19 @@ TEST_F(WatchScreensTest, SwitcherListMarksTheShownAppAndMoves) {
     EXPECT_EQ(spoken.join(QLatin1Char('|')).toStdString(),
               "All Watched Apps?|beta?|Tally?|Tally?*|Watch an App…");
     test::saveShots(list, QStringLiteral("watch-switcher-list"));
+    // The row the keyboard is on stands out 3:1 from itself unfocused, along its edge.
+    list.show();
+    QApplication::setActiveWindow(&list);
+    WatchSwitcherRow* focusedRow = list.rows().at(1);
+    const QImage before = focusedRow->grab().toImage();
+    focusedRow->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focusedRow->hasFocus());
+    const QImage after = focusedRow->grab().toImage();
+    int ringed = 0;
+    for (int x = 0; x < after.width(); ++x) {
+        ringed += test::contrastRatio(after.pixelColor(x, 1), before.pixelColor(x, 1)) >= 3 ? 1 : 0;
+    }
+    EXPECT_GE(ringed, after.width() / 2);
     list.rows().first()->click();
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(fake.window.watchID(), std::nullopt);
