@@ -18,7 +18,7 @@
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 #include "ui/kit/MiniSpinner.h"
-#include "ui/kit/SelectedButtonAccessible.h"
+#include "ui/kit/ButtonAccessible.h"
 
 namespace vantora {
 

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 
 #include "ui/kit/Palette.h"
-#include "ui/kit/SelectedButtonAccessible.h"
+#include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/SymbolProvider.h"
 
