@@ -1,4 +1,3 @@
-#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/AlertSheet.h"
 
 #include <QHBoxLayout>
@@ -6,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"

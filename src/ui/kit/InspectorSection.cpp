@@ -1,4 +1,3 @@
-#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/InspectorSection.h"
 
 #include <QFontMetrics>
@@ -6,8 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/kit/InfoButton.h"
 #include "ui/kit/HeadingLabel.h"
+#include "ui/kit/InfoButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 

@@ -1,8 +1,8 @@
-#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/StepHeading.h"
 
 #include <QVBoxLayout>
 
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 

@@ -286,6 +286,8 @@ TEST_F(CompetitorDetailViewTest, ShowingMoreReviewsKeepsThePageSteadyAndEndingAt
             }
             return nullptr;
         };
+        // The button comes with the list's first cards, which may be told a turn later.
+        ASSERT_TRUE(waitUntil([&] { return showMore() != nullptr; }));
         for (int press = 0; press < 10 && showMore(); ++press) {
             showMore()->click();
             settle();
