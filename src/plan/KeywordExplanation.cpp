@@ -167,7 +167,7 @@ Scores scoresOf(const KeywordRow& row) {
 
 Reason reasonOf(const KeywordRow& row, const Scores& scores) {
     return reasonOf(scores.kind, row.ownBrand, scores.intent, scores.serpFit, scores.realism,
-                    row.serp);
+                    row.serp.entries());
 }
 
 } // namespace
@@ -188,7 +188,7 @@ KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
     explanation.useIn = useInOf(row.placement);
     explanation.why = reason.why;
     explanation.searcher = searcherSentence(intent);
-    explanation.store = storeSentence(serpFit, row.serp);
+    explanation.store = storeSentence(serpFit, row.serp.entries());
     explanation.phrase = phraseSentence(realism);
     explanation.type = typeSentence(kind);
     if (explanation.useIn == UseIn::weakFit) {

@@ -5,6 +5,7 @@
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "plan/KeywordScoring.h"
+#include "plan/SerpList.h"
 #include "plan/StoredKeywordReading.h"
 
 namespace vantora {
@@ -43,7 +44,6 @@ QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
         keyword.candidate.country = storefront;
         keyword.candidate.source = result.source;
         keyword.candidate.origins = StoredKeywordReading::origins(result.originsJSON);
-        keyword.serp = StoredKeywordReading::serp(result.serpJSON);
         // The row carries no judge, so the owner each result would look up is not asked.
         Judgment& judgment = keyword.judgment;
         judgment.intent = result.intent;
@@ -67,8 +67,19 @@ QList<KeywordRow> RunReading::rows(QList<ScoredKeyword> keywords) const {
             ticks.insert(result.id, result.selected);
         }
     }
-    applyWeights(keywords, listing, weights.intent, weights.serpFit, weights.realism);
-    return KeywordRow::fromScored(keywords, ticks);
+    const QList<qsizetype> order =
+        weighedOrder(keywords, listing, weights.intent, weights.serpFit, weights.realism);
+    QList<KeywordRow> rows;
+    rows.reserve(order.size());
+    for (const qsizetype index : order) {
+        const ScoredKeyword& keyword = keywords[index];
+        KeywordRow row = KeywordRow::fromScored(keyword, ticks.value(keyword.id, false));
+        // The top results stay as stored until a view reads them: a table or plan of thousands
+        // of searches shows those of a few.
+        row.serp = SerpList::stored(results[index].serpJSON);
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace vantora

@@ -290,6 +290,9 @@ TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
     field.resize(400, field.sizeHint().height());
     EXPECT_EQ(field.width(), 220);
     test::saveShots(field, QStringLiteral("search-field"));
+    // With text the field offers its clear button, drawn in the scheme's colour.
+    field.setBoundText(QStringLiteral("habit"));
+    test::saveShots(field, QStringLiteral("search-field-clear"));
 }
 
 QList<GlassSegmented::Segment> modes() {
