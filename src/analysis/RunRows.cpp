@@ -122,14 +122,22 @@ QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> 
             return reading->decoded(from, to);
         }));
     }
-    QList<ScoredKeyword> keywords;
-    keywords.reserve(count);
+    QList<QList<ScoredKeyword>> decodedParts;
+    decodedParts.reserve(parts);
     for (QFuture<QList<ScoredKeyword>>& part : decoding) {
-        QList<ScoredKeyword> decoded = co_await part;
-        std::move(decoded.begin(), decoded.end(), std::back_inserter(keywords));
+        decodedParts.append(co_await part);
     }
-    QFuture<QList<KeywordRow>> weighing =
-        QtConcurrent::run(workerPool(), [reading, keywords = std::move(keywords)]() mutable {
+    // The futures let go of their lists, so that the parts are joined on the worker by moving
+    // them: joining lists still shared with a future here copied every result on this thread.
+    decoding.clear();
+    QFuture<QList<KeywordRow>> weighing = QtConcurrent::run(
+        workerPool(), [reading, count, decodedParts = std::move(decodedParts)]() mutable {
+            QList<ScoredKeyword> keywords;
+            keywords.reserve(count);
+            for (QList<ScoredKeyword>& part : decodedParts) {
+                std::move(part.begin(), part.end(), std::back_inserter(keywords));
+                part = {};
+            }
             return reading->rows(std::move(keywords));
         });
     co_return co_await weighing;

@@ -123,8 +123,10 @@ Reason weakFitReason(double intent, std::optional<double> serpFit) {
     return reason(u"About half of searchers want it, and Apple shows a mix of apps.");
 }
 
+// The top results are decoded only for the one reason that names them: a plan explains
+// hundreds of searches, and most of their stored results are never read.
 Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> serpFit,
-                double realism, const QList<SerpEntry>& serp) {
+                double realism, const SerpList& serp) {
     const QString ownName = QStringLiteral("Your own name. You are already indexed for it.");
     if (kind == 0) {
         return ownBrand
@@ -142,7 +144,7 @@ Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> se
     }
     if (serpFit && *serpFit < 0.35 && intent >= 0.35) {
         return {QStringLiteral("Searchers want it, but the store shows %1 here.")
-                    .arg(topResultNames(serp, 3)),
+                    .arg(topResultNames(serp.entries(), 3)),
                 WeakReason::storeDisagrees};
     }
     return weakFitReason(intent, serpFit);
@@ -167,7 +169,7 @@ Scores scoresOf(const KeywordRow& row) {
 
 Reason reasonOf(const KeywordRow& row, const Scores& scores) {
     return reasonOf(scores.kind, row.ownBrand, scores.intent, scores.serpFit, scores.realism,
-                    row.serp.entries());
+                    row.serp);
 }
 
 } // namespace
