@@ -30,15 +30,15 @@ std::optional<RunReading> RunReading::of(const AnalysisRun& run) {
 }
 
 QList<KeywordRow> RunReading::rows() const {
-    return rows(decoded(0, results.size()));
+    QList<ScoredKeyword> keywords(results.size());
+    decode(0, results.size(), keywords.data());
+    return rows(std::move(keywords));
 }
 
-QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
-    QList<ScoredKeyword> keywords;
-    keywords.reserve(to - from);
+void RunReading::decode(qsizetype from, qsizetype to, ScoredKeyword* into) const {
     for (qsizetype index = from; index < to; ++index) {
         const Result& result = results[index];
-        ScoredKeyword keyword;
+        ScoredKeyword& keyword = into[index - from];
         keyword.id = result.id;
         keyword.candidate.text = result.text;
         keyword.candidate.country = storefront;
@@ -54,9 +54,7 @@ QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
         judgment.kind = result.kind;
         judgment.kindProbabilities = StoredKeywordReading::probabilities(result.kindProbsJSON);
         judgment.kindConfidence = result.kindConfidence;
-        keywords.append(std::move(keyword));
     }
-    return keywords;
 }
 
 QList<KeywordRow> RunReading::rows(QList<ScoredKeyword> keywords) const {
