@@ -1,7 +1,6 @@
 #include "analysis/RunRows.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include <QFuture>
@@ -113,24 +112,26 @@ QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> 
     const qsizetype count = reading->results.size();
     const qsizetype parts =
         std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
-    QList<QFuture<QList<ScoredKeyword>>> decoding;
+    // Each part fills its own stretch of one list, made and detached here before any worker
+    // writes to it; the list goes on to the weighing without a copy.
+    auto keywords = std::make_shared<QList<ScoredKeyword>>(count);
+    ScoredKeyword* const into = keywords->data();
+    QList<QFuture<void>> decoding;
     decoding.reserve(parts);
     for (qsizetype part = 0; part < parts; ++part) {
         const qsizetype from = count * part / parts;
         const qsizetype to = count * (part + 1) / parts;
-        decoding.append(QtConcurrent::run(workerPool(), [reading, from, to] {
-            return reading->decoded(from, to);
+        decoding.append(QtConcurrent::run(workerPool(), [reading, keywords, from, to, into] {
+            reading->decode(from, to, into + from);
         }));
     }
-    QList<ScoredKeyword> keywords;
-    keywords.reserve(count);
-    for (QFuture<QList<ScoredKeyword>>& part : decoding) {
-        QList<ScoredKeyword> decoded = co_await part;
-        std::move(decoded.begin(), decoded.end(), std::back_inserter(keywords));
+    for (QFuture<void>& part : decoding) {
+        co_await part;
     }
+    decoding.clear();
     QFuture<QList<KeywordRow>> weighing =
-        QtConcurrent::run(workerPool(), [reading, keywords = std::move(keywords)]() mutable {
-            return reading->rows(std::move(keywords));
+        QtConcurrent::run(workerPool(), [reading, keywords = std::move(keywords)] {
+            return reading->rows(std::move(*keywords));
         });
     co_return co_await weighing;
 }

@@ -123,8 +123,10 @@ Reason weakFitReason(double intent, std::optional<double> serpFit) {
     return reason(u"About half of searchers want it, and Apple shows a mix of apps.");
 }
 
+// The top results are decoded only for the one reason that names them: a plan explains
+// hundreds of searches, and most of their stored results are never read.
 Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> serpFit,
-                double realism, const QList<SerpEntry>& serp) {
+                double realism, const SerpList& serp) {
     const QString ownName = QStringLiteral("Your own name. You are already indexed for it.");
     if (kind == 0) {
         return ownBrand
@@ -142,7 +144,7 @@ Reason reasonOf(int kind, bool ownBrand, double intent, std::optional<double> se
     }
     if (serpFit && *serpFit < 0.35 && intent >= 0.35) {
         return {QStringLiteral("Searchers want it, but the store shows %1 here.")
-                    .arg(topResultNames(serp, 3)),
+                    .arg(topResultNames(serp.entries(), 3)),
                 WeakReason::storeDisagrees};
     }
     return weakFitReason(intent, serpFit);
@@ -188,7 +190,7 @@ KeywordExplanation KeywordExplanation::sentences(const KeywordRow& row) {
     explanation.useIn = useInOf(row.placement);
     explanation.why = reason.why;
     explanation.searcher = searcherSentence(intent);
-    explanation.store = storeSentence(serpFit, row.serp);
+    explanation.store = storeSentence(serpFit, row.serp.entries());
     explanation.phrase = phraseSentence(realism);
     explanation.type = typeSentence(kind);
     if (explanation.useIn == UseIn::weakFit) {

@@ -51,10 +51,7 @@ size_t qHash(const KeywordRow& row, size_t seed) {
     seed = qHashMulti(seed, row.kind);
     seed = combine(seed, row.kindProbabilities);
     seed = combine(seed, row.kindConfidence);
-    seed = qHashMulti(seed, row.serp.size());
-    for (const SerpEntry& entry : row.serp) {
-        seed = qHashMulti(seed, entry);
-    }
+    seed = qHash(row.serp, seed);
     seed = combine(seed, row.composite);
     return qHashMulti(seed, row.placement, row.ownBrand, row.selected);
 }

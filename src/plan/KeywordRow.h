@@ -11,7 +11,7 @@
 #include <QUuid>
 
 #include "model/ScoredKeyword.h"
-#include "model/SerpEntry.h"
+#include "plan/SerpList.h"
 
 namespace vantora {
 
@@ -34,7 +34,7 @@ struct KeywordRow {
     QString kind;
     QMap<QString, double> kindProbabilities;
     double kindConfidence = 0;
-    QList<SerpEntry> serp;
+    SerpList serp;
     // 0 to 100, derived afresh with the run's weights, never stored.
     double composite = 0;
     QString placement;

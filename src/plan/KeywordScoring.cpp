@@ -106,8 +106,8 @@ bool isOwnBrand(const QString& search, const Listing& listing) {
     return isMadeOfBrandWords(search, brandWordSet(listing));
 }
 
-void applyWeights(QList<ScoredKeyword>& keywords, const Listing& listing, double intentWeight,
-                  double serpFitWeight, double realismWeight) {
+QList<qsizetype> weighedOrder(QList<ScoredKeyword>& keywords, const Listing& listing,
+                              double intentWeight, double serpFitWeight, double realismWeight) {
     const QSet<QString> brand = brandWordSet(listing);
     for (ScoredKeyword& keyword : keywords) {
         keyword.ownBrand = isMadeOfBrandWords(keyword.candidate.text, brand);
@@ -133,6 +133,13 @@ void applyWeights(QList<ScoredKeyword>& keywords, const Listing& listing, double
         }
         return TextForms::codePointLess(keys[a].lowered, keys[b].lowered);
     });
+    return order;
+}
+
+void applyWeights(QList<ScoredKeyword>& keywords, const Listing& listing, double intentWeight,
+                  double serpFitWeight, double realismWeight) {
+    const QList<qsizetype> order =
+        weighedOrder(keywords, listing, intentWeight, serpFitWeight, realismWeight);
     QList<ScoredKeyword> sorted;
     sorted.reserve(keywords.size());
     for (qsizetype index : order) {

@@ -30,4 +30,9 @@ bool isOwnBrand(const QString& search, const Listing& listing);
 void applyWeights(QList<ScoredKeyword>& keywords, const Listing& listing, double intentWeight,
                   double serpFitWeight, double realismWeight);
 
+// The same weighing, with the keywords left where they are: the places of the keywords in the
+// order applyWeights would give them, so that what travels beside each keyword can follow it.
+QList<qsizetype> weighedOrder(QList<ScoredKeyword>& keywords, const Listing& listing,
+                              double intentWeight, double serpFitWeight, double realismWeight);
+
 } // namespace vantora

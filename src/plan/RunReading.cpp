@@ -5,6 +5,7 @@
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
 #include "plan/KeywordScoring.h"
+#include "plan/SerpList.h"
 #include "plan/StoredKeywordReading.h"
 
 namespace vantora {
@@ -29,21 +30,20 @@ std::optional<RunReading> RunReading::of(const AnalysisRun& run) {
 }
 
 QList<KeywordRow> RunReading::rows() const {
-    return rows(decoded(0, results.size()));
+    QList<ScoredKeyword> keywords(results.size());
+    decode(0, results.size(), keywords.data());
+    return rows(std::move(keywords));
 }
 
-QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
-    QList<ScoredKeyword> keywords;
-    keywords.reserve(to - from);
+void RunReading::decode(qsizetype from, qsizetype to, ScoredKeyword* into) const {
     for (qsizetype index = from; index < to; ++index) {
         const Result& result = results[index];
-        ScoredKeyword keyword;
+        ScoredKeyword& keyword = into[index - from];
         keyword.id = result.id;
         keyword.candidate.text = result.text;
         keyword.candidate.country = storefront;
         keyword.candidate.source = result.source;
         keyword.candidate.origins = StoredKeywordReading::origins(result.originsJSON);
-        keyword.serp = StoredKeywordReading::serp(result.serpJSON);
         // The row carries no judge, so the owner each result would look up is not asked.
         Judgment& judgment = keyword.judgment;
         judgment.intent = result.intent;
@@ -54,9 +54,7 @@ QList<ScoredKeyword> RunReading::decoded(qsizetype from, qsizetype to) const {
         judgment.kind = result.kind;
         judgment.kindProbabilities = StoredKeywordReading::probabilities(result.kindProbsJSON);
         judgment.kindConfidence = result.kindConfidence;
-        keywords.append(std::move(keyword));
     }
-    return keywords;
 }
 
 QList<KeywordRow> RunReading::rows(QList<ScoredKeyword> keywords) const {
@@ -67,8 +65,19 @@ QList<KeywordRow> RunReading::rows(QList<ScoredKeyword> keywords) const {
             ticks.insert(result.id, result.selected);
         }
     }
-    applyWeights(keywords, listing, weights.intent, weights.serpFit, weights.realism);
-    return KeywordRow::fromScored(keywords, ticks);
+    const QList<qsizetype> order =
+        weighedOrder(keywords, listing, weights.intent, weights.serpFit, weights.realism);
+    QList<KeywordRow> rows;
+    rows.reserve(order.size());
+    for (const qsizetype index : order) {
+        const ScoredKeyword& keyword = keywords[index];
+        KeywordRow row = KeywordRow::fromScored(keyword, ticks.value(keyword.id, false));
+        // The top results stay as stored until a view reads them: a table or plan of thousands
+        // of searches shows those of a few.
+        row.serp = SerpList::stored(results[index].serpJSON);
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace vantora

@@ -45,13 +45,16 @@ struct RunReading {
 
     // The run's values; none when its listing does not read, as then it has no rows.
     static std::optional<RunReading> of(const AnalysisRun& run);
-    // The scored rows, in the results' order; of two results with one id the first holds the
+    // The scored rows, best first; of two results with one id the first holds the
     // tick. Touches nothing but this value.
     QList<KeywordRow> rows() const;
     // The same in two steps, so that a large run is decoded in parts on several workers at once:
     // the results from `from` up to `to` decoded, each on its own, and then the decoded results
-    // of the whole run, in order, weighed against each other and made rows.
-    QList<ScoredKeyword> decoded(qsizetype from, qsizetype to) const;
+    // of the whole run, in order, weighed against each other and made rows. The top results are
+    // not decoded here: each row keeps its result's stored column and decodes it when read.
+    // Each part writes into its own stretch of one list made beforehand (into[0] is result
+    // `from`), so the parts are neither copied nor joined.
+    void decode(qsizetype from, qsizetype to, ScoredKeyword* into) const;
     QList<KeywordRow> rows(QList<ScoredKeyword> keywords) const;
 };
 

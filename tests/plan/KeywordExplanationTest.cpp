@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
 #include "plan/KeywordExplanation.h"
 #include "support/TestStrings.h"
 
@@ -164,6 +166,14 @@ TEST(KeywordExplanationTest, NamesTheTopResultsByTheirShortNames) {
     EXPECT_EQ(explanation.why,
               q("Searchers want it, but the store shows Alpha, Beta and Gamma here."));
     EXPECT_EQ(explanation.weakReason, WeakReason::storeDisagrees);
+
+    // A row read from the store carries its results as the stored column; the reason names the
+    // same apps from it.
+    KeywordRow stored = disputed;
+    stored.serp = SerpList::stored(QJsonDocument(SerpEntry::listToJson(disputed.serp.entries()))
+                                       .toJson(QJsonDocument::Compact));
+    EXPECT_EQ(KeywordExplanation::headline(stored), explanation.why);
+    EXPECT_EQ(KeywordExplanation::sentences(stored).store, explanation.store);
 
     const std::pair<QList<SerpEntry>, const char*> cases[] = {
         {{}, "other apps"},

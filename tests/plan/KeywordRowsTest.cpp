@@ -104,5 +104,40 @@ TEST_F(KeywordRowsTest, TheFirstResultReadHoldsTheTickOfADuplicatedId) {
     EXPECT_TRUE(rows[1].selected);
 }
 
+// The sort puts the rows in another order than the results were read in; each row still shows
+// the top results of the result it was made from, two results of one id among them.
+TEST_F(KeywordRowsTest, EachRowCarriesTheTopResultsOfItsOwnResult) {
+    const auto withTop = [](ScoredKeyword keyword, const QString& appName) {
+        keyword.serp = {SerpEntry{QStringLiteral("1"), appName, QStringLiteral("Health"), 10}};
+        return keyword;
+    };
+    const ScoredKeyword low =
+        withTop(judged(QStringLiteral("weather"), 0.1, QStringLiteral("unrelated")),
+                QStringLiteral("Low"));
+    ScoredKeyword twinLow =
+        withTop(judged(QStringLiteral("alarm"), 0.2, QStringLiteral("generic_category")),
+                QStringLiteral("Twin low"));
+    ScoredKeyword twinHigh =
+        withTop(judged(QStringLiteral("alarm clock"), 0.9, QStringLiteral("generic_category")),
+                QStringLiteral("Twin high"));
+    twinHigh.id = twinLow.id;
+    ScoredKeyword none = judged(QStringLiteral("budget"), 0.5, QStringLiteral("generic_category"));
+    const auto run = storedRun({low, twinLow, none, twinHigh});
+
+    const QList<KeywordRow> rows = KeywordRow::rows(*run);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].text, QStringLiteral("alarm clock"));
+    for (const KeywordRow& row : rows) {
+        for (const auto& result : run->keywords()) {
+            if (result->text() == row.text) {
+                EXPECT_EQ(row.serp.entries(), result->serp()) << row.text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(rows[0].serp.entries().value(0).name, QStringLiteral("Twin high"));
+    EXPECT_EQ(rows[1].text, QStringLiteral("budget"));
+    EXPECT_TRUE(rows[1].serp.entries().isEmpty());
+}
+
 } // namespace
 } // namespace vantora

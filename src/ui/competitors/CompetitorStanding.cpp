@@ -49,8 +49,9 @@ QList<SearchStanding> standings(const QString& competitorId, const QString& appI
             standing.fromCheck = true;
         } else {
             qsizetype at = -1;
-            for (qsizetype index = 0; index < row.serp.size(); ++index) {
-                if (row.serp.at(index).appId == competitorId) {
+            const QList<SerpEntry>& serp = row.serp.entries();
+            for (qsizetype index = 0; index < serp.size(); ++index) {
+                if (serp.at(index).appId == competitorId) {
                     at = index;
                     break;
                 }

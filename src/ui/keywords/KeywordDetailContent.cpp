@@ -64,7 +64,7 @@ KeywordDetailContent::Top keywordDetailTop(const KeywordDetailInputs& inputs) {
         }
         return top;
     }
-    if (!inputs.row.serp.isEmpty()) {
+    if (!inputs.row.serp.entries().isEmpty()) {
         top.title = QStringLiteral("Who ranks for it in ") + storefrontName;
         top.info =
             QStringLiteral("The apps Apple showed first for this search when Vantora found it, "
@@ -72,8 +72,9 @@ KeywordDetailContent::Top keywordDetailTop(const KeywordDetailInputs& inputs) {
             PublishHistoryTexts::abbreviatedDate(inputs.runCreatedAt.toLocalTime().date(),
                                                  QLocale()) +
             QStringLiteral(". Today's results replace them once Vantora looks the search up.");
-        for (qsizetype index = 0; index < inputs.row.serp.size(); ++index) {
-            const SerpEntry& entry = inputs.row.serp[index];
+        const QList<SerpEntry>& serp = inputs.row.serp.entries();
+        for (qsizetype index = 0; index < serp.size(); ++index) {
+            const SerpEntry& entry = serp[index];
             const AppInfoRow row{entry.appId, entry.name,
                                  entry.genre + QStringLiteral(" · ") +
                                      keywordDetailRatings(entry.ratingCount),
@@ -94,7 +95,7 @@ QStringList keywordDetailTopAppIDs(const KeywordDetailInputs& inputs) {
         }
         return ids;
     }
-    for (const SerpEntry& entry : inputs.row.serp) {
+    for (const SerpEntry& entry : inputs.row.serp.entries()) {
         ids.append(entry.appId);
     }
     return ids;
@@ -134,7 +135,7 @@ KeywordDetailInputs KeywordDetailInputs::gather(const KeywordRow& row,
             ids.append(entry.id);
         }
     }
-    for (const SerpEntry& entry : row.serp) {
+    for (const SerpEntry& entry : row.serp.entries()) {
         ids.append(entry.appId);
     }
     for (const QString& id : ids) {

@@ -62,7 +62,8 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
                 line.topApps.append(keywordLineTopApp(entry.id, entry.name, stores.infos));
             }
         } else {
-            for (const SerpEntry& entry : row.serp.first(std::min<qsizetype>(5, row.serp.size()))) {
+            const QList<SerpEntry>& serp = row.serp.entries();
+            for (const SerpEntry& entry : serp.first(std::min<qsizetype>(5, serp.size()))) {
                 line.topApps.append(keywordLineTopApp(entry.appId, entry.name, stores.infos));
             }
         }

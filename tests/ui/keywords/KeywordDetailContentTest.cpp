@@ -249,8 +249,9 @@ TEST_F(KeywordDetailContentTest, WordGroupsFollowTheTicksAndTheListing) {
 TEST_F(KeywordDetailContentTest, TopResultsPreferTheLiveListThenTheSavedOne) {
     const QString own = QStringLiteral("1450000001");
     KeywordRow shown = row(QStringLiteral("habit tracker"));
-    shown.serp = {SerpEntry{QStringLiteral("7"), QStringLiteral("Streaks"), QStringLiteral("Games"), 12345},
-                  SerpEntry{own, QStringLiteral("Streakly"), QStringLiteral("Health"), 80}};
+    shown.serp = QList<SerpEntry>{
+        SerpEntry{QStringLiteral("7"), QStringLiteral("Streaks"), QStringLiteral("Games"), 12345},
+        SerpEntry{own, QStringLiteral("Streakly"), QStringLiteral("Health"), 80}};
 
     KeywordDetailInputs live = inputs(shown);
     live.liveTop = top({QStringLiteral("1"), own});

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
@@ -290,6 +291,15 @@ TEST(SearchFieldTest, ReportsEveryEditAndFollowsTheCallersText) {
     field.resize(400, field.sizeHint().height());
     EXPECT_EQ(field.width(), 220);
     test::saveShots(field, QStringLiteral("search-field"));
+    // With text the field offers its clear button, drawn in the scheme's colour; the field
+    // fades it in, and the picture waits for it to be whole.
+    field.show();
+    field.setBoundText(QStringLiteral("habit"));
+    QAbstractButton* clear = field.findChild<QAbstractButton*>();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(test::waitUntil(
+        [clear] { return clear->isVisible() && clear->property("opacity").toReal() >= 1.0; }));
+    test::saveShots(field, QStringLiteral("search-field-clear"));
 }
 
 QList<GlassSegmented::Segment> modes() {
