@@ -3,6 +3,8 @@
 events), controls found by name and role in the accessibility tree (AT-SPI).
 
   walk.py walk PID            every page, table, heading, menu and sheet, two window sizes
+                              (VANTORA_WALK_ONLY=competitors,publish runs only those parts:
+                              pages, competitors, publish, checks, least, full)
   walk.py random PID SECONDS SEED
                               clicks, keys, wheel and drags at random inside the window
 
@@ -147,6 +149,55 @@ class Walk:
                 return node
         return None
 
+    def find_named(self, root, roles, test):
+        """The first shown control of one of the roles whose name passes the test."""
+        for node in self.all(root, lambda a: (roles is None or a.getRole() in roles)
+                             and test(a.name or "")):
+            if self.shown(node):
+                return node
+        return None
+
+    def visible_box(self, accessible):
+        """The part of a control its scroll areas and the window leave in view."""
+        x, y, w, h = self.extents(accessible)
+        x1, y1 = x + w, y + h
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+            except Exception:
+                break
+            if node is None:
+                break
+            try:
+                role = node.getRole()
+            except Exception:
+                break
+            if role == pyatspi.ROLE_APPLICATION:
+                break
+            px, py, pw, ph = self.extents(node)
+            if pw > 0 and ph > 0:
+                x, y, x1, y1 = max(x, px), max(y, py), min(x1, px + pw), min(y1, py + ph)
+        return x, y, x1 - x, y1 - y
+
+    def click_in_view(self, find, wheel_at, label, tries=40):
+        """Wheels the page until the control that `find` names is in view, then clicks it: a
+        user scrolls to a button before pressing it. False when it never came into view."""
+        for _ in range(tries):
+            node = find()
+            if node is not None:
+                x, y, w, h = self.visible_box(node)
+                full = self.extents(node)[3]
+                if w > 4 and h >= min(full, 12):
+                    self.click_at(x + w // 2, y + h // 2)
+                    return True
+                down = self.extents(node)[1] > y
+            else:
+                down = True
+            self.wheel(*wheel_at, down, 3)
+        self.findings.append(f"{label}: cannot be brought into view by the wheel")
+        return False
+
     # --- input ------------------------------------------------------------------------------
     def xdo(self, *args):
         # A command of xdotool's that waits for an event that never comes is given up on: the walk
@@ -280,6 +331,152 @@ class Walk:
             time.sleep(STEP_PAUSE)
             self.keys("ctrl+a", "BackSpace")
 
+    def open_section(self, section):
+        frame = self.frame() or self.wait_frame()
+        button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+        if button is None:
+            # A busy program may not have answered the walk over its tree: once more.
+            time.sleep(5)
+            frame = self.wait_frame()
+            button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+        if button is None:
+            self.findings.append(f"the sidebar's {section!r} cannot be found by name")
+            return None
+        self.click(button)
+        time.sleep(1)
+        return self.frame() or frame
+
+    def wait_for(self, find, seconds=60):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.alive()
+            found = find()
+            if found is not None:
+                return found
+            time.sleep(0.5)
+        return None
+
+    def walk_competitor(self):
+        """A competitor's details from the fake store: its reviews scrolled and shown ten more at a
+        time, every review read in, and its screenshots opened larger and closed."""
+        self.at("Competitors: open a competitor's details")
+        frame = self.open_section("Competitors")
+        if frame is None:
+            return
+        table = self.find(frame, pyatspi.ROLE_TABLE, "Competitors")
+        if table is None:
+            self.findings.append("the Competitors table cannot be found by name")
+            return
+        x, y, w, h = self.extents(table)
+        self.click_at(x + w // 3, y + 60)
+        self.keys("Down")
+        page = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_TEXT, "Reviews")
+                             or self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+                                                lambda n: n.startswith("Show ") and n.endswith(" More")))
+        detail = self.find_named(self.frame() or frame, None, lambda n: n == "Competitor")
+        if page is None or detail is None:
+            self.findings.append("a competitor's reviews never showed in its details")
+            return
+        dx, dy, dw, dh = self.visible_box(detail)
+        over = (dx + dw // 2, dy + min(dh // 2, 300))
+        self.at("Competitors: a competitor's details wheeled to the end and back")
+        for _ in range(3):
+            self.wheel(*over, True, 30)
+        self.wheel(*over, False, 100)
+        more = lambda: self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+                                       lambda n: n.startswith("Show ") and n.endswith(" More"))
+        for round_ in range(4):
+            self.at(f"Competitors: Show 10 More, {round_ + 1}")
+            if not self.click_in_view(more, over, "Show 10 More"):
+                break
+        self.at("Competitors: Load All Reviews")
+        if self.click_in_view(lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+                                                "Load All Reviews"), over, "Load All Reviews"):
+            self.wait_for(lambda: self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+                                                  lambda n: n.startswith("All ") and n.endswith(" loaded")), 60)
+            for round_ in range(3):
+                self.at(f"Competitors: Show 10 More after all loaded, {round_ + 1}")
+                if not self.click_in_view(more, over, "Show 10 More"):
+                    break
+            for _ in range(4):
+                self.wheel(*over, True, 40)
+        self.wheel(*over, False, 200)
+        self.at("Competitors: a screenshot viewed larger")
+        shot = lambda: self.find_named(self.frame() or frame, None,
+                                       lambda n: n == "Screenshot 1, view larger")
+        if self.click_in_view(shot, over, "the first screenshot"):
+            time.sleep(2)
+            shots = self.frame("Screenshots")
+            if shots is None:
+                self.findings.append("a click on a screenshot opened no Screenshots window")
+            else:
+                self.keys("Right", "Right", "Left")
+                self.at("Competitors: Screenshots closed by Ctrl+W")
+                self.keys("ctrl+w")
+                time.sleep(1)
+                if self.frame("Screenshots") is not None:
+                    self.findings.append("Ctrl+W left the Screenshots window open")
+        self.focus_window()
+        self.wheel(*over, False, 200)
+
+    def walk_publish(self, texts):
+        """The Plan's publish review sheet over the fake App Store Connect, its fields typed into
+        and the sheet left by Cancel and by Escape."""
+        for leave in ("Cancel", "Escape"):
+            self.at(f"Plan: open Review and Publish (to leave by {leave})")
+            frame = self.open_section("Plan")
+            if frame is None:
+                return
+            over = self.extents(frame)
+            over = (over[0] + over[2] // 2, over[1] + over[3] // 2)
+            if not self.click_in_view(lambda: self.find(self.frame() or frame,
+                                                        pyatspi.ROLE_PUSH_BUTTON,
+                                                        "Review and Publish"), over,
+                                      "Review and Publish"):
+                return
+            editor = self.wait_for(lambda: self.find_named(
+                self.frame() or frame, {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+                                        pyatspi.ROLE_PARAGRAPH},
+                lambda n: n in ("Keywords", "Subtitle", "Title")), 60)
+            if editor is None:
+                self.findings.append("the publish review sheet shows no field to type into")
+                self.keys("Escape")
+                return
+            if leave == "Cancel":
+                self.click(editor)
+                self.type_into_sheet("Review and Publish", texts)
+                self.keys("Tab")
+            self.at(f"Plan: leave Review and Publish by {leave}")
+            button = self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+            if leave == "Cancel" and button is not None:
+                self.click(button)
+            else:
+                self.keys("Escape")
+            time.sleep(1)
+            if self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON, "Done") is not None:
+                self.findings.append(f"{leave} left the publish review sheet open")
+                self.keys("Escape")
+
+    def walk_checks(self):
+        """Rank checks sent to the fake store from the Rankings page, its table worked while
+        the answers arrive."""
+        self.at("Rankings: Check Ranks Now")
+        frame = self.open_section("Rankings")
+        if frame is None:
+            return
+        button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Check Ranks Now")
+        if button is None:
+            self.findings.append("Rankings has no Check Ranks Now to press")
+            return
+        self.click(button)
+        for table in self.tables(self.frame() or frame)[:1]:
+            self.walk_table(table, "Rankings while checking")
+        self.at("Watch: open while the day's checks are answered")
+        frame = self.open_section("Watch")
+        if frame is not None:
+            for table in self.tables(self.frame() or frame)[:1]:
+                self.walk_table(table, "Watch")
+
     def tolerating(self, step):
         try:
             step()
@@ -296,29 +493,42 @@ class Walk:
         frame = self.wait_frame()
         self.focus_window()
         time.sleep(2)
+        only = {part for part in os.environ.get("VANTORA_WALK_ONLY", "").split(",") if part}
+        wanted = lambda part: not only or part in only
         sections = ["Plan", "Keywords", "Rankings", "Competitors", "Performance", "Explore",
                     "Watch"]
         texts = ["Rain & Sleep", "sleep 😴 sounds", "צלילי שינה", "x" * 10_000]
         # Every table is worked at the default size; at the least size each page is opened and
         # Tabbed through, which is where a layout that does not follow the width shows.
         for width, height, tables in ((1360, 860, True), (980, 620, False)):
+            part = "pages" if tables else "least"
+            if not wanted(part):
+                if tables:
+                    self.resize(width, height)
+                    # What the fakes feed, at the default size.
+                    if wanted("competitors"):
+                        self.tolerating(self.walk_competitor)
+                    if wanted("publish"):
+                        self.tolerating(lambda: self.walk_publish(texts))
+                    if wanted("checks"):
+                        self.tolerating(self.walk_checks)
+                continue
             self.resize(width, height)
             for section in sections:
-                frame = self.frame() or self.wait_frame()
-                button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
-                if button is None:
-                    # A busy program may not have answered the walk over its tree: once more.
-                    time.sleep(5)
-                    frame = self.wait_frame()
-                    button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
-                if button is None:
-                    self.findings.append(f"the sidebar's {section!r} cannot be found by name")
-                    continue
                 self.at(f"{width}×{height} {section}: open from the sidebar")
-                self.click(button)
-                time.sleep(1)
-                self.tolerating(lambda: self.walk_page(self.frame() or frame,
+                opened = self.open_section(section)
+                if opened is None:
+                    continue
+                self.tolerating(lambda: self.walk_page(self.frame() or opened,
                                                        f"{width}×{height} {section}", tables))
+            if tables:
+                if wanted("competitors"):
+                    self.tolerating(self.walk_competitor)
+                if wanted("publish"):
+                    self.tolerating(lambda: self.walk_publish(texts))
+                if wanted("checks"):
+                    self.tolerating(self.walk_checks)
+            frame = self.frame() or frame
             self.tolerating(lambda: self.walk_menus(self.frame() or frame))
             # Sheets, each opened by its shortcut, typed into and left by Escape.
             self.at(f"{width}×{height}: Add App sheet")
@@ -339,8 +549,9 @@ class Walk:
                 self.keys("ctrl+Tab")
             self.keys("ctrl+w")
             self.focus_window()
-        self.at("full screen")
-        self.resize(1440, 900)
+        if wanted("full"):
+            self.at("full screen")
+            self.resize(1440, 900)
         self.alive()
 
     def random(self, seconds, seed):
