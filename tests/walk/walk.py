@@ -157,6 +157,17 @@ class Walk:
                 return node
         return None
 
+    def dump(self, root, limit=300):
+        """With VANTORA_WALK_DEBUG set, prints what the tree shows: how a control that cannot be
+        found by name is named instead."""
+        if not os.environ.get("VANTORA_WALK_DEBUG"):
+            return
+        for node in self.all(root, self.shown)[:limit]:
+            try:
+                print(f"  tree: {node.getRoleName()} {node.name!r} {self.extents(node)}", flush=True)
+            except Exception:
+                pass
+
     def visible_box(self, accessible):
         """The part of a control its scroll areas and the window leave in view."""
         x, y, w, h = self.extents(accessible)
@@ -350,7 +361,14 @@ class Walk:
         end = time.time() + seconds
         while time.time() < end:
             self.alive()
-            found = find()
+            try:
+                found = find()
+            except Gone:
+                raise
+            except Exception as error:  # a busy program's late reply: ask again
+                if not answered_late(error):
+                    raise
+                found = None
             if found is not None:
                 return found
             time.sleep(0.5)
@@ -363,8 +381,11 @@ class Walk:
         frame = self.open_section("Competitors")
         if frame is None:
             return
-        table = self.find(frame, pyatspi.ROLE_TABLE, "Competitors")
+        # The page reads its run first: a run of 15,000 searches takes a while.
+        table = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_TABLE,
+                                                "Competitors"), 120)
         if table is None:
+            self.dump(frame)
             self.findings.append("the Competitors table cannot be found by name")
             return
         x, y, w, h = self.extents(table)
@@ -439,6 +460,7 @@ class Walk:
                                         pyatspi.ROLE_PARAGRAPH},
                 lambda n: n in ("Keywords", "Subtitle", "Title")), 60)
             if editor is None:
+                self.dump(self.frame() or frame)
                 self.findings.append("the publish review sheet shows no field to type into")
                 self.keys("Escape")
                 return
@@ -464,8 +486,10 @@ class Walk:
         frame = self.open_section("Rankings")
         if frame is None:
             return
-        button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Check Ranks Now")
+        button = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+                                                 "Check Ranks Now"), 120)
         if button is None:
+            self.dump(frame)
             self.findings.append("Rankings has no Check Ranks Now to press")
             return
         self.click(button)
