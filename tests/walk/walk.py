@@ -191,6 +191,20 @@ class Walk:
                 x, y, x1, y1 = max(x, px), max(y, py), min(x1, px + pw), min(y1, py + ph)
         return x, y, x1 - x, y1 - y
 
+    def scroll_point(self, accessible):
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+            except Exception:
+                return None
+            if node is None:
+                return None
+            x, y, w, h = self.visible_box(node)
+            if w > 20 and h > 40:
+                return x + w // 2, y + h // 2
+        return None
+
     def click_in_view(self, find, wheel_at, label, tries=40):
         """Wheels the page until the control that `find` names is in view, then clicks it: a
         user scrolls to a button before pressing it. False when it never came into view."""
@@ -199,10 +213,15 @@ class Walk:
             if node is not None:
                 x, y, w, h = self.visible_box(node)
                 full = self.extents(node)[3]
+                if os.environ.get("VANTORA_WALK_DEBUG"):
+                    print(f"  {label}: at {self.extents(node)}, in view {(x, y, w, h)}", flush=True)
                 if w > 4 and h >= min(full, 12):
                     self.click_at(x + w // 2, y + h // 2)
                     return True
                 down = self.extents(node)[1] > y
+                # The wheel goes over the innermost container in view: the list that holds the
+                # control, not the page around it.
+                wheel_at = self.scroll_point(node) or wheel_at
             else:
                 down = True
             self.wheel(*wheel_at, down, 3)
