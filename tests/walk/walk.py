@@ -132,7 +132,13 @@ class Walk:
                 count = node.childCount
             except Exception:
                 continue
-            if keep(node):
+            try:
+                kept = keep(node)
+            except Exception:
+                # A control that went away while the walk looked, or did not answer in time:
+                # not one the walk can press.
+                kept = False
+            if kept:
                 found.append(node)
             if role in LEAF_ROLES and not descend_tables:
                 continue
