@@ -30,6 +30,7 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/WindowAccessible.h"
 
 namespace vantora {
 
@@ -156,6 +157,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
     , m_empty(new QLabel(this))
     , m_rebuild(this, &ScreenshotsWindow::rebuild) {
     setObjectName(QStringLiteral("screenshots"));
+    setAccessibleWindow(*this);
     setWindowTitle(QStringLiteral("Screenshots"));
     resize(defaultWidth, defaultHeight);
     setMinimumSize(520, 420);
