@@ -12,6 +12,7 @@ Stops at the first step after which the program is gone, and says which step tha
 program logged is judged by the script that started it."""
 import os
 import random
+import re
 import subprocess
 import sys
 import time
@@ -97,8 +98,21 @@ class Walk:
         raise SystemExit(f"walk: the window stopped answering after the step: {self.step} "
                          f"(its accessibility tree shows {names or 'nothing'} for {seconds} s)")
 
-    def window_id(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vantora$"],
+    def other_frame(self):
+        """A window of the program's other than the main one, or None."""
+        try:
+            app = self.app()
+            for index in range(app.childCount if app is not None else 0):
+                child = app.getChildAtIndex(index)
+                if child is not None and child.getRole() == pyatspi.ROLE_FRAME \
+                        and child.name != "Vantora" and self.shown(child):
+                    return child
+        except Exception:
+            return None
+        return None
+
+    def window_id(self, name="Vantora"):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$"],
                              capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
@@ -174,6 +188,18 @@ class Walk:
             except Exception:
                 pass
 
+    def ancestors(self, accessible):
+        """With VANTORA_WALK_DEBUG set, prints the controls that hold one, innermost first."""
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+                if node is None or node.getRole() == pyatspi.ROLE_APPLICATION:
+                    return
+                print(f"    in: {node.getRoleName()} {node.name!r} {self.extents(node)}", flush=True)
+            except Exception:
+                return
+
     def visible_box(self, accessible):
         """The part of a control its scroll areas and the window leave in view."""
         x, y, w, h = self.extents(accessible)
@@ -211,26 +237,33 @@ class Walk:
                 return x + w // 2, y + h // 2
         return None
 
-    def click_in_view(self, find, wheel_at, label, tries=40):
+    def click_in_view(self, find, wheel_at, label, tries=20):
         """Wheels the page until the control that `find` names is in view, then clicks it: a
         user scrolls to a button before pressing it. False when it never came into view."""
-        for _ in range(tries):
+        for attempt in range(tries):
             node = find()
             if node is not None:
                 x, y, w, h = self.visible_box(node)
                 full = self.extents(node)[3]
                 if os.environ.get("VANTORA_WALK_DEBUG"):
                     print(f"  {label}: at {self.extents(node)}, in view {(x, y, w, h)}", flush=True)
+                    if attempt == 0:
+                        self.ancestors(node)
                 if w > 4 and h >= min(full, 12):
                     self.click_at(x + w // 2, y + h // 2)
                     return True
-                down = self.extents(node)[1] > y
                 # The wheel goes over the innermost container in view: the list that holds the
-                # control, not the page around it.
+                # control, not the page around it. A control below that point is wheeled up to
+                # it, one above is wheeled down.
                 wheel_at = self.scroll_point(node) or wheel_at
+                distance = self.extents(node)[1] - wheel_at[1]
+                down = distance > 0
+                # A notch moves a page by about 60 pixels: as many as the distance asks, so a
+                # control far down is reached in a few turns, not one notch at a time.
+                notches = max(1, min(20, abs(distance) // 60))
             else:
-                down = True
-            self.wheel(*wheel_at, down, 3)
+                down, notches = True, 3
+            self.wheel(*wheel_at, down, notches)
         self.findings.append(f"{label}: cannot be brought into view by the wheel")
         return False
 
@@ -280,8 +313,8 @@ class Walk:
             self.xdo("windowsize", window, width, height)
             time.sleep(1)
 
-    def focus_window(self):
-        window = self.window_id()
+    def focus_window(self, name="Vantora"):
+        window = self.window_id(name)
         if window:
             # No window manager runs on the test's display: focus is given directly.
             self.xdo("windowfocus", window)
@@ -451,16 +484,22 @@ class Walk:
         shot = lambda: self.find_named(self.frame() or frame, None,
                                        lambda n: n == "Screenshot 1, view larger")
         if self.click_in_view(shot, over, "the first screenshot"):
-            time.sleep(2)
-            shots = self.frame("Screenshots")
+            # The window is titled with the competitor's name.
+            shots = self.wait_for(self.other_frame, 20)
             if shots is None:
-                self.findings.append("a click on a screenshot opened no Screenshots window")
+                app = self.app()
+                windows = [f"{c.getRoleName()} {c.name!r} {self.extents(c)}"
+                           for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
+                self.findings.append(f"a click on a screenshot opened no Screenshots window "
+                                     f"(the program's windows: {windows})")
             else:
+                # No window manager runs here to give the new window the keys.
+                self.focus_window(shots.name)
                 self.keys("Right", "Right", "Left")
                 self.at("Competitors: Screenshots closed by Ctrl+W")
                 self.keys("ctrl+w")
                 time.sleep(1)
-                if self.frame("Screenshots") is not None:
+                if self.other_frame() is not None:
                     self.findings.append("Ctrl+W left the Screenshots window open")
         self.focus_window()
         self.wheel(*over, False, 200)
