@@ -95,21 +95,34 @@ class Walk:
                 f"{c.getRoleName()} {c.name!r}" for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
         except Exception:
             names = []
+        self.print_stack()
         raise SystemExit(f"walk: the window stopped answering after the step: {self.step} "
                          f"(its accessibility tree shows {names or 'nothing'} for {seconds} s)")
 
-    def other_frame(self):
+    def other_frame(self, roles=(pyatspi.ROLE_FRAME,)):
         """A window of the program's other than the main one, or None."""
         try:
             app = self.app()
             for index in range(app.childCount if app is not None else 0):
                 child = app.getChildAtIndex(index)
-                if child is not None and child.getRole() == pyatspi.ROLE_FRAME \
+                if child is not None and child.getRole() in roles \
                         and child.name != "Vantora" and self.shown(child):
                     return child
         except Exception:
             return None
         return None
+
+    def print_stack(self):
+        """Where the program's main thread is while it does not answer, when gdb is at hand."""
+        try:
+            out = subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-nx",
+                                  "-ex", "thread apply 1 bt 40"],
+                                 capture_output=True, text=True, timeout=180).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return
+        for line in out.splitlines():
+            if line.startswith("#"):
+                print(f"  stack: {line[:300]}", flush=True)
 
     def window_id(self, name="Vantora"):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$"],
@@ -512,36 +525,52 @@ class Walk:
             frame = self.open_section("Plan")
             if frame is None:
                 return
-            over = self.extents(frame)
-            over = (over[0] + over[2] // 2, over[1] + over[3] // 2)
-            if not self.click_in_view(lambda: self.find(self.frame() or frame,
-                                                        pyatspi.ROLE_PUSH_BUTTON,
-                                                        "Review and Publish"), over,
-                                      "Review and Publish"):
-                return
-            editor = self.wait_for(lambda: self.find_named(
-                self.frame() or frame, {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
-                                        pyatspi.ROLE_PARAGRAPH},
-                lambda n: n in ("Keywords", "Subtitle", "Title")), 60)
-            if editor is None:
+            publish = lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+                                        "Review and Publish")
+            # The plan's cards settle as the run is read: the button is pressed where it stays.
+            if self.wait_for(publish, 60) is None:
                 self.dump(self.frame() or frame)
+                self.findings.append("the Plan has no Review and Publish to press")
+                return
+            time.sleep(2)
+            over = self.extents(self.frame() or frame)
+            over = (over[0] + over[2] // 2, over[1] + over[3] // 2)
+            if not self.click_in_view(publish, over, "Review and Publish"):
+                return
+            # The sheet is a window of its own, named by its title.
+            sheet = self.wait_for(lambda: self.other_frame({pyatspi.ROLE_DIALOG}), 30)
+            if sheet is None:
+                self.findings.append("Review and Publish opened no sheet")
+                return
+            self.focus_window(sheet.name)
+            editor = self.wait_for(lambda: self.find_named(
+                self.other_frame({pyatspi.ROLE_DIALOG}) or sheet,
+                {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH},
+                lambda n: n in ("Keyword field", "Subtitle", "Title")), 60)
+            if editor is None:
+                self.dump(self.other_frame({pyatspi.ROLE_DIALOG}) or sheet)
                 self.findings.append("the publish review sheet shows no field to type into")
                 self.keys("Escape")
                 return
             if leave == "Cancel":
                 self.click(editor)
-                self.type_into_sheet("Review and Publish", texts)
+                # Ten times past the longest field's limit: the plain text editor lays out its
+                # whole paragraph at every key, so 10,000 keys one by one keep it busy for
+                # minutes under the sanitizers; the main window's sheets take the 10,000.
+                self.type_into_sheet("Review and Publish", texts[:3] + ["x" * 1_000])
                 self.keys("Tab")
             self.at(f"Plan: leave Review and Publish by {leave}")
-            button = self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+            button = self.find(self.other_frame({pyatspi.ROLE_DIALOG}) or sheet,
+                               pyatspi.ROLE_PUSH_BUTTON, "Cancel")
             if leave == "Cancel" and button is not None:
                 self.click(button)
             else:
                 self.keys("Escape")
             time.sleep(1)
-            if self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON, "Done") is not None:
+            if self.other_frame({pyatspi.ROLE_DIALOG}) is not None:
                 self.findings.append(f"{leave} left the publish review sheet open")
                 self.keys("Escape")
+            self.focus_window()
 
     def walk_checks(self):
         """Rank checks sent to the fake store from the Rankings page, its table worked while
