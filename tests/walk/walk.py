@@ -475,18 +475,19 @@ class Walk:
         for _ in range(3):
             self.wheel(*over, True, 30)
         self.wheel(*over, False, 100)
-        more = lambda: self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+        # The details' own controls are looked for inside the details, not through the window.
+        more = lambda: self.find_named(detail, {pyatspi.ROLE_PUSH_BUTTON},
                                        lambda n: n.startswith("Show ") and n.endswith(" More"))
-        for round_ in range(4):
+        for round_ in range(3):
             self.at(f"Competitors: Show 10 More, {round_ + 1}")
             if not self.click_in_view(more, over, "Show 10 More"):
                 break
         self.at("Competitors: Load All Reviews")
-        if self.click_in_view(lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+        if self.click_in_view(lambda: self.find(detail, pyatspi.ROLE_PUSH_BUTTON,
                                                 "Load All Reviews"), over, "Load All Reviews"):
-            self.wait_for(lambda: self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+            self.wait_for(lambda: self.find_named(detail, {pyatspi.ROLE_PUSH_BUTTON},
                                                   lambda n: n.startswith("All ") and n.endswith(" loaded")), 60)
-            for round_ in range(3):
+            for round_ in range(2):
                 self.at(f"Competitors: Show 10 More after all loaded, {round_ + 1}")
                 if not self.click_in_view(more, over, "Show 10 More"):
                     break
@@ -494,8 +495,7 @@ class Walk:
                 self.wheel(*over, True, 40)
         self.wheel(*over, False, 200)
         self.at("Competitors: a screenshot viewed larger")
-        shot = lambda: self.find_named(self.frame() or frame, None,
-                                       lambda n: n == "Screenshot 1, view larger")
+        shot = lambda: self.find_named(detail, None, lambda n: n == "Screenshot 1, view larger")
         if self.click_in_view(shot, over, "the first screenshot"):
             # The window is titled with the competitor's name.
             shots = self.wait_for(self.other_frame, 20)
