@@ -155,6 +155,9 @@ AppServices::AppServices(std::unique_ptr<ModelContainer> store,
     , m_reportsAccess(std::make_unique<SessionReportsAccess>(*m_asc))
     , m_mcpServer(std::make_unique<MCPServer>(version()))
     , m_mcpHost(std::make_unique<MCPHost>(*m_mcpServer, UserDefaults(m_defaults->filePath()))) {
+    // Icons and screenshots are at the addresses the store's answers give: on this machine only
+    // when the store is.
+    m_artwork->allowLoopbackFor(m_analysis->lookupClient().endpoints().storeBaseUrl);
     m_dataSource->setAnalysis(m_analysisAccess.get());
     m_dataSource->setReports(m_reportsAccess.get());
     registerAssistantTools();

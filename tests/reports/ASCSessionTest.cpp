@@ -36,7 +36,7 @@
 #include "support/VirtualTime.h"
 #include "support/WaitUntil.h"
 
-#include "FakeAppStoreConnect.h"
+#include "support/FakeAppStoreConnect.h"
 
 namespace vantora::test {
 namespace {

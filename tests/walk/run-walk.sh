@@ -32,6 +32,16 @@ port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)
 service=$!
 trap 'kill "$service" 2>/dev/null; rm -rf "$world"' EXIT
 export VantoraAPIBaseURL=http://127.0.0.1:$port VantoraSupabaseURL=http://127.0.0.1:$port
+# The App Store and App Store Connect are the tests' own fakes, on one loopback server that
+# answers until its address file is removed.
+VANTORA_WALK_SERVICES=$world/services QT_QPA_PLATFORM=offscreen \
+    "$fixture" --gtest_filter=WalkServices.AnswerUntilTheWalkEnds >"$world/services.log" 2>&1 &
+stores=$!
+trap 'rm -f "$world/services"; kill "$service" 2>/dev/null; wait "$stores" 2>/dev/null; rm -rf "$world"' EXIT
+for _ in $(seq 600); do [ -s "$world/services" ] && break; sleep 0.1; done
+[ -s "$world/services" ] || { cat "$world/services.log"; echo "the fake services did not start"; exit 1; }
+stores_url=$(cat "$world/services")
+export VantoraAppStoreURL=$stores_url VantoraAppStoreConnectURL=$stores_url
 export QT_MESSAGE_PATTERN='%{type}: %{message}'
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 seed=${VANTORA_WALK_SEED:-$(( $(date +%s) % 100000 ))}
@@ -87,3 +97,10 @@ fi
 kill "$xvfb" 2>/dev/null
 exit $status
 SESSION
+status=$?
+# What the fake services reported: a sanitizer, or a request no route answered.
+if grep -n -E 'ERROR: AddressSanitizer|runtime error:' "$world/services.log"; then
+    echo "the fake services reported the lines above"
+    status=1
+fi
+exit $status

@@ -3,6 +3,8 @@
 events), controls found by name and role in the accessibility tree (AT-SPI).
 
   walk.py walk PID            every page, table, heading, menu and sheet, two window sizes
+                              (VANTORA_WALK_ONLY=competitors,publish runs only those parts:
+                              pages, competitors, publish, checks, least, full)
   walk.py random PID SECONDS SEED
                               clicks, keys, wheel and drags at random inside the window
 
@@ -10,6 +12,7 @@ Stops at the first step after which the program is gone, and says which step tha
 program logged is judged by the script that started it."""
 import os
 import random
+import re
 import subprocess
 import sys
 import time
@@ -92,11 +95,37 @@ class Walk:
                 f"{c.getRoleName()} {c.name!r}" for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
         except Exception:
             names = []
+        self.print_stack()
         raise SystemExit(f"walk: the window stopped answering after the step: {self.step} "
                          f"(its accessibility tree shows {names or 'nothing'} for {seconds} s)")
 
-    def window_id(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vantora$"],
+    def other_frame(self, roles=(pyatspi.ROLE_FRAME,)):
+        """A window of the program's other than the main one, or None."""
+        try:
+            app = self.app()
+            for index in range(app.childCount if app is not None else 0):
+                child = app.getChildAtIndex(index)
+                if child is not None and child.getRole() in roles \
+                        and child.name != "Vantora" and self.shown(child):
+                    return child
+        except Exception:
+            return None
+        return None
+
+    def print_stack(self):
+        """Where the program's main thread is while it does not answer, when gdb is at hand."""
+        try:
+            out = subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-nx",
+                                  "-ex", "thread apply 1 bt 40"],
+                                 capture_output=True, text=True, timeout=180).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return
+        for line in out.splitlines():
+            if line.startswith("#"):
+                print(f"  stack: {line[:300]}", flush=True)
+
+    def window_id(self, name="Vantora"):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$"],
                              capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
@@ -130,7 +159,13 @@ class Walk:
                 count = node.childCount
             except Exception:
                 continue
-            if keep(node):
+            try:
+                kept = keep(node)
+            except Exception:
+                # A control that went away while the walk looked, or did not answer in time:
+                # not one the walk can press.
+                kept = False
+            if kept:
                 found.append(node)
             if role in LEAF_ROLES and not descend_tables:
                 continue
@@ -146,6 +181,104 @@ class Walk:
             if self.shown(node):
                 return node
         return None
+
+    def find_named(self, root, roles, test):
+        """The first shown control of one of the roles whose name passes the test."""
+        for node in self.all(root, lambda a: (roles is None or a.getRole() in roles)
+                             and test(a.name or "")):
+            if self.shown(node):
+                return node
+        return None
+
+    def dump(self, root, limit=300):
+        """With VANTORA_WALK_DEBUG set, prints what the tree shows: how a control that cannot be
+        found by name is named instead."""
+        if not os.environ.get("VANTORA_WALK_DEBUG"):
+            return
+        for node in self.all(root, self.shown)[:limit]:
+            try:
+                print(f"  tree: {node.getRoleName()} {node.name!r} {self.extents(node)}", flush=True)
+            except Exception:
+                pass
+
+    def ancestors(self, accessible):
+        """With VANTORA_WALK_DEBUG set, prints the controls that hold one, innermost first."""
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+                if node is None or node.getRole() == pyatspi.ROLE_APPLICATION:
+                    return
+                print(f"    in: {node.getRoleName()} {node.name!r} {self.extents(node)}", flush=True)
+            except Exception:
+                return
+
+    def visible_box(self, accessible):
+        """The part of a control its scroll areas and the window leave in view."""
+        x, y, w, h = self.extents(accessible)
+        x1, y1 = x + w, y + h
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+            except Exception:
+                break
+            if node is None:
+                break
+            try:
+                role = node.getRole()
+            except Exception:
+                break
+            if role == pyatspi.ROLE_APPLICATION:
+                break
+            px, py, pw, ph = self.extents(node)
+            if pw > 0 and ph > 0:
+                x, y, x1, y1 = max(x, px), max(y, py), min(x1, px + pw), min(y1, py + ph)
+        return x, y, x1 - x, y1 - y
+
+    def scroll_point(self, accessible):
+        node = accessible
+        for _ in range(40):
+            try:
+                node = node.parent
+            except Exception:
+                return None
+            if node is None:
+                return None
+            x, y, w, h = self.visible_box(node)
+            if w > 20 and h > 40:
+                return x + w // 2, y + h // 2
+        return None
+
+    def click_in_view(self, find, wheel_at, label, tries=20):
+        """Wheels the page until the control that `find` names is in view, then clicks it: a
+        user scrolls to a button before pressing it. False when it never came into view."""
+        for attempt in range(tries):
+            node = find()
+            if node is not None:
+                x, y, w, h = self.visible_box(node)
+                full = self.extents(node)[3]
+                if os.environ.get("VANTORA_WALK_DEBUG"):
+                    print(f"  {label}: at {self.extents(node)}, in view {(x, y, w, h)}", flush=True)
+                    if attempt == 0:
+                        self.ancestors(node)
+                if w > 4 and h >= min(full, 12):
+                    self.click_at(x + w // 2, y + h // 2)
+                    return True
+                # The wheel goes over the innermost container in view: the list that holds the
+                # control, not the page around it. A control below that point is wheeled up to
+                # it, one above is wheeled down.
+                wheel_at = self.scroll_point(node) or wheel_at
+                distance = self.extents(node)[1] - wheel_at[1]
+                down = distance > 0
+                # A notch moves a page by about 60 pixels: as many as the distance asks, so a
+                # control far down is reached in a few turns, not one notch at a time.
+                notches = max(1, min(20, abs(distance) // 60))
+            else:
+                down, notches = True, 3
+            self.wheel(*wheel_at, down, notches)
+        self.findings.append(f"{label}: cannot be brought into view by the wheel")
+        return False
 
     # --- input ------------------------------------------------------------------------------
     def xdo(self, *args):
@@ -193,8 +326,8 @@ class Walk:
             self.xdo("windowsize", window, width, height)
             time.sleep(1)
 
-    def focus_window(self):
-        window = self.window_id()
+    def focus_window(self, name="Vantora"):
+        window = self.window_id(name)
         if window:
             # No window manager runs on the test's display: focus is given directly.
             self.xdo("windowfocus", window)
@@ -280,6 +413,187 @@ class Walk:
             time.sleep(STEP_PAUSE)
             self.keys("ctrl+a", "BackSpace")
 
+    def open_section(self, section):
+        frame = self.frame() or self.wait_frame()
+        button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+        if button is None:
+            # A busy program may not have answered the walk over its tree: once more.
+            time.sleep(5)
+            frame = self.wait_frame()
+            button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+        if button is None:
+            self.findings.append(f"the sidebar's {section!r} cannot be found by name")
+            return None
+        self.click(button)
+        time.sleep(1)
+        return self.frame() or frame
+
+    def wait_for(self, find, seconds=60):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.alive()
+            try:
+                found = find()
+            except Gone:
+                raise
+            except Exception as error:  # a busy program's late reply: ask again
+                if not answered_late(error):
+                    raise
+                found = None
+            if found is not None:
+                return found
+            time.sleep(0.5)
+        return None
+
+    def walk_competitor(self):
+        """A competitor's details from the fake store: its reviews scrolled and shown ten more at a
+        time, every review read in, and its screenshots opened larger and closed."""
+        self.at("Competitors: open a competitor's details")
+        frame = self.open_section("Competitors")
+        if frame is None:
+            return
+        # The page reads its run first: a run of 15,000 searches takes a while.
+        table = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_TABLE,
+                                                "Competitors"), 120)
+        if table is None:
+            self.dump(frame)
+            self.findings.append("the Competitors table cannot be found by name")
+            return
+        x, y, w, h = self.extents(table)
+        self.click_at(x + w // 3, y + 60)
+        self.keys("Down")
+        page = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_TEXT, "Reviews")
+                             or self.find_named(self.frame() or frame, {pyatspi.ROLE_PUSH_BUTTON},
+                                                lambda n: n.startswith("Show ") and n.endswith(" More")))
+        detail = self.find_named(self.frame() or frame, None, lambda n: n == "Competitor")
+        if page is None or detail is None:
+            self.findings.append("a competitor's reviews never showed in its details")
+            return
+        dx, dy, dw, dh = self.visible_box(detail)
+        over = (dx + dw // 2, dy + min(dh // 2, 300))
+        self.at("Competitors: a competitor's details wheeled to the end and back")
+        for _ in range(3):
+            self.wheel(*over, True, 30)
+        self.wheel(*over, False, 100)
+        # The details' own controls are looked for inside the details, not through the window.
+        more = lambda: self.find_named(detail, {pyatspi.ROLE_PUSH_BUTTON},
+                                       lambda n: n.startswith("Show ") and n.endswith(" More"))
+        for round_ in range(3):
+            self.at(f"Competitors: Show 10 More, {round_ + 1}")
+            if not self.click_in_view(more, over, "Show 10 More"):
+                break
+        self.at("Competitors: Load All Reviews")
+        if self.click_in_view(lambda: self.find(detail, pyatspi.ROLE_PUSH_BUTTON,
+                                                "Load All Reviews"), over, "Load All Reviews"):
+            self.wait_for(lambda: self.find_named(detail, {pyatspi.ROLE_PUSH_BUTTON},
+                                                  lambda n: n.startswith("All ") and n.endswith(" loaded")), 60)
+            for round_ in range(2):
+                self.at(f"Competitors: Show 10 More after all loaded, {round_ + 1}")
+                if not self.click_in_view(more, over, "Show 10 More"):
+                    break
+            for _ in range(4):
+                self.wheel(*over, True, 40)
+        self.wheel(*over, False, 200)
+        self.at("Competitors: a screenshot viewed larger")
+        shot = lambda: self.find_named(detail, None, lambda n: n == "Screenshot 1, view larger")
+        if self.click_in_view(shot, over, "the first screenshot"):
+            # The window is titled with the competitor's name.
+            shots = self.wait_for(self.other_frame, 20)
+            if shots is None:
+                app = self.app()
+                windows = [f"{c.getRoleName()} {c.name!r} {self.extents(c)}"
+                           for c in (app.getChildAtIndex(i) for i in range(app.childCount)) if c]
+                self.findings.append(f"a click on a screenshot opened no Screenshots window "
+                                     f"(the program's windows: {windows})")
+            else:
+                # No window manager runs here to give the new window the keys.
+                self.focus_window(shots.name)
+                self.keys("Right", "Right", "Left")
+                self.at("Competitors: Screenshots closed by Ctrl+W")
+                self.keys("ctrl+w")
+                time.sleep(1)
+                if self.other_frame() is not None:
+                    self.findings.append("Ctrl+W left the Screenshots window open")
+        self.focus_window()
+        self.wheel(*over, False, 200)
+
+    def walk_publish(self, texts):
+        """The Plan's publish review sheet over the fake App Store Connect, its fields typed into
+        and the sheet left by Cancel and by Escape."""
+        for leave in ("Cancel", "Escape"):
+            self.at(f"Plan: open Review and Publish (to leave by {leave})")
+            frame = self.open_section("Plan")
+            if frame is None:
+                return
+            publish = lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+                                        "Review and Publish")
+            # The plan's cards settle as the run is read: the button is pressed where it stays.
+            if self.wait_for(publish, 60) is None:
+                self.dump(self.frame() or frame)
+                self.findings.append("the Plan has no Review and Publish to press")
+                return
+            time.sleep(2)
+            over = self.extents(self.frame() or frame)
+            over = (over[0] + over[2] // 2, over[1] + over[3] // 2)
+            if not self.click_in_view(publish, over, "Review and Publish"):
+                return
+            # The sheet is a window of its own, named by its title.
+            sheet = self.wait_for(lambda: self.other_frame({pyatspi.ROLE_DIALOG}), 30)
+            if sheet is None:
+                self.findings.append("Review and Publish opened no sheet")
+                return
+            self.focus_window(sheet.name)
+            editor = self.wait_for(lambda: self.find_named(
+                self.other_frame({pyatspi.ROLE_DIALOG}) or sheet,
+                {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH},
+                lambda n: n in ("Keyword field", "Subtitle", "Title")), 60)
+            if editor is None:
+                self.dump(self.other_frame({pyatspi.ROLE_DIALOG}) or sheet)
+                self.findings.append("the publish review sheet shows no field to type into")
+                self.keys("Escape")
+                return
+            if leave == "Cancel":
+                self.click(editor)
+                # Ten times past the longest field's limit: the plain text editor lays out its
+                # whole paragraph at every key, so 10,000 keys one by one keep it busy for
+                # minutes under the sanitizers; the main window's sheets take the 10,000.
+                self.type_into_sheet("Review and Publish", texts[:3] + ["x" * 1_000])
+                self.keys("Tab")
+            self.at(f"Plan: leave Review and Publish by {leave}")
+            button = self.find(self.other_frame({pyatspi.ROLE_DIALOG}) or sheet,
+                               pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+            if leave == "Cancel" and button is not None:
+                self.click(button)
+            else:
+                self.keys("Escape")
+            time.sleep(1)
+            if self.other_frame({pyatspi.ROLE_DIALOG}) is not None:
+                self.findings.append(f"{leave} left the publish review sheet open")
+                self.keys("Escape")
+            self.focus_window()
+
+    def walk_checks(self):
+        """Rank checks sent to the fake store from the Rankings page, its table worked while
+        the answers arrive."""
+        self.at("Rankings: Check Ranks Now")
+        frame = self.open_section("Rankings")
+        if frame is None:
+            return
+        button = self.wait_for(lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON,
+                                                 "Check Ranks Now"), 120)
+        if button is None:
+            self.dump(frame)
+            self.findings.append("Rankings has no Check Ranks Now to press")
+            return
+        self.click(button)
+        for table in self.tables(self.frame() or frame)[:1]:
+            self.walk_table(table, "Rankings while checking")
+        self.at("Watch: open while the day's checks are answered")
+        frame = self.open_section("Watch")
+        if frame is not None:
+            for table in self.tables(self.frame() or frame)[:1]:
+                self.walk_table(table, "Watch")
+
     def tolerating(self, step):
         try:
             step()
@@ -296,29 +610,42 @@ class Walk:
         frame = self.wait_frame()
         self.focus_window()
         time.sleep(2)
+        only = {part for part in os.environ.get("VANTORA_WALK_ONLY", "").split(",") if part}
+        wanted = lambda part: not only or part in only
         sections = ["Plan", "Keywords", "Rankings", "Competitors", "Performance", "Explore",
                     "Watch"]
         texts = ["Rain & Sleep", "sleep 😴 sounds", "צלילי שינה", "x" * 10_000]
         # Every table is worked at the default size; at the least size each page is opened and
         # Tabbed through, which is where a layout that does not follow the width shows.
         for width, height, tables in ((1360, 860, True), (980, 620, False)):
+            part = "pages" if tables else "least"
+            if not wanted(part):
+                if tables:
+                    self.resize(width, height)
+                    # What the fakes feed, at the default size.
+                    if wanted("competitors"):
+                        self.tolerating(self.walk_competitor)
+                    if wanted("publish"):
+                        self.tolerating(lambda: self.walk_publish(texts))
+                    if wanted("checks"):
+                        self.tolerating(self.walk_checks)
+                continue
             self.resize(width, height)
             for section in sections:
-                frame = self.frame() or self.wait_frame()
-                button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
-                if button is None:
-                    # A busy program may not have answered the walk over its tree: once more.
-                    time.sleep(5)
-                    frame = self.wait_frame()
-                    button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
-                if button is None:
-                    self.findings.append(f"the sidebar's {section!r} cannot be found by name")
-                    continue
                 self.at(f"{width}×{height} {section}: open from the sidebar")
-                self.click(button)
-                time.sleep(1)
-                self.tolerating(lambda: self.walk_page(self.frame() or frame,
+                opened = self.open_section(section)
+                if opened is None:
+                    continue
+                self.tolerating(lambda: self.walk_page(self.frame() or opened,
                                                        f"{width}×{height} {section}", tables))
+            if tables:
+                if wanted("competitors"):
+                    self.tolerating(self.walk_competitor)
+                if wanted("publish"):
+                    self.tolerating(lambda: self.walk_publish(texts))
+                if wanted("checks"):
+                    self.tolerating(self.walk_checks)
+            frame = self.frame() or frame
             self.tolerating(lambda: self.walk_menus(self.frame() or frame))
             # Sheets, each opened by its shortcut, typed into and left by Escape.
             self.at(f"{width}×{height}: Add App sheet")
@@ -339,8 +666,9 @@ class Walk:
                 self.keys("ctrl+Tab")
             self.keys("ctrl+w")
             self.focus_window()
-        self.at("full screen")
-        self.resize(1440, 900)
+        if wanted("full"):
+            self.at("full screen")
+            self.resize(1440, 900)
         self.alive()
 
     def random(self, seconds, seed):

@@ -33,6 +33,7 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/WindowAccessible.h"
 
 namespace vantora {
 
@@ -162,6 +163,7 @@ ScreenshotsWindow::ScreenshotsWindow(ScreenshotViewerModel& model, QWidget* pare
           QStringLiteral("photo.on.rectangle"), this))
     , m_rebuild(this, &ScreenshotsWindow::rebuild) {
     setObjectName(QStringLiteral("screenshots"));
+    setAccessibleWindow(*this);
     setWindowTitle(QStringLiteral("Screenshots"));
     resize(defaultWidth, defaultHeight);
     setMinimumSize(520, 420);

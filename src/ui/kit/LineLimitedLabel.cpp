@@ -29,11 +29,17 @@ void LineLimitedLabel::setFullText(const QString& text) {
     fit();
 }
 
-QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int width,
-                                   int maxLines) {
-    if (width <= 0 || maxLines <= 0) {
-        return text;
-    }
+namespace {
+
+struct LaidLines {
+    QList<std::pair<int, int>> shown;
+    // Whether a line follows the last that shows, and whether another follows that one: then
+    // every line that shows, and the one that runs past them, lie whole inside the text laid out.
+    bool more = false;
+    bool beyond = false;
+};
+
+LaidLines layLines(const QString& text, const QFont& font, int width, int maxLines) {
     QTextLayout layout(text, font);
     QTextOption option;
     // A word wider than the line (a pasted link) breaks inside itself rather than run past the
@@ -41,20 +47,47 @@ QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int w
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    QList<std::pair<int, int>> shown;
-    bool more = false;
+    LaidLines laid;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (shown.size() == maxLines) {
-            more = true;
+        if (laid.more) {
+            laid.beyond = true;
             break;
         }
-        shown.append({line.textStart(), line.textLength()});
+        if (laid.shown.size() == maxLines) {
+            laid.more = true;
+            continue;
+        }
+        laid.shown.append({line.textStart(), line.textLength()});
     }
     layout.endLayout();
+    return laid;
+}
+
+} // namespace
+
+QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int width,
+                                   int maxLines) {
+    if (width <= 0 || maxLines <= 0) {
+        return text;
+    }
+    // A long text (a field typed into, quoted whole) is laid out from its start only as far as
+    // the lines that show need: a layout of all of it at every keystroke makes typing crawl.
+    QString piece;
+    LaidLines laid;
+    for (qsizetype reach = 512;; reach *= 4) {
+        piece = text.size() <= reach ? text : text.left(reach);
+        laid = layLines(piece, font, width, maxLines);
+        if (piece.size() == text.size() || laid.beyond) {
+            break;
+        }
+    }
+    if (laid.shown.isEmpty()) {
+        return text;
+    }
     QString fitted;
-    for (qsizetype index = 0; index + 1 < shown.size(); ++index) {
-        const auto [start, length] = shown.at(index);
+    for (qsizetype index = 0; index + 1 < laid.shown.size(); ++index) {
+        const auto [start, length] = laid.shown.at(index);
         fitted += text.mid(start, length);
         // A break inside a word is written out, so the label breaks there too.
         const QChar last = length > 0 ? text.at(start + length - 1) : QChar(u' ');
@@ -62,14 +95,12 @@ QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int w
             fitted += u'\n';
         }
     }
-    if (shown.isEmpty()) {
-        return text;
+    if (!laid.more) {
+        return fitted + text.mid(laid.shown.last().first);
     }
-    const QString rest = text.mid(shown.last().first);
-    if (!more) {
-        return fitted + rest;
-    }
-    // The last line that shows takes the rest of the text, cut to the width with an ellipsis.
+    // The last line that shows takes the rest of the text, cut to the width with an ellipsis;
+    // the piece laid out already runs past that width.
+    const QString rest = piece.mid(laid.shown.last().first);
     return fitted + QFontMetrics(font).elidedText(QString(rest).replace(u'\n', u' ') +
                                                       QStringLiteral("…"),
                                                   Qt::ElideRight, width);

@@ -11,6 +11,7 @@
 #include "ui/settings/AccountSettingsPage.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SymbolProvider.h"
+#include "ui/kit/WindowAccessible.h"
 #include "ui/settings/ASCSettingsPage.h"
 #include "ui/settings/AnalysisSettingsPage.h"
 #include "ui/settings/IntegrationsPage.h"
@@ -22,6 +23,7 @@ SettingsWindow::SettingsWindow(AppServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("Settings"));
+    setAccessibleWindow(*this);
     setFixedWidth(580);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -64,6 +64,8 @@ protected:
     ScreenshotViewerModel::Gallery gallery;
 };
 
+// The window shows the gallery under the app's name, reads as a window of its own to assistive
+// technology, and steps by the arrow keys without wrapping.
 TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
     ScreenshotsWindow window(model);
     window.resize(900, 600);
@@ -101,6 +103,11 @@ TEST_F(ScreenshotsWindowTest, ShowsTheGalleryAndStepsWithoutWrapping) {
         EXPECT_EQ(found->symbol(), QLatin1String(b.symbol)) << b.title;
     }
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Acme <b>Pro</b>"));
+    // Assistive technology lists it among the program's windows, under the app's name.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Window);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Acme <b>Pro</b>"));
     EXPECT_EQ(model.current(), gallery.iPhone.at(2));
     EXPECT_EQ(subtitle(window), QStringLiteral("3 screenshots"));
     EXPECT_EQ(window.tiles().first()->display()->path(), QStringLiteral("/a/1290x0w.png"));

@@ -193,6 +193,34 @@ TEST(LineLimitedLabelTest, ATextIsCutOnlyWhenItRunsPastItsLines) {
     }
 }
 
+// A text of thousands of characters (a field typed into, quoted whole) is laid out only as far
+// as its shown lines need: it is cut exactly as a text of its first lines alone, with or without
+// spaces to break at and whether the lines end just before the text does or well before.
+TEST(LineLimitedLabelTest, ALongTextIsCutAsItsFirstLinesAre) {
+    QFont font;
+    font.setPixelSize(13);
+    struct Case {
+        QString text;
+        int width;
+        int lines;
+    };
+    const QString words = QStringLiteral("sleep sounds & rain צלילי שינה 😴 ").repeated(400);
+    const QString solid = QString(10'000, u'x');
+    // Lines wide enough that the first few hundred characters do not reach past the last one.
+    const int wide = QFontMetrics(font).horizontalAdvance(QString(240, u'x'));
+    for (const Case& test : {Case{words, 300, 3}, Case{solid, 300, 3}, Case{solid, 40, 12},
+                             Case{solid, wide, 3}, Case{words, wide, 3},
+                             Case{words.left(700), 300, 3}, Case{solid.left(600), 300, 2}}) {
+        const QString fitted = LineLimitedLabel::fitLines(test.text, font, test.width, test.lines);
+        EXPECT_TRUE(fitted.endsWith(u'…')) << test.text.size() << ' ' << test.width;
+        EXPECT_LT(fitted.size(), 1'000) << test.text.size() << ' ' << test.width;
+        // The same lines come out of a text that ends a little past them.
+        const QString head = test.text.left(fitted.size() + 200);
+        EXPECT_EQ(LineLimitedLabel::fitLines(head, font, test.width, test.lines), fitted)
+            << test.text.size() << ' ' << test.width;
+    }
+}
+
 TEST_F(PlanCardsTest, ATitleCardWithoutItsRightColumnGivesItsWrappedStatusItsHeight) {
     TitleCard card;
     TitleCard::Inputs inputs;

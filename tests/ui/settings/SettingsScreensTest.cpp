@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -368,6 +369,11 @@ TEST_F(SettingsScreensTest, WindowFollowsTabRequests) {
     SettingsRouter::shared().setTab(SettingsTab::analysis);
     SettingsWindow window(*services);
     window.show();
+    // Assistive technology lists it among the program's windows.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Window);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Settings"));
     EXPECT_EQ(window.tabs()->currentIndex(), int(SettingsTab::analysis));
     EXPECT_EQ(SettingsRouter::shared().tab(), std::nullopt);
     SettingsRouter::shared().setTab(SettingsTab::integrations);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -23,8 +24,10 @@ public:
     // The account's apps; each has the bundle id "com.example.<id>" and primary locale en-US.
     void apps(const QList<App>& apps);
     // The live version "1.0" of the app in the state, with an English subtitle ending in the
-    // revision, a German one and a description per locale.
-    void listing(const QString& appId, int revision = 0, const QString& state = "READY_FOR_SALE");
+    // revision, a German one and a description per locale; with `preparing`, also version "2.0"
+    // and an app info being prepared, in the same locales.
+    void listing(const QString& appId, int revision = 0, const QString& state = "READY_FOR_SALE",
+                 bool preparing = false);
     // Report requests creations: one of `status` for the app, 422 for the capability probe.
     void requestCreation(int status);
     // The app's live ongoing request "r1", or none.
@@ -32,6 +35,10 @@ public:
     // Daily instances of the discovery, downloads and purchases reports under "r1", each
     // with one gzip segment; a failing instance's file is answered 500.
     void reports(int failingInstances = 0);
+
+    // One day's rows of the discovery, downloads or purchases report in a few storefronts, as
+    // its file holds them; the figures vary with the day.
+    static QByteArray dayReport(const QString& report, const QDate& day);
 
     static QString discovery() { return QStringLiteral("App Store Discovery and Engagement Standard"); }
     static QString downloads() { return QStringLiteral("App Downloads Standard"); }

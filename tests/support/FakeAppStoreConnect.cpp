@@ -1,4 +1,4 @@
-#include "FakeAppStoreConnect.h"
+#include "support/FakeAppStoreConnect.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -21,40 +21,85 @@ void FakeAppStoreConnect::apps(const QList<App>& apps) {
     m_server.answer("GET", QStringLiteral("/v1/apps"), FakeAnswer::json(200, listBody(data)));
 }
 
-void FakeAppStoreConnect::listing(const QString& appId, int revision, const QString& state) {
-    const QString info = "info" + appId;
-    const QString version = "v" + appId;
+void FakeAppStoreConnect::listing(const QString& appId, int revision, const QString& state,
+                                  bool preparing) {
     const QString number = QString::number(revision);
+    QJsonArray infos;
+    QJsonArray versions;
+    // Each side of the listing: its app info and version with their localizations.
+    const auto side = [&](const QString& info, const QString& version, const QString& infoState,
+                          const QString& versionString, const QString& versionState,
+                          const QString& subtitle) {
+        infos.append(resource("appInfos", info, {{"state", infoState}}));
+        m_server.answer(
+            "GET", "/v1/appInfos/" + info + "/appInfoLocalizations",
+            FakeAnswer::json(
+                200, listBody({resource("appInfoLocalizations", info + "en",
+                                        {{"locale", "en-US"}, {"name", "Tidewell"},
+                                         {"subtitle", subtitle}}),
+                               resource("appInfoLocalizations", info + "de",
+                                        {{"locale", "de-DE"}, {"name", "Tidewell"},
+                                         {"subtitle", "Gezeiten"}})})));
+        versions.append(resource("appStoreVersions", version,
+                                 {{"platform", "IOS"},
+                                  {"versionString", versionString},
+                                  {"appVersionState", versionState},
+                                  {"createdDate", "2026-01-01T00:00:00Z"}}));
+        m_server.answer(
+            "GET", "/v1/appStoreVersions/" + version + "/appStoreVersionLocalizations",
+            FakeAnswer::json(
+                200, listBody({resource("appStoreVersionLocalizations", version + "en",
+                                        {{"locale", "en-US"}, {"keywords", "tide,moon"},
+                                         {"description", "Know the tide. Plan the day."},
+                                         {"promotionalText", ""}}),
+                               resource("appStoreVersionLocalizations", version + "de",
+                                        {{"locale", "de-DE"}, {"keywords", "gezeiten"},
+                                         {"description", "Gezeiten."},
+                                         {"promotionalText", ""}})})));
+    };
+    side("info" + appId, "v" + appId, "READY_FOR_SALE", "1.0", state, "Tides " + number);
+    if (preparing) {
+        side("next" + appId, "n" + appId, "PREPARE_FOR_SUBMISSION", "2.0",
+             "PREPARE_FOR_SUBMISSION", "Tides and moon");
+    }
     m_server.answer("GET", "/v1/apps/" + appId + "/appInfos",
-                    FakeAnswer::json(200, listBody({resource("appInfos", info,
-                                                             {{"state", "READY_FOR_SALE"}})})));
-    m_server.answer(
-        "GET", "/v1/appInfos/" + info + "/appInfoLocalizations",
-        FakeAnswer::json(
-            200, listBody({resource("appInfoLocalizations", info + "en",
-                                    {{"locale", "en-US"}, {"name", "Tidewell"},
-                                     {"subtitle", "Tides " + number}}),
-                           resource("appInfoLocalizations", info + "de",
-                                    {{"locale", "de-DE"}, {"name", "Tidewell"},
-                                     {"subtitle", "Gezeiten"}})})));
+                    FakeAnswer::json(200, listBody(infos)));
     m_server.answer("GET", "/v1/apps/" + appId + "/appStoreVersions",
-                    FakeAnswer::json(200, listBody({resource("appStoreVersions", version,
-                                                             {{"platform", "IOS"},
-                                                              {"versionString", "1.0"},
-                                                              {"appVersionState", state},
-                                                              {"createdDate",
-                                                               "2026-01-01T00:00:00Z"}})})));
-    m_server.answer(
-        "GET", "/v1/appStoreVersions/" + version + "/appStoreVersionLocalizations",
-        FakeAnswer::json(
-            200, listBody({resource("appStoreVersionLocalizations", version + "en",
-                                    {{"locale", "en-US"}, {"keywords", "tide,moon"},
-                                     {"description", "Know the tide. Plan the day."},
-                                     {"promotionalText", ""}}),
-                           resource("appStoreVersionLocalizations", version + "de",
-                                    {{"locale", "de-DE"}, {"keywords", "gezeiten"},
-                                     {"description", "Gezeiten."},
-                                     {"promotionalText", ""}})})));
+                    FakeAnswer::json(200, listBody(versions)));
+}
+
+QByteArray FakeAppStoreConnect::dayReport(const QString& report, const QDate& day) {
+    const QByteArray date = day.toString(Qt::ISODate).toLatin1();
+    const int wave = 20 + day.dayOfYear() % 30;
+    QByteArray text;
+    const QList<QByteArray> territories{"US", "DE", "GB", "IL", "JP"};
+    if (report == discovery()) {
+        text = "Date\tTerritory\tSource Type\tEvent\tUnique Counts\n";
+        for (qsizetype n = 0; n < territories.size(); ++n) {
+            const QByteArray start = date + '\t' + territories[n] + '\t';
+            text += start + "App Store Search\tImpression\t" + QByteArray::number(wave * (9 - n)) + '\n';
+            text += start + "App Store Search\tPage view\t" + QByteArray::number(wave * (5 - n)) + '\n';
+            text += start + "App Store Browse\tImpression\t" + QByteArray::number(wave * 2) + '\n';
+        }
+    } else if (report == downloads()) {
+        text = "Date\tTerritory\tApp Download Source Type\tDownload Type\tCounts\n";
+        for (qsizetype n = 0; n < territories.size(); ++n) {
+            const QByteArray start = date + '\t' + territories[n] + '\t';
+            text += start + "App Store Search\tFirst-time download\t" + QByteArray::number(wave - 3 * n) + '\n';
+            text += start + "App Store Browse\tRedownload\t" + QByteArray::number(1 + n) + '\n';
+        }
+    } else if (report == purchases()) {
+        text = "Date\tContent Name\tTerritory\tSource Type\tPurchases\tPaying Users\t"
+               "Proceeds in USD\tSales in USD\tApp Download Date\n";
+        for (qsizetype n = 0; n < territories.size(); ++n) {
+            const int bought = 1 + (wave + int(n)) % 4;
+            text += date + "\tPro\t" + territories[n] + "\tApp Store Search\t" +
+                    QByteArray::number(bought) + '\t' + QByteArray::number(bought) + '\t' +
+                    QByteArray::number(bought * 6.99, 'f', 2) + '\t' +
+                    QByteArray::number(bought * 9.99, 'f', 2) + "\t\n";
+        }
+    }
+    return text;
 }
 
 void FakeAppStoreConnect::requestCreation(int status) {
