@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include "support/WaitUntil.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
@@ -167,6 +170,98 @@ TEST_F(ExploreScreensTest, StartFormNeedsASeedAndOffersModesForAnApp) {
     EXPECT_EQ(ExploreStartView(fake.context()).storefront(), QStringLiteral("gb"));
     EXPECT_EQ(ExploreStartView::storefrontHelp(QStringLiteral("gb")),
               QStringLiteral("United Kingdom. People search differently in each country."));
+}
+
+// The mode chosen for an app is passed only while the field reads as an app; words start a
+// niche whatever was chosen before.
+TEST_F(ExploreScreensTest, StartPassesTheChosenModeOnlyForAnApp) {
+    ExploreStartView form(fake.context());
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    QList<std::pair<QString, ExploreMode>> started;
+    QObject::connect(&form, &ExploreStartView::started,
+                     [&started](const QString& seed, ExploreMode mode) { started.append({seed, mode}); });
+    const auto* modes = form.findChild<ContentSlot*>(QStringLiteral("modes"));
+    ASSERT_NE(modes, nullptr);
+    struct Case {
+        QString seed;
+        bool pickRanked;
+        ExploreMode passed;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("1234567890"), true, ExploreMode::rankedFor},
+        {QStringLiteral("https://apps.apple.com/gb/app/tally/id1234567890?mt=8"), false, ExploreMode::rankedFor},
+        {QStringLiteral("https://apps.apple.com/gb/app/tally"), false, ExploreMode::niche},
+        {QStringLiteral("  cue   cards \n"), false, ExploreMode::niche},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.seed.toStdString());
+        form.setSeed(test.seed);
+        const bool app = test.seed.contains(QStringLiteral("id")) || test.seed.front().isDigit();
+        EXPECT_EQ(modes->content() != nullptr, app);
+        if (test.pickRanked) {
+            auto* picker = modes->content()->findChild<GlassSegmented*>();
+            ASSERT_NE(picker, nullptr);
+            emit picker->picked(QVariant(int(ExploreMode::rankedFor)));
+            // The longer explanation is given the room of all its lines.
+            auto* explanation = modes->content()->findChild<QLabel*>();
+            ASSERT_NE(explanation, nullptr);
+            QApplication::processEvents();
+            EXPECT_TRUE(explanation->text().contains(QStringLiteral("Vantora checks up to 80 searches")));
+            EXPECT_GE(explanation->height(), explanation->heightForWidth(explanation->width()));
+            test::saveShots(form, QStringLiteral("explore-start-ranked"));
+        }
+        started.clear();
+        form.start();
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.at(0).first, test.seed);
+        EXPECT_EQ(started.at(0).second, test.passed);
+        // A second press while the run goes on is not a second start.
+        form.start();
+        EXPECT_EQ(started.size(), 1);
+        ASSERT_TRUE(test::waitUntil([this] { return !fake.services->explore().isRunning(); }));
+    }
+}
+
+TEST_F(ExploreScreensTest, StartFormTitleIsAHeadingAndTheFieldsChangeDissolves) {
+    ExploreStartView form(fake.context());
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    bool heading = false;
+    for (auto* label : form.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Explore a niche")) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+            heading = told && told->role() == QAccessible::Heading;
+        }
+    }
+    EXPECT_TRUE(heading);
+    auto* fade = form.findChild<CrossFade*>(QStringLiteral("modesFade"));
+    ASSERT_NE(fade, nullptr);
+    form.setSeed(QStringLiteral("cue"));
+    EXPECT_EQ(fade->picture(), nullptr);
+    form.setSeed(QStringLiteral("1234567890"));
+    ASSERT_NE(fade->picture(), nullptr);
+    EXPECT_EQ(fade->animation()->duration(), 150);
+    EXPECT_EQ(fade->animation()->easingCurve().type(), QEasingCurve::InOutQuad);
+    ASSERT_TRUE(test::waitUntil([fade] { return fade->picture() == nullptr; }));
+    form.setSeed(QStringLiteral("1234567890 cue"));
+    EXPECT_NE(fade->picture(), nullptr);
+}
+
+TEST_F(ExploreScreensTest, StorefrontHelpNamesEvenAnUnknownCode) {
+    const struct {
+        QString code;
+        QString help;
+    } cases[] = {
+        {QStringLiteral("us"), QStringLiteral("United States. People search differently in each country.")},
+        {QStringLiteral("de"), QStringLiteral("Germany. People search differently in each country.")},
+        {QStringLiteral("q9"), QStringLiteral("Q9. People search differently in each country.")},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ExploreStartView::storefrontHelp(test.code), test.help) << test.code.toStdString();
+    }
 }
 
 TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
