@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -16,6 +15,7 @@
 
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
+#include "platform/MotionPreference.h"
 #include "model/Exploration.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
@@ -28,6 +28,9 @@
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/TextStyle.h"
+#include "ui/kit/TickPop.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/domain/RankPosition.h"
 #include "platform/RefreshLog.h"
@@ -101,6 +104,23 @@ public:
             painter->restore();
             return;
         }
+        if (column == ExploreTableModel::Column::keep) {
+            paintBackground(painter, option, index);
+            paintKeep(painter, option, line);
+            return;
+        }
+        if (column == ExploreTableModel::Column::search) {
+            paintBackground(painter, option, index);
+            const QRect cell = option.rect.adjusted(8, 0, -8, 0);
+            painter->save();
+            painter->setFont(pixelFont(option.font, 13, QFont::Medium));
+            painter->setPen(Palette::textPrimary().resolve(option.palette));
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                              painter->fontMetrics().elidedText(line.search.text, Qt::ElideRight,
+                                                                cell.width()));
+            painter->restore();
+            return;
+        }
         if (column == ExploreTableModel::Column::rank || column == ExploreTableModel::Column::ownRank) {
             paintBackground(painter, option, index);
             const bool own = column == ExploreTableModel::Column::ownRank;
@@ -127,7 +147,30 @@ public:
         TableCellDelegate::paint(painter, styled, index);
     }
 
+    void setTickPop(TickPop* pop) { m_tickPop = pop; }
+
 private:
+    // The keep box centred in its narrow column, popping as the row is kept or let go.
+    void paintKeep(QPainter* painter, const QStyleOptionViewItem& option, const ExploreLine& line) const {
+        QStyleOptionViewItem box = option;
+        box.state &= ~QStyle::State_Selected;
+        box.state |= line.kept ? QStyle::State_On : QStyle::State_Off;
+        const QSize size(16, 16);
+        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        painter->save();
+        const double pop = m_tickPop ? m_tickPop->scale(line.search.text) : 1.0;
+        if (pop != 1.0) {
+            const QPointF centre = QRectF(box.rect).center();
+            painter->translate(centre);
+            painter->scale(pop, pop);
+            painter->translate(-centre);
+        }
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
+        painter->restore();
+    }
+
     // The row's selection without the model's text, which the stamped cell replaces.
     static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex&) {
@@ -139,6 +182,7 @@ private:
     ExploreTableModel* m_model;
     const AppInfoStore& m_infos;
     QPointer<IconCache> m_icons;
+    QPointer<TickPop> m_tickPop;
 };
 
 } // namespace
@@ -167,8 +211,11 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     // After the tuner, whose plain cell painter this one extends with gauges and icons.
     auto* icons = new IconCache(context.services.artwork(), this);
     connect(icons, &IconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
-    m_view->setItemDelegate(
-        new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view));
+    auto* delegate = new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view);
+    m_tickPop = new TickPop(m_view->viewport());
+    delegate->setTickPop(m_tickPop);
+    m_view->setItemDelegate(delegate);
+    m_view->setFont(pixelFont(m_view->font(), 13, QFont::Normal));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -325,6 +372,10 @@ void ExploreTable::setState(State state) {
     m_state = std::move(state);
     m_syncing = true;
     m_model->setState(m_state.table);
+    m_tickPop->setReduceMotion(m_context.services.motion().reduced());
+    for (const ExploreLine& line : m_state.table.lines) {
+        m_tickPop->observe(line.search.text, line.kept);
+    }
     // The selection model is new after every reset; mirror it again.
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ExploreTable::pushSelectionToWindow, Qt::UniqueConnection);
@@ -392,9 +443,8 @@ QMenu* ExploreTable::buildMenu(const QStringList& texts) {
         stop->setShortcutVisibleInContextMenu(true);
     }
     menu->addSeparator();
-    QAction* copy = menu->addAction(ExploreTexts::copyTitle(count), menu, [texts] {
-        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
-    });
+    QAction* copy = menu->addAction(ExploreTexts::copyTitle(count), menu,
+                                    [texts] { copyToPasteboard(texts.join(QLatin1Char('\n'))); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
     if (m_state.followTitle) {
@@ -443,7 +493,7 @@ QStringList ExploreTable::selectedInOrder() const {
 void ExploreTable::copySelected() const {
     const QStringList texts = selectedInOrder();
     if (!texts.isEmpty()) {
-        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+        copyToPasteboard(texts.join(QLatin1Char('\n')));
     }
 }
 

@@ -19,6 +19,7 @@ namespace vantora {
 
 class ContentSlot;
 class Exploration;
+class TickPop;
 
 // The table of an exploration's searches with the kept searches bar under it. It keeps
 // searches in the exploration and mirrors its selection to the window by search text.
@@ -63,6 +64,8 @@ public:
     void setKept(const QStringList& texts, bool keep);
     void copySelected() const;
     void sortBy(ExploreLine::Key key);
+    // The pop each keep box runs as its row is kept or let go.
+    TickPop* tickPop() const { return m_tickPop; }
 
 signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
@@ -88,6 +91,7 @@ private:
     ExploreTableModel* m_model;
     ContentSlot* m_bar;
     QLabel* m_empty;
+    TickPop* m_tickPop;
     State m_state;
     bool m_syncing = false;
 };

@@ -45,6 +45,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ShownWhole.h"
+#include "ui/kit/TickPop.h"
 #include "ui/kit/ProgressChecklist.h"
 #include "ui/domain/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
@@ -417,6 +418,21 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
     QApplication::processEvents();
     ASSERT_TRUE(table->findChild<KeptBar*>());
+    // Each box kept pops; one left alone does not.
+    EXPECT_NE(table->tickPop()->animation(QStringLiteral("autocue")), nullptr);
+    EXPECT_EQ(table->tickPop()->animation(QStringLiteral("teleprompter")), nullptr);
+    EXPECT_EQ(rows->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Keep \u201C%1\u201D").arg(texts.first()));
+    // Copy gives the selected searches in the table's order, whatever order they were chosen in.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(rows, &copy);
+    QStringList inOrder;
+    for (const ExploreLine& line : page->shownLines()) {
+        if (line.kept) {
+            inOrder << line.search.text;
+        }
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), inOrder.join(QLatin1Char('\n')));
     test::saveShots(view, QStringLiteral("explore-kept"));
     std::unique_ptr<QMenu> menu(table->buildMenu({QStringLiteral("script reader"), QStringLiteral("autocue")}));
     QStringList titles;
