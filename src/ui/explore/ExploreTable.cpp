@@ -152,23 +152,7 @@ public:
 private:
     // The keep box centred in its narrow column, popping as the row is kept or let go.
     void paintKeep(QPainter* painter, const QStyleOptionViewItem& option, const ExploreLine& line) const {
-        QStyleOptionViewItem box = option;
-        box.state &= ~QStyle::State_Selected;
-        box.state |= line.kept ? QStyle::State_On : QStyle::State_Off;
-        const QSize size(16, 16);
-        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
-        painter->save();
-        const double pop = m_tickPop ? m_tickPop->scale(line.search.text) : 1.0;
-        if (pop != 1.0) {
-            const QPointF centre = QRectF(box.rect).center();
-            painter->translate(centre);
-            painter->scale(pop, pop);
-            painter->translate(-centre);
-        }
-        const QWidget* view = option.widget;
-        QStyle* style = view ? view->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
-        painter->restore();
+        paintTickBox(*painter, option, line.kept, m_tickPop ? m_tickPop->scale(line.search.text) : 1.0);
     }
 
     // The row's selection without the model's text, which the stamped cell replaces.
