@@ -45,6 +45,9 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ShownWhole.h"
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/ShortDayText.h"
+#include "ui/domain/PublishHistoryTexts.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/ProgressChecklist.h"
 #include "ui/domain/StorefrontPicker.h"
@@ -781,6 +784,18 @@ TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {
     one.resize(360, 900);
     EXPECT_EQ(one.topAppIds().size(), 5);
     EXPECT_EQ(one.ownAppId(), QStringLiteral("901"));
+    // The places are dated as the header dates the exploration, the first apps by their day.
+    QStringList infos;
+    for (const InfoButton* info : one.findChildren<InfoButton*>()) {
+        infos << info->toolTip();
+    }
+    const QString explored = PublishHistoryTexts::abbreviatedDate(
+        exploration->createdAt().toLocalTime().date(), QLocale());
+    EXPECT_TRUE(infos.filter(QStringLiteral("read from the same request on ") + explored + QLatin1Char('.')).size() == 1)
+        << infos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(infos.filter(QStringLiteral("for this search on ") + shortDayText(QDate::currentDate(), QLocale()) +
+                           QStringLiteral(". Apps tagged")).size(), 1)
+        << infos.join(QLatin1Char('|')).toStdString();
     test::saveShots(one, QStringLiteral("explore-inspector"));
     test::saveShots(several, QStringLiteral("explore-inspector-several"));
 }
