@@ -75,6 +75,17 @@ ExploreResults::Search exploreScreensSearch(const QString& text, QStringList ori
     return search;
 }
 
+// Whether a label of the widget showing the text is announced as a heading.
+bool exploreReadsAsHeading(const QWidget& root, const QString& text) {
+    for (auto* label : root.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+            return told && told->role() == QAccessible::Heading;
+        }
+    }
+    return false;
+}
+
 class ExploreScreensTest : public ::testing::Test {
 protected:
     // A saved exploration of five searches, three of them scored, and the window on it.
@@ -233,14 +244,7 @@ TEST_F(ExploreScreensTest, StartFormTitleIsAHeadingAndTheFieldsChangeDissolves) 
     form.resize(1000, 700);
     form.show();
     QApplication::processEvents();
-    bool heading = false;
-    for (auto* label : form.findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("Explore a niche")) {
-            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
-            heading = told && told->role() == QAccessible::Heading;
-        }
-    }
-    EXPECT_TRUE(heading);
+    EXPECT_TRUE(exploreReadsAsHeading(form, QStringLiteral("Explore a niche")));
     auto* fade = form.findChild<CrossFade*>(QStringLiteral("modesFade"));
     ASSERT_NE(fade, nullptr);
     form.setSeed(QStringLiteral("cue"));
@@ -546,6 +550,7 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
     ASSERT_NE(card, nullptr);
     auto* chart = card->findChild<ExploreChart*>();
     ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(exploreReadsAsHeading(*card, QStringLiteral("Where each search sits")));
     const QList<ExploreLine> lines = ExploreChartMath::plotted(page->allLines());
     ASSERT_FALSE(lines.isEmpty());
     const ExploreLine target = lines.last();
