@@ -517,6 +517,36 @@ TEST_F(ExploreScreensTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
     }
 }
 
+// The user's sorting outlives a run shown in place of the page, and gives way when another
+// exploration is chosen.
+TEST_F(ExploreScreensTest, TheChosenSortLastsUntilAnotherExplorationIsChosen) {
+    const auto exploration = save(false);
+    const auto section = openSection();
+    ExploreView& view = *section;
+    ASSERT_TRUE(view.page());
+    const QList<ExploreLine::Sort> byText{{ExploreLine::Key::text, false}, {ExploreLine::Key::popularity, true},
+                                          {ExploreLine::Key::order, false}};
+    view.page()->findChild<ExploreTable*>()->sortBy(ExploreLine::Key::text);
+    ASSERT_EQ(view.sort(), byText);
+    ExploreSession& explore = fake.services->explore();
+    explore.start(QStringLiteral("cue cards"), QStringLiteral("us"), ExploreMode::niche);
+    ASSERT_TRUE(explore.isRunning());
+    QApplication::processEvents();
+    EXPECT_EQ(view.showing(), ExploreView::Showing::progress);
+    view.stop();
+    ASSERT_TRUE(test::waitUntil([&explore] { return !explore.isRunning(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(view.showing(), ExploreView::Showing::page);
+    EXPECT_EQ(view.sort(), byText);
+    EXPECT_EQ(view.page()->shownLines().first().search.text, QStringLiteral("autocue"));
+
+    fake.window.newExploration();
+    QApplication::processEvents();
+    fake.window.setExplorationID(exploration->id());
+    QApplication::processEvents();
+    EXPECT_EQ(view.sort(), ExploreLine::defaultSort(false));
+}
+
 TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {
     save(false);
     const auto section = openSection();
