@@ -341,9 +341,13 @@ void ExplorationPage::refresh() {
     }
     state.sort = m_sort;
     if (!m_filter.isEmpty()) {
-        state.emptyText = noResultsTitle(m_filter);
+        state.empty = ExploreTable::State::Empty{noResultsTitle(m_filter),
+                                                 QStringLiteral("Check the spelling or try a new search."),
+                                                 QStringLiteral("magnifyingglass")};
     } else if (ranked) {
-        state.emptyText = QStringLiteral("No Searches\nNone of its searches pass these filters.");
+        state.empty = ExploreTable::State::Empty{QStringLiteral("No Searches"),
+                                                 QStringLiteral("None of its searches pass these filters."),
+                                                 QStringLiteral("line.3.horizontal.decrease.circle")};
     }
     m_table->setState(state);
 

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -23,7 +22,8 @@
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/KeptBar.h"
 #include "ui/kit/ContentSlot.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/PlainText.h"
@@ -178,8 +178,7 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     , m_exploration(std::move(exploration))
     , m_view(new QTableView)
     , m_model(new ExploreTableModel(this))
-    , m_bar(new ContentSlot)
-    , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary())) {
+    , m_bar(new ContentSlot) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -210,9 +209,6 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     m_view->viewport()->installEventFilter(this);
     m_view->horizontalHeader()->setMinimumSectionSize(40);
     m_view->setAccessibleName(QStringLiteral("Searches"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setParent(m_view->viewport());
-    m_empty->hide();
 
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (const auto key = ExploreTableModel::sortKey(m_model->columnAt(section))) {
@@ -379,9 +375,18 @@ void ExploreTable::setState(State state) {
         m_bar->setContent(bar);
         m_bar->parentWidget()->show();
     }
-    m_empty->setText(m_state.emptyText.value_or(QString()));
-    m_empty->setVisible(m_state.emptyText.has_value() && m_state.table.lines.isEmpty());
-    m_empty->setGeometry(m_view->viewport()->rect());
+    const std::optional<State::Empty> empty =
+        m_state.table.lines.isEmpty() ? m_state.empty : std::nullopt;
+    if (empty != m_emptyShown) {
+        m_emptyShown = empty;
+        discardWidget(m_empty);
+        m_empty.clear();
+        if (empty) {
+            m_empty = new InspectorEmptyState(empty->title, empty->message, empty->symbol, m_view->viewport());
+            m_empty->setGeometry(m_view->viewport()->rect());
+            m_empty->show();
+        }
+    }
 }
 
 void ExploreTable::sortBy(ExploreLine::Key key) {
@@ -497,11 +502,11 @@ bool ExploreTable::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == m_view && event->type() == QEvent::Resize) {
-        m_empty->setGeometry(m_view->viewport()->rect());
-    }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
+        if (m_empty) {
+            m_empty->setGeometry(m_view->viewport()->rect());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

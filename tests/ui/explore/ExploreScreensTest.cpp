@@ -86,6 +86,15 @@ bool exploreReadsAsHeading(const QWidget& root, const QString& text) {
     return false;
 }
 
+// The texts of every label under the widget.
+QStringList exploreLabelTexts(const QWidget& root) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
+}
+
 class ExploreScreensTest : public ::testing::Test {
 protected:
     // A saved exploration of five searches, three of them scored, and the window on it.
@@ -654,6 +663,57 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     ASSERT_TRUE(test::pickByKeyboard(*compare, Qt::Key_Return, 1));
     EXPECT_EQ(fake.window.exploreCompareWith(), QStringLiteral("900"));
     ASSERT_TRUE(test::waitUntil([page] { return page->comparedAppId() == QStringLiteral("900"); }));
+}
+
+// An emptied table says why: a filter that matches nothing, or a ranked exploration whose
+// searches no tier lets through; a niche exploration with nothing to show says nothing.
+TEST_F(ExploreScreensTest, AnEmptyTableSaysWhy) {
+    const struct {
+        bool ranked;
+        QString filter;
+        QString title;
+        QString symbol;
+    } cases[] = {
+        {true, QStringLiteral("zzz"), QStringLiteral("No Results for “zzz”"), QStringLiteral("magnifyingglass")},
+        {false, QStringLiteral("zzz"), QStringLiteral("No Results for “zzz”"), QStringLiteral("magnifyingglass")},
+        {true, QString(), QStringLiteral("No Searches"), QStringLiteral("line.3.horizontal.decrease.circle")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.title.toStdString());
+        const auto exploration = save(test.ranked);
+        ExplorationPage page(fake.context(), exploration, *exploration->results());
+        page.resize(1100, 800);
+        page.show();
+        auto* table = page.findChild<ExploreTable*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->emptyState(), nullptr);
+        page.setFilter(test.filter);
+        if (test.filter.isEmpty()) {
+            // No search of the exploration is ranked this high.
+            ExploreResults results = *exploration->results();
+            for (ExploreResults::Search& search : results.searches) {
+                search.rank.reset();
+            }
+            ExplorationPage unranked(fake.context(), exploration, results);
+            unranked.resize(1100, 800);
+            unranked.show();
+            QApplication::processEvents();
+            auto* empty = unranked.findChild<ExploreTable*>()->emptyState();
+            ASSERT_NE(empty, nullptr);
+            EXPECT_TRUE(exploreLabelTexts(*empty).contains(test.title));
+            EXPECT_TRUE(exploreLabelTexts(*empty).contains(QStringLiteral("None of its searches pass these filters.")));
+            test::saveShots(unranked, QStringLiteral("explore-no-searches"));
+            continue;
+        }
+        QApplication::processEvents();
+        QWidget* empty = table->emptyState();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(exploreLabelTexts(*empty).contains(test.title));
+        EXPECT_TRUE(exploreLabelTexts(*empty).contains(QStringLiteral("Check the spelling or try a new search.")));
+        page.setFilter(QString());
+        QApplication::processEvents();
+        EXPECT_EQ(table->emptyState(), nullptr);
+    }
 }
 
 TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
