@@ -281,7 +281,7 @@ void ExplorationPage::refresh() {
     const QString storefront = m_exploration->storefront();
     AnalysisSession& analysis = m_context.services.analysis();
 
-    m_header->setContent(new ExploreHeader(*m_exploration, m_results, all, &m_context.services.motion()));
+    m_header->setContent(new ExploreHeader(*m_exploration, m_results, all));
     m_chart->setState(tier, m_context.window.exploreSelection(), scoringStatus());
 
     const std::shared_ptr<TrackedApp> compared = comparedApp();

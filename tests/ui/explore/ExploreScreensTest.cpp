@@ -50,6 +50,7 @@
 #include "ui/domain/PublishHistoryTexts.h"
 #include "ui/kit/TickPop.h"
 #include "ui/kit/ProgressChecklist.h"
+#include "ui/domain/ExploreTile.h"
 #include "ui/domain/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
@@ -421,6 +422,10 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_EQ(texts.mid(3), QStringList({"video cue cards", "autocue"}));
     EXPECT_EQ(fake.window.exploreSelection().size(), 1);
     EXPECT_TRUE(view.inspector());
+    // The header is marked with the Explore entry's own tile.
+    const auto* tile = page->findChild<ExploreTile*>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->size(), QSize(64, 64));
     test::saveShots(view, QStringLiteral("explore-page"));
 
     auto* table = page->findChild<ExploreTable*>();
