@@ -17,6 +17,7 @@
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreHeader.h"
 #include "ui/explore/ExploreTable.h"
+#include "ui/domain/KeywordErrorAlert.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/RankBar.h"
 #include "ui/kit/ContentSlot.h"
@@ -73,6 +74,8 @@ ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Explorat
     });
 
     AnalysisSession& analysis = context.services.analysis();
+    // Searches that could not be added to an app's Rankings are told over the page.
+    new KeywordErrorAlert(analysis, this);
     for (Observable* source : std::initializer_list<Observable*>{
              &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo(), &context.window,
              m_exploration.get()}) {

@@ -46,6 +46,7 @@
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ShownWhole.h"
 #include "ui/kit/InfoButton.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/domain/PublishHistoryTexts.h"
 #include "ui/kit/TickPop.h"
@@ -721,6 +722,23 @@ TEST_F(ExploreScreensTest, AnEmptyTableSaysWhy) {
     }
 }
 
+// Searches that could not be followed are told over the exploration's page, the only page the
+// window shows while exploring.
+TEST_F(ExploreScreensTest, APageTellsSearchesThatCouldNotBeFollowed) {
+    const auto exploration = save(true);
+    ExplorationPage page(fake.context(), exploration, *exploration->results());
+    page.resize(1100, 800);
+    page.show();
+    EXPECT_EQ(page.findChild<AlertSheet*>(), nullptr);
+    fake.services->analysis().setKeywordError(QStringLiteral("Could not add the searches: disk full"));
+    auto* alert = page.findChild<AlertSheet*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Could not change the searches"));
+    EXPECT_EQ(alert->message(), QStringLiteral("Could not add the searches: disk full"));
+    alert->done(0);
+    EXPECT_FALSE(fake.services->analysis().keywordError().has_value());
+}
+
 TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     auto own = std::make_shared<TrackedApp>("901", "Another – Cue Cards", "Me", "gb", "", "", "", std::nullopt);
     fake.services->store().mainContext().insert(own);
@@ -745,9 +763,9 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     const QStringList followed = fake.services->analysis().followedSearches(*own, QStringLiteral("us"));
     EXPECT_EQ(QSet<QString>(followed.begin(), followed.end()), QSet<QString>({"teleprompter", "autocue"}));
     // The rank bar then links to that app's Rankings.
-    QPushButton* link = nullptr;
+    LinkButton* link = nullptr;
     ASSERT_TRUE(test::waitUntil([page, &link] {
-        link = page->findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        link = page->findChild<LinkButton*>(QStringLiteral("rankingsLink"));
         return link != nullptr;
     }));
     link->click();
@@ -808,9 +826,9 @@ TEST_F(ExploreScreensTest, AppNamesKeepTheirAmpersandInMenusAndButtons) {
         bar.candidates = {{QStringLiteral("1"), name}, {QStringLiteral("2"), QStringLiteral("Other")}};
         RankBar rankBar(bar);
         rankBar.show();
-        auto* link = rankBar.findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        auto* link = rankBar.findChild<LinkButton*>(QStringLiteral("rankingsLink"));
         ASSERT_NE(link, nullptr);
-        EXPECT_EQ(test::shownTitle(link->text()), *bar.addedText);
+        EXPECT_EQ(link->text(), *bar.addedText);
         auto* compare = rankBar.findChild<PopUpButton*>();
         ASSERT_NE(compare, nullptr);
         EXPECT_EQ(compare->currentText(), name);
