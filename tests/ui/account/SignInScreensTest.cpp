@@ -280,7 +280,8 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
             const auto at = [&](int x, int y) {
                 return shot.pixelColor(QPoint(int(x * dpr), int(y * dpr)));
             };
-            const QColor inside = at(card.center().x(), card.top() + 40);
+            // The card's own fill, below the reach of the accent glow under its top edge.
+            const QColor inside = at(card.left() + 12, card.bottom() - 60);
             const QColor topCorner = at(card.left() + 1, card.top() + 1);
             const QColor beside = at(card.left() - 2, card.top() + 1);
             // The corner is the backdrop beside the card, not the card's own fill.
@@ -300,6 +301,22 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
         }
     }
     test::saveShots(gate, "account-gate-card");
+}
+
+// The panel lays the accent's glow under the top of its steps, brightest at the middle of the
+// top edge and gone by the bottom, in both appearances.
+TEST_F(SignInScreensTest, ThePanelGlowsWithTheAccentUnderItsTopEdge) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SignInPanel panel(context(), SignInFlow::create(account().shared_from_this(), Step::Welcome),
+                          SignInPanel::Mode::sheet);
+        const QImage picture = test::renderWidget(panel, dark, 1);
+        const QColor top = picture.pixelColor(panel.width() / 2 + 120, 6);
+        const QColor bottom = picture.pixelColor(panel.width() / 2 + 120, panel.height() - 4);
+        // The accent is blue: the glow tips the top's colour towards blue.
+        EXPECT_GT(top.blue() - top.red(), bottom.blue() - bottom.red() + 4)
+            << top.name().toStdString() << " " << bottom.name().toStdString();
+    }
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
