@@ -7,6 +7,7 @@
 #include "account/AccountSession.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/account/FloatingLogo.h"
+#include "ui/kit/GoogleMark.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -70,6 +71,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     m_email->setFixedWidth(300);
     m_email->bindReturn(this);
     m_google->setFixedWidth(300);
+    m_google->setMark(&paintGoogleMark);
     layout->addWidget(m_email, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addWidget(m_google, 0, Qt::AlignHCenter);

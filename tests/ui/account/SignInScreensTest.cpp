@@ -508,9 +508,28 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         return true;
     });
     auto* welcome = shown<WelcomeStep>(panel);
+    // The button carries Google's own "G" in its colours until the sign-in starts.
+    auto* google = test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"));
+    EXPECT_TRUE(google->hasMark());
+    const auto showsGoogleRed = [google] {
+        const QImage picture = google->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.red() > 200 && colour.green() < 110 && colour.blue() < 110) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsGoogleRed());
 
     // Cancel in the waiting notice ends the attempt without a word.
-    test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"))->click();
+    google->click();
+    // While it runs the mark gives way to the spinner.
+    EXPECT_TRUE(google->isBusy());
+    EXPECT_FALSE(showsGoogleRed());
     auto* notice = gate.findChild<BrowserWaitNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
