@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 
@@ -9,13 +10,12 @@ namespace vantora {
 
 StepHeading::StepHeading(const QString& title, const QString& detail, QWidget* parent)
     : QWidget(parent)
-    , m_title(new KitLabel(title, TextStyle::title, Palette::textPrimary(), this)) {
+    , m_title(new HeadingLabel(title, TextStyle::title, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
     auto* explanation = new KitLabel(detail, TextStyle::callout, Palette::textSecondary(), this);
     explanation->setPixelFont(13, QFont::Normal);
     explanation->setAlignment(Qt::AlignHCenter);
