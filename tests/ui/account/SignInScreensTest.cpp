@@ -319,6 +319,28 @@ TEST_F(SignInScreensTest, ThePanelGlowsWithTheAccentUnderItsTopEdge) {
     }
 }
 
+// Each step's title is announced as a heading: the welcome's own title and the titles the
+// other steps share.
+TEST_F(SignInScreensTest, StepTitlesAreHeadings) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::Welcome);
+    SignInPanel panel(context(), flow, SignInPanel::Mode::sheet);
+    panel.show();
+    const auto headings = [&panel] {
+        QStringList texts;
+        for (const QLabel* label : stepView(&panel)->findChildren<QLabel*>()) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label));
+            if (told && told->role() == QAccessible::Heading && label->isVisibleTo(&panel)) {
+                texts << label->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(headings(), QStringList{QStringLiteral("Know which searches\nyour app can win")});
+    flow->go(Step::Email);
+    ASSERT_TRUE(settled(&panel));
+    EXPECT_EQ(headings(), QStringList{QStringLiteral("Continue with Email")});
+}
+
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     // The walk through every step logs no warning, painting included.
     const test::WarningWatch warnings;
