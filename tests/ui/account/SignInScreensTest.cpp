@@ -395,6 +395,16 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
             gate = nullptr;
         }
     });
+    // While the code is checked, the small spinner turns beside the status.
+    EXPECT_FALSE(code->showsSpinner());
+    bool spunWhileVerifying = false;
+    const std::shared_ptr<SignInFlow> codeFlow = gate->flow();
+    QObject::connect(codeFlow.get(), &SignInFlow::changed, code, [&spunWhileVerifying, codeFlow, code] {
+        if (codeFlow->codeState() == SignInFlow::CodeState::Verifying && code->showsSpinner() &&
+            code->statusText() == QStringLiteral("Verifying…")) {
+            spunWhileVerifying = true;
+        }
+    });
     code->field()->input()->setText("Code: 123456");
     code->field()->input()->setText("Code: 123456 ");
     ASSERT_TRUE(signInWaitUntil([&] { return account().signInFlow() != nullptr; }));
@@ -402,6 +412,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(account().email(), "ann@example.com");
     EXPECT_EQ(gate, nullptr);
     EXPECT_EQ(server.requests("POST", "/auth/v1/verify").size(), 1);
+    EXPECT_TRUE(spunWhileVerifying);
     // With no app tracked yet, the same flow goes on in the window's sheet.
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
 
