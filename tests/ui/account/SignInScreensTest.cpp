@@ -56,6 +56,8 @@
 #include "ui/account/FloatingLogo.h"
 #include "ui/account/WelcomePage.h"
 #include "ui/account/WelcomeStep.h"
+#include "ui/domain/AccountAvatar.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CodeField.h"
@@ -806,6 +808,19 @@ TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
     EXPECT_EQ(page.title(), "Not signed in");
     EXPECT_EQ(page.height(), 180);
     EXPECT_TRUE(test::child<PillButton>(page, QStringLiteral("signIn"))->isVisibleTo(&page));
+    // The spinner that stands in for the button while signing out is the small one, at rest.
+    EXPECT_TRUE(test::child<MiniSpinner>(page, QStringLiteral("signingOut"))->isHidden());
+    // The avatars are decoration beside the texts that name the account.
+    page.show();
+    chip.show();
+    for (QWidget* avatar : {static_cast<QWidget*>(page.findChild<AccountAvatar*>()),
+                            static_cast<QWidget*>(chip.findChild<AccountAvatar*>())}) {
+        ASSERT_NE(avatar, nullptr);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(avatar);
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->state().invisible);
+        EXPECT_EQ(told->role(), QAccessible::NoRole);
+    }
     test::saveShots(page, "account-settings-signed-out");
 }
 
