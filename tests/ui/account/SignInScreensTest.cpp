@@ -37,6 +37,7 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 #include "support/ui/Child.h"
@@ -58,6 +59,7 @@
 #include "ui/account/WelcomeStep.h"
 #include "ui/domain/AccountAvatar.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CodeField.h"
@@ -341,6 +343,12 @@ TEST_F(SignInScreensTest, StepTitlesAreHeadings) {
     flow->go(Step::Email);
     ASSERT_TRUE(settled(&panel));
     EXPECT_EQ(headings(), QStringList{QStringLiteral("Continue with Email")});
+    // The step's round symbol is decoration beside the title.
+    auto* icon = stepView(&panel)->findChild<StepIcon*>();
+    ASSERT_NE(icon, nullptr);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(icon);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->state().invisible);
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
@@ -623,6 +631,38 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     EXPECT_EQ(select()->text(), "Select None");
     test::saveShots(step, "account-step-choose-apps");
     EXPECT_EQ(finished.count(), 0);
+}
+
+// While the account's apps load, and while a picked app is read, a small spinner turns beside
+// the words that say so.
+TEST_F(SignInScreensTest, ChooseAppsTurnsASpinnerWhileItWaits) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_TRUE(services->asc().apps().isEmpty());
+    const auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/v1/apps", released);
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork());
+    step.resize(720, 514);
+    step.show();
+    ASSERT_TRUE(signInWaitUntil([this] { return services->asc().isLoadingApps(); }));
+    QApplication::processEvents();
+    const auto turning = [&step] {
+        QStringList shown;
+        for (const MiniSpinner* spinner : step.findChildren<MiniSpinner*>()) {
+            if (spinner->isVisibleTo(&step)) {
+                shown << spinner->parentWidget()->findChild<QLabel*>()->text();
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(turning(), QStringList{QStringLiteral("Loading your apps…")});
+    released->countDown();
+    ASSERT_TRUE(signInWaitUntil([this] { return !services->asc().isLoadingApps(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(turning().isEmpty());
+    server.hold("GET", "/v1/apps", nullptr);
 }
 
 // A tick and a fetched icon update the rows in place: the row the user is on keeps the focus
