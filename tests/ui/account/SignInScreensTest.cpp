@@ -892,6 +892,16 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
 
     WelcomePage later(model, true);
     EXPECT_EQ(later.title(), "No app selected");
+    // The title is announced as a heading in both variants.
+    for (const QWidget* page : {static_cast<const QWidget*>(&first), static_cast<const QWidget*>(&later)}) {
+        bool heading = false;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+            heading = heading || (told && told->role() == QAccessible::Heading &&
+                                  (label->text() == "Add your first app" || label->text() == "No app selected"));
+        }
+        EXPECT_TRUE(heading);
+    }
     EXPECT_EQ(later.findChild<QAbstractButton*>(QStringLiteral("connectPath")), nullptr);
     EXPECT_EQ(later.findChild<LinkDropZone*>(), nullptr);
 }
