@@ -24,6 +24,7 @@
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/WellFrame.h"
@@ -136,7 +137,15 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     m_empty->setAlignment(Qt::AlignHCenter);
     m_empty->setWordWrap(true);
     emptyBox->addStretch();
-    emptyBox->addWidget(m_empty);
+    auto* emptyLine = new QHBoxLayout();
+    emptyLine->setSpacing(8);
+    emptyLine->addStretch();
+    m_loadingSpinner = new MiniSpinner(14, emptyHost);
+    emptyLine->addWidget(m_loadingSpinner);
+    m_empty->setMaximumWidth(480);
+    emptyLine->addWidget(m_empty);
+    emptyLine->addStretch();
+    emptyBox->addLayout(emptyLine);
     emptyBox->addWidget(m_retry, 0, Qt::AlignHCenter);
     emptyBox->addStretch();
     areaLayout->addWidget(emptyHost);
@@ -155,7 +164,14 @@ ChooseAppsStep::ChooseAppsStep(ASCSession& asc, AnalysisSession& analysis, Artwo
     layout->addWidget(controlsHost, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addStretch();
-    layout->addWidget(m_reading, 0, Qt::AlignHCenter);
+    m_readingLine = new QWidget(this);
+    auto* readingRow = new QHBoxLayout(m_readingLine);
+    readingRow->setContentsMargins(0, 0, 0, 0);
+    readingRow->setSpacing(8);
+    readingRow->addWidget(new MiniSpinner(14, m_readingLine));
+    m_reading->setParent(m_readingLine);
+    readingRow->addWidget(m_reading);
+    layout->addWidget(m_readingLine, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addWidget(m_errorLine);
     layout->addSpacing(10);
@@ -293,7 +309,8 @@ void ChooseAppsStep::refresh() {
     m_select->setEnabled(!busy);
     m_byLink->setEnabled(!busy);
     m_reading->setText(m_importing ? QStringLiteral("Reading %1…").arg(*m_importing) : QString());
-    m_reading->setVisible(busy);
+    m_readingLine->setVisible(busy);
+    m_loadingSpinner->setVisible(loading);
     m_errorLine->setText(m_error);
     m_track->setText(m_picks.trackTitle(apps));
     m_track->setEnabled(!busy && m_picks.canTrack(apps));

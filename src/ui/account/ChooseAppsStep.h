@@ -69,6 +69,8 @@ private:
     QAbstractButton* m_select;
     QAbstractButton* m_byLink;
     KitLabel* m_reading;
+    QWidget* m_readingLine = nullptr;
+    QWidget* m_loadingSpinner = nullptr;
     ErrorLine* m_errorLine;
     WideButton* m_track;
     QList<QString> m_rowIds;

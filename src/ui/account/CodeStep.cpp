@@ -13,7 +13,9 @@
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/CodeField.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 
 namespace vantora {
@@ -44,7 +46,8 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     , m_statusSymbol(new SymbolGlyph(QStringLiteral("timer"), 12, Palette::textSecondary(), this))
     , m_status(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_resend(new LinkButton(QStringLiteral("Resend code"), hueColor(Hue::accent), this, 12))
-    , m_problem(new KitLabel(QString(), TextStyle::caption, hueColor(Hue::danger), this))
+    , m_problem(new ErrorLine(this))
+    , m_spinner(new MiniSpinner(12, this))
     , m_error(new ErrorLine(this)) {
     const std::weak_ptr<SignInFlow> weak = m_flow;
     m_field = new CodeField(
@@ -60,8 +63,7 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     layout->addStretch(1);
     layout->addWidget(new StepIcon(QStringLiteral("envelope.open"), this), 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    auto* title = new KitLabel(QStringLiteral("Enter the code"), TextStyle::title,
-                               Palette::textPrimary(), this);
+    auto* title = new HeadingLabel(QStringLiteral("Enter the code"), TextStyle::title, this);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
     auto* addressRow = new QHBoxLayout();
@@ -83,13 +85,13 @@ CodeStep::CodeStep(std::shared_ptr<SignInFlow> flow, const MotionPreference* mot
     auto* statusRow = new QHBoxLayout();
     statusRow->setSpacing(6);
     statusRow->addStretch();
+    statusRow->addWidget(m_spinner);
     statusRow->addWidget(m_statusSymbol);
     statusRow->addWidget(m_status);
     m_resend->setObjectName(QStringLiteral("resendCode"));
     statusRow->addWidget(m_resend);
     statusRow->addStretch();
     statusColumn->addLayout(statusRow);
-    m_problem->setAlignment(Qt::AlignHCenter);
     statusColumn->addWidget(m_problem);
     statusColumn->addWidget(m_error);
     statusColumn->addStretch();
@@ -118,6 +120,10 @@ QString CodeStep::statusText() const {
 
 QString CodeStep::problemText() const {
     return m_problem->isHidden() ? QString() : m_problem->text();
+}
+
+bool CodeStep::showsSpinner() const {
+    return !m_spinner->isHidden();
 }
 
 void CodeStep::resend() {
@@ -150,7 +156,6 @@ void CodeStep::refresh() {
     case CodeState::Verifying:
         status = flow.isRegistering() ? QStringLiteral("Signing in this computer…")
                                       : QStringLiteral("Verifying…");
-        symbol = QStringLiteral("hourglass");
         break;
     case CodeState::Expired:
         status = QStringLiteral("This code has expired.");
@@ -177,9 +182,9 @@ void CodeStep::refresh() {
     m_statusSymbol->setVisible(!symbol.isEmpty());
     m_resend->setVisible(showResend);
     const bool wrong = flow.codeState() == CodeState::Wrong;
-    m_problem->setText(wrong ? QStringLiteral("That code didn't work. Check the latest email.")
-                             : QString());
-    m_problem->setVisible(wrong);
+    m_problem->setText(wrong ? std::optional(QStringLiteral("That code didn't work. Check the latest email."))
+                             : std::nullopt);
+    m_spinner->setVisible(flow.codeState() == CodeState::Verifying);
     m_error->setText(flow.error());
 }
 

@@ -11,6 +11,7 @@ namespace vantora {
 
 class CodeField;
 class ErrorLine;
+class MiniSpinner;
 class KitLabel;
 class MotionPreference;
 class SignInFlow;
@@ -31,6 +32,8 @@ public:
     // The line under the boxes as shown: countdown, status or expiry.
     QString statusText() const;
     QString problemText() const;
+    // Whether the small spinner turns beside the status while the code is checked.
+    bool showsSpinner() const;
     // Reads the clock again; the one-second timer calls it.
     void tick();
 
@@ -45,7 +48,8 @@ private:
     SymbolGlyph* m_statusSymbol;
     KitLabel* m_status;
     QAbstractButton* m_resend;
-    KitLabel* m_problem;
+    ErrorLine* m_problem;
+    MiniSpinner* m_spinner;
     ErrorLine* m_error;
     QTimer m_ticker;
     int m_shakesSeen = 0;

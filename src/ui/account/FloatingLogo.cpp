@@ -139,6 +139,8 @@ void FloatingLogo::paintEvent(QPaintEvent*) {
     painter.setOpacity(shadowOpacity);
     painter.drawImage(QPointF(left - margin, top + shadowDrop - margin), shadow(ratio));
     painter.setOpacity(1);
+    VantoraMark::paintGlow(painter, QPointF(left + m_size / 2.0, top + m_size / 2.0), m_size,
+                           isDarkPalette(palette()));
     VantoraMark::paint(painter, QPointF(left + m_size / 2.0, top + m_size / 2.0), m_size,
                        hueSolid(Hue::accent).resolve(palette()));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
 #include "reports/ASCSession.h"
+#include "ui/account/AccentGlow.h"
 #include "ui/account/AddFirstAppStep.h"
 #include "ui/account/BrowserWaitNotice.h"
 #include "ui/account/ChooseAppsStep.h"
@@ -31,6 +33,7 @@
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
 
@@ -130,6 +133,12 @@ SignInPanel::~SignInPanel() {
 
 void SignInPanel::setBrowserOpener(BrowserAuthenticator::Opener opener) {
     m_opener = std::move(opener);
+}
+
+void SignInPanel::paintEvent(QPaintEvent*) {
+    // Over the filled background and under every step.
+    QPainter painter(this);
+    paintAccentGlow(painter, rect(), isDarkPalette(palette()));
 }
 
 void SignInPanel::refreshBar() {

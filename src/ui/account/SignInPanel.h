@@ -50,6 +50,9 @@ signals:
     // The apps chosen from App Store Connect are tracked; the first is the one to show.
     void appChosen(const std::shared_ptr<TrackedApp>& app);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void stepChanged();
     // Gives focus to the shown step's main action: its button bound to Return, or else its

@@ -12,6 +12,7 @@
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -106,7 +107,7 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
     layout->addStretch();
     layout->addWidget(new VantoraMark(116, hueSolid(Hue::accent), column), 0, Qt::AlignHCenter);
     layout->addSpacing(20);
-    auto* title = new KitLabel(m_title, TextStyle::title, Palette::textPrimary(), column);
+    auto* title = new HeadingLabel(m_title, TextStyle::title, column);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
     auto* description = new KitLabel(

@@ -7,8 +7,10 @@
 #include "account/AccountSession.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/account/FloatingLogo.h"
+#include "ui/kit/GoogleMark.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 
@@ -47,8 +49,8 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
 
     layout->addWidget(new FloatingLogo(112, motion, this), 0, Qt::AlignHCenter);
     layout->addSpacing(13);
-    auto* title = new KitLabel(QStringLiteral("Know which searches\nyour app can win"),
-                               TextStyle::largeTitle, Palette::textPrimary(), this);
+    auto* title = new HeadingLabel(QStringLiteral("Know which searches\nyour app can win"),
+                                   TextStyle::largeTitle, this);
     title->setPixelFont(26, QFont::Bold);
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title, 0, Qt::AlignHCenter);
@@ -70,6 +72,7 @@ WelcomeStep::WelcomeStep(std::shared_ptr<SignInFlow> flow, AccountSession& accou
     m_email->setFixedWidth(300);
     m_email->bindReturn(this);
     m_google->setFixedWidth(300);
+    m_google->setMark(&paintGoogleMark);
     layout->addWidget(m_email, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addWidget(m_google, 0, Qt::AlignHCenter);

@@ -38,7 +38,7 @@
 #include "ui/kit/ContentSwap.h"
 #include "ui/kit/PaneSplitter.h"
 #include "ui/kit/WidgetDiscard.h"
-#include "ui/apppage/KeywordErrorAlert.h"
+#include "ui/domain/KeywordErrorAlert.h"
 #include "ui/kit/Palette.h"
 #include "app/ScreenParts.h"
 #include "ui/apppage/AppInfoSheet.h"

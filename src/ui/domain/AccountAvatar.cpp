@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "account/OnboardingRules.h"
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -15,6 +16,8 @@ AccountAvatar::AccountAvatar(int size, QWidget* parent)
     : QWidget(parent)
     , m_size(size) {
     setFixedSize(size, size);
+    // Decoration beside a text that names the account.
+    hideFromAccessibility(*this);
 }
 
 void AccountAvatar::setEmail(const std::optional<QString>& email) {

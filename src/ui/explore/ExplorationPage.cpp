@@ -17,6 +17,7 @@
 #include "ui/explore/ExploreChartCard.h"
 #include "ui/explore/ExploreHeader.h"
 #include "ui/explore/ExploreTable.h"
+#include "ui/domain/KeywordErrorAlert.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/RankBar.h"
 #include "ui/kit/ContentSlot.h"
@@ -73,6 +74,8 @@ ExplorationPage::ExplorationPage(ScreenContext context, std::shared_ptr<Explorat
     });
 
     AnalysisSession& analysis = context.services.analysis();
+    // Searches that could not be added to an app's Rankings are told over the page.
+    new KeywordErrorAlert(analysis, this);
     for (Observable* source : std::initializer_list<Observable*>{
              &analysis.popularity(), &analysis.searchTops(), &analysis.appInfo(), &context.window,
              m_exploration.get()}) {
@@ -281,7 +284,7 @@ void ExplorationPage::refresh() {
     const QString storefront = m_exploration->storefront();
     AnalysisSession& analysis = m_context.services.analysis();
 
-    m_header->setContent(new ExploreHeader(*m_exploration, m_results, all, &m_context.services.motion()));
+    m_header->setContent(new ExploreHeader(*m_exploration, m_results, all));
     m_chart->setState(tier, m_context.window.exploreSelection(), scoringStatus());
 
     const std::shared_ptr<TrackedApp> compared = comparedApp();
@@ -341,9 +344,13 @@ void ExplorationPage::refresh() {
     }
     state.sort = m_sort;
     if (!m_filter.isEmpty()) {
-        state.emptyText = noResultsTitle(m_filter);
+        state.empty = ExploreTable::State::Empty{noResultsTitle(m_filter),
+                                                 QStringLiteral("Check the spelling or try a new search."),
+                                                 QStringLiteral("magnifyingglass")};
     } else if (ranked) {
-        state.emptyText = QStringLiteral("No Searches\nNone of its searches pass these filters.");
+        state.empty = ExploreTable::State::Empty{QStringLiteral("No Searches"),
+                                                 QStringLiteral("None of its searches pass these filters."),
+                                                 QStringLiteral("line.3.horizontal.decrease.circle")};
     }
     m_table->setState(state);
 

@@ -8,6 +8,8 @@
 #include "ui/explore/ExploreChartMath.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/ChartTooltip.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
@@ -49,7 +51,8 @@ void ExploreChart::setSelection(const QSet<QString>& selection) {
 }
 
 QRectF ExploreChart::plotRect() const {
-    return QRectF(44, 8, std::max(1, width() - 44 - 8), std::max(1, height() - 8 - 34));
+    // The right margin holds half of the last mark's "100" under the plot's edge.
+    return QRectF(44, 8, std::max(1, width() - 44 - 16), std::max(1, height() - 8 - 34));
 }
 
 void ExploreChart::paintEvent(QPaintEvent*) {
@@ -127,25 +130,10 @@ void ExploreChart::paintEvent(QPaintEvent*) {
     painter.setBrush(hueSolid(Hue::accent).resolve(dark));
     painter.drawEllipse(centre, exploreChartDotRadius(true), exploreChartDotRadius(true));
 
-    const QString first = litLine->search.text;
     const QString second = QStringLiteral("Popularity ") + QString::number(*litLine->popularity) +
                            QStringLiteral(" · Difficulty ") + QString::number(litLine->difficulty->value);
-    QFont tipFont = font();
-    tipFont.setPixelSize(12);
-    const QFontMetrics metrics(tipFont);
-    const double tipWidth = std::min<double>(
-        std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second)) + 16, 300);
-    const double tipHeight = metrics.height() * 2 + 10;
-    const QPointF tipCentre = ExploreChartMath::tooltipCentre(plot, centre);
-    const QRectF tip(tipCentre.x() - tipWidth / 2, tipCentre.y() - tipHeight / 2, tipWidth, tipHeight);
-    fillRounded(painter, tip, 6, Palette::surface().resolve(dark));
-    strokeRoundedInside(painter, tip, 6, Palette::stroke().resolve(dark), 1);
-    painter.setFont(tipFont);
-    painter.setPen(Palette::textPrimary().resolve(dark));
-    painter.drawText(tip.adjusted(8, 5, -8, -5), Qt::AlignLeft | Qt::AlignTop,
-                     metrics.elidedText(first, Qt::ElideRight, int(tipWidth - 16)));
-    painter.setPen(Palette::textSecondary().resolve(dark));
-    painter.drawText(tip.adjusted(8, 5, -8, -5), Qt::AlignLeft | Qt::AlignBottom, second);
+    paintChartTooltip(painter, ExploreChartMath::tooltipCentre(plot, centre), litLine->search.text, second,
+                      font(), dark);
 }
 
 void ExploreChart::mouseMoveEvent(QMouseEvent* event) {

@@ -20,10 +20,12 @@
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreTexts.h"
 #include "ui/domain/AppInfoRowView.h"
+#include "ui/domain/PublishHistoryTexts.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/InspectorSection.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -197,7 +199,7 @@ QWidget* ExploreDetailPane::buildPlaces() {
         QStringLiteral("Where it ranks"),
         QStringLiteral("Places in Apple's first 200 results for this search in ") + place +
             QStringLiteral(", read from the same request on ") +
-            QLocale().toString(m_exploration->createdAt().toLocalTime().date(), QLocale::ShortFormat) +
+            PublishHistoryTexts::abbreviatedDate(m_exploration->createdAt().toLocalTime().date(), QLocale()) +
             QLatin1Char('.'),
         nullptr, exploreDetailColumn(rows));
 }
@@ -286,6 +288,7 @@ QWidget* ExploreDetailPane::buildTopApps() {
         if (info) {
             candidate.seller = info->seller;
             candidate.artworkURL = info->artworkURL;
+            candidate.storeURL = info->storeURL;
         }
         line->addWidget(new AppWatchToggle(m_context.services.analysis().watch(), &m_context.window,
                                         candidate, WatchToggle::Style::inspector));
@@ -294,8 +297,7 @@ QWidget* ExploreDetailPane::buildTopApps() {
     return new InspectorSection(
         QStringLiteral("Who ranks for it in ") + storefrontForCode(storefront).storefrontNameInSentence(),
         QStringLiteral("The apps Apple showed first for this search on ") +
-            QLocale().toString(QDate::fromString(top.date, QStringLiteral("yyyy-MM-dd")),
-                               QStringLiteral("MMM d")) +
+            shortDayText(top.date) +
             QStringLiteral(". Apps tagged “this niche” are among the ones Apple ranks for what you "
                            "explored."),
         nullptr, exploreDetailColumn(rows));

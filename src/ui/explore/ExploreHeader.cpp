@@ -12,12 +12,12 @@
 #include "plan/TextRules.h"
 #include "ui/explore/ExploreChartMath.h"
 #include "ui/explore/ExploreTexts.h"
-#include "ui/kit/GlassOrb.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
+#include "ui/domain/ExploreTile.h"
 #include "ui/domain/PublishHistoryTexts.h"
 
 namespace vantora {
@@ -55,15 +55,14 @@ QStringList ExploreHeader::countItems(const Exploration& exploration, const Expl
 }
 
 ExploreHeader::ExploreHeader(const Exploration& exploration, const ExploreResults& results,
-                             const QList<ExploreLine>& lines, const MotionPreference* motion,
-                             QWidget* parent)
+                             const QList<ExploreLine>& lines, QWidget* parent)
     : QWidget(parent)
     , m_sentence(ExploreTexts::headerSentence(results)) {
     setAutoFillBackground(false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 12, 32, 20);
     row->setSpacing(16);
-    row->addWidget(new GlassOrb(64, QStringLiteral("binoculars"), hueSolid(Hue::accent), false, motion));
+    row->addWidget(new ExploreTile(64));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* name = new KitLabel(exploration.name(), TextStyle::title, Palette::textPrimary());

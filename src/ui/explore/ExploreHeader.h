@@ -10,7 +10,6 @@
 namespace vantora {
 
 class Exploration;
-class MotionPreference;
 
 // The band at the top of an exploration's page: its name, what its searches are, and how
 // many it found, where, when, and how many are worth a look.
@@ -19,8 +18,7 @@ class ExploreHeader : public QWidget {
 
 public:
     ExploreHeader(const Exploration& exploration, const ExploreResults& results,
-                  const QList<ExploreLine>& lines, const MotionPreference* motion,
-                  QWidget* parent = nullptr);
+                  const QList<ExploreLine>& lines, QWidget* parent = nullptr);
 
     // The items of the row of counts, separators left out.
     static QStringList countItems(const Exploration& exploration, const ExploreResults& results,

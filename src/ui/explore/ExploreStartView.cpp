@@ -14,11 +14,14 @@
 #include "ui/domain/StorefrontPicker.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/GlassOrb.h"
 #include "ui/kit/GlassSegmented.h"
+#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
@@ -57,6 +60,8 @@ ExploreStartView::ExploreStartView(ScreenContext context, QWidget* parent)
     outer->addWidget(scroll);
     auto* body = new QWidget;
     scroll->setWidget(body);
+    m_fade = new CrossFade(body);
+    m_fade->setObjectName(QStringLiteral("modesFade"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(40, 40, 40, 40);
     column->setSpacing(0);
@@ -177,6 +182,9 @@ void ExploreStartView::refresh() {
         return;
     }
     m_modesShownForApp = app;
+    // The column recentres as the mode section comes and goes; the change dissolves in the
+    // short ease-in-out rather than jumping.
+    m_fade->run(Motion::reduced());
     if (!app) {
         m_modes->setContent(nullptr);
         return;

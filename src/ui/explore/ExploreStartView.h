@@ -10,6 +10,7 @@ class QAbstractButton;
 namespace vantora {
 
 class ContentSlot;
+class CrossFade;
 class InputField;
 class StorefrontPicker;
 
@@ -50,6 +51,7 @@ private:
     QAbstractButton* m_start;
     ContentSlot* m_modes;
     QWidget* m_wait;
+    CrossFade* m_fade;
     bool m_modesShownForApp = false;
 };
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -16,6 +14,7 @@
 
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
+#include "platform/MotionPreference.h"
 #include "model/Exploration.h"
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
@@ -23,11 +22,15 @@
 #include "ui/explore/ExploreTexts.h"
 #include "ui/explore/KeptBar.h"
 #include "ui/kit/ContentSlot.h"
-#include "ui/kit/KitLabel.h"
+#include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/WidgetDiscard.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/kit/TextStyle.h"
+#include "ui/kit/TickPop.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/kit/TopAppsStack.h"
 #include "ui/domain/RankPosition.h"
 #include "platform/RefreshLog.h"
@@ -101,6 +104,23 @@ public:
             painter->restore();
             return;
         }
+        if (column == ExploreTableModel::Column::keep) {
+            paintBackground(painter, option, index);
+            paintKeep(painter, option, line);
+            return;
+        }
+        if (column == ExploreTableModel::Column::search) {
+            paintBackground(painter, option, index);
+            const QRect cell = option.rect.adjusted(8, 0, -8, 0);
+            painter->save();
+            painter->setFont(pixelFont(option.font, 13, QFont::Medium));
+            painter->setPen(Palette::textPrimary().resolve(option.palette));
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                              painter->fontMetrics().elidedText(line.search.text, Qt::ElideRight,
+                                                                cell.width()));
+            painter->restore();
+            return;
+        }
         if (column == ExploreTableModel::Column::rank || column == ExploreTableModel::Column::ownRank) {
             paintBackground(painter, option, index);
             const bool own = column == ExploreTableModel::Column::ownRank;
@@ -127,7 +147,14 @@ public:
         TableCellDelegate::paint(painter, styled, index);
     }
 
+    void setTickPop(TickPop* pop) { m_tickPop = pop; }
+
 private:
+    // The keep box centred in its narrow column, popping as the row is kept or let go.
+    void paintKeep(QPainter* painter, const QStyleOptionViewItem& option, const ExploreLine& line) const {
+        paintTickBox(*painter, option, line.kept, m_tickPop ? m_tickPop->scale(line.search.text) : 1.0);
+    }
+
     // The row's selection without the model's text, which the stamped cell replaces.
     static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex&) {
@@ -139,6 +166,7 @@ private:
     ExploreTableModel* m_model;
     const AppInfoStore& m_infos;
     QPointer<IconCache> m_icons;
+    QPointer<TickPop> m_tickPop;
 };
 
 } // namespace
@@ -150,8 +178,7 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     , m_exploration(std::move(exploration))
     , m_view(new QTableView)
     , m_model(new ExploreTableModel(this))
-    , m_bar(new ContentSlot)
-    , m_empty(new KitLabel(QString(), TextStyle::body, Palette::textSecondary())) {
+    , m_bar(new ContentSlot) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -169,7 +196,10 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     connect(icons, &IconCache::arrived, m_view->viewport(), qOverload<>(&QWidget::update));
     auto* delegate = new ExploreTableDelegate(m_model, context.services.analysis().appInfo(), icons, m_view);
     delegate->shimmerIn(*m_view, &context.services.motion());
+    m_tickPop = new TickPop(m_view->viewport());
+    delegate->setTickPop(m_tickPop);
     m_view->setItemDelegate(delegate);
+    m_view->setFont(pixelFont(m_view->font(), 13, QFont::Normal));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -180,9 +210,6 @@ ExploreTable::ExploreTable(ScreenContext context, std::shared_ptr<Exploration> e
     m_view->viewport()->installEventFilter(this);
     m_view->horizontalHeader()->setMinimumSectionSize(40);
     m_view->setAccessibleName(QStringLiteral("Searches"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setParent(m_view->viewport());
-    m_empty->hide();
 
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (const auto key = ExploreTableModel::sortKey(m_model->columnAt(section))) {
@@ -326,6 +353,10 @@ void ExploreTable::setState(State state) {
     m_state = std::move(state);
     m_syncing = true;
     m_model->setState(m_state.table);
+    m_tickPop->setReduceMotion(m_context.services.motion().reduced());
+    for (const ExploreLine& line : m_state.table.lines) {
+        m_tickPop->observe(line.search.text, line.kept);
+    }
     // The selection model is new after every reset; mirror it again.
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ExploreTable::pushSelectionToWindow, Qt::UniqueConnection);
@@ -345,9 +376,18 @@ void ExploreTable::setState(State state) {
         m_bar->setContent(bar);
         m_bar->parentWidget()->show();
     }
-    m_empty->setText(m_state.emptyText.value_or(QString()));
-    m_empty->setVisible(m_state.emptyText.has_value() && m_state.table.lines.isEmpty());
-    m_empty->setGeometry(m_view->viewport()->rect());
+    const std::optional<State::Empty> empty =
+        m_state.table.lines.isEmpty() ? m_state.empty : std::nullopt;
+    if (empty != m_emptyShown) {
+        m_emptyShown = empty;
+        discardWidget(m_empty);
+        m_empty.clear();
+        if (empty) {
+            m_empty = new InspectorEmptyState(empty->title, empty->message, empty->symbol, m_view->viewport());
+            m_empty->setGeometry(m_view->viewport()->rect());
+            m_empty->show();
+        }
+    }
 }
 
 void ExploreTable::sortBy(ExploreLine::Key key) {
@@ -393,9 +433,8 @@ QMenu* ExploreTable::buildMenu(const QStringList& texts) {
         stop->setShortcutVisibleInContextMenu(true);
     }
     menu->addSeparator();
-    QAction* copy = menu->addAction(ExploreTexts::copyTitle(count), menu, [texts] {
-        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
-    });
+    QAction* copy = menu->addAction(ExploreTexts::copyTitle(count), menu,
+                                    [texts] { copyToPasteboard(texts.join(QLatin1Char('\n'))); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
     if (m_state.followTitle) {
@@ -444,7 +483,7 @@ QStringList ExploreTable::selectedInOrder() const {
 void ExploreTable::copySelected() const {
     const QStringList texts = selectedInOrder();
     if (!texts.isEmpty()) {
-        QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+        copyToPasteboard(texts.join(QLatin1Char('\n')));
     }
 }
 
@@ -464,11 +503,11 @@ bool ExploreTable::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == m_view && event->type() == QEvent::Resize) {
-        m_empty->setGeometry(m_view->viewport()->rect());
-    }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
+        if (m_empty) {
+            m_empty->setGeometry(m_view->viewport()->rect());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <QWidget>
@@ -13,12 +14,12 @@
 #include "ui/kit/TopAppsStack.h"
 #include "app/ScreenContext.h"
 
-class QLabel;
 
 namespace vantora {
 
 class ContentSlot;
 class Exploration;
+class TickPop;
 
 // The table of an exploration's searches with the kept searches bar under it. It keeps
 // searches in the exploration and mirrors its selection to the window by search text.
@@ -32,8 +33,14 @@ public:
         // "Add to Foo's Rankings", when searches can be followed on an app; none for no offer.
         std::optional<QString> followTitle;
         QList<ExploreLine::Sort> sort;
-        // The text over an empty table; none for nothing.
-        std::optional<QString> emptyText;
+        // What stands over the table when it has no rows; none for nothing.
+        struct Empty {
+            QString title;
+            QString message;
+            QString symbol;
+            bool operator==(const Empty&) const = default;
+        };
+        std::optional<Empty> empty;
     };
 
     ExploreTable(ScreenContext context, std::shared_ptr<Exploration> exploration,
@@ -63,6 +70,10 @@ public:
     void setKept(const QStringList& texts, bool keep);
     void copySelected() const;
     void sortBy(ExploreLine::Key key);
+    // The view over the empty table, none while rows show.
+    QWidget* emptyState() const { return m_empty; }
+    // The pop each keep box runs as its row is kept or let go.
+    TickPop* tickPop() const { return m_tickPop; }
 
 signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
@@ -87,7 +98,9 @@ private:
     QTableView* m_view;
     ExploreTableModel* m_model;
     ContentSlot* m_bar;
-    QLabel* m_empty;
+    QPointer<QWidget> m_empty;
+    std::optional<State::Empty> m_emptyShown;
+    TickPop* m_tickPop;
     State m_state;
     bool m_syncing = false;
 };

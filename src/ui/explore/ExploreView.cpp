@@ -194,6 +194,13 @@ void ExploreView::refresh() {
         setFilter(QString());
     }
     const std::optional<QUuid> selectedId = selected ? std::optional(selected->id()) : std::nullopt;
+    // The order suits the kind of exploration chosen; the user's own sorting lasts until another
+    // is chosen, also across a run shown in between.
+    if (!m_sortChosen || selectedId != m_sortedFor) {
+        m_sortChosen = true;
+        m_sortedFor = selectedId;
+        m_sort = ExploreLine::defaultSort(results && results->rankedFor.has_value());
+    }
 
     if (running) {
         if (m_showing != Showing::progress) {
@@ -205,7 +212,6 @@ void ExploreView::refresh() {
         if (m_showing != Showing::page || m_shownId != selectedId) {
             m_showing = Showing::page;
             m_shownId = selectedId;
-            m_sort = ExploreLine::defaultSort(results->rankedFor.has_value());
             auto* shown = new ExplorationPage(m_context, selected, *results);
             shown->setFilter(m_filter);
             shown->setSort(m_sort);
@@ -219,7 +225,6 @@ void ExploreView::refresh() {
     } else if (m_showing != Showing::start) {
         m_showing = Showing::start;
         m_shownId.reset();
-        m_sort = ExploreLine::defaultSort(false);
         m_content->setContent(startForm());
     } else if (!m_content->content()) {
         m_content->setContent(startForm());

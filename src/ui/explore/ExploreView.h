@@ -66,6 +66,9 @@ private:
     bool m_inspectorShown = false;
     QString m_filter;
     QList<ExploreLine::Sort> m_sort;
+    // The selected exploration the sort order was last chosen for.
+    std::optional<QUuid> m_sortedFor;
+    bool m_sortChosen = false;
     std::optional<QString> m_alertedError;
     // What the last exploration started here was of, so a failed one can be tried again.
     QString m_startedSeed;

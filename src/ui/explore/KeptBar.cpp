@@ -1,7 +1,5 @@
 #include "ui/explore/KeptBar.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
@@ -14,6 +12,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/ToastCenter.h"
 
 namespace vantora {
 
@@ -92,7 +91,7 @@ QString KeptBar::moreText() const {
 }
 
 void KeptBar::copy() const {
-    QGuiApplication::clipboard()->setText(copyText(m_searches));
+    copyToPasteboard(copyText(m_searches));
 }
 
 void KeptBar::resizeEvent(QResizeEvent* event) {

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
 #include "plan/TextRules.h"
 #include "ui/kit/GlassSegmented.h"
-#include "ui/kit/Hue.h"
-#include "ui/kit/Palette.h"
-#include "ui/kit/PlainText.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/PopUpButton.h"
 
 namespace vantora {
@@ -40,14 +37,11 @@ RankBar::RankBar(State state, QWidget* parent)
     row->addStretch(1);
     row->addSpacing(12);
     if (state.addedText) {
-        auto* link = new QPushButton(PlainText::actionTitle(*state.addedText));
+        // The link draws its title as written, "&" and all.
+        auto* link = new LinkButton(*state.addedText, nullptr, 12, QFont::Medium);
         link->setObjectName(QStringLiteral("rankingsLink"));
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        QPalette ink = link->palette();
-        ink.setColor(QPalette::ButtonText, hueColor(Hue::accent).resolve(palette()));
-        link->setPalette(ink);
-        connect(link, &QPushButton::clicked, this, &RankBar::rankingsRequested);
+        link->setLeadingSymbol(QStringLiteral("arrow.right.circle"));
+        connect(link, &QAbstractButton::clicked, this, &RankBar::rankingsRequested);
         row->addWidget(link);
     }
     if (state.candidates.size() >= 2) {

@@ -193,21 +193,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     switch (column) {
     case KeywordColumn::tick: {
         // The box sits centred in its narrow column.
-        QStyleOptionViewItem box = option;
-        box.state &= ~QStyle::State_Selected;
-        box.state |= line.row.selected ? QStyle::State_On : QStyle::State_Off;
-        const QSize size(16, 16);
-        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
-        const double pop = m_tickPop ? m_tickPop->scale(line.row.id.toString()) : 1.0;
-        if (pop != 1.0) {
-            const QPointF centre = QRectF(box.rect).center();
-            painter->translate(centre);
-            painter->scale(pop, pop);
-            painter->translate(-centre);
-        }
-        const QWidget* view = option.widget;
-        QStyle* style = view ? view->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
+        paintTickBox(*painter, option, line.row.selected,
+                     m_tickPop ? m_tickPop->scale(line.row.id.toString()) : 1.0);
         break;
     }
     case KeywordColumn::search: {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
@@ -19,6 +20,8 @@ StepIcon::StepIcon(QString symbol, int side, int symbolSize, double radius, QWid
     , m_symbolSize(symbolSize)
     , m_radius(radius) {
     setFixedSize(side, side);
+    // Decoration: the step's title says what the symbol shows.
+    hideFromAccessibility(*this);
 }
 
 void StepIcon::paintEvent(QPaintEvent*) {

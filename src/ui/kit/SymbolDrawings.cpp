@@ -97,6 +97,8 @@ const QHash<QString, SymbolDrawing>& symbolDrawings() {
         {"arrow.down", {"go-down", "<path d='M12 4v16M6 14l6 6 6-6'/>"}},
         {"arrow.down.left", {nullptr, "<path d='M17 7L7 17M7 9v8h8'/>"}},
         {"arrow.right.to.line", {nullptr, "<path d='M3.5 12h12M11 7l5 5-5 5M20 5v14'/>"}},
+        {"arrow.right.circle", {nullptr, "<circle cx='12' cy='12' r='9'/>"
+                                         "<path d='M7.5 12h9M12.5 8l4 4-4 4'/>"}},
         {"arrow.down.circle", {nullptr, "<circle cx='12' cy='12' r='9'/>"
                                         "<path d='M12 7.5v9M8 12.5l4 4 4-4'/>"}},
         {"arrow.down.circle.fill", {nullptr, "<circle cx='12' cy='12' r='9' fill='C'/>"

@@ -1,5 +1,9 @@
 #include "ui/kit/TickPop.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVariantAnimation>
 
 #include "ui/kit/MotionEffects.h"
@@ -49,6 +53,25 @@ double TickPop::scale(const QString& key) const {
 QVariantAnimation* TickPop::animation(const QString& key) const {
     const auto found = m_entries.constFind(key);
     return found == m_entries.constEnd() ? nullptr : found->pop;
+}
+
+void paintTickBox(QPainter& painter, const QStyleOptionViewItem& option, bool on, double scale) {
+    QStyleOptionViewItem box = option;
+    box.state &= ~QStyle::State_Selected;
+    box.state |= on ? QStyle::State_On : QStyle::State_Off;
+    const QSize size(16, 16);
+    box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    painter.save();
+    if (scale != 1.0) {
+        const QPointF centre = QRectF(box.rect).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+    }
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, view);
+    painter.restore();
 }
 
 } // namespace vantora

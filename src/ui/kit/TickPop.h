@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
+class QStyleOptionViewItem;
 class QVariantAnimation;
 
 namespace vantora {
@@ -36,5 +38,8 @@ private:
     bool m_reduceMotion = false;
     QHash<QString, Entry> m_entries;
 };
+
+// Paints a table's tick box centred in its cell, on or off, at a pop's scale.
+void paintTickBox(QPainter& painter, const QStyleOptionViewItem& option, bool on, double scale);
 
 } // namespace vantora

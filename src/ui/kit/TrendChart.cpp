@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "ui/kit/ChartTooltip.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
@@ -229,26 +230,8 @@ private:
     void paintTooltip(QPainter& painter, const QRectF&, const TrendPoint& point, bool dark) {
         const TrendChart::Options& o = m_chart->m_options;
         const QPointF centre = m_chart->tooltipShownCentre().value_or(tooltipRest(point));
-        const QString date = dateLabel(point.date, o.weekly);
-        const QString value = tooltipValueText(point.value, o.format, o.unit);
-        const QFont dateFont = axisFont(font());
-        const QFont valueFont = axisFont(font(), 12, QFont::DemiBold);
-        const QFontMetricsF dateMetrics(dateFont);
-        const QFontMetricsF valueMetrics(valueFont);
-        const double w = std::max(dateMetrics.horizontalAdvance(date),
-                                  valueMetrics.horizontalAdvance(value)) + 20;
-        const double h = dateMetrics.height() + 1 + valueMetrics.height() + 12;
-        const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
-        paintGlass(painter, box, 8, dark, true);
-        painter.setFont(dateFont);
-        painter.setPen(Palette::textSecondary().resolve(dark));
-        painter.drawText(QRectF(box.left() + 10, box.top() + 6, w - 20, dateMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, date);
-        painter.setFont(valueFont);
-        painter.setPen(Palette::textPrimary().resolve(dark));
-        painter.drawText(QRectF(box.left() + 10, box.top() + 7 + dateMetrics.height(), w - 20,
-                                valueMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, value);
+        paintChartTooltip(painter, centre, dateLabel(point.date, o.weekly),
+                          tooltipValueText(point.value, o.format, o.unit), font(), dark);
     }
 
     TrendChart* m_chart;

@@ -17,6 +17,9 @@ public:
 
     // Draws the mark `size` wide centred on the point.
     static void paint(QPainter& painter, QPointF centre, double size, const QColor& colour);
+    // The soft white glow the mark stands on in dark appearance, so it lifts off a dark page:
+    // a disc of white at 16 % fading out to the edge of the mark's square. Light draws nothing.
+    static void paintGlow(QPainter& painter, QPointF centre, double size, bool dark);
 
     QSize sizeHint() const override;
 

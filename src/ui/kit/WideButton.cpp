@@ -33,6 +33,12 @@ void WideButton::setSymbol(const QString& symbol) {
     update();
 }
 
+void WideButton::setMark(std::function<void(QPainter&, const QRectF&)> mark) {
+    m_mark = std::move(mark);
+    updateGeometry();
+    update();
+}
+
 void WideButton::setBusy(bool busy) {
     if (m_busy == busy) {
         return;
@@ -91,7 +97,7 @@ DynamicColor WideButton::ink(Kind kind) {
 
 QSize WideButton::sizeHint() const {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return {textWidth + 48 + (m_symbol.isEmpty() && !m_busy ? 0 : 23), 40};
+    return {textWidth + 48 + (m_symbol.isEmpty() && !m_mark && !m_busy ? 0 : 23), 40};
 }
 
 void WideButton::keyPressEvent(QKeyEvent* event) {
@@ -129,7 +135,7 @@ void WideButton::paintEvent(QPaintEvent*) {
     }
     const QColor inkColour = ink(m_kind).resolve(dark);
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const bool hasMark = m_busy || !m_symbol.isEmpty();
+    const bool hasMark = m_busy || m_mark || !m_symbol.isEmpty();
     const double total = textWidth + (hasMark ? 23 : 0);
     double x = (width() - total) / 2.0;
     if (hasMark) {
@@ -141,6 +147,8 @@ void WideButton::paintEvent(QPaintEvent*) {
             painter.setPen(QPen(inkColour, 2, Qt::SolidLine, Qt::RoundCap));
             painter.drawArc(QRectF(-6, -6, 12, 12), 0, 270 * 16);
             painter.restore();
+        } else if (m_mark) {
+            m_mark(painter, mark);
         } else {
             SymbolProvider::paint(painter, mark, m_symbol, inkColour);
         }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractButton>
 
 #include "ui/kit/DynamicColor.h"
+
+class QPainter;
+class QRectF;
 
 namespace vantora {
 
@@ -21,6 +26,10 @@ public:
 
     // A symbol before the title.
     void setSymbol(const QString& symbol);
+    // A mark of its own colours before the title, painted into a 15-pixel square, in place of a
+    // symbol.
+    void setMark(std::function<void(QPainter&, const QRectF&)> mark);
+    bool hasMark() const { return bool(m_mark); }
     // Swaps the symbol for a small spinner while work runs; the title stays.
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
@@ -48,6 +57,7 @@ protected:
 private:
     Kind m_kind;
     QString m_symbol;
+    std::function<void(QPainter&, const QRectF&)> m_mark;
     HoverFade* m_fade;
     bool m_busy = false;
     bool m_returnBound = false;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "platform/ScopeExit.h"
 #include "ui/domain/AccountAvatar.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/MiniSpinner.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 
@@ -24,7 +24,7 @@ AccountSettingsPage::AccountSettingsPage(AccountSession& account, QWidget* paren
     , m_subtitle(new KitLabel(QString(), TextStyle::caption, Palette::textSecondary(), this))
     , m_signOut(new PillButton(QStringLiteral("Sign Out"), PillButton::Kind::secondary, this))
     , m_signIn(new PillButton(QStringLiteral("Sign In…"), PillButton::Kind::prominent, this))
-    , m_spinner(new QProgressBar(this)) {
+    , m_spinner(new MiniSpinner(16, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* row = new QHBoxLayout();
@@ -39,10 +39,7 @@ AccountSettingsPage::AccountSettingsPage(AccountSession& account, QWidget* paren
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     row->addSpacing(12);
-    auto* spinner = static_cast<QProgressBar*>(m_spinner);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(60, 6);
+    m_spinner->setObjectName(QStringLiteral("signingOut"));
     row->addWidget(m_spinner);
     row->addWidget(m_signOut);
     row->addWidget(m_signIn);

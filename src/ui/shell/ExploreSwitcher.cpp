@@ -12,7 +12,7 @@
 #include "ui/kit/ShortDayText.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/shell/ExploreTile.h"
+#include "ui/domain/ExploreTile.h"
 #include "ui/kit/MiniSpinner.h"
 #include "ui/shell/SwitcherAddRow.h"
 #include "ui/kit/SwitcherButton.h"

@@ -37,6 +37,7 @@
 #include "support/RunTask.h"
 #include "support/TestKeys.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/WaitUntil.h"
 #include "support/WarningWatch.h"
 #include "support/ui/Child.h"
@@ -56,6 +57,9 @@
 #include "ui/account/FloatingLogo.h"
 #include "ui/account/WelcomePage.h"
 #include "ui/account/WelcomeStep.h"
+#include "ui/domain/AccountAvatar.h"
+#include "ui/kit/MiniSpinner.h"
+#include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CodeField.h"
@@ -280,7 +284,8 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
             const auto at = [&](int x, int y) {
                 return shot.pixelColor(QPoint(int(x * dpr), int(y * dpr)));
             };
-            const QColor inside = at(card.center().x(), card.top() + 40);
+            // The card's own fill, below the reach of the accent glow under its top edge.
+            const QColor inside = at(card.left() + 12, card.bottom() - 60);
             const QColor topCorner = at(card.left() + 1, card.top() + 1);
             const QColor beside = at(card.left() - 2, card.top() + 1);
             // The corner is the backdrop beside the card, not the card's own fill.
@@ -300,6 +305,50 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
         }
     }
     test::saveShots(gate, "account-gate-card");
+}
+
+// The panel lays the accent's glow under the top of its steps, brightest at the middle of the
+// top edge and gone by the bottom, in both appearances.
+TEST_F(SignInScreensTest, ThePanelGlowsWithTheAccentUnderItsTopEdge) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SignInPanel panel(context(), SignInFlow::create(account().shared_from_this(), Step::Welcome),
+                          SignInPanel::Mode::sheet);
+        const QImage picture = test::renderWidget(panel, dark, 1);
+        const QColor top = picture.pixelColor(panel.width() / 2 + 120, 6);
+        const QColor bottom = picture.pixelColor(panel.width() / 2 + 120, panel.height() - 4);
+        // The accent is blue: the glow tips the top's colour towards blue.
+        EXPECT_GT(top.blue() - top.red(), bottom.blue() - bottom.red() + 4)
+            << top.name().toStdString() << " " << bottom.name().toStdString();
+    }
+}
+
+// Each step's title is announced as a heading: the welcome's own title and the titles the
+// other steps share.
+TEST_F(SignInScreensTest, StepTitlesAreHeadings) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::Welcome);
+    SignInPanel panel(context(), flow, SignInPanel::Mode::sheet);
+    panel.show();
+    const auto headings = [&panel] {
+        QStringList texts;
+        for (const QLabel* label : stepView(&panel)->findChildren<QLabel*>()) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label));
+            if (told && told->role() == QAccessible::Heading && label->isVisibleTo(&panel)) {
+                texts << label->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(headings(), QStringList{QStringLiteral("Know which searches\nyour app can win")});
+    flow->go(Step::Email);
+    ASSERT_TRUE(settled(&panel));
+    EXPECT_EQ(headings(), QStringList{QStringLiteral("Continue with Email")});
+    // The step's round symbol is decoration beside the title.
+    auto* icon = stepView(&panel)->findChild<StepIcon*>();
+    ASSERT_NE(icon, nullptr);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(icon);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->state().invisible);
 }
 
 TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
@@ -356,6 +405,16 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
             gate = nullptr;
         }
     });
+    // While the code is checked, the small spinner turns beside the status.
+    EXPECT_FALSE(code->showsSpinner());
+    bool spunWhileVerifying = false;
+    const std::shared_ptr<SignInFlow> codeFlow = gate->flow();
+    QObject::connect(codeFlow.get(), &SignInFlow::changed, code, [&spunWhileVerifying, codeFlow, code] {
+        if (codeFlow->codeState() == SignInFlow::CodeState::Verifying && code->showsSpinner() &&
+            code->statusText() == QStringLiteral("Verifying…")) {
+            spunWhileVerifying = true;
+        }
+    });
     code->field()->input()->setText("Code: 123456");
     code->field()->input()->setText("Code: 123456 ");
     ASSERT_TRUE(signInWaitUntil([&] { return account().signInFlow() != nullptr; }));
@@ -363,6 +422,7 @@ TEST_F(SignInScreensTest, EmailSignInRunsFromWelcomeToTheSignedInWindow) {
     EXPECT_EQ(account().email(), "ann@example.com");
     EXPECT_EQ(gate, nullptr);
     EXPECT_EQ(server.requests("POST", "/auth/v1/verify").size(), 1);
+    EXPECT_TRUE(spunWhileVerifying);
     // With no app tracked yet, the same flow goes on in the window's sheet.
     EXPECT_EQ(account().signInFlow()->step(), Step::HowItWorks);
 
@@ -491,9 +551,28 @@ TEST_F(SignInScreensTest, GoogleCallbackComesBackThroughTheRunningCopy) {
         return true;
     });
     auto* welcome = shown<WelcomeStep>(panel);
+    // The button carries Google's own "G" in its colours until the sign-in starts.
+    auto* google = test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"));
+    EXPECT_TRUE(google->hasMark());
+    const auto showsGoogleRed = [google] {
+        const QImage picture = google->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.red() > 200 && colour.green() < 110 && colour.blue() < 110) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsGoogleRed());
 
     // Cancel in the waiting notice ends the attempt without a word.
-    test::child<WideButton>(welcome, QStringLiteral("continueWithGoogle"))->click();
+    google->click();
+    // While it runs the mark gives way to the spinner.
+    EXPECT_TRUE(google->isBusy());
+    EXPECT_FALSE(showsGoogleRed());
     auto* notice = gate.findChild<BrowserWaitNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(gate.flow()->isGoogleSigningIn());
@@ -552,6 +631,38 @@ TEST_F(SignInScreensTest, ChooseAppsListsTheAccountsApps) {
     EXPECT_EQ(select()->text(), "Select None");
     test::saveShots(step, "account-step-choose-apps");
     EXPECT_EQ(finished.count(), 0);
+}
+
+// While the account's apps load, and while a picked app is read, a small spinner turns beside
+// the words that say so.
+TEST_F(SignInScreensTest, ChooseAppsTurnsASpinnerWhileItWaits) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(200, R"({"data":[]})"));
+    server.answer("POST", "/v1/analyticsReportRequests", FakeAnswer::json(422, "{}"));
+    test::runTask(services->asc().connect(ASCCredentials::validate(
+        ASCKeyKind::team, "69a6de7f-0000-4000-8000-000000000001", "KEY1", test::makeEcKeyPem())));
+    ASSERT_TRUE(services->asc().apps().isEmpty());
+    const auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/v1/apps", released);
+    ChooseAppsStep step(services->asc(), services->analysis(), services->artwork());
+    step.resize(720, 514);
+    step.show();
+    ASSERT_TRUE(signInWaitUntil([this] { return services->asc().isLoadingApps(); }));
+    QApplication::processEvents();
+    const auto turning = [&step] {
+        QStringList shown;
+        for (const MiniSpinner* spinner : step.findChildren<MiniSpinner*>()) {
+            if (spinner->isVisibleTo(&step)) {
+                shown << spinner->parentWidget()->findChild<QLabel*>()->text();
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(turning(), QStringList{QStringLiteral("Loading your apps…")});
+    released->countDown();
+    ASSERT_TRUE(signInWaitUntil([this] { return !services->asc().isLoadingApps(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(turning().isEmpty());
+    server.hold("GET", "/v1/apps", nullptr);
 }
 
 // A tick and a fetched icon update the rows in place: the row the user is on keeps the focus
@@ -737,6 +848,19 @@ TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
     EXPECT_EQ(page.title(), "Not signed in");
     EXPECT_EQ(page.height(), 180);
     EXPECT_TRUE(test::child<PillButton>(page, QStringLiteral("signIn"))->isVisibleTo(&page));
+    // The spinner that stands in for the button while signing out is the small one, at rest.
+    EXPECT_TRUE(test::child<MiniSpinner>(page, QStringLiteral("signingOut"))->isHidden());
+    // The avatars are decoration beside the texts that name the account.
+    page.show();
+    chip.show();
+    for (QWidget* avatar : {static_cast<QWidget*>(page.findChild<AccountAvatar*>()),
+                            static_cast<QWidget*>(chip.findChild<AccountAvatar*>())}) {
+        ASSERT_NE(avatar, nullptr);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(avatar);
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->state().invisible);
+        EXPECT_EQ(told->role(), QAccessible::NoRole);
+    }
     test::saveShots(page, "account-settings-signed-out");
 }
 
@@ -768,6 +892,16 @@ TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
 
     WelcomePage later(model, true);
     EXPECT_EQ(later.title(), "No app selected");
+    // The title is announced as a heading in both variants.
+    for (const QWidget* page : {static_cast<const QWidget*>(&first), static_cast<const QWidget*>(&later)}) {
+        bool heading = false;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+            heading = heading || (told && told->role() == QAccessible::Heading &&
+                                  (label->text() == "Add your first app" || label->text() == "No app selected"));
+        }
+        EXPECT_TRUE(heading);
+    }
     EXPECT_EQ(later.findChild<QAbstractButton*>(QStringLiteral("connectPath")), nullptr);
     EXPECT_EQ(later.findChild<LinkDropZone*>(), nullptr);
 }

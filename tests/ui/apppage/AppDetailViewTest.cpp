@@ -42,7 +42,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
-#include "ui/apppage/KeywordErrorAlert.h"
+#include "ui/domain/KeywordErrorAlert.h"
 #include "ui/performance/StorefrontTableCard.h"
 #include "ui/performance/StorefrontTableModel.h"
 

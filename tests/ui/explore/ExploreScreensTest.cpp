@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QApplication>
@@ -37,12 +39,19 @@
 #include "support/WaitUntil.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/ContentSlot.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PopUpButton.h"
 #include "ui/kit/ShownWhole.h"
+#include "ui/kit/InfoButton.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/ShortDayText.h"
+#include "ui/domain/PublishHistoryTexts.h"
+#include "ui/kit/TickPop.h"
 #include "ui/kit/ProgressChecklist.h"
+#include "ui/domain/ExploreTile.h"
 #include "ui/domain/StorefrontPicker.h"
 #include "ui/explore/ExplorationPage.h"
 #include "ui/explore/ExploreChartCard.h"
@@ -66,6 +75,26 @@ ExploreResults::Search exploreScreensSearch(const QString& text, QStringList ori
     search.origins = std::move(origins);
     search.rank = rank;
     return search;
+}
+
+// Whether a label of the widget showing the text is announced as a heading.
+bool exploreReadsAsHeading(const QWidget& root, const QString& text) {
+    for (auto* label : root.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label);
+            return told && told->role() == QAccessible::Heading;
+        }
+    }
+    return false;
+}
+
+// The texts of every label under the widget.
+QStringList exploreLabelTexts(const QWidget& root) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
 }
 
 class ExploreScreensTest : public ::testing::Test {
@@ -167,6 +196,91 @@ TEST_F(ExploreScreensTest, StartFormNeedsASeedAndOffersModesForAnApp) {
     EXPECT_EQ(ExploreStartView(fake.context()).storefront(), QStringLiteral("gb"));
     EXPECT_EQ(ExploreStartView::storefrontHelp(QStringLiteral("gb")),
               QStringLiteral("United Kingdom. People search differently in each country."));
+}
+
+// The mode chosen for an app is passed only while the field reads as an app; words start a
+// niche whatever was chosen before.
+TEST_F(ExploreScreensTest, StartPassesTheChosenModeOnlyForAnApp) {
+    ExploreStartView form(fake.context());
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    QList<std::pair<QString, ExploreMode>> started;
+    QObject::connect(&form, &ExploreStartView::started,
+                     [&started](const QString& seed, ExploreMode mode) { started.append({seed, mode}); });
+    const auto* modes = form.findChild<ContentSlot*>(QStringLiteral("modes"));
+    ASSERT_NE(modes, nullptr);
+    struct Case {
+        QString seed;
+        bool pickRanked;
+        ExploreMode passed;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("1234567890"), true, ExploreMode::rankedFor},
+        {QStringLiteral("https://apps.apple.com/gb/app/tally/id1234567890?mt=8"), false, ExploreMode::rankedFor},
+        {QStringLiteral("https://apps.apple.com/gb/app/tally"), false, ExploreMode::niche},
+        {QStringLiteral("  cue   cards \n"), false, ExploreMode::niche},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.seed.toStdString());
+        form.setSeed(test.seed);
+        const bool app = test.seed.contains(QStringLiteral("id")) || test.seed.front().isDigit();
+        EXPECT_EQ(modes->content() != nullptr, app);
+        if (test.pickRanked) {
+            auto* picker = modes->content()->findChild<GlassSegmented*>();
+            ASSERT_NE(picker, nullptr);
+            emit picker->picked(QVariant(int(ExploreMode::rankedFor)));
+            // The longer explanation is given the room of all its lines.
+            auto* explanation = modes->content()->findChild<QLabel*>();
+            ASSERT_NE(explanation, nullptr);
+            QApplication::processEvents();
+            EXPECT_TRUE(explanation->text().contains(QStringLiteral("Vantora checks up to 80 searches")));
+            EXPECT_GE(explanation->height(), explanation->heightForWidth(explanation->width()));
+            test::saveShots(form, QStringLiteral("explore-start-ranked"));
+        }
+        started.clear();
+        form.start();
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.at(0).first, test.seed);
+        EXPECT_EQ(started.at(0).second, test.passed);
+        // A second press while the run goes on is not a second start.
+        form.start();
+        EXPECT_EQ(started.size(), 1);
+        ASSERT_TRUE(test::waitUntil([this] { return !fake.services->explore().isRunning(); }));
+    }
+}
+
+TEST_F(ExploreScreensTest, StartFormTitleIsAHeadingAndTheFieldsChangeDissolves) {
+    ExploreStartView form(fake.context());
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(exploreReadsAsHeading(form, QStringLiteral("Explore a niche")));
+    auto* fade = form.findChild<CrossFade*>(QStringLiteral("modesFade"));
+    ASSERT_NE(fade, nullptr);
+    form.setSeed(QStringLiteral("cue"));
+    EXPECT_EQ(fade->picture(), nullptr);
+    form.setSeed(QStringLiteral("1234567890"));
+    ASSERT_NE(fade->picture(), nullptr);
+    EXPECT_EQ(fade->animation()->duration(), 150);
+    EXPECT_EQ(fade->animation()->easingCurve().type(), QEasingCurve::InOutQuad);
+    ASSERT_TRUE(test::waitUntil([fade] { return fade->picture() == nullptr; }));
+    form.setSeed(QStringLiteral("1234567890 cue"));
+    EXPECT_NE(fade->picture(), nullptr);
+}
+
+TEST_F(ExploreScreensTest, StorefrontHelpNamesEvenAnUnknownCode) {
+    const struct {
+        QString code;
+        QString help;
+    } cases[] = {
+        {QStringLiteral("us"), QStringLiteral("United States. People search differently in each country.")},
+        {QStringLiteral("de"), QStringLiteral("Germany. People search differently in each country.")},
+        {QStringLiteral("q9"), QStringLiteral("Q9. People search differently in each country.")},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ExploreStartView::storefrontHelp(test.code), test.help) << test.code.toStdString();
+    }
 }
 
 TEST_F(ExploreScreensTest, DismissingTheFailureAlertClearsTheFailure) {
@@ -309,6 +423,10 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_EQ(texts.mid(3), QStringList({"video cue cards", "autocue"}));
     EXPECT_EQ(fake.window.exploreSelection().size(), 1);
     EXPECT_TRUE(view.inspector());
+    // The header is marked with the Explore entry's own tile.
+    const auto* tile = page->findChild<ExploreTile*>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->size(), QSize(64, 64));
     test::saveShots(view, QStringLiteral("explore-page"));
 
     auto* table = page->findChild<ExploreTable*>();
@@ -322,6 +440,21 @@ TEST_F(ExploreScreensTest, SectionShowsThePageWithItsTableAndInspector) {
     EXPECT_EQ(exploration->kept(), QSet<QString>({"autocue", "script reader"}));
     QApplication::processEvents();
     ASSERT_TRUE(table->findChild<KeptBar*>());
+    // Each box kept pops; one left alone does not.
+    EXPECT_NE(table->tickPop()->animation(QStringLiteral("autocue")), nullptr);
+    EXPECT_EQ(table->tickPop()->animation(QStringLiteral("teleprompter")), nullptr);
+    EXPECT_EQ(rows->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Keep \u201C%1\u201D").arg(texts.first()));
+    // Copy gives the selected searches in the table's order, whatever order they were chosen in.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(rows, &copy);
+    QStringList inOrder;
+    for (const ExploreLine& line : page->shownLines()) {
+        if (line.kept) {
+            inOrder << line.search.text;
+        }
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), inOrder.join(QLatin1Char('\n')));
     test::saveShots(view, QStringLiteral("explore-kept"));
     std::unique_ptr<QMenu> menu(table->buildMenu({QStringLiteral("script reader"), QStringLiteral("autocue")}));
     QStringList titles;
@@ -399,6 +532,36 @@ TEST_F(ExploreScreensTest, AClickedHeadingSortsAndASecondTurnsTheOrder) {
     }
 }
 
+// The user's sorting outlives a run shown in place of the page, and gives way when another
+// exploration is chosen.
+TEST_F(ExploreScreensTest, TheChosenSortLastsUntilAnotherExplorationIsChosen) {
+    const auto exploration = save(false);
+    const auto section = openSection();
+    ExploreView& view = *section;
+    ASSERT_TRUE(view.page());
+    const QList<ExploreLine::Sort> byText{{ExploreLine::Key::text, false}, {ExploreLine::Key::popularity, true},
+                                          {ExploreLine::Key::order, false}};
+    view.page()->findChild<ExploreTable*>()->sortBy(ExploreLine::Key::text);
+    ASSERT_EQ(view.sort(), byText);
+    ExploreSession& explore = fake.services->explore();
+    explore.start(QStringLiteral("cue cards"), QStringLiteral("us"), ExploreMode::niche);
+    ASSERT_TRUE(explore.isRunning());
+    QApplication::processEvents();
+    EXPECT_EQ(view.showing(), ExploreView::Showing::progress);
+    view.stop();
+    ASSERT_TRUE(test::waitUntil([&explore] { return !explore.isRunning(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(view.showing(), ExploreView::Showing::page);
+    EXPECT_EQ(view.sort(), byText);
+    EXPECT_EQ(view.page()->shownLines().first().search.text, QStringLiteral("autocue"));
+
+    fake.window.newExploration();
+    QApplication::processEvents();
+    fake.window.setExplorationID(exploration->id());
+    QApplication::processEvents();
+    EXPECT_EQ(view.sort(), ExploreLine::defaultSort(false));
+}
+
 TEST_F(ExploreScreensTest, InspectorNeedsRoomAndTheWindowsChoice) {
     save(false);
     const auto section = openSection();
@@ -432,6 +595,7 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
     ASSERT_NE(card, nullptr);
     auto* chart = card->findChild<ExploreChart*>();
     ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(exploreReadsAsHeading(*card, QStringLiteral("Where each search sits")));
     const QList<ExploreLine> lines = ExploreChartMath::plotted(page->allLines());
     ASSERT_FALSE(lines.isEmpty());
     const ExploreLine target = lines.last();
@@ -507,6 +671,74 @@ TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     ASSERT_TRUE(test::waitUntil([page] { return page->comparedAppId() == QStringLiteral("900"); }));
 }
 
+// An emptied table says why: a filter that matches nothing, or a ranked exploration whose
+// searches no tier lets through; a niche exploration with nothing to show says nothing.
+TEST_F(ExploreScreensTest, AnEmptyTableSaysWhy) {
+    const struct {
+        bool ranked;
+        QString filter;
+        QString title;
+        QString symbol;
+    } cases[] = {
+        {true, QStringLiteral("zzz"), QStringLiteral("No Results for “zzz”"), QStringLiteral("magnifyingglass")},
+        {false, QStringLiteral("zzz"), QStringLiteral("No Results for “zzz”"), QStringLiteral("magnifyingglass")},
+        {true, QString(), QStringLiteral("No Searches"), QStringLiteral("line.3.horizontal.decrease.circle")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.title.toStdString());
+        const auto exploration = save(test.ranked);
+        ExplorationPage page(fake.context(), exploration, *exploration->results());
+        page.resize(1100, 800);
+        page.show();
+        auto* table = page.findChild<ExploreTable*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->emptyState(), nullptr);
+        page.setFilter(test.filter);
+        if (test.filter.isEmpty()) {
+            // No search of the exploration is ranked this high.
+            ExploreResults results = *exploration->results();
+            for (ExploreResults::Search& search : results.searches) {
+                search.rank.reset();
+            }
+            ExplorationPage unranked(fake.context(), exploration, results);
+            unranked.resize(1100, 800);
+            unranked.show();
+            QApplication::processEvents();
+            auto* empty = unranked.findChild<ExploreTable*>()->emptyState();
+            ASSERT_NE(empty, nullptr);
+            EXPECT_TRUE(exploreLabelTexts(*empty).contains(test.title));
+            EXPECT_TRUE(exploreLabelTexts(*empty).contains(QStringLiteral("None of its searches pass these filters.")));
+            test::saveShots(unranked, QStringLiteral("explore-no-searches"));
+            continue;
+        }
+        QApplication::processEvents();
+        QWidget* empty = table->emptyState();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(exploreLabelTexts(*empty).contains(test.title));
+        EXPECT_TRUE(exploreLabelTexts(*empty).contains(QStringLiteral("Check the spelling or try a new search.")));
+        page.setFilter(QString());
+        QApplication::processEvents();
+        EXPECT_EQ(table->emptyState(), nullptr);
+    }
+}
+
+// Searches that could not be followed are told over the exploration's page, the only page the
+// window shows while exploring.
+TEST_F(ExploreScreensTest, APageTellsSearchesThatCouldNotBeFollowed) {
+    const auto exploration = save(true);
+    ExplorationPage page(fake.context(), exploration, *exploration->results());
+    page.resize(1100, 800);
+    page.show();
+    EXPECT_EQ(page.findChild<AlertSheet*>(), nullptr);
+    fake.services->analysis().setKeywordError(QStringLiteral("Could not add the searches: disk full"));
+    auto* alert = page.findChild<AlertSheet*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Could not change the searches"));
+    EXPECT_EQ(alert->message(), QStringLiteral("Could not add the searches: disk full"));
+    alert->done(0);
+    EXPECT_FALSE(fake.services->analysis().keywordError().has_value());
+}
+
 TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     auto own = std::make_shared<TrackedApp>("901", "Another – Cue Cards", "Me", "gb", "", "", "", std::nullopt);
     fake.services->store().mainContext().insert(own);
@@ -531,9 +763,9 @@ TEST_F(ExploreScreensTest, KeptSearchesFollowOnTheComparedAppsRankings) {
     const QStringList followed = fake.services->analysis().followedSearches(*own, QStringLiteral("us"));
     EXPECT_EQ(QSet<QString>(followed.begin(), followed.end()), QSet<QString>({"teleprompter", "autocue"}));
     // The rank bar then links to that app's Rankings.
-    QPushButton* link = nullptr;
+    LinkButton* link = nullptr;
     ASSERT_TRUE(test::waitUntil([page, &link] {
-        link = page->findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        link = page->findChild<LinkButton*>(QStringLiteral("rankingsLink"));
         return link != nullptr;
     }));
     link->click();
@@ -594,9 +826,9 @@ TEST_F(ExploreScreensTest, AppNamesKeepTheirAmpersandInMenusAndButtons) {
         bar.candidates = {{QStringLiteral("1"), name}, {QStringLiteral("2"), QStringLiteral("Other")}};
         RankBar rankBar(bar);
         rankBar.show();
-        auto* link = rankBar.findChild<QPushButton*>(QStringLiteral("rankingsLink"));
+        auto* link = rankBar.findChild<LinkButton*>(QStringLiteral("rankingsLink"));
         ASSERT_NE(link, nullptr);
-        EXPECT_EQ(test::shownTitle(link->text()), *bar.addedText);
+        EXPECT_EQ(link->text(), *bar.addedText);
         auto* compare = rankBar.findChild<PopUpButton*>();
         ASSERT_NE(compare, nullptr);
         EXPECT_EQ(compare->currentText(), name);
@@ -670,6 +902,18 @@ TEST_F(ExploreScreensTest, InspectorStatesFollowTheSelection) {
     one.resize(360, 900);
     EXPECT_EQ(one.topAppIds().size(), 5);
     EXPECT_EQ(one.ownAppId(), QStringLiteral("901"));
+    // The places are dated as the header dates the exploration, the first apps by their day.
+    QStringList infos;
+    for (const InfoButton* info : one.findChildren<InfoButton*>()) {
+        infos << info->toolTip();
+    }
+    const QString explored = PublishHistoryTexts::abbreviatedDate(
+        exploration->createdAt().toLocalTime().date(), QLocale());
+    EXPECT_TRUE(infos.filter(QStringLiteral("read from the same request on ") + explored + QLatin1Char('.')).size() == 1)
+        << infos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(infos.filter(QStringLiteral("for this search on ") + shortDayText(QDate::currentDate(), QLocale()) +
+                           QStringLiteral(". Apps tagged")).size(), 1)
+        << infos.join(QLatin1Char('|')).toStdString();
     test::saveShots(one, QStringLiteral("explore-inspector"));
     test::saveShots(several, QStringLiteral("explore-inspector-several"));
 }

@@ -183,5 +183,29 @@ TEST(MarkWidgetTest, MarkIsAsBigAsAskedAndSilent) {
     test::saveShots(page, QStringLiteral("mark"));
 }
 
+// In dark the mark stands on a soft white glow that fades out by the edge of its square; in
+// light nothing is drawn behind it.
+TEST(MarkWidgetTest, MarkGlowsOnlyInDark) {
+    QWidget page;
+    auto* row = new QHBoxLayout(&page);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto* mark = new VantoraMark(100, Palette::accent(), &page);
+    row->addWidget(mark);
+    page.resize(140, 140);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QImage picture = test::renderWidget(page, dark, 1);
+        const QPoint origin = mark->mapTo(&page, QPoint(0, 0));
+        // Above the left of the apex, clear of the glyph; and outside the square.
+        const QColor nearCentre = pixelAt(picture, origin + QPointF(30, 28));
+        const QColor outside = pixelAt(picture, QPointF(4, 4));
+        if (dark) {
+            EXPECT_GT(nearCentre.lightness(), outside.lightness() + 10);
+        } else {
+            EXPECT_EQ(nearCentre, outside);
+        }
+    }
+}
+
 } // namespace
 } // namespace vantora

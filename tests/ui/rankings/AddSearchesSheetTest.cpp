@@ -10,7 +10,7 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/PillButton.h"
 #include "ui/rankings/AddSearchesSheet.h"
-#include "ui/apppage/KeywordErrorAlert.h"
+#include "ui/domain/KeywordErrorAlert.h"
 
 
 namespace vantora {

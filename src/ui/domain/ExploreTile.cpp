@@ -1,4 +1,4 @@
-#include "ui/shell/ExploreTile.h"
+#include "ui/domain/ExploreTile.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/apppage/KeywordErrorAlert.h"
+#include "ui/domain/KeywordErrorAlert.h"
 
 #include <QWidget>
 
