@@ -43,6 +43,8 @@ public:
     static const DynamicColor& controlFillActive();
     static const DynamicColor& neutralWash();
     static const DynamicColor& track();
+    // The grey dashed edge of a place to drop a file, translucent so it reads on any ground.
+    static const DynamicColor& mutedStroke();
     static const DynamicColor& placeholder();
     static const DynamicColor& shimmer();
     // The halo round a focused input box, translucent over the box's edge.
