@@ -225,6 +225,30 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     EXPECT_FALSE(services->asc().isConnected());
 }
 
+// A refused connect says why on the danger status line above Connect, and keeps what was
+// entered for another try.
+TEST_F(SettingsScreensTest, ARefusedKeySaysWhyAboveConnect) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(401, "{}"));
+    ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
+    auto* form = test::child<KeyEntryForm>(page);
+    auto* line = test::child<StatusLine>(form, "keyError");
+    EXPECT_TRUE(line->isHidden());
+    runTask(form->importKeyFile(
+        QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
+    QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
+                     "69a6de7f-0000-4000-8000-000000000001");
+    runTask(form->connectKey());
+    ASSERT_FALSE(services->asc().isConnected());
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->symbol(), "xmark.circle");
+    EXPECT_EQ(line->text(), form->errorText());
+    EXPECT_TRUE(line->text().startsWith("Apple did not accept this key.")) << line->text().toStdString();
+    EXPECT_EQ(test::child<KeyDropZone>(form)->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_TRUE(form->connectButton()->isEnabled());
+    page.resize(580, 600);
+    test::saveShots(page, "settings-asc-refused-connect");
+}
+
 TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     QString apps;
     const QStringList names{"Alpha - Keyword tool", "Beta", "Gamma", "Delta", "Epsilon"};
@@ -256,6 +280,15 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     EXPECT_TRUE(links.contains(QStringLiteral("Open App Store Connect|Open App Store Connect")))
         << links.join(u',').toStdString();
     test::saveShots(page, "settings-asc-empty");
+    // A file turned away: the drop zone grows to show the whole sentence.
+    runTask(form->importKeyFile(QUrl::fromLocalFile(writeFile("AuthKey_BAD.p8", "not a key"))));
+    auto* zone = test::child<KeyDropZone>(form);
+    ASSERT_EQ(zone->phase(), KeyDropZone::Phase::error);
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(zone->height(), zone->heightForWidth(zone->width()));
+    test::saveShots(page, "settings-asc-file-refused");
+    page.hide();
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
     QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
