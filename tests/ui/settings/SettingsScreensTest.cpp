@@ -372,6 +372,9 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     EXPECT_EQ(row.shownText(), "Tidewell 2.1\nMCP, confirmed in Vantora\n" +
                                    PublishHistoryTexts::when(written.date, row.locale()) +
                                    "\nen-US: Title\nde-DE: Subtitle too long");
+    // The outcome's filled symbol: written in part, or not at all.
+    EXPECT_EQ(test::child<SymbolGlyph>(row)->name(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(test::child<SymbolGlyph>(PublishHistoryRow(failed))->name(), "xmark.circle.fill");
     IntegrationsPage page(services->mcpHost(), services->defaults(), log);
     page.resize(580, 700);
     test::saveShots(page, "settings-integrations-history");
@@ -427,6 +430,58 @@ TEST_F(SettingsScreensTest, AnalysisShowsStoredValuesWithoutRewritingThem) {
     EXPECT_EQ(defaults.integer("settings.count"), 60);
     page.step("settings.maxCandidates", 1);
     EXPECT_EQ(page.shownValue("settings.maxCandidates"), "175");
+
+    // Nothing stored: the defaults, each stepper free to move both ways from them; at an end of
+    // its range a stepper goes no further that way.
+    defaults.remove("settings.count");
+    defaults.remove("settings.maxCandidates");
+    AnalysisSettingsPage fresh(defaults, services->analysis());
+    struct Row {
+        const char* key;
+        const char* shown;
+        int steps;
+        const char* top;
+        const char* bottom;
+    };
+    const Row rows[] = {
+        {"settings.count", "30", 6, "60", "10"},
+        {"settings.maxCandidates", "150", 6, "300", "50"},
+        {"settings.maxCompetitors", "12", 8, "20", "4"},
+        {"settings.concurrency", "12", 12, "24", "1"},
+        {"settings.serpRpm", "15", 5, "20", "5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(fresh.shownValue(row.key), row.shown);
+        EXPECT_TRUE(fresh.canStep(row.key, -1));
+        EXPECT_TRUE(fresh.canStep(row.key, 1));
+        for (int i = 0; i < row.steps; ++i) {
+            fresh.step(row.key, 1);
+        }
+        EXPECT_EQ(fresh.shownValue(row.key), row.top);
+        EXPECT_FALSE(fresh.canStep(row.key, 1));
+        for (int i = 0; i < 40; ++i) {
+            fresh.step(row.key, -1);
+        }
+        EXPECT_EQ(fresh.shownValue(row.key), row.bottom);
+        EXPECT_FALSE(fresh.canStep(row.key, -1));
+        EXPECT_TRUE(fresh.canStep(row.key, 1));
+    }
+    // Tab goes down the page: each row's two steppers, the switch after the fourth row.
+    QStringList walk;
+    for (QWidget* w = fresh.nextInFocusChain(); w != &fresh; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            walk << (w->accessibleName().isEmpty() ? qobject_cast<QAbstractButton*>(w)->text()
+                                                   : w->accessibleName());
+        }
+    }
+    EXPECT_EQ(walk.indexOf("Fetch top results and judge store fit"),
+              walk.indexOf("Increase Concurrent classifier requests") + 1)
+        << walk.join(", ").toStdString();
+    EXPECT_EQ(walk.indexOf("Clear Apple cache"), walk.indexOf("Increase Apple searches per minute") + 1)
+        << walk.join(", ").toStdString();
+    fresh.resize(580, 560);
+    test::saveShots(fresh, "settings-analysis-ends");
 }
 
 TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
