@@ -5,7 +5,6 @@
 #include <QShowEvent>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -29,6 +28,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/kit/LineLimitedLabel.h"
 
 namespace vantora {
@@ -152,10 +152,11 @@ QList<std::pair<QString, QString>> FeedbackSheet::diagnostics() const {
     if (const auto& email = m_account.email()) {
         rows.append({QStringLiteral("Account"), *email});
     }
-    if (m_model.watching()) {
-        rows.append({QStringLiteral("Screen"), QStringLiteral("Watch")});
-    } else if (m_model.exploring()) {
+    // An exploration shows over the watched apps, so it is named first.
+    if (m_model.exploring()) {
         rows.append({QStringLiteral("Screen"), QStringLiteral("Explore")});
+    } else if (m_model.watching()) {
+        rows.append({QStringLiteral("Screen"), QStringLiteral("Watch")});
     } else if (const auto app = m_model.selectedApp()) {
         rows.append({QStringLiteral("Screen"),
                      QStringLiteral("%1 (%2), %3, %4")
@@ -181,7 +182,7 @@ void FeedbackSheet::copyReport() {
     if (current.isBlank()) {
         return;
     }
-    QApplication::clipboard()->setText(current.pasteboardText(FeedbackReport::supportAddress()));
+    copyToPasteboard(current.pasteboardText(FeedbackReport::supportAddress()));
     m_copied = true;
     refresh();
 }

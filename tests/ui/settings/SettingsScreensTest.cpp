@@ -548,6 +548,28 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     EXPECT_EQ(copied->text(),
               "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
     test::saveShots(sheet, "settings-feedback-copied");
+
+    // The screen the window shows closes the diagnostics: an exploration before the watched
+    // apps, then an app with its tab and storefront; with none of them there is no such row.
+    struct Screen {
+        bool exploring;
+        bool watching;
+        std::optional<QString> shown;
+    };
+    const Screen screens[] = {
+        {true, true, QStringLiteral("Explore")},
+        {false, true, QStringLiteral("Watch")},
+        {false, false, std::nullopt},
+    };
+    for (const Screen& screen : screens) {
+        model.setExploring(screen.exploring);
+        model.setWatching(screen.watching);
+        const auto rows = sheet.diagnostics();
+        SCOPED_TRACE(rows.last().first.toStdString());
+        EXPECT_EQ(rows.first().first, "Vantora");
+        EXPECT_EQ(rows.last().first == "Screen" ? std::optional(rows.last().second) : std::nullopt,
+                  screen.shown);
+    }
 }
 
 // Typed as a user would: the labels and the hint follow the kind, Return opens the mail from
