@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSysInfo>
 #include <QTextCursor>
@@ -228,6 +229,12 @@ void FeedbackSheet::refresh() {
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+}
+
+void FeedbackSheet::paintEvent(QPaintEvent*) {
+    // The sheet is one raised surface from edge to edge, footer included.
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::surface().resolve(palette()));
 }
 
 void FeedbackSheet::placeDetailsHint() {

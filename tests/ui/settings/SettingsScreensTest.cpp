@@ -57,6 +57,7 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/settings/ASCSettingsPage.h"
@@ -548,6 +549,13 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     EXPECT_EQ(copied->text(),
               "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
     test::saveShots(sheet, "settings-feedback-copied");
+    // The sheet is the raised surface to its edges, in either scheme.
+    for (const bool dark : {false, true}) {
+        sheet.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        const QImage shot = sheet.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(2, shot.height() / 2), Palette::surface().resolve(dark)) << dark;
+    }
+    sheet.setPalette(test::lightPalette());
 
     // The screen the window shows closes the diagnostics: an exploration before the watched
     // apps, then an app with its tab and storefront; with none of them there is no such row.
