@@ -391,7 +391,10 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     copy->click();
     EXPECT_EQ(copy->text(), "Copied");
     EXPECT_EQ(ToastCenter::of(&page)->message(), "Copied");
-    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    // Exactly the first block's snippet, with no line feed after it.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).first().snippet);
+    EXPECT_EQ(copy->toolTip(), "Copy the Claude Desktop setup");
 
     WindowModel model;
     FeedbackLink link(model, &services->motion());
