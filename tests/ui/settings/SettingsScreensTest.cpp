@@ -419,6 +419,25 @@ TEST_F(SettingsScreensTest, WindowFollowsTabRequests) {
         window.tabs()->setCurrentIndex(tab);
         test::saveShots(window, "settings-tab-" + QString::number(tab));
     }
+    // Neither integration setting stored: both switches off, no set-ups, no server status, and
+    // opening the page stores nothing.
+    ASSERT_FALSE(services->defaults().contains("mcp.enabled"));
+    auto* integrations = qobject_cast<IntegrationsPage*>(window.tabs()->widget(
+        int(SettingsTab::integrations)));
+    ASSERT_NE(integrations, nullptr);
+    QStringList checked;
+    for (QCheckBox* box : integrations->findChildren<QCheckBox*>()) {
+        if (box->isChecked()) {
+            checked << box->text();
+        }
+    }
+    EXPECT_TRUE(checked.isEmpty()) << checked.join(", ").toStdString();
+    for (PillButton* button : integrations->findChildren<PillButton*>()) {
+        EXPECT_FALSE(button->text() == "Copy" && button->isVisibleTo(integrations));
+    }
+    EXPECT_EQ(integrations->statusText(), "");
+    EXPECT_FALSE(services->defaults().contains("mcp.enabled"));
+    EXPECT_FALSE(services->defaults().contains("publish.allowMCP"));
 }
 
 TEST_F(SettingsScreensTest, AnalysisShowsStoredValuesWithoutRewritingThem) {
