@@ -144,6 +144,9 @@ void InputField::setText(const QString& text) {
 }
 
 void InputField::fitLines() {
+    if (!m_options.fitsText) {
+        return;
+    }
     // Two lines when empty, growing with the text up to four, then scrolling.
     const QFontMetrics metrics(m_lines->font());
     int lines = 0;

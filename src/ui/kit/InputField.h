@@ -21,6 +21,9 @@ public:
         bool monospaced = false;
         bool autofocus = false;
         bool halo = false;
+        // A box of several lines grows from two lines to four with its text; without, the editor
+        // fills whatever height its owner gives the box.
+        bool fitsText = true;
     };
 
     InputField(const QString& placeholder, Options options, QWidget* parent = nullptr);

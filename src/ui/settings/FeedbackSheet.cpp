@@ -24,7 +24,6 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/MultiLineEditor.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
@@ -43,7 +42,8 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     , m_mail(std::move(mail))
     , m_summaryLabel(new FieldLabel(QString(), std::nullopt, this))
     , m_summary(new InputField(QString(), {.autofocus = true}, this))
-    , m_details(new MultiLineEditor(this))
+    , m_detailsBox(new InputField(QString(), {.multiline = true, .fitsText = false}, this))
+    , m_details(static_cast<QPlainTextEdit*>(m_detailsBox->editor()))
     , m_detailsHint(new KitLabel(QString(), TextStyle::body, Palette::textTertiary(),
                                  m_details->viewport()))
     , m_include(new QCheckBox(QStringLiteral("Include Vantora's version, the system and what's "
@@ -85,9 +85,12 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* detailsColumn = new QVBoxLayout();
     detailsColumn->setSpacing(6);
     detailsColumn->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
+    // The kit's box of several lines: a rounded surface with a hairline edge that turns to the
+    // focus ring while typing goes into it.
     m_details->setObjectName(QStringLiteral("feedbackDetails"));
-    m_details->setAccessibleName(QStringLiteral("Details"));
-    m_details->setFixedHeight(120);
+    m_detailsBox->setLabel(QStringLiteral("Details"));
+    // The editor fills the box, which is 120 pixels high with its padding.
+    m_detailsBox->setFixedHeight(120);
     // The hint is a label of its own over the editor rather than the editor's placeholder: the
     // editor repaints its placeholder only when it empties or fills, so a hint changed with the
     // kind would keep showing the old words.
@@ -95,7 +98,7 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     m_detailsHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_detailsHint->setWordWrap(true);
     m_details->viewport()->installEventFilter(this);
-    detailsColumn->addWidget(m_details);
+    detailsColumn->addWidget(m_detailsBox);
     form->addLayout(detailsColumn);
     m_include->setChecked(true);
     auto* diagnosticsColumn = new QVBoxLayout();
@@ -229,6 +232,11 @@ void FeedbackSheet::refresh() {
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+    // The sheet is as high as its content: a preview that wraps onto its second line, or the
+    // copied line in place of Copy, makes it taller rather than pressing the rows together.
+    if (layout()->hasHeightForWidth()) {
+        setFixedHeight(layout()->totalHeightForWidth(width()));
+    }
 }
 
 void FeedbackSheet::paintEvent(QPaintEvent*) {

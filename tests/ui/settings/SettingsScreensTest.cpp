@@ -633,6 +633,10 @@ TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) 
     EXPECT_TRUE(hint->isVisible());
     // The hint sits where typed text begins, inside the editor.
     EXPECT_TRUE(details->viewport()->rect().contains(hint->geometry()));
+    // The editor fills its 120-pixel box, so the hint stands at the box's top, not its middle.
+    QWidget* box = details->parentWidget();
+    EXPECT_EQ(box->height(), 120);
+    EXPECT_LE(hint->mapTo(&sheet, QPoint()).y() - box->mapTo(&sheet, QPoint()).y(), 16);
 
     QTest::mouseClick(kinds->segmentButtons()[0], Qt::LeftButton);
     EXPECT_EQ(summaryLabel->text(), "What you'd like");
@@ -649,6 +653,12 @@ TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) 
     EXPECT_TRUE(preview->fullText().contains("for Focus and Calm (1450000001), Plan, US"));
     EXPECT_TRUE(preview->text().endsWith(QStringLiteral("…")));
     EXPECT_LE(preview->height(), 2 * preview->fontMetrics().lineSpacing() + 2);
+    // Typing and clearing leaves the editor filling its box, and the sheet grows with the
+    // preview's second line instead of pressing the diagnostics switch against the box.
+    EXPECT_EQ(box->height(), 120);
+    auto* include = test::child<QCheckBox>(sheet);
+    EXPECT_GE(include->mapTo(&sheet, QPoint()).y() - (box->mapTo(&sheet, QPoint()).y() + 120), 12);
+    EXPECT_LE(hint->mapTo(&sheet, QPoint()).y() - box->mapTo(&sheet, QPoint()).y(), 16);
     test::saveShots(sheet, "settings-feedback-kinds");
 
     // Return in the details starts a new line; in the summary it opens the mail.
