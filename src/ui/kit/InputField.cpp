@@ -62,7 +62,7 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
     }
     QFont font = m_options.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                                       : this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(m_options.textPixelSize);
     QWidget* editor = nullptr;
     if (m_options.multiline) {
         m_lines = new MultiLineEditor(this);

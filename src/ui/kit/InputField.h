@@ -24,6 +24,8 @@ public:
         // A box of several lines grows from two lines to four with its text; without, the editor
         // fills whatever height its owner gives the box.
         bool fitsText = true;
+        // The size of the typed text, in pixels.
+        int textPixelSize = 13;
     };
 
     InputField(const QString& placeholder, Options options, QWidget* parent = nullptr);

@@ -70,6 +70,11 @@ QHBoxLayout* firstRunRow(const QString& label, QWidget* control, const QString& 
     return row;
 }
 
+// The settings page sets the IDs a size smaller than the first run, whose fields stand alone.
+int keyFieldPixelSize(KeyEntryForm::Arrangement arrangement) {
+    return arrangement == KeyEntryForm::Arrangement::settings ? 12 : 13;
+}
+
 } // namespace
 
 KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrangement)
@@ -77,8 +82,12 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     , m_asc(asc)
     , m_arrangement(arrangement)
     , m_drop(new KeyDropZone(this))
-    , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
-    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
+    , m_keyID(new InputField(QStringLiteral("ABC123XYZ"),
+                             {.monospaced = true, .textPixelSize = keyFieldPixelSize(arrangement)},
+                             this))
+    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"),
+                              {.monospaced = true, .textPixelSize = keyFieldPixelSize(arrangement)},
+                              this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
     , m_spinner(new MiniSpinner(12, this)) {
     auto* layout = new QVBoxLayout(this);

@@ -234,6 +234,10 @@ TEST_F(SettingsScreensTest, ARefusedKeySaysWhyAboveConnect) {
     auto* form = test::child<KeyEntryForm>(page);
     auto* line = test::child<StatusLine>(form, "keyError");
     EXPECT_TRUE(line->isHidden());
+    // The IDs are typed in the fixed-pitch font at 12 pixels on this page.
+    for (const char* field : {"keyID", "issuerID"}) {
+        EXPECT_EQ(test::child<InputField>(form, field)->editor()->font().pixelSize(), 12) << field;
+    }
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
     QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
