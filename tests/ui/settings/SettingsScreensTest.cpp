@@ -251,6 +251,10 @@ TEST_F(SettingsScreensTest, ARefusedKeySaysWhyAboveConnect) {
     EXPECT_EQ(test::child<KeyDropZone>(form)->phase(), KeyDropZone::Phase::loaded);
     EXPECT_TRUE(form->connectButton()->isEnabled());
     page.resize(580, 600);
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    auto* zone = test::child<KeyDropZone>(form);
+    EXPECT_GE(zone->height(), zone->heightForWidth(zone->width()));
     test::saveShots(page, "settings-asc-refused-connect");
 }
 
