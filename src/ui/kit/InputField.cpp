@@ -63,7 +63,7 @@ InputField::InputField(const QString& placeholder, Options options, QWidget* par
     }
     QFont font = m_options.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                                       : this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(m_options.textPixelSize);
     QWidget* editor = nullptr;
     if (m_options.multiline) {
         m_lines = new MultiLineEditor(this);
@@ -145,6 +145,9 @@ void InputField::setText(const QString& text) {
 }
 
 void InputField::fitLines() {
+    if (!m_options.fitsText) {
+        return;
+    }
     // Two lines when empty, growing with the text up to four, then scrolling.
     const QFontMetrics metrics(m_lines->font());
     int lines = 0;

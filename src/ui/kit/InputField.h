@@ -22,6 +22,11 @@ public:
         bool monospaced = false;
         bool autofocus = false;
         bool halo = false;
+        // A box of several lines grows from two lines to four with its text; without, the editor
+        // fills whatever height its owner gives the box.
+        bool fitsText = true;
+        // The size of the typed text, in pixels.
+        int textPixelSize = 13;
     };
 
     InputField(const QString& placeholder, Options options, QWidget* parent = nullptr);

@@ -179,6 +179,11 @@ const DynamicColor& Palette::track() {
     return token;
 }
 
+const DynamicColor& Palette::mutedStroke() {
+    static const DynamicColor token = DynamicColor::rgb(120, 120, 128, 0.20, 120, 120, 128, 0.36);
+    return token;
+}
+
 const DynamicColor& Palette::placeholder() {
     static const DynamicColor token = DynamicColor::rgb(237, 237, 240, 1.0, 58, 58, 60, 1.0);
     return token;

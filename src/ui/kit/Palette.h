@@ -45,6 +45,8 @@ public:
     // The faintest grey fill, behind small marks at the head of a row.
     static const DynamicColor& quaternaryFill();
     static const DynamicColor& track();
+    // The grey dashed edge of a place to drop a file, translucent so it reads on any ground.
+    static const DynamicColor& mutedStroke();
     static const DynamicColor& placeholder();
     static const DynamicColor& shimmer();
     // The halo round a focused input box, translucent over the box's edge.

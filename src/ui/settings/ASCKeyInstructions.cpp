@@ -22,7 +22,7 @@ ASCKeyInstructions::ASCKeyInstructions(QWidget* parent)
     layout->setSpacing(10);
     auto* header = new QHBoxLayout();
     header->setSpacing(12);
-    header->addWidget(new StepIcon(QStringLiteral("key.horizontal"), 34, 15, -1, this), 0,
+    header->addWidget(new StepIcon(QStringLiteral("powerplug"), 34, 15, -1, this), 0,
                       Qt::AlignTop);
     auto* text = new QVBoxLayout();
     text->setSpacing(4);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocument>
 
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
@@ -26,6 +27,10 @@ ASCKeyStep::ASCKeyStep(int number, const QString& markdown, QWidget* parent)
     m_text->setText(markdown);
     m_text->setFont(textStyleFont(TextStyle::body));
     m_text->setWordWrap(true);
+    // Assistive technology reads a label's text as written, marks and all; it gets the words.
+    QTextDocument plain;
+    plain.setMarkdown(markdown);
+    m_text->setAccessibleName(plain.toPlainText());
     layout->addWidget(m_text, 1, Qt::AlignTop);
     applyColours();
 }

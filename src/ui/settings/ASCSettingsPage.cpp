@@ -107,7 +107,7 @@ ASCSettingsPage::ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSo
     why->setWordWrap(true);
     rejected->addWidget(why);
     m_useAnother->setObjectName(QStringLiteral("useAnotherKey"));
-    m_useAnother->setSymbol(QStringLiteral("key.horizontal"));
+    m_useAnother->setSymbol(QStringLiteral("key"));
     m_disconnect->setObjectName(QStringLiteral("disconnectKey"));
     m_useAnother->setCompact(true);
     rejected->addSpacing(2);
@@ -122,6 +122,7 @@ ASCSettingsPage::ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSo
     rows->addWidget(ascPageRowLabel(QStringLiteral("Key"), m_connected), 0, 0);
     rows->addWidget(m_keyValue, 0, 1, Qt::AlignRight);
     rows->addWidget(m_issuerLabel, 1, 0);
+    m_issuerValue->setPixelFont(12, QFont::Normal);
     m_issuerValue->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
     rows->addWidget(m_issuerValue, 1, 1, Qt::AlignRight);
@@ -152,6 +153,7 @@ ASCSettingsPage::ASCSettingsPage(ASCSession& asc, AppInfoStore& infos, ArtworkSo
     auto* check = new QHBoxLayout();
     check->setSpacing(8);
     m_check->setCompact(true);
+    m_check->setSymbol(QStringLiteral("arrow.clockwise"));
     check->addWidget(m_check, 0, Qt::AlignVCenter);
     check->addWidget(m_checkSpinner, 0, Qt::AlignVCenter);
     check->addStretch(1);

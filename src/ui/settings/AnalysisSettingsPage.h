@@ -25,12 +25,21 @@ public:
     QString shownValue(const QString& key) const;
     // Presses the row's stepper up (+1) or down (-1).
     void step(const QString& key, int direction);
+    // Whether the row's stepper can go up (+1) or down (-1) from the stored value.
+    bool canStep(const QString& key, int direction) const;
 
 private:
     void refresh();
 
+    // The two buttons that step a row's value down and up.
+    struct Steppers {
+        QAbstractButton* down = nullptr;
+        QAbstractButton* up = nullptr;
+    };
+
     UserDefaults& m_defaults;
     QList<KitLabel*> m_values;
+    QList<Steppers> m_steppers;
     QAbstractButton* m_topResults;
 };
 

@@ -142,7 +142,7 @@ QWidget* ConnectASCStep::makeEntry() {
 
     auto* actions = new QHBoxLayout();
     actions->setSpacing(12);
-    auto* note = new KeyPrivacyNote(entry);
+    auto* note = new KeyPrivacyNote(entry, KeyPrivacyNote::Look::firstRun);
     note->setMinimumWidth(280);
     note->setMaximumWidth(400);
     // The note takes its full width before the space after it grows, so it wraps to fewer lines.

@@ -5,9 +5,9 @@
 #include <QShowEvent>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSysInfo>
 #include <QTextCursor>
@@ -24,11 +24,11 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
-#include "ui/kit/MultiLineEditor.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SheetFooter.h"
 #include "ui/kit/StatusLine.h"
+#include "ui/kit/ToastCenter.h"
 #include "ui/kit/LineLimitedLabel.h"
 
 namespace vantora {
@@ -42,7 +42,8 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     , m_mail(std::move(mail))
     , m_summaryLabel(new FieldLabel(QString(), std::nullopt, this))
     , m_summary(new InputField(QString(), {.autofocus = true}, this))
-    , m_details(new MultiLineEditor(this))
+    , m_detailsBox(new InputField(QString(), {.multiline = true, .fitsText = false}, this))
+    , m_details(static_cast<QPlainTextEdit*>(m_detailsBox->editor()))
     , m_detailsHint(new KitLabel(QString(), TextStyle::body, Palette::textTertiary(),
                                  m_details->viewport()))
     , m_include(new QCheckBox(QStringLiteral("Include Vantora's version, the system and what's "
@@ -84,9 +85,12 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     auto* detailsColumn = new QVBoxLayout();
     detailsColumn->setSpacing(6);
     detailsColumn->addWidget(new FieldLabel(QStringLiteral("Details"), std::nullopt, this));
+    // The kit's box of several lines: a rounded surface with a hairline edge that turns to the
+    // focus ring while typing goes into it.
     m_details->setObjectName(QStringLiteral("feedbackDetails"));
-    m_details->setAccessibleName(QStringLiteral("Details"));
-    m_details->setFixedHeight(120);
+    m_detailsBox->setLabel(QStringLiteral("Details"));
+    // The editor fills the box, which is 120 pixels high with its padding.
+    m_detailsBox->setFixedHeight(120);
     // The hint is a label of its own over the editor rather than the editor's placeholder: the
     // editor repaints its placeholder only when it empties or fills, so a hint changed with the
     // kind would keep showing the old words.
@@ -94,7 +98,7 @@ FeedbackSheet::FeedbackSheet(WindowModel& model, AccountSession& account, Feedba
     m_detailsHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_detailsHint->setWordWrap(true);
     m_details->viewport()->installEventFilter(this);
-    detailsColumn->addWidget(m_details);
+    detailsColumn->addWidget(m_detailsBox);
     form->addLayout(detailsColumn);
     m_include->setChecked(true);
     auto* diagnosticsColumn = new QVBoxLayout();
@@ -152,10 +156,11 @@ QList<std::pair<QString, QString>> FeedbackSheet::diagnostics() const {
     if (const auto& email = m_account.email()) {
         rows.append({QStringLiteral("Account"), *email});
     }
-    if (m_model.watching()) {
-        rows.append({QStringLiteral("Screen"), QStringLiteral("Watch")});
-    } else if (m_model.exploring()) {
+    // An exploration shows over the watched apps, so it is named first.
+    if (m_model.exploring()) {
         rows.append({QStringLiteral("Screen"), QStringLiteral("Explore")});
+    } else if (m_model.watching()) {
+        rows.append({QStringLiteral("Screen"), QStringLiteral("Watch")});
     } else if (const auto app = m_model.selectedApp()) {
         rows.append({QStringLiteral("Screen"),
                      QStringLiteral("%1 (%2), %3, %4")
@@ -181,7 +186,7 @@ void FeedbackSheet::copyReport() {
     if (current.isBlank()) {
         return;
     }
-    QApplication::clipboard()->setText(current.pasteboardText(FeedbackReport::supportAddress()));
+    copyToPasteboard(current.pasteboardText(FeedbackReport::supportAddress()));
     m_copied = true;
     refresh();
 }
@@ -227,6 +232,17 @@ void FeedbackSheet::refresh() {
     m_copy->setEnabled(!blank);
     m_copiedLine->setVisible(m_copied);
     m_open->setEnabled(!blank);
+    // The sheet is as high as its content: a preview that wraps onto its second line, or the
+    // copied line in place of Copy, makes it taller rather than pressing the rows together.
+    if (layout()->hasHeightForWidth()) {
+        setFixedHeight(layout()->totalHeightForWidth(width()));
+    }
+}
+
+void FeedbackSheet::paintEvent(QPaintEvent*) {
+    // The sheet is one raised surface from edge to edge, footer included.
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::surface().resolve(palette()));
 }
 
 void FeedbackSheet::placeDetailsHint() {

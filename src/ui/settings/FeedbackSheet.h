@@ -42,6 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
@@ -54,6 +55,8 @@ private:
     GlassSegmented* m_kinds;
     FieldLabel* m_summaryLabel;
     InputField* m_summary;
+    InputField* m_detailsBox;
+    // The box's editor, where the hint sits until something is typed.
     QPlainTextEdit* m_details;
     KitLabel* m_detailsHint;
     QCheckBox* m_include;

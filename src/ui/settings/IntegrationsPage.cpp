@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "assistant/MCPHost.h"
@@ -16,12 +15,11 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/PillButton.h"
 #include "ui/kit/ScrollingColumn.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/WellFrame.h"
-#include "ui/kit/ToastCenter.h"
+#include "ui/kit/CopyButton.h"
 #include "ui/settings/IntegrationSnippets.h"
 #include "ui/settings/PublishHistoryRow.h"
 #include "ui/settings/SnippetView.h"
@@ -51,29 +49,19 @@ QWidget* integrationsSetupBlock(const IntegrationSnippets::Block& block, QWidget
     title->setPixelFont(13, QFont::Medium);
     header->addWidget(title);
     header->addStretch();
-    auto* copy = new PillButton(QStringLiteral("Copy"), PillButton::Kind::secondary, host);
+    // The block's title may hold any character; the tooltip shows it as written.
+    auto* copy = new CopyButton(
+        block.snippet, QStringLiteral("Copy"), false, false,
+        PlainText::toolTip(QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup")),
+        host);
     copy->setCompact(true);
-    copy->setSymbol(QStringLiteral("doc.on.doc"));
-    copy->setToolTip(
-        PlainText::toolTip(QStringLiteral("Copy the ") + block.title + QStringLiteral(" setup")));
-    const QString snippet = block.snippet;
-    QObject::connect(copy, &QAbstractButton::clicked, copy, [copy, snippet] {
-        copyToPasteboard(snippet);
-        copy->setText(QStringLiteral("Copied"));
-        copy->setSymbol(QStringLiteral("checkmark"));
-        ToastCenter::of(copy)->show(QStringLiteral("Copied"));
-        QTimer::singleShot(int(ToastCenter::seconds * 1000), copy, [copy] {
-            copy->setText(QStringLiteral("Copy"));
-            copy->setSymbol(QStringLiteral("doc.on.doc"));
-        });
-    });
     header->addWidget(copy);
     layout->addLayout(header);
     layout->addWidget(integrationsNote(block.note, host));
     auto* well = new WellFrame(8, Palette::well(), Palette::separator(), host);
     auto* wellLayout = new QVBoxLayout(well);
     wellLayout->setContentsMargins(8, 8, 8, 8);
-    wellLayout->addWidget(new SnippetView(snippet, well));
+    wellLayout->addWidget(new SnippetView(block.snippet, well));
     layout->addWidget(well);
     return host;
 }

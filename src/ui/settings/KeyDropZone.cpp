@@ -1,16 +1,21 @@
 #include "ui/settings/KeyDropZone.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/kit/SymbolGlyph.h"
+#include "platform/MotionPreference.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/KitPaint.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
 
@@ -33,22 +38,28 @@ KeyDropZone::KeyDropZone(QWidget* parent)
     , m_icon(new SymbolGlyph(QStringLiteral("key"), 20, hueColor(Hue::neutral), this))
     , m_title(new KitLabel(QString(), TextStyle::caption, Palette::textPrimary(), this))
     , m_detail(new KitLabel(QString(), TextStyle::footnote, hueColor(Hue::neutral), this))
-    , m_button(new PillButton(QStringLiteral("Choose File…"), PillButton::Kind::secondary, this)) {
+    , m_button(new PillButton(QStringLiteral("Choose File…"), PillButton::Kind::secondary, this))
+    , m_fade(new CrossFade(this)) {
     setAcceptDrops(true);
-    setMinimumHeight(122);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(6);
+    // Six pixels between the lines, two more under the symbol and four more above the button.
+    layout->setSpacing(0);
+    layout->addStretch(1);
     layout->addWidget(m_icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
     m_title->setPixelFont(12, QFont::DemiBold);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     m_detail->setAlignment(Qt::AlignHCenter);
     m_detail->setWordWrap(true);
     layout->addWidget(m_title);
+    layout->addSpacing(6);
     layout->addWidget(m_detail);
+    layout->addSpacing(10);
     m_button->setCompact(true);
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
     connect(m_button, &QAbstractButton::clicked, this, &KeyDropZone::chooseFileRequested);
     apply();
 }
@@ -66,7 +77,14 @@ QString KeyDropZone::title() const {
 }
 
 void KeyDropZone::apply() {
-    m_phase = phaseFor(m_fileError, m_targeted, m_fileName, m_hasKey);
+    const Phase phase = phaseFor(m_fileError, m_targeted, m_fileName, m_hasKey);
+    // A new look dissolves into place, the old symbol giving way to the new one; a redraw in
+    // the same phase (another file loaded) changes only its words.
+    if (phase != m_phase) {
+        m_fade->run(MotionPreference::reducedFromEnvironment() ? Motion::reduced()
+                                                               : Motion::quick());
+    }
+    m_phase = phase;
     const QString dropTitle = QStringLiteral("Drop your AuthKey_….p8 file here");
     const QString fromFiles = QStringLiteral("or choose it from your files");
     switch (m_phase) {
@@ -99,7 +117,25 @@ void KeyDropZone::apply() {
     }
     m_button->setAccessibleName(m_button->text());
     m_button->updateGeometry();
+    updateGeometry();
     update();
+}
+
+QSize KeyDropZone::minimumSizeHint() const {
+    // A sentence that wraps onto more lines makes the zone taller, never cut.
+    const int width = std::max(this->width(), layout()->minimumSize().width());
+    return {layout()->minimumSize().width(), std::max(122, layout()->totalHeightForWidth(width))};
+}
+
+QSize KeyDropZone::sizeHint() const {
+    return {layout()->sizeHint().width(), minimumSizeHint().height()};
+}
+
+void KeyDropZone::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        updateGeometry();
+    }
 }
 
 void KeyDropZone::dragEnterEvent(QDragEnterEvent* event) {
@@ -133,7 +169,7 @@ void KeyDropZone::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = KitPaint::isDark(this);
     QColor fill = Palette::well().resolve(dark);
-    QColor border = Palette::track().resolve(dark);
+    QColor border = Palette::mutedStroke().resolve(dark);
     double width = 1.5;
     bool dashed = true;
     switch (m_phase) {
@@ -155,7 +191,7 @@ void KeyDropZone::paintEvent(QPaintEvent*) {
         border = hueSolid(Hue::danger).resolve(dark);
         break;
     }
-    QPen pen(border, width);
+    QPen pen(border, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (dashed) {
         pen.setDashPattern({6.0 / width, 4.0 / width});
     }

@@ -7,6 +7,7 @@
 
 namespace vantora {
 
+class CrossFade;
 class KitLabel;
 class PillButton;
 class SymbolGlyph;
@@ -28,6 +29,10 @@ public:
               bool hasKey);
     Phase phase() const { return m_phase; }
     QString title() const;
+    // The dissolve from the last look to the present one.
+    const CrossFade& fade() const { return *m_fade; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // A file was dropped; only the first of several is told.
@@ -36,6 +41,7 @@ signals:
     void chooseFileRequested();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -53,6 +59,7 @@ private:
     KitLabel* m_title;
     KitLabel* m_detail;
     PillButton* m_button;
+    CrossFade* m_fade;
 };
 
 } // namespace vantora

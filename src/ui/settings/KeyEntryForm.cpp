@@ -13,7 +13,6 @@
 #include "platform/Error.h"
 #include "platform/ScopeExit.h"
 #include "reports/ASCSession.h"
-#include "ui/kit/ErrorLine.h"
 #include "ui/kit/HomeFileDialog.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InputField.h"
@@ -71,6 +70,11 @@ QHBoxLayout* firstRunRow(const QString& label, QWidget* control, const QString& 
     return row;
 }
 
+// The settings page sets the IDs a size smaller than the first run, whose fields stand alone.
+int keyFieldPixelSize(KeyEntryForm::Arrangement arrangement) {
+    return arrangement == KeyEntryForm::Arrangement::settings ? 12 : 13;
+}
+
 } // namespace
 
 KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrangement)
@@ -78,13 +82,25 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     , m_asc(asc)
     , m_arrangement(arrangement)
     , m_drop(new KeyDropZone(this))
-    , m_keyID(new InputField(QStringLiteral("ABC123XYZ"), {.monospaced = true}, this))
-    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"), {.monospaced = true}, this))
+    , m_keyID(new InputField(QStringLiteral("ABC123XYZ"),
+                             {.monospaced = true, .textPixelSize = keyFieldPixelSize(arrangement)},
+                             this))
+    , m_issuer(new InputField(QStringLiteral("69a6de7f-…"),
+                              {.monospaced = true, .textPixelSize = keyFieldPixelSize(arrangement)},
+                              this))
     , m_connect(new PillButton(QStringLiteral("Connect"), PillButton::Kind::prominent, this))
     , m_spinner(new MiniSpinner(12, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    // A failed check or connect, in the danger colour above the action that failed.
+    const auto keyErrorLine = [this](QWidget* parent) {
+        m_status = new StatusLine(QString(), Hue::danger, parent);
+        m_status->setObjectName(QStringLiteral("keyError"));
+        m_status->setTextPixelSize(12);
+        m_status->hide();
+        return m_status;
+    };
     connect(m_drop, &KeyDropZone::fileDropped, this,
             [this](const QUrl& url) { fireAndForget(importKeyFile(url)); });
     connect(m_drop, &KeyDropZone::chooseFileRequested, this, &KeyEntryForm::chooseFile);
@@ -93,17 +109,12 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
     m_issuer->setObjectName(QStringLiteral("issuerID"));
     m_issuer->setLabel(QStringLiteral("Issuer ID"));
     if (arrangement == Arrangement::firstRun) {
-        m_drop->setMinimumHeight(122);
         layout->addWidget(m_drop);
         layout->addLayout(firstRunRow(QStringLiteral("Key ID"), m_keyID,
                                       QStringLiteral("Filled from the file name"), this));
         layout->addLayout(firstRunRow(QStringLiteral("Issuer ID"), m_issuer,
                                       QStringLiteral("Shown above your team keys"), this));
-        m_status = new StatusLine(QString(), Hue::danger, this);
-        m_status->setObjectName(QStringLiteral("keyError"));
-        m_status->setTextPixelSize(12);
-        m_status->hide();
-        layout->addWidget(m_status);
+        layout->addWidget(keyErrorLine(this));
         layout->addStretch(1);
     } else {
         m_drop->setFixedWidth(300);
@@ -117,8 +128,7 @@ KeyEntryForm::KeyEntryForm(ASCSession& asc, QWidget* parent, Arrangement arrange
             QStringLiteral("Issuer ID"), m_issuer,
             keyEntryHint(QStringLiteral("shown above your team keys"), this), this));
         layout->addSpacing(4);
-        m_error = new ErrorLine(this);
-        layout->addWidget(m_error);
+        layout->addWidget(keyErrorLine(this));
         auto* actions = new QHBoxLayout();
         actions->setSpacing(12);
         actions->addWidget(new KeyPrivacyNote(this), 1);
@@ -273,12 +283,8 @@ QCoro::Task<void> KeyEntryForm::connectWith(ASCCredentials credentials) {
 
 void KeyEntryForm::refresh() {
     m_drop->show(m_fileError, m_fileName, m_pem.has_value());
-    if (m_status) {
-        m_status->setText(m_errorText.value_or(QString()));
-        m_status->setVisible(m_errorText.has_value());
-    } else {
-        m_error->setText(m_errorText);
-    }
+    m_status->setText(m_errorText.value_or(QString()));
+    m_status->setVisible(m_errorText.has_value());
     m_connect->setEnabled(!m_working &&
                           canConnect(m_pem.has_value(), m_keyID->text(), m_issuer->text()));
     m_spinner->setVisible(m_working);

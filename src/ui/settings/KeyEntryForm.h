@@ -11,7 +11,6 @@ namespace vantora {
 
 class ASCSession;
 struct ASCCredentials;
-class ErrorLine;
 class MiniSpinner;
 class InputField;
 class KeyDropZone;
@@ -75,8 +74,7 @@ private:
     InputField* m_keyID;
     InputField* m_issuer;
     PillButton* m_connect;
-    // The settings page's failure sentence; the first run shows it as a danger status line.
-    ErrorLine* m_error = nullptr;
+    // The failure sentence of the last check or connect.
     StatusLine* m_status = nullptr;
     MiniSpinner* m_spinner;
     std::optional<QString> m_pem;

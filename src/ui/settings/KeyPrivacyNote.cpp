@@ -1,6 +1,10 @@
 #include "ui/settings/KeyPrivacyNote.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -9,19 +13,28 @@
 
 namespace vantora {
 
-KeyPrivacyNote::KeyPrivacyNote(QWidget* parent)
+KeyPrivacyNote::KeyPrivacyNote(QWidget* parent, Look look)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    // The lock is left out where the symbol set has no drawing for it.
-    if (SymbolProvider::has(QStringLiteral("lock"))) {
-        layout->addWidget(new SymbolGlyph(QStringLiteral("lock"), 11, hueSolid(Hue::neutral), this),
-                          0, Qt::AlignTop);
-    }
-    auto* text = new KitLabel(sentence(), TextStyle::caption, hueColor(Hue::neutral), this);
+    layout->setSpacing(look == Look::page ? 8 : 6);
+    const TextStyle style = look == Look::page ? TextStyle::caption : TextStyle::footnote;
+    auto* text = new KitLabel(sentence(), style,
+                              look == Look::page ? hueColor(Hue::neutral) : hueSolid(Hue::neutral),
+                              this);
     text->setWordWrap(true);
-    layout->addWidget(text, 1);
+    // The lock is left out where the symbol set has no drawing for it; it stands level with the
+    // sentence's first line.
+    if (SymbolProvider::has(QStringLiteral("lock"))) {
+        auto* lock = new SymbolGlyph(QStringLiteral("lock"), 11, hueSolid(Hue::neutral), this);
+        auto* column = new QVBoxLayout();
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addSpacing(std::max(0, (QFontMetrics(text->font()).height() - 11) / 2));
+        column->addWidget(lock);
+        column->addStretch(1);
+        layout->addLayout(column);
+    }
+    layout->addWidget(text, 1, Qt::AlignTop);
 }
 
 QString KeyPrivacyNote::sentence() {

@@ -10,7 +10,11 @@ class KeyPrivacyNote : public QWidget {
     Q_OBJECT
 
 public:
-    explicit KeyPrivacyNote(QWidget* parent = nullptr);
+    // The settings page sets the sentence at 12 pixels in the secondary text colour; the first
+    // run, where the note shares the action bar with the buttons, all of it smaller and fainter.
+    enum class Look { page, firstRun };
+
+    explicit KeyPrivacyNote(QWidget* parent = nullptr, Look look = Look::page);
 
     static QString sentence();
 };

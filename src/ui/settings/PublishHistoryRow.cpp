@@ -20,15 +20,15 @@ PublishHistoryRow::PublishHistoryRow(const PublishLogEntry& entry, QWidget* pare
     layout->setSpacing(4);
     auto* header = new QHBoxLayout();
     header->setSpacing(6);
-    QString symbol = QStringLiteral("xmark.circle");
+    QString symbol = QStringLiteral("xmark.circle.fill");
     Hue tone = Hue::danger;
     switch (PublishHistoryTexts::outcome(entry)) {
     case PublishHistoryOutcome::written:
-        symbol = QStringLiteral("checkmark.circle");
+        symbol = QStringLiteral("checkmark.circle.fill");
         tone = Hue::success;
         break;
     case PublishHistoryOutcome::partial:
-        symbol = QStringLiteral("exclamationmark.triangle");
+        symbol = QStringLiteral("exclamationmark.triangle.fill");
         tone = Hue::warning;
         break;
     case PublishHistoryOutcome::failed:

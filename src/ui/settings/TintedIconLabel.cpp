@@ -1,6 +1,10 @@
 #include "ui/settings/TintedIconLabel.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -15,9 +19,16 @@ TintedIconLabel::TintedIconLabel(const QString& text, const QString& symbol, Dyn
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(m_glyph, 0, Qt::AlignVCenter);
+    // The symbol stays level with the first line when the title wraps onto more.
+    auto* glyphColumn = new QVBoxLayout();
+    glyphColumn->setContentsMargins(0, 0, 0, 0);
+    const int lineHeight = QFontMetrics(m_title->font()).height();
+    glyphColumn->addSpacing(std::max(0, (lineHeight - m_glyph->sizeHint().height()) / 2));
+    glyphColumn->addWidget(m_glyph);
+    glyphColumn->addStretch(1);
+    layout->addLayout(glyphColumn);
     m_title->setWordWrap(true);
-    layout->addWidget(m_title, 1);
+    layout->addWidget(m_title, 1, Qt::AlignTop);
     setAccessibleName(text);
 }
 

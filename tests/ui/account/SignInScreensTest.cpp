@@ -68,6 +68,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/settings/ConnectASCStep.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyEntryForm.h"
 #include "support/ui/PictureFaults.h"
@@ -511,6 +512,9 @@ TEST_F(SignInScreensTest, TheKeyStepShowsWholeInTheSheetWithAFailure) {
     EXPECT_TRUE(wholeInStep(failure));
     EXPECT_EQ(failure->symbol(), "xmark.circle");
     EXPECT_EQ(failure->text(), form->errorText());
+    // The loaded file's look has dissolved in over the empty one.
+    const CrossFade& fade = test::child<KeyDropZone>(step)->fade();
+    ASSERT_TRUE(signInWaitUntil([&fade] { return fade.picture() == nullptr; }));
     checkWhole("refused");
     test::saveShots(*panel, "account-step-connect-sheet-refused");
 }

@@ -31,6 +31,7 @@
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PillButton.h"
 #include "ui/settings/ConnectASCStep.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/settings/KeyDropZone.h"
 #include "ui/settings/KeyEntryForm.h"
 
@@ -161,6 +162,9 @@ TEST_F(ConnectASCStepTest, ChosenKeyFileFillsTheFormAndConnectMovesOnAtOnce) {
 
     QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(), connectStepIssuer);
     ASSERT_TRUE(form->connectButton()->isEnabled());
+    // The picture is of the loaded look, once the idle one has dissolved.
+    const CrossFade& fade = test::child<KeyDropZone>(form)->fade();
+    ASSERT_TRUE(test::waitUntil([&fade] { return fade.picture() == nullptr; }));
     test::saveShots(step, "first-run-asc-loaded");
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
     EXPECT_TRUE(form->isWorking());

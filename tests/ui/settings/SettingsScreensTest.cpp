@@ -58,6 +58,7 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/StatusLine.h"
 #include "ui/settings/ASCSettingsPage.h"
@@ -226,6 +227,38 @@ TEST_F(SettingsScreensTest, DisconnectWaitsForARunningConnect) {
     EXPECT_FALSE(services->asc().isConnected());
 }
 
+// A refused connect says why on the danger status line above Connect, and keeps what was
+// entered for another try.
+TEST_F(SettingsScreensTest, ARefusedKeySaysWhyAboveConnect) {
+    server.answer("GET", "/v1/apps", FakeAnswer::json(401, "{}"));
+    ASCSettingsPage page(services->asc(), services->analysis().appInfo(), services->artwork());
+    auto* form = test::child<KeyEntryForm>(page);
+    auto* line = test::child<StatusLine>(form, "keyError");
+    EXPECT_TRUE(line->isHidden());
+    // The IDs are typed in the fixed-pitch font at 12 pixels on this page.
+    for (const char* field : {"keyID", "issuerID"}) {
+        EXPECT_EQ(test::child<InputField>(form, field)->editor()->font().pixelSize(), 12) << field;
+    }
+    runTask(form->importKeyFile(
+        QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
+    QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
+                     "69a6de7f-0000-4000-8000-000000000001");
+    runTask(form->connectKey());
+    ASSERT_FALSE(services->asc().isConnected());
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->symbol(), "xmark.circle");
+    EXPECT_EQ(line->text(), form->errorText());
+    EXPECT_TRUE(line->text().startsWith("Apple did not accept this key.")) << line->text().toStdString();
+    EXPECT_EQ(test::child<KeyDropZone>(form)->phase(), KeyDropZone::Phase::loaded);
+    EXPECT_TRUE(form->connectButton()->isEnabled());
+    page.resize(580, 600);
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    auto* zone = test::child<KeyDropZone>(form);
+    EXPECT_GE(zone->height(), zone->heightForWidth(zone->width()));
+    test::saveShots(page, "settings-asc-refused-connect");
+}
+
 TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     QString apps;
     const QStringList names{"Alpha - Keyword tool", "Beta", "Gamma", "Delta", "Epsilon"};
@@ -257,6 +290,15 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     EXPECT_TRUE(links.contains(QStringLiteral("Open App Store Connect|Open App Store Connect")))
         << links.join(u',').toStdString();
     test::saveShots(page, "settings-asc-empty");
+    // A file turned away: the drop zone grows to show the whole sentence.
+    runTask(form->importKeyFile(QUrl::fromLocalFile(writeFile("AuthKey_BAD.p8", "not a key"))));
+    auto* zone = test::child<KeyDropZone>(form);
+    ASSERT_EQ(zone->phase(), KeyDropZone::Phase::error);
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(zone->height(), zone->heightForWidth(zone->width()));
+    test::saveShots(page, "settings-asc-file-refused");
+    page.hide();
     runTask(form->importKeyFile(
         QUrl::fromLocalFile(writeFile("AuthKey_ABC123XYZ.p8", test::makeEcKeyPem().toUtf8()))));
     QTest::keyClicks(test::child<InputField>(form, "issuerID")->editor(),
@@ -340,6 +382,9 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     EXPECT_EQ(row.shownText(), "Tidewell 2.1\nMCP, confirmed in Vantora\n" +
                                    PublishHistoryTexts::when(written.date, row.locale()) +
                                    "\nen-US: Title\nde-DE: Subtitle too long");
+    // The outcome's filled symbol: written in part, or not at all.
+    EXPECT_EQ(test::child<SymbolGlyph>(row)->name(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(test::child<SymbolGlyph>(PublishHistoryRow(failed))->name(), "xmark.circle.fill");
     IntegrationsPage page(services->mcpHost(), services->defaults(), log);
     page.resize(580, 700);
     test::saveShots(page, "settings-integrations-history");
@@ -355,7 +400,10 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     copy->click();
     EXPECT_EQ(copy->text(), "Copied");
     EXPECT_EQ(ToastCenter::of(&page)->message(), "Copied");
-    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    // Exactly the first block's snippet, with no line feed after it.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              IntegrationSnippets::blocks(IntegrationSnippets::executablePath()).first().snippet);
+    EXPECT_EQ(copy->toolTip(), "Copy the Claude Desktop setup");
 
     WindowModel model;
     FeedbackLink link(model, &services->motion());
@@ -385,6 +433,25 @@ TEST_F(SettingsScreensTest, WindowFollowsTabRequests) {
         window.tabs()->setCurrentIndex(tab);
         test::saveShots(window, "settings-tab-" + QString::number(tab));
     }
+    // Neither integration setting stored: both switches off, no set-ups, no server status, and
+    // opening the page stores nothing.
+    ASSERT_FALSE(services->defaults().contains("mcp.enabled"));
+    auto* integrations = qobject_cast<IntegrationsPage*>(window.tabs()->widget(
+        int(SettingsTab::integrations)));
+    ASSERT_NE(integrations, nullptr);
+    QStringList checked;
+    for (QCheckBox* box : integrations->findChildren<QCheckBox*>()) {
+        if (box->isChecked()) {
+            checked << box->text();
+        }
+    }
+    EXPECT_TRUE(checked.isEmpty()) << checked.join(", ").toStdString();
+    for (PillButton* button : integrations->findChildren<PillButton*>()) {
+        EXPECT_FALSE(button->text() == "Copy" && button->isVisibleTo(integrations));
+    }
+    EXPECT_EQ(integrations->statusText(), "");
+    EXPECT_FALSE(services->defaults().contains("mcp.enabled"));
+    EXPECT_FALSE(services->defaults().contains("publish.allowMCP"));
 }
 
 TEST_F(SettingsScreensTest, AnalysisShowsStoredValuesWithoutRewritingThem) {
@@ -400,6 +467,58 @@ TEST_F(SettingsScreensTest, AnalysisShowsStoredValuesWithoutRewritingThem) {
     EXPECT_EQ(defaults.integer("settings.count"), 60);
     page.step("settings.maxCandidates", 1);
     EXPECT_EQ(page.shownValue("settings.maxCandidates"), "175");
+
+    // Nothing stored: the defaults, each stepper free to move both ways from them; at an end of
+    // its range a stepper goes no further that way.
+    defaults.remove("settings.count");
+    defaults.remove("settings.maxCandidates");
+    AnalysisSettingsPage fresh(defaults, services->analysis());
+    struct Row {
+        const char* key;
+        const char* shown;
+        int steps;
+        const char* top;
+        const char* bottom;
+    };
+    const Row rows[] = {
+        {"settings.count", "30", 6, "60", "10"},
+        {"settings.maxCandidates", "150", 6, "300", "50"},
+        {"settings.maxCompetitors", "12", 8, "20", "4"},
+        {"settings.concurrency", "12", 12, "24", "1"},
+        {"settings.serpRpm", "15", 5, "20", "5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(fresh.shownValue(row.key), row.shown);
+        EXPECT_TRUE(fresh.canStep(row.key, -1));
+        EXPECT_TRUE(fresh.canStep(row.key, 1));
+        for (int i = 0; i < row.steps; ++i) {
+            fresh.step(row.key, 1);
+        }
+        EXPECT_EQ(fresh.shownValue(row.key), row.top);
+        EXPECT_FALSE(fresh.canStep(row.key, 1));
+        for (int i = 0; i < 40; ++i) {
+            fresh.step(row.key, -1);
+        }
+        EXPECT_EQ(fresh.shownValue(row.key), row.bottom);
+        EXPECT_FALSE(fresh.canStep(row.key, -1));
+        EXPECT_TRUE(fresh.canStep(row.key, 1));
+    }
+    // Tab goes down the page: each row's two steppers, the switch after the fourth row.
+    QStringList walk;
+    for (QWidget* w = fresh.nextInFocusChain(); w != &fresh; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            walk << (w->accessibleName().isEmpty() ? qobject_cast<QAbstractButton*>(w)->text()
+                                                   : w->accessibleName());
+        }
+    }
+    EXPECT_EQ(walk.indexOf("Fetch top results and judge store fit"),
+              walk.indexOf("Increase Concurrent classifier requests") + 1)
+        << walk.join(", ").toStdString();
+    EXPECT_EQ(walk.indexOf("Clear Apple cache"), walk.indexOf("Increase Apple searches per minute") + 1)
+        << walk.join(", ").toStdString();
+    fresh.resize(580, 560);
+    test::saveShots(fresh, "settings-analysis-ends");
 }
 
 TEST_F(SettingsScreensTest, FeedbackWithoutAMailProgramIsCopied) {
@@ -466,6 +585,35 @@ TEST_F(SettingsScreensTest, FeedbackSheetPromptsForItsKindAndSaysWhenCopied) {
     EXPECT_EQ(copied->text(),
               "Copied. Paste it into an email to " + FeedbackReport::supportAddress() + ".");
     test::saveShots(sheet, "settings-feedback-copied");
+    // The sheet is the raised surface to its edges, in either scheme.
+    for (const bool dark : {false, true}) {
+        sheet.setPalette(dark ? test::darkPalette() : test::lightPalette());
+        const QImage shot = sheet.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(2, shot.height() / 2), Palette::surface().resolve(dark)) << dark;
+    }
+    sheet.setPalette(test::lightPalette());
+
+    // The screen the window shows closes the diagnostics: an exploration before the watched
+    // apps, then an app with its tab and storefront; with none of them there is no such row.
+    struct Screen {
+        bool exploring;
+        bool watching;
+        std::optional<QString> shown;
+    };
+    const Screen screens[] = {
+        {true, true, QStringLiteral("Explore")},
+        {false, true, QStringLiteral("Watch")},
+        {false, false, std::nullopt},
+    };
+    for (const Screen& screen : screens) {
+        model.setExploring(screen.exploring);
+        model.setWatching(screen.watching);
+        const auto rows = sheet.diagnostics();
+        SCOPED_TRACE(rows.last().first.toStdString());
+        EXPECT_EQ(rows.first().first, "Vantora");
+        EXPECT_EQ(rows.last().first == "Screen" ? std::optional(rows.last().second) : std::nullopt,
+                  screen.shown);
+    }
 }
 
 // Typed as a user would: the labels and the hint follow the kind, Return opens the mail from
@@ -499,6 +647,10 @@ TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) 
     EXPECT_TRUE(hint->isVisible());
     // The hint sits where typed text begins, inside the editor.
     EXPECT_TRUE(details->viewport()->rect().contains(hint->geometry()));
+    // The editor fills its 120-pixel box, so the hint stands at the box's top, not its middle.
+    QWidget* box = details->parentWidget();
+    EXPECT_EQ(box->height(), 120);
+    EXPECT_LE(hint->mapTo(&sheet, QPoint()).y() - box->mapTo(&sheet, QPoint()).y(), 16);
 
     QTest::mouseClick(kinds->segmentButtons()[0], Qt::LeftButton);
     EXPECT_EQ(summaryLabel->text(), "What you'd like");
@@ -515,6 +667,12 @@ TEST_F(SettingsScreensTest, FeedbackSheetFollowsItsKindAndOpensTheMailOnReturn) 
     EXPECT_TRUE(preview->fullText().contains("for Focus and Calm (1450000001), Plan, US"));
     EXPECT_TRUE(preview->text().endsWith(QStringLiteral("…")));
     EXPECT_LE(preview->height(), 2 * preview->fontMetrics().lineSpacing() + 2);
+    // Typing and clearing leaves the editor filling its box, and the sheet grows with the
+    // preview's second line instead of pressing the diagnostics switch against the box.
+    EXPECT_EQ(box->height(), 120);
+    auto* include = test::child<QCheckBox>(sheet);
+    EXPECT_GE(include->mapTo(&sheet, QPoint()).y() - (box->mapTo(&sheet, QPoint()).y() + 120), 12);
+    EXPECT_LE(hint->mapTo(&sheet, QPoint()).y() - box->mapTo(&sheet, QPoint()).y(), 16);
     test::saveShots(sheet, "settings-feedback-kinds");
 
     // Return in the details starts a new line; in the summary it opens the mail.
