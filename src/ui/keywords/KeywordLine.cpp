@@ -13,7 +13,7 @@
 #include "scoring/StoreDifficulty.h"
 #include "tracking/RankTracker.h"
 #include "ui/domain/RankTexts.h"
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 
 namespace vantora {
 

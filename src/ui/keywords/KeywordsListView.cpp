@@ -29,7 +29,7 @@
 #include "scoring/PopularityStore.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/domain/IconCache.h"

@@ -12,7 +12,7 @@
 
 #include "plan/KeywordRow.h"
 #include "ui/keywords/KeywordColumn.h"
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "platform/CancellationToken.h"
 #include "app/ScreenContext.h"
 

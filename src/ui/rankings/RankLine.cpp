@@ -4,6 +4,7 @@
 #include "appstore/SearchTopStore.h"
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/kit/ShortDayText.h"
 #include "ui/domain/RankTexts.h"
 
@@ -19,7 +20,9 @@ RankLine RankLine::make(const RankingList::Entry& entry, const QString& storefro
     if (line.evidence) {
         line.popularity = estimatePopularity(*line.evidence, top, storefront);
     }
-    line.difficulty = storeDifficulty(sources.tops, storefront, entry.search);
+    line.difficulty = sources.difficulties != nullptr
+                          ? sources.difficulties->difficultyNow(sources.tops, storefront, entry.search)
+                          : storeDifficulty(sources.tops, storefront, entry.search);
     line.readingSuggestions = !line.evidence && sources.popularity.filling().contains(storefront);
     line.lookingUpTop = !line.difficulty && sources.tops.filling().contains(storefront);
     if (top) {

@@ -14,6 +14,8 @@
 
 namespace vantora {
 
+class KeywordDifficultyMemo;
+
 class AppInfoStore;
 class PopularityStore;
 class SearchTopStore;
@@ -25,6 +27,8 @@ struct RankSources {
     const SearchTopStore& tops;
     const PopularityStore& popularity;
     const AppInfoStore& infos;
+    // Remembers difficulties between refreshes; without one each is worked out afresh.
+    KeywordDifficultyMemo* difficulties = nullptr;
 };
 
 // One followed search of the Rankings table, built afresh from the stores on each refresh.

@@ -251,7 +251,7 @@ QList<RankLine> RankingsView::lines() const {
     const QHash<QString, QList<RankPoint>> histories =
         RankTracker::histories(m_session.ranks().points().value(m_app->appId()), storefront());
     const RankSources sources{histories, m_session.searchTops(), m_session.popularity(),
-                              m_session.appInfo()};
+                              m_session.appInfo(), &m_difficulties};
     QList<RankLine> result;
     for (const RankingList::Entry& entry : list.entries) {
         result.append(RankLine::make(entry, storefront(), sources));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/rankings/RankLine.h"
 #include "ui/rankings/RankingsTexts.h"
 
@@ -94,6 +95,8 @@ private:
     QString m_loadedKey;
     QString m_fillKey;
     QStringList m_requestedIds;
+    // Difficulties kept between refreshes, so a rank result costs only what it changed.
+    mutable KeywordDifficultyMemo m_difficulties;
     QString m_lastStorefront;
     NextTurn* m_refresher = nullptr;
     bool m_filling = false;

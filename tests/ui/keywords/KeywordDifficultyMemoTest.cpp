@@ -2,7 +2,7 @@
 
 #include "appstore/SearchTopStore.h"
 #include "scoring/StoreDifficulty.h"
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 
 namespace vantora {
 namespace {
@@ -64,6 +64,26 @@ TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembere
     const QString sleep = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("sleep"));
     EXPECT_FALSE(memo.difficulty(store, sleep, QStringLiteral("sleep"), &known));
     EXPECT_TRUE(known);
+}
+
+// Worked out at once, a difficulty is the store's own and follows the store's top results; one
+// whose inputs did not change is the one remembered, and a search without top results has none.
+TEST(KeywordDifficultyMemoTest, ADifficultyAskedForNowFollowsTheStoresTopResults) {
+    SearchTopStore store(nullptr, nullptr);
+    const QString search = QStringLiteral("habit tracker");
+    const QString key = SearchTopStore::searchKey(QStringLiteral("us"), search);
+    KeywordDifficultyMemo memo;
+    for (const qint64 biggest : {qint64(90000), qint64(400), qint64(2000000)}) {
+        SCOPED_TRACE(biggest);
+        store.setTops({{key, keywordMemoTop(biggest)}});
+        const auto now = memo.difficultyNow(store, QStringLiteral("us"), search);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now, storeDifficulty(store, QStringLiteral("us"), search));
+        bool known = false;
+        EXPECT_EQ(memo.difficulty(store, key, search, &known), now);
+        EXPECT_TRUE(known);
+    }
+    EXPECT_FALSE(memo.difficultyNow(store, QStringLiteral("us"), QStringLiteral("sleep")));
 }
 
 } // namespace

@@ -190,6 +190,20 @@ TEST(FormsWidgetTest, GalleryOfFormParts) {
     test::saveShots(page, QStringLiteral("forms"));
 }
 
+// Squeezed to its least width, a footer keeps its two ends 28 px apart: the row's spacing on both
+// sides of a 12-px least gap.
+TEST(FormWidgetTest, SheetFooterKeepsItsEndsApartWhenSqueezed) {
+    auto* leading = new QWidget;
+    leading->setFixedSize(60, 20);
+    auto* trailing = new QWidget;
+    trailing->setFixedSize(80, 20);
+    SheetFooter footer(leading, trailing);
+    footer.resize(footer.minimumSizeHint().width(), 48);
+    footer.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trailing->geometry().left() - leading->geometry().right() - 1, 28);
+}
+
 TEST(EmptyStateWidgetTest, OrbTurnsOnlyWhenAskedAndMotionIsAllowed) {
     MotionPreference full(false);
     MotionPreference reduced(true);

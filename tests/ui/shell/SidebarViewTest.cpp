@@ -21,7 +21,7 @@
 #include "ui/settings/LinkDropHighlight.h"
 #include "ui/shell/AppSwitcher.h"
 #include "ui/shell/ExploreSwitcher.h"
-#include "ui/shell/ExploreTile.h"
+#include "ui/domain/ExploreTile.h"
 #include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"

@@ -56,6 +56,11 @@ public:
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
+    // The difficulty of `search` in `storefront` as the store holds it now, worked out at once
+    // when its inputs are new: for a page of a few hundred searches that asks again on every
+    // change of the stores, where only the changed ones cost a working out.
+    std::optional<Difficulty::Score> difficultyNow(const SearchTopStore& tops,
+                                                   const QString& storefront, const QString& search);
     // The wanted searches in the order they were first found wanted, each once; the list is
     // emptied.
     QList<Wanted> takeWanted();

@@ -1,4 +1,4 @@
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 
 #include <utility>
 
@@ -40,6 +40,19 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
         m_wanted.append({key, search});
     }
     return std::nullopt;
+}
+
+std::optional<Difficulty::Score> KeywordDifficultyMemo::difficultyNow(const SearchTopStore& tops,
+                                                                      const QString& storefront,
+                                                                      const QString& search) {
+    const QString key = SearchTopStore::searchKey(storefront, search);
+    bool known = true;
+    const std::optional<Difficulty::Score> remembered = difficulty(tops, key, search, &known);
+    if (known) {
+        return remembered;
+    }
+    store(workOut(jobs(takeWanted(), tops.tops(), tops.aims())));
+    return m_entries.value(key).score;
 }
 
 bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
