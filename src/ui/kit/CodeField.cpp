@@ -11,6 +11,7 @@
 #include "platform/Graphemes.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AnimationPauser.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/MotionEffects.h"
@@ -29,12 +30,6 @@ constexpr double glowMargin = 3;
 constexpr double rowWidth = 6 * boxWidth + 6 * boxSpacing + groupGap;
 constexpr double sweepSeconds = 1.1;
 constexpr double sweepStagger = 0.08;
-
-QColor mix(const QColor& from, const QColor& to, double t) {
-    const auto blend = [t](float a, float b) { return a + float(t) * (b - a); };
-    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
-                            blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
-}
 
 QList<QString> characters(const QString& code) {
     QList<QString> result;
@@ -233,8 +228,9 @@ CodeField::BoxLook CodeField::currentLook() const {
     }
     const double t = m_stateFade.currentValue().toDouble();
     const BoxLook was = lookFor(m_previousState, palette());
-    return {mix(was.border, now.border, t), was.line + t * (now.line - was.line),
-            mix(was.digit, now.digit, t), was.shimmer + t * (now.shimmer - was.shimmer)};
+    return {HoverFade::blend(was.border, now.border, t), was.line + t * (now.line - was.line),
+            HoverFade::blend(was.digit, now.digit, t),
+            was.shimmer + t * (now.shimmer - was.shimmer)};
 }
 
 void CodeField::followActiveBox() {

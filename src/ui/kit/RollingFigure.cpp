@@ -39,7 +39,8 @@ void RollingFigure::roll(const QString& text, bool reduceMotion) {
     m_previousText = fullText();
     m_roll->stop();
     setFullText(text);
-    if (reduceMotion) {
+    // A figure off screen takes its new text at once, so it is first seen still.
+    if (reduceMotion || !isVisible()) {
         m_progress = 1;
     } else {
         runMotion(*m_roll, 0.0, 1.0, Motion::standard());

@@ -14,7 +14,8 @@ void paintRollingText(QPainter& painter, const QRectF& box, Qt::Alignment align,
                       const QString& previous, const QString& current, double progress);
 
 // A one-line figure whose digits roll to a new value: the old text leaves upwards as the new one
-// comes in from below. Under reduced motion the new text simply takes the old one's place.
+// comes in from below. Under reduced motion, or off screen, the new text simply takes the old
+// one's place.
 class RollingFigure : public FittingLabel {
     Q_OBJECT
 
