@@ -3,12 +3,19 @@
 #include <QLocale>
 
 #include "appstore/AppInfo.h"
+#include "ui/kit/ShortDayText.h"
 
 namespace vantora::CompetitorDates {
 
 QString dayMonthYearText(const QDateTime& date, bool fullMonth) {
-    return QLocale().toString(date.toLocalTime().date(),
-                              fullMonth ? QStringLiteral("MMMM d, yyyy") : QStringLiteral("MMM d, yyyy"));
+    return dayMonthYearText(date, fullMonth, QLocale());
+}
+
+QString dayMonthYearText(const QDateTime& date, bool fullMonth, const QLocale& locale) {
+    const QString month = fullMonth ? QStringLiteral("MMMM") : QStringLiteral("MMM");
+    const QString pattern = writesDayFirst(locale) ? QStringLiteral("d ") + month + QStringLiteral(" yyyy")
+                                                   : month + QStringLiteral(" d, yyyy");
+    return locale.toString(date.toLocalTime().date(), pattern);
 }
 
 QString monthYearText(const QDateTime& date) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace vantora {
@@ -10,8 +11,10 @@ namespace vantora {
 // Dates and ages as the competitor page words them.
 namespace CompetitorDates {
 
-// "12 Mar 2024" (or the locale's order); the full month name when asked.
+// "Mar 12, 2024", or "12 Mar 2024" where the locale writes the day first; the full month name
+// when asked.
 QString dayMonthYearText(const QDateTime& date, bool fullMonth);
+QString dayMonthYearText(const QDateTime& date, bool fullMonth, const QLocale& locale);
 // "Mar 2019".
 QString monthYearText(const QDateTime& date);
 // "today", "yesterday", "12 days ago", "2 months ago".

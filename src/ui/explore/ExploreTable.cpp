@@ -131,9 +131,15 @@ public:
         }
         if (column == ExploreTableModel::Column::top) {
             paintBackground(painter, option, index);
+            const QList<TopAppsStack::App> apps = ExploreTable::topApps(line, m_infos.infos());
+            const bool filling = !line.top && state.topsFilling.has_value();
+            if (TopAppsStack::showsPlaceholders(apps, filling)) {
+                TopAppsStack::paintPlaceholders(*painter, option.rect.adjusted(8, 0, -8, 0),
+                                                option.palette, shimmer());
+                return;
+            }
             const QPointer<IconCache> icons = m_icons;
-            TopAppsStack cell(ExploreTable::topApps(line, m_infos.infos()), std::nullopt,
-                              !line.top && state.topsFilling.has_value(),
+            TopAppsStack cell(apps, std::nullopt, filling,
                               [icons](const QString& address) {
                                   return icons ? icons->pixmap(address) : QPixmap();
                               });

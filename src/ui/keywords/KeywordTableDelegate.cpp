@@ -256,6 +256,11 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         for (const KeywordTopApp& app : line.topApps) {
             apps.append({app.id, app.name, app.artworkURL});
         }
+        if (TopAppsStack::showsPlaceholders(apps, line.lookingUpTop)) {
+            TopAppsStack::paintPlaceholders(*painter, option.rect.adjusted(4, 0, -4, 0),
+                                            option.palette, shimmer());
+            break;
+        }
         TopAppsStack::Artwork artwork;
         if (m_artwork) {
             QPointer<IconCache> cache = m_artwork;

@@ -10,10 +10,13 @@
 
 #include "platform/Graphemes.h"
 #include "platform/MotionPreference.h"
+#include "ui/kit/AnimationPauser.h"
+#include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/MotionEffects.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/RollingFigure.h"
 #include "ui/kit/TextStyle.h"
 
 namespace vantora {
@@ -25,6 +28,8 @@ constexpr double boxSpacing = 8;
 constexpr double groupGap = 12;
 constexpr double glowMargin = 3;
 constexpr double rowWidth = 6 * boxWidth + 6 * boxSpacing + groupGap;
+constexpr double sweepSeconds = 1.1;
+constexpr double sweepStagger = 0.08;
 
 QList<QString> characters(const QString& code) {
     QList<QString> result;
@@ -84,11 +89,25 @@ CodeField::CodeField(ChangeHandler onChange, const MotionPreference* motion, QWi
     m_shake.setDuration(450);
     m_shake.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_shake, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // The sweep's clock: its total time places each box's band (shimmerPhase). It pauses while
+    // the field is off screen.
     m_shimmer.setStartValue(0.0);
     m_shimmer.setEndValue(1.0);
-    m_shimmer.setDuration(1100 + 5 * 80);
+    m_shimmer.setDuration(int(sweepSeconds * 1000));
     m_shimmer.setLoopCount(-1);
     connect(&m_shimmer, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    new AnimationPauser(&m_shimmer, this);
+    connect(&m_stateFade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // A shimmer leaving with the verifying state sweeps on until it has faded out.
+    connect(&m_stateFade, &QVariantAnimation::finished, this, [this] {
+        if (m_state != CodeState::Verifying) {
+            m_shimmer.stop();
+        }
+        update();
+    });
+    m_rollFrom.resize(boxCount);
+    m_rolling.resize(boxCount);
+    connect(&m_roll, &QVariantAnimation::valueChanged, this, [this] { update(); });
     // The field takes focus a moment after it appears, once the sheet has settled.
     QTimer::singleShot(250, m_input, [input = m_input] { input->setFocus(); });
 }
@@ -140,10 +159,78 @@ void CodeField::setCode(const QString& code) {
     if (m_code == code) {
         return;
     }
+    startRoll(m_code, code);
     m_code = code;
     setAccessibleDescription(accessibleValue(m_code));
     followActiveBox();
     update();
+}
+
+void CodeField::startRoll(const QString& before, const QString& after) {
+    const QList<QString> old = characters(before);
+    const QList<QString> now = characters(after);
+    bool any = false;
+    for (int i = 0; i < boxCount; ++i) {
+        const QString was = i < old.size() ? old[i] : QString();
+        const QString is = i < now.size() ? now[i] : QString();
+        // A box still rolling from an earlier change finishes at once; one off screen or under
+        // reduced motion does not roll.
+        m_rolling[i] = was != is && !reduced() && isVisible();
+        m_rollFrom[i] = was;
+        any = any || m_rolling[i];
+    }
+    if (any) {
+        runMotion(m_roll, 0.0, 1.0, Motion::reduced());
+    } else {
+        m_roll.stop();
+    }
+}
+
+bool CodeField::isRolling(int index) const {
+    return m_roll.state() == QAbstractAnimation::Running && index >= 0 && index < boxCount &&
+           m_rolling[index];
+}
+
+double CodeField::shimmerPhase(double seconds, int index) {
+    const double since = seconds - index * sweepStagger;
+    if (since < 0) {
+        return -1;
+    }
+    const double cycles = since / sweepSeconds;
+    return (cycles - std::floor(cycles)) * 2 - 1;
+}
+
+CodeField::BoxLook CodeField::lookFor(CodeState state, const QPalette& palette) {
+    BoxLook look{Palette::separator().resolve(palette), 1, Palette::textPrimary().resolve(palette),
+                 0};
+    switch (state) {
+    case CodeState::Entering:
+        break;
+    case CodeState::Verifying:
+        look.border = Palette::accentSelection().resolve(palette);
+        look.shimmer = 1;
+        break;
+    case CodeState::Wrong:
+        look.border = hueSolid(Hue::danger).resolve(palette);
+        look.line = 1.5;
+        break;
+    case CodeState::Expired:
+        look.digit = hueSolid(Hue::neutral).resolve(palette);
+        break;
+    }
+    return look;
+}
+
+CodeField::BoxLook CodeField::currentLook() const {
+    const BoxLook now = lookFor(m_state, palette());
+    if (m_stateFade.state() != QAbstractAnimation::Running) {
+        return now;
+    }
+    const double t = m_stateFade.currentValue().toDouble();
+    const BoxLook was = lookFor(m_previousState, palette());
+    return {HoverFade::blend(was.border, now.border, t), was.line + t * (now.line - was.line),
+            HoverFade::blend(was.digit, now.digit, t),
+            was.shimmer + t * (now.shimmer - was.shimmer)};
 }
 
 void CodeField::followActiveBox() {
@@ -174,12 +261,22 @@ void CodeField::setState(CodeState state) {
     if (m_state == state) {
         return;
     }
+    m_previousState = m_state;
     m_state = state;
     m_input->setEnabled(state != CodeState::Verifying);
     if (state == CodeState::Verifying && !reduced()) {
-        m_shimmer.start();
-    } else {
         m_shimmer.stop();
+        m_shimmer.start();
+    }
+    // Borders, digits and the shimmer cross-fade over the short ease, whatever the motion
+    // setting: a fade moves nothing. A field off screen takes its new look at once.
+    if (isVisible()) {
+        runMotion(m_stateFade, 0.0, 1.0, Motion::reduced());
+    } else {
+        m_stateFade.stop();
+        if (state != CodeState::Verifying) {
+            m_shimmer.stop();
+        }
     }
     if (state == CodeState::Entering || state == CodeState::Wrong) {
         m_input->setFocus();
@@ -245,6 +342,7 @@ void CodeField::paintEvent(QPaintEvent*) {
     const QList<QString> shown = characters(m_code);
     const int active = activeBox(m_code, m_input->hasFocus(), m_state);
     painter.setFont(pixelFont(font(), 28, QFont::Medium));
+    const BoxLook look = currentLook();
     for (int i = 0; i < boxCount; ++i) {
         const QRectF box(boxLeft(i), 0, boxWidth, boxHeight);
         const QPainterPath shape = boxPath(box);
@@ -257,31 +355,38 @@ void CodeField::paintEvent(QPaintEvent*) {
             painter.restore();
         }
         painter.fillPath(shape, Palette::surface().resolve(pal));
-        if (m_state == CodeState::Verifying) {
+        if (look.shimmer > 0) {
+            painter.save();
+            painter.setOpacity(look.shimmer);
             painter.fillPath(shape, [&] {
                 QColor wash = hueWash(Hue::accent).resolve(pal);
                 wash.setAlphaF(wash.alphaF() * 0.3f);
                 return wash;
             }());
-            if (m_shimmer.state() == QAbstractAnimation::Running) {
-                const double elapsed = m_shimmer.currentValue().toDouble() * 1.5 - i * 0.08 / 1.1;
-                const double phase = std::fmod(std::max(0.0, elapsed), 1.0) * 2 - 1;
-                QLinearGradient band(box.left() + phase * boxWidth * 1.5, 0,
-                                     box.left() + phase * boxWidth * 1.5 + 2 * boxWidth, 0);
-                QColor edge = Palette::accentSelection().resolve(pal);
-                edge.setAlphaF(edge.alphaF() * 0.6f);
-                band.setColorAt(0, Qt::transparent);
-                band.setColorAt(0.25, hueWash(Hue::accent).resolve(pal));
-                band.setColorAt(0.5, edge);
-                band.setColorAt(0.75, hueWash(Hue::accent).resolve(pal));
-                band.setColorAt(1, Qt::transparent);
-                painter.fillPath(shape, band);
-            }
+            // Under reduced motion the band stands still where the sweep would start.
+            const double phase =
+                isSweeping() ? shimmerPhase(m_shimmer.currentTime() / 1000.0, i) : -1.0;
+            QLinearGradient band(box.left() + phase * boxWidth * 1.5, 0,
+                                 box.left() + phase * boxWidth * 1.5 + 2 * boxWidth, 0);
+            QColor edge = Palette::accentSelection().resolve(pal);
+            edge.setAlphaF(edge.alphaF() * 0.6f);
+            band.setColorAt(0, Qt::transparent);
+            band.setColorAt(0.25, hueWash(Hue::accent).resolve(pal));
+            band.setColorAt(0.5, edge);
+            band.setColorAt(0.75, hueWash(Hue::accent).resolve(pal));
+            band.setColorAt(1, Qt::transparent);
+            painter.fillPath(shape, band);
+            painter.restore();
         }
-        if (i < shown.size()) {
-            painter.setPen((m_state == CodeState::Expired ? hueSolid(Hue::neutral)
-                                                          : Palette::textPrimary())
-                               .resolve(pal));
+        painter.setPen(look.digit);
+        if (isRolling(i)) {
+            painter.save();
+            painter.setClipPath(shape);
+            paintRollingText(painter, box, Qt::AlignCenter, m_rollFrom[i],
+                             i < shown.size() ? shown[i] : QString(),
+                             m_roll.currentValue().toDouble());
+            painter.restore();
+        } else if (i < shown.size()) {
             painter.drawText(box, Qt::AlignCenter, shown[i]);
         }
         if (i == active) {
@@ -294,14 +399,8 @@ void CodeField::paintEvent(QPaintEvent*) {
                              hueSolid(Hue::accent).resolve(pal));
             painter.restore();
         }
-        QColor border = Palette::separator().resolve(pal);
-        double line = 1;
-        if (m_state == CodeState::Verifying) {
-            border = Palette::accentSelection().resolve(pal);
-        } else if (m_state == CodeState::Wrong) {
-            border = hueSolid(Hue::danger).resolve(pal);
-            line = 1.5;
-        }
+        const QColor border = look.border;
+        const double line = look.line;
         painter.setPen(QPen(border, line));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(boxPath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2)));

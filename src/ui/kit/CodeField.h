@@ -2,12 +2,14 @@
 
 #include <functional>
 
-#include <QElapsedTimer>
+#include <QColor>
+#include <QList>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 class QLineEdit;
+class QPalette;
 
 namespace vantora {
 
@@ -52,6 +54,27 @@ public:
     double glowOpacity(int index) const;
     const QVariantAnimation* glowFade() const { return &m_glowFade; }
 
+    // What a box shows for a state: its border, the border's width, the digits' colour and how
+    // strongly the verifying shimmer covers it.
+    struct BoxLook {
+        QColor border;
+        double line = 1;
+        QColor digit;
+        double shimmer = 0;
+    };
+    static BoxLook lookFor(CodeState state, const QPalette& palette);
+    // The boxes' look now: a change of state cross-fades from the old look over the short ease.
+    BoxLook currentLook() const;
+    const QVariantAnimation* stateFade() const { return &m_stateFade; }
+    // Where the shimmer's band stands in box i `seconds` after verifying began, from -1 (before
+    // the box) to 1: each box starts 0.08 s after the one before and sweeps once in 1.1 s.
+    static double shimmerPhase(double seconds, int index);
+    bool isSweeping() const { return m_shimmer.state() == QAbstractAnimation::Running; }
+    // A box whose character changed rolls it: the old one leaves upwards as the new one comes in
+    // from below, over the short ease; under reduced motion the new one simply takes its place.
+    bool isRolling(int index) const;
+    const QVariantAnimation* roll() const { return &m_roll; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -65,11 +88,14 @@ private:
     void setInputText(const QString& text);
     bool reduced() const;
     void followActiveBox();
+    void startRoll(const QString& before, const QString& after);
 
     ChangeHandler m_onChange;
     const MotionPreference* m_motion;
     QString m_code;
     CodeState m_state = CodeState::Entering;
+    CodeState m_previousState = CodeState::Entering;
+    QVariantAnimation m_stateFade;
     QLineEdit* m_input;
     bool m_settingInput = false;
     QVariantAnimation m_caretBlink;
@@ -78,6 +104,10 @@ private:
     QVariantAnimation m_glowFade;
     QVariantAnimation m_shake;
     QVariantAnimation m_shimmer;
+    // The characters the rolling boxes show leaving, and which boxes roll.
+    QList<QString> m_rollFrom;
+    QList<bool> m_rolling;
+    QVariantAnimation m_roll;
 };
 
 } // namespace vantora

@@ -9,6 +9,19 @@
 
 namespace vantora {
 
+void paintRollingText(QPainter& painter, const QRectF& box, Qt::Alignment align,
+                      const QString& previous, const QString& current, double progress) {
+    // A spring may overshoot; the texts then settle from just past their places.
+    const double shown = std::clamp(progress, 0.0, 1.5);
+    const double shift = box.height() * (1.0 - shown);
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * std::clamp(1.0 - shown, 0.0, 1.0));
+    painter.drawText(box.translated(0, shift - box.height()), align, previous);
+    painter.setOpacity(opacity * std::clamp(shown, 0.0, 1.0));
+    painter.drawText(box.translated(0, shift), align, current);
+    painter.setOpacity(opacity);
+}
+
 RollingFigure::RollingFigure(const QString& text, TextStyle style, DynamicColor colour,
                              double minimumScale, QWidget* parent)
     : FittingLabel(text, style, std::move(colour), minimumScale, parent)
@@ -26,7 +39,8 @@ void RollingFigure::roll(const QString& text, bool reduceMotion) {
     m_previousText = fullText();
     m_roll->stop();
     setFullText(text);
-    if (reduceMotion) {
+    // A figure off screen takes its new text at once, so it is first seen still.
+    if (reduceMotion || !isVisible()) {
         m_progress = 1;
     } else {
         runMotion(*m_roll, 0.0, 1.0, Motion::standard());
@@ -43,17 +57,11 @@ void RollingFigure::paintEvent(QPaintEvent* event) {
         FittingLabel::paintEvent(event);
         return;
     }
-    // The spring may overshoot; the texts then settle from just past their places.
-    const double progress = std::clamp(m_progress, 0.0, 1.5);
-    const int shift = int(height() * (1.0 - progress));
-    const Qt::Alignment align = alignment() | Qt::AlignVCenter;
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    painter.setOpacity(std::clamp(1.0 - progress, 0.0, 1.0));
-    painter.drawText(rect().translated(0, shift - height()), align, m_previousText);
-    painter.setOpacity(std::clamp(progress, 0.0, 1.0));
-    painter.drawText(rect().translated(0, shift), align, text());
+    paintRollingText(painter, rect(), alignment() | Qt::AlignVCenter, m_previousText, text(),
+                     m_progress);
 }
 
 } // namespace vantora

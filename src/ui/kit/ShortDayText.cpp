@@ -25,13 +25,16 @@ QString shortDayText(const QString& day, const QLocale& locale) {
     return shortDayText(QDate::fromJulianDay(*number + shortDayEpochJulian), locale);
 }
 
-QString shortDayText(const QDate& date, const QLocale& locale) {
+bool writesDayFirst(const QLocale& locale) {
     // The locale's own short date tells whether it writes the day or the month first.
     const QString pattern = locale.dateFormat(QLocale::ShortFormat);
     const qsizetype dayAt = pattern.indexOf(QLatin1Char('d'));
     const qsizetype monthAt = pattern.indexOf(QLatin1Char('M'));
-    const bool dayFirst = dayAt >= 0 && monthAt >= 0 && dayAt < monthAt;
-    return locale.toString(date, dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
+    return dayAt >= 0 && monthAt >= 0 && dayAt < monthAt;
+}
+
+QString shortDayText(const QDate& date, const QLocale& locale) {
+    return locale.toString(date, writesDayFirst(locale) ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
 }
 
 } // namespace vantora

@@ -13,5 +13,7 @@ QString shortDayText(const QString& day);
 QString shortDayText(const QString& day, const QLocale& locale);
 // A calendar date as the same label.
 QString shortDayText(const QDate& date, const QLocale& locale);
+// Whether the locale writes the day before the month in its short dates (15/03 rather than 3/15).
+bool writesDayFirst(const QLocale& locale);
 
 } // namespace vantora

@@ -1,13 +1,16 @@
 #include "ui/kit/TopAppsStack.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include "ui/kit/Palette.h"
-#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SkeletonBlock.h"
+#include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TableShimmer.h"
 
 namespace vantora {
 
@@ -45,12 +48,33 @@ TopAppsStack::TopAppsStack(QList<App> apps, std::optional<QString> ownAppId, boo
 }
 
 QSize TopAppsStack::sizeHint() const {
-    const qsizetype count = m_apps.isEmpty() ? (m_loading ? 5 : 0) : m_apps.size();
+    const qsizetype count =
+        m_apps.isEmpty() ? (m_loading ? placeholderCount : 0) : m_apps.size();
     if (count == 0) {
         return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("–")) + 2,
                 int(iconSize + 3)};
     }
     return {int(count * iconSize - (count - 1) * overlap + 3), int(iconSize + 3)};
+}
+
+void TopAppsStack::paintPlaceholders(QPainter& painter, const QRect& cell,
+                                     const QPalette& palette, TableShimmer* shimmer) {
+    const int stackHeight = int(iconSize + 3);
+    const QRect stack(cell.left(), cell.top() + (cell.height() - stackHeight) / 2,
+                      std::min(int(placeholderCount * iconSize - (placeholderCount - 1) * overlap + 3),
+                               cell.width()),
+                      stackHeight);
+    // One phase for the five, asked once so the table repaints the whole stack each frame.
+    const std::optional<double> phase =
+        shimmer != nullptr ? shimmer->phase(stack) : std::optional<double>();
+    painter.save();
+    painter.setClipRect(stack);
+    for (int i = 0; i < placeholderCount; ++i) {
+        const QRectF icon(stack.left() + 1.5 + double(i) * (iconSize - overlap),
+                          stack.top() + (stackHeight - iconSize) / 2, iconSize, iconSize);
+        SkeletonBlock::paint(painter, icon, iconRadius, palette, phase);
+    }
+    painter.restore();
 }
 
 void TopAppsStack::paintEvent(QPaintEvent*) {
@@ -62,14 +86,13 @@ void TopAppsStack::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("–"));
         return;
     }
+    if (showsPlaceholders(m_apps, m_loading)) {
+        paintPlaceholders(painter, rect(), palette(), nullptr);
+        return;
+    }
     const double top = (height() - iconSize) / 2;
-    const qsizetype count = m_apps.isEmpty() ? 5 : m_apps.size();
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < m_apps.size(); ++i) {
         const QRectF icon(1.5 + double(i) * (iconSize - overlap), top, iconSize, iconSize);
-        if (m_apps.isEmpty()) {
-            fillRounded(painter, icon, iconRadius, Palette::placeholder().resolve(dark));
-            continue;
-        }
         const App& app = m_apps[i];
         // A ring in the card colour separates each icon from the one it overlaps.
         fillRounded(painter, icon.adjusted(-1.5, -1.5, 1.5, 1.5), iconRadius + 1.5,

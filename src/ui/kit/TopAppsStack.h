@@ -7,7 +7,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace vantora {
+
+class TableShimmer;
 
 // The overlapping icons of the apps a search brings up first, the user's own app outlined.
 class TopAppsStack : public QWidget {
@@ -30,8 +34,19 @@ public:
     static constexpr double iconSize = 28;
     static constexpr double overlap = 6;
     static constexpr double iconRadius = 6.272; // 0.224 of the icon, as app icons are cut
+    static constexpr int placeholderCount = 5;
 
     QSize sizeHint() const override;
+
+    // While the apps are looked up the stack shows five placeholder icons.
+    static bool showsPlaceholders(const QList<App>& apps, bool loading) {
+        return apps.isEmpty() && loading;
+    }
+    // Paints those placeholders where a stack stamped into `cell` stands (at its left, centred
+    // up and down), as loading blocks that shine with the table's other blocks through
+    // `shimmer`, or stand still without one or under reduced motion.
+    static void paintPlaceholders(QPainter& painter, const QRect& cell, const QPalette& palette,
+                                  TableShimmer* shimmer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,11 +12,13 @@
 #include <QVariantAnimation>
 
 #include "ui/kit/ChartTooltip.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/RollingFigure.h"
 #include "ui/kit/SurfacePainting.h"
+#include "ui/kit/TrendChartAccessible.h"
 
 namespace vantora {
 
@@ -243,7 +245,23 @@ TrendChart::TrendChart(Options options, QWidget* parent)
     , m_now(QDateTime::currentDateTimeUtc())
     , m_figure(new RollingFigure(QString(), TextStyle::numeralLarge, Palette::textPrimary(), 1.0))
     , m_dateLine(new KitLabel(QString(), TextStyle::body, Palette::textSecondary()))
-    , m_glide(new QVariantAnimation(this)) {
+    , m_glide(new QVariantAnimation(this))
+    , m_dateFade(new QVariantAnimation(this))
+    , m_dateCrossFade(new CrossFade(m_dateLine)) {
+    TrendChartAccessible::install();
+    connect(m_dateFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double shown = value.toDouble();
+        const DynamicColor secondary = Palette::textSecondary();
+        const auto faded = [shown](QColor colour) {
+            colour.setAlphaF(float(colour.alphaF() * shown));
+            return colour;
+        };
+        m_dateLine->setColour(DynamicColor(faded(secondary.light()), faded(secondary.dark())));
+    });
+    // A date line that has faded out leaves the row.
+    connect(m_dateFade, &QVariantAnimation::finished, this, [this] {
+        m_dateLine->setVisible(m_dateShown);
+    });
     m_glide->setStartValue(0.0);
     m_glide->setEndValue(1.0);
     connect(m_glide, &QVariantAnimation::valueChanged, this, [this] { m_plot->update(); });
@@ -266,8 +284,7 @@ TrendChart::TrendChart(Options options, QWidget* parent)
     column->addLayout(header);
     m_plot = new TrendPlot(this);
     column->addWidget(m_plot);
-    setAccessibleName(m_options.title);
-    setAccessibleDescription(m_options.summary.value_or(QString()));
+    m_dateLine->hide();
     refreshHeader(false);
 }
 
@@ -350,8 +367,31 @@ void TrendChart::refreshHeader(bool animate) {
     }
     m_figure->setColour(!hoveredPoint() && !m_options.summary ? Palette::textTertiary()
                                                               : Palette::textPrimary());
-    m_dateLine->setText(dateLineText());
-    m_dateLine->setVisible(hoveredPoint().has_value());
+    const bool hovered = hoveredPoint().has_value();
+    const bool fade = animate && isVisible();
+    if (hovered && m_dateShown && fade && m_dateLine->text() != dateLineText()) {
+        m_dateCrossFade->run(Motion::reduced());
+    }
+    if (hovered) {
+        m_dateLine->setText(dateLineText());
+    }
+    if (hovered != m_dateShown) {
+        const double from = dateLineOpacity();
+        m_dateShown = hovered;
+        m_dateLine->show();
+        // The same short ease whatever the motion setting: a fade moves nothing.
+        runMotion(*m_dateFade, from, hovered ? 1.0 : 0.0, Motion::reduced());
+        if (!fade) {
+            m_dateFade->setCurrentTime(m_dateFade->duration());
+        }
+    }
+}
+
+double TrendChart::dateLineOpacity() const {
+    if (m_dateFade->state() == QAbstractAnimation::Running) {
+        return m_dateFade->currentValue().toDouble();
+    }
+    return m_dateShown ? 1.0 : 0.0;
 }
 
 } // namespace vantora

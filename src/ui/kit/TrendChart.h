@@ -12,6 +12,7 @@ class QVariantAnimation;
 
 namespace vantora {
 
+class CrossFade;
 class KitLabel;
 class RollingFigure;
 
@@ -47,6 +48,11 @@ public:
     // under reduced motion the figure changes at once and the glide is the short ease.
     RollingFigure* figure() const { return m_figure; }
     QVariantAnimation* tooltipGlide() const { return m_glide; }
+    // The date line fades in as a point is first hovered and out, still saying its date, when
+    // none is, over the short ease; a move between points cross-fades its text.
+    QVariantAnimation* dateLineFade() const { return m_dateFade; }
+    double dateLineOpacity() const;
+    const KitLabel* dateLine() const { return m_dateLine; }
     // Where the tooltip's centre is drawn now, in the plot's coordinates; none while hidden.
     std::optional<QPointF> tooltipShownCentre() const;
     // The clock the empty chart's domain is taken from; tests pin it.
@@ -69,6 +75,9 @@ private:
     // The tooltip glides from where it was drawn to where the new point puts it.
     QVariantAnimation* m_glide;
     std::optional<QPointF> m_glideFrom;
+    bool m_dateShown = false;
+    QVariantAnimation* m_dateFade;
+    CrossFade* m_dateCrossFade;
 };
 
 } // namespace vantora

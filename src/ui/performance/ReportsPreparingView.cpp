@@ -12,6 +12,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ShortDayText.h"
 #include "ui/kit/SymbolGlyph.h"
 
 namespace vantora {
@@ -53,10 +54,7 @@ QString ReportsPreparingView::message(const QString& subject,
     } else if (local.date() == today.addDays(-1)) {
         when = QStringLiteral("yesterday at ") + time;
     } else {
-        const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-        const bool dayFirst = pattern.indexOf(QLatin1Char('d')) < pattern.indexOf(QLatin1Char('M'));
-        when = QStringLiteral("on ") +
-               locale.toString(local.date(), dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
+        when = QStringLiteral("on ") + shortDayText(local.date(), locale);
     }
     return QStringLiteral("Vantora asked Apple for this app's %1 %2. The first ones usually arrive "
                           "within two days; Vantora checks every few hours while it is open.")

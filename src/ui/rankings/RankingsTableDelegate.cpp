@@ -76,6 +76,11 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         break;
     }
     case RankColumn::topApps: {
+        if (TopAppsStack::showsPlaceholders(line.topApps, line.lookingUpTop)) {
+            TopAppsStack::paintPlaceholders(*painter, option.rect.adjusted(4, 0, -4, 0),
+                                            option.palette, shimmer());
+            break;
+        }
         TopAppsStack stack(line.topApps, m_ownAppId, line.lookingUpTop);
         stampCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
         break;

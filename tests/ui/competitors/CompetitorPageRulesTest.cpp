@@ -54,6 +54,21 @@ TEST(CompetitorFactsTest, AgesAndTextRules) {
     EXPECT_EQ(CompetitorDates::ageInYears(kPageNow.addYears(-1), kPageNow), "1 year");
     EXPECT_EQ(CompetitorDates::ageInYears(kPageNow.addYears(-7), kPageNow), "7 years");
 
+    // Dates follow the order in which the locale writes a day and its month.
+    const QDateTime noon(QDate(2024, 3, 12), QTime(12, 0));
+    const struct {
+        QLocale locale;
+        bool fullMonth;
+        const char* text;
+    } dates[] = {{QLocale(QLocale::English, QLocale::UnitedStates), false, "Mar 12, 2024"},
+                 {QLocale(QLocale::English, QLocale::UnitedStates), true, "March 12, 2024"},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), false, "12 Mar 2024"},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), true, "12 March 2024"}};
+    for (const auto& d : dates) {
+        EXPECT_EQ(CompetitorDates::dayMonthYearText(noon, d.fullMonth, d.locale), d.text)
+            << d.locale.name().toStdString();
+    }
+
     EXPECT_FALSE(CompetitorFacts::trimmedText(QStringLiteral(" \n\t ")));
     EXPECT_EQ(CompetitorFacts::whatsNewTitle(std::nullopt), "What's new in its latest version");
     EXPECT_FALSE(CompetitorFacts::needsMoreLink(QString(55, 'a') + "\n\n" + QString(55, 'b'), 5));

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/MotionPreference.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/ShownText.h"
@@ -446,6 +447,96 @@ TEST(CodeFieldTest, HaloFadesFromBoxToBoxAsTheCodeGrows) {
         fade->setCurrentTime(fade->duration());
         EXPECT_DOUBLE_EQ(field.glowOpacity(step.from), 0) << step.code;
         EXPECT_DOUBLE_EQ(field.glowOpacity(step.to), step.to < 0 ? 0 : 1) << step.code;
+    }
+}
+
+TEST(CodeFieldTest, AChangeOfStateCrossFadesBordersDigitsAndShimmer) {
+    CodeField field([](const QString& text) { return text; });
+    field.setCode(QStringLiteral("123456"));
+    field.show();
+    auto* fade = const_cast<QVariantAnimation*>(field.stateFade());
+    const QPalette pal = field.palette();
+    const auto same = [](const CodeField::BoxLook& a, const CodeField::BoxLook& b) {
+        return a.border == b.border && a.line == b.line && a.digit == b.digit &&
+               a.shimmer == b.shimmer;
+    };
+    const struct {
+        CodeState from;
+        CodeState to;
+        bool sweepingAtEnd;
+    } steps[] = {{CodeState::Entering, CodeState::Verifying, true},
+                 {CodeState::Verifying, CodeState::Wrong, false},
+                 {CodeState::Wrong, CodeState::Expired, false}};
+    for (const auto& step : steps) {
+        field.setState(step.to);
+        ASSERT_EQ(fade->state(), QAbstractAnimation::Running) << int(step.to);
+        EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
+        fade->setCurrentTime(0);
+        EXPECT_TRUE(same(field.currentLook(), CodeField::lookFor(step.from, pal)))
+            << int(step.to);
+        fade->setCurrentTime(fade->duration() / 2);
+        const CodeField::BoxLook half = field.currentLook();
+        const CodeField::BoxLook was = CodeField::lookFor(step.from, pal);
+        const CodeField::BoxLook now = CodeField::lookFor(step.to, pal);
+        EXPECT_TRUE(!same(half, was) && !same(half, now)) << int(step.to);
+        // The shimmer leaving with the verifying state sweeps on while it fades.
+        EXPECT_EQ(field.isSweeping(), step.from == CodeState::Verifying ||
+                                          step.to == CodeState::Verifying)
+            << int(step.to);
+        fade->setCurrentTime(fade->duration());
+        EXPECT_TRUE(same(field.currentLook(), now)) << int(step.to);
+        EXPECT_EQ(field.isSweeping(), step.sweepingAtEnd) << int(step.to);
+    }
+    EXPECT_DOUBLE_EQ(CodeField::lookFor(CodeState::Wrong, pal).line, 1.5);
+    EXPECT_DOUBLE_EQ(CodeField::lookFor(CodeState::Verifying, pal).shimmer, 1);
+}
+
+TEST(CodeFieldTest, TheShimmerSweepsBoxByBoxAndStandsStillUnderReducedMotion) {
+    const struct {
+        double seconds;
+        int box;
+        double phase;
+    } cases[] = {{0, 0, -1},    {0.55, 0, 0},     {1.1, 0, -1},    {1.65, 0, 0},
+                 {0.07, 1, -1}, {0.08 + 0.55, 1, 0}, {0.39, 5, -1}, {0.4 + 0.825, 5, 0.5}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CodeField::shimmerPhase(c.seconds, c.box), c.phase, 1e-9)
+            << c.seconds << " box " << c.box;
+    }
+    MotionPreference reduced(true);
+    CodeField field([](const QString& text) { return text; }, &reduced);
+    field.show();
+    field.setState(CodeState::Verifying);
+    auto* fade = const_cast<QVariantAnimation*>(field.stateFade());
+    fade->setCurrentTime(fade->duration());
+    // The wash still fades in; only the sweep stays still.
+    EXPECT_DOUBLE_EQ(field.currentLook().shimmer, 1);
+    EXPECT_FALSE(field.isSweeping());
+}
+
+TEST(CodeFieldTest, AChangedDigitRollsOverTheShortEase) {
+    MotionPreference full(false);
+    MotionPreference reduced(true);
+    for (const MotionPreference* motion : {&full, &reduced}) {
+        CodeField field([](const QString& text) { return text; }, motion);
+        field.setCode(QStringLiteral("12"));
+        // Off screen nothing rolls.
+        EXPECT_FALSE(field.isRolling(1));
+        field.show();
+        field.setCode(QStringLiteral("123"));
+        auto* roll = const_cast<QVariantAnimation*>(field.roll());
+        if (motion->reduced()) {
+            EXPECT_FALSE(field.isRolling(2));
+            continue;
+        }
+        EXPECT_TRUE(field.isRolling(2));
+        EXPECT_FALSE(field.isRolling(1));
+        EXPECT_EQ(roll->duration(), Motion::reduced().durationMs());
+        // A pasted code rolls every box it changes; the one rolling before finishes at once.
+        field.setCode(QStringLiteral("143"));
+        EXPECT_TRUE(field.isRolling(1));
+        EXPECT_FALSE(field.isRolling(2));
+        roll->setCurrentTime(roll->duration());
+        EXPECT_FALSE(field.isRolling(1));
     }
 }
 

@@ -268,6 +268,9 @@ TEST(GaugesAndChartsTest, ChartHeaderFollowsTheHoveredPoint) {
     ASSERT_TRUE(chart.hoveredPoint());
     EXPECT_EQ(chart.figureText(), QStringLiteral("5"));
     EXPECT_EQ(chart.dateLineText(), QStringLiteral("on Mar 5"));
+    // Off screen the figure and the date line take their new look at once.
+    EXPECT_FALSE(chart.figure()->rolling());
+    EXPECT_DOUBLE_EQ(chart.dateLineOpacity(), 1);
     test::saveShots(chart, QStringLiteral("trend-chart-bars"));
 
     options.style = TrendStyle::steps;
@@ -331,6 +334,70 @@ TEST(GaugesAndChartsTest, ChartFigureRollsAndTheTooltipGlides) {
     chart.setHovered(std::nullopt);
     EXPECT_FALSE(chart.tooltipShownCentre());
     EXPECT_EQ(chart.figure()->fullText(), QStringLiteral("4,210"));
+}
+
+// The date line fades in with the first hovered point and out, still saying its date, when the
+// pointer leaves, over the short ease whatever the motion setting.
+TEST(GaugesAndChartsTest, ChartDateLineFadesInAndOut) {
+    TrendChart::Options options;
+    options.title = QStringLiteral("Impressions");
+    options.tint = Palette::accent();
+    for (int day = 1; day <= 14; ++day) {
+        options.points.append({utc(2026, 3, day), double(day * 5)});
+    }
+    for (const bool reduced : {false, true}) {
+        TrendChart chart(options);
+        chart.setReduceMotion(reduced);
+        chart.resize(520, 240);
+        chart.show();
+        EXPECT_FALSE(chart.dateLine()->isVisible());
+        chart.setHovered(utc(2026, 3, 2));
+        QVariantAnimation* fade = chart.dateLineFade();
+        ASSERT_EQ(fade->state(), QAbstractAnimation::Running) << reduced;
+        EXPECT_EQ(fade->duration(), Motion::reduced().durationMs());
+        EXPECT_TRUE(chart.dateLine()->isVisible());
+        fade->setCurrentTime(0);
+        EXPECT_DOUBLE_EQ(chart.dateLineOpacity(), 0);
+        fade->setCurrentTime(fade->duration());
+        EXPECT_DOUBLE_EQ(chart.dateLineOpacity(), 1);
+        EXPECT_EQ(chart.dateLine()->colour(), Palette::textSecondary());
+        // Another point changes the text and leaves the line shown.
+        chart.setHovered(utc(2026, 3, 9));
+        EXPECT_NE(fade->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(chart.dateLine()->text(), QStringLiteral("on Mar 9"));
+        chart.setHovered(std::nullopt);
+        ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
+        fade->setCurrentTime(fade->duration() / 2);
+        EXPECT_TRUE(chart.dateLine()->isVisible());
+        EXPECT_EQ(chart.dateLine()->text(), QStringLiteral("on Mar 9"));
+        EXPECT_GT(chart.dateLineOpacity(), 0);
+        EXPECT_LT(chart.dateLineOpacity(), 1);
+        fade->setCurrentTime(fade->duration());
+        EXPECT_FALSE(chart.dateLine()->isVisible());
+    }
+}
+
+// Assistive technology reads the chart as a chart named by its title with the summary as its
+// value, and empty without one.
+TEST(GaugesAndChartsTest, ChartIsReadWithItsSummaryAsValue) {
+    TrendChart::Options options;
+    options.title = QStringLiteral("Impressions");
+    options.summary = QStringLiteral("4,210");
+    options.tint = Palette::accent();
+    options.points.append({utc(2026, 3, 1), 3});
+    for (const std::optional<QString>& summary :
+         {std::optional<QString>(QStringLiteral("4,210")), std::optional<QString>()}) {
+        options.summary = summary;
+        TrendChart chart(options);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&chart);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::Chart);
+        EXPECT_EQ(read->text(QAccessible::Name), "Impressions");
+        EXPECT_EQ(read->text(QAccessible::Value), summary.value_or(QString()));
+        EXPECT_TRUE(read->text(QAccessible::Description).isEmpty());
+        // The header and the plot stay reachable inside it.
+        EXPECT_GT(read->childCount(), 0);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QEventLoop>
 #include <QTimer>
 #include <QStandardItemModel>
@@ -332,6 +333,55 @@ TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
         EXPECT_TRUE(test::waitUntil([&] { return shimmer->isShining(); }));
         table.hide();
         EXPECT_TRUE(test::waitUntil([&] { return !shimmer->isShining(); }));
+    }
+}
+
+// Paints the top-apps placeholders as a table's delegate does while the apps are looked up.
+class PlaceholderCells : public QWidget {
+public:
+    explicit PlaceholderCells(const MotionPreference* motion)
+        : shimmer(this, motion) {}
+
+    TableShimmer shimmer;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        TopAppsStack::paintPlaceholders(painter, rect(), palette(), &shimmer);
+    }
+};
+
+// The top-apps stack's placeholder icons, painted by a table while the apps are looked up, are
+// loading blocks that shine with the table's band: painting them runs the table's shimmer and
+// the band moves across them. Under reduced motion they stand still.
+TEST(TablesAndBridgesTest, TopAppsPlaceholdersShineWithTheTable) {
+    EXPECT_TRUE(TopAppsStack::showsPlaceholders({}, true));
+    EXPECT_FALSE(TopAppsStack::showsPlaceholders({}, false));
+    EXPECT_FALSE(TopAppsStack::showsPlaceholders({{QStringLiteral("1"), QStringLiteral("A"), {}}}, true));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        MotionPreference motion(reduced);
+        PlaceholderCells cells(&motion);
+        cells.resize(200, 44);
+        cells.show();
+        ASSERT_TRUE(test::waitUntil([&] { return cells.isVisible(); }));
+        const QImage first = cells.grab().toImage();
+        // The five placeholders stand where the stamped stack draws its icons.
+        const QColor white(Qt::white);
+        EXPECT_NE(first.pixelColor(15, 22), white);
+        EXPECT_NE(first.pixelColor(int(1.5 + 4 * 22 + 14), 22), white);
+        EXPECT_EQ(first.pixelColor(int(1.5 + 5 * 22 + 14), 22), white);
+        if (reduced) {
+            QApplication::processEvents();
+            EXPECT_FALSE(cells.shimmer.isShining());
+            EXPECT_EQ(cells.grab().toImage(), first);
+            continue;
+        }
+        EXPECT_TRUE(cells.shimmer.isShining());
+        EXPECT_TRUE(test::waitUntil([&] { return cells.grab().toImage() != first; }));
+        cells.hide();
+        EXPECT_TRUE(test::waitUntil([&] { return !cells.shimmer.isShining(); }));
     }
 }
 

@@ -337,6 +337,10 @@ TEST_F(PerformanceViewTest, PreparingTextsAndFailure) {
                                  "every few hours while it is open."));
     EXPECT_TRUE(ReportsPreparingView::message(QStringLiteral("x"), now.addDays(-3), now, english)
                     .contains(QStringLiteral("x on Mar 7.")));
+    // An older request is dated in the order the locale writes a day and its month.
+    EXPECT_TRUE(ReportsPreparingView::message(QStringLiteral("x"), now.addDays(-3), now,
+                                              QLocale(QLocale::English, QLocale::UnitedKingdom))
+                    .contains(QStringLiteral("x on 7 Mar.")));
     EXPECT_TRUE(ReportsPreparingView::message(QStringLiteral("x"), std::nullopt, now, english)
                     .startsWith(QStringLiteral("Apple has not delivered this app's x yet.")));
     EXPECT_EQ(ReportsPreparingView::failureText(asc(), app->appId(), QStringLiteral("debug")),
