@@ -62,6 +62,8 @@ public:
     // Stops a read readAhead() started that no view has joined: the rows it read are dropped
     // unfiled and nothing is scored. A read a view waits for goes on.
     void dropReadAhead();
+    // Whether a read of the store is under way.
+    bool isReading() const { return m_reading.has_value(); }
 
     // Runs of this many results and more are scored on a worker.
     static constexpr qsizetype asideResults = 2000;
