@@ -36,6 +36,7 @@
 #include "ui/shell/AfterFirstPaint.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
+#include "ui/shell/FirstScreenRead.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/StartWarmUp.h"
 #include "ui/shell/WindowManager.h"
@@ -199,6 +200,9 @@ int main(int argc, char* argv[]) {
         return refuseStore(error);
     }
     applyAppearance();
+    // The run the first window opens on is read and scored on workers from now, while the window
+    // waits for the keyring and is built; a start that turns out signed out stops the read.
+    vantora::FirstScreenRead firstRead(*services);
 
     vantora::WindowManager windows(*services);
     // A later start hands over its words: links go to the window in front, a bare start opens
@@ -214,7 +218,8 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(vantora::applicationIcon());
         appearance.start();
     };
-    const auto afterScreenWhole = [&services, &windows] {
+    const auto afterScreenWhole = [&services, &windows, &firstRead] {
+        firstRead.release();
         services->updater().startSchedule();
         vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
             for (vantora::MainWindow* window : windows.windows()) {

@@ -1,9 +1,11 @@
 #include "analysis/RunRows.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include <QFuture>
+#include <QPromise>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
@@ -70,13 +72,72 @@ bool RunRows::readsAside(ModelContext& context) const {
 
 QCoro::Task<bool> RunRows::readInBackground(ModelContext& context) {
     const std::shared_ptr<RunRows> self = shared_from_this();
-    const bool read = co_await context.loadRelated(m_run, AnalysisRun::KeywordsProperty);
-    if (m_read) {
-        co_return read;
+    for (;;) {
+        std::shared_ptr<std::atomic<bool>> stop;
+        const QFuture<bool> reading = startRead(context, stop);
+        if (m_reading) {
+            m_readJoined = true;
+        }
+        const bool read = co_await QFuture<bool>(reading);
+        // A read stopped before this view joined it is started again for the view.
+        if (!stop->load()) {
+            co_return read;
+        }
     }
-    co_await scoreAside();
-    notifyChanged();
-    co_return read;
+}
+
+void RunRows::readAhead(ModelContext& context) {
+    std::shared_ptr<std::atomic<bool>> stop;
+    startRead(context, stop);
+}
+
+void RunRows::dropReadAhead() {
+    if (m_reading && !m_readJoined) {
+        m_readStop->store(true);
+    }
+}
+
+QFuture<bool> RunRows::startRead(ModelContext& context,
+                                 std::shared_ptr<std::atomic<bool>>& stop) {
+    if (m_reading) {
+        stop = m_readStop;
+        return *m_reading;
+    }
+    auto done = std::make_shared<QPromise<bool>>();
+    done->start();
+    const QFuture<bool> reading = done->future();
+    m_reading = reading;
+    m_readStop = std::make_shared<std::atomic<bool>>(false);
+    m_readJoined = false;
+    stop = m_readStop;
+    // It may end before it first waits, which leaves reading finished and m_reading reset.
+    fireAndForget(readOnce(shared_from_this(), context, std::move(done), m_readStop));
+    return reading;
+}
+
+QCoro::Task<void> RunRows::readOnce(std::shared_ptr<RunRows> self, ModelContext& context,
+                                    std::shared_ptr<QPromise<bool>> done,
+                                    std::shared_ptr<std::atomic<bool>> stop) {
+    bool read = true;
+    std::exception_ptr failure;
+    try {
+        read = co_await context.loadRelated(self->m_run, AnalysisRun::KeywordsProperty, stop);
+        if (!stop->load() && !self->m_read) {
+            co_await self->scoreAside();
+            self->notifyChanged();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    self->m_reading.reset();
+    self->m_readStop.reset();
+    self->m_readJoined = false;
+    if (failure) {
+        done->setException(failure);
+    } else {
+        done->addResult(read);
+    }
+    done->finish();
 }
 
 QCoro::Task<void> RunRows::rescore(std::shared_ptr<RunRows> self) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QUuid>
 #include <QMetaObject>
+#include <QPromise>
 #include <QSet>
 
 #include <qcorotask.h>
@@ -49,13 +53,27 @@ public:
     // Reads the run's results from the store and scores them on worker threads, so that a run
     // of thousands keeps this thread free; changed() follows. Nothing is read when the rows are
     // current. A change of the run meanwhile has them scored again. False when the store file
-    // could not be read: the rows are then those of the results memory holds.
+    // could not be read: the rows are then those of the results memory holds. Askers while a
+    // read is under way share it.
     QCoro::Task<bool> readInBackground(ModelContext& context);
+    // Starts that read for a screen not made yet, so that the rows are on their way while the
+    // program waits for something else; the screen's own readInBackground() joins it.
+    void readAhead(ModelContext& context);
+    // Stops a read readAhead() started that no view has joined: the rows it read are dropped
+    // unfiled and nothing is scored. A read a view waits for goes on.
+    void dropReadAhead();
+    // Whether a read of the store is under way.
+    bool isReading() const { return m_reading.has_value(); }
 
     // Runs of this many results and more are scored on a worker.
     static constexpr qsizetype asideResults = 2000;
 
 private:
+    // The read under way, started when none is; stop is set to that read's flag.
+    QFuture<bool> startRead(ModelContext& context, std::shared_ptr<std::atomic<bool>>& stop);
+    static QCoro::Task<void> readOnce(std::shared_ptr<RunRows> self, ModelContext& context,
+                                      std::shared_ptr<QPromise<bool>> done,
+                                      std::shared_ptr<std::atomic<bool>> stop);
     // Scores copies of the run's results on workers until the rows are current again.
     QCoro::Task<void> scoreAside();
     // The reading's rows, decoded and weighed on workers. It touches no member, so the rows
@@ -82,6 +100,10 @@ private:
     bool m_rescoring = false;
     // Counts the changes that put the rows out of date, so a read on a worker knows its age.
     quint64 m_changes = 0;
+    // The read under way and its flag to stop, and whether a view waits for it.
+    std::optional<QFuture<bool>> m_reading;
+    std::shared_ptr<std::atomic<bool>> m_readStop;
+    bool m_readJoined = false;
     QList<QMetaObject::Connection> m_links;
     // The results whose tick the rows carry.
     QSet<const KeywordResult*> m_tickHolders;

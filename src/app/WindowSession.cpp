@@ -12,7 +12,7 @@ namespace vantora {
 WindowSession::WindowSession(AppServices& services, int slot, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_prefix(QStringLiteral("window/%1").arg(slot))
+    , m_prefix(prefixOf(slot))
     , m_model(std::make_unique<WindowModel>())
     , m_saver(std::make_unique<WindowStateSaver>(*m_model, services.defaults(), m_prefix)) {
     services.windowModels().add(m_model.get());

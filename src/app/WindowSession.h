@@ -26,6 +26,8 @@ public:
     WindowModel& model() const { return *m_model; }
     // Where the window keeps its values among the preferences.
     QString prefix() const { return m_prefix; }
+    // Where the window of that slot keeps them.
+    static QString prefixOf(int slot) { return QStringLiteral("window/%1").arg(slot); }
 
     // Restores the kept values once the window is first shown; nothing when it shows an app.
     void restore();

@@ -88,32 +88,43 @@ void WindowState::save(UserDefaults& defaults, const QString& prefix,
     }
 }
 
+std::shared_ptr<TrackedApp>
+WindowState::chosenApp(const QList<std::shared_ptr<TrackedApp>>& apps) const {
+    if (selectedApp) {
+        for (const auto& app : apps) {
+            if (app->appId() == *selectedApp) {
+                return app;
+            }
+        }
+    }
+    return apps.isEmpty() ? nullptr : apps.first();
+}
+
+std::optional<RunTab> WindowState::restoredSection() const {
+    if (!section) {
+        return std::nullopt;
+    }
+    const std::optional<RunTab> tab = runTabFromRaw(*section);
+    if (tab && listedRunTabs().contains(*tab)) {
+        return tab;
+    }
+    return std::nullopt;
+}
+
 void WindowState::restore(WindowModel& model,
                           const QList<std::shared_ptr<TrackedApp>>& apps) const {
     if (model.selectedApp()) {
         return;
     }
-    std::shared_ptr<TrackedApp> chosen = apps.isEmpty() ? nullptr : apps.first();
-    if (selectedApp) {
-        for (const auto& app : apps) {
-            if (app->appId() == *selectedApp) {
-                chosen = app;
-                break;
-            }
-        }
-    }
-    model.setSelectedApp(chosen);
+    model.setSelectedApp(chosenApp(apps));
     model.setShowInspector(inspector);
     model.setExplorationID(uuidFromText(exploration));
     model.setExploring(exploring);
     model.setWatchID(watched);
     // The explore mode wins when both were stored.
     model.setWatching(watching && !exploring);
-    if (section) {
-        const std::optional<RunTab> tab = runTabFromRaw(*section);
-        if (tab && listedRunTabs().contains(*tab)) {
-            model.setSection(*tab);
-        }
+    if (const std::optional<RunTab> tab = restoredSection()) {
+        model.setSection(*tab);
     }
 }
 

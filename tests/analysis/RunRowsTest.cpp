@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+
+#include <QTemporaryDir>
 
 #include "analysis/RunRows.h"
 #include "model/AnalysisResults.h"
@@ -12,6 +15,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/PoolHold.h"
+#include "support/RunTask.h"
 #include "support/WaitUntil.h"
 
 namespace vantora {
@@ -176,6 +180,72 @@ TEST_F(RunRowsTest, ATickMadeWhileAWorkerScoresIsNeverUndone) {
     ASSERT_TRUE(test::waitUntil([&] { return rows->isRead(); }));
     EXPECT_FALSE(tallyTicked());
     EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+}
+
+// The run a window opens on is read ahead of its view, and the view joins that read rather than
+// starting a second. A read dropped before any view joined it (the start turned out signed out)
+// files nothing, and a view asking after the drop, even while the dropped read still ends, gets
+// its rows all the same; one a view has joined is not dropped.
+TEST(RunRowsReadAheadTest, AViewJoinsTheReadAheadAndADroppedOneKeepsNothing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("store.sqlite"));
+    {
+        auto store = ModelContainer::open(Schema::current(), path);
+        AnalysisResults results;
+        results.listing.appId = QStringLiteral("123");
+        results.listing.country = QStringLiteral("us");
+        results.weights = Weights{0.55, 0.30, 0.15};
+        auto run = std::make_shared<AnalysisRun>(results);
+        store->mainContext().insert(run);
+        for (const auto& [text, intent] : {std::pair{"habit tracker", 0.9}, std::pair{"tally", 0.6},
+                                           std::pair{"counter", 0.3}}) {
+            auto result = std::make_shared<KeywordResult>(search(QString::fromLatin1(text), intent));
+            store->mainContext().insert(result);
+            run->appendKeyword(result);
+        }
+        store->mainContext().save();
+    }
+    struct Case {
+        const char* name;
+        bool viewBeforeDrop;
+        // Whether the dropped read has ended before a view asks.
+        bool droppedReadEnds;
+    };
+    for (const Case& step : {Case{"dropped, the view asks later", false, true},
+                             Case{"dropped, the view asks while it ends", false, false},
+                             Case{"joined by the view, then dropped", true, false}}) {
+        SCOPED_TRACE(step.name);
+        auto store = ModelContainer::open(Schema::current(), path);
+        ModelContext& context = store->mainContext();
+        const auto run = context.fetch<AnalysisRun>().value(0);
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(context.relationUnread(*run, AnalysisRun::KeywordsProperty));
+        const auto rows = std::make_shared<RunRows>(run);
+        auto held = std::make_unique<test::PoolHold>();
+        rows->readAhead(context);
+        ASSERT_TRUE(rows->isReading());
+        std::optional<QCoro::Task<bool>> view;
+        if (step.viewBeforeDrop) {
+            view = rows->readInBackground(context);
+        }
+        rows->dropReadAhead();
+        if (step.droppedReadEnds) {
+            held.reset();
+            ASSERT_TRUE(test::waitUntil([&] { return !rows->isReading(); }));
+            EXPECT_TRUE(context.relationUnread(*run, AnalysisRun::KeywordsProperty));
+            EXPECT_FALSE(rows->isRead());
+        }
+        if (!view) {
+            view = rows->readInBackground(context);
+        }
+        held.reset();
+        EXPECT_TRUE(test::runTask(std::move(*view)));
+        EXPECT_FALSE(context.relationUnread(*run, AnalysisRun::KeywordsProperty));
+        ASSERT_TRUE(rows->isRead());
+        EXPECT_EQ(rows->rows().size(), 3);
+        EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+    }
 }
 
 } // namespace

@@ -252,7 +252,8 @@ bool ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
     return true;
 }
 
-QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property) {
+QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property,
+                                            std::shared_ptr<const std::atomic<bool>> stop) {
     if (!owner || !relationUnread(*owner, property)) {
         co_return true;
     }
@@ -272,9 +273,9 @@ QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
     // makes the list whole, after which the rows read here are dropped.
     QFuture<RelationRead::Rows> reading =
         QtConcurrent::run(workerPool(), &RelationRead::run, m_path, state(target).table,
-                          ownerProperty, ownerRow, thread());
+                          ownerProperty, ownerRow, thread(), stop);
     RelationRead::Rows rows = co_await reading;
-    if (self.isNull()) {
+    if (self.isNull() || (stop && stop->load())) {
         co_return true;
     }
     const std::shared_ptr<PersistentModel> held = weakOwner.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -106,8 +107,10 @@ public:
     // them as a first use of the list would, so that a list of thousands keeps this thread free.
     // A list already whole, or one of a store in memory, is settled here at once. False when the
     // file could not be read: the list is left as memory holds it, as every read does (see
-    // readFailed).
-    QCoro::Task<bool> loadRelated(std::shared_ptr<PersistentModel> owner, int property);
+    // readFailed). Setting stop, from this thread, ends the worker's read early and leaves the
+    // list unread; the answer is then true.
+    QCoro::Task<bool> loadRelated(std::shared_ptr<PersistentModel> owner, int property,
+                                  std::shared_ptr<const std::atomic<bool>> stop = nullptr);
     // Whether owner's list at property has stored members memory does not hold yet, so that a
     // first use would read the file.
     bool relationUnread(PersistentModel& owner, int property);

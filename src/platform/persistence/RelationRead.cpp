@@ -20,7 +20,7 @@ QString relationReadConnectionName() {
 }
 
 void relationReadRows(QSqlDatabase& db, const EntityTable& table, int ownerProperty,
-                      qint64 ownerRow, RelationRead::Rows& rows) {
+                      qint64 ownerRow, const std::atomic<bool>* stop, RelationRead::Rows& rows) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(table.selectByOwner(ownerProperty));
@@ -30,6 +30,11 @@ void relationReadRows(QSqlDatabase& db, const EntityTable& table, int ownerPrope
         return;
     }
     while (query.next()) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            rows.objects.clear();
+            rows.links.clear();
+            return;
+        }
         rows.objects.append(table.read(query, rows.links));
     }
     // A damaged page ends next() early; half a list must never be taken for the whole.
@@ -41,7 +46,8 @@ void relationReadRows(QSqlDatabase& db, const EntityTable& table, int ownerPrope
 } // namespace
 
 RelationRead::Rows RelationRead::run(const QString& path, const EntityTable& table,
-                                     int ownerProperty, qint64 ownerRow, QThread* home) {
+                                     int ownerProperty, qint64 ownerRow, QThread* home,
+                                     const std::shared_ptr<const std::atomic<bool>>& stop) {
     Rows rows;
     const QString name = relationReadConnectionName();
     {
@@ -49,7 +55,7 @@ RelationRead::Rows RelationRead::run(const QString& path, const EntityTable& tab
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
-            relationReadRows(db, table, ownerProperty, ownerRow, rows);
+            relationReadRows(db, table, ownerProperty, ownerRow, stop.get(), rows);
         } else {
             rows.failure = sqlErrorText(db.lastError());
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include <QList>
@@ -28,9 +29,11 @@ public:
     };
 
     // The rows of table whose owner through its to-one relationship at ownerProperty is
-    // ownerRow, read from the store file at path; the objects end up belonging to home.
+    // ownerRow, read from the store file at path; the objects end up belonging to home. Once
+    // stop is set, no more rows are read and none are given.
     static Rows run(const QString& path, const EntityTable& table, int ownerProperty,
-                    qint64 ownerRow, QThread* home);
+                    qint64 ownerRow, QThread* home,
+                    const std::shared_ptr<const std::atomic<bool>>& stop);
 };
 
 } // namespace vantora

@@ -76,7 +76,6 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     const QString appId = m_app->appId();
     m_analysis.ranks().load(appId);
     fireAndForget(m_asc.readPerformanceFile(appId));
-    m_analysis.appInfo().request({appId}, storefront());
     // The cards weigh every followed search against both listings, and the page hands over its
     // listings right after it is made: they are drawn once, at the next turn, with those.
     m_refresher->request();
@@ -133,7 +132,21 @@ void TrackingSection::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         refresh();
+        if (m_part == Part::update) {
+            askAppInfoSoon();
+        }
     }
+}
+
+void TrackingSection::askAppInfoSoon() {
+    if (m_infoAsked) {
+        return;
+    }
+    m_infoAsked = true;
+    // The store's answer comes from the network, never in time for the page's first picture:
+    // asking (which loads the network library) waits until the section stands whole.
+    QTimer::singleShot(0, this,
+                       [this] { m_analysis.appInfo().request({m_app->appId()}, storefront()); });
 }
 
 void TrackingSection::refresh() {
@@ -266,6 +279,7 @@ void TrackingSection::showWaitingCards(bool ascConnected) {
 void TrackingSection::showCards(const CardFigures& figures) {
     m_lines = figures.lines;
     ShownWhole::setWaiting(*this, false);
+    askAppInfoSoon();
     if (m_cardRow == nullptr) {
         QList<QWidget*> row;
         for (const MetricCard::Content& content : figures.cards) {

@@ -78,6 +78,8 @@ private:
     };
 
     void refresh();
+    // Asks the app's store information once, at the turn after the section is first whole.
+    void askAppInfoSoon();
     void refreshUpdateLine();
     void refreshCards();
     static CardFigures countFigures(const CardInputs& inputs);
@@ -114,6 +116,7 @@ private:
     bool m_counting = false;
     bool m_countAgain = false;
     bool m_shownOnce = false;
+    bool m_infoAsked = false;
 };
 
 } // namespace vantora
