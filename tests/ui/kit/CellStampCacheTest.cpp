@@ -13,17 +13,23 @@
 namespace vantora {
 namespace {
 
-// A cell view of one colour, its window colour, and a count of the views made.
+// A cell view of one colour, its window colour.
+class Swatch : public QWidget {
+public:
+    QSize sizeHint() const override { return {40, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().window()); }
+};
+
+// Makes swatches and counts them.
 struct SwatchMaker {
     int made = 0;
 
     CellStampCache::Make make() {
         return [this] {
             ++made;
-            auto view = std::make_unique<QWidget>();
-            view->setAutoFillBackground(true);
-            view->setMinimumSize(40, 20);
-            return view;
+            return std::make_unique<Swatch>();
         };
     }
 };
