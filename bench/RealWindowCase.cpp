@@ -41,6 +41,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "platform/Async.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
@@ -362,16 +363,23 @@ void drivePlan(Driver& driver, QWidget* window, LoopWatch& watch) {
 }
 
 // Scrolls the page's largest scrolled part to and fro for the seconds given, while what the
-// page waits for arrives.
-void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, double seconds) {
+// page waits for arrives; once `arrived` says all came, the drive goes on two seconds more, for
+// the page to show it, and ends.
+void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, double seconds,
+                        const std::function<bool()>& arrived = {}) {
     QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
     if (!area) {
         note(QStringLiteral("nothing scrolled on the page"));
         return;
     }
-    const double until = watch.now() + seconds * 1000;
+    double until = watch.now() + seconds * 1000;
+    bool came = false;
     int round = 0;
     while (watch.now() < until && !driver.stalled()) {
+        if (!came && arrived && arrived()) {
+            came = true;
+            until = std::min(until, watch.now() + 2000);
+        }
         for (int notch = 0; notch < 10; ++notch) {
             driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
         }
@@ -488,16 +496,19 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     } else if (name == QLatin1String("plan")) {
         drivePlan(driver, &window, watch);
     } else if (name.startsWith(QLatin1String("rankings"))) {
+        // Searches are let through 15 a minute: the drive lasts until the next minute's share
+        // has been answered, at most 75 seconds.
         const int before = appStore.searches;
-        QCoro::Task<void> check = services.analysis().checkRanksNow(app, QStringLiteral("us"));
-        driveWhileArriving(driver, &window, watch, 15);
+        fireAndForget(services.analysis().checkRanksNow(app, QStringLiteral("us")));
+        driveWhileArriving(driver, &window, watch, 75,
+                           [&] { return appStore.searches >= before + 15; });
         note(QStringLiteral("searches answered while driven: %1 to %2")
                  .arg(before)
                  .arg(int(appStore.searches)));
     } else {
         WatchStore& watched = services.analysis().watch();
         const int before = appStore.lookups;
-        QCoro::Task<void> check = watched.check(std::nullopt, true);
+        fireAndForget(watched.check(std::nullopt, true));
         driveWhileArriving(driver, &window, watch, 15);
         note(QStringLiteral("look-ups answered while driven: %1 to %2").arg(before).arg(int(appStore.lookups)));
     }

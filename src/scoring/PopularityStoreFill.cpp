@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QPointer>
+
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -24,6 +26,9 @@ constexpr double kBusyPollSeconds = 0.4;
 
 QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront,
                                         CancellationToken token) {
+    // The store may go while a wait lasts (its client's waits end when the client goes, after
+    // the store): after each wait it is touched only while it is still there.
+    const QPointer<PopularityStore> self(this);
     const QString code = storefront.toLower();
     QStringList unique;
     QStringList keys;
@@ -38,12 +43,15 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     }
     for (const QString& key : keys) {
         co_await loadCached(key);
+        if (!self) {
+            co_return;
+        }
     }
 
     // One fill per storefront probes at a time; a later one waits for the earlier to end.
-    auto otherFill =
-        waitWhile([this, code] { return m_filling.contains(code); }, kBusyPollSeconds, token);
-    if (!co_await std::move(otherFill)) {
+    auto otherFill = waitWhile([self, code] { return self && self->m_filling.contains(code); },
+                               kBusyPollSeconds, token);
+    if (!co_await std::move(otherFill) || !self) {
         co_return;
     }
 
@@ -69,10 +77,10 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     }
     m_probing.unite(unprobed);
     // However the fill ends, the searches it did not probe are no longer being probed.
-    const auto probingEnds = ScopeExit([this, &unprobed] {
-        if (!unprobed.isEmpty()) {
-            m_probing.subtract(unprobed);
-            notifyChanged();
+    const auto probingEnds = ScopeExit([self, &unprobed] {
+        if (self && !unprobed.isEmpty()) {
+            self->m_probing.subtract(unprobed);
+            self->notifyChanged();
         }
     });
     setFilling(code, {done, total});
@@ -89,6 +97,9 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
         };
         auto pending = concurrentMap(chunk, kProbesAtOnce, {}, probeOne);
         const auto answers = co_await std::move(pending);
+        if (!self) {
+            co_return;
+        }
         for (qsizetype i = 0; i < std::min(chunk.size(), answers.size()); ++i) {
             if (answers[i].isSuccess()) {
                 record(answers[i].value(), code, chunk[i]);

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 
 #include "model/ValueHashing.h"
-#include "platform/Clock.h"
+#include "platform/DayString.h"
 #include "platform/JsonDecode.h"
 #include "platform/OptionalJsonFields.h"
 #include "tracking/CutOffDay.h"
@@ -76,12 +76,14 @@ qint64 WatchSnapshot::daysBetween(const QString& from, const QString& to) {
     // Two local midnights lie whole calendar days apart but for a daylight-saving shift of
     // hours, which rounding to whole days takes away, so the calendar says it without a
     // time-zone look-up per snapshot, which cost the Watch page minutes with long histories.
-    const std::optional<QDate> start = calendarDay(from);
-    const std::optional<QDate> end = calendarDay(to);
+    // The day numbers are read by hand: a date parser per snapshot cost the page's cards a
+    // good part of their making.
+    const std::optional<qint64> start = dayNumber(QStringView(from));
+    const std::optional<qint64> end = dayNumber(QStringView(to));
     if (!start || !end) {
         return 1;
     }
-    return std::max<qint64>(1, start->daysTo(*end));
+    return std::max<qint64>(1, *end - *start);
 }
 
 size_t qHash(const WatchSnapshot& snapshot, size_t seed) {

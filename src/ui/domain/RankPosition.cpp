@@ -27,6 +27,11 @@ const DynamicColor& positionMedal(qint64 rank) {
 
 } // namespace
 
+QString RankPosition::stampKey(std::optional<qint64> rank, bool checked) {
+    return QStringLiteral("rank|") + (rank ? QString::number(*rank) : QStringLiteral("-")) + u'|' +
+           QChar(checked ? u'1' : u'0');
+}
+
 RankPosition::RankPosition(std::optional<qint64> rank, bool checked, qint64 change, QWidget* parent)
     : QWidget(parent)
     , m_rank(RankTexts::place(rank))

@@ -17,6 +17,9 @@ public:
     RankPosition(std::optional<qint64> rank, bool checked, qint64 change,
                  QWidget* parent = nullptr);
 
+    // Names what a cell of these values shows, for a kept picture of it (CellStampCache).
+    static QString stampKey(std::optional<qint64> rank, bool checked);
+
     QString numberText() const;
     QSize sizeHint() const override;
 

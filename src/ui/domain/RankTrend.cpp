@@ -28,6 +28,14 @@ protected:
 
 } // namespace
 
+QString RankTrend::stampKey(const QList<RankPoint>& history) {
+    QString key = QStringLiteral("trend");
+    for (const RankPoint& point : history) {
+        key += u'|' + point.date + u'=' + (point.rank ? QString::number(*point.rank) : QStringLiteral("-"));
+    }
+    return key;
+}
+
 qint64 RankTrend::shownChange(const QList<RankPoint>& history) {
     return RankTexts::trendDrawable(RankTexts::week(history)) ? RankTexts::weekChange(history) : 0;
 }

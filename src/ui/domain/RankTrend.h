@@ -21,6 +21,10 @@ public:
     explicit RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore = {},
                        bool reduceMotion = false, QWidget* parent = nullptr);
 
+    // Names what a trend of this history at rest shows, for a kept picture of it
+    // (CellStampCache).
+    static QString stampKey(const QList<RankPoint>& history);
+
     // The change of places the trend shows for a history: none without a drawable week.
     static qint64 shownChange(const QList<RankPoint>& history);
 

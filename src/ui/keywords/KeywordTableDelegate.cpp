@@ -243,9 +243,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     case KeywordColumn::rank: {
         const std::optional<qint64> last = line.lastRank();
         const bool checked = !line.history.isEmpty();
-        m_stamps.stamp(*painter,
-                       QStringLiteral("rank|") + keywordStampPart(last) + u'|' + QChar(checked ? u'1' : u'0'), cell,
-                       option, [last, checked] {
+        m_stamps.stamp(*painter, RankPosition::stampKey(last, checked), cell, option,
+                       [last, checked] {
                            return std::make_unique<RankPosition>(last, checked, 0);
                        });
         break;
@@ -284,11 +283,7 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::trend: {
-        QString key = QStringLiteral("trend");
-        for (const RankPoint& point : line.history) {
-            key += u'|' + point.date + u'=' + keywordStampPart(point.rank);
-        }
-        m_stamps.stamp(*painter, key, cell, option,
+        m_stamps.stamp(*painter, RankTrend::stampKey(line.history), cell, option,
                        [&line] { return std::make_unique<RankTrend>(line.history); });
         break;
     }

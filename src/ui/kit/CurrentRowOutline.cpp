@@ -18,7 +18,7 @@ constexpr double currentRowOutlineRadius = 5;
 } // namespace
 
 CurrentRowOutline::CurrentRowOutline(QTableView& table)
-    : QWidget(&table)
+    : QWidget(table.viewport())
     , m_host(&table) {
     setObjectName(QStringLiteral("currentRowOutline"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -26,8 +26,10 @@ CurrentRowOutline::CurrentRowOutline(QTableView& table)
     setFocusPolicy(Qt::NoFocus);
     table.installEventFilter(this);
     table.viewport()->installEventFilter(this);
-    // Above the viewport, made before it: the rows never paint over the outline.
-    raise();
+    // A child of the viewport, over the outlined row only and hidden without one: the rows
+    // never paint over it, and it scrolls with them. Over the whole viewport, or beside it, it
+    // would make every scroll repaint every row rather than move the pixels already drawn.
+    hide();
     follow();
 }
 
@@ -79,18 +81,20 @@ void CurrentRowOutline::follow() {
     if (table == nullptr) {
         return;
     }
-    const QRect viewport = table->viewport()->geometry();
-    if (geometry() != viewport) {
-        setGeometry(viewport);
+    const QRect now = outlineRect();
+    m_shown = now;
+    if (now.isEmpty()) {
+        if (!isHidden()) {
+            hide();
+        }
+        return;
+    }
+    if (geometry() != now) {
+        setGeometry(now);
     }
     if (isHidden()) {
         show();
-    }
-    const QRect now = outlineRect();
-    if (now != m_shown) {
-        update(m_shown.adjusted(-1, -1, 1, 1));
-        update(now.adjusted(-1, -1, 1, 1));
-        m_shown = now;
+        raise();
     }
 }
 
@@ -99,7 +103,7 @@ void CurrentRowOutline::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    strokeRoundedInside(painter, QRectF(m_shown), currentRowOutlineRadius,
+    strokeRoundedInside(painter, QRectF(rect()), currentRowOutlineRadius,
                         Palette::focusIndicator().resolve(palette()), currentRowOutlineWidth);
 }
 

@@ -9,8 +9,9 @@ class QTableView;
 namespace vantora {
 
 // The outline round a table's current row while the table has the keyboard focus, so a person
-// who reaches the table by Tab sees where the arrows act. It lies over the table's viewport,
-// lets the pointer through, and follows the current row, scrolling and the table's size.
+// who reaches the table by Tab sees where the arrows act. It lies over the outlined row, a child
+// of the table's viewport, lets the pointer through, and follows the current row, scrolling and
+// the table's size.
 class CurrentRowOutline : public QWidget {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Moves over the viewport and redraws when the outline moved.
+    // Moves over the outlined row, or hides without one.
     void follow();
     // The table, while it is one: not once its destruction has begun.
     QTableView* table() const;

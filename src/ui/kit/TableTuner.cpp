@@ -83,7 +83,9 @@ void TableTuner::apply(QTableView& table) const {
     if (fillsLastColumn) {
         table.horizontalHeader()->setStretchLastSection(true);
     }
-    if (!table.findChild<CurrentRowOutline*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // The outline lies in the viewport: looked for in the table itself it would never be found,
+    // and each apply (a change of appearance applies again) would add one more.
+    if (!table.viewport()->findChild<CurrentRowOutline*>(QString(), Qt::FindDirectChildrenOnly)) {
         new CurrentRowOutline(table);
     }
     auto* delegate = qobject_cast<TableCellDelegate*>(table.itemDelegate());

@@ -71,8 +71,10 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                           pixelFont(option.font, 13, QFont::Normal), shimmer());
         break;
     case RankColumn::rank: {
-        RankPosition position(line.latestRank(), !line.history.isEmpty(), 0);
-        stampCell(*painter, position, cell, option);
+        const std::optional<qint64> last = line.latestRank();
+        const bool checked = !line.history.isEmpty();
+        m_stamps.stamp(*painter, RankPosition::stampKey(last, checked), cell, option,
+                       [last, checked] { return std::make_unique<RankPosition>(last, checked, 0); });
         break;
     }
     case RankColumn::topApps: {
@@ -81,18 +83,28 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                             option.palette, shimmer());
             break;
         }
-        TopAppsStack stack(line.topApps, m_ownAppId, line.lookingUpTop);
-        stampCell(*painter, stack, option.rect.adjusted(4, 0, -4, 0), option);
+        QString key = QStringLiteral("top|") + m_ownAppId + u'|' + QChar(line.lookingUpTop ? u'1' : u'0');
+        for (const TopAppsStack::App& app : line.topApps) {
+            key += u'\x1f' + app.id + u'\x1e' + app.name;
+        }
+        m_stamps.stamp(*painter, key, option.rect.adjusted(4, 0, -4, 0), option, [this, &line] {
+            return std::make_unique<TopAppsStack>(line.topApps, m_ownAppId, line.lookingUpTop);
+        });
         break;
     }
     case RankColumn::week: {
-        RankTrend trend(line.history);
-        if (m_motion && trend.delta()) {
-            if (const auto frame = m_motion->frame(line.entry.search)) {
+        // A change of the week in motion is drawn afresh each frame; at rest it is kept.
+        const auto frame = m_motion ? m_motion->frame(line.entry.search) : std::nullopt;
+        if (frame) {
+            RankTrend trend(line.history);
+            if (trend.delta()) {
                 trend.delta()->holdChangeOver(frame->leaving, frame->progress, frame->moves);
             }
+            stampCell(*painter, trend, cell, option);
+            break;
         }
-        stampCell(*painter, trend, cell, option);
+        m_stamps.stamp(*painter, RankTrend::stampKey(line.history), cell, option,
+                       [&line] { return std::make_unique<RankTrend>(line.history); });
         break;
     }
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "ui/kit/CellStampCache.h"
 #include "ui/kit/TableTuner.h"
 
 namespace vantora {
@@ -33,6 +34,8 @@ private:
     const RankingsTableModel& m_model;
     QString m_ownAppId;
     QPointer<WeekChangeMotion> m_motion;
+    // Pictures of the rank, first apps and week cells, as scrolling draws them again.
+    mutable CellStampCache m_stamps;
 };
 
 } // namespace vantora

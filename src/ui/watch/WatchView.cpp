@@ -10,6 +10,7 @@
 #include "plan/TextRules.h"
 #include "platform/Async.h"
 #include "tracking/WatchStore.h"
+#include "ui/domain/NextTurn.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/SectionBar.h"
@@ -22,10 +23,12 @@ namespace vantora {
 
 namespace {
 
+// The overview's cards in their order: each card redraws its own app's changes, a new name
+// among them, so the page is built again only when the cards or their order change.
 QStringList watchViewKeys(const QList<WatchedApp>& apps) {
     QStringList keys;
-    for (const WatchedApp& app : apps) {
-        keys << app.id() + QLatin1Char('\n') + app.name;
+    for (const WatchedApp& app : WatchTexts::sortedByName(apps)) {
+        keys << app.id();
     }
     return keys;
 }
@@ -62,7 +65,8 @@ WatchView::WatchView(ScreenContext context, QWidget* parent)
     column->addWidget(m_content, 1);
 
     WatchStore& watch = context.services.analysis().watch();
-    connect(&watch, &WatchStore::changed, this, &WatchView::refresh);
+    // A check records its apps one after another in one turn: the page follows them once.
+    (new NextTurn(this, &WatchView::refresh))->follow(watch);
     context.window.onChangeOf(WindowModel::WatchID, this, [this] { refresh(); });
     refresh();
 }

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QEventLoop>
 #include <QTimer>
 #include <QStandardItemModel>
@@ -18,6 +21,7 @@
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
+#include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/kit/SkeletonGeometry.h"
@@ -142,6 +146,7 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
     QHeaderView* header = table.horizontalHeader();
     tuner.apply(table);
     EXPECT_EQ(table.horizontalHeader(), header);
+    EXPECT_EQ(table.viewport()->findChildren<CurrentRowOutline*>().size(), 1);
     EXPECT_TRUE(qobject_cast<InsetHeaderView*>(header));
     EXPECT_EQ(table.verticalHeader()->defaultSectionSize(), 30);
     EXPECT_FALSE(table.showGrid());
@@ -155,6 +160,61 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
     TableTuner{30, true, false}.apply(table);
     EXPECT_TRUE(table.alternatingRowColors());
     EXPECT_EQ(table.palette().color(QPalette::Base), base);
+}
+
+// The paints a widget receives, by the region each covers.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// The outline of a focused table's current row moves with the rows it outlines: a wheel step
+// moves the rows already drawn and paints only the band it uncovers.
+TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
+    QStandardItemModel model(200, 3);
+    for (int row = 0; row < 200; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            model.setItem(row, column, new QStandardItem(QStringLiteral("cell %1.%2").arg(row).arg(column)));
+        }
+    }
+    QTableView table;
+    table.setModel(&model);
+    TableTuner{28, false, true}.apply(table);
+    table.resize(420, 320);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    table.setFocus();
+    table.setCurrentIndex(model.index(4, 0));
+    auto* outline = table.findChild<CurrentRowOutline*>();
+    ASSERT_NE(outline, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table.hasFocus());
+    EXPECT_EQ(outline->outlineRect().top(), table.rowViewportPosition(4));
+
+    PaintRegions paints(*table.viewport());
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->value() + 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outline->outlineRect().top(), table.rowViewportPosition(4));
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), outline->outlineRect());
+    EXPECT_LT(paints.painted.boundingRect().height(), table.viewport()->height() / 2)
+        << "painted " << paints.painted.boundingRect().height() << " of "
+        << table.viewport()->height();
+
+    table.clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(outline->outlineRect().isEmpty());
+    EXPECT_FALSE(outline->isVisible());
 }
 
 // A table that sorts, given its inset header before or after the tuner, sorts by the heading

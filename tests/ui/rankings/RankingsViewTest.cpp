@@ -43,6 +43,7 @@
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/RankingsView.h"
@@ -284,14 +285,19 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     auto* table = view.findChild<QTableView*>();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->model()->rowCount(), followed);
-    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty())
-        << table->viewport()->findChildren<QWidget*>().size() << " widgets over the cells";
+    // The current row's outline aside, nothing lies over the cells.
+    const auto cellWidgets = [table] {
+        QList<QWidget*> found = table->viewport()->findChildren<QWidget*>();
+        found.removeIf([](QWidget* widget) { return qobject_cast<CurrentRowOutline*>(widget) != nullptr; });
+        return found;
+    };
+    EXPECT_TRUE(cellWidgets().isEmpty()) << cellWidgets().size() << " widgets over the cells";
     // Drawn to the end and back, the table still holds no widget.
     table->scrollToBottom();
     table->viewport()->grab();
     table->scrollToTop();
     table->viewport()->grab();
-    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(cellWidgets().isEmpty());
 
     const QString picked = QStringLiteral("search 0500");
     view.setSelection({picked});
@@ -333,7 +339,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].row(), 0);
     EXPECT_EQ(view.selection(), QSet<QString>{picked});
-    EXPECT_TRUE(table->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(cellWidgets().isEmpty());
 }
 
 // The drawn cells say what their views said: the same tooltips and the same spoken names.

@@ -185,6 +185,40 @@ TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
     EXPECT_EQ(view.checksStarted(), 1);
 }
 
+// A check tells the store's change app by app: the overview follows them at the next turn,
+// and builds its cards again only when their order changes, a new name in place being redrawn
+// by its own card.
+TEST_F(WatchScreensTest, TheOverviewIsBuiltAgainOnlyForANewOrderOnceATurn) {
+    fill({watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"), watchScreensApp("3", "zed")});
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    view.show();
+    QApplication::processEvents();
+    QPointer<WatchOverview> first = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(first);
+
+    watch().setApps({watchScreensApp("1", "beta two"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("3", "zed")});
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), first.data());
+    EXPECT_EQ(first->cards()[1]->app().name, QStringLiteral("beta two"));
+
+    watch().setApps({watchScreensApp("1", "aardvark"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("3", "zed")});
+    watch().setApps({watchScreensApp("1", "aardvark"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("3", "Zed")});
+    EXPECT_EQ(view.content(), first.data()) << "built again within the turn of the change";
+    QApplication::processEvents();
+    auto* second = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.data());
+    QStringList names;
+    for (WatchCard* card : second->cards()) {
+        names << card->app().name;
+    }
+    EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Zed"}));
+}
+
 TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     fill({watchScreensApp("2", "Tally – Counter")});
     fake.window.setWatchID(QStringLiteral("2|US").toLower());

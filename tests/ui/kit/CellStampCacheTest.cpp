@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QStyleOptionViewItem>
+#include <QWidget>
+
+#include "ui/kit/CellStampCache.h"
+
+namespace vantora {
+namespace {
+
+// A cell view of one colour, its window colour.
+class Swatch : public QWidget {
+public:
+    QSize sizeHint() const override { return {40, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().window()); }
+};
+
+// Makes swatches and counts them.
+struct SwatchMaker {
+    int made = 0;
+
+    CellStampCache::Make make() {
+        return [this] {
+            ++made;
+            return std::make_unique<Swatch>();
+        };
+    }
+};
+
+QStyleOptionViewItem optionIn(const QColor& window) {
+    QStyleOptionViewItem option;
+    option.palette.setColor(QPalette::Window, window);
+    return option;
+}
+
+// Stamps into a fresh picture at `ratio` and gives the colour at the cell's middle.
+QColor stampInto(CellStampCache& cache, const QString& key, const QRect& cell,
+                 const QStyleOptionViewItem& option, SwatchMaker& maker, qreal ratio = 1.0) {
+    QImage canvas(QSize(200, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        cache.stamp(painter, key, cell, option, maker.make());
+    }
+    return canvas.pixelColor((cell.left() + 5) * ratio, cell.center().y() * ratio);
+}
+
+TEST(CellStampCacheTest, APictureIsKeptOnlyForTheSameContentSizeColoursAndRatio) {
+    const QRect cell(10, 10, 60, 30);
+    const QStyleOptionViewItem light = optionIn(QColor(250, 250, 250));
+    const QStyleOptionViewItem dark = optionIn(QColor(30, 30, 30));
+    struct Case {
+        const char* name;
+        QString key;
+        QRect cell;
+        const QStyleOptionViewItem* option;
+        qreal ratio;
+        bool remade;
+        QColor seen;
+    };
+    // Each case is stamped after the first; the views made so far tell whether it was kept.
+    const QList<Case> cases{
+        {"the same again", QStringLiteral("a"), cell, &light, 1.0, false, QColor(250, 250, 250)},
+        {"other content", QStringLiteral("b"), cell, &light, 1.0, true, QColor(250, 250, 250)},
+        {"a wider cell", QStringLiteral("a"), cell.adjusted(0, 0, 20, 0), &light, 1.0, true,
+         QColor(250, 250, 250)},
+        {"the dark scheme", QStringLiteral("a"), cell, &dark, 1.0, true, QColor(30, 30, 30)},
+        {"twice the pixels", QStringLiteral("a"), cell, &light, 2.0, true, QColor(250, 250, 250)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellStampCache cache;
+        SwatchMaker maker;
+        EXPECT_EQ(stampInto(cache, QStringLiteral("a"), cell, light, maker), QColor(250, 250, 250));
+        EXPECT_EQ(maker.made, 1);
+        EXPECT_EQ(stampInto(cache, c.key, c.cell, *c.option, maker, c.ratio), c.seen);
+        EXPECT_EQ(maker.made, c.remade ? 2 : 1);
+    }
+}
+
+TEST(CellStampCacheTest, KeepsPicturesUpToItsBytesTheLeastLatelyDrawnGoingFirst) {
+    const QRect cell(0, 0, 40, 20);
+    const QStyleOptionViewItem option = optionIn(Qt::red);
+    // Room for two pictures of 40 by 20 at four bytes a pixel.
+    CellStampCache cache(2 * 40 * 20 * 4);
+    SwatchMaker maker;
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"),
+                               QStringLiteral("c")}) {
+        EXPECT_EQ(stampInto(cache, key, cell, option, maker), QColor(Qt::red));
+    }
+    EXPECT_EQ(maker.made, 3);
+    // "b" went when "c" came; "a", drawn since, stayed.
+    stampInto(cache, QStringLiteral("a"), cell, option, maker);
+    EXPECT_EQ(maker.made, 3);
+    stampInto(cache, QStringLiteral("b"), cell, option, maker);
+    EXPECT_EQ(maker.made, 4);
+}
+
+} // namespace
+} // namespace vantora
