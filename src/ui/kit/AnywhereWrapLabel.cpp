@@ -83,11 +83,15 @@ int AnywhereWrapLabel::heightForWidth(int width) const {
 }
 
 QSize AnywhereWrapLabel::sizeHint() const {
-    // As wide as the text's longest line, as most labels ask; the layout may give less.
+    // As wide as the text's longest line, as most labels ask; the layout may give less. The
+    // width is the one the lines are laid out in, rounded up: a hint measured otherwise or
+    // rounded down breaks the last word off onto a second line.
     const QMargins margins = contentsMargins();
+    QTextLayout layout(anywhereWrapLayoutText(text()));
+    layOut(layout, QWIDGETSIZE_MAX / 2);
     int widest = 0;
-    for (const QString& line : text().split(QLatin1Char('\n'))) {
-        widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        widest = std::max(widest, int(std::ceil(layout.lineAt(index).naturalTextWidth())));
     }
     const int width = widest + margins.left() + margins.right();
     return {width, heightForWidth(width)};

@@ -63,5 +63,25 @@ TEST(AnywhereWrapLabelTest, LinesSitWhereTheVerticalAlignmentAsks) {
     }
 }
 
+// A label asks for the width of its text: given that width, a sentence stays on one line, for a
+// hint rounded down would break its last word off onto a second.
+TEST(AnywhereWrapLabelTest, ItsHintedWidthHoldsEachLineWhole) {
+    const char* sentences[] = {
+        "Add a short description so the AI classifier knows what the app does.",
+        "Rank check failed: the search could not be sent.",
+        "Keep it. No category word fits in the 11 characters you have left.",
+        "il1 .,:; fit lit tilt",
+    };
+    for (const int pixels : {11, 12, 13, 15}) {
+        for (const char* sentence : sentences) {
+            AnywhereWrapLabel label(QString::fromUtf8(sentence), TextStyle::body,
+                                    Palette::textPrimary());
+            label.setPixelFont(pixels, QFont::Normal);
+            EXPECT_EQ(label.linesAt(label.sizeHint().width()).size(), 1)
+                << sentence << " at " << pixels;
+        }
+    }
+}
+
 } // namespace
 } // namespace vantora
