@@ -49,7 +49,11 @@ void ExploreChart::setSelection(const QSet<QString>& selection) {
 }
 
 QRectF ExploreChart::plotRect() const {
-    return QRectF(44, 8, std::max(1, width() - 44 - 8), std::max(1, height() - 8 - 34));
+    // The last difficulty number is centred on the plot's right edge: the margin holds its half.
+    QFont tickFont = font();
+    tickFont.setPixelSize(tickPixels);
+    const int right = std::max(8, QFontMetrics(tickFont).horizontalAdvance(QStringLiteral("100")) / 2 + 4);
+    return QRectF(44, 8, std::max(1, width() - 44 - right), std::max(1, height() - 8 - 34));
 }
 
 void ExploreChart::paintEvent(QPaintEvent*) {
@@ -65,7 +69,7 @@ void ExploreChart::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(cornerTopLeft, cornerBottomRight), hueWash(Hue::success).resolve(dark));
 
     QFont tickFont = font();
-    tickFont.setPixelSize(11);
+    tickFont.setPixelSize(tickPixels);
     painter.setFont(tickFont);
     QPen grid(exploreChartGrid.resolve(dark), 0.75);
     grid.setDashPattern({2, 3});
