@@ -68,7 +68,7 @@ void ExploreChart::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(cornerTopLeft, cornerBottomRight), hueWash(Hue::success).resolve(dark));
 
     QFont tickFont = font();
-    tickFont.setPixelSize(11);
+    tickFont.setPixelSize(tickPixels);
     painter.setFont(tickFont);
     QPen grid(exploreChartGrid.resolve(dark), 0.75);
     grid.setDashPattern({2, 3});

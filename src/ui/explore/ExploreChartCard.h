@@ -24,6 +24,8 @@ public:
     void setSelection(const QSet<QString>& selection);
     const std::optional<QString>& hovered() const { return m_hovered; }
     QRectF plotRect() const;
+    // The size of the axes' numbers.
+    static constexpr int tickPixels = 11;
 
 signals:
     // A click on a dot picked its search.

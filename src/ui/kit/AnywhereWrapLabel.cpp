@@ -35,6 +35,20 @@ AnywhereWrapLabel::AnywhereWrapLabel(const QString& text, TextStyle style, Dynam
     setSizePolicy(policy);
 }
 
+int AnywhereWrapLabel::textTop(int textHeight) const {
+    // A row may give the label more height than its lines take (a taller button beside it):
+    // the lines sit where the alignment asks, as a plain label's do.
+    const QRect box = contentsRect();
+    const int room = std::max(0, box.height() - textHeight);
+    if (alignment() & Qt::AlignBottom) {
+        return box.top() + room;
+    }
+    if (alignment() & Qt::AlignVCenter) {
+        return box.top() + room / 2;
+    }
+    return box.top();
+}
+
 int AnywhereWrapLabel::layOut(QTextLayout& layout, int width) const {
     QTextOption option(alignment());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -69,11 +83,15 @@ int AnywhereWrapLabel::heightForWidth(int width) const {
 }
 
 QSize AnywhereWrapLabel::sizeHint() const {
-    // As wide as the text's longest line, as most labels ask; the layout may give less.
+    // As wide as the text's longest line, as most labels ask; the layout may give less. The
+    // width is the one the lines are laid out in, rounded up: a hint measured otherwise or
+    // rounded down breaks the last word off onto a second line.
     const QMargins margins = contentsMargins();
+    QTextLayout layout(anywhereWrapLayoutText(text()));
+    layOut(layout, QWIDGETSIZE_MAX / 2);
     int widest = 0;
-    for (const QString& line : text().split(QLatin1Char('\n'))) {
-        widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        widest = std::max(widest, int(std::ceil(layout.lineAt(index).naturalTextWidth())));
     }
     const int width = widest + margins.left() + margins.right();
     return {width, heightForWidth(width)};
@@ -112,8 +130,8 @@ QString AnywhereWrapLabel::selectedText() const {
 int AnywhereWrapLabel::positionAt(const QPoint& point) const {
     const QRect box = contentsRect();
     QTextLayout layout(anywhereWrapLayoutText(text()));
-    layOut(layout, box.width());
-    const QPointF inside = point - box.topLeft();
+    const int top = textTop(layOut(layout, box.width()));
+    const QPointF inside = point - QPoint(box.left(), top);
     for (int index = 0; index < layout.lineCount(); ++index) {
         const QTextLine line = layout.lineAt(index);
         if (inside.y() < line.y() + line.height()) {
@@ -194,7 +212,7 @@ void AnywhereWrapLabel::contextMenuEvent(QContextMenuEvent* event) {
 void AnywhereWrapLabel::paintEvent(QPaintEvent*) {
     const QRect box = contentsRect();
     QTextLayout layout(anywhereWrapLayoutText(text()));
-    layOut(layout, box.width());
+    const int top = textTop(layOut(layout, box.width()));
     QPainter painter(this);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
@@ -207,7 +225,7 @@ void AnywhereWrapLabel::paintEvent(QPaintEvent*) {
         selected.format.setForeground(palette().brush(QPalette::HighlightedText));
         selections.append(selected);
     }
-    layout.draw(&painter, box.topLeft(), selections);
+    layout.draw(&painter, QPoint(box.left(), top), selections);
 }
 
 } // namespace vantora

@@ -43,6 +43,8 @@ protected:
 private:
     // Lays the text out in lines of the width; returns the height taken.
     int layOut(QTextLayout& layout, int width) const;
+    // Where lines of this height start, by the label's vertical alignment.
+    int textTop(int textHeight) const;
     // The place in the text nearest a point of the widget.
     int positionAt(const QPoint& point) const;
     void copySelection() const;

@@ -154,6 +154,13 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         whole.rwidth() += checkBoxRingRoom;
         whole.setHeight(std::max(whole.height(), checkBoxSide + 2 * checkBoxRingRoom));
     }
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuItem && item != nullptr &&
+        item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty()) {
+        // A menu's section title is a line of text with room round it, not squeezed to its
+        // letters' height against the menu's edge or the item above.
+        whole.rheight() += 2 * menuSectionRoom;
+    }
     return whole;
 }
 

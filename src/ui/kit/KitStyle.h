@@ -19,6 +19,8 @@ public:
     static constexpr int checkBoxSide = 16;
     // The room round a check box for its focus ring.
     static constexpr int checkBoxRingRoom = 3;
+    // The room above and below a menu's section title.
+    static constexpr int menuSectionRoom = 4;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;

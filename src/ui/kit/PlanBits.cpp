@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Palette.h"
@@ -36,7 +37,13 @@ QWidget* statusRow(const QString& text, const QString& symbol, DynamicColor tint
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(6);
     box->addWidget(new SymbolGlyph(symbol, 13, std::move(tint)), 0, Qt::AlignTop);
-    box->addWidget(label(text, 13, weight, Palette::textPrimary(), true), 1);
+    // One line wherever the row has room for it: a plain wrapping label asks for about half its
+    // sentence's width, and so broke a short warning in two beside an empty page.
+    auto* sentence = new AnywhereWrapLabel(text, TextStyle::body, Palette::textPrimary());
+    sentence->setPixelFont(13, weight);
+    // Its first line stays beside the symbol when the row it sits in is taller.
+    sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->addWidget(sentence, 1);
     row->setAccessibleName(text);
     return row;
 }

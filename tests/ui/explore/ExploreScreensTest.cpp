@@ -623,6 +623,31 @@ TEST_F(ExploreScreensTest, ChartNamesTheDotUnderThePointerAndPicksIt) {
     EXPECT_FALSE(chart->hovered());
 }
 
+// The axis's numbers are whole at both ends of the plot: the last one, centred on the plot's
+// right edge, was cut by the chart's own edge.
+TEST(ExploreChartTest, TheAxisNumbersAreWholeAtEitherEnd) {
+    for (const int width : {300, 640, 1300}) {
+        for (const bool dark : {false, true}) {
+            ExploreChart chart;
+            chart.resize(width, chart.height());
+            const QImage image = test::renderWidget(chart, dark, 1);
+            const QRectF plot = chart.plotRect();
+            const QRgb ground = image.pixel(image.width() - 1, 2);
+            // The band of the difficulty numbers under the plot.
+            int rightmost = -1;
+            for (int y = int(plot.bottom()) + 3; y < int(plot.bottom()) + 15; ++y) {
+                for (int x = int(plot.right()) - 20; x < image.width(); ++x) {
+                    if (image.pixel(x, y) != ground) {
+                        rightmost = std::max(rightmost, x);
+                    }
+                }
+            }
+            ASSERT_GT(rightmost, int(plot.right())) << width << (dark ? " dark" : " light");
+            EXPECT_LT(rightmost, image.width() - 2) << width << (dark ? " dark" : " light");
+        }
+    }
+}
+
 TEST_F(ExploreScreensTest, RankingExplorationComparesAnOwnApp) {
     fake.window.setExploreCompareWith(QStringLiteral("901"));
     save(true);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -77,6 +79,45 @@ TEST(KitStyleTest, CheckBoxesAreFilledWithTheAccentWhenOn) {
         EXPECT_EQ(QColor(image.pixel(inside)).rgb(), Palette::accent().resolve(palette).rgb());
         const QPoint empty = off->mapTo(&page, box.topLeft() + QPoint(box.width() / 2, 3));
         EXPECT_EQ(QColor(image.pixel(empty)).rgb(), Palette::surface().resolve(palette).rgb());
+    }
+}
+
+// A section title of a menu (the history menu's "Analysis") keeps clear of the menu's edge and
+// of the item below it, in both schemes.
+TEST(KitStyleTest, AMenuSectionTitleHasRoomAboveAndBelowIt) {
+    QMenu menu;
+    QAction* section = menu.addSection(QStringLiteral("Analysis"));
+    QAction* below = menu.addAction(QStringLiteral("16 Dec 2026, 12:03"));
+    menu.ensurePolished();
+    menu.resize(menu.sizeHint());
+    const QRect title = menu.actionGeometry(section);
+    const int textHeight = QFontMetrics(menu.font()).height();
+    EXPECT_GE(title.height(), textHeight + 2 * KitStyle::menuSectionRoom);
+    const int textWidth = QFontMetrics(menu.font()).horizontalAdvance(section->text());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        const QImage image = test::renderWidget(menu, dark, 1);
+        // The title's letters: the ink inside its row, left of where its rule begins, on lines
+        // the menu's frame does not cross (its edge runs the whole width).
+        const QRgb ground = image.pixel(title.left() + 2, title.center().y());
+        const int top = title.top();
+        int first = -1;
+        int last = -1;
+        for (int y = top; y <= title.bottom(); ++y) {
+            if (image.pixel(title.left() + 2, y) != ground) {
+                continue;
+            }
+            for (int x = title.left() + 4; x < title.left() + textWidth; ++x) {
+                if (image.pixel(x, y) != ground) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first - top, KitStyle::menuSectionRoom) << first;
+        EXPECT_LT(last, menu.actionGeometry(below).top() - 2);
     }
 }
 

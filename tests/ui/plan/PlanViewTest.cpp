@@ -197,14 +197,24 @@ TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), oneLiner.isEmpty() ? u"Add…" : u"Edit…");
         EXPECT_TRUE(edit->toolTip().startsWith(u"Edit the short description ("));
+        // The sentence, the quoted description or the warning that it is missing, takes one
+        // line of the width of its text, and the button stands 6 after it.
+        const QString said =
+            oneLiner.isEmpty()
+                ? QStringLiteral("Add a short description so the AI classifier knows what the app does.")
+                : QStringLiteral("“") + oneLiner + QStringLiteral("”");
+        KitLabel* sentence = planViewLabelReading(view, said);
+        ASSERT_NE(sentence, nullptr);
+        const QFontMetrics metrics(sentence->font());
+        const int sentenceRight =
+            sentence->mapTo(edit->parentWidget(), QPoint(sentence->width() - 1, 0)).x();
+        EXPECT_EQ(edit->x(), sentenceRight + 1 + 6) << said.toStdString();
+        EXPECT_LE(sentence->width(), metrics.horizontalAdvance(said) + 2) << said.toStdString();
+        const int linesHeight = sentence->hasHeightForWidth()
+                                    ? sentence->heightForWidth(sentence->width())
+                                    : sentence->sizeHint().height();
+        EXPECT_LT(linesHeight, 2 * metrics.lineSpacing()) << said.toStdString();
         if (!oneLiner.isEmpty()) {
-            const QString quoted = QStringLiteral("“") + oneLiner + QStringLiteral("”");
-            KitLabel* sentence = planViewLabelReading(view, quoted);
-            ASSERT_NE(sentence, nullptr);
-            // The sentence takes the width of its text, and the button stands 6 after it.
-            const int textWidth = QFontMetrics(sentence->font()).horizontalAdvance(quoted);
-            EXPECT_EQ(edit->x(), sentence->geometry().right() + 1 + 6);
-            EXPECT_LE(sentence->width(), textWidth + 2);
             // The opening quote mark is drawn for the eye only.
             bool quoteSeen = false;
             for (SymbolGlyph* glyph : view.findChildren<SymbolGlyph*>()) {
