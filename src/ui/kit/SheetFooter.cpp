@@ -16,9 +16,9 @@ SheetFooter::SheetFooter(QWidget* leading, QWidget* trailing, QWidget* parent)
     if (leading != nullptr) {
         row->addWidget(leading);
     }
-    // The ends stay at least 28 px apart, as a 12-px gap with the row's spacing on both sides;
-    // a layout adds no spacing beside its own spacer items, so the gap carries the spacing too.
-    row->addSpacing(12 + 2 * row->spacing());
+    // The ends stay at least 28 px apart, a 12-px gap with the row's spacing on both sides; the
+    // layout puts its spacing before the gap only, so the gap carries the second one.
+    row->addSpacing(12 + row->spacing());
     row->addStretch(1);
     if (trailing != nullptr) {
         row->addWidget(trailing);
