@@ -381,6 +381,8 @@ TEST_F(ReviewSheetTest, AChangedKeywordFieldListsTheWordsItAddsAndDrops) {
     };
     for (const Case& c : cases) {
         sheet->model().setFieldText("en-US", MetadataField::keywords, c.keywords);
+        // A preview that lands meanwhile builds the card's lines again at its next turn.
+        waitForPublish([&] { return words("Adds") == c.adds && words("Drops") == c.drops; });
         EXPECT_EQ(words("Adds"), c.adds) << c.keywords.toStdString();
         EXPECT_EQ(words("Drops"), c.drops) << c.keywords.toStdString();
     }
