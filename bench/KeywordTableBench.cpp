@@ -32,7 +32,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordColumn.h"
-#include "ui/keywords/KeywordDifficultyMemo.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/keywords/KeywordTableModel.h"

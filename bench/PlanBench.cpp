@@ -296,7 +296,7 @@ struct StoredRun {
             keyword.judgment.serpFit = row.serpFit;
             keyword.judgment.realism = row.realism;
             keyword.judgment.kind = row.kind;
-            keyword.serp = row.serp;
+            keyword.serp = row.serp.entries();
             auto result = std::make_shared<KeywordResult>(keyword);
             result->setSelected(row.selected);
             context.insert(result);

@@ -42,8 +42,8 @@ bool topResultsReadBack(const AnalysisRun& run) {
     }
     const QList<KeywordRow> rows = reading->rows();
     return !rows.isEmpty() && std::ranges::all_of(rows, [](const KeywordRow& row) {
-        return !row.serp.isEmpty() && !row.serp.first().genre.isEmpty() &&
-               row.serp.first().ratingCount > 0;
+        const QList<SerpEntry>& serp = row.serp.entries();
+        return !serp.isEmpty() && !serp.first().genre.isEmpty() && serp.first().ratingCount > 0;
     });
 }
 
