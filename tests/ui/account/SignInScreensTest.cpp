@@ -44,6 +44,8 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
+#include "ui/account/AddFirstAppStep.h"
+#include "ui/account/SourceCard.h"
 #include "ui/settings/AccountSettingsPage.h"
 #include "ui/account/BrowserWaitNotice.h"
 #include "ui/account/ChooseAppsStep.h"
@@ -59,6 +61,7 @@
 #include "ui/account/WelcomeStep.h"
 #include "ui/domain/AccountAvatar.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
@@ -205,6 +208,95 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
         // At rest the step is back in its layout's hands, unfaded.
         EXPECT_EQ(step->graphicsEffect(), nullptr);
         EXPECT_EQ(step->x(), 0);
+    }
+}
+
+// The panel widens for the key step and narrows again after it with the motion the steps move
+// by, the spring or, under reduced motion, the short ease; a sheet follows its panel.
+TEST_F(SignInScreensTest, ThePanelWidensForTheKeyStepWithTheStepsMotion) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        const auto flow = SignInFlow::create(account().shared_from_this(), Step::HowItWorks);
+        SignInSheet sheet(context(), flow, nullptr);
+        sheet.show();
+        SignInPanel* panel = sheet.panel();
+        QVariantAnimation* width = panel->widthMotion();
+        EXPECT_EQ(panel->width(), 720);
+        EXPECT_NE(width->state(), QAbstractAnimation::Running);
+        const auto moveTo = [&](int expected) {
+            EXPECT_EQ(width->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(width->duration(), Motion::forStateChange(reduced).durationMs());
+            EXPECT_EQ(width->endValue().toInt(), expected);
+        };
+        // Turning back half way heads for the narrow width from wherever the panel is.
+        flow->go(Step::AppStoreConnect);
+        moveTo(840);
+        flow->back();
+        moveTo(720);
+        for (const auto& [forward, wide] : {std::pair{true, 840}, std::pair{false, 720}}) {
+            const int expected = wide;
+            if (forward) {
+                flow->go(Step::AppStoreConnect);
+            } else {
+                flow->back();
+            }
+            moveTo(expected);
+            ASSERT_TRUE(signInWaitUntil(
+                [&] { return width->state() != QAbstractAnimation::Running; }));
+            EXPECT_EQ(panel->width(), expected);
+            EXPECT_EQ(panel->height(), 560);
+            ASSERT_TRUE(signInWaitUntil([&] { return sheet.width() == expected; }));
+        }
+    }
+}
+
+// Choosing a way to add the first app eases the cards into their new looks over 0.15 s, the
+// same with reduced motion, and tells assistive technology which card is selected; choosing
+// the selected card again changes nothing.
+TEST_F(SignInScreensTest, TheChosenSourceCardEasesIntoItsLook) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        SignInSheet sheet(context(), SignInFlow::create(account().shared_from_this(), Step::AddApp),
+                          nullptr);
+        sheet.show();
+        auto* step = shown<AddFirstAppStep>(sheet.panel());
+        ASSERT_NE(step, nullptr);
+        const QList<SourceCard*> cards = step->findChildren<SourceCard*>();
+        ASSERT_EQ(cards.size(), 2);
+        SourceCard* connect = cards[0];
+        SourceCard* link = cards[1];
+        const auto selected = [](SourceCard* card) {
+            return QAccessible::queryAccessibleInterface(card)->state().selected;
+        };
+        EXPECT_EQ(connect->shownSelection(), 1);
+        EXPECT_EQ(link->shownSelection(), 0);
+        EXPECT_TRUE(selected(connect));
+        EXPECT_FALSE(selected(link));
+
+        link->click();
+        for (const auto& [card, target] : {std::pair{link, 1}, std::pair{connect, 0}}) {
+            QVariantAnimation* motion = card->selectionMotion();
+            EXPECT_EQ(motion->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(motion->duration(), 150);
+            EXPECT_EQ(motion->endValue().toDouble(), target);
+        }
+        EXPECT_TRUE(selected(link));
+        EXPECT_FALSE(selected(connect));
+        ASSERT_TRUE(signInWaitUntil([&] {
+            return link->selectionMotion()->state() != QAbstractAnimation::Running &&
+                   connect->selectionMotion()->state() != QAbstractAnimation::Running;
+        }));
+        EXPECT_EQ(link->shownSelection(), 1);
+        EXPECT_EQ(connect->shownSelection(), 0);
+
+        link->click();
+        EXPECT_NE(link->selectionMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_TRUE(link->isChecked());
+        if (!reduced) {
+            test::saveShots(*step, "add-first-app-link-chosen");
+        }
     }
 }
 
