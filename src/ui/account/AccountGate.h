@@ -7,6 +7,7 @@
 #include "ui/account/SignInPanel.h"
 
 class QPainter;
+class QVariantAnimation;
 
 namespace vantora {
 
@@ -22,6 +23,9 @@ public:
     SignInPanel* panel() const { return m_panel; }
     // The card, clipped to its rounded rectangle, its border and its shadow.
     QWidget* card() const { return m_card; }
+    // The card comes in when the gate first shows: it grows from 98 % about its centre while
+    // it fades in, with the state-change spring or, under reduced motion, the short ease.
+    QVariantAnimation* cardMotion() const { return m_cardMotion; }
 
 signals:
     // The panel's last step asked for the first app, from the source, with a dropped link.
@@ -33,6 +37,7 @@ protected:
 
 private:
     void makeFlow();
+    void showCard(double progress);
     // The backdrop with its glow and the card's shadow, all that lies behind the card.
     void paintBackdrop(QPainter& painter, bool dark) const;
 
@@ -40,6 +45,11 @@ private:
     std::shared_ptr<SignInFlow> m_flow;
     SignInPanel* m_panel = nullptr;
     QWidget* m_card;
+    class RoundedClip* m_clip;
+    QVariantAnimation* m_cardMotion;
+    // How far the card has come in: 0 unseen at 98 %, 1 in place.
+    double m_cardShown = 1;
+    bool m_cardCameIn = false;
 };
 
 } // namespace vantora

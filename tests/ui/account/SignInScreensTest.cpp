@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -61,6 +62,9 @@
 #include "ui/account/WelcomeStep.h"
 #include "ui/domain/AccountAvatar.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/ScaleFadeEffect.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/VantoraMark.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
@@ -145,6 +149,13 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Waits for the gate's card to have come in and to draw plainly.
+    static bool cameIn(const AccountGate& gate) {
+        return signInWaitUntil([&gate] {
+            return gate.cardMotion()->state() != QAbstractAnimation::Running &&
+                   gate.card()->graphicsEffect() == nullptr;
+        });
     }
     template<typename StepView>
     StepView* shown(SignInPanel* panel) {
@@ -300,6 +311,38 @@ TEST_F(SignInScreensTest, TheChosenSourceCardEasesIntoItsLook) {
     }
 }
 
+// A rejected address brings its complaint in with a 0.15 s fade, and typing fades it out over
+// the same time, after which it takes no room.
+TEST_F(SignInScreensTest, TheAddressComplaintFadesInAndOut) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::Email);
+    EmailStep step(flow);
+    step.show();
+    ErrorLine* complaint = step.findChildren<ErrorLine*>().value(0);
+    ASSERT_NE(complaint, nullptr);
+    EXPECT_TRUE(complaint->isHidden());
+    auto* typing = step.field()->findChild<QLineEdit*>();
+    ASSERT_NE(typing, nullptr);
+    typing->setFocus();
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(signInWaitUntil([&] { return flow->emailError().has_value(); }));
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        EXPECT_EQ(complaint->isShowing(), showing);
+        EXPECT_TRUE(complaint->isVisible());
+        EXPECT_EQ(complaint->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(complaint->fadeMotion()->duration(), 150);
+        EXPECT_EQ(complaint->fadeMotion()->endValue().toDouble(), showing ? 1.0 : 0.0);
+        ASSERT_TRUE(signInWaitUntil(
+            [&] { return complaint->fadeMotion()->state() != QAbstractAnimation::Running; }));
+        EXPECT_EQ(complaint->isVisible(), showing);
+        EXPECT_EQ(complaint->graphicsEffect(), nullptr);
+        if (showing) {
+            signInType(typing, QStringLiteral("a"));
+            ASSERT_FALSE(flow->emailError().has_value());
+        }
+    }
+}
+
 // Collects the areas a widget is asked to paint.
 class PaintedAreas : public QObject {
 public:
@@ -328,6 +371,7 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     auto* logo = gate.findChild<FloatingLogo*>();
     ASSERT_NE(logo, nullptr);
     ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
+    ASSERT_TRUE(cameIn(gate));
     // Whatever the first showing left to paint is painted now.
     gate.repaint();
     QCoreApplication::processEvents();
@@ -358,6 +402,33 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     EXPECT_TRUE(logo->isFloating());
 }
 
+// When the gate first shows, its card grows from 98 % about its centre while it fades in, with
+// the state-change spring or, under reduced motion, the short ease; at rest it draws plainly,
+// and showing the gate again does not bring it in again.
+TEST_F(SignInScreensTest, TheGateCardGrowsAndFadesInWhenTheGateFirstShows) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        AccountGate gate(context());
+        gate.resize(1360, 860);
+        EXPECT_NE(gate.cardMotion()->state(), QAbstractAnimation::Running);
+        gate.show();
+        QVariantAnimation* motion = gate.cardMotion();
+        EXPECT_EQ(motion->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(motion->duration(), Motion::forStateChange(reduced).durationMs());
+        const auto* effect = qobject_cast<ScaleFadeEffect*>(gate.card()->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_LT(effect->scale(), 0.99);
+        EXPECT_GE(effect->scale(), 0.98);
+        EXPECT_LT(effect->opacity(), 0.5);
+        ASSERT_TRUE(cameIn(gate));
+        gate.hide();
+        gate.show();
+        EXPECT_NE(motion->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(gate.card()->graphicsEffect(), nullptr);
+    }
+}
+
 // The card over the gate's backdrop is clipped to a rounded rectangle with a hairline border:
 // its corners show the backdrop (and, at the bottom, the shadow under the card), its edge a
 // line a little darker than the card, in both schemes and at both pixel ratios.
@@ -365,6 +436,7 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
     AccountGate gate(context());
     gate.resize(1360, 860);
     gate.show();
+    ASSERT_TRUE(cameIn(gate));
     const QRect card(gate.card()->mapTo(&gate, QPoint(0, 0)), gate.card()->size());
     ASSERT_EQ(card.size(), gate.panel()->size());
     const auto darkness = [](const QColor& colour) {
@@ -958,6 +1030,55 @@ TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
         EXPECT_EQ(told->role(), QAccessible::NoRole);
     }
     test::saveShots(page, "account-settings-signed-out");
+}
+
+// The large logos of the welcome page and of the first-app step stand on a soft shadow that
+// falls below the mark, and the title keeps its distance from the mark's square.
+TEST_F(SignInScreensTest, TheLogoCastsASoftShadowBelowIt) {
+    WindowModel model;
+    WelcomePage firstRun(model, false);
+    firstRun.resize(900, 700);
+    WelcomePage withApps(model, true);
+    withApps.resize(900, 700);
+    SignInPanel panel(context(), SignInFlow::create(account().shared_from_this(), Step::AddApp),
+                      SignInPanel::Mode::sheet);
+    const struct {
+        QWidget* page;
+        QString title;
+        int size;
+        const char* shots;
+    } cases[] = {
+        {&firstRun, QStringLiteral("Add your first app"), 116, "account-welcome-logo-shadow"},
+        {&withApps, QStringLiteral("No app selected"), 116, nullptr},
+        {&panel, QStringLiteral("Add your first app"), 96, "account-first-app-logo-shadow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString() + " " + std::to_string(c.size));
+        c.page->show();
+        auto* logo = c.page->findChild<VantoraMark*>();
+        ASSERT_NE(logo, nullptr);
+        QLabel* title = nullptr;
+        for (QLabel* label : c.page->findChildren<QLabel*>()) {
+            title = label->text() == c.title ? label : title;
+        }
+        ASSERT_NE(title, nullptr);
+        const QPoint mark = logo->mapTo(c.page, QPoint(0, 0));
+        const int square = logo->height() - logo->roomBelow();
+        EXPECT_EQ(square, c.size);
+        EXPECT_GT(logo->roomBelow(), 0);
+        EXPECT_EQ(title->mapTo(c.page, QPoint(0, 0)).y() - (mark.y() + square), 20);
+
+        const QImage light = test::renderWidget(*c.page, false, 1);
+        // Just under the mark's lowest ink, where only its shadow lies, against the page beside.
+        const int y = mark.y() + int(std::ceil(c.size * 0.87)) + 4;
+        const QColor under = light.pixelColor(mark.x() + logo->width() / 2, y);
+        const QColor beside = light.pixelColor(mark.x() - 30, y);
+        EXPECT_GT(beside.lightness() - under.lightness(), 6)
+            << under.name().toStdString() << " " << beside.name().toStdString();
+        if (c.shots != nullptr) {
+            test::saveShots(*c.page, c.shots);
+        }
+    }
 }
 
 TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {
