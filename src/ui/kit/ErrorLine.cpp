@@ -36,6 +36,13 @@ ErrorLine::ErrorLine(QWidget* parent)
 }
 
 void ErrorLine::setText(const std::optional<QString>& text) {
+    // Told again what it is already fading towards, the line lets its fade run on.
+    if (m_fade->state() == QAbstractAnimation::Running && text.has_value() == m_showing) {
+        if (text) {
+            m_text->setText(*text);
+        }
+        return;
+    }
     m_fade->stop();
     m_showing = text.has_value();
     settle();

@@ -21,7 +21,7 @@ class ErrorLine : public QWidget {
 public:
     explicit ErrorLine(QWidget* parent = nullptr);
 
-    // Shows the sentence, or none, at once.
+    // Shows the sentence, or none, at once; a fade already heading there runs on.
     void setText(const std::optional<QString>& text);
     // The same, but a line that comes or goes fades in or out with the motion; a line that goes
     // keeps its room and its last sentence until it has faded.

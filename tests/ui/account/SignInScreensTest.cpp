@@ -343,6 +343,38 @@ TEST_F(SignInScreensTest, TheAddressComplaintFadesInAndOut) {
     }
 }
 
+// A refused code brings "That code didn't work" in with a 0.15 s fade, and typing a new code
+// fades it out again over the same time; the step stops reporting it at once.
+TEST_F(SignInScreensTest, ARefusedCodeFadesItsComplaintInAndTypingFadesItOut) {
+    server.answer("POST", "/auth/v1/verify",
+                  FakeAnswer::json(403, R"({"error_code":"otp_expired"})"));
+    const auto flow =
+        SignInFlow::create(account().shared_from_this(), Step::Code, QStringLiteral("ann@example.com"));
+    CodeStep step(flow, &services->motion());
+    step.show();
+    ErrorLine* problem = step.findChildren<ErrorLine*>().value(0);
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isHidden());
+    flow->updateCode(QStringLiteral("123456"));
+    ASSERT_TRUE(signInWaitUntil([&] { return flow->codeState() == SignInFlow::CodeState::Wrong; }));
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        EXPECT_EQ(step.problemText().isEmpty(), !showing);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(problem->fadeMotion()->duration(), 150);
+        EXPECT_EQ(problem->fadeMotion()->endValue().toDouble(), showing ? 1.0 : 0.0);
+        ASSERT_TRUE(signInWaitUntil(
+            [&] { return problem->fadeMotion()->state() != QAbstractAnimation::Running; }));
+        EXPECT_EQ(problem->isVisible(), showing);
+        if (showing) {
+            EXPECT_EQ(problem->text(), "That code didn't work. Check the latest email.");
+            flow->updateCode(QStringLiteral("1234567"));
+            ASSERT_EQ(flow->codeState(), SignInFlow::CodeState::Entering);
+        }
+    }
+}
+
 // Collects the areas a widget is asked to paint.
 class PaintedAreas : public QObject {
 public:

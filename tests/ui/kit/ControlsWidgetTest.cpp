@@ -427,6 +427,9 @@ TEST(ErrorLineTest, ComesAndGoesWithAFadeWhenAskedAndAtOnceOtherwise) {
         EXPECT_EQ(line->fadeMotion()->duration(), token->durationMs());
         EXPECT_EQ(line->fadeMotion()->endValue().toDouble(), 1.0);
         EXPECT_LT(opacity(), 0.5);
+        // Told plainly what it is already fading to, it fades on.
+        line->setText(QStringLiteral("No connection"));
+        EXPECT_EQ(line->fadeMotion()->state(), QAbstractAnimation::Running);
         ASSERT_TRUE(rests());
         // At rest the line draws plainly.
         EXPECT_EQ(line->graphicsEffect(), nullptr);
