@@ -55,13 +55,21 @@ AccountGate::AccountGate(ScreenContext context, QWidget* parent)
 void AccountGate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     makeFlow();
-    if (!m_cardCameIn) {
-        m_cardCameIn = true;
-        m_card->setGraphicsEffect(new ScaleFadeEffect(m_card));
-        showCard(0);
-        runMotion(*m_cardMotion, 0, 1,
-                  Motion::forStateChange(m_context.services.motion().reduced()));
+    if (m_cardComesIn) {
+        bringCardIn();
     }
+}
+
+void AccountGate::bringCardIn() {
+    m_cardComesIn = !isVisible();
+    if (m_cardComesIn) {
+        return;
+    }
+    if (m_card->graphicsEffect() == nullptr) {
+        m_card->setGraphicsEffect(new ScaleFadeEffect(m_card));
+    }
+    showCard(0);
+    runMotion(*m_cardMotion, 0, 1, Motion::forStateChange(m_context.services.motion().reduced()));
 }
 
 void AccountGate::showCard(double progress) {

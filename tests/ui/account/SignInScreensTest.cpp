@@ -434,15 +434,17 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     EXPECT_TRUE(logo->isFloating());
 }
 
-// When the gate first shows, its card grows from 98 % about its centre while it fades in, with
-// the state-change spring or, under reduced motion, the short ease; at rest it draws plainly,
-// and showing the gate again does not bring it in again.
-TEST_F(SignInScreensTest, TheGateCardGrowsAndFadesInWhenTheGateFirstShows) {
+// A gate asked to bring its card in (as after signing out) shows it growing from 98 % about its
+// centre while it fades in, with the state-change spring or, under reduced motion, the short
+// ease; at rest the card draws plainly, and showing the gate again does not bring it in again.
+// A gate a window opens on shows its card at once.
+TEST_F(SignInScreensTest, TheGateCardGrowsAndFadesInWhenAsked) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         services->motion().setReduced(reduced);
         AccountGate gate(context());
         gate.resize(1360, 860);
+        gate.bringCardIn();
         EXPECT_NE(gate.cardMotion()->state(), QAbstractAnimation::Running);
         gate.show();
         QVariantAnimation* motion = gate.cardMotion();
@@ -459,6 +461,10 @@ TEST_F(SignInScreensTest, TheGateCardGrowsAndFadesInWhenTheGateFirstShows) {
         EXPECT_NE(motion->state(), QAbstractAnimation::Running);
         EXPECT_EQ(gate.card()->graphicsEffect(), nullptr);
     }
+    AccountGate opening(context());
+    opening.show();
+    EXPECT_NE(opening.cardMotion()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(opening.card()->graphicsEffect(), nullptr);
 }
 
 // The card over the gate's backdrop is clipped to a rounded rectangle with a hairline border:
