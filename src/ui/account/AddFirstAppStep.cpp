@@ -30,8 +30,11 @@ AddFirstAppStep::AddFirstAppStep(QWidget* parent)
     layout->setContentsMargins(40, 0, 40, 20);
     layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(new VantoraMark(96, hueSolid(Hue::accent), this), 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
+    auto* logo = new VantoraMark(96, hueSolid(Hue::accent), this);
+    logo->castShadow(ShadowLayer{0.12, 16, QPointF(0, 7)});
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    // The shadow's room under the mark is part of the gap to the title.
+    layout->addSpacing(20 - logo->roomBelow());
     layout->addWidget(new StepHeading(QStringLiteral("Add your first app"),
                                       QStringLiteral("Add an app from App Store Connect or with "
                                                      "an App Store link."),

@@ -8,6 +8,7 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/Motion.h"
 #include "account/OnboardingRules.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/LinkButton.h"
@@ -119,7 +120,7 @@ QString CodeStep::statusText() const {
 }
 
 QString CodeStep::problemText() const {
-    return m_problem->isHidden() ? QString() : m_problem->text();
+    return m_problem->isShowing() ? m_problem->text() : QString();
 }
 
 bool CodeStep::showsSpinner() const {
@@ -182,10 +183,20 @@ void CodeStep::refresh() {
     m_statusSymbol->setVisible(!symbol.isEmpty());
     m_resend->setVisible(showResend);
     const bool wrong = flow.codeState() == CodeState::Wrong;
-    m_problem->setText(wrong ? std::optional(QStringLiteral("That code didn't work. Check the latest email."))
-                             : std::nullopt);
+    const std::optional<QString> problem =
+        wrong ? std::optional(QStringLiteral("That code didn't work. Check the latest email."))
+              : std::nullopt;
     m_spinner->setVisible(flow.codeState() == CodeState::Verifying);
-    m_error->setText(flow.error());
+    // What comes with a change of state eases in or out; the first look is shown at once.
+    const bool stateChanged = m_stateSeen && *m_stateSeen != flow.codeState();
+    m_stateSeen = flow.codeState();
+    if (stateChanged) {
+        m_problem->setText(problem, Motion::reduced());
+        m_error->setText(flow.error(), Motion::reduced());
+    } else {
+        m_problem->setText(problem);
+        m_error->setText(flow.error());
+    }
 }
 
 } // namespace vantora

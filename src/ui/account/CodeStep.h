@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "account/SignInFlow.h"
+
 class QAbstractButton;
 
 namespace vantora {
@@ -14,7 +16,6 @@ class ErrorLine;
 class MiniSpinner;
 class KitLabel;
 class MotionPreference;
-class SignInFlow;
 class SymbolGlyph;
 
 // The code step: six boxes that verify by themselves once full, what the verification is
@@ -53,6 +54,8 @@ private:
     ErrorLine* m_error;
     QTimer m_ticker;
     int m_shakesSeen = 0;
+    // The state last shown: a change of it fades the error lines in or out.
+    std::optional<SignInFlow::CodeState> m_stateSeen;
 };
 
 } // namespace vantora

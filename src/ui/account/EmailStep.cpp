@@ -6,6 +6,7 @@
 #include "account/SignInFlow.h"
 #include "platform/Async.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/Motion.h"
 #include "ui/account/FinePrint.h"
 #include "ui/kit/StepHeading.h"
 #include "ui/kit/StepIcon.h"
@@ -82,12 +83,24 @@ void EmailStep::send() {
 void EmailStep::refresh() {
     m_field->setText(m_flow->email());
     m_field->setEnabled(!m_flow->isSending());
-    m_addressError->setText(m_flow->emailError());
+    // What comes with a change of the address complaint eases in or out; the first look is
+    // shown at once.
+    const bool complaintChanged =
+        m_emailErrorSeen && *m_emailErrorSeen != m_flow->emailError();
+    m_emailErrorSeen = m_flow->emailError();
+    const auto showError = [complaintChanged](ErrorLine& line, const std::optional<QString>& text) {
+        if (complaintChanged) {
+            line.setText(text, Motion::reduced());
+        } else {
+            line.setText(text);
+        }
+    };
+    showError(*m_addressError, m_flow->emailError());
     m_field->setShowsError(m_flow->emailError().has_value());
     m_send->setText(m_flow->isSending() ? QStringLiteral("Sending…") : QStringLiteral("Send Code"));
     m_send->setBusy(m_flow->isSending());
     m_send->setEnabled(canSend(*m_flow) || m_flow->isSending());
-    m_error->setText(m_flow->error());
+    showError(*m_error, m_flow->error());
 }
 
 } // namespace vantora

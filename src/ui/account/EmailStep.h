@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include <QString>
 #include <QWidget>
 
 namespace vantora {
@@ -31,6 +33,8 @@ private:
     ErrorLine* m_addressError;
     WideButton* m_send;
     ErrorLine* m_error;
+    // The address complaint last shown: a change of it fades the error lines in or out.
+    std::optional<std::optional<QString>> m_emailErrorSeen;
 };
 
 } // namespace vantora

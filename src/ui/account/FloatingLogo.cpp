@@ -111,22 +111,9 @@ void FloatingLogo::hideEvent(QHideEvent* event) {
 }
 
 const QImage& FloatingLogo::shadow(double devicePixelRatio) {
-    if (!m_shadow.isNull() && m_shadow.devicePixelRatio() == devicePixelRatio) {
-        return m_shadow;
+    if (m_shadow.isNull() || m_shadow.devicePixelRatio() != devicePixelRatio) {
+        m_shadow = VantoraMark::shadowImage(m_size, shadowBlur, devicePixelRatio);
     }
-    const int margin = int(std::ceil(shadowBlur));
-    const QSize pixels = QSize(m_size + 2 * margin, m_size + 2 * margin) * devicePixelRatio;
-    m_shadow = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_shadow.fill(Qt::transparent);
-    {
-        QPainter painter(&m_shadow);
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        VantoraMark::paint(painter, QPointF(margin + m_size / 2.0, margin + m_size / 2.0), m_size,
-                           Qt::black);
-    }
-    // Three box blurs of half the radius spread about as far as the radius asks.
-    boxBlurAlpha(m_shadow, int(std::lround(shadowBlur / 2 * devicePixelRatio)));
-    m_shadow.setDevicePixelRatio(devicePixelRatio);
     return m_shadow;
 }
 

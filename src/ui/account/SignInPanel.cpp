@@ -1,5 +1,7 @@
 #include "ui/account/SignInPanel.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "account/AccountSession.h"
 #include "app/AppServices.h"
@@ -31,6 +34,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LinkOpener.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/SurfacePainting.h"
@@ -50,7 +54,12 @@ SignInPanel::SignInPanel(ScreenContext context, std::shared_ptr<SignInFlow> flow
     , m_back(new LinkButton(QStringLiteral("Back"), hueColor(Hue::accent), this))
     , m_skip(new LinkButton(QStringLiteral("Not Now"), Palette::textSecondary(), this))
     , m_dots(new PageDots(OnboardingRules::pageDotCount, this))
-    , m_transition(new StepTransition(this)) {
+    , m_transition(new StepTransition(this))
+    , m_widthMotion(new QVariantAnimation(this)) {
+    setFixedSize(OnboardingRules::panelWidth(m_flow->step()), OnboardingRules::panelHeight);
+    connect(m_widthMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& width) {
+        setFixedSize(int(std::lround(width.toDouble())), OnboardingRules::panelHeight);
+    });
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     m_back->setObjectName(QStringLiteral("back"));
@@ -149,7 +158,14 @@ void SignInPanel::refreshBar() {
     m_skip->setText(OnboardingRules::skipTitle(step));
     m_skip->setToolTip(PlainText::toolTip(OnboardingRules::skipHelp(step)));
     m_skip->setEnabled(!working);
-    setFixedSize(OnboardingRules::panelWidth(step), OnboardingRules::panelHeight);
+    // The width moves with the step it widens for: the spring, or the short ease when the user
+    // asked for less motion.
+    const int width = OnboardingRules::panelWidth(step);
+    const bool moving = m_widthMotion->state() == QAbstractAnimation::Running;
+    if (width != (moving ? m_widthMotion->endValue().toInt() : this->width())) {
+        runMotion(*m_widthMotion, this->width(), width,
+                  Motion::forStateChange(m_services.motion().reduced()));
+    }
     if (m_notice && !m_flow->isGoogleSigningIn()) {
         m_notice->accept();
         m_notice->deleteLater();

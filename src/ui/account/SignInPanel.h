@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace vantora {
 
@@ -41,6 +42,8 @@ public:
     // How the browser is opened for Google sign-in; the user's browser unless replaced. It is
     // asked each time a sign-in starts and answers whether the page could be shown.
     void setBrowserOpener(BrowserAuthenticator::Opener opener);
+    // Widens the panel for the key step and back, with the steps' own motion.
+    QVariantAnimation* widthMotion() const { return m_widthMotion; }
 
 signals:
     // Not Now or the flow's end in a sheet: the owner closes the sheet.
@@ -75,6 +78,7 @@ private:
     QVBoxLayout* m_stepArea;
     QWidget* m_step = nullptr;
     StepTransition* m_transition;
+    QVariantAnimation* m_widthMotion;
     std::optional<SignInFlow::Step> m_shownStep;
 };
 

@@ -1,9 +1,16 @@
 #include "ui/account/SourceCard.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "ui/account/ClickThrough.h"
+#include "ui/kit/ButtonAccessible.h"
+#include "ui/kit/HoverFade.h"
+#include "ui/kit/Motion.h"
+#include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/Hue.h"
@@ -18,8 +25,25 @@ namespace vantora {
 SourceCard::SourceCard(QString symbol, const QString& title, const QString& detail,
                        QWidget* parent)
     : QAbstractButton(parent)
-    , m_symbol(std::move(symbol)) {
+    , m_symbol(std::move(symbol))
+    , m_selection(new QVariantAnimation(this)) {
     setCheckable(true);
+    setAccessibleSelected(*this, false);
+    connect(m_selection, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::toggled, this, [this](bool selected) {
+        setAccessibleSelected(*this, selected);
+        // The same short ease whatever the motion setting: nothing moves, only colours change.
+        const double from = m_selection->state() == QAbstractAnimation::Running
+                                ? m_selection->currentValue().toDouble()
+                                : (selected ? 0.0 : 1.0);
+        if (!isVisible()) {
+            // A card not on screen takes its new look at once.
+            m_selection->stop();
+            update();
+            return;
+        }
+        runMotion(*m_selection, from, selected ? 1.0 : 0.0, Motion::reduced());
+    });
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(128);
@@ -42,21 +66,35 @@ void SourceCard::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+double SourceCard::shownSelection() const {
+    if (m_selection->state() == QAbstractAnimation::Running) {
+        return std::clamp(m_selection->currentValue().toDouble(), 0.0, 1.0);
+    }
+    return isChecked() ? 1.0 : 0.0;
+}
+
 void SourceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = KitPaint::isDark(this);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setBrush(Palette::surface().resolve(dark));
-    painter.setPen(isChecked() ? QPen(hueSolid(Hue::accent).resolve(dark), 2)
-                               : QPen(Palette::stroke().resolve(dark), 1));
-    painter.drawRoundedRect(box, 12, 12);
+    const double shown = shownSelection();
+    const QColor accent = hueSolid(Hue::accent).resolve(dark);
+    fillRounded(painter, rect(), 12, Palette::surface().resolve(dark));
+    strokeRoundedInside(painter, rect(), 12,
+                        HoverFade::blend(Palette::stroke().resolve(dark), accent, shown),
+                        1 + shown);
+    // The keys' ring sits just inside the border, so it reads apart from a selected card's.
+    if (hasFocus()) {
+        strokeRoundedInside(painter, QRectF(rect()).adjusted(3, 3, -3, -3), 9,
+                            Palette::focusIndicator().resolve(dark), 2);
+    }
+    // The empty ring gives way to the filled tick, each drawn as far as the change has come.
     const QRectF tick(width() - 16 - 18, 16 + 7, 18, 18);
-    SymbolProvider::paint(painter, tick,
-                          isChecked() ? QStringLiteral("checkmark.circle.fill")
-                                      : QStringLiteral("circle"),
-                          isChecked() ? hueSolid(Hue::accent).resolve(dark)
-                                      : Palette::track().resolve(dark));
+    const QColor tickColour = HoverFade::blend(Palette::track().resolve(dark), accent, shown);
+    painter.setOpacity(1 - shown);
+    SymbolProvider::paint(painter, tick, QStringLiteral("circle"), tickColour);
+    painter.setOpacity(shown);
+    SymbolProvider::paint(painter, tick, QStringLiteral("checkmark.circle.fill"), tickColour);
 }
 
 } // namespace vantora

@@ -105,8 +105,11 @@ WelcomePage::WelcomePage(WindowModel& model, bool hasApps, QWidget* parent)
     layout->setContentsMargins(40, 40, 40, 40);
     layout->setSpacing(0);
     layout->addStretch();
-    layout->addWidget(new VantoraMark(116, hueSolid(Hue::accent), column), 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
+    auto* logo = new VantoraMark(116, hueSolid(Hue::accent), column);
+    logo->castShadow(ShadowLayer{0.12, 18, QPointF(0, 8)});
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    // The shadow's room under the mark is part of the gap to the title.
+    layout->addSpacing(20 - logo->roomBelow());
     auto* title = new HeadingLabel(m_title, TextStyle::title, column);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);

@@ -100,7 +100,9 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
 QWidget* MainWindow::gatePage() {
     if (m_gate == nullptr) {
         const ScreenContext context{m_services, m_session->model(), ScreenFactory::parts()};
-        m_gate = ScreenFactory::accountGate(context, m_pages);
+        // After signing out, the gate's card comes in where the working window was.
+        const bool replacesWork = m_split != nullptr && m_pages->currentWidget() == m_split;
+        m_gate = ScreenFactory::accountGate(context, m_pages, replacesWork);
         m_pages->addWidget(m_gate);
     }
     return m_gate;

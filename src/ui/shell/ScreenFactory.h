@@ -32,8 +32,9 @@ public:
     static QWidget* explorePage(ScreenContext context, QWidget* parent);
     static QWidget* appPage(ScreenContext context, std::shared_ptr<TrackedApp> app,
                             QWidget* parent);
-    // What a signed-out window shows instead of its sidebar and pages.
-    static QWidget* accountGate(ScreenContext context, QWidget* parent);
+    // What a signed-out window shows instead of its sidebar and pages. A gate that takes the
+    // place of the signed-in window brings its card in; one a window opens on shows it at once.
+    static QWidget* accountGate(ScreenContext context, QWidget* parent, bool cardComesIn);
     // What a window shows while the keyring has not answered whether anyone is signed in.
     static QWidget* keyringWait(ScreenContext context, QWidget* parent);
 

@@ -21,9 +21,12 @@ QWidget* ScreenFactory::welcomePage(ScreenContext context, bool hasApps, QWidget
     return new WelcomePage(context.window, hasApps, parent);
 }
 
-QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent) {
+QWidget* ScreenFactory::accountGate(ScreenContext context, QWidget* parent, bool cardComesIn) {
     WindowModel* model = &context.window;
     auto* gate = new AccountGate(context, parent);
+    if (cardComesIn) {
+        gate->bringCardIn();
+    }
     QObject::connect(gate, &AccountGate::addAppRequested, model,
                      [model](AddAppSource source, const std::optional<QString>& link) {
                          model->addAppWithLink(source, link);

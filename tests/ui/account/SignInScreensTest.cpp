@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -44,6 +45,8 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/account/AccountChip.h"
 #include "ui/account/AccountGate.h"
+#include "ui/account/AddFirstAppStep.h"
+#include "ui/account/SourceCard.h"
 #include "ui/settings/AccountSettingsPage.h"
 #include "ui/account/BrowserWaitNotice.h"
 #include "ui/account/ChooseAppsStep.h"
@@ -59,6 +62,10 @@
 #include "ui/account/WelcomeStep.h"
 #include "ui/domain/AccountAvatar.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/ScaleFadeEffect.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/VantoraMark.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/StepIcon.h"
 #include "ui/kit/WideButton.h"
 #include "ui/kit/Chip.h"
@@ -143,6 +150,13 @@ protected:
         }
         return nullptr;
     }
+    // Waits for the gate's card to have come in and to draw plainly.
+    static bool cameIn(const AccountGate& gate) {
+        return signInWaitUntil([&gate] {
+            return gate.cardMotion()->state() != QAbstractAnimation::Running &&
+                   gate.card()->graphicsEffect() == nullptr;
+        });
+    }
     template<typename StepView>
     StepView* shown(SignInPanel* panel) {
         return qobject_cast<StepView*>(stepView(panel));
@@ -208,6 +222,159 @@ TEST_F(SignInScreensTest, StepsSlideOrFadeAndTheLogoDriftsUnlessMotionIsReduced)
     }
 }
 
+// The panel widens for the key step and narrows again after it with the motion the steps move
+// by, the spring or, under reduced motion, the short ease; a sheet follows its panel.
+TEST_F(SignInScreensTest, ThePanelWidensForTheKeyStepWithTheStepsMotion) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        const auto flow = SignInFlow::create(account().shared_from_this(), Step::HowItWorks);
+        SignInSheet sheet(context(), flow, nullptr);
+        sheet.show();
+        SignInPanel* panel = sheet.panel();
+        QVariantAnimation* width = panel->widthMotion();
+        EXPECT_EQ(panel->width(), 720);
+        EXPECT_NE(width->state(), QAbstractAnimation::Running);
+        const auto moveTo = [&](int expected) {
+            EXPECT_EQ(width->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(width->duration(), Motion::forStateChange(reduced).durationMs());
+            EXPECT_EQ(width->endValue().toInt(), expected);
+        };
+        // Turning back half way heads for the narrow width from wherever the panel is.
+        flow->go(Step::AppStoreConnect);
+        moveTo(840);
+        flow->back();
+        moveTo(720);
+        for (const auto& [forward, wide] : {std::pair{true, 840}, std::pair{false, 720}}) {
+            const int expected = wide;
+            if (forward) {
+                flow->go(Step::AppStoreConnect);
+            } else {
+                flow->back();
+            }
+            moveTo(expected);
+            ASSERT_TRUE(signInWaitUntil(
+                [&] { return width->state() != QAbstractAnimation::Running; }));
+            EXPECT_EQ(panel->width(), expected);
+            EXPECT_EQ(panel->height(), 560);
+            ASSERT_TRUE(signInWaitUntil([&] { return sheet.width() == expected; }));
+        }
+    }
+}
+
+// Choosing a way to add the first app eases the cards into their new looks over 0.15 s, the
+// same with reduced motion, and tells assistive technology which card is selected; choosing
+// the selected card again changes nothing.
+TEST_F(SignInScreensTest, TheChosenSourceCardEasesIntoItsLook) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        SignInSheet sheet(context(), SignInFlow::create(account().shared_from_this(), Step::AddApp),
+                          nullptr);
+        sheet.show();
+        auto* step = shown<AddFirstAppStep>(sheet.panel());
+        ASSERT_NE(step, nullptr);
+        const QList<SourceCard*> cards = step->findChildren<SourceCard*>();
+        ASSERT_EQ(cards.size(), 2);
+        SourceCard* connect = cards[0];
+        SourceCard* link = cards[1];
+        const auto selected = [](SourceCard* card) {
+            return QAccessible::queryAccessibleInterface(card)->state().selected;
+        };
+        EXPECT_EQ(connect->shownSelection(), 1);
+        EXPECT_EQ(link->shownSelection(), 0);
+        EXPECT_TRUE(selected(connect));
+        EXPECT_FALSE(selected(link));
+
+        link->click();
+        for (const auto& [card, target] : {std::pair{link, 1}, std::pair{connect, 0}}) {
+            QVariantAnimation* motion = card->selectionMotion();
+            EXPECT_EQ(motion->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(motion->duration(), 150);
+            EXPECT_EQ(motion->endValue().toDouble(), target);
+        }
+        EXPECT_TRUE(selected(link));
+        EXPECT_FALSE(selected(connect));
+        ASSERT_TRUE(signInWaitUntil([&] {
+            return link->selectionMotion()->state() != QAbstractAnimation::Running &&
+                   connect->selectionMotion()->state() != QAbstractAnimation::Running;
+        }));
+        EXPECT_EQ(link->shownSelection(), 1);
+        EXPECT_EQ(connect->shownSelection(), 0);
+
+        link->click();
+        EXPECT_NE(link->selectionMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_TRUE(link->isChecked());
+        if (!reduced) {
+            test::saveShots(*step, "add-first-app-link-chosen");
+        }
+    }
+}
+
+// A rejected address brings its complaint in with a 0.15 s fade, and typing fades it out over
+// the same time, after which it takes no room.
+TEST_F(SignInScreensTest, TheAddressComplaintFadesInAndOut) {
+    const auto flow = SignInFlow::create(account().shared_from_this(), Step::Email);
+    EmailStep step(flow);
+    step.show();
+    ErrorLine* complaint = step.findChildren<ErrorLine*>().value(0);
+    ASSERT_NE(complaint, nullptr);
+    EXPECT_TRUE(complaint->isHidden());
+    auto* typing = step.field()->findChild<QLineEdit*>();
+    ASSERT_NE(typing, nullptr);
+    typing->setFocus();
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(signInWaitUntil([&] { return flow->emailError().has_value(); }));
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        EXPECT_EQ(complaint->isShowing(), showing);
+        EXPECT_TRUE(complaint->isVisible());
+        EXPECT_EQ(complaint->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(complaint->fadeMotion()->duration(), 150);
+        EXPECT_EQ(complaint->fadeMotion()->endValue().toDouble(), showing ? 1.0 : 0.0);
+        ASSERT_TRUE(signInWaitUntil(
+            [&] { return complaint->fadeMotion()->state() != QAbstractAnimation::Running; }));
+        EXPECT_EQ(complaint->isVisible(), showing);
+        EXPECT_EQ(complaint->graphicsEffect(), nullptr);
+        if (showing) {
+            signInType(typing, QStringLiteral("a"));
+            ASSERT_FALSE(flow->emailError().has_value());
+        }
+    }
+}
+
+// A refused code brings "That code didn't work" in with a 0.15 s fade, and typing a new code
+// fades it out again over the same time; the step stops reporting it at once.
+TEST_F(SignInScreensTest, ARefusedCodeFadesItsComplaintInAndTypingFadesItOut) {
+    server.answer("POST", "/auth/v1/verify",
+                  FakeAnswer::json(403, R"({"error_code":"otp_expired"})"));
+    const auto flow =
+        SignInFlow::create(account().shared_from_this(), Step::Code, QStringLiteral("ann@example.com"));
+    CodeStep step(flow, &services->motion());
+    step.show();
+    ErrorLine* problem = step.findChildren<ErrorLine*>().value(0);
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isHidden());
+    flow->updateCode(QStringLiteral("123456"));
+    ASSERT_TRUE(signInWaitUntil([&] { return flow->codeState() == SignInFlow::CodeState::Wrong; }));
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        EXPECT_EQ(step.problemText().isEmpty(), !showing);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(problem->fadeMotion()->duration(), 150);
+        EXPECT_EQ(problem->fadeMotion()->endValue().toDouble(), showing ? 1.0 : 0.0);
+        ASSERT_TRUE(signInWaitUntil(
+            [&] { return problem->fadeMotion()->state() != QAbstractAnimation::Running; }));
+        EXPECT_EQ(problem->isVisible(), showing);
+        if (showing) {
+            EXPECT_EQ(problem->text(), "That code didn't work. Check the latest email.");
+            flow->updateCode(QStringLiteral("1234567"));
+            ASSERT_EQ(flow->codeState(), SignInFlow::CodeState::Entering);
+        }
+    }
+}
+
 // Collects the areas a widget is asked to paint.
 class PaintedAreas : public QObject {
 public:
@@ -236,6 +403,7 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     auto* logo = gate.findChild<FloatingLogo*>();
     ASSERT_NE(logo, nullptr);
     ASSERT_TRUE(signInWaitUntil([&] { return logo->isFloating(); }));
+    ASSERT_TRUE(cameIn(gate));
     // Whatever the first showing left to paint is painted now.
     gate.repaint();
     QCoreApplication::processEvents();
@@ -266,6 +434,39 @@ TEST_F(SignInScreensTest, TheGateLogoRepaintsOnlyItselfAndDriftsOnlyWhileSeen) {
     EXPECT_TRUE(logo->isFloating());
 }
 
+// A gate asked to bring its card in (as after signing out) shows it growing from 98 % about its
+// centre while it fades in, with the state-change spring or, under reduced motion, the short
+// ease; at rest the card draws plainly, and showing the gate again does not bring it in again.
+// A gate a window opens on shows its card at once.
+TEST_F(SignInScreensTest, TheGateCardGrowsAndFadesInWhenAsked) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        services->motion().setReduced(reduced);
+        AccountGate gate(context());
+        gate.resize(1360, 860);
+        gate.bringCardIn();
+        EXPECT_NE(gate.cardMotion()->state(), QAbstractAnimation::Running);
+        gate.show();
+        QVariantAnimation* motion = gate.cardMotion();
+        EXPECT_EQ(motion->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(motion->duration(), Motion::forStateChange(reduced).durationMs());
+        const auto* effect = qobject_cast<ScaleFadeEffect*>(gate.card()->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_LT(effect->scale(), 0.99);
+        EXPECT_GE(effect->scale(), 0.98);
+        EXPECT_LT(effect->opacity(), 0.5);
+        ASSERT_TRUE(cameIn(gate));
+        gate.hide();
+        gate.show();
+        EXPECT_NE(motion->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(gate.card()->graphicsEffect(), nullptr);
+    }
+    AccountGate opening(context());
+    opening.show();
+    EXPECT_NE(opening.cardMotion()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(opening.card()->graphicsEffect(), nullptr);
+}
+
 // The card over the gate's backdrop is clipped to a rounded rectangle with a hairline border:
 // its corners show the backdrop (and, at the bottom, the shadow under the card), its edge a
 // line a little darker than the card, in both schemes and at both pixel ratios.
@@ -273,6 +474,7 @@ TEST_F(SignInScreensTest, TheGateCardHasRoundedCornersABorderAndAShadow) {
     AccountGate gate(context());
     gate.resize(1360, 860);
     gate.show();
+    ASSERT_TRUE(cameIn(gate));
     const QRect card(gate.card()->mapTo(&gate, QPoint(0, 0)), gate.card()->size());
     ASSERT_EQ(card.size(), gate.panel()->size());
     const auto darkness = [](const QColor& colour) {
@@ -866,6 +1068,55 @@ TEST_F(SignInScreensTest, AccountChipAndSettingsPageFollowTheAccount) {
         EXPECT_EQ(told->role(), QAccessible::NoRole);
     }
     test::saveShots(page, "account-settings-signed-out");
+}
+
+// The large logos of the welcome page and of the first-app step stand on a soft shadow that
+// falls below the mark, and the title keeps its distance from the mark's square.
+TEST_F(SignInScreensTest, TheLogoCastsASoftShadowBelowIt) {
+    WindowModel model;
+    WelcomePage firstRun(model, false);
+    firstRun.resize(900, 700);
+    WelcomePage withApps(model, true);
+    withApps.resize(900, 700);
+    SignInPanel panel(context(), SignInFlow::create(account().shared_from_this(), Step::AddApp),
+                      SignInPanel::Mode::sheet);
+    const struct {
+        QWidget* page;
+        QString title;
+        int size;
+        const char* shots;
+    } cases[] = {
+        {&firstRun, QStringLiteral("Add your first app"), 116, "account-welcome-logo-shadow"},
+        {&withApps, QStringLiteral("No app selected"), 116, nullptr},
+        {&panel, QStringLiteral("Add your first app"), 96, "account-first-app-logo-shadow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString() + " " + std::to_string(c.size));
+        c.page->show();
+        auto* logo = c.page->findChild<VantoraMark*>();
+        ASSERT_NE(logo, nullptr);
+        QLabel* title = nullptr;
+        for (QLabel* label : c.page->findChildren<QLabel*>()) {
+            title = label->text() == c.title ? label : title;
+        }
+        ASSERT_NE(title, nullptr);
+        const QPoint mark = logo->mapTo(c.page, QPoint(0, 0));
+        const int square = logo->height() - logo->roomBelow();
+        EXPECT_EQ(square, c.size);
+        EXPECT_GT(logo->roomBelow(), 0);
+        EXPECT_EQ(title->mapTo(c.page, QPoint(0, 0)).y() - (mark.y() + square), 20);
+
+        const QImage light = test::renderWidget(*c.page, false, 1);
+        // Just under the mark's lowest ink, where only its shadow lies, against the page beside.
+        const int y = mark.y() + int(std::ceil(c.size * 0.87)) + 4;
+        const QColor under = light.pixelColor(mark.x() + logo->width() / 2, y);
+        const QColor beside = light.pixelColor(mark.x() - 30, y);
+        EXPECT_GT(beside.lightness() - under.lightness(), 6)
+            << under.name().toStdString() << " " << beside.name().toStdString();
+        if (c.shots != nullptr) {
+            test::saveShots(*c.page, c.shots);
+        }
+    }
 }
 
 TEST_F(SignInScreensTest, WelcomePageOpensAddAppOnEachWay) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QGraphicsOpacityEffect>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CodeField.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/GlassSegmented.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -398,6 +400,71 @@ TEST(CodeFieldTest, ActiveBoxAndSpokenValueFollowTheCode) {
     EXPECT_EQ(CodeField::accessibleValue(QStringLiteral("123")), "1 2 3");
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(3) - (CodeField::boxLeft(2) + 52), 28);
     EXPECT_DOUBLE_EQ(CodeField::boxLeft(5) + 52, 372);
+}
+
+// An error line that comes or goes with a motion fades in or out over that motion's time,
+// keeping its room and its last sentence until it has faded out; set plainly it changes at once.
+TEST(ErrorLineTest, ComesAndGoesWithAFadeWhenAskedAndAtOnceOtherwise) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* line = new ErrorLine(&page);
+    column->addWidget(line);
+    page.show();
+    const auto opacity = [line] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(line->graphicsEffect());
+        return effect ? effect->opacity() : -1.0;
+    };
+    const auto rests = [line] {
+        return test::waitUntil(
+            [line] { return line->fadeMotion()->state() != QAbstractAnimation::Running; });
+    };
+    for (const MotionToken* token : {&Motion::reduced(), &Motion::standard()}) {
+        SCOPED_TRACE(token->durationMs());
+        line->setText(QStringLiteral("No connection"), *token);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_TRUE(line->isShowing());
+        EXPECT_EQ(line->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(line->fadeMotion()->duration(), token->durationMs());
+        EXPECT_EQ(line->fadeMotion()->endValue().toDouble(), 1.0);
+        EXPECT_LT(opacity(), 0.5);
+        // Told plainly what it is already fading to, it fades on.
+        line->setText(QStringLiteral("No connection"));
+        EXPECT_EQ(line->fadeMotion()->state(), QAbstractAnimation::Running);
+        ASSERT_TRUE(rests());
+        // At rest the line draws plainly.
+        EXPECT_EQ(line->graphicsEffect(), nullptr);
+        EXPECT_TRUE(line->isVisible());
+
+        // Another sentence while shown replaces the words at once.
+        line->setText(QStringLiteral("Try again"), *token);
+        EXPECT_NE(line->fadeMotion()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(line->text(), "Try again");
+
+        line->setText(std::nullopt, *token);
+        EXPECT_FALSE(line->isShowing());
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), "Try again");
+        EXPECT_EQ(line->fadeMotion()->endValue().toDouble(), 0.0);
+        ASSERT_TRUE(rests());
+        EXPECT_TRUE(line->isHidden());
+        EXPECT_EQ(line->graphicsEffect(), nullptr);
+    }
+
+    // Turned round half way, a fade goes back from where it had come to.
+    line->setText(QStringLiteral("No connection"), Motion::reduced());
+    ASSERT_TRUE(test::waitUntil([&] { return opacity() > 0.2; }));
+    line->setText(std::nullopt, Motion::reduced());
+    EXPECT_GT(line->fadeMotion()->startValue().toDouble(), 0.2);
+    line->setText(QStringLiteral("No connection"));
+    EXPECT_NE(line->fadeMotion()->state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+
+    // An empty sentence is still a sentence: the symbol shows; none hides it at once.
+    line->setText(QString());
+    EXPECT_TRUE(line->isVisible());
+    line->setText(std::nullopt);
+    EXPECT_TRUE(line->isHidden());
 }
 
 TEST(CodeFieldTest, CaretFadesOutAndBackOnceASecond) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include "account/AccountSession.h"
 #include "account/SignInFlow.h"
@@ -101,6 +102,8 @@ TEST(SignOutTest, EveryWindowShowsANewGateFromItsFirstStepAndTheDeviceIsRemovedO
     MainWindow second(*fixture.services);
     first.show();
     second.show();
+    // The gate a window opens on shows its card at once.
+    EXPECT_FALSE(gateOf(first)->cardMotion()->endValue().isValid());
     signInThroughGate(first, account);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -134,6 +137,8 @@ TEST(SignOutTest, EveryWindowShowsANewGateFromItsFirstStepAndTheDeviceIsRemovedO
         AccountGate* gate = gateOf(*window);
         ASSERT_NE(gate, nullptr);
         EXPECT_TRUE(gate->isVisible());
+        // Where the working window was, the card comes in.
+        EXPECT_EQ(gate->cardMotion()->endValue().toDouble(), 1.0);
         ASSERT_NE(gate->flow(), nullptr);
         EXPECT_EQ(gate->flow()->step(), Step::Welcome);
         EXPECT_TRUE(gate->flow()->code().isEmpty());
