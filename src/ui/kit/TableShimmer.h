@@ -27,6 +27,9 @@ public:
     // stands now, from -1 to 1, or none for a still block.
     std::optional<double> phase(const QRect& cell);
     bool isShining() const { return m_shine.state() == QAbstractAnimation::Running; }
+    // The cells painted with shining blocks since the shine's last frame (the viewport's
+    // coordinates): what moves of itself in a picture of the table.
+    const QRegion& shiningCells() const { return m_painted; }
     QVariantAnimation& animation() { return m_shine; }
 
 private:

@@ -19,6 +19,7 @@
 #include "support/WaitUntil.h"
 #include "ui/account/FloatingLogo.h"
 #include "ui/kit/MiniSpinner.h"
+#include "ui/kit/TableShimmer.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarView.h"
 #include "LateKeyring.h"
@@ -111,9 +112,15 @@ QRegion differences(const QImage& first, const QImage& later, const QRegion& mov
     return differing;
 }
 
-// The places of a page's parts that move of themselves: the gate's floating mark, spinners.
+// The places of a page's parts that move of themselves: the gate's floating mark, spinners, a
+// table's shining loading blocks (data still arriving).
 QRegion movingParts(QWidget& page) {
     QRegion moving;
+    for (const TableShimmer* shimmer : page.findChildren<TableShimmer*>()) {
+        if (auto* viewport = qobject_cast<QWidget*>(shimmer->parent())) {
+            moving += shimmer->shiningCells().translated(viewport->mapTo(&page, QPoint(0, 0)));
+        }
+    }
     QList<QWidget*> parts;
     for (QWidget* part : page.findChildren<FloatingLogo*>()) {
         parts.append(part);
