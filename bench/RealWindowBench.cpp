@@ -1,13 +1,23 @@
 // Times the busiest screens in a real window: the program's main window over a store of a busy
 // user's size, shown on a private X server this benchmark starts (Xvfb) and driven by input
-// sent through the server (XTest), with the App Store answered by a fake on this machine. Each
-// case runs in a fresh process, five times, once on the X server and once offscreen (input
-// posted to the window), and the two sets of figures are printed side by side:
+// sent through the server (XTest). Every outside service is on this machine: the App Store and
+// App Store Connect are the tests' own fakes on a loopback server in the benchmark's process,
+// the account service a refusing port. Each case runs in a fresh process, five times, once on
+// the X server and once offscreen (input posted to the window), and the two sets of figures are
+// printed side by side. What each case drives:
 //   - Keywords, a run of 15,000 searches: each heading click, wheel notch and scroll-bar jump
 //     with its repaint, sorted by each column in turn;
-//   - Plan, a run of 5,000 searches that are mostly weak fits, scrolled through its Weak fit card;
-//   - Rankings with 400 and with 5,000 followed searches while a rank check's results arrive;
-//   - Watch with 120 watched apps (40 days of history each) during the day's check.
+//   - Plan, a run of 5,000 searches that are mostly weak fits: scroll-bar jumps through its Weak
+//     fit card, with wheel notches to and fro at each place;
+//   - Rankings with 400 and with 5,000 followed searches: wheel notches and scroll-bar jumps over
+//     the table while a rank check runs against the fake store and its results arrive (how many
+//     arrived while the page was driven is printed);
+//   - Watch with 120 watched apps (40 days of history each): the same over the page while the
+//     day's check looks every app up in the fake store and its results arrive (likewise
+//     counted);
+//   - Review and Publish: a click on the Plan's button opens the review sheet over the fake App
+//     Store Connect, and 1,000 characters are typed into its keyword field one key at a time;
+//     each key's step, and each quarter's keys on their own.
 // Each figure is the fastest, middle and slowest of the five runs of: the slowest step (input
 // sent -> the loop idle again with it handled and the window repainted), the middle step, the
 // longest turn of the event loop (the longest stretch in which a timer asking to fire every
@@ -16,7 +26,7 @@
 // every step and turn within 16 ms at the slowest, no stall over 50 ms in the first 2 s, and
 // memory that does not grow with what the page holds. Words on the command line run only the
 // cases whose titles hold one of them or that they name (keywords, plan, rankings400,
-// rankings5000, watch); --runs=N runs each case N times.
+// rankings5000, watch, publish); --runs=N runs each case N times.
 #include <algorithm>
 #include <cstdio>
 #include <map>
