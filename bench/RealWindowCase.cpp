@@ -44,12 +44,14 @@
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeAppStore.h"
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/LoopbackServices.h"
 #include "support/TestKeys.h"
 #include "support/ui/BusyWatchList.h"
@@ -104,6 +106,10 @@ public:
     QUrl url() const { return m_server.baseUrl(); }
     // How many requests of the method and path the fakes answered so far.
     int answered(const QString& path) const { return int(m_server.requests("GET", path).size()); }
+    // Keeps the store's look-up answers until the latch opens.
+    void holdLookups(std::shared_ptr<test::Latch> released) {
+        m_server.hold("GET", QStringLiteral("/lookup"), std::move(released));
+    }
 
 private:
     test::FakeHttpServer m_server;
@@ -353,11 +359,11 @@ void drivePlan(Driver& driver, QWidget* window, LoopWatch& watch) {
 
 // Scrolls the page's largest scrolled part to and fro for the seconds given, while what the
 // page waits for arrives; once `arrived` says all came, the drive goes on two seconds more, for
-// the page to show it, and ends.
+// the page to show it, and ends. The part is looked for again before each input, since a page
+// may replace it as results arrive.
 void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, double seconds,
                         const std::function<bool()>& arrived = {}) {
-    QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
-    if (!area) {
+    if (!largestShown<QAbstractScrollArea>(window)) {
         note(QStringLiteral("nothing scrolled on the page"));
         return;
     }
@@ -370,9 +376,12 @@ void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, doubl
             until = std::min(until, watch.now() + 2000);
         }
         for (int notch = 0; notch < 10; ++notch) {
-            driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
+            if (QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window)) {
+                driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
+            }
         }
-        if (area->verticalScrollBar()->maximum() > 0) {
+        QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
+        if (area && area->verticalScrollBar()->maximum() > 0) {
             driver.jump(QStringLiteral("scroll-bar jump"), area->verticalScrollBar(),
                         round % 2 == 0 ? 1.0 : 0.0);
         }
@@ -511,6 +520,8 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     Home home;
     QApplication application(argc, argv);
     LoopbackStores stores;
+    // Opened once the watch case's drive begins.
+    const auto lookups = std::make_shared<test::Latch>();
     auto secrets = std::make_shared<MemoryStore>();
     secrets->put(QStringLiteral("bench-device-secret"), AccountSession::deviceSecretKey());
     if (name == QLatin1String("publish")) {
@@ -535,6 +546,7 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     } else if (name == QLatin1String("watch")) {
         services.analysis().watch().setLoaded(true);
         test::fillBusyWatchList(services.analysis().watch());
+        stores.holdLookups(lookups);
     } else if (name == QLatin1String("publish")) {
         app = addTrackedApp(context, 400, false, 0);
         app->setAscConnected(true);
@@ -570,6 +582,7 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     figure(QStringLiteral("01 first 2 s after opening, longest turn, ms"), watch.longestTurn());
     if (!window.isSignedIn()) {
         note(QStringLiteral("the window is signed out: nothing was driven"));
+        lookups->countDown();
         QThreadPool::globalInstance()->waitForDone();
         return 1;
     }
@@ -595,34 +608,44 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
         };
         const int before = recorded();
         const int searchedBefore = stores.answered(QStringLiteral("/search"));
-        // Searches are let through 15 a minute: the drive lasts until the next minute's share
-        // has arrived, at most 75 seconds.
+        // Searches are let through 15 a minute, and the page's own look-ups as it opened may
+        // have taken this minute's: the drive lasts until a minute's share has been answered
+        // while it went on, at most 75 seconds.
         fireAndForget(services.analysis().checkRanksNow(app, QStringLiteral("us")));
-        driveWhileArriving(driver, &window, watch, 75, [&] { return recorded() >= before + 15; });
+        driveWhileArriving(driver, &window, watch, 75, [&] {
+            return stores.answered(QStringLiteral("/search")) >= searchedBefore + 15;
+        });
         note(QStringLiteral("rank results arrived while driven: %1 (of %2 followed searches; the "
-                            "fake answered %3 searches)")
+                            "fake store was asked %3 searches meanwhile)")
                  .arg(recorded() - before)
                  .arg(followed.size())
                  .arg(stores.answered(QStringLiteral("/search")) - searchedBefore));
     } else {
         WatchStore& watched = services.analysis().watch();
-        // The results that reached the program: each watched app's change told once its day
-        // was recorded.
-        QSet<QString> arrived;
-        QObject::connect(&watched, &WatchStore::appChanged, &watch, [&](const QString& key) {
-            if (!watched.running().contains(key)) {
-                arrived.insert(key);
+        // The results that reached the program: the watched apps with a snapshot of today.
+        const QString today = Clock::current().today();
+        const auto arrived = [&] {
+            int count = 0;
+            for (const WatchedApp& each : watched.apps()) {
+                const QList<WatchSnapshot> days = watched.snapshots().value(each.id());
+                count += !days.isEmpty() && days.last().date == today ? 1 : 0;
             }
-        });
-        const int lookedUpBefore = stores.answered(QStringLiteral("/lookup"));
-        fireAndForget(watched.check(std::nullopt, true));
+            return count;
+        };
+        const int before = arrived();
+        // The page started the day's check as it opened; its look-ups were held until now, so
+        // that its results arrive while the page is driven. A page that started none is given one.
+        lookups->countDown();
+        if (watched.running().isEmpty()) {
+            fireAndForget(watched.check(std::nullopt, false));
+        }
         driveWhileArriving(driver, &window, watch, 15,
-                           [&] { return arrived.size() >= watched.apps().size(); });
-        note(QStringLiteral("watch results arrived while driven: %1 of %2 apps (the fake answered "
-                            "%3 look-ups)")
-                 .arg(arrived.size())
+                           [&] { return arrived() >= int(watched.apps().size()); });
+        note(QStringLiteral("watch results arrived while driven: %1 of %2 apps (the fake store "
+                            "was asked %3 look-ups in all)")
+                 .arg(arrived() - before)
                  .arg(watched.apps().size())
-                 .arg(stores.answered(QStringLiteral("/lookup")) - lookedUpBefore));
+                 .arg(stores.answered(QStringLiteral("/lookup"))));
     }
     figure(QStringLiteral("02 longest turn while driven, ms"),
            std::max(watch.longestTurn(), driver.slowestTurn()));
