@@ -178,6 +178,16 @@ QString spreadText(std::vector<double> values) {
         .arg(spread.max, 8, 'f', 1);
 }
 
+// How many times the offscreen figure the real window's is, median to median.
+QString ratioText(const std::vector<double>& server, const std::vector<double>& offscreen) {
+    if (server.empty() || offscreen.empty()) {
+        return QStringLiteral("-");
+    }
+    const double real = Spread::of(QList<double>(server.begin(), server.end())).median;
+    const double off = Spread::of(QList<double>(offscreen.begin(), offscreen.end())).median;
+    return off > 0 ? QStringLiteral("x%1").arg(real / off, 0, 'f', 1) : QStringLiteral("-");
+}
+
 // The goal a figure is held to, by its label's unit: steps and turns within a frame, the first
 // two seconds without a stall over 50 ms.
 QString goalOf(const QString& label, const std::vector<double>& values) {
@@ -197,10 +207,10 @@ QString goalOf(const QString& label, const std::vector<double>& values) {
 void printCase(const QString& title, const Outcome& onServer, const Outcome& offscreen,
                bool serverShown) {
     std::printf("\n%s\n", qPrintable(title));
-    std::printf("%-52s %26s   %26s\n", "", serverShown ? "real window (xcb)" : "(no X server)",
-                "offscreen");
-    std::printf("%-52s %8s %8s %8s   %8s %8s %8s\n", "", "min", "median", "max", "min", "median",
-                "max");
+    std::printf("%-52s %26s   %26s   %6s\n", "", serverShown ? "real window (xcb)" : "(no X server)",
+                "offscreen", "ratio");
+    std::printf("%-52s %8s %8s %8s   %8s %8s %8s   %6s\n", "", "min", "median", "max", "min",
+                "median", "max", "median");
     QStringList labels;
     for (const auto& [label, values] : onServer.figures) {
         labels.append(label);
@@ -220,8 +230,10 @@ void printCase(const QString& title, const Outcome& onServer, const Outcome& off
         const std::vector<double> offValues =
             off == offscreen.figures.end() ? std::vector<double>() : off->second;
         const QString shown = label.mid(label.indexOf(u' ') + 1);
-        std::printf("%-52s %s   %s  %s\n", qPrintable(shown), qPrintable(spreadText(serverValues)),
-                    qPrintable(spreadText(offValues)), qPrintable(goalOf(label, serverValues)));
+        std::printf("%-52s %s   %s   %6s  %s\n", qPrintable(shown),
+                    qPrintable(spreadText(serverValues)), qPrintable(spreadText(offValues)),
+                    qPrintable(ratioText(serverValues, offValues)),
+                    qPrintable(goalOf(label, serverValues)));
     }
     for (const QString& note : onServer.notes) {
         std::printf("  real window: %s\n", qPrintable(note));
