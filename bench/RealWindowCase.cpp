@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -90,10 +88,7 @@ public:
                 const qint64 id = tracked ? kTrackedId : 700000000 + qint64((hash + size_t(place)) % 50);
                 apps.append(m_store.appRecord(id, tracked ? kTrackedName : QString()));
             }
-            return test::FakeAnswer::json(
-                200, QJsonDocument(QJsonObject{{QStringLiteral("resultCount"), apps.size()},
-                                               {QStringLiteral("results"), apps}})
-                         .toJson(QJsonDocument::Compact));
+            return test::FakeAnswer::json(200, test::FakeAppStore::results(apps));
         });
         const QString id = QString::number(kTrackedId);
         m_account.apps({{id, kTrackedName}});
