@@ -154,9 +154,12 @@ void runChild(const QString& caseName, const QString& platform, const QString& d
     }
     if (child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0) {
         const QByteArray errors = child.readAllStandardError();
-        const QString why = child.exitStatus() == QProcess::CrashExit
-                                ? QStringLiteral("a run crashed")
-                                : QStringLiteral("a run ended with status %1").arg(child.exitCode());
+        QString why = child.exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("a run crashed")
+                          : QStringLiteral("a run ended with status %1").arg(child.exitCode());
+        if (lines.contains(QLatin1String("measured"))) {
+            why += QStringLiteral(" after it had measured, as the program's services were taken down");
+        }
         if (!outcome.notes.contains(why)) {
             outcome.notes.append(why);
             const QList<QByteArray> tail = errors.trimmed().split('\n');

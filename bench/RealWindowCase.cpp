@@ -21,7 +21,6 @@
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUuid>
 
 #include <qcorotask.h>
@@ -44,6 +43,7 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeAppStore.h"
@@ -578,7 +578,8 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     if (!window.isSignedIn()) {
         note(QStringLiteral("the window is signed out: nothing was driven"));
         lookups->countDown();
-        QThreadPool::globalInstance()->waitForDone();
+        workerPool()->clear();
+        workerPool()->waitForDone();
         return 1;
     }
     WindowInput input(window.windowHandle());
@@ -651,7 +652,12 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
            mebibytes(statusBytes("VmHWM:") - residentBefore));
     // Work the page handed to workers ends before the process does, as the program's own
     // quitting waits for it.
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool()->clear();
+    workerPool()->waitForDone();
+    // What follows is the program's own teardown: a crash there is told apart from one while
+    // measuring.
+    std::printf("measured\n");
+    std::fflush(stdout);
     return 0;
 }
 
