@@ -1,13 +1,23 @@
 // Times the busiest screens in a real window: the program's main window over a store of a busy
 // user's size, shown on a private X server this benchmark starts (Xvfb) and driven by input
-// sent through the server (XTest), with the App Store answered by a fake on this machine. Each
-// case runs in a fresh process, five times, once on the X server and once offscreen (input
-// posted to the window), and the two sets of figures are printed side by side:
+// sent through the server (XTest). Every outside service is on this machine: the App Store and
+// App Store Connect are the tests' own fakes on a loopback server in the benchmark's process,
+// the account service a refusing port. Each case runs in a fresh process, five times, once on
+// the X server and once offscreen (input posted to the window), and the two sets of figures are
+// printed side by side. What each case drives:
 //   - Keywords, a run of 15,000 searches: each heading click, wheel notch and scroll-bar jump
 //     with its repaint, sorted by each column in turn;
-//   - Plan, a run of 5,000 searches that are mostly weak fits, scrolled through its Weak fit card;
-//   - Rankings with 400 and with 5,000 followed searches while a rank check's results arrive;
-//   - Watch with 120 watched apps (40 days of history each) during the day's check.
+//   - Plan, a run of 5,000 searches that are mostly weak fits: scroll-bar jumps through its Weak
+//     fit card, with wheel notches to and fro at each place;
+//   - Rankings with 400 and with 5,000 followed searches: wheel notches and scroll-bar jumps over
+//     the table while a rank check runs against the fake store and its results arrive (how many
+//     arrived while the page was driven is printed);
+//   - Watch with 120 watched apps (40 days of history each): the same over the page while the
+//     day's check looks every app up in the fake store and its results arrive (likewise
+//     counted);
+//   - Review and Publish: a click on the Plan's button opens the review sheet over the fake App
+//     Store Connect, and 1,000 characters are typed into its keyword field one key at a time;
+//     each key's step, and each quarter's keys on their own.
 // Each figure is the fastest, middle and slowest of the five runs of: the slowest step (input
 // sent -> the loop idle again with it handled and the window repainted), the middle step, the
 // longest turn of the event loop (the longest stretch in which a timer asking to fire every
@@ -16,7 +26,7 @@
 // every step and turn within 16 ms at the slowest, no stall over 50 ms in the first 2 s, and
 // memory that does not grow with what the page holds. Words on the command line run only the
 // cases whose titles hold one of them or that they name (keywords, plan, rankings400,
-// rankings5000, watch); --runs=N runs each case N times.
+// rankings5000, watch, publish); --runs=N runs each case N times.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -144,9 +154,12 @@ void runChild(const QString& caseName, const QString& platform, const QString& d
     }
     if (child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0) {
         const QByteArray errors = child.readAllStandardError();
-        const QString why = child.exitStatus() == QProcess::CrashExit
-                                ? QStringLiteral("a run crashed")
-                                : QStringLiteral("a run ended with status %1").arg(child.exitCode());
+        QString why = child.exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("a run crashed")
+                          : QStringLiteral("a run ended with status %1").arg(child.exitCode());
+        if (lines.contains(QLatin1String("measured"))) {
+            why += QStringLiteral(" after it had measured, as the program's services were taken down");
+        }
         if (!outcome.notes.contains(why)) {
             outcome.notes.append(why);
             const QList<QByteArray> tail = errors.trimmed().split('\n');
@@ -168,6 +181,16 @@ QString spreadText(std::vector<double> values) {
         .arg(spread.max, 8, 'f', 1);
 }
 
+// How many times the offscreen figure the real window's is, median to median.
+QString ratioText(const std::vector<double>& server, const std::vector<double>& offscreen) {
+    if (server.empty() || offscreen.empty()) {
+        return QStringLiteral("-");
+    }
+    const double real = Spread::of(QList<double>(server.begin(), server.end())).median;
+    const double off = Spread::of(QList<double>(offscreen.begin(), offscreen.end())).median;
+    return off > 0 ? QStringLiteral("x%1").arg(real / off, 0, 'f', 1) : QStringLiteral("-");
+}
+
 // The goal a figure is held to, by its label's unit: steps and turns within a frame, the first
 // two seconds without a stall over 50 ms.
 QString goalOf(const QString& label, const std::vector<double>& values) {
@@ -187,10 +210,10 @@ QString goalOf(const QString& label, const std::vector<double>& values) {
 void printCase(const QString& title, const Outcome& onServer, const Outcome& offscreen,
                bool serverShown) {
     std::printf("\n%s\n", qPrintable(title));
-    std::printf("%-52s %26s   %26s\n", "", serverShown ? "real window (xcb)" : "(no X server)",
-                "offscreen");
-    std::printf("%-52s %8s %8s %8s   %8s %8s %8s\n", "", "min", "median", "max", "min", "median",
-                "max");
+    std::printf("%-52s %26s   %26s   %6s\n", "", serverShown ? "real window (xcb)" : "(no X server)",
+                "offscreen", "ratio");
+    std::printf("%-52s %8s %8s %8s   %8s %8s %8s   %6s\n", "", "min", "median", "max", "min",
+                "median", "max", "median");
     QStringList labels;
     for (const auto& [label, values] : onServer.figures) {
         labels.append(label);
@@ -210,8 +233,10 @@ void printCase(const QString& title, const Outcome& onServer, const Outcome& off
         const std::vector<double> offValues =
             off == offscreen.figures.end() ? std::vector<double>() : off->second;
         const QString shown = label.mid(label.indexOf(u' ') + 1);
-        std::printf("%-52s %s   %s  %s\n", qPrintable(shown), qPrintable(spreadText(serverValues)),
-                    qPrintable(spreadText(offValues)), qPrintable(goalOf(label, serverValues)));
+        std::printf("%-52s %s   %s   %6s  %s\n", qPrintable(shown),
+                    qPrintable(spreadText(serverValues)), qPrintable(spreadText(offValues)),
+                    qPrintable(ratioText(serverValues, offValues)),
+                    qPrintable(goalOf(label, serverValues)));
     }
     for (const QString& note : onServer.notes) {
         std::printf("  real window: %s\n", qPrintable(note));

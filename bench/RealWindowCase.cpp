@@ -1,28 +1,26 @@
 #include "RealWindowCase.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
-#include <thread>
-
-#include <httplib.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUuid>
 
 #include <qcorotask.h>
@@ -35,6 +33,7 @@
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "app/WindowSession.h"
+#include "connect/ASCCredentials.h"
 #include "model/AnalysisResults.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -42,87 +41,75 @@
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
 #include "platform/Async.h"
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "support/FakeAppStore.h"
+#include "support/FakeAppStoreConnect.h"
+#include "support/FakeHttpServer.h"
+#include "support/Latch.h"
+#include "support/LoopbackServices.h"
+#include "support/TestKeys.h"
 #include "support/ui/BusyWatchList.h"
+#include "tracking/RankTracker.h"
 #include "tracking/WatchStore.h"
 #include "ui/plan/WeakFitCard.h"
+#include "ui/publish/GrowingFieldEditor.h"
+#include "ui/publish/PublishReviewSheet.h"
 #include "ui/shell/MainWindow.h"
 
 namespace vantora::bench {
 
 namespace {
 
-// The App Store on this machine: every search answers ten apps, the tracked app among them for
-// most searches, and every look-up answers a record for each id asked.
-class FakeAppStore {
+constexpr qint64 kTrackedId = 1484441000;
+const QString kTrackedName = QStringLiteral("Lumen: Sleep Better");
+
+// The App Store and App Store Connect on this machine, the tests' own fakes on one loopback
+// server: every look-up answers a record for each id asked, and every search ten apps, the
+// tracked app among them in two searches of three at a place the search decides, so that rank
+// results differ from row to row. App Store Connect holds the tracked app with its live and
+// prepared listings and its reports, as the walk's does.
+class LoopbackStores {
 public:
-    FakeAppStore() {
-        m_server.Get("/search", [this](const httplib::Request& request, httplib::Response& response) {
-            ++searches;
-            const std::string term = request.get_param_value("term");
-            const size_t hash = std::hash<std::string>()(term);
-            std::string body = "{\"resultCount\":10,\"results\":[";
+    LoopbackStores() {
+        QList<qint64> found;
+        for (int index = 0; index < 50; ++index) {
+            found.append(700000000 + index);
+        }
+        m_store.serve(found, {{kTrackedId, kTrackedName}});
+        m_server.handle("GET", QStringLiteral("/search"), [this](const test::ReceivedRequest& request) {
+            const size_t hash = qHash(request.queryValue(QStringLiteral("term")), 0);
+            QJsonArray apps;
             for (int place = 0; place < 10; ++place) {
-                // The tracked app holds a place in two searches of three.
-                const qint64 id = hash % 3 != 0 && size_t(place) == hash % 10
-                                      ? trackedId
-                                      : 500000000 + qint64((hash + size_t(place)) % 5000);
-                body += (place ? "," : "") + record(id);
+                const bool tracked = hash % 3 != 0 && size_t(place) == hash % 10;
+                const qint64 id = tracked ? kTrackedId : 700000000 + qint64((hash + size_t(place)) % 50);
+                apps.append(m_store.appRecord(id, tracked ? kTrackedName : QString()));
             }
-            response.set_content(body + "]}", "application/json");
+            return test::FakeAnswer::json(200, test::FakeAppStore::results(apps));
         });
-        m_server.Get("/lookup", [this](const httplib::Request& request, httplib::Response& response) {
-            ++lookups;
-            const QStringList ids =
-                QString::fromStdString(request.get_param_value("id")).split(u',', Qt::SkipEmptyParts);
-            std::string body = "{\"resultCount\":" + std::to_string(ids.size()) + ",\"results\":[";
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                body += (i ? "," : "") + record(ids[i].toLongLong());
-            }
-            response.set_content(body + "]}", "application/json");
-        });
-        // Everything else the program asks of the store finds nothing.
-        m_server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-            if (response.status == 404) {
-                response.set_content("{\"resultCount\":0,\"results\":[]}", "application/json");
-            }
-        });
-        port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~FakeAppStore() {
-        m_server.stop();
-        m_thread.join();
-    }
-    FakeAppStore(const FakeAppStore&) = delete;
-    FakeAppStore& operator=(const FakeAppStore&) = delete;
-
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)); }
-
-    static std::string record(qint64 id) {
-        const std::string number = std::to_string(id);
-        return "{\"trackId\":" + number + ",\"trackName\":\"Sleep App " + number +
-               "\",\"artistName\":\"Orrin Labs\",\"sellerName\":\"Orrin Labs\","
-               "\"primaryGenreName\":\"Health & Fitness\",\"primaryGenreId\":6013,"
-               "\"genres\":[\"Health & Fitness\"],\"averageUserRating\":4.6,"
-               "\"userRatingCount\":" + std::to_string(1000 + id % 9000) +
-               ",\"version\":\"2.4\",\"price\":0,\"formattedPrice\":\"Free\","
-               "\"description\":\"A calm app for nights.\\nWith lines.\","
-               "\"releaseNotes\":\"Fixes.\",\"currentVersionReleaseDate\":\"2026-01-05T08:00:00Z\","
-               "\"releaseDate\":\"2020-01-05T08:00:00Z\","
-               "\"trackViewUrl\":\"https://apps.apple.com/us/app/id" + number + "\"}";
+        const QString id = QString::number(kTrackedId);
+        m_account.apps({{id, kTrackedName}});
+        m_account.listing(id, 0, QStringLiteral("READY_FOR_SALE"), true);
+        m_account.requests(id, true);
+        m_account.requestCreation(201);
+        m_account.reports();
     }
 
-    static constexpr qint64 trackedId = 1484441000;
-    int port = 0;
-    std::atomic<int> searches{0};
-    std::atomic<int> lookups{0};
+    QUrl url() const { return m_server.baseUrl(); }
+    // How many requests of the method and path the fakes answered so far.
+    int answered(const QString& path) const { return int(m_server.requests("GET", path).size()); }
+    // Keeps the store's look-up answers until the latch opens.
+    void holdLookups(std::shared_ptr<test::Latch> released) {
+        m_server.hold("GET", QStringLiteral("/lookup"), std::move(released));
+    }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
+    test::FakeHttpServer m_server;
+    test::FakeAppStore m_store{m_server};
+    test::FakeAppStoreConnect m_account{m_server};
 };
 
 // Searches of a busy user's length, each its own.
@@ -142,8 +129,8 @@ std::shared_ptr<TrackedApp> addTrackedApp(ModelContext& context, int searches, b
                                           int followed) {
     QRandomGenerator random(20261216);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString appId = QString::number(FakeAppStore::trackedId);
-    auto app = std::make_shared<TrackedApp>(appId, QStringLiteral("Lumen: Sleep Better"),
+    const QString appId = QString::number(kTrackedId);
+    auto app = std::make_shared<TrackedApp>(appId, kTrackedName,
                                             QStringLiteral("Telmar Works"), QStringLiteral("us"),
                                             QString(), QString(), QString(), std::nullopt);
     app->setSubtitle(QStringLiteral("Rain sounds and gentle alarms"));
@@ -265,6 +252,8 @@ public:
     }
 
     double slowestTurn() const { return m_slowestTurn; }
+    // Counts a turn another driver of the same run saw among this one's.
+    void noteTurn(double turn) { m_slowestTurn = std::max(m_slowestTurn, turn); }
     bool stalled() const { return m_stalled; }
 
     static constexpr double kStepLimitMs = 60'000;
@@ -273,7 +262,8 @@ private:
     LoopWatch& m_watch;
     WindowInput& m_input;
     QWidget* m_window;
-    QHash<QString, int> m_order;
+    // One numbering for every driver of the run, so that two drivers' labels never share a place.
+    static inline QHash<QString, int> m_order;
     double m_slowestTurn = 0;
     bool m_stalled = false;
 };
@@ -364,11 +354,11 @@ void drivePlan(Driver& driver, QWidget* window, LoopWatch& watch) {
 
 // Scrolls the page's largest scrolled part to and fro for the seconds given, while what the
 // page waits for arrives; once `arrived` says all came, the drive goes on two seconds more, for
-// the page to show it, and ends.
+// the page to show it, and ends. The part is looked for again before each input, since a page
+// may replace it as results arrive.
 void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, double seconds,
                         const std::function<bool()>& arrived = {}) {
-    QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
-    if (!area) {
+    if (!largestShown<QAbstractScrollArea>(window)) {
         note(QStringLiteral("nothing scrolled on the page"));
         return;
     }
@@ -381,14 +371,105 @@ void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, doubl
             until = std::min(until, watch.now() + 2000);
         }
         for (int notch = 0; notch < 10; ++notch) {
-            driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
+            if (QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window)) {
+                driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
+            }
         }
-        if (area->verticalScrollBar()->maximum() > 0) {
+        QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
+        if (area && area->verticalScrollBar()->maximum() > 0) {
             driver.jump(QStringLiteral("scroll-bar jump"), area->verticalScrollBar(),
                         round % 2 == 0 ? 1.0 : 0.0);
         }
         ++round;
     }
+}
+
+// Wheels the page's scrolled part until the widget shows whole in it, as a user scrolls to what
+// they are about to press; whether it shows.
+bool wheelIntoView(Driver& driver, QWidget* widget) {
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget()) {
+        area = qobject_cast<QAbstractScrollArea*>(up);
+    }
+    for (int notch = 0; notch < 200; ++notch) {
+        if (!area) {
+            return widget->isVisible();
+        }
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        if (area->viewport()->rect().contains(shown)) {
+            return true;
+        }
+        driver.wheel(QStringLiteral("wheel notch"), area->viewport(), shown.top() > 0);
+    }
+    return false;
+}
+
+// The Plan's Review and Publish, pressed by a click, and 1,000 characters typed one key at a
+// time into the review sheet's keyword field (its subtitle or title when it shows no keyword
+// field): each key's step, and the keys of each quarter on their own, so that a sheet that
+// slows with each character shows it.
+void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
+    QPushButton* publish = nullptr;
+    watch.spinUntil(
+        [&] {
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Review and Publish") && button->isVisible() &&
+                    button->isEnabled()) {
+                    publish = button;
+                    return true;
+                }
+            }
+            return false;
+        },
+        60'000);
+    if (!publish || !wheelIntoView(driver, publish)) {
+        note(QStringLiteral("the Plan shows no Review and Publish to press"));
+        return;
+    }
+    driver.click(QStringLiteral("Review and Publish pressed"), publish, publish->rect().center());
+    PublishReviewSheet* sheet = nullptr;
+    GrowingFieldEditor* field = nullptr;
+    const double asked = watch.now();
+    watch.spinUntil(
+        [&] {
+            sheet = window->findChild<PublishReviewSheet*>();
+            if (!sheet || !sheet->isVisible()) {
+                return false;
+            }
+            for (const char* name : {"Keyword field", "Subtitle", "Title"}) {
+                for (GrowingFieldEditor* editor : sheet->findChildren<GrowingFieldEditor*>()) {
+                    if (editor->accessibleName() == QLatin1String(name) && editor->isVisible() &&
+                        editor->isEnabled() && !editor->isReadOnly()) {
+                        field = editor;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        60'000);
+    figure(QStringLiteral("03 the sheet's fields shown after the press (ms)"), watch.now() - asked);
+    if (!field) {
+        note(sheet ? QStringLiteral("the review sheet shows no field to type into")
+                   : QStringLiteral("Review and Publish opened no sheet"));
+        return;
+    }
+    note(QStringLiteral("typed into the sheet's field \"%1\"").arg(field->accessibleName()));
+    // The sheet is a window of its own: its input goes to it.
+    WindowInput input(sheet->windowHandle());
+    Driver typing(watch, input, sheet);
+    typing.click(QStringLiteral("click into the field"), field, field->rect().center());
+    static const QString words = QStringLiteral("rain,sleep,noise,storm,ocean,calm,night,");
+    const QString start = field->text();
+    for (int key = 0; key < 1'000 && !typing.stalled(); ++key) {
+        const QChar character = words.at(key % words.size());
+        typing.step(QStringLiteral("each key"), [&] { input.type(character); }, QEvent::KeyPress,
+                    QStringLiteral("keys %1-%2").arg(key / 250 * 250 + 1).arg(key / 250 * 250 + 250));
+    }
+    note(QStringLiteral("the field held %1 characters before the keys and %2 after")
+             .arg(start.size())
+             .arg(field->text().size()));
+    driver.noteTurn(typing.slowestTurn());
 }
 
 struct Home {
@@ -404,9 +485,9 @@ struct Home {
         qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")).toUtf8());
-        // The account service is nowhere: the kept device secret keeps the user signed in.
-        qputenv("VantoraAPIBaseURL", "http://127.0.0.1:9");
-        qputenv("VantoraSupabaseURL", "http://127.0.0.1:9");
+        // Every service is on this machine: the account service is nowhere (the kept device
+        // secret keeps the user signed in) and the stores are the fakes the services are given.
+        test::pointServicesAtLoopback();
     }
 };
 
@@ -425,19 +506,28 @@ QList<RealWindowCaseInfo> realWindowCases() {
          QStringLiteral("Rankings, 5,000 followed searches, while rank results arrive")},
         {QStringLiteral("watch"),
          QStringLiteral("Watch, 120 apps with 40 days of history, during the day's check")},
+        {QStringLiteral("publish"),
+         QStringLiteral("Review and Publish, 1,000 characters typed into the review sheet")},
     };
 }
 
 int runRealWindowCase(const QString& name, int argc, char** argv) {
     Home home;
     QApplication application(argc, argv);
-    FakeAppStore appStore;
+    LoopbackStores stores;
+    // Opened once the watch case's drive begins.
+    const auto lookups = std::make_shared<test::Latch>();
     auto secrets = std::make_shared<MemoryStore>();
     secrets->put(QStringLiteral("bench-device-secret"), AccountSession::deviceSecretKey());
+    if (name == QLatin1String("publish")) {
+        // Connected to the fake App Store Connect with a key made for this run.
+        const ASCCredentials key{ASCKeyKind::team, QStringLiteral("bench-issuer"),
+                                 QStringLiteral("BENCHKEY1"), test::makeEcKeyPem().trimmed()};
+        secrets->put(QString::fromUtf8(key.toJson()), ASCCredentials::keychainItem());
+    }
     AppServices services(ModelContainer::inMemory(Schema::current()),
                          std::make_unique<UserDefaults>(home.folder.filePath(QStringLiteral("d.ini"))),
-                         secrets,
-                         AppServices::Endpoints{appStore.url(), appStore.url(), appStore.url()});
+                         secrets, AppServices::Endpoints{stores.url(), stores.url(), stores.url()});
     ModelContext& context = services.store().mainContext();
     std::shared_ptr<TrackedApp> app;
     if (name == QLatin1String("keywords")) {
@@ -451,6 +541,11 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     } else if (name == QLatin1String("watch")) {
         services.analysis().watch().setLoaded(true);
         test::fillBusyWatchList(services.analysis().watch());
+        stores.holdLookups(lookups);
+    } else if (name == QLatin1String("publish")) {
+        app = addTrackedApp(context, 400, false, 0);
+        app->setAscConnected(true);
+        context.save();
     } else {
         std::fprintf(stderr, "no case named %s\n", qPrintable(name));
         return 2;
@@ -467,9 +562,9 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     WindowModel& model = window.session().model();
     if (app) {
         model.open(app);
-        model.setSection(name == QLatin1String("keywords") ? RunTab::Keywords
-                         : name == QLatin1String("plan")   ? RunTab::Plan
-                                                           : RunTab::Rankings);
+        model.setSection(name == QLatin1String("keywords")                                 ? RunTab::Keywords
+                         : name == QLatin1String("plan") || name == QLatin1String("publish") ? RunTab::Plan
+                                                                                           : RunTab::Rankings);
     } else {
         model.openWatch(std::nullopt);
     }
@@ -482,7 +577,9 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     figure(QStringLiteral("01 first 2 s after opening, longest turn, ms"), watch.longestTurn());
     if (!window.isSignedIn()) {
         note(QStringLiteral("the window is signed out: nothing was driven"));
-        QThreadPool::globalInstance()->waitForDone();
+        lookups->countDown();
+        workerPool()->clear();
+        workerPool()->waitForDone();
         return 1;
     }
     WindowInput input(window.windowHandle());
@@ -495,22 +592,56 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
         driveKeywords(driver, &window, watch);
     } else if (name == QLatin1String("plan")) {
         drivePlan(driver, &window, watch);
+    } else if (name == QLatin1String("publish")) {
+        drivePublish(driver, &window, watch);
     } else if (name.startsWith(QLatin1String("rankings"))) {
-        // Searches are let through 15 a minute: the drive lasts until the next minute's share
-        // has been answered, at most 75 seconds.
-        const int before = appStore.searches;
+        // The rank results that reached the program: the followed searches recorded today.
+        RankTracker& ranks = services.analysis().ranks();
+        const QString appId = app->appId();
+        const QStringList followed = app->rankings().value(QStringLiteral("us")).searches();
+        const auto recorded = [&] {
+            return int(followed.size()) - ranks.uncheckedToday(appId, QStringLiteral("us"), followed);
+        };
+        const int before = recorded();
+        const int searchedBefore = stores.answered(QStringLiteral("/search"));
+        // Searches are let through 15 a minute, and the page's own look-ups as it opened may
+        // have taken this minute's: the drive lasts until a minute's share has been answered
+        // while it went on, at most 75 seconds.
         fireAndForget(services.analysis().checkRanksNow(app, QStringLiteral("us")));
-        driveWhileArriving(driver, &window, watch, 75,
-                           [&] { return appStore.searches >= before + 15; });
-        note(QStringLiteral("searches answered while driven: %1 to %2")
-                 .arg(before)
-                 .arg(int(appStore.searches)));
+        driveWhileArriving(driver, &window, watch, 75, [&] {
+            return stores.answered(QStringLiteral("/search")) >= searchedBefore + 15;
+        });
+        note(QStringLiteral("rank results arrived while driven: %1 (of %2 followed searches; the "
+                            "fake store was asked %3 searches meanwhile)")
+                 .arg(recorded() - before)
+                 .arg(followed.size())
+                 .arg(stores.answered(QStringLiteral("/search")) - searchedBefore));
     } else {
         WatchStore& watched = services.analysis().watch();
-        const int before = appStore.lookups;
-        fireAndForget(watched.check(std::nullopt, true));
-        driveWhileArriving(driver, &window, watch, 15);
-        note(QStringLiteral("look-ups answered while driven: %1 to %2").arg(before).arg(int(appStore.lookups)));
+        // The results that reached the program: the watched apps with a snapshot of today.
+        const QString today = Clock::current().today();
+        const auto arrived = [&] {
+            int count = 0;
+            for (const WatchedApp& each : watched.apps()) {
+                const QList<WatchSnapshot> days = watched.snapshots().value(each.id());
+                count += !days.isEmpty() && days.last().date == today ? 1 : 0;
+            }
+            return count;
+        };
+        const int before = arrived();
+        // The page started the day's check as it opened; its look-ups were held until now, so
+        // that its results arrive while the page is driven. A page that started none is given one.
+        lookups->countDown();
+        if (watched.running().isEmpty()) {
+            fireAndForget(watched.check(std::nullopt, false));
+        }
+        driveWhileArriving(driver, &window, watch, 15,
+                           [&] { return arrived() >= int(watched.apps().size()); });
+        note(QStringLiteral("watch results arrived while driven: %1 of %2 apps (the fake store "
+                            "was asked %3 look-ups in all)")
+                 .arg(arrived() - before)
+                 .arg(watched.apps().size())
+                 .arg(stores.answered(QStringLiteral("/lookup"))));
     }
     figure(QStringLiteral("02 longest turn while driven, ms"),
            std::max(watch.longestTurn(), driver.slowestTurn()));
@@ -521,7 +652,12 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
            mebibytes(statusBytes("VmHWM:") - residentBefore));
     // Work the page handed to workers ends before the process does, as the program's own
     // quitting waits for it.
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool()->clear();
+    workerPool()->waitForDone();
+    // What follows is the program's own teardown: a crash there is told apart from one while
+    // measuring.
+    std::printf("measured\n");
+    std::fflush(stdout);
     return 0;
 }
 

@@ -1,7 +1,5 @@
 #include "support/ConnectTestSupport.h"
 
-#include <QJsonDocument>
-
 #include "support/TestKeys.h"
 
 namespace vantora::test {
@@ -21,22 +19,6 @@ ASCClientTest::~ASCClientTest() {
 
 QByteArray ASCClientTest::authorizationOf(qsizetype index) const {
     return server.requests().value(index).headers.value("Authorization");
-}
-
-QJsonObject resource(const QString& type, const QString& id, const QJsonObject& attributes) {
-    return {{QStringLiteral("type"), type},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("attributes"), attributes}};
-}
-
-QByteArray listBody(const QJsonArray& data, const QString& next) {
-    QJsonObject links{{QStringLiteral("self"), QStringLiteral("https://example.invalid/self")}};
-    if (!next.isEmpty()) {
-        links.insert(QStringLiteral("next"), next);
-    }
-    return QJsonDocument(
-               QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("links"), links}})
-        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace vantora::test

@@ -2,14 +2,12 @@
 
 #include <memory>
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 #include "connect/ASCClient.h"
 #include "platform/ManualClock.h"
 #include "support/FakeHttpServer.h"
+#include "support/JsonApiBodies.h"
 #include "support/RunTask.h"
 #include "support/VirtualTime.h"
 
@@ -36,10 +34,5 @@ protected:
     ASCCredentials credentials;
     std::shared_ptr<ASCClient> client;
 };
-
-// A resource object of a JSON:API answer.
-QJsonObject resource(const QString& type, const QString& id, const QJsonObject& attributes);
-// A list document of those resources, with a next link when one is given.
-QByteArray listBody(const QJsonArray& data, const QString& next = QString());
 
 } // namespace vantora::test

@@ -12,12 +12,6 @@ namespace vantora::test {
 
 namespace {
 
-QByteArray results(const QJsonArray& apps) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("resultCount"), apps.size()},
-                                     {QStringLiteral("results"), apps}})
-        .toJson(QJsonDocument::Compact);
-}
-
 QJsonObject label(const QString& text) {
     return {{QStringLiteral("label"), text}};
 }
@@ -34,6 +28,12 @@ void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
 }
 
 } // namespace
+
+QByteArray FakeAppStore::results(const QJsonArray& apps) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("resultCount"), apps.size()},
+                                     {QStringLiteral("results"), apps}})
+        .toJson(QJsonDocument::Compact);
+}
 
 QJsonObject FakeAppStore::appRecord(qint64 id, const QString& name) const {
     const QString shown = name.isEmpty() ? QStringLiteral("Rival %1").arg(id) : name;

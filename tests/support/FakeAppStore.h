@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ public:
 
     // The lookup or search record of an app, named "Rival <id>" unless a name is given.
     QJsonObject appRecord(qint64 id, const QString& name = QString()) const;
+    // A look-up or search answer listing those records.
+    static QByteArray results(const QJsonArray& apps);
     // One feed page of reviews, 50 of them, their titles and texts with "&", emoji and
     // right-to-left words among them.
     static QByteArray reviewPage(qint64 appId, int page);

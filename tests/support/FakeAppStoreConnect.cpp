@@ -4,8 +4,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "support/ConnectTestSupport.h"
 #include "support/DeflateBytes.h"
+#include "support/JsonApiBodies.h"
 
 namespace vantora::test {
 
