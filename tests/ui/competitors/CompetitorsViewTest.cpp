@@ -137,15 +137,15 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
 }
 
 // The App column fills what the others leave and never goes below 180: in a narrow pane the
-// table scrolls sideways to keep it, at the default window (1360 less the sidebar's 236) it
-// does not.
+// table scrolls sideways to keep it; at the default window (1360 less the sidebar's 236), with
+// or without the inspector's 380 and its 5-pixel handle beside it, it does not.
 TEST_F(CompetitorsViewTest, TheAppColumnKeepsItsLeastWidth) {
     serveApps({});
     CompetitorsView view(context(), run, app);
     const struct {
         int width;
         bool scrolls;
-    } cases[] = {{480, true}, {1360 - 236, false}};
+    } cases[] = {{480, true}, {1360 - 236 - 5 - 380, false}, {1360 - 236, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         view.resize(c.width, 420);
