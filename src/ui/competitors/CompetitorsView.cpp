@@ -37,6 +37,7 @@
 #include "ui/kit/InspectorEmptyState.h"
 #include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/FillingColumn.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
@@ -124,7 +125,8 @@ CompetitorsView::CompetitorsView(ScreenContext context, std::shared_ptr<Analysis
     for (int column = 0; column < CompetitorsTableModel::columnTotal; ++column) {
         header->resizeSection(column, widths[column]);
     }
-    header->setSectionResizeMode(int(CompetitorColumn::app), QHeaderView::Stretch);
+    new FillingColumn(*m_table, int(CompetitorColumn::app),
+                      competitorsColumnMinimumWidth(int(CompetitorColumn::app)));
     // A column the user narrows stops at its own least width; the app column takes what is left.
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
         const int least = competitorsColumnMinimumWidth(column);

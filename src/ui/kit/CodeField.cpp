@@ -11,6 +11,7 @@
 #include "platform/Graphemes.h"
 #include "platform/MotionPreference.h"
 #include "ui/kit/AnimationPauser.h"
+#include "ui/kit/CodeInputAccessible.h"
 #include "ui/kit/HoverFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Motion.h"
@@ -56,8 +57,9 @@ CodeField::CodeField(ChangeHandler onChange, const MotionPreference* motion, QWi
       m_input(new QLineEdit(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_input);
-    setAccessibleName(QStringLiteral("Six-digit code"));
-    setAccessibleDescription(accessibleValue(m_code));
+    // The hidden entry is what assistive technology meets: it is named, and its value is the
+    // code spelled out.
+    CodeInputAccessible::install();
     // The line edit takes the keys; the boxes show what it holds, so it draws nothing itself.
     m_input->setFrame(false);
     m_input->setAccessibleName(QStringLiteral("Six-digit code"));
@@ -161,7 +163,6 @@ void CodeField::setCode(const QString& code) {
     }
     startRoll(m_code, code);
     m_code = code;
-    setAccessibleDescription(accessibleValue(m_code));
     followActiveBox();
     update();
 }

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include "ui/kit/HeadingAccessible.h"
+
 namespace vantora {
 
 KitLabel::KitLabel(const QString& text, TextStyle style, DynamicColor colour, QWidget* parent)
@@ -25,6 +27,14 @@ void KitLabel::setColour(DynamicColor colour) {
 
 void KitLabel::setPixelFont(int pixelSize, QFont::Weight weight) {
     setFont(pixelFont(font(), pixelSize, weight));
+}
+
+void KitLabel::setHeading(bool heading) {
+    if (heading == m_heading) {
+        return;
+    }
+    m_heading = heading;
+    followHeadingMark(*this);
 }
 
 void KitLabel::changeEvent(QEvent* event) {

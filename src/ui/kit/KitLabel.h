@@ -19,6 +19,12 @@ public:
     DynamicColor colour() const { return m_colour; }
     // Overrides the style's font (for the few texts outside the type scale).
     void setPixelFont(int pixelSize, QFont::Weight weight);
+    // Read by assistive technology as a heading (a title of what follows), named by its whole
+    // text; any kind of kit label can be one, whatever else it does.
+    void setHeading(bool heading);
+    bool isHeading() const { return m_heading; }
+    // The text the label stands for, of which it may show only a part.
+    virtual QString wholeText() const { return text(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -27,6 +33,7 @@ private:
     void applyColour();
 
     DynamicColor m_colour;
+    bool m_heading = false;
 };
 
 } // namespace vantora

@@ -14,6 +14,7 @@ public:
                      QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_fullText; }
+    QString wholeText() const override { return m_fullText; }
     void setFullText(const QString& text);
     // The whole text on one line: the label asks for no more, and takes less by wrapping.
     QSize sizeHint() const override;

@@ -194,7 +194,14 @@ QVariant RankingsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RankingsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole) {
+        // Titles stand over the cells' leading edge, as the cells align.
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     static const char* const titles[] = {"Search", "Popularity", "Difficulty",

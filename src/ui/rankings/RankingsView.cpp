@@ -27,6 +27,7 @@
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/AnywhereWrapLabel.h"
 #include "ui/kit/EmptyStateView.h"
+#include "ui/kit/FillingColumn.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
@@ -148,11 +149,12 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
     columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setSectionResizeMode(0, QHeaderView::Stretch);
     const int widths[] = {400, 124, 124, 84, 152, 140};
     for (int i = 1; i < 6; ++i) {
         columns->resizeSection(i, widths[i]);
     }
+    // The search takes the width the others leave, and never less than 180.
+    new FillingColumn(*m_table, 0, 180);
     connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
         const RankColumn picked = RankingsTableModel::columnAt(section);
         if (picked == RankColumn::topApps) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
@@ -24,8 +25,10 @@ CapabilityRow::CapabilityRow(const CapabilityLine& line, QWidget* parent)
         layout->addWidget(new InfoButton(*line.info, std::nullopt, this), 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);
-    // Read as one sentence; the symbol only repeats it.
+    // One element for assistive technology, read as its sentence: the symbol only repeats it and
+    // the text says nothing apart. The info button stays a control of its own.
     setAccessibleName(line.text);
+    hideFromAccessibility(*text);
 }
 
 QString CapabilityRow::symbol(CapabilityStatus status) {

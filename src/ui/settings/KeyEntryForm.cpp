@@ -29,12 +29,22 @@ namespace vantora {
 
 namespace {
 
+// A row's label, set at the top of its row, level with the text of the field beside it, which
+// sits in the middle of the field's box.
+void levelWithFieldText(KitLabel& label, const QWidget& field) {
+    label.setMinimumHeight(field.sizeHint().height());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 // A labelled row of the form: the label on the left, the control on the right.
 QHBoxLayout* keyEntryRow(const QString& label, QWidget* control, QWidget* hint, QWidget* parent) {
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
-    row->addWidget(new KitLabel(label, TextStyle::body, Palette::textPrimary(), parent), 0,
-                   Qt::AlignTop);
+    auto* name = new KitLabel(label, TextStyle::body, Palette::textPrimary(), parent);
+    if (qobject_cast<InputField*>(control) != nullptr) {
+        levelWithFieldText(*name, *control);
+    }
+    row->addWidget(name, 0, Qt::AlignTop);
     row->addStretch(1);
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
@@ -58,9 +68,7 @@ QHBoxLayout* firstRunRow(const QString& label, QWidget* control, const QString& 
     auto* name = new KitLabel(label, TextStyle::body, hueColor(Hue::neutral), parent);
     name->setPixelFont(12, QFont::Medium);
     name->setFixedWidth(64);
-    // Level with the field's text, which sits in the middle of its box.
-    name->setMinimumHeight(control->sizeHint().height());
-    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    levelWithFieldText(*name, *control);
     row->addWidget(name, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout();
     column->setSpacing(4);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
@@ -65,7 +66,11 @@ PublishHistoryRow::PublishHistoryRow(const PublishLogEntry& entry, QWidget* pare
         layout->addWidget(label);
         spoken << line;
     }
+    // One element for assistive technology, read as its name: its parts say nothing apart.
     setAccessibleName(spoken.join(QLatin1Char('\n')));
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        hideFromAccessibility(*part);
+    }
 }
 
 } // namespace vantora

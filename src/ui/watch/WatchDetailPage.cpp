@@ -30,7 +30,7 @@
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/Hairline.h"
-#include "ui/kit/HeadingLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Lede.h"
@@ -314,9 +314,10 @@ QWidget* WatchDetailPage::buildHeader() {
 
     auto* block = new QVBoxLayout;
     block->setSpacing(3);
-    auto* name = new HeadingLabel(m_app.name, TextStyle::largeTitle);
+    // A long name takes two lines at most; it stays the page's heading and can be copied.
+    auto* name = new LineLimitedLabel(m_app.name, 2, TextStyle::largeTitle, Palette::textPrimary());
     name->setObjectName(QStringLiteral("watchedName"));
-    name->setWordWrap(true);
+    name->setHeading(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     block->addWidget(name);
     QStringList facts;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -132,6 +133,34 @@ TEST_F(CompetitorsViewTest, ShowsTheConfirmedSortedByKindAndSelectsTheFirst) {
     for (const auto& c : columns) {
         header->resizeSection(int(c.column), 10);
         EXPECT_EQ(header->sectionSize(int(c.column)), c.least) << int(c.column);
+    }
+}
+
+// The App column fills what the others leave and never goes below 180: in a narrow pane the
+// table scrolls sideways to keep it; at the default window (1360 less the sidebar's 236), with
+// or without the inspector's 380 and its 5-pixel handle beside it, it does not.
+TEST_F(CompetitorsViewTest, TheAppColumnKeepsItsLeastWidth) {
+    serveApps({});
+    CompetitorsView view(context(), run, app);
+    const struct {
+        int width;
+        bool scrolls;
+    } cases[] = {{480, true}, {1360 - 236 - 5 - 380, false}, {1360 - 236, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        view.resize(c.width, 420);
+        view.show();
+        QApplication::processEvents();
+        auto* table = test::child<QTableView>(view);
+        QHeaderView* header = table->horizontalHeader();
+        EXPECT_GE(header->sectionSize(int(CompetitorColumn::app)), 180);
+        EXPECT_EQ(header->sectionSize(int(CompetitorColumn::watch)), 112);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(header->sectionSize(int(CompetitorColumn::app)), 180);
+        } else {
+            EXPECT_EQ(header->length(), table->viewport()->width());
+        }
     }
 }
 

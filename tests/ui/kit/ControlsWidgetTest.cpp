@@ -622,11 +622,20 @@ TEST(CodeFieldTest, APasteIsHandedToTheCallerExactlyOnce) {
             return digits;
         });
     fieldPointer = &field;
+    // Assistive technology meets the entry itself: named, its value the code spelled out, the
+    // value given as a value rather than a description.
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(field.input());
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::EditableText);
+    EXPECT_EQ(told->text(QAccessible::Name), "Six-digit code");
+    EXPECT_EQ(told->text(QAccessible::Value), "Empty");
+    EXPECT_TRUE(told->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(told->state().editable);
     fieldPointer->input()->insert(QStringLiteral("123 456"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(field.input()->text(), "123456");
     EXPECT_EQ(field.code(), "123456");
-    EXPECT_EQ(field.accessibleDescription(), "1 2 3 4 5 6");
+    EXPECT_EQ(told->text(QAccessible::Value), "1 2 3 4 5 6");
     // A code the caller clears empties the hidden field without asking the caller again.
     field.setCode(QString());
     EXPECT_TRUE(field.input()->text().isEmpty());

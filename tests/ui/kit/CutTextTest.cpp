@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/TextStyle.h"
@@ -102,6 +104,30 @@ TEST(CutTextTest, ALongLineEndsInAnEllipsisWithTheWholeTextInItsTooltip) {
     title.resize(title.sizeHint().width() + 10, 20);
     EXPECT_EQ(title.text(), name);
     EXPECT_TRUE(title.toolTip().isEmpty());
+}
+
+// A label cut to its lines can be a heading too: assistive technology hears the role and the
+// whole text, not the lines shown, and hears it as a plain label again once it is no longer one,
+// even after it was asked.
+TEST(CutTextTest, ALabelCutToItsLinesCanBeAHeadingReadWhole) {
+    const QString name = QStringLiteral(
+        "Sleep Sounds: White Noise Machine & Rain for Babies, Toddlers and Grown-ups Alike");
+    LineLimitedLabel title(name, 2, TextStyle::largeTitle, Palette::textPrimary());
+    title.setHeading(true);
+    title.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    title.resize(220, 90);
+    title.show();
+    ASSERT_TRUE(title.text().endsWith(QStringLiteral("…")));
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&title);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Heading);
+    EXPECT_EQ(told->text(QAccessible::Name), name);
+    title.setHeading(false);
+    told = QAccessible::queryAccessibleInterface(&title);
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->role(), QAccessible::Heading);
+    title.setHeading(true);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&title)->role(), QAccessible::Heading);
 }
 
 // Values never elide: a figure shrinks, and the card does not get narrower than the figure at

@@ -172,6 +172,40 @@ TEST_F(RankingsViewTest, ListsRanksAndFollowsTheDay) {
     EXPECT_EQ(RankingsView::msecsToNextDay(QDateTime(QDate(2025, 3, 5), QTime(23, 59, 0))), 61000);
 }
 
+// The search column fills what the others leave and never goes below 180: at the least window
+// the table scrolls sideways to keep it, at the default window (1360 less the sidebar's 236) it
+// does not. Every title stands over its cells' leading edge.
+TEST_F(RankingsViewTest, TheSearchColumnKeepsItsLeastWidthAndTitlesStandLeading) {
+    followWithPoints();
+    RankingsView view(services->analysis(), *window, app);
+    const struct {
+        int width;
+        bool scrolls;
+    } cases[] = {{980 - 236, true}, {1360 - 236, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        view.resize(c.width, 500);
+        view.show();
+        settle();
+        auto* table = test::child<QTableView>(view);
+        QHeaderView* header = table->horizontalHeader();
+        EXPECT_GE(header->sectionSize(0), 180);
+        EXPECT_EQ(header->sectionSize(1), 124);
+        EXPECT_EQ(header->sectionSize(5), 140);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_EQ(header->length(), table->viewport()->width());
+        } else {
+            EXPECT_EQ(header->sectionSize(0), 180);
+        }
+    }
+    for (int column = 0; column < 6; ++column) {
+        const auto alignment = Qt::Alignment(
+            test::child<QTableView>(view)->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        EXPECT_TRUE(alignment & Qt::AlignLeft) << column;
+    }
+}
+
 TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
     followWithPoints();
     const QString failure =

@@ -46,7 +46,13 @@ TEST(SettingsBlocksTest, ACapabilityRowShowsItsStatusAndOffersMoreOnlyWhenThereI
         EXPECT_EQ(glyph->name(), c.symbol);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(glyph)->text(QAccessible::Name), "");
         EXPECT_EQ(row->accessibleName(), "Reads your keyword field");
+        // One element: the sentence is not read again by itself; the info button stays a
+        // control of its own.
+        EXPECT_TRUE(isHiddenFromAccessibility(*test::child<KitLabel>(row)));
         EXPECT_EQ(row->findChild<InfoButton*>() != nullptr, c.info.has_value());
+        if (auto* more = row->findChild<InfoButton*>()) {
+            EXPECT_FALSE(isHiddenFromAccessibility(*more));
+        }
     }
     test::saveShots(box, "settings-capability-rows");
 }

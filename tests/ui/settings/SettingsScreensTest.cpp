@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -290,6 +291,24 @@ TEST_F(SettingsScreensTest, AppStoreConnectPageFollowsTheKeyThroughItsStates) {
     EXPECT_TRUE(links.contains(QStringLiteral("Open App Store Connect|Open App Store Connect")))
         << links.join(u',').toStdString();
     test::saveShots(page, "settings-asc-empty");
+    // Each ID's label stands level with the text line of its field, not with the field's top.
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    for (const QString& id : {QStringLiteral("keyID"), QStringLiteral("issuerID")}) {
+        SCOPED_TRACE(id.toStdString());
+        auto* field = test::child<InputField>(form, id);
+        auto* editor = qobject_cast<QLineEdit*>(field->editor());
+        ASSERT_NE(editor, nullptr);
+        const KitLabel* label = nullptr;
+        for (const KitLabel* candidate : form->findChildren<KitLabel*>()) {
+            label = candidate->text() == field->label() ? candidate : label;
+        }
+        ASSERT_NE(label, nullptr);
+        const QRect cursor = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int textMiddle = editor->mapTo(&page, cursor.center()).y();
+        const int labelMiddle = label->mapTo(&page, label->rect().center()).y();
+        EXPECT_LE(std::abs(textMiddle - labelMiddle), 2) << textMiddle << " " << labelMiddle;
+    }
     // A file turned away: the drop zone grows to show the whole sentence.
     runTask(form->importKeyFile(QUrl::fromLocalFile(writeFile("AuthKey_BAD.p8", "not a key"))));
     auto* zone = test::child<KeyDropZone>(form);
@@ -382,6 +401,12 @@ TEST_F(SettingsScreensTest, HistoryAndFeedbackLinkShowWhatHappened) {
     EXPECT_EQ(row.shownText(), "Tidewell 2.1\nMCP, confirmed in Vantora\n" +
                                    PublishHistoryTexts::when(written.date, row.locale()) +
                                    "\nen-US: Title\nde-DE: Subtitle too long");
+    // One element for assistive technology: none of its parts is read apart from the row.
+    for (QWidget* part : row.findChildren<QWidget*>()) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(part);
+        EXPECT_TRUE(told == nullptr || told->text(QAccessible::Name).isEmpty())
+            << part->metaObject()->className();
+    }
     // The outcome's filled symbol: written in part, or not at all.
     EXPECT_EQ(test::child<SymbolGlyph>(row)->name(), "exclamationmark.triangle.fill");
     EXPECT_EQ(test::child<SymbolGlyph>(PublishHistoryRow(failed))->name(), "xmark.circle.fill");

@@ -43,8 +43,8 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/domain/ArtworkView.h"
-#include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/TableGroupHeader.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/MetricCard.h"
@@ -219,6 +219,41 @@ TEST_F(WatchScreensTest, TheOverviewIsBuiltAgainOnlyForANewOrderOnceATurn) {
     EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Zed"}));
 }
 
+// A name too long for the header shows on two lines, the second cut short; it is still the
+// page's heading, read whole, and its text can be selected to copy.
+TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
+    const QString longName = QStringLiteral(
+        "Tally – Counter, Tracker and Habit Builder for Every Day of the Week, Month and Year "
+        "with Widgets, Reminders, Streaks and Statistics for Families and Teams");
+    fill({watchScreensApp("2", longName)});
+    fake.window.setWatchID(QStringLiteral("2|us"));
+    WatchView view(fake.context());
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<WatchDetailPage*>(view.content());
+    ASSERT_TRUE(page);
+    // The header is built again as the page's stores answer; the one on show is the last.
+    LineLimitedLabel* name = nullptr;
+    for (LineLimitedLabel* built : page->findChildren<LineLimitedLabel*>(QStringLiteral("watchedName"))) {
+        name = built->isVisibleTo(page) ? built : name;
+    }
+    ASSERT_NE(name, nullptr);
+    const int line = QFontMetrics(name->font()).lineSpacing();
+    // The header takes the height of the fitted lines at the next layout pass.
+    EXPECT_TRUE(test::waitUntil([&] { return name->height() > line + 2; }));
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
+    EXPECT_LE(name->height(), 2 * line + 2);
+    EXPECT_EQ(name->font().pixelSize(), 28);
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_TRUE(name->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(name);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Heading);
+    EXPECT_EQ(told->text(QAccessible::Name), longName);
+    test::saveShots(view, QStringLiteral("watch-page-long-name"));
+}
+
 TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     fill({watchScreensApp("2", "Tally – Counter")});
     fake.window.setWatchID(QStringLiteral("2|US").toLower());
@@ -235,9 +270,10 @@ TEST_F(WatchScreensTest, PageShowsTrendsChangesAndItsMenu) {
     // Checked today already: opening the page asks the store for nothing.
     EXPECT_FALSE(checked);
     // The app's name is read as a heading; each change is led by its symbol in a 26-point disc.
-    auto* name = page->findChild<HeadingLabel*>(QStringLiteral("watchedName"));
+    auto* name = page->findChild<LineLimitedLabel*>(QStringLiteral("watchedName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), QStringLiteral("Tally – Counter"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->role(), QAccessible::Heading);
     const QList<SymbolDisc*> discs = page->findChildren<SymbolDisc*>(QStringLiteral("changeSymbol"));
     ASSERT_FALSE(discs.isEmpty());
     for (const SymbolDisc* disc : discs) {
