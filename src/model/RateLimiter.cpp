@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/ScopeExit.h"
 
 namespace vantora {
@@ -35,17 +38,26 @@ RateLimiter::RateLimiter(int rpm, std::optional<double> budgetSeconds)
     , m_started(Clock::current().uptime()) {}
 
 RateLimiter::~RateLimiter() {
-    m_ended.cancel();
+    *m_gone = true;
+    if (QCoreApplication::instance() != nullptr) {
+        postToMain([ended = m_ended] { ended.cancel(); });
+    } else {
+        m_ended.cancel();
+    }
 }
 
 QCoro::Task<void> RateLimiter::acquire(CancellationToken token) {
-    // A copy: once it is cancelled the limiter is gone, and the wait ends touching nothing of it.
+    // Copies: once the limiter is gone, the wait ends touching nothing of it.
     const CancellationToken ended = m_ended;
+    const std::shared_ptr<const bool> gone = m_gone;
     Clock& clock = Clock::current();
     for (;;) {
         const double now = clock.uptime();
         if (now < m_penaltyUntil) {
             co_await sleepUnlessEnded(m_penaltyUntil - now, token, ended);
+            if (*gone) {
+                throw CancelledError();
+            }
             continue;
         }
         while (!m_stamps.empty() && now - m_stamps.front() >= kWindowSeconds) {
@@ -54,6 +66,9 @@ QCoro::Task<void> RateLimiter::acquire(CancellationToken token) {
         if (qsizetype(m_stamps.size()) >= m_rpm) {
             const double wait = m_stamps.front() + kWindowSeconds - now + kWindowSlack;
             co_await sleepUnlessEnded(std::max(wait, 0.0), token, ended);
+            if (*gone) {
+                throw CancelledError();
+            }
             continue;
         }
         m_stamps.push_back(clock.uptime());

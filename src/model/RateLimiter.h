@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
@@ -15,7 +16,8 @@ namespace vantora {
 class RateLimiter {
 public:
     explicit RateLimiter(int rpm, std::optional<double> budgetSeconds = std::nullopt);
-    // Ends every wait still under way with CancelledError, at once.
+    // Ends every wait still under way with CancelledError on the event loop's next turn (at
+    // quit, never); none resumes inside this destructor.
     ~RateLimiter();
     RateLimiter(const RateLimiter&) = delete;
     RateLimiter& operator=(const RateLimiter&) = delete;
@@ -43,9 +45,13 @@ private:
     double m_penaltyUntil = 0.0;
     double m_started;
     int m_throttledEvents = 0;
-    // Cancelled when the limiter goes: a request waiting its turn may outlive the client that
-    // owns the limiter, and its wait must end then rather than resume into a limiter gone.
+    // A request waiting its turn may outlive the client that owns the limiter: its wait ends
+    // with the limiter rather than resume into one gone. The end is posted, because a wait
+    // resumed inside this destructor would run on into its callers while the objects around
+    // the client are being taken apart; `m_gone` is set at once, so a turn that comes first
+    // ends the wait too.
     CancellationToken m_ended;
+    std::shared_ptr<bool> m_gone = std::make_shared<bool>(false);
 };
 
 } // namespace vantora

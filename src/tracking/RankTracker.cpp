@@ -1,6 +1,7 @@
 #include "tracking/RankTracker.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QJsonArray>
 #include <QPointer>
@@ -188,17 +189,24 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
         }
         const QString search = due[i];
         ITunesResponse response;
+        bool cancelled = false;
+        std::optional<QString> failure;
         try {
             response = co_await m_client->search(search, sf, kSearchLimit, true, false,
                                                  kSearchAttempts, token);
         } catch (const CancelledError&) {
-            break;
+            cancelled = true;
         } catch (const Error& error) {
-            m_errors.insert(key, error.message());
-            notifyChanged();
-            break;
+            failure = error.message();
         } catch (const std::exception& error) {
-            m_errors.insert(key, QString::fromUtf8(error.what()));
+            failure = QString::fromUtf8(error.what());
+        }
+        // The tracker may have gone while the search waited: nothing of it is touched then.
+        if (!self || cancelled) {
+            break;
+        }
+        if (failure) {
+            m_errors.insert(key, *failure);
             notifyChanged();
             break;
         }

@@ -1,6 +1,9 @@
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "model/RateLimiter.h"
 #include "platform/Error.h"
@@ -70,23 +73,35 @@ TEST_F(RateLimiterTest, AStampExactlySixtySecondsOldNoLongerCounts) {
 }
 
 // A client may go while one of its requests waits its turn, for the window or for a penalty: the
-// wait ends with the limiter, and nothing of it is touched when the turn would have come.
-TEST_F(RateLimiterTest, AWaitEndsWithItsLimiter) {
+// wait ends with the limiter, never inside its destructor (where it would run on into callers
+// being taken apart around it), and nothing of it is touched when the turn would have come, even
+// when that turn comes before the end.
+TEST_F(RateLimiterTest, AWaitEndsWithItsLimiterButNotInsideItsDestructor) {
     for (const bool penalized : {false, true}) {
-        SCOPED_TRACE(penalized ? "a penalty" : "the window");
-        auto limiter = std::make_unique<RateLimiter>(1);
-        double first = 0;
-        double second = 0;
-        auto a = admitted(limiter.get(), &first);
-        if (penalized) {
-            limiter->penalize(30);
+        for (const bool turnFirst : {false, true}) {
+            SCOPED_TRACE(std::string(penalized ? "a penalty" : "the window") +
+                         (turnFirst ? ", its turn before the end" : ", the end first"));
+            auto limiter = std::make_unique<RateLimiter>(1);
+            double first = 0;
+            double second = 0;
+            auto a = admitted(limiter.get(), &first);
+            if (penalized) {
+                limiter->penalize(30);
+            }
+            auto b = admitted(limiter.get(), &second);
+            EXPECT_EQ(second, 0);
+            limiter.reset();
+            EXPECT_EQ(second, 0);
+            if (turnFirst) {
+                clock.advance(120);
+            } else {
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(second, -1);
+            QCoreApplication::processEvents();
+            clock.advance(120);
+            EXPECT_EQ(second, -1);
         }
-        auto b = admitted(limiter.get(), &second);
-        EXPECT_EQ(second, 0);
-        limiter.reset();
-        EXPECT_EQ(second, -1);
-        clock.advance(120);
-        EXPECT_EQ(second, -1);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
+#include "support/Latch.h"
 #include "support/TestStrings.h"
+#include "support/WaitUntil.h"
 #include "tracking/RankTracker.h"
 
 namespace vantora {
@@ -195,6 +197,22 @@ TEST_F(RankTrackerTest, ABusyAnalysisOrACancelStopsBeforeTheNextSearchWithoutAMe
     runVirtual(tracker.check(q("42"), q("us"), {q("b")}, token));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(tracker.errors().isEmpty());
+}
+
+// A tracker may go while its check waits for the store's answer: the answer, when it comes,
+// touches nothing of the tracker, and the check asks nothing more.
+TEST_F(RankTrackerTest, ACheckThatOutlivesItsTrackerTouchesNothing) {
+    answerSearches({{q("a"), {42}}});
+    auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/search", released);
+    auto gone = std::make_unique<RankTracker>(client);
+    auto task = gone->check(q("42"), q("us"), {q("a"), q("b")});
+    ASSERT_TRUE(test::waitUntil([this] { return !server.requests("GET", "/search").isEmpty(); }));
+    gone.reset();
+    released->countDown();
+    runVirtual(std::move(task));
+    server.hold("GET", "/search", nullptr);
+    EXPECT_EQ(searchedTerms(), QStringList{q("a")});
 }
 
 TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
