@@ -222,13 +222,14 @@ void KeywordsListView::refresh() {
     // A sort by a store's figure waits for the keys rather than making them here.
     m_model->setFiguresReady(false);
     fireAndForget(makeKeys(QPointer<KeywordsListView>(this), keys, rows, ++m_keysMade));
+    fireAndForget(orderTexts(QPointer<KeywordsListView>(this), m_model->rows()));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
         showNoResults();
     }
     if (isVisible()) {
-        startLookups();
+        queueLookups();
     }
 }
 
@@ -242,6 +243,15 @@ QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
     // Only the keys of the rows shown now free the sorts held for them.
     if (!view.isNull() && view->m_keysMade == made) {
         view->m_model->setFiguresReady(true);
+    }
+}
+
+QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
+                                               QList<KeywordRow> rows) {
+    QList<double> order = co_await QtConcurrent::run(
+        workerPool(), [rows] { return KeywordTableModel::searchOrder(rows); });
+    if (!view.isNull()) {
+        view->m_model->takeSortNumbers(KeywordColumn::search, rows, std::move(order));
     }
 }
 
@@ -572,7 +582,26 @@ void KeywordsListView::showEvent(QShowEvent* event) {
         toasts->setMotionPreference(&m_context.services.motion());
     }
     m_context.services.analysis().ranks().load(m_app->appId());
-    startLookups();
+    queueLookups();
+}
+
+void KeywordsListView::queueLookups() {
+    // The lookups start at the next turn, so that the turn that shows the table or files its
+    // rows does not also list thousands of searches for the stores.
+    if (m_lookupsDue) {
+        return;
+    }
+    m_lookupsDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_lookupsDue) {
+            return;
+        }
+        m_lookupsDue = false;
+        startLookups();
+        if (m_fillsRunning == 0) {
+            emit lookupsSettled();
+        }
+    });
 }
 
 void KeywordsListView::hideEvent(QHideEvent* event) {
@@ -581,6 +610,7 @@ void KeywordsListView::hideEvent(QHideEvent* event) {
 }
 
 void KeywordsListView::stopLookups() {
+    m_lookupsDue = false;
     m_lookups.cancel();
     m_lookupKey.clear();
 }
