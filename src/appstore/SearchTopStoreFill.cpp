@@ -124,6 +124,10 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     QStringList kept;
     QStringList keys;
     QSet<QString> seen;
+    // A large run asks for thousands of searches on the window's thread: room is made once.
+    kept.reserve(searches.size());
+    keys.reserve(searches.size());
+    seen.reserve(searches.size());
     for (const QString& search : searches) {
         const QString key = searchKey(code, search);
         if (!seen.contains(key)) {
@@ -154,10 +158,13 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList toRead;
     QStringList toJudge;
+    // The keys of the searches to read, made once above.
+    QSet<QString> pending;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const auto known = m_tops.constFind(keys[i]);
         if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
             toRead.append(kept[i]);
+            pending.insert(keys[i]);
         } else if (service &&
                    !entriesToJudge(known->entries, m_aims.value(keys[i]), today)
                         .isEmpty()) {
@@ -169,10 +176,6 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
-    QSet<QString> pending;
-    for (const QString& search : toRead) {
-        pending.insert(searchKey(code, search));
-    }
     m_reading.unite(pending);
     notifyChanged();
     const auto finish = ScopeExit([this, code] {

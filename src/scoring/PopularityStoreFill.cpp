@@ -33,6 +33,10 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     QStringList unique;
     QStringList keys;
     QSet<QString> seen;
+    // A large run asks for thousands of searches on the window's thread: room is made once.
+    unique.reserve(searches.size());
+    keys.reserve(searches.size());
+    seen.reserve(searches.size());
     for (const QString& search : searches) {
         const QString key = signalKey(code, search);
         if (!seen.contains(key)) {
@@ -59,10 +63,13 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     const std::optional<qint64> day = dayNumber(QStringView(today));
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList needed;
+    // The keys of the searches needed, made once above.
+    QSet<QString> unprobed;
     for (qsizetype i = 0; i < unique.size(); ++i) {
         const auto known = m_signals.constFind(keys[i]);
         if (known == m_signals.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
             needed.append(unique[i]);
+            unprobed.insert(keys[i]);
         }
     }
     if (needed.isEmpty()) {
@@ -71,10 +78,6 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
 
     const int total = int(needed.size());
     int done = 0;
-    QSet<QString> unprobed;
-    for (const QString& search : needed) {
-        unprobed.insert(signalKey(code, search));
-    }
     m_probing.unite(unprobed);
     // However the fill ends, the searches it did not probe are no longer being probed.
     const auto probingEnds = ScopeExit([self, &unprobed] {

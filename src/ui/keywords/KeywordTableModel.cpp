@@ -113,7 +113,11 @@ void KeywordTableModel::refreshLines() {
             }
         }
     }
-    for (size_t index = 0; index < m_lines.size(); ++index) {
+    // Only the made lines are visited, not a slot for each of a large run's rows: a store's
+    // news comes many times a second while a fill runs. The order is copied, as lines go from it.
+    const std::vector<int> madeLines(m_madeOrder.begin(), m_madeOrder.end());
+    for (const int madeLine : madeLines) {
+        const auto index = size_t(madeLine);
         std::unique_ptr<KeywordLine>& made = m_lines[index];
         if (!made) {
             continue;
