@@ -248,8 +248,11 @@ QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
 
 QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
                                                QList<KeywordRow> rows) {
-    QList<double> order = co_await QtConcurrent::run(
-        workerPool(), [rows] { return KeywordTableModel::searchOrder(rows); });
+    // Started outside the await: a lambda made inside a co_await expression is not safe with
+    // every compiler the program supports.
+    QFuture<QList<double>> ordering =
+        QtConcurrent::run(workerPool(), [rows] { return KeywordTableModel::searchOrder(rows); });
+    QList<double> order = co_await ordering;
     if (!view.isNull()) {
         view->m_model->takeSortNumbers(KeywordColumn::search, rows, std::move(order));
     }
