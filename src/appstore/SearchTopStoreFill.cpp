@@ -9,6 +9,7 @@
 
 #include "account/JudgeService.h"
 #include "appstore/AppStoreClient.h"
+#include "appstore/SearchKey.h"
 #include "model/Concurrency.h"
 #include "model/DiskCache.h"
 #include "platform/Async.h"
@@ -121,21 +122,10 @@ QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefro
 QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringList searches,
                                                   bool judge, CancellationToken token) {
     const QString code = storefront.toLower();
-    QStringList kept;
-    QStringList keys;
-    QSet<QString> seen;
-    // A large run asks for thousands of searches on the window's thread: room is made once.
-    kept.reserve(searches.size());
-    keys.reserve(searches.size());
-    seen.reserve(searches.size());
-    for (const QString& search : searches) {
-        const QString key = searchKey(code, search);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            kept.append(search);
-            keys.append(key);
-        }
-    }
+    QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
+    const SearchKey::Distinct distinct = co_await keying;
+    const QStringList& kept = distinct.searches;
+    const QStringList& keys = distinct.keys;
     for (const QString& key : keys) {
         co_await restoreKey(key);
     }

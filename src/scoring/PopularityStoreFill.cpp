@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <qcorofuture.h>
+
+#include "appstore/SearchKey.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -30,21 +33,13 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     // the store): after each wait it is touched only while it is still there.
     const QPointer<PopularityStore> self(this);
     const QString code = storefront.toLower();
-    QStringList unique;
-    QStringList keys;
-    QSet<QString> seen;
-    // A large run asks for thousands of searches on the window's thread: room is made once.
-    unique.reserve(searches.size());
-    keys.reserve(searches.size());
-    seen.reserve(searches.size());
-    for (const QString& search : searches) {
-        const QString key = signalKey(code, search);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            unique.append(search);
-            keys.append(key);
-        }
+    QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
+    const SearchKey::Distinct distinct = co_await keying;
+    if (!self) {
+        co_return;
     }
+    const QStringList& unique = distinct.searches;
+    const QStringList& keys = distinct.keys;
     for (const QString& key : keys) {
         co_await loadCached(key);
         if (!self) {

@@ -629,11 +629,11 @@ void KeywordsListView::startLookups() {
     m_lookups = CancellationToken();
     m_lookupKey = key;
     fireAndForget(fillRun(QPointer<KeywordsListView>(this), m_app->appId(), m_run->storefront(),
-                          keywordLookupTerms(m_model->rows()), m_lookups));
+                          m_model->rows(), m_lookups));
 }
 
 QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QString appId,
-                                            QString storefront, QStringList terms,
+                                            QString storefront, QList<KeywordRow> rows,
                                             CancellationToken token) {
     if (view.isNull()) {
         co_return;
@@ -644,6 +644,15 @@ QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QSt
             emit view->lookupsSettled();
         }
     });
+    // A large run's thousands of searches are listed for the stores on a worker.
+    QFuture<QStringList> listing =
+        QtConcurrent::run(workerPool(), [rows] { return keywordLookupTerms(rows); });
+    const QStringList terms = co_await listing;
+    // The rows are not held for the minutes the fills may last.
+    rows = QList<KeywordRow>();
+    if (view.isNull() || token.isCancelled()) {
+        co_return;
+    }
     QPointer<AnalysisSession> session(&view->m_context.services.analysis());
     QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
     QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);

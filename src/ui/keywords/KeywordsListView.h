@@ -107,7 +107,7 @@ private:
     // Where a menu opened from the keyboard appears: under the current selected line.
     QPoint selectionAnchor() const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
-                                     QString storefront, QStringList terms,
+                                     QString storefront, QList<KeywordRow> rows,
                                      CancellationToken token);
 
     ScreenContext m_context;
