@@ -77,18 +77,21 @@ QCoro::Task<void> KeywordSearchKeyTable::fillAside(std::weak_ptr<KeywordSearchKe
     // for as long as the version lasts; the worker only reads it.
     // Only the worker's task holds the copy, so that a copy the store has since left behind is
     // let go there, not on the window's thread.
-    QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(
+    // The keys come back behind a pointer: a future hands out copies of its result, and a
+    // copy of thousands of keys costs the window's thread a frame.
+    using Made = std::shared_ptr<std::vector<KeywordSearchKeys>>;
+    QFuture<Made> making = QtConcurrent::run(
         workerPool(), [rows = std::move(rows), storefront = asked->m_storefront,
                        snapshot = tops.tops(), version = tops.topsVersion()] {
-            std::vector<KeywordSearchKeys> made = ofAll(rows, storefront);
-            for (KeywordSearchKeys& keys : made) {
+            auto made = std::make_shared<std::vector<KeywordSearchKeys>>(ofAll(rows, storefront));
+            for (KeywordSearchKeys& keys : *made) {
                 keys.findTopIn(snapshot, version);
             }
             return made;
         });
-    std::vector<KeywordSearchKeys> made = co_await making;
+    const Made made = co_await making;
     if (const std::shared_ptr<KeywordSearchKeyTable> kept = table.lock()) {
-        kept->take(std::move(made));
+        kept->take(std::move(*made));
     }
 }
 
