@@ -1,6 +1,8 @@
 #include "LoopWatch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -35,6 +37,18 @@ void LoopWatch::resetLongest() {
 
 void LoopWatch::tick() {
     const double at = now();
+    // With VANTORA_BENCH_LONG_TURNS set to a number of milliseconds, every longer turn is
+    // printed with the system's monotonic time of its end, to be matched with a profiler's
+    // samples of that stretch (perf record -k mono).
+    static const double reportAbove = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS")
+                                          ? qEnvironmentVariable("VANTORA_BENCH_LONG_TURNS").toDouble()
+                                          : -1;
+    if (reportAbove >= 0 && at - m_lastTick > reportAbove) {
+        timespec end{};
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        std::fprintf(stderr, "long turn\t%.3f\t%.6f\n", at - m_lastTick,
+                     double(end.tv_sec) + double(end.tv_nsec) / 1e9);
+    }
     m_longest = std::max(m_longest, at - m_lastTick);
     m_lastTick = at;
 }

@@ -1,6 +1,10 @@
 #include "appstore/SearchKey.h"
 
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "platform/TextForms.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora::SearchKey {
 
@@ -10,6 +14,29 @@ QString text(const QString& search) {
 
 QString inStorefront(const QString& storefront, const QString& search) {
     return storefront.toLower() + u'|' + text(search);
+}
+
+Distinct distinctInStorefront(const QString& storefront, const QStringList& searches) {
+    Distinct distinct;
+    distinct.searches.reserve(searches.size());
+    distinct.keys.reserve(searches.size());
+    QSet<QString> seen;
+    seen.reserve(searches.size());
+    for (const QString& search : searches) {
+        QString key = inStorefront(storefront, search);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            distinct.searches.append(search);
+            distinct.keys.append(std::move(key));
+        }
+    }
+    return distinct;
+}
+
+QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& searches) {
+    return QtConcurrent::run(workerPool(), [storefront, searches] {
+        return distinctInStorefront(storefront, searches);
+    });
 }
 
 } // namespace vantora::SearchKey

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
+#include <QStringList>
 
 namespace vantora::SearchKey {
 
@@ -10,5 +12,16 @@ QString text(const QString& search);
 
 // The key of a search in a storefront: the lower-cased storefront code, "|" and text(search).
 QString inStorefront(const QString& storefront, const QString& search);
+
+// Searches as a store asks about them: each key once, with the search first given for it, in
+// the order given.
+struct Distinct {
+    QStringList searches;
+    QStringList keys;
+};
+Distinct distinctInStorefront(const QString& storefront, const QStringList& searches);
+// The same on a worker thread: a large run asks about thousands of searches, which the
+// window's thread would take tens of milliseconds to key.
+QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& searches);
 
 } // namespace vantora::SearchKey

@@ -9,6 +9,7 @@
 
 #include "account/JudgeService.h"
 #include "appstore/AppStoreClient.h"
+#include "appstore/SearchKey.h"
 #include "model/Concurrency.h"
 #include "model/DiskCache.h"
 #include "platform/Async.h"
@@ -121,17 +122,10 @@ QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefro
 QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringList searches,
                                                   bool judge, CancellationToken token) {
     const QString code = storefront.toLower();
-    QStringList kept;
-    QStringList keys;
-    QSet<QString> seen;
-    for (const QString& search : searches) {
-        const QString key = searchKey(code, search);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            kept.append(search);
-            keys.append(key);
-        }
-    }
+    QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
+    const SearchKey::Distinct distinct = co_await keying;
+    const QStringList& kept = distinct.searches;
+    const QStringList& keys = distinct.keys;
     for (const QString& key : keys) {
         co_await restoreKey(key);
     }
@@ -154,10 +148,13 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList toRead;
     QStringList toJudge;
+    // The keys of the searches to read, made once above.
+    QSet<QString> pending;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const auto known = m_tops.constFind(keys[i]);
         if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
             toRead.append(kept[i]);
+            pending.insert(keys[i]);
         } else if (service &&
                    !entriesToJudge(known->entries, m_aims.value(keys[i]), today)
                         .isEmpty()) {
@@ -169,10 +166,6 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
-    QSet<QString> pending;
-    for (const QString& search : toRead) {
-        pending.insert(searchKey(code, search));
-    }
     m_reading.unite(pending);
     notifyChanged();
     const auto finish = ScopeExit([this, code] {

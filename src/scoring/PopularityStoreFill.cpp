@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <qcorofuture.h>
+
+#include "appstore/SearchKey.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -30,17 +33,13 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     // the store): after each wait it is touched only while it is still there.
     const QPointer<PopularityStore> self(this);
     const QString code = storefront.toLower();
-    QStringList unique;
-    QStringList keys;
-    QSet<QString> seen;
-    for (const QString& search : searches) {
-        const QString key = signalKey(code, search);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            unique.append(search);
-            keys.append(key);
-        }
+    QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
+    const SearchKey::Distinct distinct = co_await keying;
+    if (!self) {
+        co_return;
     }
+    const QStringList& unique = distinct.searches;
+    const QStringList& keys = distinct.keys;
     for (const QString& key : keys) {
         co_await loadCached(key);
         if (!self) {
@@ -59,10 +58,13 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     const std::optional<qint64> day = dayNumber(QStringView(today));
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList needed;
+    // The keys of the searches needed, made once above.
+    QSet<QString> unprobed;
     for (qsizetype i = 0; i < unique.size(); ++i) {
         const auto known = m_signals.constFind(keys[i]);
         if (known == m_signals.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
             needed.append(unique[i]);
+            unprobed.insert(keys[i]);
         }
     }
     if (needed.isEmpty()) {
@@ -71,10 +73,6 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
 
     const int total = int(needed.size());
     int done = 0;
-    QSet<QString> unprobed;
-    for (const QString& search : needed) {
-        unprobed.insert(signalKey(code, search));
-    }
     m_probing.unite(unprobed);
     // However the fill ends, the searches it did not probe are no longer being probed.
     const auto probingEnds = ScopeExit([self, &unprobed] {

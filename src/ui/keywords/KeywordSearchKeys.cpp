@@ -1,7 +1,5 @@
 #include "ui/keywords/KeywordSearchKeys.h"
 
-#include <functional>
-
 #include <QtConcurrent>
 
 #include <qcorofuture.h>
@@ -37,25 +35,25 @@ void KeywordSearchKeys::findTopIn(const QHash<QString, SearchTop>& tops, quint64
 
 KeywordSearchKeyTable::KeywordSearchKeyTable(qsizetype rows, QString storefront)
     : m_storefront(std::move(storefront))
-    , m_keys(size_t(rows)) {}
+    , m_rows(rows) {}
 
 const KeywordSearchKeys& KeywordSearchKeyTable::at(const KeywordRow& row, qsizetype index) {
-    std::optional<KeywordSearchKeys>& keys = m_keys[size_t(index)];
-    if (!keys) {
-        keys = KeywordSearchKeys::of(row, m_storefront);
+    if (!m_all.empty()) {
+        return m_all[size_t(index)];
     }
-    return *keys;
+    // A map keeps each entry in place as others join, so the keys handed out stay put.
+    const auto [found, made] = m_asked.try_emplace(index);
+    if (made) {
+        found->second = KeywordSearchKeys::of(row, m_storefront);
+    }
+    return found->second;
 }
 
 void KeywordSearchKeyTable::take(std::vector<KeywordSearchKeys> made) {
-    if (made.size() != m_keys.size()) {
+    if (qsizetype(made.size()) != m_rows || !m_all.empty()) {
         return;
     }
-    for (size_t index = 0; index < made.size(); ++index) {
-        if (!m_keys[index]) {
-            m_keys[index] = std::move(made[index]);
-        }
-    }
+    m_all = std::move(made);
 }
 
 std::vector<KeywordSearchKeys> KeywordSearchKeyTable::ofAll(const QList<KeywordRow>& rows,
@@ -77,19 +75,23 @@ QCoro::Task<void> KeywordSearchKeyTable::fillAside(std::weak_ptr<KeywordSearchKe
     }
     // The copy shares the store's entries, so the addresses found in it are the store's own
     // for as long as the version lasts; the worker only reads it.
-    const std::function<std::vector<KeywordSearchKeys>()> work =
-        [rows, storefront = asked->m_storefront, snapshot = tops.tops(),
-         version = tops.topsVersion()] {
-            std::vector<KeywordSearchKeys> made = ofAll(rows, storefront);
-            for (KeywordSearchKeys& keys : made) {
+    // Only the worker's task holds the copy, so that a copy the store has since left behind is
+    // let go there, not on the window's thread.
+    // The keys come back behind a pointer: a future hands out copies of its result, and a
+    // copy of thousands of keys costs the window's thread a frame.
+    using Made = std::shared_ptr<std::vector<KeywordSearchKeys>>;
+    QFuture<Made> making = QtConcurrent::run(
+        workerPool(), [rows = std::move(rows), storefront = asked->m_storefront,
+                       snapshot = tops.tops(), version = tops.topsVersion()] {
+            auto made = std::make_shared<std::vector<KeywordSearchKeys>>(ofAll(rows, storefront));
+            for (KeywordSearchKeys& keys : *made) {
                 keys.findTopIn(snapshot, version);
             }
             return made;
-        };
-    QFuture<std::vector<KeywordSearchKeys>> making = QtConcurrent::run(workerPool(), work);
-    std::vector<KeywordSearchKeys> made = co_await making;
+        });
+    const Made made = co_await making;
     if (const std::shared_ptr<KeywordSearchKeyTable> kept = table.lock()) {
-        kept->take(std::move(made));
+        kept->take(std::move(*made));
     }
 }
 

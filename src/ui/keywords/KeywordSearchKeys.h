@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <QHash>
@@ -49,7 +50,7 @@ public:
 
     // The keys of the row at `index` of the rows the table was made for.
     const KeywordSearchKeys& at(const KeywordRow& row, qsizetype index);
-    // Keeps keys made elsewhere for the rows not asked for yet; keys for other rows are dropped.
+    // Keeps keys made elsewhere for every row in one move; keys for other rows are dropped.
     void take(std::vector<KeywordSearchKeys> made);
 
     // Every row's keys; safe on any thread.
@@ -62,7 +63,12 @@ public:
 
 private:
     QString m_storefront;
-    std::vector<std::optional<KeywordSearchKeys>> m_keys;
+    qsizetype m_rows = 0;
+    // Every row's keys once made aside; until then the few rows asked for, made here. A table
+    // of thousands of rows arrives without a slot a row to clear, and the keys made aside are
+    // taken whole rather than row by row, both on the window's thread.
+    std::vector<KeywordSearchKeys> m_all;
+    std::unordered_map<qsizetype, KeywordSearchKeys> m_asked;
 };
 
 } // namespace vantora

@@ -113,7 +113,11 @@ void KeywordTableModel::refreshLines() {
             }
         }
     }
-    for (size_t index = 0; index < m_lines.size(); ++index) {
+    // Only the made lines are visited, not a slot for each of a large run's rows: a store's
+    // news comes many times a second while a fill runs. The order is copied, as lines go from it.
+    const std::vector<int> madeLines(m_madeOrder.begin(), m_madeOrder.end());
+    for (const int madeLine : madeLines) {
+        const auto index = size_t(madeLine);
         std::unique_ptr<KeywordLine>& made = m_lines[index];
         if (!made) {
             continue;
@@ -281,9 +285,8 @@ const KeywordLine& KeywordTableModel::line(int index) const {
 void KeywordTableModel::rebuildEntries() {
     m_entries.clear();
     m_headerRows.clear();
-    m_rowOfId.clear();
+    m_rowOfId.reset();
     m_entries.reserve(m_rows.size() + qsizetype(allUseInCases.size()));
-    m_rowOfId.reserve(m_rows.size());
     m_entryOfLine.resize(m_rows.size());
     // Each row's group once, rather than once per group.
     QList<UseIn> groups;
@@ -302,11 +305,22 @@ void KeywordTableModel::rebuildEntries() {
                 m_entries.append({group, -1});
                 headed = true;
             }
-            m_rowOfId.insert(m_rows.at(index).id, int(m_entries.size()));
             m_entryOfLine[index] = int(m_entries.size());
             m_entries.append({group, int(index)});
         }
     }
+}
+
+int KeywordTableModel::rowOf(const QUuid& id) const {
+    if (!m_rowOfId) {
+        QHash<QUuid, int> rows;
+        rows.reserve(m_rows.size());
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            rows.insert(m_rows.at(index).id, m_entryOfLine[index]);
+        }
+        m_rowOfId = std::move(rows);
+    }
+    return m_rowOfId->value(id, -1);
 }
 
 void KeywordTableModel::forgetSortNumbers(bool storeColumnsOnly) {
@@ -348,16 +362,7 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
     }
     SortNumbers numbers(m_rows.size());
     if (column == KeywordColumn::search) {
-        // Plain text order is code-point order; ranking the texts once keeps each comparison of
-        // a sort to one number.
-        QList<int> order(m_rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return TextForms::codePointLess(m_rows.at(a).text, m_rows.at(b).text);
-        });
-        for (qsizetype place = 0; place < order.size(); ++place) {
-            numbers[order[place]] = double(place);
-        }
+        numbers = searchOrder(m_rows);
     } else if (keywordColumnReadsStores(column)) {
         numbers = storeNumbers(column, false);
     } else {
@@ -367,6 +372,32 @@ const KeywordTableModel::SortNumbers& KeywordTableModel::sortNumbers(KeywordColu
     }
     kept = std::move(numbers);
     return *kept;
+}
+
+QList<double> KeywordTableModel::searchOrder(const QList<KeywordRow>& rows) {
+    // Plain text order is code-point order; ranking the texts once keeps each comparison of a
+    // sort to one number.
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
+        return TextForms::codePointLess(rows.at(a).text, rows.at(b).text);
+    });
+    QList<double> numbers(rows.size());
+    for (qsizetype place = 0; place < order.size(); ++place) {
+        numbers[order[place]] = double(place);
+    }
+    return numbers;
+}
+
+void KeywordTableModel::takeSortNumbers(KeywordColumn column, const QList<KeywordRow>& madeFor,
+                                        QList<double> numbers) {
+    std::optional<SortNumbers>& kept = m_sortNumbers[size_t(column)];
+    if (kept || keywordColumnReadsStores(column) || numbers.size() != m_rows.size() ||
+        madeFor.size() != m_rows.size() || madeFor.constData() != m_rows.constData()) {
+        return;
+    }
+    // No sort used numbers of this column since the rows came, so no order kept is out of date.
+    kept = std::move(numbers);
 }
 
 bool KeywordTableModel::readsInSlices(KeywordColumn column) const {

@@ -76,6 +76,14 @@ public:
     void makeSortNumbers(KeywordColumn column) const;
     // Whether numbers are being read.
     bool makingSortNumbers() const { return m_pass.has_value(); }
+    // Each row's number in the search column: its text's place in code-point order. A plain
+    // function of the rows, so that a worker can rank thousands of texts while the table shows.
+    static QList<double> searchOrder(const QList<KeywordRow>& rows);
+    // Keeps a column's numbers worked out elsewhere from the rows given, when they are still
+    // this model's rows and no sort has worked the numbers out meanwhile; a column read from
+    // the stores is never taken, as its figures may have moved since.
+    void takeSortNumbers(KeywordColumn column, const QList<KeywordRow>& madeFor,
+                         QList<double> numbers);
     // With figures read apart, how many made lines are kept: many screens' worth, those asked
     // for most lately. The rest are made afresh when next asked for, so that a table scrolled
     // through from end to end costs no more to refresh than a few screens.
@@ -104,7 +112,7 @@ public:
     // The rows of the group headers, in order.
     const QList<int>& headerRows() const { return m_headerRows; }
     // The row of a search, -1 when it has none.
-    int rowOf(const QUuid& id) const { return m_rowOfId.value(id, -1); }
+    int rowOf(const QUuid& id) const;
 
     // Whether the user may switch ticks in the table; off until the owner, which stores the
     // ticks it is told of, says so.
@@ -173,7 +181,9 @@ private:
     mutable std::vector<std::list<int>::iterator> m_placeInOrder;
     QList<Entry> m_entries;
     QList<int> m_headerRows;
-    QHash<QUuid, int> m_rowOfId;
+    // Each search's row, made when first asked: a table that arrives with nothing selected
+    // needs none.
+    mutable std::optional<QHash<QUuid, int>> m_rowOfId;
     // Per row of m_rows, its row in the model.
     QList<int> m_entryOfLine;
     mutable std::optional<QStringList> m_foldedTexts;

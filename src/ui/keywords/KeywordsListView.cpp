@@ -222,13 +222,14 @@ void KeywordsListView::refresh() {
     // A sort by a store's figure waits for the keys rather than making them here.
     m_model->setFiguresReady(false);
     fireAndForget(makeKeys(QPointer<KeywordsListView>(this), keys, rows, ++m_keysMade));
+    fireAndForget(orderTexts(QPointer<KeywordsListView>(this), m_model->rows()));
     m_delegate->observeTicks(m_model->rows(), m_context.services.motion().reduced());
     if (reset) {
         applyWindowSelection();
         showNoResults();
     }
     if (isVisible()) {
-        startLookups();
+        queueLookups();
     }
 }
 
@@ -242,6 +243,18 @@ QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
     // Only the keys of the rows shown now free the sorts held for them.
     if (!view.isNull() && view->m_keysMade == made) {
         view->m_model->setFiguresReady(true);
+    }
+}
+
+QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
+                                               QList<KeywordRow> rows) {
+    // Started outside the await: a lambda made inside a co_await expression is not safe with
+    // every compiler the program supports.
+    QFuture<QList<double>> ordering =
+        QtConcurrent::run(workerPool(), [rows] { return KeywordTableModel::searchOrder(rows); });
+    QList<double> order = co_await ordering;
+    if (!view.isNull()) {
+        view->m_model->takeSortNumbers(KeywordColumn::search, rows, std::move(order));
     }
 }
 
@@ -572,7 +585,26 @@ void KeywordsListView::showEvent(QShowEvent* event) {
         toasts->setMotionPreference(&m_context.services.motion());
     }
     m_context.services.analysis().ranks().load(m_app->appId());
-    startLookups();
+    queueLookups();
+}
+
+void KeywordsListView::queueLookups() {
+    // The lookups start at the next turn, so that the turn that shows the table or files its
+    // rows does not also list thousands of searches for the stores.
+    if (m_lookupsDue) {
+        return;
+    }
+    m_lookupsDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_lookupsDue) {
+            return;
+        }
+        m_lookupsDue = false;
+        startLookups();
+        if (m_fillsRunning == 0) {
+            emit lookupsSettled();
+        }
+    });
 }
 
 void KeywordsListView::hideEvent(QHideEvent* event) {
@@ -581,6 +613,7 @@ void KeywordsListView::hideEvent(QHideEvent* event) {
 }
 
 void KeywordsListView::stopLookups() {
+    m_lookupsDue = false;
     m_lookups.cancel();
     m_lookupKey.clear();
 }
@@ -596,11 +629,11 @@ void KeywordsListView::startLookups() {
     m_lookups = CancellationToken();
     m_lookupKey = key;
     fireAndForget(fillRun(QPointer<KeywordsListView>(this), m_app->appId(), m_run->storefront(),
-                          keywordLookupTerms(m_model->rows()), m_lookups));
+                          m_model->rows(), m_lookups));
 }
 
 QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QString appId,
-                                            QString storefront, QStringList terms,
+                                            QString storefront, QList<KeywordRow> rows,
                                             CancellationToken token) {
     if (view.isNull()) {
         co_return;
@@ -611,6 +644,15 @@ QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QSt
             emit view->lookupsSettled();
         }
     });
+    // A large run's thousands of searches are listed for the stores on a worker.
+    QFuture<QStringList> listing =
+        QtConcurrent::run(workerPool(), [rows] { return keywordLookupTerms(rows); });
+    const QStringList terms = co_await listing;
+    // The rows are not held for the minutes the fills may last.
+    rows = QList<KeywordRow>();
+    if (view.isNull() || token.isCancelled()) {
+        co_return;
+    }
     QPointer<AnalysisSession> session(&view->m_context.services.analysis());
     QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
     QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);

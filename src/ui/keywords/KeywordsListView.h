@@ -52,7 +52,8 @@ public:
     void refresh();
     // Whether a fill of the stores started by this table is still under way; a cancelled one
     // runs until the stores reach a point where they stop.
-    bool lookingUp() const { return m_fillsRunning > 0; }
+    // One due to start at the next turn after the table shows counts as under way.
+    bool lookingUp() const { return m_fillsRunning > 0 || m_lookupsDue; }
 
     // The commands, on a set of searches.
     void setTicks(const QSet<QUuid>& ids, bool ticked);
@@ -79,6 +80,8 @@ private:
     void applyWindowSelection();
     void updateSpans();
     void startLookups();
+    // Starts the lookups at the next turn, unless the table is hidden before.
+    void queueLookups();
     // Works the wanted difficulties out away from this thread, one batch at a time.
     void startDifficulties();
     // Asks the app facts store about the apps the lines made since the last ask show first.
@@ -87,6 +90,9 @@ private:
     static QCoro::Task<void> makeKeys(QPointer<KeywordsListView> view,
                                       std::shared_ptr<KeywordSearchKeyTable> keys,
                                       QList<KeywordRow> rows, quint64 made);
+    // Ranks the rows' texts on a worker, so that the first sort by the search column finds its
+    // numbers made.
+    static QCoro::Task<void> orderTexts(QPointer<KeywordsListView> view, QList<KeywordRow> rows);
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
                                                  QList<KeywordDifficultyMemo::Wanted> wanted,
                                                  QHash<QString, SearchTop> tops,
@@ -101,7 +107,7 @@ private:
     // Where a menu opened from the keyboard appears: under the current selected line.
     QPoint selectionAnchor() const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,
-                                     QString storefront, QStringList terms,
+                                     QString storefront, QList<KeywordRow> rows,
                                      CancellationToken token);
 
     ScreenContext m_context;
@@ -137,6 +143,7 @@ private:
     QSet<QString> m_requestedApps;
     CancellationToken m_lookups;
     int m_fillsRunning = 0;
+    bool m_lookupsDue = false;
 };
 
 } // namespace vantora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QTemporaryDir>
@@ -60,6 +61,42 @@ TEST(KeywordSearchKeysTest, ARowsKeysMatchEveryStoreAndFollowTheTopsAsTheyAreRep
     }
     EXPECT_EQ(keys.topIn(store)->date, QStringLiteral("2026-03-08"));
     store.waitForDisk();
+}
+
+TEST(KeywordSearchKeysTest, ATableTakesKeysMadeAsideWholeOnlyForItsRowCount) {
+    QList<KeywordRow> rows(3);
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        rows[index].text = QStringLiteral("Search %1").arg(index);
+    }
+    // Keys made aside carry a mark, so that what the table hands back shows where it came from.
+    const auto marked = [&rows](qsizetype count) {
+        std::vector<KeywordSearchKeys> made =
+            KeywordSearchKeyTable::ofAll(rows.first(count), QStringLiteral("us"));
+        for (KeywordSearchKeys& keys : made) {
+            keys.search += QStringLiteral(" (aside)");
+        }
+        return made;
+    };
+    const QList<std::pair<qsizetype, QString>> cases{
+        {3, QStringLiteral("search 1 (aside)")},
+        {2, QStringLiteral("search 1")},
+        {4, QStringLiteral("search 1")},
+    };
+    for (const auto& [count, expected] : cases) {
+        KeywordSearchKeyTable table(rows.size(), QStringLiteral("us"));
+        // A key asked for before the others arrive is made here, and stays what it was.
+        const KeywordSearchKeys& early = table.at(rows[1], 1);
+        EXPECT_EQ(early.search, QStringLiteral("search 1"));
+        std::vector<KeywordSearchKeys> made = marked(std::min(count, rows.size()));
+        while (qsizetype(made.size()) < count) {
+            made.push_back(made.back());
+        }
+        table.take(std::move(made));
+        EXPECT_EQ(early.search, QStringLiteral("search 1"));
+        EXPECT_EQ(table.at(rows[1], 1).search, expected) << count;
+        EXPECT_EQ(table.at(rows[2], 2).store,
+                  SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("search 2")));
+    }
 }
 
 } // namespace

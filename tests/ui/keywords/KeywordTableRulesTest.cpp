@@ -190,32 +190,39 @@ struct KeywordRulesFlatFigures {
     }
 };
 
+// Six lines in the four groups.
+QList<KeywordLine> keywordRulesSixLines() {
+    return {
+        keywordRulesLine("habit tracker", "title / subtitle candidate", 80),
+        keywordRulesLine("goal app", "title / subtitle candidate", 70),
+        keywordRulesLine("streak counter", "keyword field", 65),
+        keywordRulesLine("water", "keyword field", 60),
+        keywordRulesLine("mood journal", "review", 45),
+        keywordRulesLine("habitica", "skip · competitor name", 90),
+    };
+}
+
+// The rows a proxy shows as "# group" headers and search texts, in order.
+QStringList keywordRulesShown(const KeywordTableProxy& proxy) {
+    QStringList texts;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const QModelIndex index = proxy.index(row, int(KeywordColumn::search));
+        const bool header = index.data(KeywordTableModel::IsHeaderRole).toBool();
+        texts.append(header ? QStringLiteral("#") + index.data().toString() + QStringLiteral(" ") +
+                                  proxy.data(index, Qt::UserRole).toString()
+                            : index.data().toString());
+    }
+    return texts;
+}
+
 class KeywordTableProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_proxy.setTable(&m_model);
-        m_model.setLines({
-            keywordRulesLine("habit tracker", "title / subtitle candidate", 80),
-            keywordRulesLine("goal app", "title / subtitle candidate", 70),
-            keywordRulesLine("streak counter", "keyword field", 65),
-            keywordRulesLine("water", "keyword field", 60),
-            keywordRulesLine("mood journal", "review", 45),
-            keywordRulesLine("habitica", "skip · competitor name", 90),
-        });
+        m_model.setLines(keywordRulesSixLines());
     }
 
-    // The shown rows as "# group" headers and search texts, in order.
-    QStringList shown() const {
-        QStringList texts;
-        for (int row = 0; row < m_proxy.rowCount(); ++row) {
-            const QModelIndex index = m_proxy.index(row, int(KeywordColumn::search));
-            const bool header = index.data(KeywordTableModel::IsHeaderRole).toBool();
-            texts.append(header ? QStringLiteral("#") + index.data().toString() + QStringLiteral(" ") +
-                                      m_proxy.data(index, Qt::UserRole).toString()
-                                : index.data().toString());
-        }
-        return texts;
-    }
+    QStringList shown() const { return keywordRulesShown(m_proxy); }
 
     KeywordTableModel m_model;
     KeywordTableProxy m_proxy;
@@ -232,6 +239,55 @@ TEST_F(KeywordTableProxyTest, SortingReordersLinesOnlyInsideTheirGroups) {
                                     "#Keyword field 2", "streak counter", "water",
                                     "#Worth considering 1", "mood journal", "#Weak fit 1",
                                     "habitica"}));
+}
+
+TEST(KeywordTableModelTest, SortNumbersMadeAsideAreTakenOnlyForTheRowsTheyWereMadeFor) {
+    // Numbers that rank the texts backwards, so a sort shows whether they were taken.
+    const auto backwards = [](const QList<KeywordRow>& rows) {
+        QList<double> numbers = KeywordTableModel::searchOrder(rows);
+        for (double& number : numbers) {
+            number = -number;
+        }
+        return numbers;
+    };
+    const QStringList taken{"#Title or subtitle 2", "habit tracker", "goal app",
+                            "#Keyword field 2",     "water",         "streak counter",
+                            "#Worth considering 1", "mood journal",  "#Weak fit 1",
+                            "habitica"};
+    const QStringList textOrder{"#Title or subtitle 2", "goal app",       "habit tracker",
+                                "#Keyword field 2",     "streak counter", "water",
+                                "#Worth considering 1", "mood journal",   "#Weak fit 1",
+                                "habitica"};
+    // Lines without figures tie, and ties keep the run's row order.
+    const QStringList rowOrder{"#Title or subtitle 2", "habit tracker",  "goal app",
+                               "#Keyword field 2",     "streak counter", "water",
+                               "#Worth considering 1", "mood journal",   "#Weak fit 1",
+                               "habitica"};
+    enum class Given { theseRows, aCopyOfThem, afterASort, forAStoreColumn };
+    const QList<std::pair<Given, QStringList>> cases{
+        {Given::theseRows, taken},
+        {Given::aCopyOfThem, textOrder},
+        {Given::afterASort, textOrder},
+        {Given::forAStoreColumn, rowOrder},
+    };
+    for (const auto& [given, expected] : cases) {
+        KeywordTableModel model;
+        KeywordTableProxy proxy;
+        proxy.setTable(&model);
+        model.setLines(keywordRulesSixLines());
+        QList<KeywordRow> rows = model.rows();
+        if (given == Given::aCopyOfThem) {
+            rows.detach();
+        }
+        if (given == Given::afterASort) {
+            proxy.sort(int(KeywordColumn::search), Qt::DescendingOrder);
+        }
+        const KeywordColumn column =
+            given == Given::forAStoreColumn ? KeywordColumn::popularity : KeywordColumn::search;
+        model.takeSortNumbers(column, rows, backwards(rows));
+        proxy.sort(int(column), Qt::AscendingOrder);
+        EXPECT_EQ(keywordRulesShown(proxy), expected) << int(given);
+    }
 }
 
 TEST_F(KeywordTableProxyTest, TiedLinesKeepTheRunsRowOrderWhateverSortCameBefore) {
