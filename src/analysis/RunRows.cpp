@@ -173,9 +173,13 @@ QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> 
     const qsizetype count = reading->results.size();
     const qsizetype parts =
         std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
-    // Each part fills its own stretch of one list, made and detached here before any worker
-    // writes to it; the list goes on to the weighing without a copy.
-    auto keywords = std::make_shared<QList<ScoredKeyword>>(count);
+    // Each part fills its own stretch of one list, made and detached before any worker writes
+    // to it; the list goes on to the weighing without a copy. Making thousands of empty entries
+    // touches fresh memory for milliseconds, so a worker makes it and this thread stays free.
+    std::shared_ptr<QList<ScoredKeyword>> keywords =
+        co_await QtConcurrent::run(workerPool(), [count] {
+            return std::make_shared<QList<ScoredKeyword>>(count);
+        });
     ScoredKeyword* const into = keywords->data();
     QList<QFuture<void>> decoding;
     decoding.reserve(parts);
