@@ -1,8 +1,13 @@
 #include "ui/domain/KeywordDifficultyMemo.h"
 
+#include <functional>
 #include <utility>
 
 #include <QSet>
+#include <QtConcurrent>
+#include <qcorofuture.h>
+
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -53,6 +58,16 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficultyNow(const Sear
     }
     store(workOut(jobs(takeWanted(), tops.tops(), tops.aims())));
     return m_entries.value(key).score;
+}
+
+QCoro::Task<KeywordDifficultyMemo::Entries> KeywordDifficultyMemo::workedOutAway(
+    QList<Wanted> wanted, QHash<QString, SearchTop> tops,
+    QHash<QString, SearchTopStore::AimTable> aims, Entries known) {
+    const std::function<Entries()> work = [wanted = std::move(wanted), tops = std::move(tops),
+                                           aims = std::move(aims), known = std::move(known)] {
+        return withResults(known, workOut(jobs(wanted, tops, aims)));
+    };
+    co_return co_await QtConcurrent::run(workerPool(), work);
 }
 
 bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,

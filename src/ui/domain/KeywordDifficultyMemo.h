@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include "appstore/SearchTop.h"
 #include "appstore/SearchTopStore.h"
 #include "scoring/Difficulty.h"
@@ -69,6 +71,12 @@ public:
     // The entries with the results stored; safe on any thread, so that storing thousands of
     // difficulties keeps the user-interface thread free.
     static Entries withResults(Entries entries, const QList<Result>& results);
+    // The wanted searches worked out on the worker pool from copies of the store's tables and
+    // added to a copy of `known`: the tables are only read there, and thousands of results are
+    // not stored on the user-interface thread. Hand the answer to take().
+    static QCoro::Task<Entries> workedOutAway(QList<Wanted> wanted, QHash<QString, SearchTop> tops,
+                                              QHash<QString, SearchTopStore::AimTable> aims,
+                                              Entries known);
     // Takes what withResults made from entries() as they are now.
     void take(Entries entries) { m_entries = std::move(entries); }
 

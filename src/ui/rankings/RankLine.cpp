@@ -20,11 +20,16 @@ RankLine RankLine::make(const RankingList::Entry& entry, const QString& storefro
     if (line.evidence) {
         line.popularity = estimatePopularity(*line.evidence, top, storefront);
     }
-    line.difficulty = sources.difficulties != nullptr
-                          ? sources.difficulties->difficultyNow(sources.tops, storefront, entry.search)
-                          : storeDifficulty(sources.tops, storefront, entry.search);
+    bool known = true;
+    if (sources.difficulties != nullptr) {
+        line.difficulty = sources.difficulties->difficulty(
+            sources.tops, SearchTopStore::searchKey(storefront, entry.search), entry.search, &known);
+    } else {
+        line.difficulty = storeDifficulty(sources.tops, storefront, entry.search);
+    }
     line.readingSuggestions = !line.evidence && sources.popularity.filling().contains(storefront);
-    line.lookingUpTop = !line.difficulty && sources.tops.filling().contains(storefront);
+    // One being worked out shows as looking up until its figure comes.
+    line.lookingUpTop = !line.difficulty && (!known || sources.tops.filling().contains(storefront));
     if (top) {
         const qsizetype count = std::min<qsizetype>(5, top->entries.size());
         for (qsizetype i = 0; i < count; ++i) {

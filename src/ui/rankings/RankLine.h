@@ -27,7 +27,8 @@ struct RankSources {
     const SearchTopStore& tops;
     const PopularityStore& popularity;
     const AppInfoStore& infos;
-    // Remembers difficulties between refreshes; without one each is worked out afresh.
+    // Remembers difficulties between refreshes and lists those it lacks as wanted, for their
+    // owner to work out away from this thread; without one each is worked out at once.
     KeywordDifficultyMemo* difficulties = nullptr;
 };
 

@@ -1,10 +1,9 @@
 #include "ui/rankings/RankingsTexts.h"
 
-#include <algorithm>
-
 #include <QKeySequence>
 
 #include "model/Storefront.h"
+#include "ui/rankings/RankingsOrder.h"
 #include "ui/kit/ShortDayText.h"
 
 namespace vantora {
@@ -91,38 +90,7 @@ QList<RankLine> RankingsTexts::filtered(const QList<RankLine>& lines, const QStr
 }
 
 QList<RankLine> RankingsTexts::sorted(QList<RankLine> lines, RankColumn column, bool ascending) {
-    if (column == RankColumn::topApps) {
-        return lines;
-    }
-    const auto value = [column](const RankLine& line) -> qint64 {
-        switch (column) {
-        case RankColumn::popularity:
-            return line.popularityOrder();
-        case RankColumn::difficulty:
-            return line.difficultyOrder();
-        case RankColumn::rank:
-            return line.rankOrder();
-        case RankColumn::week:
-            return line.weekChange();
-        case RankColumn::search:
-        case RankColumn::topApps:
-            break;
-        }
-        return 0;
-    };
-    std::stable_sort(lines.begin(), lines.end(), [&](const RankLine& a, const RankLine& b) {
-        if (column == RankColumn::search) {
-            const int order = QString::compare(a.entry.search, b.entry.search);
-            return ascending ? order < 0 : order > 0;
-        }
-        const qint64 va = value(a);
-        const qint64 vb = value(b);
-        if (va != vb) {
-            return ascending ? va < vb : va > vb;
-        }
-        return QString::compare(a.entry.search, b.entry.search) < 0;
-    });
-    return lines;
+    return RankingsOrder().arrange(std::move(lines), column, ascending);
 }
 
 QString RankingsTexts::copyItemTitle(int count) {

@@ -42,6 +42,7 @@
 #include "ui/domain/RankTrend.h"
 #include "ui/rankings/RankingsTableDelegate.h"
 #include "ui/rankings/RankingsTableModel.h"
+#include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/WeekChangeMotion.h"
 #include "ui/rankings/SearchGlanceView.h"
 #include "ui/domain/NextTurn.h"
@@ -232,6 +233,11 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
              &m_session.appInfo(), m_app.get(), &m_window}) {
         connect(source, &Observable::changed, m_refresher, &NextTurn::request);
     }
+    // The searches a check covers come from the app and its latest run, which a rank result
+    // leaves as they are; they are gathered again only when one of those two changed.
+    for (Observable* source : std::initializer_list<Observable*>{&m_session, m_app.get()}) {
+        connect(source, &Observable::changed, this, [this] { m_checkedStale = true; });
+    }
     m_dayTimer.setSingleShot(true);
     connect(&m_dayTimer, &QTimer::timeout, this, [this] {
         refresh();
@@ -246,8 +252,23 @@ QString RankingsView::storefront() const {
     return m_app->storefront().toLower();
 }
 
+const RankingList& RankingsView::followed() const {
+    // The app keeps its lists as one stored column; reading thousands of searches out of it
+    // costs more than a frame, so they are read again only when the column or the storefront
+    // changed, not on every rank result.
+    const QByteArray column = m_app->rankingsJSON();
+    const QString code = storefront();
+    if (!m_followedRead || column != m_followedColumn || code != m_followedStorefront) {
+        m_followedRead = true;
+        m_followedColumn = column;
+        m_followedStorefront = code;
+        m_followed = m_app->rankings().value(code);
+    }
+    return m_followed;
+}
+
 QList<RankLine> RankingsView::lines() const {
-    const RankingList list = m_app->rankings().value(storefront());
+    const RankingList& list = followed();
     // One pass over the app's points for every row: asked search by search, a list of thousands
     // would read every point thousands of times.
     const QHash<QString, QList<RankPoint>> histories =
@@ -284,7 +305,7 @@ void RankingsView::runViewTasks() {
         m_session.ranks().load(appId);
         m_session.updateRankings(m_app, code);
     }
-    const QStringList searches = m_app->rankings().value(code).searches();
+    const QStringList searches = followed().searches();
     const QString fillKey = loadKey + QLatin1Char('|') + QString::number(searches.size());
     if (fillKey != m_fillKey && !searches.isEmpty()) {
         m_fillKey = fillKey;
@@ -305,6 +326,7 @@ void RankingsView::refresh() {
     const QString code = storefront();
     const QString key = appId + QLatin1Char('|') + code;
     const QList<RankLine> all = lines();
+    startDifficulties();
     QStringList ids;
     for (const RankLine& line : all) {
         for (const TopAppsStack::App& top : line.topApps) {
@@ -341,19 +363,47 @@ void RankingsView::refresh() {
     m_failure->setToolTip(PlainText::toolTip(error));
     // The mark stays while a new check runs, when it alone tells of the last one's failure.
     m_failure->setSpokenName(error.isEmpty() ? QString() : QStringLiteral("Rank check failed: ") + error);
-    const int unchecked =
-        ranks.uncheckedToday(appId, code, m_session.followedSearches(*m_app, code));
+    if (m_checkedStale) {
+        m_checkedStale = false;
+        m_checkedSearches = m_session.followedSearches(*m_app, code);
+    }
+    const int unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
     m_check->setEnabled(!progress && !m_session.isRunning() && unchecked > 0);
     m_check->setToolTip(PlainText::toolTip(RankingsTexts::checkHelp(unchecked)));
 
-    const bool empty = m_app->rankings().value(code).entries.isEmpty();
+    const bool empty = followed().entries.isEmpty();
     m_content->setCurrentWidget(empty ? m_empty : m_tableBox);
     m_bottomBar->setVisible(!empty);
     const QString filter = m_window.filter();
-    m_shown = RankingsTexts::sorted(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
+    m_shown = m_order.arrange(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
     m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
     m_noResults->setText(noResultsTitle(filter));
     fillTable();
+}
+
+void RankingsView::startDifficulties() {
+    if (m_workingOut) {
+        return;
+    }
+    QList<KeywordDifficultyMemo::Wanted> wanted = m_difficulties.takeWanted();
+    if (wanted.isEmpty()) {
+        return;
+    }
+    m_workingOut = true;
+    fireAndForget(workOutDifficulties(QPointer<RankingsView>(this), std::move(wanted)));
+}
+
+QCoro::Task<void> RankingsView::workOutDifficulties(QPointer<RankingsView> view,
+                                                    QList<KeywordDifficultyMemo::Wanted> wanted) {
+    const SearchTopStore& tops = view->m_session.searchTops();
+    KeywordDifficultyMemo::Entries entries = co_await KeywordDifficultyMemo::workedOutAway(
+        std::move(wanted), tops.tops(), tops.aims(), view->m_difficulties.entries());
+    if (view.isNull()) {
+        co_return;
+    }
+    view->m_workingOut = false;
+    view->m_difficulties.take(std::move(entries));
+    view->m_refresher->request();
 }
 
 void RankingsView::showSort() {
@@ -460,7 +510,7 @@ void RankingsView::showMenu(const QPoint& position) {
         const QString clicked = index.data(RankingsTableModel::searchRole).toString();
         if (m_selection.contains(clicked)) {
             // The followed list's order, not the table's.
-            for (const RankingList::Entry& entry : m_app->rankings().value(storefront()).entries) {
+            for (const RankingList::Entry& entry : followed().entries) {
                 if (m_selection.contains(entry.search)) {
                     searches.append(entry.search);
                 }

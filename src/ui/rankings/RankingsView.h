@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
@@ -11,8 +12,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/RankingsTexts.h"
 
 class QLabel;
@@ -55,6 +59,8 @@ public:
     // The table's rows, for the tests that follow what a change tells them.
     const RankingsTableModel& tableModel() const { return *m_model; }
     const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
+    // The rows' order with the values it was sorted by, for the tests that follow its sorts.
+    const RankingsOrder& order() const { return m_order; }
     QString statusText() const;
     const QSet<QString>& selection() const { return m_selection; }
     void setSelection(const QSet<QString>& searches);
@@ -72,9 +78,15 @@ public:
 
 private:
     void refresh();
+    // The app's followed searches in the shown storefront.
+    const RankingList& followed() const;
     // The header's arrow on the column and order the rows are sorted by.
     void showSort();
     void runViewTasks();
+    // Works the difficulties the rows lack out on the worker pool, one batch at a time.
+    void startDifficulties();
+    static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
+                                                 QList<KeywordDifficultyMemo::Wanted> wanted);
     void fillTable();
     void selectionChanged();
     void showMenu(const QPoint& position);
@@ -92,12 +104,21 @@ private:
     bool m_sortAscending = true;
     std::optional<QString> m_glance;
     QList<RankLine> m_shown;
+    RankingsOrder m_order;
     QString m_loadedKey;
     QString m_fillKey;
     QStringList m_requestedIds;
     // Difficulties kept between refreshes, so a rank result costs only what it changed.
     mutable KeywordDifficultyMemo m_difficulties;
+    bool m_workingOut = false;
     QString m_lastStorefront;
+    // What a check of the shown storefront covers, and whether it must be gathered again.
+    QStringList m_checkedSearches;
+    bool m_checkedStale = true;
+    mutable bool m_followedRead = false;
+    mutable QByteArray m_followedColumn;
+    mutable QString m_followedStorefront;
+    mutable RankingList m_followed;
     NextTurn* m_refresher = nullptr;
     bool m_filling = false;
 

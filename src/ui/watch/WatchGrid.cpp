@@ -26,11 +26,28 @@ void WatchGrid::resizeEvent(QResizeEvent* event) {
     place(columnsFor(event->size().width()));
 }
 
+void WatchGrid::setOrder(QList<QWidget*> cells) {
+    if (cells == m_cells) {
+        return;
+    }
+    for (QWidget* cell : std::as_const(m_cells)) {
+        m_grid->removeWidget(cell);
+    }
+    m_cells = std::move(cells);
+    const int columns = m_columns;
+    m_columns = 0;
+    place(columns);
+    // Tab goes through the cells in the order they are shown.
+    for (qsizetype index = 1; index < m_cells.size(); ++index) {
+        QWidget::setTabOrder(m_cells[index - 1], m_cells[index]);
+    }
+}
+
 void WatchGrid::place(int columns) {
     if (columns == m_columns) {
         return;
     }
-    for (QWidget* cell : m_cells) {
+    for (QWidget* cell : std::as_const(m_cells)) {
         m_grid->removeWidget(cell);
     }
     for (int column = 0; column < std::max(columns, m_columns); ++column) {

@@ -18,6 +18,9 @@ public:
 
     explicit WatchGrid(QList<QWidget*> cells, QWidget* parent = nullptr);
 
+    // The same cells in another order, moved to their new places; nothing is made again.
+    void setOrder(QList<QWidget*> cells);
+
     static int columnsFor(int width);
     int columns() const { return m_columns; }
 

@@ -1,5 +1,6 @@
 #include "ui/watch/WatchOverview.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -63,7 +64,29 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
         m_cards << card;
         cells << card;
     }
-    page->addBlock(new WatchGrid(cells));
+    m_grid = new WatchGrid(cells);
+    page->addBlock(m_grid);
+}
+
+bool WatchOverview::reorder(const QStringList& keys) {
+    if (!m_grid || keys.size() != m_cards.size()) {
+        return false;
+    }
+    QHash<QString, WatchCard*> byKey;
+    for (WatchCard* card : std::as_const(m_cards)) {
+        byKey.insert(card->app().id(), card);
+    }
+    QList<WatchCard*> cards;
+    for (const QString& key : keys) {
+        WatchCard* card = byKey.take(key);
+        if (!card) {
+            return false;
+        }
+        cards.append(card);
+    }
+    m_cards = cards;
+    m_grid->setOrder(QList<QWidget*>(cards.begin(), cards.end()));
+    return true;
 }
 
 void WatchOverview::startWatchingAnother(WindowModel& window) {

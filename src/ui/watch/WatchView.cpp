@@ -24,7 +24,8 @@ namespace vantora {
 namespace {
 
 // The overview's cards in their order: each card redraws its own app's changes, a new name
-// among them, so the page is built again only when the cards or their order change.
+// among them; a new order moves the cards, and the page is built again only when the apps
+// change.
 QStringList watchViewKeys(const QList<WatchedApp>& apps) {
     QStringList keys;
     for (const WatchedApp& app : WatchTexts::sortedByName(apps)) {
@@ -93,6 +94,12 @@ void WatchView::refresh() {
     }
     const QStringList keys = watchViewKeys(watch.apps());
     if (m_showingOverview && keys == m_overviewKeys) {
+        return;
+    }
+    // A renamed app moves its card: the same apps in another order keep their cards.
+    auto* overview = qobject_cast<WatchOverview*>(m_content->content());
+    if (m_showingOverview && overview && overview->reorder(keys)) {
+        m_overviewKeys = keys;
         return;
     }
     m_shownKey.reset();

@@ -8,6 +8,7 @@
 #include "ui/kit/SkeletonBlock.h"
 #include "ui/domain/RankSparkline.h"
 #include "ui/domain/RankTexts.h"
+#include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/RankingsTexts.h"
 #include "ui/rankings/SearchGlanceTexts.h"
 
@@ -186,6 +187,51 @@ TEST(RankingsTextsTest, NeverCheckedSearchesSortLast) {
     EXPECT_EQ(never.rankHelp(), QStringLiteral("Rank not checked yet"));
     EXPECT_EQ(outside.rankHelp(), QStringLiteral("Not in Apple's first 200 results, checked 2024-03-01."));
     EXPECT_EQ(RankingsTexts::filtered({never, outside}, QStringLiteral("NEV")).size(), 1);
+}
+
+// An order kept between refreshes ends where a fresh sort of the same lines ends, whether it
+// keeps its places, moves the few lines whose value changed, or sorts again.
+TEST(RankingsTextsTest, AKeptOrderEndsWhereAFreshSortEnds) {
+    QList<RankLine> lines;
+    for (int i = 0; i < 300; ++i) {
+        RankLine line;
+        line.entry.search = QStringLiteral("search %1").arg(i, 3, 10, QLatin1Char('0'));
+        line.history = {textsPoint("2024-03-01", 20 + (i * 37) % 50)};
+        lines.append(line);
+    }
+    QList<int> most;
+    for (int i = 0; i < 200; ++i) {
+        most.append(i);
+    }
+    struct Case {
+        const char* what;
+        QList<int> changed;
+        RankColumn column;
+        bool ascending;
+        int sorts;
+        int moves;
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, RankColumn::rank, true, 0, 0},
+        {"one rank moved up", {250}, RankColumn::rank, true, 0, 1},
+        {"a few moved, falling order", {3, 90, 91, 299}, RankColumn::rank, false, 0, 1},
+        {"ranks moved under the search sort", {5, 6}, RankColumn::search, true, 0, 0},
+        {"most moved", most, RankColumn::rank, true, 1, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RankingsOrder order;
+        (void)order.arrange(lines, test.column, test.ascending);
+        QList<RankLine> next = lines;
+        for (const int i : test.changed) {
+            next[i].history.append(textsPoint("2024-03-02", 1 + i % 7));
+        }
+        const int sortsBefore = order.sorts();
+        const QList<RankLine> kept = order.arrange(next, test.column, test.ascending);
+        EXPECT_EQ(kept, RankingsTexts::sorted(next, test.column, test.ascending));
+        EXPECT_EQ(order.sorts() - sortsBefore, test.sorts);
+        EXPECT_EQ(order.moves(), test.moves);
+    }
 }
 
 ITunesApp textsApp(qint64 id) {

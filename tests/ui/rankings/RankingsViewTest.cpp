@@ -376,6 +376,71 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     EXPECT_TRUE(cellWidgets().isEmpty());
 }
 
+TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortIgnores) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    QStringList searches;
+    QList<RankPoint> points;
+    for (int i = 0; i < 2000; ++i) {
+        const QString search = QStringLiteral("search %1").arg(i, 4, 10, QLatin1Char('0'));
+        searches.append(search);
+        points.append(rankPoint(QStringLiteral("2025-03-04"), search, 50 + i % 100));
+    }
+    app->followSearches(searches, QStringLiteral("us"));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 700);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([this] {
+        return services->analysis().popularity().filling().isEmpty() &&
+               services->analysis().searchTops().filling().isEmpty();
+    }));
+    settle();
+    view.sortBy(RankColumn::search, true);
+    settle();
+    ASSERT_EQ(view.tableModel().rowCount(), 2000);
+    const int sorts = view.order().sorts();
+    QSignalSpy changed(&view.tableModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&view.tableModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&view.tableModel(), &QAbstractItemModel::layoutChanged);
+
+    // Five hundred results recorded in one turn, each told by the tracker as it comes: the
+    // page redraws once, and tells the rows of those searches alone, which sit together
+    // under the search sort.
+    for (int i = 0; i < 500; ++i) {
+        points.append(rankPoint(QStringLiteral("2025-03-05"), searches[i], 1 + i % 10));
+        services->analysis().ranks().setPoints({{app->appId(), points}});
+    }
+    settle();
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(view.order().sorts(), sorts);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 499);
+    EXPECT_EQ(view.tableModel().lines()[499].history.size(), 2);
+    EXPECT_EQ(view.tableModel().lines()[500].history.size(), 1);
+
+    // Under the rank sort, one result whose rank moved moves its row alone to its new place.
+    view.sortBy(RankColumn::rank, true);
+    settle();
+    changed.clear();
+    moved.clear();
+    const int sortsByRank = view.order().sorts();
+    const QString climbing = searches[1500];
+    points.append(rankPoint(QStringLiteral("2025-03-05"), climbing, 1));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    settle();
+    EXPECT_EQ(view.order().sorts(), sortsByRank);
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    // The first place ties break by search text: the 50 searches checked at #1 today come
+    // first, then the new one after them.
+    EXPECT_EQ(rowOf(view, climbing), 50);
+    const QList<RankLine>& shown = view.tableModel().lines();
+    EXPECT_EQ(RankingsTexts::sorted(shown, RankColumn::rank, true), shown);
+}
+
 // The drawn cells say what their views said: the same tooltips and the same spoken names.
 TEST_F(RankingsViewTest, DrawnCellsKeepTheirHelpAndSpokenNames) {
     followWithPoints();

@@ -185,10 +185,10 @@ TEST_F(WatchScreensTest, OverviewListsCardsByNameAndOpensPages) {
     EXPECT_EQ(view.checksStarted(), 1);
 }
 
-// A check tells the store's change app by app: the overview follows them at the next turn,
-// and builds its cards again only when their order changes, a new name in place being redrawn
-// by its own card.
-TEST_F(WatchScreensTest, TheOverviewIsBuiltAgainOnlyForANewOrderOnceATurn) {
+// A check tells the store's change app by app: the overview follows them at the next turn. A
+// new name in place is redrawn by its own card, a new order moves the same cards to their new
+// places (and Tab with them), and only other apps build the cards again.
+TEST_F(WatchScreensTest, TheOverviewMovesItsCardsForANewOrderOnceATurn) {
     fill({watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"), watchScreensApp("3", "zed")});
     WatchView view(fake.context());
     view.resize(1100, 760);
@@ -196,6 +196,7 @@ TEST_F(WatchScreensTest, TheOverviewIsBuiltAgainOnlyForANewOrderOnceATurn) {
     QApplication::processEvents();
     QPointer<WatchOverview> first = qobject_cast<WatchOverview*>(view.content());
     ASSERT_TRUE(first);
+    const QList<WatchCard*> made = first->cards();
 
     watch().setApps({watchScreensApp("1", "beta two"), watchScreensApp("2", "Alpha"),
                      watchScreensApp("3", "zed")});
@@ -207,16 +208,44 @@ TEST_F(WatchScreensTest, TheOverviewIsBuiltAgainOnlyForANewOrderOnceATurn) {
                      watchScreensApp("3", "zed")});
     watch().setApps({watchScreensApp("1", "aardvark"), watchScreensApp("2", "Alpha"),
                      watchScreensApp("3", "Zed")});
-    EXPECT_EQ(view.content(), first.data()) << "built again within the turn of the change";
+    EXPECT_EQ(first->cards(), made) << "moved within the turn of the change";
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), first.data());
+    const QList<WatchCard*> cards = first->cards();
+    EXPECT_EQ(cards, QList<WatchCard*>({made[1], made[0], made[2]}));
+    QStringList names;
+    for (WatchCard* card : cards) {
+        names << card->app().name;
+    }
+    EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Zed"}));
+    // Drawn in that order, left to right, and reached by Tab in it.
+    first->layout()->activate();
+    QApplication::processEvents();
+    EXPECT_LT(cards[0]->mapTo(first, QPoint()).x(), cards[1]->mapTo(first, QPoint()).x());
+    EXPECT_LT(cards[1]->mapTo(first, QPoint()).x(), cards[2]->mapTo(first, QPoint()).x());
+    // The next card Tab reaches from a card, past whatever the card holds.
+    const auto nextCard = [&cards](QWidget* from) -> QWidget* {
+        for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+            if (cards.contains(qobject_cast<WatchCard*>(next))) {
+                return next;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(nextCard(cards[0]), cards[1]);
+    EXPECT_EQ(nextCard(cards[1]), cards[2]);
+
+    watch().setApps({watchScreensApp("1", "aardvark"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("4", "Yonder")});
     QApplication::processEvents();
     auto* second = qobject_cast<WatchOverview*>(view.content());
     ASSERT_TRUE(second);
     EXPECT_NE(second, first.data());
-    QStringList names;
+    names.clear();
     for (WatchCard* card : second->cards()) {
         names << card->app().name;
     }
-    EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Zed"}));
+    EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Yonder"}));
 }
 
 // A name too long for the header shows on two lines, the second cut short; it is still the
