@@ -415,13 +415,12 @@ class Walk:
 
     def open_section(self, section):
         frame = self.frame() or self.wait_frame()
-        button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
+        # A program busy with a large page may answer the walk over its tree late (on two
+        # loaded cores, seconds late): ask again for a while, as for the other controls.
+        button = self.wait_for(
+            lambda: self.find(self.frame() or frame, pyatspi.ROLE_PUSH_BUTTON, section))
         if button is None:
-            # A busy program may not have answered the walk over its tree: once more.
-            time.sleep(5)
-            frame = self.wait_frame()
-            button = self.find(frame, pyatspi.ROLE_PUSH_BUTTON, section)
-        if button is None:
+            self.dump(self.frame() or frame)
             self.findings.append(f"the sidebar's {section!r} cannot be found by name")
             return None
         self.click(button)

@@ -1,5 +1,7 @@
 #include "ui/settings/FeedbackReport.h"
 
+#include <QStringList>
+
 namespace vantora {
 
 namespace {
@@ -53,6 +55,24 @@ QString FeedbackReport::body() const {
         parts.append(QStringLiteral("—\n") + lines.join(QLatin1Char('\n')));
     }
     return parts.join(QStringLiteral("\n\n"));
+}
+
+namespace {
+
+QStringList writtenDiagnostics(const QList<std::pair<QString, QString>>& diagnostics) {
+    QStringList written;
+    written.reserve(diagnostics.size());
+    for (const auto& [key, value] : diagnostics) {
+        written.append(key + u'=' + value);
+    }
+    return written;
+}
+
+} // namespace
+
+bool FeedbackReport::operator==(const FeedbackReport& other) const {
+    return kind == other.kind && summary == other.summary && details == other.details &&
+           writtenDiagnostics(diagnostics) == writtenDiagnostics(other.diagnostics);
 }
 
 bool FeedbackReport::isBlank() const {

@@ -29,6 +29,10 @@ struct FeedbackReport {
     std::optional<QUrl> mailtoURL(const QString& address) const;
     // What the copy button puts on the clipboard.
     QString pasteboardText(const QString& address) const;
+
+    // Equal when kind, summary and details are, and the diagnostics read the same as written
+    // ("key=value", in order): a pair split elsewhere but written alike is the same report.
+    bool operator==(const FeedbackReport& other) const;
 };
 
 } // namespace vantora

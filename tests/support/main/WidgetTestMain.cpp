@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/WorkerPool.h"
 #include "support/TestHome.h"
 #include "support/ui/KeptServices.h"
 #include "ui/kit/KitStyle.h"
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
     // Services kept past their tests end while the application object still runs, so that
     // none of their threads is left running when the program ends.
     vantora::test::endKeptServices();
+    // Work a test left on the workers ends while the application object is still there, as at
+    // the program's own end.
+    vantora::workerPool()->clear();
+    vantora::workerPool()->waitForDone();
     return failed;
 }

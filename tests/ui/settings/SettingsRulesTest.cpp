@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -102,6 +104,31 @@ TEST(FeedbackReportTest, SubjectBodyAndMailLink) {
     EXPECT_FALSE(report.isBlank());
     EXPECT_TRUE((FeedbackReport{FeedbackKind::Bug, " ", "\n", {{"k", "v"}}}).isBlank());
     EXPECT_EQ(report.pasteboardText("a@b.c").section('\n', 0, 1), "To: a@b.c\nSubject: [Bug] Vantora");
+}
+
+TEST(FeedbackReportTest, ReportsAreEqualWhenTheyReadTheSame) {
+    const FeedbackReport base{FeedbackKind::Bug, "s", "d", {{"a", "b=c"}, {"k", "v"}}};
+    struct Case {
+        const char* name;
+        FeedbackReport other;
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {"the same", base, true},
+        {"a pair split elsewhere but written alike",
+         {FeedbackKind::Bug, "s", "d", {{"a=b", "c"}, {"k", "v"}}}, true},
+        {"another kind", {FeedbackKind::Feature, "s", "d", base.diagnostics}, false},
+        {"another summary", {FeedbackKind::Bug, "s ", "d", base.diagnostics}, false},
+        {"other details", {FeedbackKind::Bug, "s", "D", base.diagnostics}, false},
+        {"the diagnostics in another order",
+         {FeedbackKind::Bug, "s", "d", {{"k", "v"}, {"a", "b=c"}}}, false},
+        {"one diagnostic fewer", {FeedbackKind::Bug, "s", "d", {{"a", "b=c"}}}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(base == test.other, test.equal);
+        EXPECT_EQ(test.other == base, test.equal);
+    }
 }
 
 TEST(AnalysisSettingRowTest, SteppingFromAnyStoredValueLandsInRange) {
