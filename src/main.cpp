@@ -33,7 +33,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
-#include "ui/shell/AfterFirstPaint.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/shell/ApplicationIcon.h"
 #include "ui/shell/FirstPaintReport.h"
 #include "ui/shell/FirstScreenRead.h"

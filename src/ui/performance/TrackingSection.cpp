@@ -3,7 +3,6 @@
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -22,6 +21,7 @@
 #include "publish/PublishLogStore.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/InfoButton.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/MetricCard.h"
@@ -132,21 +132,24 @@ void TrackingSection::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         refresh();
-        if (m_part == Part::update) {
-            askAppInfoSoon();
-        }
+    }
+    // The headline asks once its cards stand, the update line as soon as it is shown.
+    if (m_part == Part::update || m_cardRow != nullptr) {
+        askAppInfoSoon();
     }
 }
 
 void TrackingSection::askAppInfoSoon() {
-    if (m_infoAsked) {
+    if (m_infoAsked || !isVisible()) {
         return;
     }
     m_infoAsked = true;
     // The store's answer comes from the network, never in time for the page's first picture:
-    // asking (which loads the network library) waits until the section stands whole.
-    QTimer::singleShot(0, this,
-                       [this] { m_analysis.appInfo().request({m_app->appId()}, storefront()); });
+    // asking (which loads the network library and opens a connection on this thread) waits
+    // until the window has drawn its screen whole, so that it takes nothing from that picture.
+    auto* screenDrawn = new AfterFirstPaint(window(), AfterFirstPaint::Until::screenWhole);
+    connect(screenDrawn, &AfterFirstPaint::firstPaintPassed, this,
+            [this] { m_analysis.appInfo().request({m_app->appId()}, storefront()); });
 }
 
 void TrackingSection::refresh() {

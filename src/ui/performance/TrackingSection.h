@@ -78,7 +78,8 @@ private:
     };
 
     void refresh();
-    // Asks the app's store information once, at the turn after the section is first whole.
+    // Asks the app's store information once, after the first picture of the window's screen
+    // whole that follows the section's being shown whole.
     void askAppInfoSoon();
     void refreshUpdateLine();
     void refreshCards();

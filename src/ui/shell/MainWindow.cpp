@@ -30,7 +30,7 @@
 #include "ui/kit/SheetCover.h"
 #include "ui/kit/TabOrderByPlace.h"
 #include "ui/kit/WindowWidthReader.h"
-#include "ui/shell/AfterFirstPaint.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
 #include "ui/shell/ScreenFactory.h"

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "model/AnalysisRun.h"
 #include "model/MemoryStore.h"
@@ -15,6 +16,7 @@
 #include "model/TrackedApp.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "support/FakeHttpServer.h"
 #include "support/PoolHold.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
@@ -43,8 +45,12 @@ struct TrackingFixture {
                RankPoint{QStringLiteral("2025-03-01"), QStringLiteral("us"), QStringLiteral("habit tracker"), 40}}}});
     }
 
+    // The App Store lookup the section starts goes to an address that refuses at once.
     AppServices services{ModelContainer::inMemory(Schema::current()), nullptr,
-                         std::make_shared<MemoryStore>()};
+                         std::make_shared<MemoryStore>(),
+                         AppServices::Endpoints{test::FakeHttpServer::refusingUrl(),
+                                                test::FakeHttpServer::refusingUrl(),
+                                                test::FakeHttpServer::refusingUrl()}};
     std::shared_ptr<TrackedApp> app = std::make_shared<TrackedApp>(
         QStringLiteral("77"), QStringLiteral("Habit Pro"), QStringLiteral("Maker"), QStringLiteral("us"),
         QString(), QStringLiteral("Daily goals"), QString(), std::nullopt);
@@ -170,6 +176,45 @@ TEST(TrackingSectionTest, CardsCountedOnAWorkerArriveWithoutMovingWhatLiesBelow)
         EXPECT_EQ(below->y(), placed);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(section->findChildren<SkeletonBlock*>().isEmpty());
+    }
+}
+
+// Asking the App Store for the app's facts opens a connection on the window's thread, and its
+// answer is never in time for the first picture: neither form of the section asks while another
+// part of the window still waits for its content, only once the screen has been drawn whole.
+TEST(TrackingSectionTest, TheAppIsLookedUpOnlyOnceTheScreenIsDrawnWhole) {
+    for (const auto part : {TrackingSection::Part::update, TrackingSection::Part::headline}) {
+        SCOPED_TRACE(static_cast<int>(part));
+        TrackingFixture fixture;
+        QWidget page;
+        bool asked = false;
+        AppInfoStore& infos = fixture.services.analysis().appInfo();
+        QObject::connect(&infos, &Observable::changed, &page, [&] {
+            asked = asked || infos.inFlight().contains(fixture.app->appId());
+        });
+        auto* column = new QVBoxLayout(&page);
+        auto* section = new TrackingSection(
+            fixture.services.analysis(), fixture.services.asc(), fixture.services.publishCenter(),
+            fixture.app, fixture.run, fixture.live, fixture.planned, part);
+        column->addWidget(section);
+        auto* reading = new QWidget;
+        reading->setFixedHeight(40);
+        ShownWhole::setWaiting(*reading, true);
+        column->addWidget(reading);
+        page.resize(800, 400);
+        page.show();
+        if (part == TrackingSection::Part::headline) {
+            ASSERT_TRUE(test::waitUntil([&] { return cardsShown(*section); }));
+        }
+        for (int picture = 0; picture < 3; ++picture) {
+            page.repaint();
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(asked) << "asked while the screen was not whole";
+
+        ShownWhole::setWaiting(*reading, false);
+        page.update();
+        EXPECT_TRUE(test::waitUntil([&] { return asked; }));
     }
 }
 

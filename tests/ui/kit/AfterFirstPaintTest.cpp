@@ -6,7 +6,7 @@
 
 #include "support/WaitUntil.h"
 #include "ui/kit/ShownWhole.h"
-#include "ui/shell/AfterFirstPaint.h"
+#include "ui/kit/AfterFirstPaint.h"
 
 namespace vantora {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/shell/AfterFirstPaint.h"
+#include "ui/kit/AfterFirstPaint.h"
 
 #include <QApplication>
 #include <QEvent>
