@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
