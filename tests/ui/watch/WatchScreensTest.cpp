@@ -262,15 +262,25 @@ TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
     QApplication::processEvents();
     auto* page = qobject_cast<WatchDetailPage*>(view.content());
     ASSERT_TRUE(page);
-    // The header is built again as the page's stores answer; the one on show is the last.
-    LineLimitedLabel* name = nullptr;
-    for (LineLimitedLabel* built : page->findChildren<LineLimitedLabel*>(QStringLiteral("watchedName"))) {
-        name = built->isVisibleTo(page) ? built : name;
-    }
-    ASSERT_NE(name, nullptr);
-    const int line = QFontMetrics(name->font()).lineSpacing();
+    // The header is built again as the page's stores answer, so the name on show is looked up
+    // again on every question: the one found before may be gone.
+    const auto shownName = [&page]() -> LineLimitedLabel* {
+        LineLimitedLabel* name = nullptr;
+        for (LineLimitedLabel* built :
+             page->findChildren<LineLimitedLabel*>(QStringLiteral("watchedName"))) {
+            name = built->isVisibleTo(page) ? built : name;
+        }
+        return name;
+    };
+    ASSERT_NE(shownName(), nullptr);
+    const int line = QFontMetrics(shownName()->font()).lineSpacing();
     // The header takes the height of the fitted lines at the next layout pass.
-    EXPECT_TRUE(test::waitUntil([&] { return name->height() > line + 2; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const LineLimitedLabel* name = shownName();
+        return name != nullptr && name->height() > line + 2;
+    }));
+    LineLimitedLabel* name = shownName();
+    ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
     EXPECT_LE(name->height(), 2 * line + 2);
     EXPECT_EQ(name->font().pixelSize(), 28);
