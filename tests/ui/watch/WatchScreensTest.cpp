@@ -274,10 +274,12 @@ TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
     };
     ASSERT_NE(shownName(), nullptr);
     const int line = QFontMetrics(shownName()->font()).lineSpacing();
-    // The header takes the height of the fitted lines at the next layout pass.
+    // The header takes the height of the fitted lines at a later layout pass: two lines, the
+    // second cut short.
     EXPECT_TRUE(test::waitUntil([&] {
         const LineLimitedLabel* name = shownName();
-        return name != nullptr && name->height() > line + 2;
+        return name != nullptr && name->height() > line + 2 && name->height() <= 2 * line + 2 &&
+               name->text().endsWith(QStringLiteral("…"));
     }));
     LineLimitedLabel* name = shownName();
     ASSERT_NE(name, nullptr);
