@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QJsonArray>
 #include <QTemporaryDir>
