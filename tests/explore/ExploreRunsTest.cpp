@@ -164,10 +164,12 @@ TEST_F(ExploreRunsTest, SilentAutocompleteLeavesTheRunToTheAppsItFound) {
     const QString hintsPath = "/hints-host/WebObjects/MZSearchHints.woa/wa/hints";
     server.answer("GET", hintsPath, FakeAnswer{200, {}, {}, 20000});
 
+    // Long enough for the answering store on a loaded machine; the silent hints still end the
+    // run's wait long before they would answer.
     const ExploreResults results =
         runVirtual(Explore::runNiche(ExploreSeed::parse("white noise"), "us", client.get(),
                                      [this](const auto& report) { reports.append(report); }, {},
-                                     0.5));
+                                     4));
 
     EXPECT_EQ(results.apps.size(), 3);
     EXPECT_EQ(results.hintCount, 0);

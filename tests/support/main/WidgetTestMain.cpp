@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include "platform/WorkerPool.h"
 #include "support/TestHome.h"
+#include "support/ProcessEnd.h"
 #include "support/ui/KeptServices.h"
 #include "ui/kit/KitStyle.h"
 
@@ -19,9 +18,6 @@ int main(int argc, char** argv) {
     // Services kept past their tests end while the application object still runs, so that
     // none of their threads is left running when the program ends.
     vantora::test::endKeptServices();
-    // Work a test left on the workers ends while the application object is still there, as at
-    // the program's own end.
-    vantora::workerPool()->clear();
-    vantora::workerPool()->waitForDone();
+    vantora::test::endTestProcess();
     return failed;
 }
