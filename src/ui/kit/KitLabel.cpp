@@ -1,5 +1,6 @@
 #include "ui/kit/KitLabel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QEvent>
@@ -35,6 +36,24 @@ void KitLabel::setHeading(bool heading) {
     }
     m_heading = heading;
     followHeadingMark(*this);
+}
+
+int KitLabel::heightForWidth(int width) const {
+    Shape now{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), alignment()};
+    if (!(now == m_measured)) {
+        m_measured = std::move(now);
+        m_heightCount = 0;
+    }
+    for (int i = 0; i < m_heightCount; ++i) {
+        if (m_heights[size_t(i)].first == width) {
+            return m_heights[size_t(i)].second;
+        }
+    }
+    const int height = QLabel::heightForWidth(width);
+    std::move_backward(m_heights.begin(), m_heights.end() - 1, m_heights.end());
+    m_heights[0] = {width, height};
+    m_heightCount = std::min(m_heightCount + 1, int(m_heights.size()));
+    return height;
 }
 
 void KitLabel::changeEvent(QEvent* event) {
