@@ -181,6 +181,8 @@ TEST(PagePartsTest, KitLabelHeightFollowsItsTextFontMarginsAndWidth) {
         label.setWordWrap(step.wrap);
         QLabel plain;
         plain.setTextFormat(Qt::PlainText);
+        // Shown some text first, as the kit label was, so an empty one is still a text label.
+        plain.setText(QStringLiteral("-"));
         plain.setText(step.text);
         plain.setFont(label.font());
         plain.setContentsMargins(label.contentsMargins());
