@@ -44,15 +44,20 @@ int KitLabel::heightForWidth(int width) const {
         m_measured = std::move(now);
         m_heightCount = 0;
     }
-    for (int i = 0; i < m_heightCount; ++i) {
-        if (m_heights[size_t(i)].first == width) {
-            return m_heights[size_t(i)].second;
-        }
+    // The latest asked first: a layout pass asks at the width the label has and at widths of
+    // its hint, which may be new on every pass, and those must not push the first out.
+    const auto begin = m_heights.begin();
+    const auto end = begin + m_heightCount;
+    const auto found =
+        std::find_if(begin, end, [width](const std::pair<int, int>& one) { return one.first == width; });
+    if (found != end) {
+        std::rotate(begin, found, found + 1);
+        return m_heights[0].second;
     }
     const int height = QLabel::heightForWidth(width);
-    std::move_backward(m_heights.begin(), m_heights.end() - 1, m_heights.end());
-    m_heights[0] = {width, height};
     m_heightCount = std::min(m_heightCount + 1, int(m_heights.size()));
+    std::move_backward(begin, begin + m_heightCount - 1, begin + m_heightCount);
+    m_heights[0] = {width, height};
     return height;
 }
 

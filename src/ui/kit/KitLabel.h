@@ -56,7 +56,7 @@ private:
     bool m_heading = false;
     mutable Shape m_measured;
     // Width and height pairs, the latest first.
-    mutable std::array<std::pair<int, int>, 4> m_heights{};
+    mutable std::array<std::pair<int, int>, 8> m_heights{};
     mutable int m_heightCount = 0;
 };
 

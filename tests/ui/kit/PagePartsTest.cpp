@@ -187,8 +187,12 @@ TEST(PagePartsTest, KitLabelHeightFollowsItsTextFontMarginsAndWidth) {
         plain.setFont(label.font());
         plain.setContentsMargins(label.contentsMargins());
         plain.setWordWrap(step.wrap);
-        EXPECT_EQ(label.heightForWidth(step.width), plain.heightForWidth(step.width))
-            << step.text.size() << " characters, " << step.pixelSize << " px at " << step.width;
+        // Asked at more widths than it keeps, the last asked first, as a layout pass does.
+        for (const int width : {step.width, 50, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007,
+                                step.width, 50}) {
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width))
+                << step.text.size() << " characters, " << step.pixelSize << " px at " << width;
+        }
     }
 }
 
