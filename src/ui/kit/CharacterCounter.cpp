@@ -84,7 +84,13 @@ bool CharacterCounter::rolling() const {
 
 void CharacterCounter::refresh() {
     setAccessibleName(characterCounterAccessibleText(m_count, m_limit));
-    updateGeometry();
+    // Most counts keep the width of the last: the row around is laid out again only when the
+    // counter grows or shrinks, not on every keystroke.
+    const QSize hint = sizeHint();
+    if (hint != m_hint) {
+        m_hint = hint;
+        updateGeometry();
+    }
     update();
 }
 

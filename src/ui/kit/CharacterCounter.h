@@ -41,6 +41,8 @@ private:
     QString m_previousText;
     bool m_reduceMotion = false;
     double m_progress = 1;
+    // The size the layout was last told of.
+    QSize m_hint;
     QVariantAnimation* m_roll;
 };
 

@@ -27,6 +27,22 @@ Chip::Chip(ChipLook look, QWidget* parent)
     setAccessibleName(m_look.accessibleName);
 }
 
+void Chip::setLook(ChipLook look) {
+    if (look == m_look) {
+        return;
+    }
+    const QSize before = sizeHint();
+    m_look = std::move(look);
+    setToolTip(PlainText::toolTip(m_look.toolTip));
+    if (accessibleName() != m_look.accessibleName) {
+        setAccessibleName(m_look.accessibleName);
+    }
+    if (sizeHint() != before) {
+        updateGeometry();
+    }
+    update();
+}
+
 QFont Chip::chipFont() const {
     return pixelFont(font(), m_look.pixelSize, m_look.weight);
 }

@@ -14,6 +14,9 @@ public:
     explicit Chip(ChipLook look, QWidget* parent = nullptr);
 
     const ChipLook& look() const { return m_look; }
+    // Shows another look in place, so a row of chips can follow its words without being made
+    // again.
+    void setLook(ChipLook look);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

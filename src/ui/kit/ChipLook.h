@@ -27,6 +27,8 @@ struct ChipLook {
 
     // The small badge: 11-pixel medium text on a capsule, 8 by 2 pixels of padding.
     static ChipLook badge(const QString& text, DynamicColor foreground, DynamicColor fill);
+
+    friend bool operator==(const ChipLook&, const ChipLook&) = default;
 };
 
 } // namespace vantora

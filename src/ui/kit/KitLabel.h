@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <QLabel>
 
 #include "ui/kit/DynamicColor.h"
@@ -26,14 +29,35 @@ public:
     // The text the label stands for, of which it may show only a part.
     virtual QString wholeText() const { return text(); }
 
+    // Remembered for the widths asked lately while the text and what shapes it stay the same:
+    // every relayout of a sheet asks each wrapped label again, and shaping its text each time
+    // made a keystroke cost a multiple of a frame.
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void applyColour();
 
+    // What the remembered heights were measured with.
+    struct Shape {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        bool wordWrap = false;
+        Qt::Alignment alignment;
+        bool operator==(const Shape&) const = default;
+    };
+
     DynamicColor m_colour;
     bool m_heading = false;
+    mutable Shape m_measured;
+    // Width and height pairs, the latest first.
+    mutable std::array<std::pair<int, int>, 8> m_heights{};
+    mutable int m_heightCount = 0;
 };
 
 } // namespace vantora

@@ -109,8 +109,17 @@ QString LineLimitedLabel::fitLines(const QString& text, const QFont& font, int w
 QSize LineLimitedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
-    return {metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right() + 1,
+    return {wholeWidth() + margins.left() + margins.right() + 1,
             metrics.height() + margins.top() + margins.bottom()};
+}
+
+int LineLimitedLabel::wholeWidth() const {
+    if (m_wholeWidth < 0 || m_measuredText != m_fullText || m_measuredFont != font()) {
+        m_measuredText = m_fullText;
+        m_measuredFont = font();
+        m_wholeWidth = QFontMetrics(font()).horizontalAdvance(m_fullText);
+    }
+    return m_wholeWidth;
 }
 
 QSize LineLimitedLabel::minimumSizeHint() const {

@@ -31,9 +31,15 @@ protected:
 
 private:
     void fit();
+    // The whole text's width on one line, measured again only when the text or font changes:
+    // the layout asks for the hint on every pass, and a long text is slow to measure.
+    int wholeWidth() const;
 
     QString m_fullText;
     int m_maxLines;
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_wholeWidth = -1;
 };
 
 } // namespace vantora

@@ -57,7 +57,10 @@ void StatusLine::setText(const QString& text) {
     } else {
         m_text->setText(text);
     }
-    setAccessibleName(text);
+    // Each telling reaches assistive technology; an unchanged line tells nothing.
+    if (accessibleName() != text) {
+        setAccessibleName(text);
+    }
 }
 
 void StatusLine::setMaxLines(int maxLines) {

@@ -1,7 +1,9 @@
 #include "ui/kit/SymbolProvider.h"
 
 #include <algorithm>
+#include <memory>
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -31,6 +33,24 @@ QByteArray svgFor(const SymbolDrawing& symbol, const QColor& colour) {
            QByteArray::number(colour.alphaF()) + "'>" + body + "</svg>";
 }
 
+// The drawing parsed once for each colour it is painted in, and kept for the thread that
+// paints it: a repaint of a row of chips parsed every chip's drawing anew.
+QSvgRenderer& rendererFor(const SymbolDrawing& symbol, const QColor& colour) {
+    thread_local QHash<QByteArray, std::shared_ptr<QSvgRenderer>> parsed;
+    QByteArray svg = svgFor(symbol, colour);
+    auto found = parsed.constFind(svg);
+    if (found == parsed.constEnd()) {
+        // Symbols times the colours they are drawn in stay few; a program that drew more starts
+        // the list again rather than grow it.
+        if (parsed.size() >= 512) {
+            parsed.clear();
+        }
+        auto renderer = std::make_shared<QSvgRenderer>(svg);
+        found = parsed.insert(std::move(svg), std::move(renderer));
+    }
+    return **found;
+}
+
 } // namespace
 
 QStringList SymbolProvider::drawnNames() {
@@ -51,7 +71,7 @@ void SymbolProvider::paint(QPainter& painter, const QRectF& rect, const QString&
         paintSymbol(painter, name, rect, colour);
         return;
     }
-    QSvgRenderer renderer(svgFor(*found, colour));
+    QSvgRenderer& renderer = rendererFor(*found, colour);
     const double side = std::min(rect.width(), rect.height());
     renderer.render(&painter, QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2,
                                      side, side));

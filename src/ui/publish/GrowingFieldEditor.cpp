@@ -121,7 +121,12 @@ void GrowingFieldEditor::fitLines() {
     }
     const int shown = std::clamp(lines, 1, maxLines);
     // Within three lines everything shows, so a scroll bar would only take room from the text.
-    setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Set only when it changes: setting it lays the editor's scroll bars and viewport out again.
+    const Qt::ScrollBarPolicy policy =
+        lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy) {
+        setVerticalScrollBarPolicy(policy);
+    }
     if (shown == m_shownLines && height() == sizeHint().height()) {
         return;
     }

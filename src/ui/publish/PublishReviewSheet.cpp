@@ -583,15 +583,18 @@ void PublishReviewSheet::refreshFooter() {
             m_write->setMinimumWidth(m_write->sizeHint().width());
             m_write->setText(QString());
         }
-        m_write->setAccessibleName(QStringLiteral("Writing\u2026"));
     } else {
         m_write->setMinimumWidth(0);
         m_write->setText(model.writeTitle());
-        m_write->setAccessibleName(model.writeTitle());
+    }
+    // Told only when it changes: each telling reaches assistive technology, and a keystroke
+    // rarely changes what Write says.
+    const QString name = model.writing() ? QStringLiteral("Writing\u2026") : model.writeTitle();
+    if (m_write->accessibleName() != name) {
+        m_write->setAccessibleName(name);
     }
     m_writeSpinner->setVisible(model.writing());
     m_write->setEnabled(model.canWrite());
-    m_write->updateGeometry();
 }
 
 void PublishReviewSheet::showCreateVersion() {

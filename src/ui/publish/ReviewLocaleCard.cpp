@@ -23,6 +23,7 @@
 #include "ui/publish/PublishLook.h"
 #include "ui/publish/PublishReviewModel.h"
 #include "ui/publish/GrowingFieldEditor.h"
+#include "ui/publish/WordChipLine.h"
 #include "ui/domain/ReviewTexts.h"
 
 namespace vantora {
@@ -35,27 +36,6 @@ QString cardFieldKey(MetadataField field) {
 
 // Lines a finding or its hint takes at most; the whole text is in the tooltip.
 constexpr int issueLines = 3;
-
-QWidget* cardWordLine(const QString& title, const QStringList& words, WordChipKind::Role role,
-                      QWidget* parent) {
-    auto* line = new QWidget(parent);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* label = new KitLabel(title, TextStyle::footnote, Palette::textTertiary(), line);
-    label->setFixedWidth(40);
-    // Level with the words of the first line of chips, which sit inside 2 points of padding.
-    label->setContentsMargins(0, 2, 0, 0);
-    row->addWidget(label, 0, Qt::AlignTop);
-    auto* chips = new QWidget(line);
-    auto* flow = new FlowLayout(6, 6, chips);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& word : words) {
-        flow->addWidget(new Chip(ChipLooks::word(word, WordChipKind::of(role)), chips));
-    }
-    row->addWidget(chips, 1);
-    return line;
-}
 
 } // namespace
 
@@ -224,54 +204,59 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
         review = LiveFieldReview(live, planned, m_model.fieldText(m_locale, MetadataField::name),
                                  m_model.fieldText(m_locale, MetadataField::subtitle));
     }
-    const QString key = changed ? live + QLatin1Char('\x1f') + review.toAdd.join(QLatin1Char(',')) +
-                                      QLatin1Char('\x1f') + review.toDrop.join(QLatin1Char(','))
-                                : QString();
-    if (key == row.extrasKey && row.extras->isHidden() != changed) {
-        return;
-    }
-    row.extrasKey = key;
-    PublishLook::clearChildren(row.extras);
     row.extras->setVisible(changed);
     if (!changed) {
         return;
     }
-    auto* liveLine = new QWidget(row.extras);
-    auto* liveRow = new QHBoxLayout(liveLine);
-    liveRow->setContentsMargins(0, 0, 0, 0);
-    liveRow->setSpacing(6);
-    liveRow->addWidget(new KitLabel(QStringLiteral("Live"), TextStyle::footnote,
-                                    Palette::textTertiary(), liveLine),
-                       0, Qt::AlignTop);
-    const QString shown = live.isEmpty() ? QStringLiteral("\u2014") : live;
-    if (field == MetadataField::keywords) {
-        liveRow->addWidget(new CommaWrappingText(shown, TextStyle::footnote,
-                                                 Palette::textSecondary(), liveLine),
-                           1);
-    } else {
-        auto* value = new KitLabel(shown, TextStyle::footnote, Palette::textSecondary(), liveLine);
-        value->setWordWrap(true);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        liveRow->addWidget(value, 1);
+    // The live line is made again only when the live text changes; the words to add and drop
+    // follow the edit in place.
+    if (!row.liveLine || row.liveText != live) {
+        if (row.liveLine) {
+            row.liveLine->hide();
+            row.liveLine->deleteLater();
+        }
+        row.liveText = live;
+        row.liveLine = new QWidget(row.extras);
+        auto* liveRow = new QHBoxLayout(row.liveLine);
+        liveRow->setContentsMargins(0, 0, 0, 0);
+        liveRow->setSpacing(6);
+        liveRow->addWidget(new KitLabel(QStringLiteral("Live"), TextStyle::footnote,
+                                        Palette::textTertiary(), row.liveLine),
+                           0, Qt::AlignTop);
+        const QString shown = live.isEmpty() ? QStringLiteral("\u2014") : live;
+        if (field == MetadataField::keywords) {
+            liveRow->addWidget(new CommaWrappingText(shown, TextStyle::footnote,
+                                                     Palette::textSecondary(), row.liveLine),
+                               1);
+        } else {
+            auto* value =
+                new KitLabel(shown, TextStyle::footnote, Palette::textSecondary(), row.liveLine);
+            value->setWordWrap(true);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            liveRow->addWidget(value, 1);
+        }
+        static_cast<QVBoxLayout*>(row.extras->layout())->insertWidget(0, row.liveLine);
     }
-    row.extras->layout()->addWidget(liveLine);
-    if (review.toAdd.isEmpty() && review.toDrop.isEmpty()) {
+    if (field != MetadataField::keywords) {
         return;
     }
-    // The words to add and drop hang just under the live line they are measured against.
-    auto* words = new QWidget(row.extras);
-    auto* wordColumn = new QVBoxLayout(words);
-    wordColumn->setContentsMargins(0, 0, 0, 0);
-    wordColumn->setSpacing(6);
-    if (!review.toAdd.isEmpty()) {
-        wordColumn->addWidget(
-            cardWordLine(QStringLiteral("Adds"), review.toAdd, WordChipKind::Role::add, words));
+    if (!row.words) {
+        // The words to add and drop hang just under the live line they are measured against.
+        row.words = new QWidget(row.extras);
+        auto* wordColumn = new QVBoxLayout(row.words);
+        wordColumn->setContentsMargins(0, 0, 0, 0);
+        wordColumn->setSpacing(6);
+        row.adds = new WordChipLine(QStringLiteral("Adds"), WordChipKind::Role::add, row.words);
+        row.drops = new WordChipLine(QStringLiteral("Drops"), WordChipKind::Role::drop, row.words);
+        wordColumn->addWidget(row.adds);
+        wordColumn->addWidget(row.drops);
+        row.extras->layout()->addWidget(row.words);
     }
-    if (!review.toDrop.isEmpty()) {
-        wordColumn->addWidget(
-            cardWordLine(QStringLiteral("Drops"), review.toDrop, WordChipKind::Role::drop, words));
-    }
-    row.extras->layout()->addWidget(words);
+    row.adds->setWords(review.toAdd);
+    row.adds->setVisible(!review.toAdd.isEmpty());
+    row.drops->setWords(review.toDrop);
+    row.drops->setVisible(!review.toDrop.isEmpty());
+    row.words->setVisible(!review.toAdd.isEmpty() || !review.toDrop.isEmpty());
 }
 
 void ReviewLocaleCard::refreshIssues() {

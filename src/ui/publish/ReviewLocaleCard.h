@@ -20,6 +20,7 @@ class PillButton;
 class StatusLine;
 class PublishReviewModel;
 class GrowingFieldEditor;
+class WordChipLine;
 
 // One locale of the publish review: its three fields beside the live ones, with counts, the
 // words the keyword field adds and drops, the findings of the rules and their repairs. Kept
@@ -43,7 +44,12 @@ private:
         CharacterCounter* counter = nullptr;
         GrowingFieldEditor* editor = nullptr;
         QWidget* extras = nullptr;
-        QString extrasKey;
+        // Under a changed field: the live text, and for the keywords the words to add and drop.
+        QWidget* liveLine = nullptr;
+        QString liveText;
+        QWidget* words = nullptr;
+        WordChipLine* adds = nullptr;
+        WordChipLine* drops = nullptr;
     };
 
     void buildFieldRow(MetadataField field, QVBoxLayout* column);

@@ -130,6 +130,32 @@ TEST(CutTextTest, ALabelCutToItsLinesCanBeAHeadingReadWhole) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&title)->role(), QAccessible::Heading);
 }
 
+// A label cut to its lines asks for its whole text on one line, whatever it was asked before:
+// a longer text, another font and a shorter text each give their own width.
+TEST(CutTextTest, ALabelCutToItsLinesAsksForItsWholeTextOnOneLine) {
+    struct Step {
+        QString text;
+        int pixelSize;
+    };
+    const QString finding = QStringLiteral("Keyword field has 101 characters; the limit is 100.");
+    const Step steps[] = {
+        {finding, 13},
+        {finding, 13},
+        {finding + QStringLiteral(" rain,sleep,noise"), 13},
+        {finding + QStringLiteral(" rain,sleep,noise"), 20},
+        {QStringLiteral("Tide"), 20},
+    };
+    LineLimitedLabel label(QString(), 3, TextStyle::body, Palette::textPrimary());
+    for (const Step& step : steps) {
+        label.setFullText(step.text);
+        label.setFont(pixelFont(label.font(), step.pixelSize, QFont::Normal));
+        const QMargins margins = label.contentsMargins();
+        EXPECT_EQ(label.sizeHint().width(), QFontMetrics(label.font()).horizontalAdvance(step.text) +
+                                                margins.left() + margins.right() + 1)
+            << step.text.toStdString() << " at " << step.pixelSize << " px";
+    }
+}
+
 // Values never elide: a figure shrinks, and the card does not get narrower than the figure at
 // its smallest size.
 TEST(CutTextTest, ValuesShrinkButAreNeverCut) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -132,6 +133,67 @@ TEST(PagePartsTest, CounterRollsOnlyWithMotion) {
     EXPECT_FALSE(still.rolling());
     EXPECT_EQ(still.text(), QStringLiteral("11/30"));
     EXPECT_EQ(still.accessibleName(), QStringLiteral("11 of 30 characters"));
+}
+
+// A counter that grows a digit takes the room it needs in its row; one that keeps its width
+// leaves the row as it was.
+TEST(PagePartsTest, CounterTakesTheWidthOfEachNewCount) {
+    QWidget row;
+    auto* line = new QHBoxLayout(&row);
+    auto* counter = new CharacterCounter(8, 100);
+    counter->setReduceMotion(true);
+    line->addWidget(counter);
+    line->addStretch(1);
+    row.resize(300, 40);
+    row.show();
+    for (const qint64 count : {9, 10, 11, 100, 1000, 7}) {
+        counter->setCount(count);
+        QApplication::processEvents();
+        EXPECT_EQ(counter->width(), counter->sizeHint().width()) << count;
+    }
+}
+
+// A kit label measures as a plain label of the same text, font, margins and wrapping would,
+// at any width, however often it is asked and whatever changed since.
+TEST(PagePartsTest, KitLabelHeightFollowsItsTextFontMarginsAndWidth) {
+    struct Step {
+        QString text;
+        int pixelSize;
+        int width;
+        int margin;
+        bool wrap;
+    };
+    const QString longText = QStringLiteral("Tide charts for every harbor along the coast, "
+                                             "with the moon's pull and the sea's swell");
+    const Step steps[] = {
+        {longText, 13, 120, 0, true},      {longText, 13, 120, 0, true},
+        {longText, 13, 300, 0, true},      {longText, 13, 120, 0, true},
+        {QStringLiteral("Tide"), 13, 120, 0, true},
+        {longText, 20, 120, 0, true},      {longText, 20, 120, 6, true},
+        {longText, 20, 120, 6, false},     {longText + longText, 13, 90, 0, true},
+        {QString(), 13, 90, 0, true},
+    };
+    KitLabel label(QString(), TextStyle::body, Palette::textPrimary());
+    for (const Step& step : steps) {
+        label.setText(step.text);
+        label.setFont(pixelFont(label.font(), step.pixelSize, QFont::Normal));
+        label.setContentsMargins(step.margin, step.margin, step.margin, step.margin);
+        label.setWordWrap(step.wrap);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        // Shown some text first, as the kit label was, so an empty one is still a text label.
+        plain.setText(QStringLiteral("-"));
+        plain.setText(step.text);
+        plain.setFont(label.font());
+        plain.setContentsMargins(label.contentsMargins());
+        plain.setWordWrap(step.wrap);
+        // Asked at more widths than it keeps, the last asked first, as a layout pass does.
+        for (const int width : {step.width, 50, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007,
+                                step.width, 50}) {
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width))
+                << step.text.size() << " characters, " << step.pixelSize << " px at " << width;
+        }
+    }
 }
 
 TEST(PagePartsTest, TrendTextsDropThePlusAndKeepTheMinus) {

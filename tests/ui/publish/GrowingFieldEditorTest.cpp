@@ -15,17 +15,22 @@ public:
     using GrowingFieldEditor::insertFromMimeData;
 };
 
+// The field grows to three lines, scrolls past them, and gives the scroll bar up again when the
+// text shrinks back.
 TEST(GrowingFieldEditorTest, GrowsFromOneLineToThreeThenScrolls) {
     struct Case {
         QString text;
         int lines;
+        Qt::ScrollBarPolicy scrollBar;
     };
     const QString word = QStringLiteral("harbor,");
     const QList<Case> cases = {
-        {QString(), 1},
-        {QStringLiteral("Tide charts"), 1},
-        {word.repeated(9), 2},
-        {word.repeated(40), 3},
+        {QString(), 1, Qt::ScrollBarAlwaysOff},
+        {QStringLiteral("Tide charts"), 1, Qt::ScrollBarAlwaysOff},
+        {word.repeated(9), 2, Qt::ScrollBarAlwaysOff},
+        {word.repeated(40), 3, Qt::ScrollBarAsNeeded},
+        {word.repeated(41), 3, Qt::ScrollBarAsNeeded},
+        {QStringLiteral("Tide charts"), 1, Qt::ScrollBarAlwaysOff},
     };
     GrowingFieldEditor editor;
     editor.setFixedWidth(320);
@@ -34,6 +39,7 @@ TEST(GrowingFieldEditorTest, GrowsFromOneLineToThreeThenScrolls) {
         editor.setText(c.text);
         QApplication::processEvents();
         EXPECT_EQ(editor.shownLines(), c.lines) << c.text.toStdString();
+        EXPECT_EQ(editor.verticalScrollBarPolicy(), c.scrollBar) << c.text.toStdString();
     }
 }
 

@@ -394,6 +394,83 @@ TEST_F(ReviewSheetTest, AChangedKeywordFieldListsTheWordsItAddsAndDrops) {
     saveShots(*sheet, "publish-review-keyword-changes");
 }
 
+// Each key typed into the keyword field moves what the card shows with it: the count, the words
+// it adds (the word being typed among them, the chip of a word already there kept as it was) and
+// the finding of a field past its limit, whose count follows the key.
+TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWithIt) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    QApplication::processEvents();
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    GrowingFieldEditor* keywords = english->editor(MetadataField::keywords);
+    const auto added = [english] {
+        for (QLabel* title : english->findChildren<QLabel*>()) {
+            if (title->text() == QLatin1String("Adds") && title->isVisibleTo(english)) {
+                return title->parentWidget()->findChildren<Chip*>();
+            }
+        }
+        return QList<Chip*>();
+    };
+    const auto texts = [](const QList<Chip*>& chips) {
+        QStringList words;
+        for (const Chip* chip : chips) {
+            words.append(chip->isVisibleTo(chip->window()) ? chip->look().text : QString());
+        }
+        return words;
+    };
+    const auto counter = [english] {
+        // The keyword row's counter is the card's last.
+        return english->findChildren<CharacterCounter*>().value(2);
+    };
+    ASSERT_EQ(texts(added()), QStringList({"harbor"}));
+    const QPointer<Chip> harbor = added().value(0);
+    keywords->setFocus();
+    keywords->moveCursor(QTextCursor::End);
+
+    struct Key {
+        QChar key;
+        QStringList adds;
+    };
+    const Key keys[] = {
+        {u',', {"harbor"}},        {u'r', {"harbor", "r"}},       {u'e', {"harbor", "re"}},
+        {u'e', {"harbor", "ree"}}, {u'f', {"harbor", "reef"}},    {u',', {"harbor", "reef"}},
+        {u'k', {"harbor", "reef", "k"}},
+    };
+    QString typed = QStringLiteral("moon,sea,harbor");
+    for (const Key& key : keys) {
+        QTest::keyClick(keywords, key.key.toLatin1());
+        typed += key.key;
+        EXPECT_EQ(keywords->text(), typed);
+        EXPECT_EQ(texts(added()), key.adds) << typed.toStdString();
+        ASSERT_NE(counter(), nullptr);
+        EXPECT_EQ(counter()->text(), characterCounterText(typed.size(), 100));
+    }
+    QTest::keyClick(keywords, Qt::Key_Backspace);
+    QTest::keyClick(keywords, Qt::Key_Backspace);
+    EXPECT_EQ(texts(added()), QStringList({"harbor", "reef"}));
+    EXPECT_EQ(counter()->text(), characterCounterText(typed.size() - 2, 100));
+    EXPECT_EQ(added().value(0), harbor.data()) << "the chip of a word already shown is kept";
+
+    // Past the limit the finding counts each key.
+    typed = QStringLiteral("moon,sea,harbor,") + QString(84, u'w');
+    keywords->setText(typed);
+    keywords->moveCursor(QTextCursor::End);
+    for (int length = 101; length <= 103; ++length) {
+        QTest::keyClick(keywords, 'w');
+        const QString finding = QStringLiteral("has %1 characters; the limit is 100").arg(length);
+        EXPECT_EQ(screensStatusTexts(*english).filter(finding).size(), 1)
+            << length << ": " << screensStatusTexts(*english).join(u'\n').toStdString();
+        EXPECT_EQ(counter()->text(), characterCounterText(length, 100));
+    }
+    ASSERT_TRUE(waitForPublish([&] {
+        return !sheet->model().loading() &&
+               sheet->model().previewedChanges() == sheet->model().changes();
+    }));
+}
+
 // A title of one unbroken word thousands of characters long wraps and ends in an ellipsis where
 // it is quoted: every control keeps inside the sheet's width, the lede, Retry and the counters
 // with them.
