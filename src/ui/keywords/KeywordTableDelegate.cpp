@@ -230,7 +230,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     case KeywordColumn::chance: {
         if (ChanceLook::of(line.chance, line.place, line.lookingUpTop).kind == ChanceLook::Kind::loading) {
             // The chip's loading block is painted here, shining with the table's other blocks.
-            const QSize size = ChanceLabel(line.chance, line.place, line.lookingUpTop).sizeHint();
+            // Its size is the chip's while loading, known without making a chip.
+            const QSize size = ChanceLabel::loadingSize();
             const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
                             std::min(size.width(), cell.width()), size.height());
             SkeletonBlock::paint(*painter, box, 8, colours,

@@ -120,22 +120,22 @@ std::optional<std::vector<int>> KeywordTableProxy::sortedOrder() const {
     }
     // The groups keep their order and each header leads its group, whichever way the sort
     // runs; inside a group the lines go by the column's number, equal ones in the run's row
-    // order either way, so that a tie never keeps whatever an earlier sort left.
+    // order either way, so that a tie never keeps whatever an earlier sort left. The keys are
+    // sorted themselves, each with its row, so that a comparison reads no other memory.
     struct Key {
         int group;
         bool header;
         double number;
+        int row;
     };
     std::vector<Key> keys(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         const bool header = m_table->isHeader(row);
         keys[size_t(row)] = {int(m_table->groupOf(row)), header,
-                             header ? 0 : m_table->sortNumber(row, column)};
+                             header ? 0 : m_table->sortNumber(row, column), row};
     }
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    std::sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
-        const Key& left = keys[size_t(a)];
-        const Key& right = keys[size_t(b)];
+    std::sort(keys.begin(), keys.end(), [descending](const Key& left, const Key& right) {
         if (left.group != right.group) {
             return left.group < right.group;
         }
@@ -145,8 +145,11 @@ std::optional<std::vector<int>> KeywordTableProxy::sortedOrder() const {
         if (left.number != right.number) {
             return descending ? left.number > right.number : left.number < right.number;
         }
-        return a < b;
+        return left.row < right.row;
     });
+    for (size_t place = 0; place < keys.size(); ++place) {
+        order[place] = keys[place].row;
+    }
     return order;
 }
 
