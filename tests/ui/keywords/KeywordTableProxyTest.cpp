@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include "support/WaitUntil.h"
 #include "ui/keywords/KeywordColumn.h"
@@ -101,6 +103,9 @@ TEST(KeywordTableProxyOrderTest, EachChangeReachesTheViewAsTheLeastItNeeds) {
     KeywordTableModel model;
     KeywordTableProxy proxy;
     proxy.setTable(&model);
+    // A table on the proxy follows each change with as many rows as the proxy shows.
+    QTableView view;
+    view.setModel(&proxy);
     QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&proxy, &QAbstractItemModel::rowsInserted);
     QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
@@ -133,6 +138,7 @@ TEST(KeywordTableProxyOrderTest, EachChangeReachesTheViewAsTheLeastItNeeds) {
         EXPECT_EQ(inserted.size(), steps[step].inserted) << step;
         EXPECT_EQ(layouts.size(), steps[step].layouts) << step;
         EXPECT_EQ(proxy.rowCount(), steps[step].rows) << step;
+        EXPECT_EQ(view.verticalHeader()->count(), steps[step].rows) << step;
     }
 }
 
