@@ -80,7 +80,7 @@ LoopWatch::Step LoopWatch::finishStep(double sentAt, QEvent::Type input, double 
     m_longest = 0;
     Step step;
     while (true) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn();
         const double at = now();
         if (m_handledAt >= 0 && m_paintedAt >= m_handledAt && m_idleAt > m_paintedAt) {
             step.ms = m_idleAt - sentAt;
@@ -105,6 +105,11 @@ LoopWatch::Step LoopWatch::finishStep(double sentAt, QEvent::Type input, double 
     return step;
 }
 
+void LoopWatch::turn() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void LoopWatch::spin(double ms) {
     spinUntil([] { return false; }, ms);
 }
@@ -115,7 +120,7 @@ bool LoopWatch::spinUntil(const std::function<bool()>& condition, double limitMs
         if (now() >= until) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn();
     }
     return true;
 }

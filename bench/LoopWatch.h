@@ -47,6 +47,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One turn of the loop, as the program's own loop turns: widgets discarded meanwhile are
+    // deleted, which a loop driven by processEvents alone never does, so a page replaced at
+    // the start would live on hidden and keep working.
+    static void turn();
     void tick();
     void idle();
 

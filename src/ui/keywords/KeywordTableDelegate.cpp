@@ -14,7 +14,7 @@
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/keywords/KeywordTableProxy.h"
-#include "ui/domain/FitGauge.h"
+#include "ui/kit/BarGeometry.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/Palette.h"
 #include "ui/domain/ScoreGauge.h"
@@ -208,9 +208,13 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::fit: {
+        // Painted as the fit gauge paints itself: almost every search has a fit of its own, so
+        // a picture kept per fit would be made afresh for nearly every row scrolled into view.
         const double composite = line.row.composite;
-        m_stamps.stamp(*painter, QStringLiteral("fit|") + QString::number(composite, 'g', 17), cell, option,
-                       [composite] { return std::make_unique<FitGauge>(composite, 70, true); });
+        ScoreGauge::paint(*painter, QRectF(cell),
+                          ScoreGaugeSpec{composite, BarGeometry::fitBand(composite),
+                                         QStringLiteral("Fit"), std::nullopt, 70, false},
+                          colours, body);
         break;
     }
     case KeywordColumn::popularity:
@@ -226,7 +230,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     case KeywordColumn::chance: {
         if (ChanceLook::of(line.chance, line.place, line.lookingUpTop).kind == ChanceLook::Kind::loading) {
             // The chip's loading block is painted here, shining with the table's other blocks.
-            const QSize size = ChanceLabel(line.chance, line.place, line.lookingUpTop).sizeHint();
+            // Its size is the chip's while loading, known without making a chip.
+            const QSize size = ChanceLabel::loadingSize();
             const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
                             std::min(size.width(), cell.width()), size.height());
             SkeletonBlock::paint(*painter, box, 8, colours,

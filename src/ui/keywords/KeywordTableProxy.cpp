@@ -8,28 +8,44 @@
 namespace vantora {
 
 KeywordTableProxy::KeywordTableProxy(QObject* parent)
-    : QSortFilterProxyModel(parent) {
-    setDynamicSortFilter(true);
-}
+    : QAbstractProxyModel(parent) {}
 
 void KeywordTableProxy::setTable(KeywordTableModel* table) {
+    beginResetModel();
+    if (m_table) {
+        disconnect(m_table, nullptr, this, nullptr);
+    }
     m_table = table;
-    // Connected before the proxy's own handling of a reset, so that the matches are counted
-    // afresh before the proxy filters the new rows with them.
-    connect(table, &QAbstractItemModel::modelReset, this, [this] { recount(false); });
+    setSourceModel(table);
+    connect(table, &QAbstractItemModel::modelAboutToBeReset, this,
+            &KeywordTableProxy::sourceAboutToReset);
+    connect(table, &QAbstractItemModel::modelReset, this, &KeywordTableProxy::sourceReset);
+    connect(table, &QAbstractItemModel::dataChanged, this, &KeywordTableProxy::sourceDataChanged);
+    connect(table, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
     connect(table, &KeywordTableModel::sortNumbersReady, this,
             [this](KeywordColumn column, bool moved) {
                 if (m_held && m_held->first == int(column)) {
                     const auto [held, order] = *m_held;
                     m_held.reset();
-                    QSortFilterProxyModel::sort(held, order);
-                } else if (moved && sortColumn() == int(column)) {
+                    m_sortColumn = held;
+                    m_sortOrder = order;
+                    resort();
+                } else if (moved && m_sortColumn == int(column)) {
                     // The rows were placed by numbers read before, or by none yet.
-                    invalidate();
+                    resort();
                 }
             });
-    setSourceModel(table);
     recount(false);
+    std::optional<std::vector<int>> order = sortedOrder();
+    if (!order) {
+        order.emplace(size_t(m_table->rowCount()));
+        std::iota(order->begin(), order->end(), 0);
+    }
+    m_order = std::move(*order);
+    m_orderGeneration = m_table->sortGeneration();
+    placeRows(kept(m_order));
+    endResetModel();
 }
 
 void KeywordTableProxy::setFilterText(const QString& text) {
@@ -41,7 +57,9 @@ void KeywordTableProxy::setFilterText(const QString& text) {
     const bool narrows = !m_filter.isEmpty() && text.toCaseFolded().contains(m_filter.toCaseFolded());
     m_filter = text;
     recount(narrows);
-    invalidateFilter();
+    if (m_table) {
+        relayout(kept(m_order));
+    }
 }
 
 void KeywordTableProxy::recount(bool narrows) {
@@ -50,8 +68,7 @@ void KeywordTableProxy::recount(bool narrows) {
         m_matches.clear();
         return;
     }
-    // Each line is matched once here, in texts folded once; the filter pass that follows reads
-    // the answers.
+    // Each line is matched once here, in texts folded once; the rows kept read the answers.
     const int rows = m_table->rowCount();
     if (!narrows || m_matches.size() != size_t(rows)) {
         m_matches.assign(size_t(rows), true);
@@ -71,45 +88,54 @@ void KeywordTableProxy::recount(bool narrows) {
     }
 }
 
-bool KeywordTableProxy::lineMatches(int sourceRow) const {
-    return size_t(sourceRow) < m_matches.size() && m_matches[size_t(sourceRow)];
-}
-
-bool KeywordTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (!m_table) {
-        return false;
-    }
+bool KeywordTableProxy::accepts(int sourceRow) const {
     if (m_table->isHeader(sourceRow)) {
         return shownCount(m_table->groupOf(sourceRow)) > 0;
     }
-    return lineMatches(sourceRow);
+    return size_t(sourceRow) < m_matches.size() && m_matches[size_t(sourceRow)];
 }
 
-const std::vector<int>& KeywordTableProxy::places(KeywordColumn column, bool descending) const {
+std::vector<int> KeywordTableProxy::kept(const std::vector<int>& order) const {
+    std::vector<int> rows;
+    rows.reserve(order.size());
+    for (const int row : order) {
+        if (accepts(row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::optional<std::vector<int>> KeywordTableProxy::sortedOrder() const {
     const int rows = m_table->rowCount();
-    if (m_placesColumn == int(column) && m_placesDescending == descending &&
-        m_placesGeneration == m_table->sortGeneration() && m_places.size() == size_t(rows)) {
-        return m_places;
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortColumn < 0 || m_sortColumn >= int(allKeywordColumns.size())) {
+        return order;
+    }
+    const auto column = KeywordColumn(m_sortColumn);
+    if (!m_table->sortNumbersMade(column)) {
+        m_table->makeSortNumbers(column);
+        return std::nullopt;
     }
     // The groups keep their order and each header leads its group, whichever way the sort
     // runs; inside a group the lines go by the column's number, equal ones in the run's row
-    // order either way, so that a tie never keeps whatever an earlier sort left.
+    // order either way, so that a tie never keeps whatever an earlier sort left. The keys are
+    // sorted themselves, each with its row, so that a comparison reads no other memory.
     struct Key {
         int group;
         bool header;
         double number;
+        int row;
     };
     std::vector<Key> keys(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         const bool header = m_table->isHeader(row);
         keys[size_t(row)] = {int(m_table->groupOf(row)), header,
-                             header ? 0 : m_table->sortNumber(row, column)};
+                             header ? 0 : m_table->sortNumber(row, column), row};
     }
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
-        const Key& left = keys[size_t(a)];
-        const Key& right = keys[size_t(b)];
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::sort(keys.begin(), keys.end(), [descending](const Key& left, const Key& right) {
         if (left.group != right.group) {
             return left.group < right.group;
         }
@@ -119,25 +145,166 @@ const std::vector<int>& KeywordTableProxy::places(KeywordColumn column, bool des
         if (left.number != right.number) {
             return descending ? left.number > right.number : left.number < right.number;
         }
-        return a < b;
+        return left.row < right.row;
     });
-    m_places.assign(size_t(rows), 0);
-    for (size_t place = 0; place < order.size(); ++place) {
-        m_places[size_t(order[place])] = int(place);
+    for (size_t place = 0; place < keys.size(); ++place) {
+        order[place] = keys[place].row;
     }
-    m_placesColumn = int(column);
-    m_placesDescending = descending;
-    m_placesGeneration = m_table->sortGeneration();
-    return m_places;
+    return order;
 }
 
-bool KeywordTableProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    // A descending sort asks lessThan(right, left) and puts left first when it holds.
-    const bool descending = sortOrder() == Qt::DescendingOrder;
-    const std::vector<int>& place = places(KeywordColumn(left.column()), descending);
-    const int a = place[size_t(left.row())];
-    const int b = place[size_t(right.row())];
-    return descending ? a > b : a < b;
+void KeywordTableProxy::resort() {
+    if (!m_table) {
+        return;
+    }
+    std::optional<std::vector<int>> order = sortedOrder();
+    if (!order) {
+        return;
+    }
+    m_order = std::move(*order);
+    m_orderGeneration = m_table->sortGeneration();
+    relayout(kept(m_order));
+}
+
+void KeywordTableProxy::placeRows(std::vector<int> shown) {
+    m_placeOf.assign(size_t(m_table ? m_table->rowCount() : 0), -1);
+    for (size_t place = 0; place < shown.size(); ++place) {
+        m_placeOf[size_t(shown[place])] = int(place);
+    }
+    m_shown = std::move(shown);
+}
+
+void KeywordTableProxy::relayout(std::vector<int> shown) {
+    if (shown == m_shown) {
+        return;
+    }
+    const bool sameRows = shown.size() == m_shown.size();
+    const QAbstractItemModel::LayoutChangeHint hint =
+        sameRows ? QAbstractItemModel::VerticalSortHint : QAbstractItemModel::NoLayoutChangeHint;
+    emit layoutAboutToBeChanged({}, hint);
+    // Asked after the signal, so that what the views kept as it went out is carried along.
+    const QModelIndexList before = persistentIndexList();
+    const std::vector<int> oldShown = std::move(m_shown);
+    placeRows(std::move(shown));
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int place = index.row() >= 0 && size_t(index.row()) < oldShown.size()
+                              ? m_placeOf[size_t(oldShown[size_t(index.row())])]
+                              : -1;
+        after.append(place >= 0 ? createIndex(place, index.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, hint);
+}
+
+void KeywordTableProxy::sourceAboutToReset() {
+    // Rows arriving in an empty table are told as inserted once they are there: a view keeps
+    // what it holds and lays out only what it shows.
+    m_resetting = !m_shown.empty();
+    if (m_resetting) {
+        beginResetModel();
+    }
+}
+
+void KeywordTableProxy::sourceReset() {
+    recount(false);
+    std::optional<std::vector<int>> order = sortedOrder();
+    if (!order) {
+        // New rows under a sort whose numbers are still read show in the run's order meanwhile.
+        order.emplace(size_t(m_table->rowCount()));
+        std::iota(order->begin(), order->end(), 0);
+    }
+    m_order = std::move(*order);
+    m_orderGeneration = m_table->sortGeneration();
+    std::vector<int> shown = kept(m_order);
+    if (m_resetting) {
+        m_resetting = false;
+        placeRows(std::move(shown));
+        endResetModel();
+        return;
+    }
+    if (shown.empty()) {
+        placeRows({});
+        return;
+    }
+    beginInsertRows(QModelIndex(), 0, int(shown.size()) - 1);
+    placeRows(std::move(shown));
+    endInsertRows();
+}
+
+void KeywordTableProxy::sourceDataChanged(const QModelIndex& topLeft,
+                                          const QModelIndex& bottomRight, const QList<int>& roles) {
+    if (!topLeft.isValid() || !bottomRight.isValid()) {
+        return;
+    }
+    // Changed numbers of the sort shown place the rows again, as the figures are the ones a
+    // sort compares.
+    if (m_sortColumn >= 0 && m_orderGeneration != m_table->sortGeneration()) {
+        resort();
+    }
+    int first = int(m_shown.size());
+    int last = -1;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const int place = size_t(row) < m_placeOf.size() ? m_placeOf[size_t(row)] : -1;
+        if (place >= 0) {
+            first = std::min(first, place);
+            last = std::max(last, place);
+        }
+    }
+    if (last >= 0) {
+        emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
+    }
+}
+
+QModelIndex KeywordTableProxy::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || size_t(row) >= m_shown.size() || column < 0 ||
+        column >= columnCount()) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+QModelIndex KeywordTableProxy::parent(const QModelIndex&) const {
+    return {};
+}
+
+QModelIndex KeywordTableProxy::sibling(int row, int column, const QModelIndex&) const {
+    return index(row, column);
+}
+
+int KeywordTableProxy::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int KeywordTableProxy::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_table ? 0 : m_table->columnCount();
+}
+
+bool KeywordTableProxy::hasChildren(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QModelIndex KeywordTableProxy::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!m_table || !proxyIndex.isValid() || size_t(proxyIndex.row()) >= m_shown.size()) {
+        return {};
+    }
+    return m_table->index(m_shown[size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex KeywordTableProxy::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || size_t(sourceIndex.row()) >= m_placeOf.size()) {
+        return {};
+    }
+    const int place = m_placeOf[size_t(sourceIndex.row())];
+    return place < 0 ? QModelIndex() : index(place, sourceIndex.column());
+}
+
+QVariant KeywordTableProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        return m_table ? m_table->headerData(section, orientation, role) : QVariant();
+    }
+    return QAbstractProxyModel::headerData(section, orientation, role);
 }
 
 void KeywordTableProxy::sort(int column, Qt::SortOrder order) {
@@ -148,17 +315,20 @@ void KeywordTableProxy::sort(int column, Qt::SortOrder order) {
         return;
     }
     m_held.reset();
-    QSortFilterProxyModel::sort(column, order);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    resort();
 }
 
 QVariant KeywordTableProxy::data(const QModelIndex& index, int role) const {
-    if (role == Qt::UserRole && index.isValid()) {
-        const QModelIndex source = mapToSource(index);
-        if (m_table->isHeader(source.row())) {
-            return shownCount(m_table->groupOf(source.row()));
-        }
+    const QModelIndex source = mapToSource(index);
+    if (!source.isValid()) {
+        return {};
     }
-    return QSortFilterProxyModel::data(index, role);
+    if (role == Qt::UserRole && m_table->isHeader(source.row())) {
+        return shownCount(m_table->groupOf(source.row()));
+    }
+    return m_table->data(source, role);
 }
 
 } // namespace vantora

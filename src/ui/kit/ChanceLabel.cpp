@@ -75,7 +75,7 @@ ChanceLabel::ChanceLabel(std::optional<int> chance, std::optional<int> place, bo
 
 QSize ChanceLabel::sizeHint() const {
     if (m_look.kind == ChanceLook::Kind::loading) {
-        return {56, 16};
+        return loadingSize();
     }
     const QFontMetrics metrics(pixelFont(font(), 11, QFont::DemiBold));
     const int icon = m_look.symbol.isEmpty() ? 0 : 9 + 3;

@@ -39,6 +39,8 @@ public:
     // The shimmering block shown while the chance is looked up; none otherwise.
     SkeletonBlock* placeholder() const { return m_placeholder; }
     QSize sizeHint() const override;
+    // The size of the placeholder while the chance is looked up, the same for every chip.
+    static QSize loadingSize() { return {56, 16}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
