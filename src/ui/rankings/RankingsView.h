@@ -16,6 +16,7 @@
 
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankLineCache.h"
 #include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/RankingsTexts.h"
 
@@ -83,6 +84,9 @@ private:
     // The header's arrow on the column and order the rows are sorted by.
     void showSort();
     void runViewTasks();
+    // Brings the app's rank file into memory away from this thread, then adds the searches it
+    // ranks for to the followed list.
+    static QCoro::Task<void> loadRanks(QPointer<RankingsView> view, QString appId, QString code);
     // Works the difficulties the rows lack out on the worker pool, one batch at a time.
     void startDifficulties();
     static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
@@ -110,6 +114,13 @@ private:
     QStringList m_requestedIds;
     // Difficulties kept between refreshes, so a rank result costs only what it changed.
     mutable KeywordDifficultyMemo m_difficulties;
+    // The rows as last built, so a refresh builds only those whose figures changed.
+    mutable RankLineCache m_rows;
+    // Searches of the check not yet checked today, and the points and day they were counted
+    // from.
+    int m_unchecked = 0;
+    std::optional<QString> m_lastChecked;
+    std::optional<std::pair<quint64, QString>> m_uncheckedFrom;
     bool m_workingOut = false;
     QString m_lastStorefront;
     // What a check of the shown storefront covers, and whether it must be gathered again.
