@@ -78,6 +78,7 @@ QList<RankLine> RankLineCache::lines(const RankingList& list, const QString& app
             row.top = top == stores.tops.tops().constEnd() ? std::nullopt
                                                            : std::optional<SearchTop>(*top);
             ++m_built;
+            m_made.insert(entry.search);
         }
         result.append(row.line);
     }

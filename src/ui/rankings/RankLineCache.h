@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "appstore/SearchTop.h"
@@ -37,6 +39,9 @@ public:
     // before (a row built again, or the list changed).
     int built() const { return m_built; }
     bool changed() const { return m_changed; }
+    // The searches whose rows were built since the last time this was asked, for the tests that
+    // follow what a change costs.
+    QSet<QString> takeMadeSearches() { return std::exchange(m_made, {}); }
 
 private:
     struct Row {
@@ -61,6 +66,7 @@ private:
     QList<Row> m_rows;
     int m_built = 0;
     bool m_changed = true;
+    QSet<QString> m_made;
 };
 
 } // namespace vantora

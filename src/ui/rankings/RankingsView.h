@@ -60,6 +60,8 @@ public:
     // The table's rows, for the tests that follow what a change tells them.
     const RankingsTableModel& tableModel() const { return *m_model; }
     const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
+    // The rows as last built, for the tests that follow which a change built again.
+    RankLineCache& rowCache() { return m_rows; }
     // The rows' order with the values it was sorted by, for the tests that follow its sorts.
     const RankingsOrder& order() const { return m_order; }
     QString statusText() const;
