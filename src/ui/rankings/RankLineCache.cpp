@@ -14,9 +14,10 @@ namespace {
 // The same top list: the store hands back the lists it holds, so identity settles most rows
 // without comparing their texts.
 bool sameTop(const SearchTop& a, const SearchTop& b) {
-    return (a.entries.constData() == b.entries.constData() && a.entries.size() == b.entries.size() &&
-            a.names.constData() == b.names.constData() && a.names.size() == b.names.size() &&
-            a.date == b.date && a.resultCount == b.resultCount) ||
+    return (a.entries.constData() == b.entries.constData() &&
+            a.entries.size() == b.entries.size() && a.names.constData() == b.names.constData() &&
+            a.names.size() == b.names.size() && a.date == b.date &&
+            a.resultCount == b.resultCount) ||
            a == b;
 }
 
@@ -117,7 +118,8 @@ bool RankLineCache::holds(const Row& row, const RankingList::Entry& entry,
         (!line.evidence && stores.popularity.filling().contains(storefront))) {
         return false;
     }
-    if (line.lookingUpTop != (!difficulty && (!known || stores.tops.filling().contains(storefront)))) {
+    if (line.lookingUpTop !=
+        (!difficulty && (!known || stores.tops.filling().contains(storefront)))) {
         return false;
     }
     // The top apps show the names and icons the app records hold, once they come.
