@@ -411,11 +411,12 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     ASSERT_TRUE(test::waitUntil([&session] {
         return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty();
     }));
-    // Every difficulty worked out: no row waits on one.
+    // Every fill over and every difficulty worked out: no row waits on one.
     const auto rowsSettled = [&view] {
         const QList<RankLine>& lines = view.tableModel().lines();
-        return std::none_of(lines.begin(), lines.end(),
-                            [](const RankLine& line) { return line.lookingUpTop; });
+        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
+            return line.lookingUpTop || line.readingSuggestions;
+        });
     };
     ASSERT_TRUE(test::waitUntil(rowsSettled));
     settle();
@@ -485,7 +486,9 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
         }
     }
     EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].topApps.size(), 1);
-    EXPECT_EQ(view.tableModel().lines()[0].topApps[1].name, QStringLiteral("Other, Renamed"));
+    const RankLine& other = view.tableModel().lines()[rowOf(view, QStringLiteral("search 000"))];
+    ASSERT_EQ(other.topApps.size(), 2);
+    EXPECT_EQ(other.topApps[1].name, QStringLiteral("Other, Renamed"));
 }
 
 TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortIgnores) {
