@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
@@ -13,6 +16,7 @@
 #include "platform/JsonDecode.h"
 #include "platform/ScopeExit.h"
 #include "platform/TextForms.h"
+#include "platform/WorkerPool.h"
 #include "tracking/ChartMemo.h"
 #include "tracking/StoreFile.h"
 
@@ -80,6 +84,7 @@ RankTracker::~RankTracker() = default;
 void RankTracker::setPoints(const QHash<QString, QList<RankPoint>>& points) {
     if (m_points != points) {
         m_points = points;
+        ++m_pointsVersion;
         notifyChanged();
     }
 }
@@ -123,8 +128,43 @@ void RankTracker::load(const QString& appId) {
     RankFile file;
     m_files.read(appId, [&file](const QByteArray& data) { file = decodeRankFile(data); });
     m_points.insert(appId, file.points);
+    ++m_pointsVersion;
     m_tops.insert(appId, file.tops);
     notifyChanged();
+}
+
+QCoro::Task<void> RankTracker::loadAway(QString appId) {
+    if (m_points.contains(appId)) {
+        co_return;
+    }
+    struct Read {
+        RankFile file;
+        bool settled = true;
+    };
+    const QString path = m_files.filePath(appId);
+    const std::function<Read()> work = [path] {
+        Read read;
+        if (!path.isEmpty()) {
+            read.settled = readStoreFile(path, [&read](const QByteArray& data) {
+                read.file = decodeRankFile(data);
+            });
+        }
+        return read;
+    };
+    QPointer<RankTracker> self(this);
+    Read read = co_await QtConcurrent::run(workerPool(), work);
+    // A load at once, or a check, may have put the app's points in memory meanwhile: they are
+    // newer than the file's.
+    if (!self || self->m_points.contains(appId)) {
+        co_return;
+    }
+    if (!read.settled) {
+        self->m_files.keepUnreadable(appId);
+    }
+    self->m_points.insert(appId, read.file.points);
+    ++self->m_pointsVersion;
+    self->m_tops.insert(appId, read.file.tops);
+    self->notifyChanged();
 }
 
 void RankTracker::save(const QString& appId) {
@@ -237,6 +277,7 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
         return point.storefront == storefront && point.search == search && point.date == today;
     });
     points.append(RankPoint{today, storefront, search, rank});
+    ++m_pointsVersion;
     notifyChanged();
 }
 

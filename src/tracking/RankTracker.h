@@ -48,6 +48,9 @@ public:
 
     // Each loaded app's points in the order they were recorded.
     const QHash<QString, QList<RankPoint>>& points() const { return m_points; }
+    // Counts the changes of points(): while it stays the same, every app's points are as they
+    // were, so a reader may keep what it gathered from them.
+    quint64 pointsVersion() const { return m_pointsVersion; }
     void setPoints(const QHash<QString, QList<RankPoint>>& points);
     // Each loaded app's ids of the first results of the last check of each search.
     const QHash<QString, TopsByKey>& tops() const { return m_tops; }
@@ -68,6 +71,12 @@ public:
 
     // Reads the app's file once per run; a missing or unreadable file gives no points.
     void load(const QString& appId);
+    // The same, with the file read and decoded on the worker pool, so that a long history
+    // does not hold the user-interface thread; done once the app's points are in memory (also
+    // when a load at once got there first).
+    QCoro::Task<void> loadAway(QString appId);
+    // Whether the app's points are in memory.
+    bool isLoaded(const QString& appId) const { return m_points.contains(appId); }
     // Writes the app's points and tops, when the app is loaded.
     void save(const QString& appId);
 
@@ -107,6 +116,7 @@ private:
     std::shared_ptr<AppStoreClient> m_client;
     AppFileFolder m_files;
     QHash<QString, QList<RankPoint>> m_points;
+    quint64 m_pointsVersion = 0;
     QHash<QString, TopsByKey> m_tops;
     QHash<QString, Progress> m_checking;
     QHash<QString, QString> m_errors;

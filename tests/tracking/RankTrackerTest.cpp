@@ -6,6 +6,7 @@
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
 #include "support/Latch.h"
+#include "support/RunTask.h"
 #include "support/TestStrings.h"
 #include "support/WaitUntil.h"
 #include "tracking/RankTracker.h"
@@ -252,6 +253,8 @@ TEST_F(RankTrackerTest, ACheckPastMidnightDatesItsPointsWithTheDayItStarted) {
     EXPECT_EQ(tracker.uncheckedToday(q("42"), q("us"), {q("a"), q("b")}), 2);
 }
 
+// Read at once or on the worker pool, a file gives the same points and tops, and a bad one is
+// moved aside the same way.
 TEST_F(RankTrackerTest, RankFilesReadLeniently) {
     struct Case {
         const char* name;
@@ -273,25 +276,50 @@ TEST_F(RankTrackerTest, RankFilesReadLeniently) {
         {"not json", "{", 0, 0, true},
     };
     qint64 appId = 100;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString id = QString::number(++appId);
-        QDir().mkpath(AppPaths::inApplicationSupport(q("ranks")));
-        QFile file(rankFile(id));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
-        tracker.load(id);
-        EXPECT_EQ(tracker.points().value(id).size(), c.points);
-        EXPECT_EQ(tracker.tops().value(id).size(), c.tops);
-        EXPECT_EQ(QFile::exists(rankFile(id)), !c.movedAside);
-        // A later save writes "tops" even when empty; a bad file's content survives aside.
-        tracker.save(id);
-        EXPECT_TRUE(readJsonFile(rankFile(id)).value(u"tops").isObject());
-        const QStringList aside =
-            filesIn(AppPaths::inApplicationSupport(q("ranks"))).filter(id + q(".json.unreadable-"));
-        EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
+    for (const bool away : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (away ? " (away)" : ""));
+            const QString id = QString::number(++appId);
+            QDir().mkpath(AppPaths::inApplicationSupport(q("ranks")));
+            QFile file(rankFile(id));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+            file.close();
+            const quint64 version = tracker.pointsVersion();
+            if (away) {
+                test::runTask(tracker.loadAway(id));
+            } else {
+                tracker.load(id);
+            }
+            EXPECT_TRUE(tracker.isLoaded(id));
+            EXPECT_GT(tracker.pointsVersion(), version);
+            EXPECT_EQ(tracker.points().value(id).size(), c.points);
+            EXPECT_EQ(tracker.tops().value(id).size(), c.tops);
+            EXPECT_EQ(QFile::exists(rankFile(id)), !c.movedAside);
+            // A later save writes "tops" even when empty; a bad file's content survives aside.
+            tracker.save(id);
+            EXPECT_TRUE(readJsonFile(rankFile(id)).value(u"tops").isObject());
+            const QStringList aside = filesIn(AppPaths::inApplicationSupport(q("ranks")))
+                                          .filter(id + q(".json.unreadable-"));
+            EXPECT_EQ(aside.size(), c.movedAside ? 1 : 0);
+        }
     }
+}
+
+// Points a check recorded while the file was read are newer than the file's: the read, when it
+// lands, leaves them alone.
+TEST_F(RankTrackerTest, AFileReadAwayGivesWayToPointsAlreadyInMemory) {
+    const QString id = q("555");
+    QDir().mkpath(AppPaths::inApplicationSupport(q("ranks")));
+    QFile file(rankFile(id));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"points":[{"date":"2026-03-01","storefront":"us","search":"old"}]})");
+    file.close();
+    QCoro::Task<void> reading = tracker.loadAway(id);
+    const RankPoint recorded{q("2026-03-02"), q("us"), q("new"), 4};
+    tracker.setPoints({{id, {recorded}}});
+    test::runTask(std::move(reading));
+    EXPECT_EQ(tracker.points().value(id), QList<RankPoint>{recorded});
 }
 
 TEST_F(RankTrackerTest, AnIdThatIsNotDigitsNeverNamesAFile) {

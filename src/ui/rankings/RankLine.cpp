@@ -1,6 +1,7 @@
 #include "ui/rankings/RankLine.h"
 
 #include "appstore/AppInfoStore.h"
+#include "appstore/SearchKey.h"
 #include "appstore/SearchTopStore.h"
 #include "scoring/PopularityStore.h"
 #include "scoring/StoreDifficulty.h"
@@ -12,18 +13,28 @@ namespace vantora {
 
 RankLine RankLine::make(const RankingList::Entry& entry, const QString& storefront,
                         const RankSources& sources) {
+    return make(entry, storefront, SearchKey::inStorefront(storefront, entry.search),
+                entry.search.toLower(), sources);
+}
+
+RankLine RankLine::make(const RankingList::Entry& entry, const QString& storefront,
+                        const QString& key, const QString& lower, const RankSources& sources) {
     RankLine line;
     line.entry = entry;
-    line.history = sources.histories.value(entry.search.toLower());
-    const std::optional<SearchTop> top = sources.tops.top(storefront, entry.search);
-    line.evidence = sources.popularity.signalsFor(storefront, entry.search);
-    if (line.evidence) {
+    line.history = sources.histories.value(lower);
+    const auto foundTop = sources.tops.tops().constFind(key);
+    const SearchTop* topFound = foundTop == sources.tops.tops().constEnd() ? nullptr : &*foundTop;
+    const std::optional<SearchTop> top =
+        topFound ? std::optional<SearchTop>(*topFound) : std::nullopt;
+    const auto evidence = sources.popularity.allSignals().constFind(key);
+    if (evidence != sources.popularity.allSignals().constEnd()) {
+        line.evidence = *evidence;
         line.popularity = estimatePopularity(*line.evidence, top, storefront);
     }
     bool known = true;
     if (sources.difficulties != nullptr) {
-        line.difficulty = sources.difficulties->difficulty(
-            sources.tops, SearchTopStore::searchKey(storefront, entry.search), entry.search, &known);
+        line.difficulty =
+            sources.difficulties->difficulty(sources.tops, key, topFound, entry.search, &known);
     } else {
         line.difficulty = storeDifficulty(sources.tops, storefront, entry.search);
     }

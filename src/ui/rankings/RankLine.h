@@ -47,6 +47,10 @@ struct RankLine {
 
     static RankLine make(const RankingList::Entry& entry, const QString& storefront,
                          const RankSources& sources);
+    // The same with the search's keys already made: the stores' key of it in the storefront
+    // (SearchKey::inStorefront) and the search in lower case, as the histories are keyed.
+    static RankLine make(const RankingList::Entry& entry, const QString& storefront,
+                         const QString& key, const QString& lower, const RankSources& sources);
 
     // Ranks 1 to 200 first, then the searches outside the first 200 (201), then those never
     // checked (1000).

@@ -268,18 +268,10 @@ const RankingList& RankingsView::followed() const {
 }
 
 QList<RankLine> RankingsView::lines() const {
-    const RankingList& list = followed();
-    // One pass over the app's points for every row: asked search by search, a list of thousands
-    // would read every point thousands of times.
-    const QHash<QString, QList<RankPoint>> histories =
-        RankTracker::histories(m_session.ranks().points().value(m_app->appId()), storefront());
-    const RankSources sources{histories, m_session.searchTops(), m_session.popularity(),
-                              m_session.appInfo(), &m_difficulties};
-    QList<RankLine> result;
-    for (const RankingList::Entry& entry : list.entries) {
-        result.append(RankLine::make(entry, storefront(), sources));
-    }
-    return result;
+    return m_rows.lines(followed(), m_app->appId(), storefront(),
+                        RankLineCache::Stores{m_session.ranks(), m_session.searchTops(),
+                                              m_session.popularity(), m_session.appInfo(),
+                                              m_difficulties});
 }
 
 QString RankingsView::statusText() const {
@@ -302,8 +294,7 @@ void RankingsView::runViewTasks() {
     const QString loadKey = appId + QLatin1Char('|') + code;
     if (loadKey != m_loadedKey) {
         m_loadedKey = loadKey;
-        m_session.ranks().load(appId);
-        m_session.updateRankings(m_app, code);
+        fireAndForget(loadRanks(QPointer<RankingsView>(this), appId, code));
     }
     const QStringList searches = followed().searches();
     const QString fillKey = loadKey + QLatin1Char('|') + QString::number(searches.size());
@@ -313,6 +304,18 @@ void RankingsView::runViewTasks() {
         fireAndForget(m_session.popularity().fill(searches, code));
         fireAndForget(m_session.searchTops().startJudgedFill(code, searches, false));
     }
+}
+
+QCoro::Task<void> RankingsView::loadRanks(QPointer<RankingsView> view, QString appId,
+                                          QString code) {
+    // The tracker lives as long as the session, which outlives every page.
+    QPointer<RankTracker> ranks(&view->m_session.ranks());
+    co_await ranks->loadAway(appId);
+    // The page may have gone, or moved to another app or storefront, while the file was read.
+    if (view.isNull() || view->m_app->appId() != appId || view->storefront() != code) {
+        co_return;
+    }
+    view->m_session.updateRankings(view->m_app, code);
 }
 
 void RankingsView::refresh() {
@@ -327,16 +330,19 @@ void RankingsView::refresh() {
     const QString key = appId + QLatin1Char('|') + code;
     const QList<RankLine> all = lines();
     startDifficulties();
-    QStringList ids;
-    for (const RankLine& line : all) {
-        for (const TopAppsStack::App& top : line.topApps) {
-            ids.append(top.id);
+    // The top apps change only with the rows that were built again.
+    if (m_rows.changed()) {
+        QStringList ids;
+        for (const RankLine& line : all) {
+            for (const TopAppsStack::App& top : line.topApps) {
+                ids.append(top.id);
+            }
         }
-    }
-    if (ids != m_requestedIds) {
-        m_requestedIds = ids;
-        if (!ids.isEmpty()) {
-            m_session.appInfo().request(ids, code);
+        if (ids != m_requestedIds) {
+            m_requestedIds = ids;
+            if (!ids.isEmpty()) {
+                m_session.appInfo().request(ids, code);
+            }
         }
     }
     m_count->setText(RankingsTexts::countLine(all, code));
@@ -346,8 +352,21 @@ void RankingsView::refresh() {
     if (const auto running = ranks.checking().constFind(key); running != ranks.checking().constEnd()) {
         progress = std::make_pair(running->done, running->total);
     }
+    if (m_checkedStale) {
+        m_checkedStale = false;
+        m_checkedSearches = m_session.followedSearches(*m_app, code);
+        m_uncheckedFrom.reset();
+    }
+    // Both read every point of the app: counted again only when a point was recorded or the
+    // day turned.
+    const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), Clock::current().today()};
+    if (m_uncheckedFrom != countedFrom) {
+        m_uncheckedFrom = countedFrom;
+        m_unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
+        m_lastChecked = ranks.lastCheckedDay(appId, code);
+    }
     const std::optional<QString> status =
-        RankingsTexts::checkStatus(progress, ranks.lastCheckedDay(appId, code), Clock::current().today());
+        RankingsTexts::checkStatus(progress, m_lastChecked, Clock::current().today());
     m_progress->setVisible(progress.has_value());
     if (progress) {
         m_progress->setRange(0, std::max(progress->second, 1));
@@ -363,17 +382,22 @@ void RankingsView::refresh() {
     m_failure->setToolTip(PlainText::toolTip(error));
     // The mark stays while a new check runs, when it alone tells of the last one's failure.
     m_failure->setSpokenName(error.isEmpty() ? QString() : QStringLiteral("Rank check failed: ") + error);
-    if (m_checkedStale) {
-        m_checkedStale = false;
-        m_checkedSearches = m_session.followedSearches(*m_app, code);
-    }
-    const int unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
+    const int unchecked = m_unchecked;
     m_check->setEnabled(!progress && !m_session.isRunning() && unchecked > 0);
     m_check->setToolTip(PlainText::toolTip(RankingsTexts::checkHelp(unchecked)));
 
     const bool empty = followed().entries.isEmpty();
     m_content->setCurrentWidget(empty ? m_empty : m_tableBox);
     m_bottomBar->setVisible(!empty);
+    if (m_rows.changed()) {
+        // A week's change moves only where a row's history changed, and only such rows were
+        // built again.
+        const bool reduceMotion = m_motion && m_motion->reduced();
+        for (const RankLine& line : all) {
+            m_weekMotion->observe(line.entry.search, RankTrend::shownChange(line.history),
+                                  reduceMotion);
+        }
+    }
     const QString filter = m_window.filter();
     m_shown = m_order.arrange(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
     m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
@@ -418,10 +442,6 @@ void RankingsView::fillTable() {
     const QScopedValueRollback<bool> filling(m_filling, true);
     m_model->setLines(m_shown);
     showSort();
-    const bool reduceMotion = m_motion && m_motion->reduced();
-    for (const RankLine& line : m_shown) {
-        m_weekMotion->observe(line.entry.search, RankTrend::shownChange(line.history), reduceMotion);
-    }
     QItemSelection selected;
     for (int row = 0; row < m_shown.size(); ++row) {
         if (m_selection.contains(m_shown[row].entry.search)) {

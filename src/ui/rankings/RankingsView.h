@@ -16,6 +16,7 @@
 
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankLineCache.h"
 #include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/RankingsTexts.h"
 
@@ -59,6 +60,8 @@ public:
     // The table's rows, for the tests that follow what a change tells them.
     const RankingsTableModel& tableModel() const { return *m_model; }
     const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
+    // The rows as last built, for the tests that follow which a change built again.
+    RankLineCache& rowCache() { return m_rows; }
     // The rows' order with the values it was sorted by, for the tests that follow its sorts.
     const RankingsOrder& order() const { return m_order; }
     QString statusText() const;
@@ -83,6 +86,9 @@ private:
     // The header's arrow on the column and order the rows are sorted by.
     void showSort();
     void runViewTasks();
+    // Brings the app's rank file into memory away from this thread, then adds the searches it
+    // ranks for to the followed list.
+    static QCoro::Task<void> loadRanks(QPointer<RankingsView> view, QString appId, QString code);
     // Works the difficulties the rows lack out on the worker pool, one batch at a time.
     void startDifficulties();
     static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
@@ -110,6 +116,13 @@ private:
     QStringList m_requestedIds;
     // Difficulties kept between refreshes, so a rank result costs only what it changed.
     mutable KeywordDifficultyMemo m_difficulties;
+    // The rows as last built, so a refresh builds only those whose figures changed.
+    mutable RankLineCache m_rows;
+    // Searches of the check not yet checked today, and the points and day they were counted
+    // from.
+    int m_unchecked = 0;
+    std::optional<QString> m_lastChecked;
+    std::optional<std::pair<quint64, QString>> m_uncheckedFrom;
     bool m_workingOut = false;
     QString m_lastStorefront;
     // What a check of the shown storefront covers, and whether it must be gathered again.

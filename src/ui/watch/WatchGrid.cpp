@@ -1,6 +1,7 @@
 #include "ui/watch/WatchGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QGridLayout>
 #include <QResizeEvent>
@@ -37,7 +38,22 @@ void WatchGrid::setOrder(QList<QWidget*> cells) {
     const int columns = m_columns;
     m_columns = 0;
     place(columns);
-    // Tab goes through the cells in the order they are shown.
+    chainTabOrder();
+}
+
+void WatchGrid::replace(qsizetype index, QWidget* cell) {
+    QWidget* old = std::exchange(m_cells[index], cell);
+    delete m_grid->replaceWidget(old, cell);
+    delete old;
+    if (index > 0) {
+        QWidget::setTabOrder(m_cells[index - 1], cell);
+    }
+    if (index + 1 < m_cells.size()) {
+        QWidget::setTabOrder(cell, m_cells[index + 1]);
+    }
+}
+
+void WatchGrid::chainTabOrder() {
     for (qsizetype index = 1; index < m_cells.size(); ++index) {
         QWidget::setTabOrder(m_cells[index - 1], m_cells[index]);
     }

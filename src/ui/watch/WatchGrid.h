@@ -20,6 +20,10 @@ public:
 
     // The same cells in another order, moved to their new places; nothing is made again.
     void setOrder(QList<QWidget*> cells);
+    // Puts the cell in the place of the one at the index, which is deleted; Tab reaches it in
+    // its place.
+    void replace(qsizetype index, QWidget* cell);
+    const QList<QWidget*>& cells() const { return m_cells; }
 
     static int columnsFor(int width);
     int columns() const { return m_columns; }
@@ -29,6 +33,8 @@ protected:
 
 private:
     void place(int columns);
+    // Tab goes through the cells in the order they are shown.
+    void chainTabOrder();
 
     QList<QWidget*> m_cells;
     QGridLayout* m_grid;

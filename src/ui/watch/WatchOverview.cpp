@@ -1,7 +1,10 @@
 #include "ui/watch/WatchOverview.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/AppServices.h"
@@ -53,39 +56,101 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
         QStringLiteral("Watched apps are checked once a day with Apple's public lookup and top "
                        "charts, the same data as the App Store itself. Nothing about them comes "
                        "from App Store Connect.")));
+    // A card costs a look at its app's history and a layout of its texts: a long list would
+    // hold the window for a third of a second. The first screenful comes with the page; the
+    // others stand in as blank cells of a card's height until they are made, a few a turn.
+    m_apps = apps;
     QList<QWidget*> cells;
+    int standInHeight = 0;
     for (const WatchedApp& app : apps) {
-        auto* card = new WatchCard(watch, context.services.artwork(), app);
-        card->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(card, &WatchCard::pressed, this,
-                [window = &context.window, key = app.id()] { window->openWatch(key); });
-        connect(card, &QWidget::customContextMenuRequested, this,
-                [this, card](const QPoint& at) { showCardMenu(card, at); });
-        m_cards << card;
-        cells << card;
+        if (cells.size() < firstCards) {
+            WatchCard* card = makeCard(app);
+            standInHeight = std::max(standInHeight, card->sizeHint().height());
+            m_cards << card;
+            cells << card;
+        } else {
+            auto* standIn = new QWidget;
+            standIn->setFixedHeight(standInHeight);
+            m_cards << nullptr;
+            cells << standIn;
+            ++m_waiting;
+        }
     }
     m_grid = new WatchGrid(cells);
     page->addBlock(m_grid);
+    if (m_waiting > 0) {
+        QTimer::singleShot(0, this, &WatchOverview::makeMore);
+    }
+}
+
+WatchCard* WatchOverview::makeCard(const WatchedApp& app) {
+    WatchStore& watch = m_context.services.analysis().watch();
+    auto* card = new WatchCard(watch, m_context.services.artwork(), app);
+    card->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(card, &WatchCard::pressed, this,
+            [window = &m_context.window, key = app.id()] { window->openWatch(key); });
+    connect(card, &QWidget::customContextMenuRequested, this,
+            [this, card](const QPoint& at) { showCardMenu(card, at); });
+    return card;
+}
+
+void WatchOverview::makeMore() {
+    QList<qsizetype> next;
+    // Stand-ins the user has scrolled to go first, then the rest in order.
+    for (qsizetype index = 0; index < m_cards.size() && next.size() < cardsPerTurn; ++index) {
+        if (!m_cards[index] && !m_grid->cells()[index]->visibleRegion().isEmpty()) {
+            next << index;
+        }
+    }
+    for (qsizetype index = 0; index < m_cards.size() && next.size() < cardsPerTurn; ++index) {
+        if (!m_cards[index] && !next.contains(index)) {
+            next << index;
+        }
+    }
+    for (const qsizetype index : std::as_const(next)) {
+        WatchCard* card = makeCard(m_apps[index]);
+        m_cards[index] = card;
+        m_grid->replace(index, card);
+        --m_waiting;
+    }
+    if (m_waiting > 0) {
+        QTimer::singleShot(0, this, &WatchOverview::makeMore);
+    }
+}
+
+QList<WatchCard*> WatchOverview::cards() const {
+    QList<WatchCard*> made;
+    for (WatchCard* card : m_cards) {
+        if (card) {
+            made << card;
+        }
+    }
+    return made;
 }
 
 bool WatchOverview::reorder(const QStringList& keys) {
-    if (!m_grid || keys.size() != m_cards.size()) {
+    if (!m_grid || keys.size() != m_apps.size()) {
         return false;
     }
-    QHash<QString, WatchCard*> byKey;
-    for (WatchCard* card : std::as_const(m_cards)) {
-        byKey.insert(card->app().id(), card);
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype index = 0; index < m_apps.size(); ++index) {
+        byKey.insert(m_apps[index].id(), index);
     }
+    QList<WatchedApp> apps;
     QList<WatchCard*> cards;
+    QList<QWidget*> cells;
     for (const QString& key : keys) {
-        WatchCard* card = byKey.take(key);
-        if (!card) {
+        if (!byKey.contains(key)) {
             return false;
         }
-        cards.append(card);
+        const qsizetype index = byKey.take(key);
+        apps << m_apps[index];
+        cards << m_cards[index];
+        cells << m_grid->cells()[index];
     }
+    m_apps = apps;
     m_cards = cards;
-    m_grid->setOrder(QList<QWidget*>(cards.begin(), cards.end()));
+    m_grid->setOrder(cells);
     return true;
 }
 
@@ -99,12 +164,15 @@ void WatchOverview::showCardMenu(WatchCard* card, const QPoint& at) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const WatchedApp app = card->app();
     WindowModel* window = &m_context.window;
-    menu->addAction(QStringLiteral("Open"), menu, [window, key = app.id()] { window->openWatch(key); });
+    menu->addAction(QStringLiteral("Open"), menu,
+                    [window, key = app.id()] { window->openWatch(key); });
     if (const std::optional<QUrl> link = WatchLinks::storePage(app)) {
-        menu->addAction(QStringLiteral("Open in App Store"), menu, [url = *link] { LinkOpener::open(url); });
+        menu->addAction(QStringLiteral("Open in App Store"), menu,
+                        [url = *link] { LinkOpener::open(url); });
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Stop Watching…"), menu, [window, app] { window->setPendingUnwatch(app); });
+    menu->addAction(QStringLiteral("Stop Watching…"), menu,
+                    [window, app] { window->setPendingUnwatch(app); });
     menu->popup(card->mapToGlobal(at));
 }
 

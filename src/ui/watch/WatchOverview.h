@@ -18,18 +18,31 @@ class WatchOverview : public QWidget {
 public:
     WatchOverview(ScreenContext context, QWidget* parent = nullptr);
 
-    const QList<WatchCard*>& cards() const { return m_cards; }
+    // The cards made so far, in their order: the first screenful with the page, the others a few
+    // at a time in the turns after, those in view first.
+    QList<WatchCard*> cards() const;
+    bool allCardsMade() const { return m_waiting == 0; }
     // Moves the cards into the order of the keys when they are the same apps as the cards';
     // false, moving nothing, when the apps differ.
     bool reorder(const QStringList& keys);
     // What pressing "Watch an App" asks of the window.
     static void startWatchingAnother(WindowModel& window);
 
+    // Cards made with the page; the rest follow this many a turn.
+    static constexpr int firstCards = 12;
+    static constexpr int cardsPerTurn = 3;
+
 private:
+    WatchCard* makeCard(const WatchedApp& app);
+    // Makes the next few cards in place of their stand-ins, those in view first.
+    void makeMore();
     void showCardMenu(WatchCard* card, const QPoint& at);
 
     ScreenContext m_context;
+    // The watched apps in the grid's order, each with its card once made.
+    QList<WatchedApp> m_apps;
     QList<WatchCard*> m_cards;
+    qsizetype m_waiting = 0;
     WatchGrid* m_grid = nullptr;
 };
 

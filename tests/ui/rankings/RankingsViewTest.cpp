@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/MemoryStore.h"
@@ -374,6 +375,120 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     EXPECT_EQ(selected[0].row(), 0);
     EXPECT_EQ(view.selection(), QSet<QString>{picked});
     EXPECT_TRUE(cellWidgets().isEmpty());
+}
+
+// A change of one store builds again the rows it touches and no other: a rank point, a
+// popularity reading or a top list of one search builds its row, an app's new name every row
+// that shows the app; each row built or kept reads as a row made afresh from the stores.
+TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    QStringList searches;
+    QList<RankPoint> points;
+    for (int i = 0; i < 300; ++i) {
+        const QString search = QStringLiteral("search %1").arg(i, 3, 10, QLatin1Char('0'));
+        searches.append(search);
+        points.append(rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50));
+    }
+    app->followSearches(searches, QStringLiteral("us"));
+    AnalysisSession& session = services->analysis();
+    session.ranks().setPoints({{app->appId(), points}});
+    // App 7 second for every search.
+    SearchTop top;
+    top.date = QStringLiteral("2025-03-04");
+    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
+                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
+    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
+    top.resultCount = 2;
+    QHash<QString, SearchTop> tops;
+    for (const QString& search : searches) {
+        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), top);
+    }
+    session.searchTops().setTops(tops);
+    RankingsView view(session, *window, app);
+    view.resize(1100, 700);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&session] {
+        return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty();
+    }));
+    // Every fill over and every difficulty worked out: no row waits on one.
+    const auto rowsSettled = [&view] {
+        const QList<RankLine>& lines = view.tableModel().lines();
+        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
+            return line.lookingUpTop || line.readingSuggestions;
+        });
+    };
+    ASSERT_TRUE(test::waitUntil(rowsSettled));
+    settle();
+    ASSERT_EQ(view.tableModel().rowCount(), 300);
+    ASSERT_EQ(view.tableModel().lines()[0].topApps.size(), 2);
+    view.rowCache().takeMadeSearches();
+
+    const QString one = QStringLiteral("search 123");
+    const QString key = SearchTopStore::searchKey(QStringLiteral("us"), one);
+    const QSet<QString> all(searches.begin(), searches.end());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QSet<QString> built;
+    };
+    const Case cases[] = {
+        {"a rank point", [&] {
+             points.append(rankPoint(QStringLiteral("2025-03-05"), one, 3));
+             session.ranks().setPoints({{app->appId(), points}});
+         }, {one}},
+        {"a popularity reading", [&] {
+             PopularitySignals reading;
+             reading.term = one;
+             reading.minPrefix = 2;
+             reading.posMin = 1;
+             reading.nFull = 5;
+             reading.date = QStringLiteral("2025-03-05");
+             session.popularity().record(reading, QStringLiteral("us"), one);
+         }, {one}},
+        {"a top list", [&] {
+             QHash<QString, SearchTop> tops = session.searchTops().tops();
+             SearchTop top = tops.value(key);
+             top.entries.removeLast();
+             tops.insert(key, top);
+             session.searchTops().setTops(tops);
+         }, {one}},
+        {"an app's name", [&] {
+             QHash<QString, AppInfo> infos = session.appInfo().infos();
+             AppInfo info;
+             info.id = QStringLiteral("7");
+             info.name = QStringLiteral("Other, Renamed");
+             infos.insert(info.id, info);
+             session.appInfo().setInfos(infos);
+         }, all - QSet<QString>{one}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        settle();
+        // A new top list has its difficulty worked out away, and its row built again then.
+        ASSERT_TRUE(test::waitUntil(rowsSettled));
+        settle();
+        EXPECT_EQ(view.rowCache().takeMadeSearches(), each.built);
+        const int row = rowOf(view, one);
+        ASSERT_GE(row, 0);
+        const QHash<QString, QList<RankPoint>> histories =
+            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
+        const RankSources sources{histories, session.searchTops(), session.popularity(),
+                                  session.appInfo(), nullptr};
+        for (const RankLine& shown : view.tableModel().lines()) {
+            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
+            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
+        }
+    }
+    EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].topApps.size(), 1);
+    const RankLine& other = view.tableModel().lines()[rowOf(view, QStringLiteral("search 000"))];
+    ASSERT_EQ(other.topApps.size(), 2);
+    EXPECT_EQ(other.topApps[1].name, QStringLiteral("Other, Renamed"));
 }
 
 TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortIgnores) {

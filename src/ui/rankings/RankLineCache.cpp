@@ -1,0 +1,141 @@
+#include "ui/rankings/RankLineCache.h"
+
+#include "appstore/AppInfoStore.h"
+#include "appstore/SearchKey.h"
+#include "appstore/SearchTopStore.h"
+#include "scoring/PopularityStore.h"
+#include "tracking/RankTracker.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
+
+namespace vantora {
+
+namespace {
+
+// The same top list: the store hands back the lists it holds, so identity settles most rows
+// without comparing their texts.
+bool sameTop(const SearchTop& a, const SearchTop& b) {
+    return (a.entries.constData() == b.entries.constData() &&
+            a.entries.size() == b.entries.size() && a.names.constData() == b.names.constData() &&
+            a.names.size() == b.names.size() && a.date == b.date &&
+            a.resultCount == b.resultCount) ||
+           a == b;
+}
+
+} // namespace
+
+QList<RankLine> RankLineCache::lines(const RankingList& list, const QString& appId,
+                                     const QString& storefront, const Stores& stores) {
+    const bool sameApp = appId == m_appId && storefront == m_storefront;
+    if (!sameApp) {
+        m_appId = appId;
+        m_storefront = storefront;
+        m_entries.clear();
+        m_rows.clear();
+    }
+    if (!sameApp || !m_gathered || stores.ranks.pointsVersion() != m_pointsVersion) {
+        m_gathered = true;
+        m_pointsVersion = stores.ranks.pointsVersion();
+        // One pass over the app's points for every row: asked search by search, a list of
+        // thousands would read every point thousands of times.
+        m_histories = RankTracker::histories(stores.ranks.points().value(appId), storefront);
+    }
+    m_changed = false;
+    if (m_entries != list.entries) {
+        // Rows follow their searches into the new list; a new search gets its keys made.
+        QHash<QString, qsizetype> kept;
+        kept.reserve(m_rows.size());
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            kept.insert(m_rows[index].line.entry.search, index);
+        }
+        QList<Row> rows;
+        rows.reserve(list.entries.size());
+        for (const RankingList::Entry& entry : list.entries) {
+            const auto found = kept.constFind(entry.search);
+            if (found != kept.constEnd()) {
+                rows.append(std::move(m_rows[*found]));
+            } else {
+                Row row;
+                row.key = SearchKey::inStorefront(storefront, entry.search);
+                row.lower = entry.search.toLower();
+                rows.append(std::move(row));
+            }
+        }
+        m_rows = std::move(rows);
+        m_entries = list.entries;
+        m_changed = true;
+    }
+    const RankSources sources{m_histories, stores.tops, stores.popularity, stores.infos,
+                              &stores.difficulties};
+    m_built = 0;
+    QList<RankLine> result;
+    result.reserve(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        Row& row = m_rows[index];
+        const RankingList::Entry& entry = list.entries[index];
+        if (!row.made || !holds(row, entry, storefront, stores)) {
+            row.made = true;
+            row.line = RankLine::make(entry, storefront, row.key, row.lower, sources);
+            const auto top = stores.tops.tops().constFind(row.key);
+            row.top = top == stores.tops.tops().constEnd() ? std::nullopt
+                                                           : std::optional<SearchTop>(*top);
+            ++m_built;
+            m_made.insert(entry.search);
+        }
+        result.append(row.line);
+    }
+    m_changed = m_changed || m_built > 0;
+    return result;
+}
+
+bool RankLineCache::holds(const Row& row, const RankingList::Entry& entry,
+                          const QString& storefront, const Stores& stores) const {
+    const RankLine& line = row.line;
+    if (!(line.entry == entry)) {
+        return false;
+    }
+    const auto history = m_histories.constFind(row.lower);
+    if (history == m_histories.constEnd() ? !line.history.isEmpty() : !(line.history == *history)) {
+        return false;
+    }
+    const auto topFound = stores.tops.tops().constFind(row.key);
+    const SearchTop* top = topFound == stores.tops.tops().constEnd() ? nullptr : &*topFound;
+    if (bool(top) != row.top.has_value() || (top && !sameTop(*row.top, *top))) {
+        return false;
+    }
+    const auto evidence = stores.popularity.allSignals().constFind(row.key);
+    if (evidence == stores.popularity.allSignals().constEnd()
+            ? line.evidence.has_value()
+            : !(line.evidence && *line.evidence == *evidence)) {
+        return false;
+    }
+    bool known = true;
+    const std::optional<Difficulty::Score> difficulty =
+        stores.difficulties.difficulty(stores.tops, row.key, top, entry.search, &known);
+    if (difficulty != line.difficulty) {
+        return false;
+    }
+    if (line.readingSuggestions !=
+        (!line.evidence && stores.popularity.filling().contains(storefront))) {
+        return false;
+    }
+    if (line.lookingUpTop !=
+        (!difficulty && (!known || stores.tops.filling().contains(storefront)))) {
+        return false;
+    }
+    // The top apps show the names and icons the app records hold, once they come.
+    const QHash<QString, AppInfo>& infos = stores.infos.infos();
+    for (qsizetype index = 0; index < line.topApps.size(); ++index) {
+        const TopAppsStack::App& shown = line.topApps[index];
+        const auto info = infos.constFind(shown.id);
+        if (info != infos.constEnd()) {
+            if (shown.name != info->name || shown.artworkURL != info->artworkURL) {
+                return false;
+            }
+        } else if (shown.artworkURL || shown.name != top->entries[index].name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vantora

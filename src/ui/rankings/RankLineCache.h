@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "appstore/SearchTop.h"
+#include "model/RankingList.h"
+#include "ui/rankings/RankLine.h"
+
+namespace vantora {
+
+class RankTracker;
+
+// The Rankings rows as last built, each with what it was built from. A refresh builds again
+// only the rows whose search's points, top results, popularity, difficulty or top apps' names
+// changed, and finds the others by a look-up each: a rank result costs its own row, not the
+// thousands beside it. The searches' keys are made once per followed list, and the app's
+// histories once per change of its points.
+class RankLineCache {
+public:
+    // The sources of the rows but the histories, which the cache gathers itself.
+    struct Stores {
+        const RankTracker& ranks;
+        const SearchTopStore& tops;
+        const PopularityStore& popularity;
+        const AppInfoStore& infos;
+        KeywordDifficultyMemo& difficulties;
+    };
+
+    // The rows of the list's entries in its order, for the app in the storefront.
+    QList<RankLine> lines(const RankingList& list, const QString& appId, const QString& storefront,
+                          const Stores& stores);
+    // How many rows the last call built afresh, and whether its rows differ from the call's
+    // before (a row built again, or the list changed).
+    int built() const { return m_built; }
+    bool changed() const { return m_changed; }
+    // The searches whose rows were built since the last time this was asked, for the tests that
+    // follow what a change costs.
+    QSet<QString> takeMadeSearches() { return std::exchange(m_made, {}); }
+
+private:
+    struct Row {
+        QString key;
+        QString lower;
+        RankLine line;
+        // The top list the line was made from, kept so that its lists stay its own to compare.
+        std::optional<SearchTop> top;
+        bool made = false;
+    };
+
+    // Whether the row's line is still what the stores would make of its entry.
+    bool holds(const Row& row, const RankingList::Entry& entry, const QString& storefront,
+               const Stores& stores) const;
+
+    QString m_appId;
+    QString m_storefront;
+    quint64 m_pointsVersion = 0;
+    bool m_gathered = false;
+    QHash<QString, QList<RankPoint>> m_histories;
+    QList<RankingList::Entry> m_entries;
+    QList<Row> m_rows;
+    int m_built = 0;
+    bool m_changed = true;
+    QSet<QString> m_made;
+};
+
+} // namespace vantora
