@@ -6,9 +6,9 @@
 // the whole time and over its second minute (settled, once the first background checks are
 // done), the longest stretch its window's thread stayed busy without a break (a freeze the user
 // would see), and its resident memory at the end. The same is done signed out, where the
-// sign-in gate greets the user (before the store is filled and after), and signed in on each
-// screen a window can be left on: an app's Plan and Keywords pages, the watch list and the
-// explore page. Before each start a bare window (a main window with one label, built against the
+// sign-in gate greets the user (before the store is filled and after, and after signing out
+// with the window on an app's Plan), and signed in on each screen a window can be left on: an
+// app's Plan and Keywords pages, the watch list and the explore page. Before each start a bare window (a main window with one label, built against the
 // same Qt and started the same way) is timed to its first paint, so that a busy or slow computer
 // weighs on both alike; the program's figures are also given as times the bare window's. Goals:
 // first paint within 1.5 times the bare window's at the median and twice at the slowest, the
@@ -527,6 +527,14 @@ int main(int argc, char** argv) {
                       shown.exploring);
         measure(shown.title, environment, socket);
     }
+    // Signed out with the window left on an app's Plan, as after signing out there: the run is
+    // read ahead until the keyring says nobody is signed in, and the gate is the screen.
+    leaveWindowOn(configFile, QStringLiteral("Plan"), false, false);
+    for (const QString& key : {AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
+                               AccountSession::deviceIdKey()}) {
+        Keychain::remove(key);
+    }
+    measure("Signed out, gate, left on Plan", environment, socket);
     if (warned) {
         std::printf("start-up: FAILED, the program logged warnings (above, on stderr)\n");
         return 1;

@@ -209,16 +209,14 @@ int main(int argc, char* argv[]) {
     // a new window.
     QObject::connect(&instance, &vantora::SingleInstance::requestReceived, &windows,
                      &vantora::WindowManager::handleRequest);
-    // The icon's drawing is rendered at every size the desktop may ask for; the first window is
-    // drawn without waiting for it, and it follows at once, as does the appearance's listening.
-    // The update check's schedule and the walk over the store's pages wait until the window's
-    // screen is shown whole, so that they take no processor from it: a damaged file closes the
-    // windows and is refused as when it fails to open, and nothing is written to it meanwhile.
-    const auto afterFirstPaint = [&appearance] {
-        QApplication::setWindowIcon(vantora::applicationIcon());
-        appearance.start();
-    };
+    // Listening for the appearance's changes follows the first picture at once. The icon's
+    // drawing, rendered at every size the desktop may ask for and sent to it, waits until the
+    // window's screen is shown whole, as do the update check's schedule and the walk over the
+    // store's pages, so that they take no processor from it: a damaged file closes the windows
+    // and is refused as when it fails to open, and nothing is written to it meanwhile.
+    const auto afterFirstPaint = [&appearance] { appearance.start(); };
     const auto afterScreenWhole = [&services, &windows, &firstRead] {
+        QApplication::setWindowIcon(vantora::applicationIcon());
         firstRead.release();
         services->updater().startSchedule();
         vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
@@ -233,6 +231,7 @@ int main(int argc, char* argv[]) {
         try {
             windows.restoreWindows(inBackground);
         } catch (const vantora::Error& error) {
+            QApplication::setWindowIcon(vantora::applicationIcon());
             afterFirstPaint();
             refuseStoreLater(error.message());
             return;

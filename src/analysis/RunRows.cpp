@@ -149,17 +149,21 @@ QCoro::Task<void> RunRows::rescore(std::shared_ptr<RunRows> self) {
 
 QCoro::Task<void> RunRows::scoreAside() {
     while (!m_read) {
-        // A result changed while the copy is scored counts as a change of the rows, and the
-        // rows are scored again off this thread.
-        followResults();
         const quint64 changes = m_changes;
         std::optional<RunReading> reading = RunReading::of(*m_run);
         if (!reading) {
+            followResults();
             take({});
             break;
         }
-        QList<KeywordRow> rows =
-            co_await score(std::make_shared<const RunReading>(std::move(*reading)));
+        // The workers start on the copy first. Following thousands of results takes this thread
+        // a while, and no result can change before it is done, so it is done while they score;
+        // a result changed while the copy is scored counts as a change of the rows, and the rows
+        // are scored again off this thread.
+        QCoro::Task<QList<KeywordRow>> scoring =
+            score(std::make_shared<const RunReading>(std::move(*reading)));
+        followResults();
+        QList<KeywordRow> rows = co_await std::move(scoring);
         if (!m_read && m_changes == changes) {
             take(std::move(rows));
         }
@@ -169,34 +173,41 @@ QCoro::Task<void> RunRows::scoreAside() {
 QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> reading) {
     // Decoding each result's stored columns is most of the work and needs no other result: the
     // results are decoded in parts on as many workers as the pool has, and only the weighing,
-    // which compares them all, runs on one.
+    // which compares them all, runs on one. Every part starts at once, before this thread does
+    // anything else, and makes its own list on its worker: making thousands of empty entries
+    // touches fresh memory for milliseconds, which this thread is spared.
     const qsizetype count = reading->results.size();
     const qsizetype parts =
         std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
-    // Each part fills its own stretch of one list, made and detached before any worker writes
-    // to it; the list goes on to the weighing without a copy. Making thousands of empty entries
-    // touches fresh memory for milliseconds, so a worker makes it and this thread stays free.
-    std::shared_ptr<QList<ScoredKeyword>> keywords =
-        co_await QtConcurrent::run(workerPool(), [count] {
-            return std::make_shared<QList<ScoredKeyword>>(count);
-        });
-    ScoredKeyword* const into = keywords->data();
-    QList<QFuture<void>> decoding;
+    QList<QFuture<QList<ScoredKeyword>>> decoding;
     decoding.reserve(parts);
     for (qsizetype part = 0; part < parts; ++part) {
         const qsizetype from = count * part / parts;
         const qsizetype to = count * (part + 1) / parts;
-        decoding.append(QtConcurrent::run(workerPool(), [reading, keywords, from, to, into] {
-            reading->decode(from, to, into + from);
+        decoding.append(QtConcurrent::run(workerPool(), [reading, from, to] {
+            QList<ScoredKeyword> decoded(to - from);
+            reading->decode(from, to, decoded.data());
+            return decoded;
         }));
     }
-    for (QFuture<void>& part : decoding) {
-        co_await part;
+    QList<QList<ScoredKeyword>> decoded;
+    decoded.reserve(parts);
+    for (QFuture<QList<ScoredKeyword>>& part : decoding) {
+        decoded.append(co_await part);
     }
     decoding.clear();
+    // The parts are joined in order on the weighing's worker; moving a decoded result is cheap.
     QFuture<QList<KeywordRow>> weighing =
-        QtConcurrent::run(workerPool(), [reading, keywords = std::move(keywords)] {
-            return reading->rows(std::move(*keywords));
+        QtConcurrent::run(workerPool(), [reading, decoded = std::move(decoded)]() mutable {
+            QList<ScoredKeyword> keywords = std::move(decoded.first());
+            keywords.reserve(reading->results.size());
+            for (qsizetype part = 1; part < decoded.size(); ++part) {
+                for (ScoredKeyword& keyword : decoded[part]) {
+                    keywords.append(std::move(keyword));
+                }
+            }
+            decoded.clear();
+            return reading->rows(std::move(keywords));
         });
     co_return co_await weighing;
 }

@@ -52,8 +52,7 @@ struct RunReading {
     // the results from `from` up to `to` decoded, each on its own, and then the decoded results
     // of the whole run, in order, weighed against each other and made rows. The top results are
     // not decoded here: each row keeps its result's stored column and decodes it when read.
-    // Each part writes into its own stretch of one list made beforehand (into[0] is result
-    // `from`), so the parts are neither copied nor joined.
+    // Each part writes into room made beforehand (into[0] is result `from`).
     void decode(qsizetype from, qsizetype to, ScoredKeyword* into) const;
     QList<KeywordRow> rows(QList<ScoredKeyword> keywords) const;
 };

@@ -11,7 +11,7 @@ namespace vantora {
 class ShownWhole {
 public:
     static void setWaiting(QWidget& part, bool waiting);
-    // Whether no part of the screen shown on screen waits.
+    // Whether no part of the screen shown on screen, or about to be shown at the next turn, waits.
     static bool of(const QWidget& screen);
 };
 
