@@ -105,6 +105,9 @@ public:
     const KeywordLine& lineAt(int row) const { return line(m_entries[row].line); }
     // The number a row sorts by in the column; header rows have none.
     double sortNumber(int row, KeywordColumn column) const;
+    // Each row of rows()'s number in the column, for a column whose numbers are made (see
+    // sortNumbersMade); a copy shares them until they change.
+    const QList<double>& madeSortNumbers(KeywordColumn column) const { return sortNumbers(column); }
     // Counts the changes of any row's sort numbers, so a sort can keep what it worked out.
     quint64 sortGeneration() const { return m_sortGeneration; }
     // The search text of each row, case-folded, for a filter to look in.

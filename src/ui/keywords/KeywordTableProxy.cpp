@@ -128,11 +128,12 @@ std::optional<std::vector<int>> KeywordTableProxy::sortedOrder() const {
         double number;
         int row;
     };
+    m_orderNumbers = m_table->madeSortNumbers(column);
     std::vector<Key> keys(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        const bool header = m_table->isHeader(row);
-        keys[size_t(row)] = {int(m_table->groupOf(row)), header,
-                             header ? 0 : m_table->sortNumber(row, column), row};
+        const int line = m_table->lineIndexOf(row);
+        keys[size_t(row)] = {int(m_table->groupOf(row)), line < 0,
+                             line < 0 ? 0 : m_orderNumbers[line], row};
     }
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::sort(keys.begin(), keys.end(), [descending](const Key& left, const Key& right) {
@@ -241,7 +242,14 @@ void KeywordTableProxy::sourceDataChanged(const QModelIndex& topLeft,
     // Changed numbers of the sort shown place the rows again, as the figures are the ones a
     // sort compares.
     if (m_sortColumn >= 0 && m_orderGeneration != m_table->sortGeneration()) {
-        resort();
+        const bool same = m_sortColumn < int(allKeywordColumns.size()) &&
+                          m_table->sortNumbersMade(KeywordColumn(m_sortColumn)) &&
+                          m_table->madeSortNumbers(KeywordColumn(m_sortColumn)) == m_orderNumbers;
+        if (same) {
+            m_orderGeneration = m_table->sortGeneration();
+        } else {
+            resort();
+        }
     }
     int first = int(m_shown.size());
     int last = -1;

@@ -88,6 +88,9 @@ private:
     // it was sorted with.
     std::vector<int> m_order;
     quint64 m_orderGeneration = 0;
+    // The numbers that order was worked out from: new figures that leave them as they were
+    // leave the order too.
+    mutable QList<double> m_orderNumbers;
     // Per shown row its source row, and per source row its shown row or -1.
     std::vector<int> m_shown;
     std::vector<int> m_placeOf;
