@@ -29,7 +29,9 @@ AppStoreClient::AppStoreClient(std::shared_ptr<DiskCache> cache,
     m_http.setDefaultHeader("Accept", "application/json");
 }
 
-AppStoreClient::~AppStoreClient() = default;
+AppStoreClient::~AppStoreClient() {
+    *m_gone = true;
+}
 
 QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
                                               CancellationToken token) {

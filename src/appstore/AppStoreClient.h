@@ -128,6 +128,8 @@ private:
     AppStoreEndpoints m_endpoints;
     HttpClient m_http;
     std::function<void(const QString& origin)> m_onUnreachable;
+    // Set as the client goes: work of its own that outlives it starts nothing more on it.
+    std::shared_ptr<bool> m_gone = std::make_shared<bool>(false);
     // When (uptime) each origin was last found unreachable; an answer removes its entry.
     QHash<QString, double> m_unreachableAt;
 };

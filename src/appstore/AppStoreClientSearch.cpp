@@ -118,7 +118,12 @@ QCoro::Task<QHash<QString, QList<SerpEntry>>>
 AppStoreClient::searchMany(QStringList terms, QString country, int limit,
                            std::function<void(int, int)> progress, CancellationToken token) {
     // Named first: a temporary in an awaited expression is not safe with every compiler.
-    std::function searchOne = [this, country, limit, token](QString term) {
+    // A search not yet started when the client goes never starts on it.
+    std::function searchOne = [this, gone = m_gone, country, limit,
+                               token](QString term) -> QCoro::Task<QList<SerpEntry>> {
+        if (*gone) {
+            throw CancelledError();
+        }
         return searchDefault(std::move(term), country, limit, token);
     };
     auto pending = concurrentMap(terms, kSearchManyWidth, std::move(progress), searchOne);

@@ -90,7 +90,12 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
         const QStringList chunk = needed.mid(start, kChunkSize);
         // Made outside the await: a lambda built inside a co_await expression is not safe
         // with every compiler the program supports.
-        std::function probeOne = [today, client = m_client, code, token](QString search) {
+        // The client goes with the store: once the store is gone, no probe starts on it.
+        std::function probeOne = [self, today, client = m_client, code,
+                                  token](QString search) -> QCoro::Task<PopularitySignals> {
+            if (!self) {
+                throw CancelledError();
+            }
             return probeAutocomplete(std::move(search), today, client, code, token);
         };
         auto pending = concurrentMap(chunk, kProbesAtOnce, {}, probeOne);

@@ -1,7 +1,9 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include "support/AppStoreTestSupport.h"
+#include "support/Latch.h"
 #include "appstore/AppStoreError.h"
 #include "platform/NetworkError.h"
 
@@ -149,6 +151,24 @@ TEST_F(AppStoreSearchTest, SearchManyMapsEachTermAndFailuresToEmptyLists) {
     ASSERT_EQ(found.value("good").size(), 1);
     EXPECT_EQ(found.value("good").first(), (SerpEntry{"7", "App 7", "", 0}));
     EXPECT_TRUE(runVirtual(client->searchMany({}, "us", 10)).isEmpty());
+}
+
+TEST_F(AppStoreSearchTest, SearchesNotStartedWhenTheClientGoesNeverStart) {
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({7})));
+    // The first searches wait on their answers while the client goes.
+    const auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/search", released);
+    QCoro::Task<QHash<QString, QList<SerpEntry>>> searching =
+        client->searchMany({"one", "two", "three", "four", "five"}, "us", 10);
+    while (server.requests("GET", "/search").size() < 2) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    client.reset();
+    limiter.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    released->countDown();
+    EXPECT_EQ(server.requests("GET", "/search").size(), 2);
 }
 
 TEST_F(AppStoreSearchTest, AppsForSearchesRanksByHitsThenBestRankThenRatings) {

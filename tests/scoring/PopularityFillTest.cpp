@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include "support/SuggestionService.h"
@@ -6,6 +8,7 @@
 #include "platform/DayString.h"
 #include "scoring/PopularityStore.h"
 #include "support/AppStoreTestSupport.h"
+#include "support/Latch.h"
 #include "support/TestStrings.h"
 
 namespace vantora {
@@ -212,6 +215,27 @@ TEST_F(PopularityFillTest, CancellingBetweenRoundsEndsTheFillsProgress) {
     EXPECT_EQ(store.allSignals().size(), 6);
     const QList<std::optional<Progress>> expected = {Progress{0, 7}, Progress{6, 7}, std::nullopt};
     EXPECT_EQ(progress, expected);
+}
+
+TEST_F(PopularityFillTest, AStoreThatGoesMidFillStartsNoProbeOnItsGoneClient) {
+    test::serveSuggestions(server, {});
+    // The first probes wait on their answers while the store and its client go.
+    const auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/hints-host/WebObjects/MZSearchHints.woa/wa/hints", released);
+    auto going = std::make_unique<PopularityStore>(client.get(), cache);
+    QCoro::Task<void> filling = going->fill(shortSearches(6), "us");
+    while (askedPrefixes(server).size() < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    going.reset();
+    client.reset();
+    limiter.reset();
+    // The waits end as the client goes or on the next turn; the probes not yet started must
+    // not start on the client that is gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    released->countDown();
+    EXPECT_EQ(askedPrefixes(server).size(), 3);
 }
 
 TEST_F(PopularityFillTest, StorefrontsFillSideBySide) {
