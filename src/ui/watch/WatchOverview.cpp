@@ -70,7 +70,7 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
             cells << card;
         } else {
             auto* standIn = new QWidget;
-            standIn->setFixedHeight(standInHeight);
+            standIn->setMinimumHeight(standInHeight);
             m_cards << nullptr;
             cells << standIn;
             ++m_waiting;

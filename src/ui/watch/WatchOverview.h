@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/ScreenContext.h"
+#include "tracking/WatchedApp.h"
 
 namespace vantora {
 
