@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
 #include <QTimer>
@@ -70,7 +71,7 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
             cells << card;
         } else {
             auto* standIn = new QWidget;
-            standIn->setFixedHeight(standInHeight);
+            standIn->setMinimumHeight(standInHeight);
             m_cards << nullptr;
             cells << standIn;
             ++m_waiting;
@@ -107,7 +108,14 @@ void WatchOverview::makeMore() {
             next << index;
         }
     }
+    // A card whose texts bring new glyphs costs several times another: the turn ends once it
+    // has taken half a frame.
+    QElapsedTimer spent;
+    spent.start();
     for (const qsizetype index : std::as_const(next)) {
+        if (spent.elapsed() >= 8) {
+            break;
+        }
         WatchCard* card = makeCard(m_apps[index]);
         m_cards[index] = card;
         m_grid->replace(index, card);

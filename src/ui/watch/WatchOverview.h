@@ -29,7 +29,7 @@ public:
     // What pressing "Watch an App" asks of the window.
     static void startWatchingAnother(WindowModel& window);
 
-    // Cards made with the page; the rest follow this many a turn.
+    // Cards made with the page; the rest follow at most this many a turn.
     static constexpr int firstCards = 12;
     static constexpr int cardsPerTurn = 3;
 

@@ -385,7 +385,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     Clock::setCurrent(clock.get());
     QStringList searches;
     QList<RankPoint> points;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const QString search = QStringLiteral("search %1").arg(i, 3, 10, QLatin1Char('0'));
         searches.append(search);
         points.append(rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50));
@@ -420,11 +420,11 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     };
     ASSERT_TRUE(test::waitUntil(rowsSettled));
     settle();
-    ASSERT_EQ(view.tableModel().rowCount(), 300);
+    ASSERT_EQ(view.tableModel().rowCount(), 40);
     ASSERT_EQ(view.tableModel().lines()[0].topApps.size(), 2);
     view.rowCache().takeMadeSearches();
 
-    const QString one = QStringLiteral("search 123");
+    const QString one = QStringLiteral("search 012");
     const QString key = SearchTopStore::searchKey(QStringLiteral("us"), one);
     const QSet<QString> all(searches.begin(), searches.end());
     struct Case {

@@ -248,6 +248,63 @@ TEST_F(WatchScreensTest, TheOverviewMovesItsCardsForANewOrderOnceATurn) {
     EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Yonder"}));
 }
 
+// A long list opens with its first screenful of cards and makes the others in the turns after:
+// every app gets its card, in name order, with the figures a card made at once shows, and Tab
+// reaches them in that order; a new order while cards are still coming moves every cell.
+TEST_F(WatchScreensTest, ALongListMakesEveryCardInTheTurnsAfterItOpens) {
+    const int count = WatchOverview::firstCards + 4 * WatchOverview::cardsPerTurn + 2;
+    QList<WatchedApp> apps;
+    for (int index = 0; index < count; ++index) {
+        // Added in reverse, so that name order is not the list's.
+        apps << watchScreensApp(QString::number(100 + index),
+                                QStringLiteral("App %1").arg(count - index, 2, 10, QLatin1Char('0')));
+    }
+    fill(apps);
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    view.show();
+    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->cards().size(), WatchOverview::firstCards);
+    EXPECT_FALSE(overview->allCardsMade());
+    // Renamed while its card is still to come: the others keep their cells and it moves last.
+    watch().setApps([&] {
+        QList<WatchedApp> renamed = apps;
+        renamed[count - 1].name = QStringLiteral("Zulu");
+        return renamed;
+    }());
+    watchScreensSpinUntil([overview] { return overview->allCardsMade(); });
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), overview);
+    const QList<WatchCard*> cards = overview->cards();
+    ASSERT_EQ(cards.size(), count);
+    QStringList names;
+    for (const WatchCard* card : cards) {
+        SCOPED_TRACE(card->app().name.toStdString());
+        names << card->app().name;
+        WatchCard fresh(watch(), fake.services->artwork(), card->app());
+        EXPECT_EQ(card->texts(), fresh.texts());
+    }
+    QStringList expected;
+    for (int index = 2; index <= count; ++index) {
+        expected << QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0'));
+    }
+    expected << QStringLiteral("Zulu");
+    EXPECT_EQ(names, expected);
+    overview->layout()->activate();
+    for (qsizetype index = 1; index < cards.size(); ++index) {
+        const QPoint before = cards[index - 1]->mapTo(overview, QPoint());
+        const QPoint after = cards[index]->mapTo(overview, QPoint());
+        EXPECT_TRUE(before.y() < after.y() || (before.y() == after.y() && before.x() < after.x()))
+            << index;
+        QWidget* next = cards[index - 1]->nextInFocusChain();
+        while (next != cards[index - 1] && !cards.contains(qobject_cast<WatchCard*>(next))) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, cards[index]) << "Tab from card " << index - 1;
+    }
+}
+
 // A name too long for the header shows on two lines, the second cut short; it is still the
 // page's heading, read whole, and its text can be selected to copy.
 TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
