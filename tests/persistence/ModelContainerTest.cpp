@@ -15,7 +15,6 @@
 #include "support/StoreDamage.h"
 #include "model/Schema.h"
 #include "platform/Error.h"
-#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 
@@ -559,50 +558,6 @@ TEST_F(ModelContainerTest, AListReadOnAWorkerIsFiledAsAFirstUseWouldFileIt) {
     EXPECT_EQ(runs[0]->keywords()[1]->text(), QStringLiteral("us second"));
     EXPECT_EQ(runs[1]->keywords().size(), 3);
     EXPECT_EQ(store->mainContext().count<KeywordResult>(), 7);
-}
-
-// A list of thousands is read in parts on several workers at once; the parts together are the
-// list, in its own order, though other lists' rows lie among its rows and one of its members
-// came from another list after them.
-TEST_F(ModelContainerTest, AListReadInPartsIsTheWholeListInItsOrder) {
-    const int previousThreads = workerPool()->maxThreadCount();
-    workerPool()->setMaxThreadCount(4);
-    QStringList expected;
-    {
-        auto store = openStore();
-        auto app = sampleApp(QStringLiteral("1"));
-        store->mainContext().insert(app);
-        auto us = sampleRun(QStringLiteral("us"));
-        auto gb = sampleRun(QStringLiteral("gb"));
-        app->appendRun(us);
-        app->appendRun(gb);
-        for (int index = 0; index < 3000; ++index) {
-            const QString text = QStringLiteral("us %1").arg(index);
-            us->appendKeyword(sampleKeyword(text));
-            expected.append(text);
-            gb->appendKeyword(sampleKeyword(QStringLiteral("gb %1").arg(index)));
-        }
-        store->mainContext().save();
-        gb->keywords()[0]->setRun(us);
-        expected.append(QStringLiteral("gb 0"));
-        store->mainContext().save();
-    }
-    auto store = openStore();
-    auto& context = store->mainContext();
-    const auto runs = context.fetch<TrackedApp>()[0]->runs();
-    ASSERT_TRUE(context.relationUnread(*runs[0], AnalysisRun::KeywordsProperty));
-    EXPECT_TRUE(test::runTask(context.loadRelated(runs[0], AnalysisRun::KeywordsProperty)));
-    workerPool()->setMaxThreadCount(previousThreads);
-    QStringList texts;
-    bool allHere = true;
-    for (const auto& keyword : runs[0]->keywords()) {
-        texts.append(keyword->text());
-        allHere = allHere && keyword->thread() == QThread::currentThread() &&
-                  keyword->run() == runs[0];
-    }
-    EXPECT_EQ(texts, expected);
-    EXPECT_TRUE(allHere);
-    EXPECT_EQ(runs[1]->keywords().size(), 2999);
 }
 
 // A daily check needs only the texts of a tracked app's latest run: they are read in the list's

@@ -191,17 +191,6 @@ QString EntityTable::selectByOwner(int property) const {
              quoted(m_entity->property(property).name));
 }
 
-QString EntityTable::selectByOwnerBetween(int property) const {
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %1 >= ? AND %1 < ? ORDER BY %1")
-        .arg(quoted(rowColumn), quotedColumns(), m_table,
-             quoted(m_entity->property(property).name));
-}
-
-QString EntityTable::selectSpanByOwner(int property) const {
-    return QStringLiteral("SELECT COUNT(*), MIN(%1), MAX(%1) FROM %2 WHERE %3 = ?")
-        .arg(quoted(rowColumn), m_table, quoted(m_entity->property(property).name));
-}
-
 QString EntityTable::selectValueByOwner(int property, int attribute) const {
     const QString owner = m_entity->property(property).name;
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, %5")

@@ -37,11 +37,6 @@ public:
     QString selectAll() const;
     // The rows whose owner through the to-one relationship at property is the bound row.
     QString selectByOwner(int property) const;
-    // The same for rows from the first bound row up to the second, that one left out.
-    QString selectByOwnerBetween(int property) const;
-    // How many rows the bound row owns through the to-one relationship at property, and the
-    // first and last of them.
-    QString selectSpanByOwner(int property) const;
     // One attribute of the rows whose owner through the to-one relationship at property is the
     // bound row, in the order the owner's list keeps them.
     QString selectValueByOwner(int property, int attribute) const;

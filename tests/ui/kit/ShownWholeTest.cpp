@@ -34,5 +34,28 @@ TEST(ShownWholeTest, AScreenIsWholeOnceNoShownPartWaits) {
     EXPECT_FALSE(ShownWhole::of(screen));
 }
 
+// A part put into a shown screen is shown only at the next turn: a page that puts a waiting part
+// in place of its spinner is not whole in the picture drawn meanwhile. A part hidden on purpose,
+// or one of another window, does not count.
+TEST(ShownWholeTest, AWaitingPartAboutToBeShownCounts) {
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    screen.show();
+    ASSERT_TRUE(ShownWhole::of(screen));
+
+    auto* arriving = new QWidget;
+    auto* inner = new QWidget(arriving);
+    ShownWhole::setWaiting(*inner, true);
+    column->addWidget(arriving);
+    ASSERT_FALSE(arriving->isVisible());
+    EXPECT_FALSE(ShownWhole::of(screen));
+    arriving->hide();
+    EXPECT_TRUE(ShownWhole::of(screen));
+
+    auto* dialog = new QWidget(&screen, Qt::Dialog);
+    ShownWhole::setWaiting(*dialog, true);
+    EXPECT_TRUE(ShownWhole::of(screen));
+}
+
 } // namespace
 } // namespace vantora
