@@ -236,6 +236,7 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
             liveRow->addWidget(value, 1);
         }
         static_cast<QVBoxLayout*>(row.extras->layout())->insertWidget(0, row.liveLine);
+        row.liveLine->show();
     }
     if (field != MetadataField::keywords) {
         return;
@@ -293,21 +294,30 @@ void ReviewLocaleCard::refreshIssues() {
         }
     }
 
-    // The rows are made again only when what they hold changes (which findings, their repairs
-    // and the subtitles to try); a keystroke that only changes their words, such as a count in
-    // a too-long title, rewrites those words in place.
-    QString key = passing.join(QLatin1Char('\x1f')) + QLatin1Char('|');
+    // A row is made again only when what it holds changes (its finding's kind, its repair and
+    // the subtitles to try); a keystroke that only changes its words, such as a count in a
+    // too-long title, rewrites those words in place, and a finding that comes or goes leaves the
+    // other rows as they are.
+    const QString passingKey = passing.join(QLatin1Char('\x1f'));
+    QStringList rowKeys;
     for (const auto& [issue, isBlocking] : shown) {
         const bool repairable = ReviewTexts::repairTitle(issue).has_value() &&
                                 MetadataTools::fixedKeywords(keywords, issue).has_value();
-        key += MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') + rawValue(issue.field) +
-               QLatin1Char('\x1f') + QLatin1Char(isBlocking ? 'b' : 'o') +
-               QLatin1Char(repairable ? 'r' : '-') + QLatin1Char('\x1e');
+        rowKeys.append(MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') +
+                       rawValue(issue.field) + QLatin1Char('\x1f') +
+                       QLatin1Char(isBlocking ? 'b' : 'o') + QLatin1Char(repairable ? 'r' : '-'));
     }
     m_shownIssues = shown;
-    if (key != m_issuesKey) {
-        m_issuesKey = key;
-        buildIssueRows(passing);
+    QStringList madeKeys;
+    for (const IssueRow& row : m_issueRows) {
+        madeKeys.append(row.key);
+    }
+    if (passingKey != m_passingKey || madeKeys != rowKeys) {
+        if (passingKey != m_passingKey) {
+            dropIssueRows();
+        }
+        m_passingKey = passingKey;
+        buildIssueRows(passing, rowKeys);
     }
     for (qsizetype i = 0; i < shown.size() && i < m_issueRows.size(); ++i) {
         const auto& [issue, isBlocking] = shown[i];
@@ -326,86 +336,127 @@ void ReviewLocaleCard::refreshIssues() {
     m_issues->setVisible(!shown.isEmpty());
 }
 
-void ReviewLocaleCard::buildIssueRows(const QStringList& passing) {
-    logRefresh(*this, m_locale + QStringLiteral(" issues"));
-    PublishLook::clearChildren(m_issues);
-    m_issueRows.clear();
-    const bool editable = m_model.fromPlan();
-    for (qsizetype index = 0; index < m_shownIssues.size(); ++index) {
-        const MetadataIssue& issue = m_shownIssues[index].first;
-        const bool isBlocking = m_shownIssues[index].second;
-        IssueRow row;
-        auto* box = new QWidget(m_issues);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        auto* line = new QHBoxLayout();
-        line->setSpacing(8);
-        // The findings quote what the user typed, which may be one long word: it breaks and
-        // ends in an ellipsis rather than widen the sheet.
-        row.line = new StatusLine(QString(), isBlocking ? Hue::danger : Hue::warning, box);
-        row.line->setMaxLines(issueLines);
-        line->addWidget(row.line, 1);
-        if (ReviewTexts::repairTitle(issue) &&
-            MetadataTools::fixedKeywords(m_model.fieldText(m_locale, MetadataField::keywords),
-                                         issue)) {
-            row.repair = new PillButton(QString(), PillButton::Kind::secondary, box);
-            row.repair->setCompact(true);
-            row.repair->setEnabled(editable);
-            // The repair is worked out when pressed, from the finding and the field as they are
-            // then.
-            connect(row.repair, &QAbstractButton::clicked, this, [this, index] {
-                if (index >= m_shownIssues.size()) {
-                    return;
-                }
-                if (const std::optional<QString> fixed = MetadataTools::fixedKeywords(
-                        m_model.fieldText(m_locale, MetadataField::keywords),
-                        m_shownIssues[index].first)) {
-                    applyKeywords(*fixed);
-                }
-            });
-            line->addSpacing(8);
-            line->addWidget(row.repair, 0, Qt::AlignTop);
-        }
-        column->addLayout(line);
-
-        QWidget* hint = nullptr;
-        if (issue.field == MetadataField::subtitle && !passing.isEmpty() && editable) {
-            auto* tries = new QWidget(box);
-            auto* tryRow = new QHBoxLayout(tries);
-            tryRow->setContentsMargins(0, 0, 0, 0);
-            tryRow->setSpacing(6);
-            tryRow->addWidget(new KitLabel(QStringLiteral("Try"), TextStyle::footnote,
-                                           Palette::textTertiary(), tries),
-                              0, Qt::AlignTop);
-            auto* buttons = new QWidget(tries);
-            auto* flow = new FlowLayout(6, 6, buttons);
-            flow->setContentsMargins(0, 0, 0, 0);
-            for (const QString& idea : passing) {
-                auto* button = new PillButton(idea, PillButton::Kind::secondary, buttons);
-                button->setCompact(true);
-                button->setToolTip(QStringLiteral(
-                    "Use this subtitle from the Plan; it passes every rule with the title"));
-                connect(button, &QAbstractButton::clicked, this,
-                        [this, idea] { applySubtitle(idea); });
-                flow->addWidget(button);
-            }
-            tryRow->addWidget(buttons, 1);
-            hint = tries;
-        } else if (issue.field == MetadataField::name || issue.field == MetadataField::subtitle) {
-            row.hint = new LineLimitedLabel(QString(), issueLines, TextStyle::footnote,
-                                            Palette::textTertiary(), box);
-            hint = row.hint;
-        }
-        if (hint) {
-            auto* indent = new QHBoxLayout();
-            indent->setContentsMargins(22, 0, 0, 0);
-            indent->addWidget(hint, 1);
-            column->addLayout(indent);
-        }
-        m_issues->layout()->addWidget(box);
-        m_issueRows.append(row);
+void ReviewLocaleCard::dropIssueRows() {
+    for (const IssueRow& row : std::as_const(m_issueRows)) {
+        row.box->hide();
+        row.box->deleteLater();
     }
+    m_issueRows.clear();
+}
+
+void ReviewLocaleCard::buildIssueRows(const QStringList& passing, const QStringList& rowKeys) {
+    logRefresh(*this, m_locale + QStringLiteral(" issues"));
+    // Each finding takes the first row left that was made for its kind; the rows no finding
+    // takes go.
+    QList<IssueRow> made = std::move(m_issueRows);
+    m_issueRows.clear();
+    auto* column = static_cast<QVBoxLayout*>(m_issues->layout());
+    for (qsizetype index = 0; index < m_shownIssues.size(); ++index) {
+        const auto reused = std::find_if(made.begin(), made.end(), [&](const IssueRow& row) {
+            return row.key == rowKeys.value(index);
+        });
+        if (reused != made.end()) {
+            m_issueRows.append(*reused);
+            made.erase(reused);
+        } else {
+            m_issueRows.append(makeIssueRow(index, passing, rowKeys.value(index)));
+        }
+        QWidget* box = m_issueRows.last().box;
+        if (column->indexOf(box) != index) {
+            column->removeWidget(box);
+            column->insertWidget(int(index), box);
+        }
+        // Shown with the key that made it, not at the loop's next turn.
+        box->show();
+    }
+    for (const IssueRow& row : std::as_const(made)) {
+        row.box->hide();
+        row.box->deleteLater();
+    }
+}
+
+ReviewLocaleCard::IssueRow ReviewLocaleCard::makeIssueRow(qsizetype index,
+                                                          const QStringList& passing,
+                                                          const QString& key) {
+    const bool editable = m_model.fromPlan();
+    const MetadataIssue& issue = m_shownIssues[index].first;
+    const bool isBlocking = m_shownIssues[index].second;
+    IssueRow row;
+    auto* box = new QWidget(m_issues);
+    row.box = box;
+    row.key = key;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* line = new QHBoxLayout();
+    line->setSpacing(8);
+    // The findings quote what the user typed, which may be one long word: it breaks and
+    // ends in an ellipsis rather than widen the sheet.
+    row.line = new StatusLine(QString(), isBlocking ? Hue::danger : Hue::warning, box);
+    row.line->setMaxLines(issueLines);
+    line->addWidget(row.line, 1);
+    if (ReviewTexts::repairTitle(issue) &&
+        MetadataTools::fixedKeywords(m_model.fieldText(m_locale, MetadataField::keywords),
+                                     issue)) {
+        row.repair = new PillButton(QString(), PillButton::Kind::secondary, box);
+        row.repair->setCompact(true);
+        row.repair->setEnabled(editable);
+        // The repair is worked out when pressed, from the finding the row shows then and the
+    // field as it is then; rows are kept across edits, so the row looks its place up.
+    connect(row.repair, &QAbstractButton::clicked, this, [this, box] {
+            const auto place = std::find_if(
+                m_issueRows.cbegin(), m_issueRows.cend(),
+                [box](const IssueRow& shown) { return shown.box == box; });
+            const qsizetype at = place - m_issueRows.cbegin();
+            if (place == m_issueRows.cend() || at >= m_shownIssues.size()) {
+                return;
+            }
+            if (const std::optional<QString> fixed = MetadataTools::fixedKeywords(
+                    m_model.fieldText(m_locale, MetadataField::keywords),
+                    m_shownIssues[at].first)) {
+                applyKeywords(*fixed);
+            }
+        });
+        line->addSpacing(8);
+        line->addWidget(row.repair, 0, Qt::AlignTop);
+    }
+    column->addLayout(line);
+
+    QWidget* hint = nullptr;
+    if (issue.field == MetadataField::subtitle && !passing.isEmpty() && editable) {
+        auto* tries = new QWidget(box);
+        auto* tryRow = new QHBoxLayout(tries);
+        tryRow->setContentsMargins(0, 0, 0, 0);
+        tryRow->setSpacing(6);
+        tryRow->addWidget(new KitLabel(QStringLiteral("Try"), TextStyle::footnote,
+                                       Palette::textTertiary(), tries),
+                          0, Qt::AlignTop);
+        auto* buttons = new QWidget(tries);
+        auto* flow = new FlowLayout(6, 6, buttons);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString& idea : passing) {
+            auto* button = new PillButton(idea, PillButton::Kind::secondary, buttons);
+            button->setCompact(true);
+            button->setToolTip(QStringLiteral(
+                "Use this subtitle from the Plan; it passes every rule with the title"));
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, idea] { applySubtitle(idea); });
+            flow->addWidget(button);
+        }
+        tryRow->addWidget(buttons, 1);
+        hint = tries;
+    } else if (issue.field == MetadataField::name || issue.field == MetadataField::subtitle) {
+        row.hint = new LineLimitedLabel(QString(), issueLines, TextStyle::footnote,
+                                        Palette::textTertiary(), box);
+        hint = row.hint;
+    }
+    if (hint) {
+        auto* indent = new QHBoxLayout();
+        indent->setContentsMargins(22, 0, 0, 0);
+        indent->addWidget(hint, 1);
+        column->addLayout(indent);
+    }
+    return row;
 }
 
 void ReviewLocaleCard::applyKeywords(const QString& keywords) {

@@ -52,11 +52,23 @@ private:
         WordChipLine* drops = nullptr;
     };
 
+    struct IssueRow {
+        QWidget* box = nullptr;
+        // What the row was made for: its finding's kind and field, and its repair.
+        QString key;
+        StatusLine* line = nullptr;
+        PillButton* repair = nullptr;
+        LineLimitedLabel* hint = nullptr;
+    };
+
     void buildFieldRow(MetadataField field, QVBoxLayout* column);
     void refreshField(MetadataField field);
     void refreshNotices();
     void refreshIssues();
-    void buildIssueRows(const QStringList& passing);
+    // Gives each finding shown a row, keeping the rows made for findings of the same kind.
+    void buildIssueRows(const QStringList& passing, const QStringList& rowKeys);
+    IssueRow makeIssueRow(qsizetype index, const QStringList& passing, const QString& key);
+    void dropIssueRows();
     void applyKeywords(const QString& keywords);
     void applySubtitle(const QString& subtitle);
 
@@ -67,14 +79,9 @@ private:
     QWidget* m_notices = nullptr;
     QString m_noticesKey;
     std::array<FieldRow, 3> m_rows;
-    struct IssueRow {
-        StatusLine* line = nullptr;
-        PillButton* repair = nullptr;
-        LineLimitedLabel* hint = nullptr;
-    };
-
     QWidget* m_issues = nullptr;
-    QString m_issuesKey;
+    // The subtitles to try that the rows were made with.
+    QString m_passingKey;
     // The findings shown, each with whether it blocks the write, and their rows in that order.
     QList<std::pair<MetadataIssue, bool>> m_shownIssues;
     QList<IssueRow> m_issueRows;

@@ -454,9 +454,49 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
     EXPECT_EQ(counter()->text(), characterCounterText(typed.size() - 2, 100));
     EXPECT_EQ(added().value(0), harbor.data()) << "the chip of a word already shown is kept";
 
+    // A word typed twice adds its finding; the rows shown before stay the rows they were.
+    const auto findingLine = [english](const QString& word) -> StatusLine* {
+        for (StatusLine* line : english->findChildren<StatusLine*>()) {
+            if (line->isVisibleTo(english) && line->text().contains(u'“' + word + u'”')) {
+                return line;
+            }
+        }
+        return nullptr;
+    };
+    QTest::keyClicks(keywords, QStringLiteral(",moon"));
+    ASSERT_NE(findingLine(QStringLiteral("moon")), nullptr)
+        << screensStatusTexts(*english).join(u'\n').toStdString();
+    EXPECT_EQ(findingLine(QStringLiteral("reef")), nullptr);
+    QList<QPointer<StatusLine>> before;
+    for (StatusLine* line : english->findChildren<StatusLine*>()) {
+        if (line->isVisibleTo(english)) {
+            before.append(line);
+        }
+    }
+    QTest::keyClicks(keywords, QStringLiteral(",reef"));
+    EXPECT_NE(findingLine(QStringLiteral("moon")), nullptr);
+    EXPECT_NE(findingLine(QStringLiteral("reef")), nullptr)
+        << screensStatusTexts(*english).join(u'\n').toStdString();
+    for (const QPointer<StatusLine>& line : before) {
+        EXPECT_TRUE(line && line->isVisibleTo(english)) << "a row shown before was made again";
+    }
+    // A kept row's repair mends the finding it shows now.
+    PillButton* removeReef = nullptr;
+    for (PillButton* button : english->findChildren<PillButton*>()) {
+        if (button->isVisibleTo(english) && button->text() == QStringLiteral("Remove “reef”")) {
+            removeReef = button;
+        }
+    }
+    ASSERT_NE(removeReef, nullptr);
+    removeReef->click();
+    EXPECT_EQ(findingLine(QStringLiteral("reef")), nullptr);
+    EXPECT_NE(findingLine(QStringLiteral("moon")), nullptr);
+    EXPECT_EQ(keywords->text().count(QStringLiteral("reef")), 1) << keywords->text().toStdString();
+    EXPECT_EQ(keywords->text().count(QStringLiteral("moon")), 2) << keywords->text().toStdString();
+
     // Past the limit the finding counts each key.
     typed = QStringLiteral("moon,sea,harbor,") + QString(84, u'w');
-    keywords->setText(typed);
+    sheet->model().setFieldText("en-US", MetadataField::keywords, typed);
     keywords->moveCursor(QTextCursor::End);
     for (int length = 101; length <= 103; ++length) {
         QTest::keyClick(keywords, 'w');
