@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -71,10 +72,15 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
     // Marked before the read, so a second restore started meanwhile reads nothing.
     m_read.insert(key);
     notifyChanged();
+    // The store may go while its disk is read: after the wait it is touched only if still there.
+    const QPointer<SearchTopStore> self(this);
     auto reading = QtConcurrent::run(&m_disk, [cache = m_cache, fileKey = cacheFileKey({key})] {
         return CachedFiles{cache->read(kTopBucket, fileKey), cache->read(kAimBucket, fileKey)};
     });
     const CachedFiles files = co_await reading;
+    if (!self) {
+        co_return;
+    }
     if (files.top && !m_tops.contains(key)) {
         try {
             m_tops.insert(key, SearchTop::decode(*files.top));
@@ -93,11 +99,15 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
 }
 
 QCoro::Task<void> SearchTopStore::restore(QString storefront, QStringList searches) {
+    const QPointer<SearchTopStore> self(this);
     for (const QString& search : searches) {
         // A key read before costs no call: a large run's every read asks for thousands.
         QString key = searchKey(storefront, search);
         if (!m_read.contains(key)) {
             co_await restoreKey(std::move(key));
+            if (!self) {
+                co_return;
+            }
         }
     }
 }
@@ -122,12 +132,19 @@ QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefro
 QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringList searches,
                                                   bool judge, CancellationToken token) {
     const QString code = storefront.toLower();
+    const QPointer<SearchTopStore> self(this);
     QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
     const SearchKey::Distinct distinct = co_await keying;
+    if (!self) {
+        co_return;
+    }
     const QStringList& kept = distinct.searches;
     const QStringList& keys = distinct.keys;
     for (const QString& key : keys) {
         co_await restoreKey(key);
+        if (!self) {
+            co_return;
+        }
     }
 
     // One fill per storefront reads at a time; a later one waits for the earlier to end.

@@ -1,3 +1,6 @@
+#include <memory>
+
+#include <QCoreApplication>
 
 #include "appstore/SearchTopStore.h"
 #include "support/AppStoreTestSupport.h"
@@ -48,6 +51,16 @@ protected:
 
     SearchTopStore store;
 };
+
+TEST_F(SearchTopStoreTest, AStoreThatGoesWhileItsDiskIsReadIsNotTouchedAfter) {
+    auto going = std::make_unique<SearchTopStore>(client.get(), cache);
+    QCoro::Task<void> restoring = going->restore("us", {"tide chart", "fishing log"});
+    // The store waits for its reads to end as it goes; their answers come on a later turn.
+    going.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(restoring.isReady());
+}
 
 TEST_F(SearchTopStoreTest, ReadsFindWhatWasKeptUnderTheFoldedKey) {
     int changes = 0;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
@@ -37,10 +36,6 @@ bool poolThreadsRemain() {
 } // namespace
 
 void endTestProcess() {
-    drainPools();
-    // Calls the workers handed back may start more work; deliver them, then drain again.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     drainPools();
     // A waited-for pool thread has finished its work but may still be leaving; its per-thread
     // data goes only as it leaves. Bounded, so a thread that never leaves cannot hold the exit.
