@@ -418,11 +418,14 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
             return line.lookingUpTop || line.readingSuggestions;
         });
     };
-    ASSERT_TRUE(test::waitUntil(rowsSettled));
-    settle();
+    // Quiet: what the opening started (fills, difficulties worked out away) has built its rows,
+    // and a further moment builds none.
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return view.rowCache().takeMadeSearches().isEmpty() && rowsSettled();
+    }));
     ASSERT_EQ(view.tableModel().rowCount(), 40);
     ASSERT_EQ(view.tableModel().lines()[0].topApps.size(), 2);
-    view.rowCache().takeMadeSearches();
 
     const QString one = QStringLiteral("search 012");
     const QString key = SearchTopStore::searchKey(QStringLiteral("us"), one);
@@ -465,11 +468,16 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         each.change();
-        settle();
-        // A new top list has its difficulty worked out away, and its row built again then.
-        ASSERT_TRUE(test::waitUntil(rowsSettled));
-        settle();
-        EXPECT_EQ(view.rowCache().takeMadeSearches(), each.built);
+        // A new top list has its difficulty worked out away, and its row built again then: the
+        // rows built are gathered until a moment builds none.
+        QSet<QString> built;
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            const QSet<QString> made = view.rowCache().takeMadeSearches();
+            built.unite(made);
+            return !built.isEmpty() && made.isEmpty() && rowsSettled();
+        }));
+        EXPECT_EQ(built, each.built);
         const int row = rowOf(view, one);
         ASSERT_GE(row, 0);
         const QHash<QString, QList<RankPoint>> histories =
