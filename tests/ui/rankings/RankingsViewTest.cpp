@@ -405,6 +405,17 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
         tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), top);
     }
     session.searchTops().setTops(tops);
+    // Every search has a fresh reading, so no fill starts (a failing fill started again at each
+    // refresh shows every row loading for a moment, longer on a loaded machine).
+    for (const QString& search : searches) {
+        PopularitySignals reading;
+        reading.term = search;
+        reading.minPrefix = 3;
+        reading.posMin = 2;
+        reading.nFull = 4;
+        reading.date = QStringLiteral("2025-03-05");
+        session.popularity().record(reading, QStringLiteral("us"), search);
+    }
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
     view.show();
