@@ -32,7 +32,8 @@ protected:
 
     static FakeAnswer silent() {
         FakeAnswer answer = FakeAnswer::json(200, appsBody({1}));
-        answer.delayMs = 1500;
+        // Far past any request's timeout here; the fake's end cuts the wait short.
+        answer.delayMs = 20000;
         return answer;
     }
 };
@@ -102,7 +103,9 @@ TEST_F(AppStoreSearchTest, TransportFailuresPauseTwoFourAndSixSeconds) {
 }
 
 TEST_F(AppStoreSearchTest, AThrottledAnswerBeforeTransportFailuresEndsThrottled) {
-    remakeClient(1000, std::nullopt, 0.2);
+    // Short enough that the silent answers end the test soon, long enough for the throttled
+    // answer to arrive in time on a loaded machine.
+    remakeClient(1000, std::nullopt, 1.0);
     server.answerInTurn("GET", "/search", {FakeAnswer::json(503, "{}"), silent()});
     EXPECT_EQ(failure("mixed").kind(), AppStoreError::Kind::Throttled);
     EXPECT_EQ(server.requests().size(), 3);
