@@ -36,16 +36,21 @@ void KeywordTableProxy::setTable(KeywordTableModel* table) {
                     resort();
                 }
             });
+    takeTableOrder();
+    placeRows(kept(m_order));
+    endResetModel();
+}
+
+void KeywordTableProxy::takeTableOrder() {
     recount(false);
     std::optional<std::vector<int>> order = sortedOrder();
     if (!order) {
+        // New rows under a sort whose numbers are still read show in the run's order meanwhile.
         order.emplace(size_t(m_table->rowCount()));
         std::iota(order->begin(), order->end(), 0);
     }
     m_order = std::move(*order);
     m_orderGeneration = m_table->sortGeneration();
-    placeRows(kept(m_order));
-    endResetModel();
 }
 
 void KeywordTableProxy::setFilterText(const QString& text) {
@@ -209,15 +214,7 @@ void KeywordTableProxy::sourceAboutToReset() {
 }
 
 void KeywordTableProxy::sourceReset() {
-    recount(false);
-    std::optional<std::vector<int>> order = sortedOrder();
-    if (!order) {
-        // New rows under a sort whose numbers are still read show in the run's order meanwhile.
-        order.emplace(size_t(m_table->rowCount()));
-        std::iota(order->begin(), order->end(), 0);
-    }
-    m_order = std::move(*order);
-    m_orderGeneration = m_table->sortGeneration();
+    takeTableOrder();
     std::vector<int> shown = kept(m_order);
     if (m_resetting) {
         m_resetting = false;

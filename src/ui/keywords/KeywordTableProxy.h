@@ -62,6 +62,8 @@ private:
     // Every row of the model in the order of the sort shown; none while the sort's numbers
     // are still being read, so that the rows keep their places until they are.
     std::optional<std::vector<int>> sortedOrder() const;
+    // Matches the lines afresh and takes the table's order: sorted, or the run's order meanwhile.
+    void takeTableOrder();
     // Sorts again by the sort shown, when its numbers are at hand.
     void resort();
     // The rows of the order the filter keeps.
