@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -91,6 +93,25 @@ protected:
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
         }
+    }
+
+    // Sets the clock at noon on 2025-03-05 and has the app follow "search 0…" (numbered in that
+    // many digits), each search with the points `pointsOf` gives it; gives the searches and
+    // leaves the points set in `points`.
+    QStringList followNumbered(int count, int digits,
+                               const std::function<QList<RankPoint>(const QString&, int)>& pointsOf,
+                               QList<RankPoint>& points) {
+        clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+        Clock::setCurrent(clock.get());
+        QStringList searches;
+        for (int i = 0; i < count; ++i) {
+            const QString search = QStringLiteral("search %1").arg(i, digits, 10, QLatin1Char('0'));
+            searches.append(search);
+            points.append(pointsOf(search, i));
+        }
+        app->followSearches(searches, QStringLiteral("us"));
+        services->analysis().ranks().setPoints({{app->appId(), points}});
+        return searches;
     }
 
     void followWithPoints() {
@@ -291,21 +312,14 @@ TEST_F(RankingsViewTest, FilterSortAndRemove) {
 // A busy app follows thousands of searches: the page draws its cells rather than placing a widget
 // in each, and a rank result tells the table only the row it changed.
 TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedrawsItsRow) {
-    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
-    Clock::setCurrent(clock.get());
     constexpr int followed = 5000;
-    QStringList searches;
     QList<RankPoint> points;
-    for (int i = 0; i < followed; ++i) {
-        const QString search = QStringLiteral("search %1").arg(i, 4, 10, QLatin1Char('0'));
-        searches.append(search);
+    const QStringList searches = followNumbered(followed, 4, [](const QString& search, int i) {
         // Every fifth search ranked from the 40th place down; the rest outside the first 200.
         const std::optional<qint64> rank = i % 5 == 0 ? std::optional<qint64>(40 + i / 5) : std::nullopt;
-        points.append(rankPoint(QStringLiteral("2025-03-03"), search, rank));
-        points.append(rankPoint(QStringLiteral("2025-03-04"), search, rank));
-    }
-    app->followSearches(searches, QStringLiteral("us"));
-    services->analysis().ranks().setPoints({{app->appId(), points}});
+        return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-03"), search, rank),
+                                rankPoint(QStringLiteral("2025-03-04"), search, rank)};
+    }, points);
     RankingsView view(services->analysis(), *window, app);
     view.resize(1100, 700);
     view.show();
@@ -381,18 +395,11 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
 // popularity reading or a top list of one search builds its row, an app's new name every row
 // that shows the app; each row built or kept reads as a row made afresh from the stores.
 TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
-    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
-    Clock::setCurrent(clock.get());
-    QStringList searches;
     QList<RankPoint> points;
-    for (int i = 0; i < 40; ++i) {
-        const QString search = QStringLiteral("search %1").arg(i, 3, 10, QLatin1Char('0'));
-        searches.append(search);
-        points.append(rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50));
-    }
-    app->followSearches(searches, QStringLiteral("us"));
+    const QStringList searches = followNumbered(40, 3, [](const QString& search, int i) {
+        return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50)};
+    }, points);
     AnalysisSession& session = services->analysis();
-    session.ranks().setPoints({{app->appId(), points}});
     // App 7 second for every search.
     SearchTop top;
     top.date = QStringLiteral("2025-03-04");
@@ -511,17 +518,10 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
 }
 
 TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortIgnores) {
-    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
-    Clock::setCurrent(clock.get());
-    QStringList searches;
     QList<RankPoint> points;
-    for (int i = 0; i < 2000; ++i) {
-        const QString search = QStringLiteral("search %1").arg(i, 4, 10, QLatin1Char('0'));
-        searches.append(search);
-        points.append(rankPoint(QStringLiteral("2025-03-04"), search, 50 + i % 100));
-    }
-    app->followSearches(searches, QStringLiteral("us"));
-    services->analysis().ranks().setPoints({{app->appId(), points}});
+    const QStringList searches = followNumbered(2000, 4, [](const QString& search, int i) {
+        return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 50 + i % 100)};
+    }, points);
     RankingsView view(services->analysis(), *window, app);
     view.resize(1100, 700);
     view.show();
