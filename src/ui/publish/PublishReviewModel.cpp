@@ -13,6 +13,7 @@
 #include "model/LocaleTable.h"
 #include "model/Storefront.h"
 #include "model/TrackedApp.h"
+#include "plan/MetadataTools.h"
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/ScopeExit.h"
@@ -324,6 +325,22 @@ std::optional<LocalePreview> PublishReviewModel::localePreview(const QString& lo
         }
     }
     return std::nullopt;
+}
+
+QList<MetadataIssue> PublishReviewModel::blockingIssues(const QString& locale) const {
+    const QList<LocaleChange> now = changes();
+    const auto change = std::find_if(now.cbegin(), now.cend(), [&locale](const LocaleChange& entry) {
+        return entry.locale == locale;
+    });
+    if (change == now.cend()) {
+        return {};
+    }
+    if (m_previewed && *m_previewed == now) {
+        const std::optional<LocalePreview> read = localePreview(locale);
+        return read ? read->validation.issues : QList<MetadataIssue>();
+    }
+    const LocaleFields live = liveFields(locale);
+    return MetadataTools::validateMetadata(*change, live.name, live.subtitle, live.keywords).issues;
 }
 
 QString PublishReviewModel::liveVersion() const {

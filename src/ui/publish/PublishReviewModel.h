@@ -107,6 +107,10 @@ public:
     // else is under way.
     bool canWrite() const;
     std::optional<LocalePreview> localePreview(const QString& locale) const;
+    // The findings that keep a locale's texts on screen from being written: the preview's while
+    // it was read for these texts, else the same rules applied to them here, so that a finding
+    // reads right at each key and not only once the texts are read again.
+    QList<MetadataIssue> blockingIssues(const QString& locale) const;
     // The live version's number, empty without a live listing.
     QString liveVersion() const;
 

@@ -261,9 +261,7 @@ void ReviewLocaleCard::refreshField(MetadataField field) {
 }
 
 void ReviewLocaleCard::refreshIssues() {
-    const std::optional<LocalePreview> preview = m_model.localePreview(m_locale);
-    const QList<MetadataIssue> blocking =
-        preview ? preview->validation.issues : QList<MetadataIssue>();
+    const QList<MetadataIssue> blocking = m_model.blockingIssues(m_locale);
     const QString name = m_model.fieldText(m_locale, MetadataField::name);
     const QString subtitle = m_model.fieldText(m_locale, MetadataField::subtitle);
     const QString keywords = m_model.fieldText(m_locale, MetadataField::keywords);

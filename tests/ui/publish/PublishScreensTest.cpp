@@ -511,6 +511,53 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
     }));
 }
 
+// A finding about a field the user is changing blocks the write, and says so at each key: it
+// never reads as one about a field already live while the texts wait to be read again, and reads
+// the same once they are.
+TEST_F(ReviewSheetTest, AFindingInATypedFieldBlocksTheWriteAtEachKey) {
+    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
+    const std::unique_ptr<PublishReviewSheet> owner(sheet);
+    sheet->show();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    QApplication::processEvents();
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    struct Case {
+        MetadataField field;
+        QString keys;
+        // How the finding the last key brings begins.
+        QString finding;
+    } cases[] = {
+        // The title is live as it is until the keys change it.
+        {MetadataField::name, QString(25, u'w'),
+         QStringLiteral("Title: Title has 33 characters; the limit is 30.")},
+        {MetadataField::keywords, QStringLiteral(",sea"), QStringLiteral("Keyword field: ")},
+        {MetadataField::subtitle, QStringLiteral(" moon"), QStringLiteral("Keyword field: ")},
+    };
+    for (const Case& c : cases) {
+        GrowingFieldEditor* editor = english->editor(c.field);
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        for (const QChar key : c.keys) {
+            QTest::keyClick(editor, key.toLatin1());
+            const QStringList shown = screensStatusTexts(*english);
+            EXPECT_TRUE(shown.filter(QStringLiteral("already live")).isEmpty())
+                << editor->text().toStdString() << ":\n" << shown.join(u'\n').toStdString();
+        }
+        const QStringList typed = screensStatusTexts(*english);
+        EXPECT_TRUE(std::any_of(typed.cbegin(), typed.cend(),
+                                [&c](const QString& line) { return line.startsWith(c.finding); }))
+            << typed.join(u'\n').toStdString();
+        ASSERT_TRUE(waitForPublish([&] {
+            return !sheet->model().loading() &&
+                   sheet->model().previewedChanges() == sheet->model().changes();
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(screensStatusTexts(*english), typed) << "read again";
+        EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
+    }
+}
+
 // A title of one unbroken word thousands of characters long wraps and ends in an ellipsis where
 // it is quoted: every control keeps inside the sheet's width, the lede, Retry and the counters
 // with them.
