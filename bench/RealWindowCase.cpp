@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -195,6 +196,15 @@ public:
     void step(const QString& label, const std::function<void()>& send, QEvent::Type input,
               const QString& also = QString()) {
         const double sentAt = m_watch.now();
+        // With long turns asked for, each step tells when it began in the same clock, so that
+        // a profile's samples of one key can be picked out.
+        static const bool told = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS");
+        if (told) {
+            timespec begun{};
+            clock_gettime(CLOCK_MONOTONIC, &begun);
+            std::fprintf(stderr, "step begun\t%s\t%.6f\n", qPrintable(label),
+                         double(begun.tv_sec) + double(begun.tv_nsec) / 1e9);
+        }
         send();
         const LoopWatch::Step done = m_watch.finishStep(sentAt, input, kStepLimitMs);
         for (const QString& each : {label, also}) {

@@ -73,7 +73,11 @@ WindowInput::WindowInput(QWindow* window) : m_window(window) {
     m_display = xCalls().openDisplay(nullptr);
     if (!m_display) {
         m_why = QStringLiteral("the X display could not be opened");
+        return;
     }
+    // The connection asks the server for its key map at the first key looked up: asked here,
+    // that round trip is not counted in the first key typed, which measures the program.
+    xCalls().keysymToKeycode(m_display, kShiftL);
 }
 
 WindowInput::~WindowInput() {
