@@ -329,9 +329,9 @@ std::optional<LocalePreview> PublishReviewModel::localePreview(const QString& lo
 
 QList<MetadataIssue> PublishReviewModel::blockingIssues(const QString& locale) const {
     const QList<LocaleChange> now = changes();
-    const auto change = std::find_if(now.cbegin(), now.cend(), [&locale](const LocaleChange& entry) {
-        return entry.locale == locale;
-    });
+    const auto change =
+        std::find_if(now.cbegin(), now.cend(),
+                     [&locale](const LocaleChange& entry) { return entry.locale == locale; });
     if (change == now.cend()) {
         return {};
     }

@@ -542,12 +542,13 @@ TEST_F(ReviewSheetTest, AFindingInATypedFieldBlocksTheWriteAtEachKey) {
             QTest::keyClick(editor, key.toLatin1());
             const QStringList shown = screensStatusTexts(*english);
             EXPECT_TRUE(shown.filter(QStringLiteral("already live")).isEmpty())
-                << editor->text().toStdString() << ":\n" << shown.join(u'\n').toStdString();
+                << editor->text().toStdString() << ":\n"
+                << shown.join(u'\n').toStdString();
         }
         const QStringList typed = screensStatusTexts(*english);
-        EXPECT_TRUE(std::any_of(typed.cbegin(), typed.cend(),
-                                [&c](const QString& line) { return line.startsWith(c.finding); }))
-            << typed.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(typed.cbegin(), typed.cend(), [&c](const QString& line) {
+            return line.startsWith(c.finding);
+        })) << typed.join(u'\n').toStdString();
         ASSERT_TRUE(waitForPublish([&] {
             return !sheet->model().loading() &&
                    sheet->model().previewedChanges() == sheet->model().changes();
