@@ -289,7 +289,8 @@ void AppDetailView::refresh() {
     const bool runningHere = AppPageRules::isRunningHere(analysis, *m_app);
     const RunTab section = window.section();
 
-    if (m_lastSection && *m_lastSection != section) {
+    const bool moved = m_lastSection && *m_lastSection != section;
+    if (moved) {
         m_movingForward = AppPageRules::movesForward(*m_lastSection, section);
     }
     m_lastSection = section;
@@ -309,7 +310,7 @@ void AppDetailView::refresh() {
 
     refreshHeader(storefront);
     refreshToolbar(section, runs, run, runningHere, available);
-    refreshContent(section, runningHere, run);
+    refreshContent(section, moved, runningHere, run);
     refreshInspector(section, wanted, run);
     refreshAlert();
     m_refreshing = false;
@@ -367,18 +368,24 @@ void AppDetailView::refreshToolbar(RunTab section, const QList<std::shared_ptr<A
     m_toolbar->setState(std::move(s));
 }
 
-void AppDetailView::refreshContent(RunTab section, bool runningHere,
+void AppDetailView::refreshContent(RunTab section, bool moved, bool runningHere,
                                    const std::shared_ptr<AnalysisRun>& run) {
     const bool runSection =
         section == RunTab::Plan || section == RunTab::Keywords || section == RunTab::Competitors;
     QString key = runTabTitle(section) + (runningHere ? QStringLiteral("|running") : QString());
-    if (section != RunTab::Rankings && !runningHere && runSection) {
-        key += run ? QStringLiteral("|run:") + run->id().toString() : QStringLiteral("|none");
+    if (!runningHere && runSection) {
+        // The run page follows the section itself, so a move among its sections keeps it and
+        // only a different run makes a new one.
+        key = run ? QStringLiteral("run:") + run->id().toString() : QStringLiteral("run:none");
     }
     if (section == RunTab::Performance || section == RunTab::Revenue) {
         key += QStringLiteral("|") + QString::number(m_periodDays);
     }
     if (key == m_contentKey) {
+        // The kept run page shows the new section's screen; it comes in as a new page would.
+        if (moved && m_content && m_appeared && isVisible()) {
+            moveContentIn(m_content);
+        }
         return;
     }
     m_contentKey = key;
@@ -401,7 +408,15 @@ void AppDetailView::refreshContent(RunTab section, bool runningHere,
     if (!m_appeared || !isVisible()) {
         return;
     }
-    // The new section fades in, sliding a little from the side it comes from.
+    moveContentIn(next);
+}
+
+void AppDetailView::moveContentIn(QWidget* next) {
+    // A motion still under way ends where it was going before the next begins, so that two
+    // never move the same content.
+    if (m_contentMotion) {
+        m_contentMotion->setCurrentTime(m_contentMotion->totalDuration());
+    }
     const bool reduced = m_context.services.motion().reduced();
     auto* effect = new QGraphicsOpacityEffect(next);
     effect->setOpacity(0);
@@ -429,6 +444,7 @@ void AppDetailView::refreshContent(RunTab section, bool runningHere,
             shown->setGraphicsEffect(nullptr);
         }
     });
+    m_contentMotion = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

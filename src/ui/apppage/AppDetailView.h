@@ -15,6 +15,7 @@
 #include "app/ScreenContext.h"
 
 class QDialog;
+class QParallelAnimationGroup;
 
 namespace vantora {
 
@@ -72,8 +73,11 @@ private:
     void followShownRun();
     // Opens the sheets the window's flags ask for.
     void presentSheets();
-    void refreshContent(RunTab section, bool runningHere,
+    // `moved` tells that the window's section changed since the last redraw.
+    void refreshContent(RunTab section, bool moved, bool runningHere,
                         const std::shared_ptr<AnalysisRun>& run);
+    // The content shown fades in, sliding a little from the side the section comes from.
+    void moveContentIn(QWidget* shown);
     void refreshInspector(RunTab section, bool wanted, const std::shared_ptr<AnalysisRun>& run);
     // Shares the body out: the inspector keeps the width it was given or dragged to, as far as
     // the content keeps its least width beside it; it gives way before the content does.
@@ -120,6 +124,8 @@ private:
     std::optional<QUuid> m_shownRunID;
     bool m_hadShownRun = false;
     QString m_contentKey;
+    // The content's fade and slide while it runs.
+    QPointer<QParallelAnimationGroup> m_contentMotion;
     QString m_inspectorKey;
     qint64 m_builtVersion = -1;
     int m_periodDays = 28;

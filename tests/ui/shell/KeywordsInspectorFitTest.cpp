@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -20,9 +21,13 @@
 #include "support/ui/WidgetShots.h"
 #include "ui/apppage/AppDetailView.h"
 #include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordTableProxy.h"
 #include "ui/keywords/KeywordsListView.h"
+#include "ui/keywords/RunView.h"
 #include "ui/kit/InspectorToggle.h"
+#include "ui/plan/PlanView.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenFactory.h"
 #include "ui/shell/SidebarSectionRow.h"
 #include "ui/shell/SidebarView.h"
 #include "ShellFixture.h"
@@ -141,6 +146,66 @@ TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAConte
     ASSERT_TRUE(contentTo(930)) << model.contentWidth();
     EXPECT_TRUE(column->isVisible());
     EXPECT_TRUE(toggle->isEnabled());
+}
+
+// Moving among a run's sections keeps its page: the one page shows each section's screen with
+// the run's figures, and only another section outside the run makes a page anew.
+TEST(KeywordsInspectorFitTest, MovingBetweenPlanAndKeywordsKeepsTheRunPage) {
+    ShellFixture fixture;
+    const std::shared_ptr<TrackedApp> app = appWithRun(fixture);
+    MainWindow window(*fixture.services);
+    window.show();
+    WindowModel& model = window.session().model();
+    const qsizetype searches = test::PlanRunFixture::habitSearches().size();
+    // The rows a table made for the run on its own shows.
+    KeywordsListView made(ScreenContext{*fixture.services, model, ScreenFactory::parts()},
+                          app->runs().first(), app);
+    const qsizetype listed = made.proxy()->rowCount();
+    ASSERT_GT(listed, 0);
+    const auto runPage = [&window]() -> RunView* {
+        // A page left is deleted at the next turn; only the one shown counts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RunView* shown = nullptr;
+        for (RunView* page : window.findChildren<RunView*>()) {
+            if (page->isVisibleTo(&window)) {
+                shown = page;
+            }
+        }
+        return shown;
+    };
+    const auto planRows = [&] {
+        const auto* plan = qobject_cast<PlanView*>(runPage() ? runPage()->screen() : nullptr);
+        return plan ? plan->model().rowCount : -1;
+    };
+    const auto tableRows = [&] {
+        const auto* list =
+            qobject_cast<KeywordsListView*>(runPage() ? runPage()->screen() : nullptr);
+        return list ? list->proxy()->rowCount() : -1;
+    };
+
+    clickSection(window, RunTab::Plan);
+    ASSERT_EQ(model.section(), RunTab::Plan);
+    const QPointer<RunView> page = runPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return planRows() == searches; })) << planRows();
+
+    clickSection(window, RunTab::Keywords);
+    ASSERT_EQ(model.section(), RunTab::Keywords);
+    EXPECT_EQ(runPage(), page.data());
+    EXPECT_TRUE(test::waitUntil([&] { return tableRows() == listed; })) << tableRows();
+
+    clickSection(window, RunTab::Plan);
+    EXPECT_EQ(runPage(), page.data());
+    EXPECT_TRUE(test::waitUntil([&] { return planRows() == searches; })) << planRows();
+    // The page comes in as a new one would, and is left whole once it has.
+    EXPECT_TRUE(
+        test::waitUntil([&] { return page.isNull() || page->graphicsEffect() == nullptr; }));
+
+    clickSection(window, RunTab::Rankings);
+    clickSection(window, RunTab::Plan);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull()) << "a page left for Rankings is made anew";
+    EXPECT_TRUE(test::waitUntil([&] { return planRows() == searches; })) << planRows();
 }
 
 } // namespace
