@@ -82,7 +82,18 @@ QStringList screensHeadings(const QWidget& widget) {
     return names;
 }
 
-using ReviewSheetTest = PublishFixture;
+class ReviewSheetTest : public PublishFixture {
+protected:
+    // A Plan review's sheet on screen once its first reading offers Write, or as it stands
+    // when that never comes.
+    std::unique_ptr<PublishReviewSheet> readSheet() {
+        auto sheet = std::make_unique<PublishReviewSheet>(makeModel(planRequest()).release());
+        sheet->show();
+        waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); });
+        QApplication::processEvents();
+        return sheet;
+    }
+};
 
 TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     refuseGerman();
@@ -398,11 +409,9 @@ TEST_F(ReviewSheetTest, AChangedKeywordFieldListsTheWordsItAddsAndDrops) {
 // it adds (the word being typed among them, the chip of a word already there kept as it was) and
 // the finding of a field past its limit, whose count follows the key.
 TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWithIt) {
-    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
-    const std::unique_ptr<PublishReviewSheet> owner(sheet);
-    sheet->show();
-    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
-    QApplication::processEvents();
+    const std::unique_ptr<PublishReviewSheet> owner = readSheet();
+    PublishReviewSheet* sheet = owner.get();
+    ASSERT_TRUE(screensWriteButton(*sheet)->isEnabled());
     ReviewLocaleCard* english = sheet->card("en-US");
     ASSERT_NE(english, nullptr);
     GrowingFieldEditor* keywords = english->editor(MetadataField::keywords);
@@ -515,11 +524,9 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
 // never reads as one about a field already live while the texts wait to be read again, and reads
 // the same once they are.
 TEST_F(ReviewSheetTest, AFindingInATypedFieldBlocksTheWriteAtEachKey) {
-    auto* sheet = new PublishReviewSheet(makeModel(planRequest()).release());
-    const std::unique_ptr<PublishReviewSheet> owner(sheet);
-    sheet->show();
-    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
-    QApplication::processEvents();
+    const std::unique_ptr<PublishReviewSheet> owner = readSheet();
+    PublishReviewSheet* sheet = owner.get();
+    ASSERT_TRUE(screensWriteButton(*sheet)->isEnabled());
     ReviewLocaleCard* english = sheet->card("en-US");
     ASSERT_NE(english, nullptr);
     struct Case {
