@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -564,6 +566,11 @@ TEST_F(ReviewSheetTest, AFindingInATypedFieldBlocksTheWriteAtEachKey) {
         EXPECT_EQ(screensStatusTexts(*english), typed) << "read again";
         EXPECT_FALSE(screensWriteButton(*sheet)->isEnabled());
     }
+    // The findings are shown in the shot, under the fields.
+    if (auto* scroll = sheet->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    saveShots(*sheet, "publish-review-typed-findings");
 }
 
 // A title of one unbroken word thousands of characters long wraps and ends in an ellipsis where
