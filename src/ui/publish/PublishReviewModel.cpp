@@ -227,20 +227,26 @@ PublishLocaleGroups PublishReviewModel::localeRows() const {
 QList<LocaleChange> PublishReviewModel::changes() const {
     QList<LocaleChange> list;
     for (const QString& locale : targetLocales()) {
-        const auto found = m_fields.constFind(locale);
-        if (found == m_fields.constEnd()) {
-            continue;
+        if (std::optional<LocaleChange> change = changeOf(locale, liveFields(locale))) {
+            list.append(std::move(*change));
         }
-        const LocaleFields live = liveFields(locale);
-        LocaleChange change;
-        change.locale = locale;
-        change.planLocale = locale;
-        change.name = reviewChangedField(found->name, live.name);
-        change.subtitle = reviewChangedField(found->subtitle, live.subtitle);
-        change.keywords = reviewChangedField(found->keywords, live.keywords);
-        list.append(change);
     }
     return list;
+}
+
+std::optional<LocaleChange> PublishReviewModel::changeOf(const QString& locale,
+                                                         const LocaleFields& live) const {
+    const auto found = m_fields.constFind(locale);
+    if (found == m_fields.constEnd()) {
+        return std::nullopt;
+    }
+    LocaleChange change;
+    change.locale = locale;
+    change.planLocale = locale;
+    change.name = reviewChangedField(found->name, live.name);
+    change.subtitle = reviewChangedField(found->subtitle, live.subtitle);
+    change.keywords = reviewChangedField(found->keywords, live.keywords);
+    return change;
 }
 
 QString PublishReviewModel::writeTitle() const {
@@ -328,19 +334,22 @@ std::optional<LocalePreview> PublishReviewModel::localePreview(const QString& lo
 }
 
 QList<MetadataIssue> PublishReviewModel::blockingIssues(const QString& locale) const {
-    const QList<LocaleChange> now = changes();
-    const auto change =
-        std::find_if(now.cbegin(), now.cend(),
-                     [&locale](const LocaleChange& entry) { return entry.locale == locale; });
-    if (change == now.cend()) {
+    // Only this locale's texts are looked at: a key in one field asks for no other locale's.
+    const LocaleFields live = liveFields(locale);
+    const std::optional<LocaleChange> now = changeOf(locale, live);
+    if (!now) {
         return {};
     }
-    if (m_previewed && *m_previewed == now) {
-        const std::optional<LocalePreview> read = localePreview(locale);
-        return read ? read->validation.issues : QList<MetadataIssue>();
+    if (m_previewed) {
+        const auto read =
+            std::find_if(m_previewed->cbegin(), m_previewed->cend(),
+                         [&locale](const LocaleChange& entry) { return entry.locale == locale; });
+        if (read != m_previewed->cend() && *read == *now) {
+            const std::optional<LocalePreview> preview = localePreview(locale);
+            return preview ? preview->validation.issues : QList<MetadataIssue>();
+        }
     }
-    const LocaleFields live = liveFields(locale);
-    return MetadataTools::validateMetadata(*change, live.name, live.subtitle, live.keywords).issues;
+    return MetadataTools::validateMetadata(*now, live.name, live.subtitle, live.keywords).issues;
 }
 
 QString PublishReviewModel::liveVersion() const {

@@ -143,6 +143,8 @@ signals:
 
 private:
     std::optional<LocaleFields> initialFields(const QString& locale) const;
+    // What writing a locale's texts over its live ones would change; none without its texts.
+    std::optional<LocaleChange> changeOf(const QString& locale, const LocaleFields& live) const;
     std::optional<PlanExport::Plan> planFor(const QString& storefront) const;
     void changesMayHaveChanged();
     void readAfterEdit();

@@ -2,6 +2,7 @@
 
 #include "PublishFixture.h"
 #include "connect/PublishError.h"
+#include "plan/MetadataIssue.h"
 #include "ui/publish/PublishReviewModel.h"
 
 namespace vantora::test {
@@ -41,6 +42,51 @@ TEST_F(ReviewModelTest, APlanReviewSelectsOnlyLocalesWithAPlanAndProposesTheirFi
     model->setFieldText("de-DE", MetadataField::keywords, " ebbe,flut,meer \n");
     EXPECT_EQ(keywordsOf(model->changes(), "en-US"), std::nullopt);
     EXPECT_EQ(keywordsOf(model->changes(), "de-DE"), "ebbe,flut,meer");
+}
+
+// The findings that block a locale's write follow its texts at each edit: those of the read
+// while it was made for these texts, else the same rules applied to them; an edit of one locale
+// leaves another's as read, and a field typed back to its live text blocks nothing.
+TEST_F(ReviewModelTest, TheBlockingFindingsFollowEachLocalesTextsBetweenReads) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    const auto blocking = [&model](const QString& locale) {
+        QStringList found;
+        for (const MetadataIssue& issue : model->blockingIssues(locale)) {
+            found.append(rawValue(issue.field) + u':' + MetadataIssue::rawValue(issue.kind));
+        }
+        return found;
+    };
+    model->setFieldText("en-US", MetadataField::keywords, "moon,sea,harbor,sea");
+    ASSERT_TRUE(waitForPublish(
+        [&] { return !model->loading() && model->previewedChanges() == model->changes(); }));
+    const QStringList read = blocking("en-US");
+    ASSERT_EQ(read, QStringList({"keywords:repeated_word"}));
+    ASSERT_TRUE(model->localePreview("en-US"));
+    EXPECT_EQ(model->blockingIssues("en-US"), model->localePreview("en-US")->validation.issues);
+
+    struct Step {
+        QString locale;
+        MetadataField field;
+        QString text;
+        QStringList english;
+        QStringList german;
+    } steps[] = {
+        {"de-DE", MetadataField::keywords, "ebbe,flut,meer,ebbe", read, {"keywords:repeated_word"}},
+        {"en-US",
+         MetadataField::name,
+         QString(31, u'w'),
+         {"name:too_long", "keywords:repeated_word"},
+         {"keywords:repeated_word"}},
+        {"en-US", MetadataField::name, "Tidewell", read, {"keywords:repeated_word"}},
+        {"en-US", MetadataField::keywords, "moon,sea", {}, {"keywords:repeated_word"}},
+    };
+    for (const Step& step : steps) {
+        model->setFieldText(step.locale, step.field, step.text);
+        EXPECT_EQ(blocking("en-US"), step.english) << step.text.toStdString();
+        EXPECT_EQ(blocking("de-DE"), step.german) << step.text.toStdString();
+    }
+    EXPECT_TRUE(blocking("ja").isEmpty()) << "a locale without texts";
 }
 
 TEST_F(ReviewModelTest, ADraftReviewShowsOnlyTheDraftLocaleWhateverTheRequestAsks) {
