@@ -479,6 +479,8 @@ void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
     note(QStringLiteral("the field held %1 characters before the keys and %2 after")
              .arg(start.size())
              .arg(field->text().size()));
+    // The sheet's opening has its own step; typing is held to a frame on its own.
+    figure(QStringLiteral("04 longest turn while typing, ms"), typing.slowestTurn());
     driver.noteTurn(typing.slowestTurn());
 }
 
