@@ -57,6 +57,8 @@
 #include "tracking/RankTracker.h"
 #include "tracking/WatchStore.h"
 #include "ui/plan/WeakFitCard.h"
+#include "ui/kit/ApplicationPalette.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/publish/GrowingFieldEditor.h"
 #include "ui/publish/PublishReviewSheet.h"
 #include "ui/shell/MainWindow.h"
@@ -526,6 +528,9 @@ QList<RealWindowCaseInfo> realWindowCases() {
 int runRealWindowCase(const QString& name, int argc, char** argv) {
     Home home;
     QApplication application(argc, argv);
+    // Drawn as the program draws: its style and light palette, set as it starts.
+    applyApplicationPalette(false);
+    applyKitStyle();
     LoopbackStores stores;
     // Opened once the watch case's drive begins.
     const auto lookups = std::make_shared<test::Latch>();
