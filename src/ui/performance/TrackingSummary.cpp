@@ -1,6 +1,7 @@
 #include "ui/performance/TrackingSummary.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/DayString.h"
 #include "tracking/RankTracker.h"
@@ -29,9 +30,10 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
         if (!line.history.isEmpty()) {
             line.latest = line.history.last();
         }
-        line.now = live.coverage(search);
-        line.plan = planned.coverage(search);
-        lines.append(line);
+        const QSet<QString> forms = ListingWords::searchForms(search);
+        line.now = live.coverage(forms);
+        line.plan = planned.coverage(forms);
+        lines.append(std::move(line));
     }
     return sorted(std::move(lines));
 }
