@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
@@ -50,6 +51,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/keywords/AddSearchesTexts.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/plan/PlanView.h"
 
 namespace vantora {
@@ -354,6 +356,42 @@ TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
 // Offline, a cell loads only while its own search is looked up: once the table's look-ups have
 // failed its cells show their dash, and keep it while the stores look up other searches of the
 // storefront, as another page does.
+// Asking the App Store about the apps the first lines show loads the network library on the
+// window's thread: the ask waits until the window has drawn its screen whole, and then goes out.
+TEST_F(KeywordScreensTest, TheTopAppsAreAskedAboutOnceTheWindowsScreenIsWhole) {
+    habitRun = addRun(QStringLiteral("us"), habitSearches());
+    QWidget window;
+    window.resize(1300, 760);
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new KeywordsListView(context(), habitRun, app, &window);
+    // A part of the window still reading keeps its screen from being whole.
+    auto* reading = new QWidget(&window);
+    ShownWhole::setWaiting(*reading, true);
+    layout->addWidget(view);
+    layout->addWidget(reading);
+    window.show();
+    KeywordTableModel* model = view->tableModel();
+    const auto linesShowApps = [model] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (!model->isHeader(row) && !model->lineAt(row).topApps.isEmpty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(linesShowApps));
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(server.requests("GET", QStringLiteral("/lookup")).isEmpty());
+
+    ShownWhole::setWaiting(*reading, false);
+    window.update();
+    EXPECT_TRUE(test::waitUntil(
+        [this] { return !server.requests("GET", QStringLiteral("/lookup")).isEmpty(); }));
+    settle(*view);
+}
+
 TEST_F(KeywordScreensTest, OfflineCellsSettleOnADashAndStay) {
     const QUrl offline = test::FakeHttpServer::refusingUrl();
     services = std::make_unique<AppServices>(
