@@ -371,24 +371,40 @@ TEST_F(KeywordScreensTest, TheTopAppsAreAskedAboutOnceTheWindowsScreenIsWhole) {
     layout->addWidget(reading);
     window.show();
     KeywordTableModel* model = view->tableModel();
-    const auto linesShowApps = [model] {
+    QSet<QString> shownApps;
+    const auto linesShowApps = [model, &shownApps] {
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (!model->isHeader(row) && !model->lineAt(row).topApps.isEmpty()) {
-                return true;
+            if (!model->isHeader(row)) {
+                for (const KeywordTopApp& top : model->lineAt(row).topApps) {
+                    shownApps.insert(top.id);
+                }
             }
         }
-        return false;
+        return !shownApps.isEmpty();
+    };
+    // The apps the lines show, among those the App Store was asked about so far (the screen's
+    // other lookups, such as the app's own facts, are not this one).
+    const auto askedAbout = [this, &shownApps] {
+        QStringList asked;
+        for (const test::ReceivedRequest& request :
+             server.requests("GET", QStringLiteral("/lookup"))) {
+            for (const QString& id : request.queryValue(QStringLiteral("id")).split(u',')) {
+                if (shownApps.contains(id)) {
+                    asked.append(id);
+                }
+            }
+        }
+        return asked;
     };
     ASSERT_TRUE(test::waitUntil(linesShowApps));
     for (int turn = 0; turn < 5; ++turn) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(server.requests("GET", QStringLiteral("/lookup")).isEmpty());
+    EXPECT_TRUE(askedAbout().isEmpty()) << askedAbout().join(u',').toStdString();
 
     ShownWhole::setWaiting(*reading, false);
     window.update();
-    EXPECT_TRUE(test::waitUntil(
-        [this] { return !server.requests("GET", QStringLiteral("/lookup")).isEmpty(); }));
+    EXPECT_TRUE(test::waitUntil([&askedAbout] { return !askedAbout().isEmpty(); }));
     settle(*view);
 }
 
