@@ -1,8 +1,10 @@
 #include "plan/KeywordScoring.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <span>
 
 #include "platform/FiniteScore.h"
 #include "plan/Placement.h"
@@ -33,8 +35,19 @@ QSet<QString> foldedTokens(const QString& text, qsizetype minimumLength) {
 }
 
 bool isMadeOfBrandWords(const QString& search, const QSet<QString>& brand) {
-    const QSet<QString> searchWords = foldedTokens(search, 0);
-    return !searchWords.isEmpty() && !brand.isEmpty() && brand.contains(searchWords);
+    if (brand.isEmpty()) {
+        return false;
+    }
+    // Thousands of searches are weighed at once: the first word outside the brand settles it,
+    // with no set of the search's words made.
+    bool anyWord = false;
+    for (const QString& token : TextRules::tokens(search)) {
+        if (!brand.contains(TextForms::fold(token))) {
+            return false;
+        }
+        anyWord = true;
+    }
+    return anyWord;
 }
 
 } // namespace
@@ -47,17 +60,20 @@ double compositeScore(const Judgment& judgment, double intentWeight, double serp
         double weight;
         double value;
     };
-    QList<Term> terms = {
+    // On the stack: thousands of searches are weighed at once.
+    std::array<Term, 3> terms = {{
         {countedWeight(intentWeight), finiteScore(judgment.intent)},
         {countedWeight(realismWeight), realismTerm},
-    };
+        {0, 0},
+    }};
+    std::size_t count = 2;
     if (judgment.serpFit) {
-        terms.append({countedWeight(serpFitWeight), finiteScore(*judgment.serpFit)});
+        terms[count++] = {countedWeight(serpFitWeight), finiteScore(*judgment.serpFit)};
     }
 
     double weightSum = 0;
     double weighted = 0;
-    for (const Term& term : terms) {
+    for (const Term& term : std::span(terms.data(), count)) {
         weightSum += term.weight;
         weighted += term.weight * term.value;
     }

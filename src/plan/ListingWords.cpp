@@ -12,11 +12,19 @@ ListingWords::ListingWords(const ListingState& listing)
     , m_subtitle(Packer::singularForms(listing.subtitle))
     , m_field(Packer::singularForms(listing.keywords)) {}
 
-Coverage ListingWords::coverage(const QString& search) const {
+QSet<QString> ListingWords::searchForms(const QString& search) {
     QSet<QString> wanted;
     for (const QString& word : Packer::contentWords(search)) {
         wanted.insert(Packer::singular(word));
     }
+    return wanted;
+}
+
+Coverage ListingWords::coverage(const QString& search) const {
+    return coverage(searchForms(search));
+}
+
+Coverage ListingWords::coverage(const QSet<QString>& wanted) const {
     if (wanted.isEmpty()) {
         return Coverage::none;
     }

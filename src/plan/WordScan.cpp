@@ -1,5 +1,6 @@
 #include "plan/WordScan.h"
 
+#include <algorithm>
 
 #include "platform/Graphemes.h"
 #include "platform/TextForms.h"
@@ -54,15 +55,11 @@ QList<Run> runs(const QString& text) {
         runStart = -1;
         current = Run{QString(), false, true, false};
     };
-    qsizetype start = 0;
-    for (const qsizetype end : Graphemes::ends(lowered)) {
-        const QStringView cluster = QStringView(lowered).sliced(start, end - start);
-        const qsizetype clusterStart = start;
-        start = end;
-        const Kind kind = kindOf(cluster);
+    const auto take = [&](qsizetype clusterStart, qsizetype end) {
+        const Kind kind = kindOf(QStringView(lowered).sliced(clusterStart, end - clusterStart));
         if (kind == Kind::Other) {
             finishRun();
-            continue;
+            return;
         }
         if (runStart < 0) {
             runStart = clusterStart;
@@ -71,6 +68,22 @@ QList<Run> runs(const QString& text) {
         current.hasNumber = current.hasNumber || kind == Kind::Number;
         current.allNumbers = current.allNumbers && kind == Kind::Number;
         current.hasUnderscore = current.hasUnderscore || kind == Kind::Underscore;
+    };
+    // In ASCII every unit is a character of its own (a carriage return and line feed, one
+    // character, both end a run either way), so thousands of searches split without listing
+    // their character ends first.
+    const bool ascii = std::all_of(lowered.cbegin(), lowered.cend(),
+                                   [](QChar unit) { return unit.unicode() < 0x80; });
+    if (ascii) {
+        for (qsizetype index = 0; index < lowered.size(); ++index) {
+            take(index, index + 1);
+        }
+    } else {
+        qsizetype start = 0;
+        for (const qsizetype end : Graphemes::ends(lowered)) {
+            take(start, end);
+            start = end;
+        }
     }
     finishRun();
     return result;

@@ -128,6 +128,9 @@ TEST(KeywordScoringTest, OwnBrandIsASearchMadeOnlyOfTheNamesLongerWords) {
         {"Acme: Budget Planner", "acme budget", false},
         {"Go Up: Budget Planner", "go", false},
         {"", "acme", false},
+        {"Acme Notes - Daily Planner", "", false},
+        {"Acme Notes - Daily Planner", " - ", false},
+        {"Acme Notes - Daily Planner", "acme notes acme", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isOwnBrand(q(c.search), named(c.name)), c.expected)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/ListingState.h"
+#include "plan/ListingWords.h"
 #include "plan/NameKey.h"
 #include "support/TestStrings.h"
 
@@ -30,8 +31,13 @@ TEST(ListingStateTest, CoverageSaysWhereTheSearchsWordsStand) {
         {"", Coverage::none},
         {"2024", Coverage::none},
     };
+    // A search split once and weighed against the listing's words lands where it does whole.
+    const ListingWords listingWords(kHabits);
     for (const auto& [search, expected] : cases) {
         EXPECT_EQ(rawValue(kHabits.coverage(q(search))), rawValue(expected)) << search;
+        EXPECT_EQ(rawValue(listingWords.coverage(ListingWords::searchForms(q(search)))),
+                  rawValue(expected))
+            << search;
     }
 }
 

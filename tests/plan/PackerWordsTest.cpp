@@ -17,6 +17,7 @@ TEST(PackerWordsTest, TokenizeDropsOnlyRunsMadeOfNumbers) {
         {"", {}},
         {"2024 100", {}},
         {"Wi-Fi", words({"wi", "fi"})},
+        {"TODO_List\r\nX9\tHabit", words({"todo_list", "x9", "habit"})},
         {"don\xE2\x80\x99t", words({"don", "t"})},
         {"Café", words({"café"})},
         {"to _ do", words({"to", "_", "do"})},

@@ -294,8 +294,11 @@ QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
 void ModelContext::fileRelation(PersistentModel& owner, int property, RelationRead::Rows rows) {
     EntityState& entityState = state(owner.entity().property(property).target());
     QSet<const PersistentModel*> skipped;
+    // A list of thousands is filed on the window's thread: its lists are made once at their size.
     QList<EntityTable::OwnerLink> links;
+    links.reserve(rows.links.size());
     QList<std::shared_ptr<PersistentModel>> loaded;
+    loaded.reserve(rows.objects.size());
     for (const auto& object : std::as_const(rows.objects)) {
         if (entityState.deletedRows.contains(object->m_row)) {
             skipped.insert(object.get());

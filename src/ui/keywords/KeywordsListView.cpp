@@ -27,6 +27,7 @@
 #include "platform/ScopeExit.h"
 #include "platform/WorkerPool.h"
 #include "scoring/PopularityStore.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
 #include "ui/domain/KeywordDifficultyMemo.h"
@@ -259,6 +260,20 @@ QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
 }
 
 void KeywordsListView::askForTopApps() {
+    // The store's answers come from the network, never in time for the table's first picture:
+    // the asks wait until the window has drawn its screen whole, so that loading the network
+    // library and opening a connection here take nothing from that picture.
+    if (!m_screenDrawn) {
+        if (!m_awaitingScreen && !m_wantedApps.isEmpty()) {
+            m_awaitingScreen = true;
+            auto* screenDrawn = new AfterFirstPaint(window(), AfterFirstPaint::Until::screenWhole);
+            connect(screenDrawn, &AfterFirstPaint::firstPaintPassed, this, [this] {
+                m_screenDrawn = true;
+                askForTopApps();
+            });
+        }
+        return;
+    }
     QStringList wanted;
     for (const QString& id : std::as_const(m_wantedApps)) {
         if (!m_requestedApps.contains(id)) {

@@ -141,6 +141,10 @@ private:
     // The apps shown first by lines made since the last ask, and every app asked about.
     QStringList m_wantedApps;
     QSet<QString> m_requestedApps;
+    // Whether the window has drawn its screen whole since this view was made, and whether that
+    // picture is waited for: the first ask loads the network library on this thread.
+    bool m_screenDrawn = false;
+    bool m_awaitingScreen = false;
     CancellationToken m_lookups;
     int m_fillsRunning = 0;
     bool m_lookupsDue = false;

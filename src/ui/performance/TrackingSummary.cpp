@@ -1,6 +1,8 @@
 #include "ui/performance/TrackingSummary.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "platform/DayString.h"
 #include "tracking/RankTracker.h"
@@ -29,27 +31,44 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
         if (!line.history.isEmpty()) {
             line.latest = line.history.last();
         }
-        line.now = live.coverage(search);
-        line.plan = planned.coverage(search);
-        lines.append(line);
+        const QSet<QString> forms = ListingWords::searchForms(search);
+        line.now = live.coverage(forms);
+        line.plan = planned.coverage(forms);
+        lines.append(std::move(line));
     }
     return sorted(std::move(lines));
 }
 
 QList<TrackingLine> TrackingSummary::sorted(QList<TrackingLine> lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const TrackingLine& a, const TrackingLine& b) {
-        if (a.rankKey() != b.rankKey()) {
-            return a.rankKey() < b.rankKey();
+    // A run follows thousands of searches: each line's rank key is worked out once and only
+    // their places are sorted, so no line moves until it takes its own place.
+    QList<qint64> rankKeys;
+    rankKeys.reserve(lines.size());
+    for (const TrackingLine& line : std::as_const(lines)) {
+        rankKeys.append(line.rankKey());
+    }
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&lines, &rankKeys](qsizetype a, qsizetype b) {
+        if (rankKeys[a] != rankKeys[b]) {
+            return rankKeys[a] < rankKeys[b];
         }
-        if (a.now != b.now) {
-            return int(a.now) < int(b.now);
+        const TrackingLine& first = lines.at(a);
+        const TrackingLine& second = lines.at(b);
+        if (first.now != second.now) {
+            return int(first.now) < int(second.now);
         }
-        if (a.plan != b.plan) {
-            return int(a.plan) < int(b.plan);
+        if (first.plan != second.plan) {
+            return int(first.plan) < int(second.plan);
         }
-        return QString::compare(a.search, b.search) < 0;
+        return QString::compare(first.search, second.search) < 0;
     });
-    return lines;
+    QList<TrackingLine> inOrder;
+    inOrder.reserve(lines.size());
+    for (const qsizetype index : std::as_const(order)) {
+        inOrder.append(std::move(lines[index]));
+    }
+    return inOrder;
 }
 
 QList<MetricCard::Content> TrackingSummary::cards(const QList<TrackingLine>& lines, bool ascConnected) {

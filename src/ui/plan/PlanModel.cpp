@@ -23,10 +23,11 @@ QList<CoverageLoss> PlanModel::coverageLosses(const ListingState& live,
     const ListingWords liveWords(live);
     const ListingWords plannedWords(planned);
     for (const QString& search : followed) {
-        if (!isFull(liveWords.coverage(search))) {
+        const QSet<QString> forms = ListingWords::searchForms(search);
+        if (!isFull(liveWords.coverage(forms))) {
             continue;
         }
-        const Coverage after = plannedWords.coverage(search);
+        const Coverage after = plannedWords.coverage(forms);
         if (after != Coverage::partly && after != Coverage::none) {
             continue;
         }

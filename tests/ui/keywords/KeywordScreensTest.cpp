@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
@@ -50,6 +51,7 @@
 #include "ui/kit/MiniSpinner.h"
 #include "ui/keywords/AddSearchesTexts.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ShownWhole.h"
 #include "ui/plan/PlanView.h"
 
 namespace vantora {
@@ -354,6 +356,58 @@ TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
 // Offline, a cell loads only while its own search is looked up: once the table's look-ups have
 // failed its cells show their dash, and keep it while the stores look up other searches of the
 // storefront, as another page does.
+// Asking the App Store about the apps the first lines show loads the network library on the
+// window's thread: the ask waits until the window has drawn its screen whole, and then goes out.
+TEST_F(KeywordScreensTest, TheTopAppsAreAskedAboutOnceTheWindowsScreenIsWhole) {
+    habitRun = addRun(QStringLiteral("us"), habitSearches());
+    QWidget window;
+    window.resize(1300, 760);
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new KeywordsListView(context(), habitRun, app, &window);
+    // A part of the window still reading keeps its screen from being whole.
+    auto* reading = new QWidget(&window);
+    ShownWhole::setWaiting(*reading, true);
+    layout->addWidget(view);
+    layout->addWidget(reading);
+    window.show();
+    KeywordTableModel* model = view->tableModel();
+    QSet<QString> shownApps;
+    const auto linesShowApps = [model, &shownApps] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (!model->isHeader(row)) {
+                for (const KeywordTopApp& top : model->lineAt(row).topApps) {
+                    shownApps.insert(top.id);
+                }
+            }
+        }
+        return !shownApps.isEmpty();
+    };
+    // The apps the lines show, among those the App Store was asked about so far (the screen's
+    // other lookups, such as the app's own facts, are not this one).
+    const auto askedAbout = [this, &shownApps] {
+        QStringList asked;
+        for (const test::ReceivedRequest& request :
+             server.requests("GET", QStringLiteral("/lookup"))) {
+            for (const QString& id : request.queryValue(QStringLiteral("id")).split(u',')) {
+                if (shownApps.contains(id)) {
+                    asked.append(id);
+                }
+            }
+        }
+        return asked;
+    };
+    ASSERT_TRUE(test::waitUntil(linesShowApps));
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(askedAbout().isEmpty()) << askedAbout().join(u',').toStdString();
+
+    ShownWhole::setWaiting(*reading, false);
+    window.update();
+    EXPECT_TRUE(test::waitUntil([&askedAbout] { return !askedAbout().isEmpty(); }));
+    settle(*view);
+}
+
 TEST_F(KeywordScreensTest, OfflineCellsSettleOnADashAndStay) {
     const QUrl offline = test::FakeHttpServer::refusingUrl();
     services = std::make_unique<AppServices>(

@@ -158,6 +158,29 @@ TEST(TrackingSummaryTest, CardsFollowTheNewestChecks) {
     EXPECT_EQ(cards[0].value, MetricValue::ofTotal(QStringLiteral("1"), QStringLiteral("3")));
 }
 
+TEST(TrackingSummaryTest, LinesSortByRankThenCoverageNowThenWithThePlanThenText) {
+    const QList<TrackingLine> lines = TrackingSummary::sorted({
+        trackingLine("never checked", Coverage::title, Coverage::title, std::nullopt),
+        trackingLine("not in 200", Coverage::title, Coverage::title, std::optional<qint64>()),
+        trackingLine("beta", Coverage::partly, Coverage::title, 7),
+        trackingLine("alpha", Coverage::partly, Coverage::title, 7),
+        trackingLine("gamma", Coverage::partly, Coverage::subtitle, 7),
+        trackingLine("delta", Coverage::title, Coverage::none, 7),
+        trackingLine("first", Coverage::none, Coverage::none, 1),
+    });
+    QStringList order;
+    for (const TrackingLine& line : lines) {
+        order.append(line.search);
+    }
+    EXPECT_EQ(order, QStringList({QStringLiteral("first"), QStringLiteral("delta"),
+                                  QStringLiteral("alpha"), QStringLiteral("beta"),
+                                  QStringLiteral("gamma"), QStringLiteral("not in 200"),
+                                  QStringLiteral("never checked")}));
+    // Each line keeps what it holds as it moves to its place.
+    EXPECT_EQ(lines[2].latest->search, QStringLiteral("alpha"));
+    EXPECT_EQ(lines[1].now, Coverage::title);
+}
+
 TEST(TrackingSummaryTest, ResultsOpenFourteenDaysAfterTheChange) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(TrackingSummary::resultsDay(QStringLiteral("2024-12-25")), QStringLiteral("2025-01-08"));
