@@ -55,8 +55,8 @@ public:
                  QWidget* parent = nullptr);
 
     QString storefront() const;
-    QList<RankLine> lines() const;
-    const QList<RankLine>& shownLines() const { return m_shown; }
+    const QList<RankLine>& lines() const;
+    const QList<RankLine>& shownLines() const;
     // The table's rows, for the tests that follow what a change tells them.
     const RankingsTableModel& tableModel() const { return *m_model; }
     const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
@@ -93,6 +93,12 @@ private:
     void startDifficulties();
     static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
                                                  QList<KeywordDifficultyMemo::Wanted> wanted);
+    // Shows the lines anew in the order and filter asked for.
+    void placeLines(const QList<RankLine>& all, const QString& filter);
+    // Tells the table of the rows built again since it was filled, when only their figures
+    // changed: their rows alone, and the moves of those whose sorted figure moved. False when
+    // the lines must be placed anew.
+    bool tellBuiltRows(const QList<RankLine>& all, const QString& filter);
     void fillTable();
     void selectionChanged();
     void showMenu(const QPoint& position);
@@ -109,8 +115,14 @@ private:
     RankColumn m_sortColumn = RankColumn::rank;
     bool m_sortAscending = true;
     std::optional<QString> m_glance;
-    QList<RankLine> m_shown;
     RankingsOrder m_order;
+    // The filter and sort the table's rows were last placed by.
+    struct Placed {
+        QString filter;
+        RankColumn column = RankColumn::rank;
+        bool ascending = true;
+    };
+    std::optional<Placed> m_placed;
     QString m_loadedKey;
     QString m_fillKey;
     QStringList m_requestedIds;
