@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,11 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     QSignalSpy changed(&view.tableModel(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&view.tableModel(), &QAbstractItemModel::modelReset);
     QSignalSpy moved(&view.tableModel(), &QAbstractItemModel::layoutChanged);
+    // The rows the table compared with new lines: a result's own row, not the thousands beside.
+    qsizetype compared = view.tableModel().comparedRows();
+    const auto comparedSince = [&] {
+        return view.tableModel().comparedRows() - std::exchange(compared, view.tableModel().comparedRows());
+    };
 
     // Today's check of one search keeps its place: its row alone is told.
     points.append(rankPoint(QStringLiteral("2025-03-05"), picked, 140));
@@ -362,6 +368,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     settle();
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(moved.size(), 0);
+    EXPECT_LE(comparedSince(), 4);
     // The stores that follow a rank result may tell the row again; no other row is told.
     ASSERT_FALSE(changed.isEmpty());
     for (const QList<QVariant>& told : changed) {
@@ -378,6 +385,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     settle();
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(moved.size(), 1);
+    EXPECT_LE(comparedSince(), 4);
     EXPECT_EQ(rowOf(view, picked), 0);
     ASSERT_FALSE(changed.isEmpty());
     for (const QList<QVariant>& told : changed) {
