@@ -300,10 +300,12 @@ void RankingsView::runViewTasks() {
         m_loadedKey = loadKey;
         fireAndForget(loadRanks(QPointer<RankingsView>(this), appId, code));
     }
-    const QStringList searches = followed().searches();
-    const QString fillKey = loadKey + QLatin1Char('|') + QString::number(searches.size());
-    if (fillKey != m_fillKey && !searches.isEmpty()) {
+    // The searches are listed only when the fills are started, not on every refresh.
+    const qsizetype count = followed().entries.size();
+    const QString fillKey = loadKey + QLatin1Char('|') + QString::number(count);
+    if (fillKey != m_fillKey && count > 0) {
         m_fillKey = fillKey;
+        const QStringList searches = followed().searches();
         // Both stores publish their progress, which the rows follow as they fill.
         fireAndForget(m_session.popularity().fill(searches, code));
         fireAndForget(m_session.searchTops().startJudgedFill(code, searches, false));
