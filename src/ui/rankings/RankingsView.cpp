@@ -321,7 +321,26 @@ QCoro::Task<void> RankingsView::loadRanks(QPointer<RankingsView> view, QString a
     if (view.isNull() || view->m_app->appId() != appId || view->storefront() != code) {
         co_return;
     }
-    view->m_session.updateRankings(view->m_app, code);
+    if (view->ranksUnlisted(appId, code)) {
+        view->m_session.updateRankings(view->m_app, code);
+    }
+}
+
+bool RankingsView::ranksUnlisted(const QString& appId, const QString& code) const {
+    const RankingList& list = followed();
+    QSet<QString> listed(list.removed.cbegin(), list.removed.cend());
+    listed.reserve(list.entries.size() + list.removed.size());
+    for (const RankingList::Entry& entry : list.entries) {
+        listed.insert(entry.search);
+    }
+    const RankPointIndex::BySearch& histories = m_session.ranks().historiesOf(appId, code);
+    for (auto it = histories.cbegin(); it != histories.cend(); ++it) {
+        if (!it->isEmpty() && it->last().rank &&
+            !listed.contains(RankingList::normalizedSearch(it.key()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RankingsView::refresh() {

@@ -89,6 +89,10 @@ private:
     // Brings the app's rank file into memory away from this thread, then adds the searches it
     // ranks for to the followed list.
     static QCoro::Task<void> loadRanks(QPointer<RankingsView> view, QString appId, QString code);
+    // Whether the app ranks in the storefront for a search its list neither holds nor had
+    // removed: only then does the session read the app's lists and latest run to add such
+    // searches, which costs a page of thousands more than a frame.
+    bool ranksUnlisted(const QString& appId, const QString& code) const;
     // Works the difficulties the rows lack out on the worker pool, one batch at a time.
     void startDifficulties();
     static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
