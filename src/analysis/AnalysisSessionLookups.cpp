@@ -155,8 +155,8 @@ void AnalysisSession::updateRankings(const std::shared_ptr<TrackedApp>& app,
     }
     const QSet<QString> removed(list.removed.begin(), list.removed.end());
     QStringList toAdd;
-    const QHash<QString, QList<RankPoint>> histories =
-        RankTracker::histories(m_ranks->points().value(app->appId()), storefront);
+    // Kept by the tracker as points are recorded: no pass over every point of the app.
+    const RankPointIndex::BySearch& histories = m_ranks->historiesOf(app->appId(), storefront);
     for (const QString& search : followedSearches(*app, storefront)) {
         const QList<RankPoint> history = histories.value(search.toLower());
         if (history.isEmpty() || !history.last().rank) {

@@ -39,6 +39,7 @@ QString topsKey(const QString& storefront, const QString& search) {
 struct RankFile {
     QList<RankPoint> points;
     RankTracker::TopsByKey tops;
+    RankPointIndex index;
 };
 
 RankFile decodeRankFile(const QByteArray& data) {
@@ -53,6 +54,7 @@ RankFile decodeRankFile(const QByteArray& data) {
             file.tops.insert(it.key(), decodeStringList(it.value(), it.key()));
         }
     }
+    file.index = RankPointIndex(file.points);
     return file;
 }
 
@@ -84,6 +86,10 @@ RankTracker::~RankTracker() = default;
 void RankTracker::setPoints(const QHash<QString, QList<RankPoint>>& points) {
     if (m_points != points) {
         m_points = points;
+        m_indexes.clear();
+        for (auto it = m_points.cbegin(); it != m_points.cend(); ++it) {
+            m_indexes.insert(it.key(), RankPointIndex(it.value()));
+        }
         ++m_pointsVersion;
         notifyChanged();
     }
@@ -128,6 +134,7 @@ void RankTracker::load(const QString& appId) {
     RankFile file;
     m_files.read(appId, [&file](const QByteArray& data) { file = decodeRankFile(data); });
     m_points.insert(appId, file.points);
+    m_indexes.insert(appId, std::move(file.index));
     ++m_pointsVersion;
     m_tops.insert(appId, file.tops);
     notifyChanged();
@@ -162,6 +169,8 @@ QCoro::Task<void> RankTracker::loadAway(QString appId) {
         self->m_files.keepUnreadable(appId);
     }
     self->m_points.insert(appId, read.file.points);
+    // Sorted on the worker with the points, so that the first rows cost no pass over them here.
+    self->m_indexes.insert(appId, std::move(read.file.index));
     ++self->m_pointsVersion;
     self->m_tops.insert(appId, read.file.tops);
     self->notifyChanged();
@@ -177,9 +186,14 @@ QSet<QString> RankTracker::checkedToday(const QString& appId, const QString& sto
                                         const QString& today) const {
     QSet<QString> searched;
     const QString sf = storefront.toLower();
-    for (const RankPoint& point : m_points.value(appId)) {
-        if (point.storefront == sf && point.date == today) {
-            searched.insert(point.search);
+    const auto index = m_indexes.constFind(appId);
+    if (index == m_indexes.constEnd()) {
+        return searched;
+    }
+    const RankPointIndex::BySearch& searches = index->inStorefront(sf);
+    for (auto it = searches.cbegin(); it != searches.cend(); ++it) {
+        if (index->hasDay(sf, it.key(), today)) {
+            searched.insert(it.key());
         }
     }
     return searched;
@@ -276,7 +290,9 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     points.removeIf([&](const RankPoint& point) {
         return point.storefront == storefront && point.search == search && point.date == today;
     });
-    points.append(RankPoint{today, storefront, search, rank});
+    const RankPoint point{today, storefront, search, rank};
+    points.append(point);
+    m_indexes[appId].record(point);
     ++m_pointsVersion;
     notifyChanged();
 }
@@ -289,11 +305,13 @@ void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
 
 int RankTracker::uncheckedToday(const QString& appId, const QString& storefront,
                                 const QStringList& searches) const {
-    const QSet<QString> searched = checkedToday(appId, storefront, Clock::current().today());
+    const QString sf = storefront.toLower();
+    const QString today = Clock::current().today();
+    const auto index = m_indexes.constFind(appId);
     QSet<QString> unchecked;
     for (const QString& search : searches) {
         const QString lower = search.toLower();
-        if (!searched.contains(lower)) {
+        if (index == m_indexes.constEnd() || !index->hasDay(sf, lower, today)) {
             unchecked.insert(lower);
         }
     }
@@ -302,17 +320,16 @@ int RankTracker::uncheckedToday(const QString& appId, const QString& storefront,
 
 QList<RankPoint> RankTracker::history(const QString& appId, const QString& storefront,
                                       const QString& search) const {
-    const QString sf = storefront.toLower();
-    const QString lower = search.toLower();
-    QList<RankPoint> found;
-    for (const RankPoint& point : m_points.value(appId)) {
-        if (point.storefront == sf && point.search == lower) {
-            found.append(point);
-        }
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
-    return found;
+    const auto index = m_indexes.constFind(appId);
+    return index == m_indexes.constEnd() ? QList<RankPoint>()
+                                         : index->history(storefront.toLower(), search.toLower());
+}
+
+const RankPointIndex::BySearch& RankTracker::historiesOf(const QString& appId,
+                                                         const QString& storefront) const {
+    static const RankPointIndex none;
+    const auto index = m_indexes.constFind(appId);
+    return (index == m_indexes.constEnd() ? none : *index).inStorefront(storefront.toLower());
 }
 
 QHash<QString, QList<RankPoint>> RankTracker::histories(const QList<RankPoint>& points,
@@ -333,14 +350,9 @@ QHash<QString, QList<RankPoint>> RankTracker::histories(const QList<RankPoint>& 
 
 std::optional<QString> RankTracker::lastCheckedDay(const QString& appId,
                                                    const QString& storefront) const {
-    const QString sf = storefront.toLower();
-    std::optional<QString> newest;
-    for (const RankPoint& point : m_points.value(appId)) {
-        if (point.storefront == sf && (!newest || *newest < point.date)) {
-            newest = point.date;
-        }
-    }
-    return newest;
+    const auto index = m_indexes.constFind(appId);
+    return index == m_indexes.constEnd() ? std::nullopt
+                                         : index->lastDay(storefront.toLower());
 }
 
 bool RankTracker::hasTops(const QString& appId, const QString& storefront,

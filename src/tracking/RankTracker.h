@@ -16,6 +16,7 @@
 #include "platform/CancellationToken.h"
 #include "platform/Observable.h"
 #include "tracking/AppFileFolder.h"
+#include "tracking/RankPointIndex.h"
 #include "tracking/RankPoint.h"
 
 namespace vantora {
@@ -92,6 +93,11 @@ public:
     // The app's points of one storefront and search, oldest day first. Memory only.
     QList<RankPoint> history(const QString& appId, const QString& storefront,
                              const QString& search) const;
+    // Every search's history of the app in one storefront, keyed by the lower-cased search, as
+    // history() gives each; kept as points are recorded, so reading it costs no pass over them.
+    // Memory only; valid until the next change of the tracker.
+    const RankPointIndex::BySearch& historiesOf(const QString& appId,
+                                                const QString& storefront) const;
     // Every search's history of one storefront in a single pass over the points, keyed by the
     // lower-cased search; for a look-up of thousands of searches at once. Any thread.
     static QHash<QString, QList<RankPoint>> histories(const QList<RankPoint>& points,
@@ -116,6 +122,8 @@ private:
     std::shared_ptr<AppStoreClient> m_client;
     AppFileFolder m_files;
     QHash<QString, QList<RankPoint>> m_points;
+    // Each loaded app's points by storefront and search, kept with m_points.
+    QHash<QString, RankPointIndex> m_indexes;
     quint64 m_pointsVersion = 0;
     QHash<QString, TopsByKey> m_tops;
     QHash<QString, Progress> m_checking;

@@ -5,6 +5,7 @@
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/TestStrings.h"
@@ -320,6 +321,99 @@ TEST_F(RankTrackerTest, AFileReadAwayGivesWayToPointsAlreadyInMemory) {
     tracker.setPoints({{id, {recorded}}});
     test::runTask(std::move(reading));
     EXPECT_EQ(tracker.points().value(id), QList<RankPoint>{recorded});
+}
+
+// A search's history as a pass over every point of the app finds it.
+QList<RankPoint> scannedHistory(const QList<RankPoint>& points, const QString& storefront,
+                                const QString& search) {
+    QList<RankPoint> found;
+    for (const RankPoint& point : points) {
+        if (point.storefront == storefront && point.search == search) {
+            found.append(point);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const RankPoint& a, const RankPoint& b) { return a.date < b.date; });
+    return found;
+}
+
+// The histories are kept by search as points arrive: whichever way the points came in (set,
+// read at once, read away) and after checks record more, each search's history, the newest
+// day and what is due today are what a pass over all the points gives.
+TEST_F(RankTrackerTest, HistoriesKeptBySearchMatchAPassOverEveryPoint) {
+    const QString fileBody = q(R"({"points":[
+        {"date":"2026-03-20","storefront":"us","search":"a","rank":3},
+        {"date":"2026-03-08","storefront":"us","search":"a","rank":9},
+        {"date":"2026-03-08","storefront":"us","search":"a","rank":7},
+        {"date":"2026-03-09","storefront":"gb","search":"a","rank":1},
+        {"date":"2026-03-05","storefront":"us","search":"b"},
+        {"date":"TODAY","storefront":"us","search":"c","rank":2}]})");
+    enum class Way { set, load, loadAway };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::set, "set"}, {Way::load, "load"}, {Way::loadAway, "loadAway"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        // Each check moves the virtual clock on: the days are taken from it.
+        const QString today = Clock::current().today();
+        ASSERT_LT(today, q("2026-03-20"));
+        RankTracker fresh(client);
+        const QString id = q("42");
+        QDir().mkpath(AppPaths::inApplicationSupport(q("ranks")));
+        QFile file(rankFile(id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString(fileBody).replace(q("TODAY"), today).toUtf8());
+        file.close();
+        if (way.way == Way::set) {
+            fresh.load(q("7"));
+            RankTracker reader(client);
+            reader.load(id);
+            fresh.setPoints({{id, reader.points().value(id)}});
+        } else if (way.way == Way::load) {
+            fresh.load(id);
+        } else {
+            test::runTask(fresh.loadAway(id));
+        }
+        ASSERT_EQ(fresh.points().value(id).size(), 6);
+        const auto matches = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const QList<RankPoint> all = fresh.points().value(id);
+            for (const QString& storefront : {q("us"), q("gb"), q("de")}) {
+                QHash<QString, QList<RankPoint>> expected;
+                for (const QString& search : {q("a"), q("b"), q("c"), q("d")}) {
+                    const QList<RankPoint> scanned = scannedHistory(all, storefront, search);
+                    EXPECT_EQ(fresh.history(id, storefront.toUpper(), search.toUpper()), scanned)
+                        << qPrintable(storefront) << ' ' << qPrintable(search);
+                    if (!scanned.isEmpty()) {
+                        expected.insert(search, scanned);
+                    }
+                }
+                EXPECT_EQ(fresh.historiesOf(id, storefront), expected);
+                EXPECT_EQ(fresh.historiesOf(id, storefront),
+                          RankTracker::histories(all, storefront));
+            }
+        };
+        matches("as read");
+        EXPECT_EQ(fresh.lastCheckedDay(id, q("us")), q("2026-03-20"));
+        EXPECT_EQ(fresh.lastCheckedDay(id, q("gb")), q("2026-03-09"));
+        EXPECT_EQ(fresh.uncheckedToday(id, q("us"), {q("a"), q("B"), q("c"), q("d")}), 3);
+
+        // Today's check records a, b and d (c has today's point): a's point goes before the
+        // later day the file holds.
+        answerSearches({{q("a"), {42}}, {q("b"), {1, 42}}, {q("d"), {}}});
+        runVirtual(fresh.check(id, q("us"), {q("a"), q("b"), q("c"), q("d")}));
+        EXPECT_EQ(fresh.uncheckedToday(id, q("us"), {q("a"), q("b"), q("c"), q("d")}), 0);
+        EXPECT_EQ(fresh.history(id, q("us"), q("a")).value(2).date, today);
+        matches("after today's check");
+
+        // The next day's check in another storefront.
+        clock.advance(86400);
+        runVirtual(fresh.check(id, q("gb"), {q("a"), q("c")}));
+        EXPECT_EQ(fresh.lastCheckedDay(id, q("gb")), Clock::current().today());
+        EXPECT_EQ(fresh.uncheckedToday(id, q("us"), {q("a"), q("b")}), 2);
+        matches("after the next day's check");
+    }
 }
 
 TEST_F(RankTrackerTest, AnIdThatIsNotDigitsNeverNamesAFile) {

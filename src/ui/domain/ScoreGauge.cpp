@@ -168,8 +168,21 @@ QSize ScoreGauge::sizeHint() const {
     return {number + int(gap) + std::max(0, m_spec.width), metrics.height()};
 }
 
+bool ScoreGauge::showsBlocks(const ScoreGaugeSpec& spec) {
+    return !plausible(spec.value) && spec.loading;
+}
+
 void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
                        const QPalette& palette, const QFont& font, TableShimmer* shimmer) {
+    const std::optional<double> phase = shimmer != nullptr && showsBlocks(spec)
+                                            ? shimmer->phase(rect.toAlignedRect())
+                                            : std::nullopt;
+    paintAtPhase(painter, rect, spec, palette, font, phase);
+}
+
+void ScoreGauge::paintAtPhase(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
+                              const QPalette& palette, const QFont& font,
+                              std::optional<double> phase) {
     const bool dark = isDarkPalette(palette);
     const std::optional<double> value = plausible(spec.value);
     const QFont number = numberFont(font);
@@ -199,8 +212,6 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
         fill.setWidth(scoreGaugeFillWidth(*value, bar.width()));
         fillRounded(painter, fill, gaugeBarHeight / 2, hueSolid(spec.hue).resolve(dark));
     } else {
-        const std::optional<double> phase =
-            shimmer != nullptr ? shimmer->phase(rect.toAlignedRect()) : std::nullopt;
         SkeletonBlock::paint(painter, QRectF(rect.left() + numberColumn - 16, middle - 4, 16, 8), 3,
                              palette, phase);
         SkeletonBlock::paint(painter, bar, 3, palette, phase);

@@ -54,6 +54,12 @@ public:
     // two loading blocks, shining with the table's shimmer when one is given.
     static void paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
                       const QPalette& palette, const QFont& font, TableShimmer* shimmer = nullptr);
+    // The same with the shine's phase given (none for still blocks), for a picture of it.
+    static void paintAtPhase(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
+                             const QPalette& palette, const QFont& font,
+                             std::optional<double> phase);
+    // Whether the gauge is the two loading blocks, which shine.
+    static bool showsBlocks(const ScoreGaugeSpec& spec);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

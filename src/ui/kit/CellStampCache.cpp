@@ -12,14 +12,46 @@ namespace vantora {
 CellStampCache::CellStampCache(qsizetype bytes)
     : m_pictures(bytes) {}
 
-void CellStampCache::stamp(QPainter& painter, const QString& key, const QRect& cell,
-                           const QStyleOptionViewItem& option, const Make& make) {
+QString CellStampCache::wholeKey(const QPainter& painter, const QString& key, const QRect& cell,
+                                 const QStyleOptionViewItem& option) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // The palette's key changes with any of its colours, so light and dark keep apart.
-    const QString whole = key + u'|' + QString::number(cell.width()) + u'x' +
-                          QString::number(cell.height()) + u'|' +
-                          QString::number(option.palette.cacheKey()) + u'|' +
-                          QString::number(ratio);
+    return key + u'|' + QString::number(cell.width()) + u'x' + QString::number(cell.height()) +
+           u'|' + QString::number(option.palette.cacheKey()) + u'|' + QString::number(ratio);
+}
+
+void CellStampCache::keep(const QString& key, std::unique_ptr<QPixmap> picture) {
+    const qsizetype bytes = std::max<qsizetype>(
+        1, qsizetype(picture->width()) * picture->height() * picture->depth() / 8);
+    m_pictures.insert(key, picture.release(), bytes);
+}
+
+void CellStampCache::paint(QPainter& painter, const QString& key, const QRect& cell,
+                           const QStyleOptionViewItem& option, const Paint& paint) {
+    if (cell.isEmpty()) {
+        return;
+    }
+    const QString whole = wholeKey(painter, key, cell, option);
+    if (const QPixmap* kept = m_pictures.object(whole)) {
+        drawCellStamp(painter, *kept, cell);
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    auto picture = std::make_unique<QPixmap>((QSizeF(cell.size()) * ratio).toSize());
+    picture->setDevicePixelRatio(ratio);
+    picture->fill(Qt::transparent);
+    {
+        QPainter inPicture(picture.get());
+        inPicture.setRenderHint(QPainter::Antialiasing);
+        paint(inPicture, QRect(QPoint(0, 0), cell.size()));
+    }
+    drawCellStamp(painter, *picture, cell);
+    keep(whole, std::move(picture));
+}
+
+void CellStampCache::stamp(QPainter& painter, const QString& key, const QRect& cell,
+                           const QStyleOptionViewItem& option, const Make& make) {
+    const QString whole = wholeKey(painter, key, cell, option);
     if (const QPixmap* kept = m_pictures.object(whole)) {
         drawCellStamp(painter, *kept, cell);
         return;
@@ -30,9 +62,7 @@ void CellStampCache::stamp(QPainter& painter, const QString& key, const QRect& c
     }
     auto picture = std::make_unique<QPixmap>(cellStampPicture(painter, *view, cell, option));
     drawCellStamp(painter, *picture, cell);
-    const qsizetype bytes = std::max<qsizetype>(
-        1, qsizetype(picture->width()) * picture->height() * picture->depth() / 8);
-    m_pictures.insert(whole, picture.release(), bytes);
+    keep(whole, std::move(picture));
 }
 
 } // namespace vantora

@@ -30,9 +30,20 @@ public:
     // here; a picture kept under the whole key is drawn without making the view.
     void stamp(QPainter& painter, const QString& key, const QRect& cell,
                const QStyleOptionViewItem& option, const Make& make);
+    // Paints what the cell shows in a picture of the cell's size (the picture's rectangle given,
+    // at the painter's pixel ratio, antialiased), kept under the key as stamp() keeps its own,
+    // and draws it at the cell.
+    using Paint = std::function<void(QPainter&, const QRect&)>;
+    void paint(QPainter& painter, const QString& key, const QRect& cell,
+               const QStyleOptionViewItem& option, const Paint& paint);
     void clear() { m_pictures.clear(); }
 
 private:
+    // The key with the cell's size, its colours and the pixel ratio.
+    static QString wholeKey(const QPainter& painter, const QString& key, const QRect& cell,
+                            const QStyleOptionViewItem& option);
+    void keep(const QString& key, std::unique_ptr<QPixmap> picture);
+
     QCache<QString, QPixmap> m_pictures;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace vantora {
 
 // Where the loading placeholders put their parts.
@@ -13,6 +15,9 @@ inline double bandWidth(double width) { return 0.6 * width; }
 inline double bandOffset(double phase, double width) { return phase * width * 1.6; }
 
 inline constexpr int shineCycleMs = 1400;
+// The phase rounded to one of the steps the band takes in a frame at most (88 to a cycle), so
+// that a picture of shining blocks can be kept for each step and drawn again.
+inline double steppedPhase(double phase) { return double(qRound(phase * 44)) / 44; }
 
 } // namespace SkeletonGeometry
 

@@ -57,16 +57,26 @@ QSize TopAppsStack::sizeHint() const {
     return {int(count * iconSize - (count - 1) * overlap + 3), int(iconSize + 3)};
 }
 
+QRect TopAppsStack::placeholderStack(const QRect& cell) {
+    const int stackHeight = int(iconSize + 3);
+    return QRect(cell.left(), cell.top() + (cell.height() - stackHeight) / 2,
+                 std::min(int(placeholderCount * iconSize - (placeholderCount - 1) * overlap + 3),
+                          cell.width()),
+                 stackHeight);
+}
+
 void TopAppsStack::paintPlaceholders(QPainter& painter, const QRect& cell,
                                      const QPalette& palette, TableShimmer* shimmer) {
-    const int stackHeight = int(iconSize + 3);
-    const QRect stack(cell.left(), cell.top() + (cell.height() - stackHeight) / 2,
-                      std::min(int(placeholderCount * iconSize - (placeholderCount - 1) * overlap + 3),
-                               cell.width()),
-                      stackHeight);
     // One phase for the five, asked once so the table repaints the whole stack each frame.
     const std::optional<double> phase =
-        shimmer != nullptr ? shimmer->phase(stack) : std::optional<double>();
+        shimmer != nullptr ? shimmer->phase(placeholderStack(cell)) : std::optional<double>();
+    paintPlaceholdersAtPhase(painter, cell, palette, phase);
+}
+
+void TopAppsStack::paintPlaceholdersAtPhase(QPainter& painter, const QRect& cell,
+                                            const QPalette& palette, std::optional<double> phase) {
+    const int stackHeight = int(iconSize + 3);
+    const QRect stack = placeholderStack(cell);
     painter.save();
     painter.setClipRect(stack);
     for (int i = 0; i < placeholderCount; ++i) {

@@ -47,6 +47,11 @@ public:
     // `shimmer`, or stand still without one or under reduced motion.
     static void paintPlaceholders(QPainter& painter, const QRect& cell, const QPalette& palette,
                                   TableShimmer* shimmer);
+    // The same with the shine's phase given (none for still blocks), for a picture of them.
+    static void paintPlaceholdersAtPhase(QPainter& painter, const QRect& cell,
+                                         const QPalette& palette, std::optional<double> phase);
+    // Where in `cell` the placeholders stand: what shines.
+    static QRect placeholderStack(const QRect& cell);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

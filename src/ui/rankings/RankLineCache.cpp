@@ -23,78 +23,83 @@ bool sameTop(const SearchTop& a, const SearchTop& b) {
 
 } // namespace
 
-QList<RankLine> RankLineCache::lines(const RankingList& list, const QString& appId,
-                                     const QString& storefront, const Stores& stores) {
+const QList<RankLine>& RankLineCache::lines(const RankingList& list, const QString& appId,
+                                            const QString& storefront, const Stores& stores) {
     const bool sameApp = appId == m_appId && storefront == m_storefront;
     if (!sameApp) {
         m_appId = appId;
         m_storefront = storefront;
         m_entries.clear();
         m_rows.clear();
+        m_lines.clear();
     }
-    if (!sameApp || !m_gathered || stores.ranks.pointsVersion() != m_pointsVersion) {
-        m_gathered = true;
-        m_pointsVersion = stores.ranks.pointsVersion();
-        // One pass over the app's points for every row: asked search by search, a list of
-        // thousands would read every point thousands of times.
-        m_histories = RankTracker::histories(stores.ranks.points().value(appId), storefront);
-    }
+    // The tracker keeps each search's history as points are recorded: a row asks for its own.
+    const RankPointIndex::BySearch& histories = stores.ranks.historiesOf(appId, storefront);
     m_changed = false;
+    m_listChanged = !sameApp;
     if (m_entries != list.entries) {
         // Rows follow their searches into the new list; a new search gets its keys made.
         QHash<QString, qsizetype> kept;
         kept.reserve(m_rows.size());
         for (qsizetype index = 0; index < m_rows.size(); ++index) {
-            kept.insert(m_rows[index].line.entry.search, index);
+            kept.insert(m_lines[index].entry.search, index);
         }
         QList<Row> rows;
+        QList<RankLine> lines;
         rows.reserve(list.entries.size());
+        lines.reserve(list.entries.size());
         for (const RankingList::Entry& entry : list.entries) {
             const auto found = kept.constFind(entry.search);
             if (found != kept.constEnd()) {
                 rows.append(std::move(m_rows[*found]));
+                lines.append(std::move(m_lines[*found]));
             } else {
                 Row row;
                 row.key = SearchKey::inStorefront(storefront, entry.search);
                 row.lower = entry.search.toLower();
                 rows.append(std::move(row));
+                lines.append(RankLine());
             }
         }
         m_rows = std::move(rows);
+        m_lines = std::move(lines);
         m_entries = list.entries;
         m_changed = true;
+        m_listChanged = true;
     }
-    const RankSources sources{m_histories, stores.tops, stores.popularity, stores.infos,
+    const RankSources sources{histories, stores.tops, stores.popularity, stores.infos,
                               &stores.difficulties};
     m_built = 0;
-    QList<RankLine> result;
-    result.reserve(m_rows.size());
+    m_topAppsChanged = false;
+    m_builtRows.clear();
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         Row& row = m_rows[index];
         const RankingList::Entry& entry = list.entries[index];
-        if (!row.made || !holds(row, entry, storefront, stores)) {
+        if (!row.made || !holds(row, m_lines[index], entry, storefront, histories, stores)) {
             row.made = true;
-            row.line = RankLine::make(entry, storefront, row.key, row.lower, sources);
+            RankLine line = RankLine::make(entry, storefront, row.key, row.lower, sources);
+            m_topAppsChanged = m_topAppsChanged || !(line.topApps == m_lines[index].topApps);
+            m_lines[index] = std::move(line);
             const auto top = stores.tops.tops().constFind(row.key);
             row.top = top == stores.tops.tops().constEnd() ? std::nullopt
                                                            : std::optional<SearchTop>(*top);
             ++m_built;
+            m_builtRows.append(index);
             m_made.insert(entry.search);
         }
-        result.append(row.line);
     }
     m_changed = m_changed || m_built > 0;
-    return result;
+    return m_lines;
 }
 
-bool RankLineCache::holds(const Row& row, const RankingList::Entry& entry,
-                          const QString& storefront, const Stores& stores) const {
-    const RankLine& line = row.line;
+bool RankLineCache::holds(const Row& row, const RankLine& line, const RankingList::Entry& entry,
+                          const QString& storefront, const RankPointIndex::BySearch& histories,
+                          const Stores& stores) const {
     if (!(line.entry == entry)) {
         return false;
     }
-    const auto history = m_histories.constFind(row.lower);
-    if (history == m_histories.constEnd() ? !line.history.isEmpty() : !(line.history == *history)) {
+    const auto history = histories.constFind(row.lower);
+    if (history == histories.constEnd() ? !line.history.isEmpty() : !(line.history == *history)) {
         return false;
     }
     const auto topFound = stores.tops.tops().constFind(row.key);

@@ -10,6 +10,7 @@
 
 #include "appstore/SearchTop.h"
 #include "model/RankingList.h"
+#include "tracking/RankPointIndex.h"
 #include "ui/rankings/RankLine.h"
 
 namespace vantora {
@@ -19,8 +20,8 @@ class RankTracker;
 // The Rankings rows as last built, each with what it was built from. A refresh builds again
 // only the rows whose search's points, top results, popularity, difficulty or top apps' names
 // changed, and finds the others by a look-up each: a rank result costs its own row, not the
-// thousands beside it. The searches' keys are made once per followed list, and the app's
-// histories once per change of its points.
+// thousands beside it. The searches' keys are made once per followed list; the histories are the
+// tracker's, kept by search as points are recorded.
 class RankLineCache {
 public:
     // The sources of the rows but the histories, which the cache gathers itself.
@@ -32,13 +33,21 @@ public:
         KeywordDifficultyMemo& difficulties;
     };
 
-    // The rows of the list's entries in its order, for the app in the storefront.
-    QList<RankLine> lines(const RankingList& list, const QString& appId, const QString& storefront,
-                          const Stores& stores);
+    // The rows of the list's entries in its order, for the app in the storefront. Valid until
+    // the next call; the rows not built again are the very ones of the call before.
+    const QList<RankLine>& lines(const RankingList& list, const QString& appId,
+                                 const QString& storefront, const Stores& stores);
     // How many rows the last call built afresh, and whether its rows differ from the call's
     // before (a row built again, or the list changed).
     int built() const { return m_built; }
     bool changed() const { return m_changed; }
+    // Whether the last call's list of searches differs from the call's before; when it does not,
+    // builtRows() is every row whose line differs.
+    bool listChanged() const { return m_listChanged; }
+    // The places of the rows the last call built afresh, in the list's order.
+    const QList<qsizetype>& builtRows() const { return m_builtRows; }
+    // Whether a row built afresh by the last call shows other top apps than before.
+    bool topAppsChanged() const { return m_topAppsChanged; }
     // The searches whose rows were built since the last time this was asked, for the tests that
     // follow what a change costs.
     QSet<QString> takeMadeSearches() { return std::exchange(m_made, {}); }
@@ -47,25 +56,27 @@ private:
     struct Row {
         QString key;
         QString lower;
-        RankLine line;
         // The top list the line was made from, kept so that its lists stay its own to compare.
         std::optional<SearchTop> top;
         bool made = false;
     };
 
     // Whether the row's line is still what the stores would make of its entry.
-    bool holds(const Row& row, const RankingList::Entry& entry, const QString& storefront,
+    bool holds(const Row& row, const RankLine& line, const RankingList::Entry& entry,
+               const QString& storefront, const RankPointIndex::BySearch& histories,
                const Stores& stores) const;
 
     QString m_appId;
     QString m_storefront;
-    quint64 m_pointsVersion = 0;
-    bool m_gathered = false;
-    QHash<QString, QList<RankPoint>> m_histories;
     QList<RankingList::Entry> m_entries;
     QList<Row> m_rows;
+    // Each row's line, at the row's place.
+    QList<RankLine> m_lines;
     int m_built = 0;
     bool m_changed = true;
+    bool m_listChanged = true;
+    bool m_topAppsChanged = false;
+    QList<qsizetype> m_builtRows;
     QSet<QString> m_made;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include <QSet>
 
@@ -36,9 +37,27 @@ bool RankingsOrder::before(qsizetype a, qsizetype b) const {
 }
 
 QList<RankLine> RankingsOrder::arrange(QList<RankLine> lines, RankColumn column, bool ascending) {
+    place(lines, column, ascending);
+    QList<RankLine> shown;
+    shown.reserve(lines.size());
+    for (const qsizetype at : std::as_const(m_order)) {
+        shown.append(std::move(lines[at]));
+    }
+    return shown;
+}
+
+const QList<qsizetype>& RankingsOrder::place(const QList<RankLine>& lines, RankColumn column,
+                                             bool ascending) {
     if (column == RankColumn::topApps) {
+        // The list's own order.
         m_placed = false;
-        return lines;
+        m_column = column;
+        m_searches.clear();
+        m_values.clear();
+        m_order.resize(lines.size());
+        std::iota(m_order.begin(), m_order.end(), qsizetype(0));
+        m_rowOf = m_order;
+        return m_order;
     }
     QList<qint64> values;
     values.reserve(lines.size());
@@ -62,12 +81,13 @@ QList<RankLine> RankingsOrder::arrange(QList<RankLine> lines, RankColumn column,
     m_values = std::move(values);
     if (same && !moved.isEmpty()) {
         const QSet<qsizetype> out(moved.begin(), moved.end());
-        m_order.removeIf([&](qsizetype place) { return out.contains(place); });
-        for (const qsizetype place : std::as_const(moved)) {
-            const auto at = std::lower_bound(m_order.begin(), m_order.end(), place,
+        m_order.removeIf([&](qsizetype at) { return out.contains(at); });
+        for (const qsizetype at : std::as_const(moved)) {
+            const auto to = std::lower_bound(m_order.begin(), m_order.end(), at,
                                              [this](qsizetype a, qsizetype b) { return before(a, b); });
-            m_order.insert(at - m_order.begin(), place);
+            m_order.insert(to - m_order.begin(), at);
         }
+        keepRows(0, m_order.size() - 1);
         ++m_moves;
     } else if (!same) {
         m_searches.clear();
@@ -83,13 +103,53 @@ QList<RankLine> RankingsOrder::arrange(QList<RankLine> lines, RankColumn column,
         std::iota(m_order.begin(), m_order.end(), qsizetype(0));
         std::stable_sort(m_order.begin(), m_order.end(),
                          [this](qsizetype a, qsizetype b) { return before(a, b); });
+        m_rowOf.resize(m_order.size());
+        keepRows(0, m_order.size() - 1);
     }
-    QList<RankLine> shown;
-    shown.reserve(lines.size());
-    for (const qsizetype place : std::as_const(m_order)) {
-        shown.append(std::move(lines[place]));
+    return m_order;
+}
+
+std::optional<QList<RankingsOrder::Move>> RankingsOrder::moveChanged(
+    const QList<RankLine>& lines, const QList<qsizetype>& changed) {
+    if (lines.size() != m_order.size()) {
+        return std::nullopt;
     }
-    return shown;
+    QList<Move> moves;
+    if (!m_placed) {
+        // Unsorted rows stay where the list has them.
+        return moves;
+    }
+    QList<std::pair<qsizetype, qint64>> moved;
+    for (const qsizetype at : changed) {
+        const qint64 value = valueOf(lines[at], m_column);
+        if (value != m_values[at]) {
+            moved.append({at, value});
+            if (moved.size() > kMovedAtMost) {
+                return std::nullopt;
+            }
+        }
+    }
+    for (const auto& [at, value] : std::as_const(moved)) {
+        const qsizetype from = m_rowOf[at];
+        m_order.removeAt(from);
+        m_values[at] = value;
+        const auto place = std::lower_bound(m_order.begin(), m_order.end(), at,
+                                            [this](qsizetype a, qsizetype b) { return before(a, b); });
+        const qsizetype to = place - m_order.begin();
+        m_order.insert(to, at);
+        keepRows(std::min(from, to), std::max(from, to));
+        moves.append({from, to});
+    }
+    if (!moves.isEmpty()) {
+        ++m_moves;
+    }
+    return moves;
+}
+
+void RankingsOrder::keepRows(qsizetype first, qsizetype last) {
+    for (qsizetype row = first; row <= last; ++row) {
+        m_rowOf[m_order[row]] = row;
+    }
 }
 
 } // namespace vantora

@@ -8,6 +8,8 @@
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/CellStamp.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SkeletonGeometry.h"
+#include "ui/kit/TableShimmer.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
 #include "ui/kit/TopAppsStack.h"
@@ -37,7 +39,51 @@ void paintRankingsSearch(QPainter& painter, const RankLine& line, const QRect& c
     }
 }
 
+// What a gauge's picture depends on besides the cell, its colours and the pixel ratio.
+QString gaugeKey(const ScoreGaugeSpec& spec, const QFont& font, std::optional<double> phase) {
+    return QStringLiteral("gauge|") + (spec.value ? QString::number(*spec.value) : QString()) +
+           u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) + u'|' +
+           QChar(spec.loading ? u'1' : u'0') + u'|' +
+           (phase ? QString::number(*phase) : QString()) + u'|' + font.key();
+}
+
 } // namespace
+
+void RankingsTableDelegate::paintGauge(QPainter& painter, const QRect& cell,
+                                       const ScoreGaugeSpec& spec,
+                                       const QStyleOptionViewItem& option) const {
+    const QRect gauge(cell.left(), cell.top(), 100, cell.height());
+    const QFont font = pixelFont(option.font, 13, QFont::Normal);
+    // The shine is asked where the gauge stands, so its frames repaint the cell; the picture is
+    // kept for each step of the shine.
+    std::optional<double> phase;
+    if (ScoreGauge::showsBlocks(spec) && shimmer() != nullptr) {
+        phase = shimmer()->phase(gauge);
+    }
+    if (phase) {
+        phase = SkeletonGeometry::steppedPhase(*phase);
+    }
+    m_stamps.paint(painter, gaugeKey(spec, font, phase), gauge, option,
+                   [&](QPainter& picture, const QRect& box) {
+                       ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette, font,
+                                                phase);
+                   });
+}
+
+void RankingsTableDelegate::paintTopPlaceholders(QPainter& painter, const QRect& cell,
+                                                 const QStyleOptionViewItem& option) const {
+    std::optional<double> phase;
+    if (shimmer() != nullptr) {
+        phase = shimmer()->phase(TopAppsStack::placeholderStack(cell));
+    }
+    if (phase) {
+        phase = SkeletonGeometry::steppedPhase(*phase);
+    }
+    const QString key = QStringLiteral("topblocks|") + (phase ? QString::number(*phase) : QString());
+    m_stamps.paint(painter, key, cell, option, [&](QPainter& picture, const QRect& box) {
+        TopAppsStack::paintPlaceholdersAtPhase(picture, box, option.palette, phase);
+    });
+}
 
 RankingsTableDelegate::RankingsTableDelegate(const RankingsTableModel& model, QObject* parent)
     : TableCellDelegate(rowHeight, true, parent)
@@ -61,14 +107,11 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         paintRankingsSearch(*painter, line, cell, option);
         break;
     case RankColumn::popularity:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
-                          popularityGauge(line.popularity, line.readingSuggestions, 56),
-                          option.palette, pixelFont(option.font, 13, QFont::Normal), shimmer());
+        paintGauge(*painter, cell, popularityGauge(line.popularity, line.readingSuggestions, 56),
+                   option);
         break;
     case RankColumn::difficulty:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
-                          difficultyGauge(line.difficulty, line.lookingUpTop, 56), option.palette,
-                          pixelFont(option.font, 13, QFont::Normal), shimmer());
+        paintGauge(*painter, cell, difficultyGauge(line.difficulty, line.lookingUpTop, 56), option);
         break;
     case RankColumn::rank: {
         const std::optional<qint64> last = line.latestRank();
@@ -79,8 +122,7 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
     case RankColumn::topApps: {
         if (TopAppsStack::showsPlaceholders(line.topApps, line.lookingUpTop)) {
-            TopAppsStack::paintPlaceholders(*painter, option.rect.adjusted(4, 0, -4, 0),
-                                            option.palette, shimmer());
+            paintTopPlaceholders(*painter, option.rect.adjusted(4, 0, -4, 0), option);
             break;
         }
         QString key = QStringLiteral("top|") + m_ownAppId + u'|' + QChar(line.lookingUpTop ? u'1' : u'0');

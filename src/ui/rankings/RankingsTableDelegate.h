@@ -9,6 +9,7 @@
 namespace vantora {
 
 class RankingsTableModel;
+struct ScoreGaugeSpec;
 class WeekChangeMotion;
 
 // Draws the Rankings table's cells: the search, the popularity and difficulty gauges, the rank,
@@ -31,6 +32,13 @@ public:
     void setMotion(WeekChangeMotion* motion) { m_motion = motion; }
 
 private:
+    // A gauge, and the top apps' loading blocks, drawn from pictures kept for their look and
+    // each step of the shine: a table of loading rows repaints them every frame.
+    void paintGauge(QPainter& painter, const QRect& cell, const ScoreGaugeSpec& spec,
+                    const QStyleOptionViewItem& option) const;
+    void paintTopPlaceholders(QPainter& painter, const QRect& cell,
+                              const QStyleOptionViewItem& option) const;
+
     const RankingsTableModel& m_model;
     QString m_ownAppId;
     QPointer<WeekChangeMotion> m_motion;

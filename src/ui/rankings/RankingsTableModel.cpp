@@ -1,5 +1,7 @@
 #include "ui/rankings/RankingsTableModel.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QHash>
 
@@ -92,6 +94,7 @@ void RankingsTableModel::setLines(QList<RankLine> lines) {
     }
     // The same rows in the same order: only those whose figures changed are told.
     QList<bool> changed(lines.size(), false);
+    m_compared += lines.size();
     for (int row = 0; row < lines.size(); ++row) {
         if (!(lines[row] == m_lines[row])) {
             m_lines[row] = std::move(lines[row]);
@@ -99,6 +102,60 @@ void RankingsTableModel::setLines(QList<RankLine> lines) {
         }
     }
     tellChanged(changed);
+}
+
+void RankingsTableModel::changeLines(QList<std::pair<int, RankLine>> changed) {
+    std::sort(changed.begin(), changed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_compared += changed.size();
+    // Each run of neighbouring rows is told as one range.
+    int first = -1;
+    int last = -1;
+    for (auto& [row, line] : changed) {
+        if (row < 0 || row >= m_lines.size() || line == m_lines[row]) {
+            continue;
+        }
+        m_lines[row] = std::move(line);
+        if (first >= 0 && row != last + 1) {
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+            first = -1;
+        }
+        if (first < 0) {
+            first = row;
+        }
+        last = row;
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
+}
+
+void RankingsTableModel::moveLines(const QList<RankingsOrder::Move>& moves) {
+    if (moves.isEmpty()) {
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        qsizetype row = old.row();
+        for (const RankingsOrder::Move& move : moves) {
+            if (row == move.from) {
+                row = move.to;
+            } else if (move.from < move.to && row > move.from && row <= move.to) {
+                --row;
+            } else if (move.to < move.from && row >= move.to && row < move.from) {
+                ++row;
+            }
+        }
+        after.append(index(int(row), old.column()));
+    }
+    for (const RankingsOrder::Move& move : moves) {
+        m_lines.move(move.from, move.to);
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void RankingsTableModel::tellChanged(const QList<bool>& changed) {
@@ -126,6 +183,7 @@ void RankingsTableModel::reorderLines(QList<RankLine> lines) {
         rows.insert(lines[row].entry.search, row);
     }
     QList<bool> changed(lines.size(), false);
+    m_compared += lines.size();
     for (const RankLine& old : m_lines) {
         const int row = rows.value(old.entry.search);
         changed[row] = !(lines[row] == old);

@@ -3,7 +3,10 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <utility>
+
 #include "ui/rankings/RankLine.h"
+#include "ui/rankings/RankingsOrder.h"
 #include "ui/rankings/RankingsTexts.h"
 
 namespace vantora {
@@ -20,6 +23,15 @@ public:
     explicit RankingsTableModel(QObject* parent = nullptr);
 
     void setLines(QList<RankLine> lines);
+    // New lines of rows whose searches stay: each row alone is told, neighbours as one range.
+    // Compares and touches those rows only.
+    void changeLines(QList<std::pair<int, RankLine>> changed);
+    // Moves rows one after another, the selection and current row going with their lines,
+    // told as one change of the layout.
+    void moveLines(const QList<RankingsOrder::Move>& moves);
+    // How many rows the model compared with their new lines since it was made, for the tests
+    // that follow what a change costs.
+    qsizetype comparedRows() const { return m_compared; }
     const QList<RankLine>& lines() const { return m_lines; }
     static RankColumn columnAt(int column);
     static int columnOf(RankColumn column);
@@ -34,6 +46,7 @@ private:
     void tellChanged(const QList<bool>& changed);
 
     QList<RankLine> m_lines;
+    qsizetype m_compared = 0;
 };
 
 } // namespace vantora

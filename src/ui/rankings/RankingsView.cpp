@@ -267,7 +267,11 @@ const RankingList& RankingsView::followed() const {
     return m_followed;
 }
 
-QList<RankLine> RankingsView::lines() const {
+const QList<RankLine>& RankingsView::shownLines() const {
+    return m_model->lines();
+}
+
+const QList<RankLine>& RankingsView::lines() const {
     return m_rows.lines(followed(), m_app->appId(), storefront(),
                         RankLineCache::Stores{m_session.ranks(), m_session.searchTops(),
                                               m_session.popularity(), m_session.appInfo(),
@@ -296,10 +300,12 @@ void RankingsView::runViewTasks() {
         m_loadedKey = loadKey;
         fireAndForget(loadRanks(QPointer<RankingsView>(this), appId, code));
     }
-    const QStringList searches = followed().searches();
-    const QString fillKey = loadKey + QLatin1Char('|') + QString::number(searches.size());
-    if (fillKey != m_fillKey && !searches.isEmpty()) {
+    // The searches are listed only when the fills are started, not on every refresh.
+    const qsizetype count = followed().entries.size();
+    const QString fillKey = loadKey + QLatin1Char('|') + QString::number(count);
+    if (fillKey != m_fillKey && count > 0) {
         m_fillKey = fillKey;
+        const QStringList searches = followed().searches();
         // Both stores publish their progress, which the rows follow as they fill.
         fireAndForget(m_session.popularity().fill(searches, code));
         fireAndForget(m_session.searchTops().startJudgedFill(code, searches, false));
@@ -315,7 +321,26 @@ QCoro::Task<void> RankingsView::loadRanks(QPointer<RankingsView> view, QString a
     if (view.isNull() || view->m_app->appId() != appId || view->storefront() != code) {
         co_return;
     }
-    view->m_session.updateRankings(view->m_app, code);
+    if (view->ranksUnlisted(appId, code)) {
+        view->m_session.updateRankings(view->m_app, code);
+    }
+}
+
+bool RankingsView::ranksUnlisted(const QString& appId, const QString& code) const {
+    const RankingList& list = followed();
+    QSet<QString> listed(list.removed.cbegin(), list.removed.cend());
+    listed.reserve(list.entries.size() + list.removed.size());
+    for (const RankingList::Entry& entry : list.entries) {
+        listed.insert(entry.search);
+    }
+    const RankPointIndex::BySearch& histories = m_session.ranks().historiesOf(appId, code);
+    for (auto it = histories.cbegin(); it != histories.cend(); ++it) {
+        if (!it->isEmpty() && it->last().rank &&
+            !listed.contains(RankingList::normalizedSearch(it.key()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RankingsView::refresh() {
@@ -328,10 +353,10 @@ void RankingsView::refresh() {
     const QString appId = m_app->appId();
     const QString code = storefront();
     const QString key = appId + QLatin1Char('|') + code;
-    const QList<RankLine> all = lines();
+    const QList<RankLine>& all = lines();
     startDifficulties();
     // The top apps change only with the rows that were built again.
-    if (m_rows.changed()) {
+    if (m_rows.listChanged() || m_rows.topAppsChanged()) {
         QStringList ids;
         for (const RankLine& line : all) {
             for (const TopAppsStack::App& top : line.topApps) {
@@ -393,15 +418,67 @@ void RankingsView::refresh() {
         // A week's change moves only where a row's history changed, and only such rows were
         // built again.
         const bool reduceMotion = m_motion && m_motion->reduced();
-        for (const RankLine& line : all) {
+        const auto observe = [&](const RankLine& line) {
             m_weekMotion->observe(line.entry.search, RankTrend::shownChange(line.history),
                                   reduceMotion);
+        };
+        if (m_rows.listChanged()) {
+            for (const RankLine& line : all) {
+                observe(line);
+            }
+        } else {
+            for (const qsizetype row : m_rows.builtRows()) {
+                observe(all[row]);
+            }
         }
     }
     const QString filter = m_window.filter();
-    m_shown = m_order.arrange(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
-    m_noResults->setVisible(m_shown.isEmpty() && !filter.isEmpty());
+    if (!tellBuiltRows(all, filter)) {
+        placeLines(all, filter);
+    }
+}
+
+bool RankingsView::tellBuiltRows(const QList<RankLine>& all, const QString& filter) {
+    // The rows stand where the last placing put them while the searches, the filter and the
+    // sort are the same; with a filter, which rows show is worked out anew.
+    if (!m_placed || m_rows.listChanged() || !filter.isEmpty() || !m_placed->filter.isEmpty() ||
+        m_placed->column != m_sortColumn || m_placed->ascending != m_sortAscending) {
+        return false;
+    }
+    const QList<qsizetype>& built = m_rows.builtRows();
+    if (built.isEmpty()) {
+        return true;
+    }
+    const std::optional<QList<RankingsOrder::Move>> moves = m_order.moveChanged(all, built);
+    if (!moves) {
+        return false;
+    }
+    m_model->moveLines(*moves);
+    QList<std::pair<int, RankLine>> changed;
+    changed.reserve(built.size());
+    for (const qsizetype place : built) {
+        changed.append({int(m_order.rowOf(place)), all[place]});
+    }
+    m_model->changeLines(std::move(changed));
+    return true;
+}
+
+void RankingsView::placeLines(const QList<RankLine>& all, const QString& filter) {
+    QList<RankLine> shown;
+    if (filter.isEmpty()) {
+        // Each line copied once, into its row.
+        const QList<qsizetype>& order = m_order.place(all, m_sortColumn, m_sortAscending);
+        shown.reserve(order.size());
+        for (const qsizetype place : order) {
+            shown.append(all[place]);
+        }
+    } else {
+        shown = m_order.arrange(RankingsTexts::filtered(all, filter), m_sortColumn, m_sortAscending);
+    }
+    m_placed = Placed{filter, m_sortColumn, m_sortAscending};
+    m_noResults->setVisible(shown.isEmpty() && !filter.isEmpty());
     m_noResults->setText(noResultsTitle(filter));
+    m_model->setLines(std::move(shown));
     fillTable();
 }
 
@@ -440,11 +517,11 @@ void RankingsView::fillTable() {
     // The selection is put back from the page's own below; the table still hears of it, so the
     // rows whose selection changed are drawn again.
     const QScopedValueRollback<bool> filling(m_filling, true);
-    m_model->setLines(m_shown);
     showSort();
+    const QList<RankLine>& shown = m_model->lines();
     QItemSelection selected;
-    for (int row = 0; row < m_shown.size(); ++row) {
-        if (m_selection.contains(m_shown[row].entry.search)) {
+    for (int row = 0; row < shown.size(); ++row) {
+        if (m_selection.contains(shown[row].entry.search)) {
             selected.select(m_model->index(row, 0), m_model->index(row, 5));
         }
     }
@@ -491,8 +568,9 @@ void RankingsView::setGlance(const std::optional<QString>& search) {
         return;
     }
     int row = 0;
-    for (int i = 0; i < m_shown.size(); ++i) {
-        if (m_shown[i].entry.search == *search) {
+    const QList<RankLine>& rows = m_model->lines();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].entry.search == *search) {
             row = i;
         }
     }
@@ -515,7 +593,7 @@ void RankingsView::setGlance(const std::optional<QString>& search) {
 
 QString RankingsView::copyText() const {
     QStringList searches;
-    for (const RankLine& line : m_shown) {
+    for (const RankLine& line : m_model->lines()) {
         if (m_selection.contains(line.entry.search)) {
             searches.append(line.entry.search);
         }

@@ -55,8 +55,8 @@ public:
                  QWidget* parent = nullptr);
 
     QString storefront() const;
-    QList<RankLine> lines() const;
-    const QList<RankLine>& shownLines() const { return m_shown; }
+    const QList<RankLine>& lines() const;
+    const QList<RankLine>& shownLines() const;
     // The table's rows, for the tests that follow what a change tells them.
     const RankingsTableModel& tableModel() const { return *m_model; }
     const WeekChangeMotion& weekMotion() const { return *m_weekMotion; }
@@ -89,10 +89,20 @@ private:
     // Brings the app's rank file into memory away from this thread, then adds the searches it
     // ranks for to the followed list.
     static QCoro::Task<void> loadRanks(QPointer<RankingsView> view, QString appId, QString code);
+    // Whether the app ranks in the storefront for a search its list neither holds nor had
+    // removed: only then does the session read the app's lists and latest run to add such
+    // searches, which costs a page of thousands more than a frame.
+    bool ranksUnlisted(const QString& appId, const QString& code) const;
     // Works the difficulties the rows lack out on the worker pool, one batch at a time.
     void startDifficulties();
     static QCoro::Task<void> workOutDifficulties(QPointer<RankingsView> view,
                                                  QList<KeywordDifficultyMemo::Wanted> wanted);
+    // Shows the lines anew in the order and filter asked for.
+    void placeLines(const QList<RankLine>& all, const QString& filter);
+    // Tells the table of the rows built again since it was filled, when only their figures
+    // changed: their rows alone, and the moves of those whose sorted figure moved. False when
+    // the lines must be placed anew.
+    bool tellBuiltRows(const QList<RankLine>& all, const QString& filter);
     void fillTable();
     void selectionChanged();
     void showMenu(const QPoint& position);
@@ -109,8 +119,14 @@ private:
     RankColumn m_sortColumn = RankColumn::rank;
     bool m_sortAscending = true;
     std::optional<QString> m_glance;
-    QList<RankLine> m_shown;
     RankingsOrder m_order;
+    // The filter and sort the table's rows were last placed by.
+    struct Placed {
+        QString filter;
+        RankColumn column = RankColumn::rank;
+        bool ascending = true;
+    };
+    std::optional<Placed> m_placed;
     QString m_loadedKey;
     QString m_fillKey;
     QStringList m_requestedIds;

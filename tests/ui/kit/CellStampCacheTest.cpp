@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QImage>
@@ -102,6 +104,67 @@ TEST(CellStampCacheTest, KeepsPicturesUpToItsBytesTheLeastLatelyDrawnGoingFirst)
     EXPECT_EQ(maker.made, 3);
     stampInto(cache, QStringLiteral("b"), cell, option, maker);
     EXPECT_EQ(maker.made, 4);
+}
+
+// The largest difference of any channel of any pixel of two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                std::abs(p.blue() - q.blue())});
+        }
+    }
+    return largest;
+}
+
+// A cell painted through a kept picture looks as the same painting done in place, at any pixel
+// ratio and wherever the cell stands, when the picture is made and when it is drawn again.
+TEST(CellStampCacheTest, APaintedPictureLooksAsThePaintingInPlace) {
+    const auto painting = [](QPainter& painter, const QRect& box) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 120, 220));
+        painter.drawRoundedRect(QRectF(box.left() + 3.5, box.top() + 10, 60, 12), 6, 6);
+        painter.setBrush(QColor(220, 60, 40, 160));
+        painter.drawEllipse(QRectF(box.left() + 50, box.top() + 4, 30, 30));
+    };
+    const QStyleOptionViewItem option = optionIn(Qt::white);
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const QRect& cell : {QRect(0, 0, 100, 36), QRect(13, 47, 100, 36)}) {
+            SCOPED_TRACE(ratio);
+            SCOPED_TRACE(cell.top());
+            const auto canvas = [ratio] {
+                QImage image(QSize(200, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                return image;
+            };
+            QImage inPlace = canvas();
+            {
+                QPainter painter(&inPlace);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painting(painter, cell);
+            }
+            CellStampCache cache;
+            int painted = 0;
+            for (const char* when : {"made", "kept"}) {
+                SCOPED_TRACE(when);
+                QImage stamped = canvas();
+                {
+                    QPainter painter(&stamped);
+                    cache.paint(painter, QStringLiteral("shape"), cell, option,
+                                [&](QPainter& picture, const QRect& box) {
+                                    ++painted;
+                                    painting(picture, box);
+                                });
+                }
+                EXPECT_LE(largestDifference(stamped, inPlace), 2);
+            }
+            EXPECT_EQ(painted, 1);
+        }
+    }
 }
 
 } // namespace

@@ -231,6 +231,27 @@ TEST(RankingsTextsTest, AKeptOrderEndsWhereAFreshSortEnds) {
         EXPECT_EQ(kept, RankingsTexts::sorted(next, test.column, test.ascending));
         EXPECT_EQ(order.sorts() - sortsBefore, test.sorts);
         EXPECT_EQ(order.moves(), test.moves);
+
+        // The same change told as the places built again: the rows moved one at a time as
+        // told, and each changed line put in the row given for it, end where a fresh sort ends.
+        RankingsOrder moving;
+        QList<RankLine> rows;
+        for (const qsizetype place : moving.place(lines, test.column, test.ascending)) {
+            rows.append(lines[place]);
+        }
+        const QList<qsizetype> built(test.changed.begin(), test.changed.end());
+        const std::optional<QList<RankingsOrder::Move>> moves = moving.moveChanged(next, built);
+        ASSERT_EQ(moves.has_value(), test.sorts == 0);
+        if (moves) {
+            for (const RankingsOrder::Move& move : *moves) {
+                rows.move(move.from, move.to);
+            }
+            for (const qsizetype place : built) {
+                rows[moving.rowOf(place)] = next[place];
+            }
+            EXPECT_EQ(rows, RankingsTexts::sorted(next, test.column, test.ascending));
+            EXPECT_EQ(moving.moves(), test.moves);
+        }
     }
 }
 

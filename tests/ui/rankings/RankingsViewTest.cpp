@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
+#include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
@@ -32,6 +35,7 @@
 #include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/persistence/ModelContainer.h"
+#include "platform/persistence/ModelContext.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
 #include "support/WaitUntil.h"
@@ -279,6 +283,51 @@ TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
     test::saveShots(view, QStringLiteral("rankings-check-failed-narrow"));
 }
 
+// Opened, the page adds to the list the searches of the app's latest run it ranks for, and no
+// other: not one the user removed, nor one outside the first 200, nor one already listed.
+TEST_F(RankingsViewTest, OpeningAddsTheRankedSearchesTheListLacks) {
+    clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    Clock::setCurrent(clock.get());
+    ModelContext& context = services->store().mainContext();
+    context.insert(app);
+    AnalysisResults results;
+    results.listing.name = app->name();
+    results.generatedAt = clock->now();
+    auto run = std::make_shared<AnalysisRun>(results);
+    run->setStorefront(QStringLiteral("US"));
+    context.insert(run);
+    for (const char* text : {"listed", "ranked", "Ranked Too \u00b7 2", "removed", "outside"}) {
+        ScoredKeyword scored;
+        scored.id = QUuid::createUuid();
+        scored.candidate = Candidate{QString::fromUtf8(text), QStringLiteral("us"), std::nullopt,
+                                     std::nullopt, std::nullopt, QStringLiteral("U"),
+                                     {QStringLiteral("user")}};
+        auto result = std::make_shared<KeywordResult>(scored);
+        context.insert(result);
+        run->appendKeyword(result);
+    }
+    app->appendRun(run);
+    app->followSearches({QStringLiteral("listed"), QStringLiteral("removed")}, QStringLiteral("us"));
+    app->unfollowSearches({QStringLiteral("removed")}, QStringLiteral("us"));
+    context.save();
+    services->analysis().ranks().setPoints(
+        {{app->appId(),
+          {rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("listed"), 3),
+           rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("ranked"), 8),
+           rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("ranked too"), 12),
+           rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("removed"), 5),
+           rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("outside"), std::nullopt)}}});
+    RankingsView view(services->analysis(), *window, app);
+    view.resize(1100, 400);
+    view.show();
+    waitUntil([&] { return app->rankings().value(QStringLiteral("us")).entries.size() > 1; });
+    settle();
+    const RankingList list = app->rankings().value(QStringLiteral("us"));
+    EXPECT_EQ(list.searches(), QStringList({QStringLiteral("listed"), QStringLiteral("ranked"),
+                                            QStringLiteral("ranked too")}));
+    EXPECT_EQ(list.removed, QStringList{QStringLiteral("removed")});
+}
+
 TEST_F(RankingsViewTest, FilterSortAndRemove) {
     followWithPoints();
     RankingsView view(services->analysis(), *window, app);
@@ -355,6 +404,11 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     QSignalSpy changed(&view.tableModel(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&view.tableModel(), &QAbstractItemModel::modelReset);
     QSignalSpy moved(&view.tableModel(), &QAbstractItemModel::layoutChanged);
+    // The rows the table compared with new lines: a result's own row, not the thousands beside.
+    qsizetype compared = view.tableModel().comparedRows();
+    const auto comparedSince = [&] {
+        return view.tableModel().comparedRows() - std::exchange(compared, view.tableModel().comparedRows());
+    };
 
     // Today's check of one search keeps its place: its row alone is told.
     points.append(rankPoint(QStringLiteral("2025-03-05"), picked, 140));
@@ -362,6 +416,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     settle();
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(moved.size(), 0);
+    EXPECT_LE(comparedSince(), 4);
     // The stores that follow a rank result may tell the row again; no other row is told.
     ASSERT_FALSE(changed.isEmpty());
     for (const QList<QVariant>& told : changed) {
@@ -378,6 +433,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     settle();
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(moved.size(), 1);
+    EXPECT_LE(comparedSince(), 4);
     EXPECT_EQ(rowOf(view, picked), 0);
     ASSERT_FALSE(changed.isEmpty());
     for (const QList<QVariant>& told : changed) {
