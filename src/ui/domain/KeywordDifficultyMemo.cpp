@@ -25,17 +25,22 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
                                                                    const SearchTop* top,
                                                                    const QString& search,
                                                                    bool* known) {
+    return difficulty(store.asking(), store.aims(), key, top, search, known);
+}
+
+std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(
+    const QSet<QString>& asking, const QHash<QString, SearchTopStore::AimTable>& aims,
+    const QString& key, const SearchTop* top, const QString& search, bool* known) {
     *known = true;
-    if (!top || store.asking().contains(key)) {
+    if (!top || asking.contains(key)) {
         return std::nullopt;
     }
     const auto remembered = m_entries.constFind(key);
     if (remembered != m_entries.constEnd()) {
         static const SearchTopStore::AimTable noAims;
-        const auto aimsFound = store.aims().constFind(key);
-        const SearchTopStore::AimTable& aims =
-            aimsFound == store.aims().constEnd() ? noAims : *aimsFound;
-        if (sameInputs(*remembered, *top, aims)) {
+        const auto aimsFound = aims.constFind(key);
+        const SearchTopStore::AimTable& aimsOfKey = aimsFound == aims.constEnd() ? noAims : *aimsFound;
+        if (sameInputs(*remembered, *top, aimsOfKey)) {
             return remembered->score;
         }
     }
@@ -45,6 +50,15 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
         m_wanted.append({key, search});
     }
     return std::nullopt;
+}
+
+void KeywordDifficultyMemo::want(const QList<Wanted>& wanted) {
+    for (const Wanted& search : wanted) {
+        if (!m_wantedKeys.contains(search.key)) {
+            m_wantedKeys.insert(search.key);
+            m_wanted.append(search);
+        }
+    }
 }
 
 std::optional<Difficulty::Score> KeywordDifficultyMemo::difficultyNow(const SearchTopStore& tops,

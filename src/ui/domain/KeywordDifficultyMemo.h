@@ -58,6 +58,12 @@ public:
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
+    // The same from copies of the store's tables: the searches it asks about now and the
+    // judged fits. Safe on any thread for a memo no other thread touches meanwhile.
+    std::optional<Difficulty::Score> difficulty(const QSet<QString>& asking,
+                                                const QHash<QString, SearchTopStore::AimTable>& aims,
+                                                const QString& key, const SearchTop* top,
+                                                const QString& search, bool* known);
     // The difficulty of `search` in `storefront` as the store holds it now, worked out at once
     // when its inputs are new: for a page of a few hundred searches that asks again on every
     // change of the stores, where only the changed ones cost a working out.
@@ -66,6 +72,8 @@ public:
     // The wanted searches in the order they were first found wanted, each once; the list is
     // emptied.
     QList<Wanted> takeWanted();
+    // Lists searches found wanted elsewhere, as a copy of this memo found them, each once.
+    void want(const QList<Wanted>& wanted);
     void store(const QList<Result>& results);
     const Entries& entries() const { return m_entries; }
     // The entries with the results stored; safe on any thread, so that storing thousands of

@@ -159,6 +159,15 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     AppServices& services = m_context.services;
     m_later = new NextTurn(this, &KeywordsListView::refresh);
     m_afterLines = new NextTurn(this);
+    // A sort by a store's figure reads the figures of a large run on a worker.
+    m_model->setNumbersAside([this](const QList<KeywordRow>& rows, KeywordColumn column) {
+        AnalysisSession& analysis = m_context.services.analysis();
+        const KeywordStores stores{analysis.ranks(), analysis.searchTops(), analysis.popularity(),
+                                   analysis.appInfo(), m_difficulties.get()};
+        return numbersAside(QPointer<KeywordsListView>(this), rows,
+                            KeywordStoreCopy::of(stores, m_app->appId(), m_run->storefront()),
+                            column);
+    });
     connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();
         askForTopApps();
@@ -244,6 +253,36 @@ QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
     if (!view.isNull() && view->m_keysMade == made) {
         view->m_model->setFiguresReady(true);
     }
+}
+
+QCoro::Task<QList<double>> KeywordsListView::numbersAside(QPointer<KeywordsListView> view,
+                                                          QList<KeywordRow> rows,
+                                                          KeywordStoreCopy copy,
+                                                          KeywordColumn column) {
+    struct Read {
+        QList<double> numbers;
+        QList<KeywordDifficultyMemo::Wanted> wanted;
+    };
+    QFuture<Read> reading = QtConcurrent::run(
+        workerPool(), [rows = std::move(rows), copy = std::move(copy), column]() mutable {
+            copy.makeHistories();
+            const std::vector<KeywordSearchKeys> keys =
+                KeywordSearchKeyTable::ofAll(rows, copy.storefront);
+            Read read;
+            read.numbers.resize(rows.size());
+            for (qsizetype index = 0; index < rows.size(); ++index) {
+                read.numbers[index] = keywordSortNumber(
+                    KeywordLine::figures(rows.at(index), keys[size_t(index)], copy, column), column);
+            }
+            read.wanted = copy.difficulties.takeWanted();
+            return read;
+        });
+    Read read = co_await reading;
+    if (!view.isNull() && !read.wanted.isEmpty()) {
+        view->m_difficulties->want(read.wanted);
+        view->m_afterLines->request();
+    }
+    co_return std::move(read.numbers);
 }
 
 QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
