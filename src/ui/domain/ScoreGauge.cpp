@@ -208,6 +208,10 @@ void ScoreGauge::paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSp
     painter.restore();
 }
 
+int ScoreGauge::barWidthWithin(int width, int least, int widest) {
+    return std::clamp(width - int(numberWidth + gap), least, widest);
+}
+
 void ScoreGauge::paintEvent(QPaintEvent*) {
     // While the score is looked up its shimmering blocks stand in its place.
     if (!m_spec.value && m_spec.loading) {

@@ -54,6 +54,9 @@ public:
     // two loading blocks, shining with the table's shimmer when one is given.
     static void paint(QPainter& painter, const QRectF& rect, const ScoreGaugeSpec& spec,
                       const QPalette& palette, const QFont& font, TableShimmer* shimmer = nullptr);
+    // The widest bar a gauge `width` pixels wide has room for beside its number, kept between
+    // `least` and `widest`.
+    static int barWidthWithin(int width, int least, int widest);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

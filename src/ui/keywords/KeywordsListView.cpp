@@ -592,11 +592,18 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeywordsListView::fitColumns() {
-    const auto widths = keywordColumnWidths(m_table->viewport()->width());
-    m_fittingColumns = true;
     QHeaderView* header = m_table->horizontalHeader();
-    for (const KeywordColumn column : {KeywordColumn::search, KeywordColumn::trend}) {
-        header->resizeSection(int(column), widths[size_t(column)]);
+    // A column is never narrower than its heading with the sort mark, in the font shown.
+    auto least = keywordColumnLeastWidths();
+    for (const KeywordColumn column : allKeywordColumns) {
+        least[size_t(column)] = std::max(least[size_t(column)], header->sectionSizeHint(int(column)));
+    }
+    const auto widths = keywordColumnWidths(m_table->viewport()->width(), least);
+    m_fittingColumns = true;
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (header->sectionSize(int(column)) != widths[size_t(column)]) {
+            header->resizeSection(int(column), widths[size_t(column)]);
+        }
     }
     m_fittingColumns = false;
 }

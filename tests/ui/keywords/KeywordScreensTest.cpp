@@ -349,8 +349,12 @@ TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
         const int rank = int(KeywordColumn::rank);
         EXPECT_LE(header->sectionViewportPosition(rank) + header->sectionSize(rank), pane);
         EXPECT_EQ(header->length(), pane);
-        EXPECT_GE(header->sectionSize(int(KeywordColumn::search)), 150);
-        EXPECT_GE(header->sectionSize(int(KeywordColumn::trend)), 130);
+        for (const KeywordColumn column : allKeywordColumns) {
+            EXPECT_GE(header->sectionSize(int(column)), keywordColumnMinimumWidth(column))
+                << int(column);
+            EXPECT_GE(header->sectionSize(int(column)), header->sectionSizeHint(int(column)))
+                << int(column);
+        }
     }
     settle(view);
 }

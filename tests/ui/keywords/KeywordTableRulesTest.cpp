@@ -95,8 +95,7 @@ TEST(KeywordTableRulesTest, TheSearchColumnStretchesFirstAndTheTrendTakesTheRest
         int search;
         int trend;
     } cases[] = {
-        {900, 150, 130},   // too narrow: the least widths, and the table scrolls
-        {1046, 150, 130},  // exactly the least widths
+        {1046, 150, 130},  // exactly the comfortable widths
         {1100, 194, 140},  // the search text widens while the trend keeps its ideal width
         {1266, 360, 140},  // the search text at its widest
         {1600, 360, 474},  // the trend takes the rest
@@ -113,8 +112,48 @@ TEST(KeywordTableRulesTest, TheSearchColumnStretchesFirstAndTheTrendTakesTheRest
                 EXPECT_EQ(widths[size_t(column)], keywordColumnWidth(column));
             }
         }
-        EXPECT_EQ(sum, std::max(c.available, 1046));
+        EXPECT_EQ(sum, c.available);
     }
+}
+
+// Narrower than the comfortable widths, every column gives up a share of its width, none below
+// its least (a heading wider than the column's figures raises it), and together they fill the
+// pane exactly; only below the least widths does the table scroll sideways.
+TEST(KeywordTableRulesTest, ANarrowPaneShrinksEveryColumnTowardsItsLeastAndStillFits) {
+    auto least = keywordColumnLeastWidths();
+    int leastSum = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        leastSum += least[size_t(column)];
+    }
+    for (const bool wideHeading : {false, true}) {
+        if (wideHeading) {
+            least[size_t(KeywordColumn::popularity)] += 30;
+            leastSum += 30;
+        }
+        for (const int available : {leastSum - 100, leastSum, leastSum + 1, 736, 900, 1045}) {
+            SCOPED_TRACE(testing::Message() << available << (wideHeading ? " wide heading" : ""));
+            const auto widths = keywordColumnWidths(available, least);
+            int sum = 0;
+            for (const KeywordColumn column : allKeywordColumns) {
+                const int width = widths[size_t(column)];
+                sum += width;
+                EXPECT_GE(width, least[size_t(column)]) << int(column);
+                if (column != KeywordColumn::trend && column != KeywordColumn::search) {
+                    EXPECT_LE(width, std::max(keywordColumnWidth(column), least[size_t(column)]))
+                        << int(column);
+                }
+            }
+            EXPECT_EQ(sum, std::max(available, leastSum));
+        }
+    }
+    // Shrinking is shared: at the default window's pane no fixed column keeps its full width
+    // while another is at its least.
+    const auto widths = keywordColumnWidths(736);
+    EXPECT_LT(widths[size_t(KeywordColumn::fit)], keywordColumnWidth(KeywordColumn::fit));
+    EXPECT_GT(widths[size_t(KeywordColumn::fit)], keywordColumnMinimumWidth(KeywordColumn::fit));
+    EXPECT_LT(widths[size_t(KeywordColumn::top5)], keywordColumnWidth(KeywordColumn::top5));
+    EXPECT_GT(widths[size_t(KeywordColumn::search)],
+              keywordColumnMinimumWidth(KeywordColumn::search));
 }
 
 TEST(KeywordTableRulesTest, TheTrendReadsTheLastSevenDaysOfChecks) {
