@@ -318,7 +318,8 @@ TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort
     }
 
     const int search = int(KeywordColumn::search);
-    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{{60, 150}, {500, 360}, {240, 240}}) {
+    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{
+             {60, keywordColumnMinimumWidth(KeywordColumn::search)}, {500, 360}, {240, 240}}) {
         header->resizeSection(search, dragged);
         EXPECT_EQ(header->sectionSize(search), kept) << dragged;
     }

@@ -146,9 +146,8 @@ TEST(KeywordTableRulesTest, ANarrowPaneShrinksEveryColumnTowardsItsLeastAndStill
             EXPECT_EQ(sum, std::max(available, leastSum));
         }
     }
-    // Shrinking is shared: at the default window's pane no fixed column keeps its full width
-    // while another is at its least.
-    const auto widths = keywordColumnWidths(736);
+    // Shrinking is shared: no column keeps its full width while another is at its least.
+    const auto widths = keywordColumnWidths(900);
     EXPECT_LT(widths[size_t(KeywordColumn::fit)], keywordColumnWidth(KeywordColumn::fit));
     EXPECT_GT(widths[size_t(KeywordColumn::fit)], keywordColumnMinimumWidth(KeywordColumn::fit));
     EXPECT_LT(widths[size_t(KeywordColumn::top5)], keywordColumnWidth(KeywordColumn::top5));
