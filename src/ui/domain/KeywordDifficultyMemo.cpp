@@ -52,8 +52,13 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(
     return std::nullopt;
 }
 
-void KeywordDifficultyMemo::want(const QList<Wanted>& wanted) {
-    for (const Wanted& search : wanted) {
+void KeywordDifficultyMemo::wantAsFoundBy(KeywordDifficultyMemo&& copy) {
+    if (m_wanted.isEmpty()) {
+        m_wanted = std::move(copy.m_wanted);
+        m_wantedKeys = std::move(copy.m_wantedKeys);
+        return;
+    }
+    for (const Wanted& search : std::as_const(copy.m_wanted)) {
         if (!m_wantedKeys.contains(search.key)) {
             m_wantedKeys.insert(search.key);
             m_wanted.append(search);

@@ -72,8 +72,9 @@ public:
     // The wanted searches in the order they were first found wanted, each once; the list is
     // emptied.
     QList<Wanted> takeWanted();
-    // Lists searches found wanted elsewhere, as a copy of this memo found them, each once.
-    void want(const QList<Wanted>& wanted);
+    // Lists the searches a copy of this memo found wanted, each once; while this memo lists
+    // none, the copy's list is taken whole, so that thousands found on a worker cost nothing here.
+    void wantAsFoundBy(KeywordDifficultyMemo&& copy);
     void store(const QList<Result>& results);
     const Entries& entries() const { return m_entries; }
     // The entries with the results stored; safe on any thread, so that storing thousands of

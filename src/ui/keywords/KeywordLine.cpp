@@ -201,6 +201,17 @@ void KeywordStoreCopy::makeHistories() {
     histories = RankTracker::histories(points, storefront);
 }
 
+QList<double> KeywordStoreCopy::sortNumbers(const QList<KeywordRow>& rows, KeywordColumn column) {
+    makeHistories();
+    const std::vector<KeywordSearchKeys> keys = KeywordSearchKeyTable::ofAll(rows, storefront);
+    QList<double> numbers(rows.size());
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        numbers[index] = keywordSortNumber(
+            KeywordLine::figures(rows.at(index), keys[size_t(index)], *this, column), column);
+    }
+    return numbers;
+}
+
 std::optional<int> KeywordLine::placeFor(const QList<RankPoint>& history, const SearchTop* liveTop,
                                          const QString& appId) {
     if (!history.isEmpty() && history.last().rank) {

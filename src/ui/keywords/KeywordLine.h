@@ -66,6 +66,10 @@ struct KeywordStoreCopy {
     // Sorts the app's checks into one history a search, once, where the copy is read: the
     // stores' own answer looks through every check for each search.
     void makeHistories();
+    // Each row's number in a column read from the stores, as KeywordLine::figures gives it;
+    // for a worker thread. The searches whose difficulty is not known yet are listed in
+    // `difficulties` after (takeWanted).
+    QList<double> sortNumbers(const QList<KeywordRow>& rows, KeywordColumn column);
 };
 
 // One search of a run joined with the figures the stores hold for it right now. Identified by

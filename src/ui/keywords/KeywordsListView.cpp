@@ -261,25 +261,20 @@ QCoro::Task<QList<double>> KeywordsListView::numbersAside(QPointer<KeywordsListV
                                                           KeywordColumn column) {
     struct Read {
         QList<double> numbers;
-        QList<KeywordDifficultyMemo::Wanted> wanted;
+        KeywordDifficultyMemo difficulties;
     };
     QFuture<Read> reading = QtConcurrent::run(
         workerPool(), [rows = std::move(rows), copy = std::move(copy), column]() mutable {
-            copy.makeHistories();
-            const std::vector<KeywordSearchKeys> keys =
-                KeywordSearchKeyTable::ofAll(rows, copy.storefront);
             Read read;
-            read.numbers.resize(rows.size());
-            for (qsizetype index = 0; index < rows.size(); ++index) {
-                read.numbers[index] = keywordSortNumber(
-                    KeywordLine::figures(rows.at(index), keys[size_t(index)], copy, column), column);
-            }
-            read.wanted = copy.difficulties.takeWanted();
+            read.numbers = copy.sortNumbers(rows, column);
+            // The copy's remembered difficulties are let go here, not on the window's thread.
+            copy.difficulties.take({});
+            read.difficulties = std::move(copy.difficulties);
             return read;
         });
     Read read = co_await reading;
-    if (!view.isNull() && !read.wanted.isEmpty()) {
-        view->m_difficulties->want(read.wanted);
+    if (!view.isNull()) {
+        view->m_difficulties->wantAsFoundBy(std::move(read.difficulties));
         view->m_afterLines->request();
     }
     co_return std::move(read.numbers);
