@@ -621,6 +621,12 @@ TEST_F(KeywordScreensTest, ALargeTableSortedAsideIsInTheOrderTheStoresGive) {
                       chosenText);
         }
     }
+    // Its figures in a pane as narrow as the default window leaves beside the inspector.
+    view.resize(760, 560);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    test::saveShots(view, QStringLiteral("keywords-large-run-narrow-pane"));
     settle(view);
 }
 
