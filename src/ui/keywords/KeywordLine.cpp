@@ -203,11 +203,15 @@ void KeywordStoreCopy::makeHistories() {
 
 QList<double> KeywordStoreCopy::sortNumbers(const QList<KeywordRow>& rows, KeywordColumn column) {
     makeHistories();
-    const std::vector<KeywordSearchKeys> keys = KeywordSearchKeyTable::ofAll(rows, storefront);
+    if (!keys || qsizetype(keys->size()) != rows.size()) {
+        keys = std::make_shared<const std::vector<KeywordSearchKeys>>(
+            KeywordSearchKeyTable::ofAll(rows, storefront));
+    }
+    const std::vector<KeywordSearchKeys>& rowKeys = *keys;
     QList<double> numbers(rows.size());
     for (qsizetype index = 0; index < rows.size(); ++index) {
         numbers[index] = keywordSortNumber(
-            KeywordLine::figures(rows.at(index), keys[size_t(index)], *this, column), column);
+            KeywordLine::figures(rows.at(index), rowKeys[size_t(index)], *this, column), column);
     }
     return numbers;
 }

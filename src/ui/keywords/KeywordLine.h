@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -60,6 +62,9 @@ struct KeywordStoreCopy {
     std::optional<qint64> ownRatingCount;
     // A memo of its own: the searches it finds wanted are handed to the window's memo after.
     KeywordDifficultyMemo difficulties;
+    // The rows' keys in the stores when they are made already; made where the copy is read
+    // otherwise.
+    std::shared_ptr<const std::vector<KeywordSearchKeys>> keys;
 
     static KeywordStoreCopy of(const KeywordStores& stores, const QString& appId,
                                const QString& storefront);

@@ -164,9 +164,11 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         AnalysisSession& analysis = m_context.services.analysis();
         const KeywordStores stores{analysis.ranks(), analysis.searchTops(), analysis.popularity(),
                                    analysis.appInfo(), m_difficulties.get()};
-        return numbersAside(QPointer<KeywordsListView>(this), rows,
-                            KeywordStoreCopy::of(stores, m_app->appId(), m_run->storefront()),
-                            column);
+        KeywordStoreCopy copy = KeywordStoreCopy::of(stores, m_app->appId(), m_run->storefront());
+        if (m_keys && rows.constData() == m_rows->rows().constData()) {
+            copy.keys = m_keys->all();
+        }
+        return numbersAside(QPointer<KeywordsListView>(this), rows, std::move(copy), column);
     });
     connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();
@@ -216,6 +218,7 @@ void KeywordsListView::refresh() {
     // Each row's keys in the stores are made once for these rows, on a worker while the user
     // looks at the table, not at every sort or redraw.
     auto keys = std::make_shared<KeywordSearchKeyTable>(rows.size(), storefront);
+    m_keys = keys;
     const KeywordTableModel::FigureReader figures =
         [this, stores, keys, appId = m_app->appId(),
          storefront](const KeywordRow& row, qsizetype index, std::optional<KeywordColumn> only) {

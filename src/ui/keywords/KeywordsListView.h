@@ -138,6 +138,8 @@ private:
     bool m_workingOut = false;
     // Counts the key tables made, so that only the latest frees the held sorts.
     quint64 m_keysMade = 0;
+    // The keys of the rows shown now, which a sort read aside shares once they are made.
+    std::shared_ptr<KeywordSearchKeyTable> m_keys;
     // The run's rows, scored afresh only when the stored results change other than by a tick;
     // a store's news only makes the lines shown so far again.
     std::shared_ptr<RunRows> m_rows;
