@@ -27,8 +27,10 @@ namespace vantora {
 // and joins a row with the stores only when something asks for its line; each column's sort
 // numbers are worked out when a sort first needs them and kept until the figures change, so a
 // sort never reads a store twice. In a table of more than sliceRows rows a column's numbers from
-// the stores are read a slice of rows per turn of the event loop, so no turn holds the window
-// longer than a frame; a sort by that column waits for them (see KeywordTableProxy).
+// the stores are read on a worker from a copy of the stores when the owner gives a way to
+// (setNumbersAside), else a slice of rows per turn of the event loop, so no turn holds the
+// window longer than a frame; a sort by that column waits for them, the latest sort asked for
+// winning (see KeywordTableProxy).
 class KeywordTableModel : public QAbstractTableModel {
     Q_OBJECT
 
