@@ -48,17 +48,30 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(
     if (!m_wantedKeys.contains(key)) {
         m_wantedKeys.insert(key);
         m_wanted.append({key, search});
+        ++m_wantedChanges;
     }
     return std::nullopt;
 }
 
+KeywordDifficultyMemo KeywordDifficultyMemo::copyAside() const {
+    KeywordDifficultyMemo copy = *this;
+    copy.m_copiedAt = m_wantedChanges;
+    copy.m_copiedWanted = m_wanted.size();
+    return copy;
+}
+
 void KeywordDifficultyMemo::wantAsFoundBy(KeywordDifficultyMemo&& copy) {
-    if (m_wanted.isEmpty()) {
+    const bool unchanged = copy.m_copiedAt == m_wantedChanges;
+    ++m_wantedChanges;
+    if (unchanged || (m_wanted.isEmpty() && copy.m_copiedWanted == 0)) {
         m_wanted = std::move(copy.m_wanted);
         m_wantedKeys = std::move(copy.m_wantedKeys);
         return;
     }
-    for (const Wanted& search : std::as_const(copy.m_wanted)) {
+    // Only the copy's own finds: what this memo listed when the copy was made was taken since.
+    for (qsizetype index = std::min(copy.m_copiedWanted, copy.m_wanted.size());
+         index < copy.m_wanted.size(); ++index) {
+        const Wanted& search = copy.m_wanted.at(index);
         if (!m_wantedKeys.contains(search.key)) {
             m_wantedKeys.insert(search.key);
             m_wanted.append(search);
@@ -104,6 +117,7 @@ bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
 
 QList<KeywordDifficultyMemo::Wanted> KeywordDifficultyMemo::takeWanted() {
     m_wantedKeys.clear();
+    ++m_wantedChanges;
     return std::exchange(m_wanted, {});
 }
 

@@ -72,8 +72,12 @@ public:
     // The wanted searches in the order they were first found wanted, each once; the list is
     // emptied.
     QList<Wanted> takeWanted();
-    // Lists the searches a copy of this memo found wanted, each once; while this memo lists
-    // none, the copy's list is taken whole, so that thousands found on a worker cost nothing here.
+    // A copy for another thread to find wanted searches with, its list of wanted ones shared
+    // until it adds to it there.
+    KeywordDifficultyMemo copyAside() const;
+    // Lists the searches a copy of this memo found wanted, each once. A copy made by copyAside
+    // while this memo's list has not changed since holds this list and its own finds, and is
+    // taken whole, so that thousands found on a worker cost nothing here.
     void wantAsFoundBy(KeywordDifficultyMemo&& copy);
     void store(const QList<Result>& results);
     const Entries& entries() const { return m_entries; }
@@ -106,6 +110,11 @@ private:
     // grew with every ask would copy itself ever larger in the middle of a frame.
     QList<Wanted> m_wanted;
     QSet<QString> m_wantedKeys;
+    // Counts the changes of the wanted list; for a copy made aside, the count it was made at
+    // and how many searches it listed then, which are not its own finds.
+    quint64 m_wantedChanges = 0;
+    std::optional<quint64> m_copiedAt;
+    qsizetype m_copiedWanted = 0;
 };
 
 } // namespace vantora

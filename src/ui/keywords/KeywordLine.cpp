@@ -192,7 +192,7 @@ KeywordStoreCopy KeywordStoreCopy::of(const KeywordStores& stores, const QString
     copy.suggestionSignals = stores.popularity.allSignals();
     copy.ownRatingCount = stores.tops.ownRatingCount(appId, storefront);
     if (stores.difficulties) {
-        copy.difficulties.take(stores.difficulties->entries());
+        copy.difficulties = stores.difficulties->copyAside();
     }
     return copy;
 }
