@@ -1,11 +1,12 @@
 // Times the keywords table of a run with 15,000 judged searches (ten times a big run): scoring its
 // rows, opening it (model and proxy filled and sorted by fit, the first screen's lines joined with
-// the stores), a first sort by a store's figure, redrawing as difficulties arrive and after the
+// the stores), a first sort by a store's figure (read a slice per turn, and read on a worker from
+// a copy of the stores as the program reads them for a large run), redrawing as difficulties arrive and after the
 // whole table was scrolled through, sorting by each column both ways, and filtering as a word
 // is typed. Each figure is the fastest, middle and slowest of 5 runs; the work on the
 // user-interface thread must stay within one frame (16 ms) in every run. Where the table spreads
-// work over turns of the event loop (figures read a slice at a time while a sort waits), a figure
-// is the longest of those turns.
+// work over turns of the event loop (figures read a slice at a time, or on a worker, while a sort
+// waits), a figure is the longest of those turns.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +15,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
 
 #include "BenchSupport.h"
 #include "Spread.h"
@@ -29,6 +33,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "ui/keywords/KeywordColumn.h"
@@ -108,6 +113,22 @@ void print(const char* what, const bench::Spread& seconds, bool onUiThread = tru
     std::printf("%-40s %8.2f %8.2f %8.2f ms%s\n", what, seconds.min * 1000,
                 seconds.median * 1000, seconds.max * 1000,
                 onUiThread && seconds.max > 0.016 ? "  OVER A FRAME" : "");
+}
+
+// A column's numbers read as the table's view reads them for a large run: from a copy of the
+// stores on a worker, the difficulties found wanted listed in the memo after.
+QCoro::Task<QList<double>> numbersAside(QList<KeywordRow> rows, KeywordStoreCopy copy,
+                                        KeywordColumn column, KeywordDifficultyMemo* memo) {
+    using Read = std::pair<QList<double>, KeywordDifficultyMemo>;
+    QFuture<Read> reading = QtConcurrent::run(
+        workerPool(), [rows = std::move(rows), copy = std::move(copy), column]() mutable {
+            QList<double> numbers = copy.sortNumbers(rows, column);
+            copy.difficulties.take({});
+            return Read{std::move(numbers), std::move(copy.difficulties)};
+        });
+    Read read = co_await reading;
+    memo->wantAsFoundBy(std::move(read.second));
+    co_return std::move(read.first);
 }
 
 } // namespace
@@ -289,6 +310,24 @@ int main(int argc, char** argv) {
                                          .toUtf8();
             print(label.constData(), bench::Spread::of(sorts));
         }
+    }
+    // As the program sorts a large run: the figures read aside, the window's turns meanwhile
+    // short; the figure is the longest turn from the click to the rows placed.
+    model.setNumbersAside([&](const QList<KeywordRow>& read, KeywordColumn column) {
+        return numbersAside(read, KeywordStoreCopy::of(stores, appId, storefront), column, &memo);
+    });
+    for (const KeywordColumn column : {KeywordColumn::popularity, KeywordColumn::chance,
+                                       KeywordColumn::difficulty, KeywordColumn::rank}) {
+        QList<double> sorts;
+        for (int run = 0; run < kRuns; ++run) {
+            proxy.sort(int(KeywordColumn::fit), Qt::DescendingOrder);
+            setRows({});
+            setRows(rows);
+            sorts.append(sortSettled(column, Qt::DescendingOrder));
+        }
+        const QByteArray label =
+            QStringLiteral("first sort by %1, read aside").arg(keywordColumnTitle(column)).toUtf8();
+        print(label.constData(), bench::Spread::of(sorts));
     }
     wanted = memo.takeWanted();
     print("every difficulty, on a worker thread", bench::Spread::timed(kRuns, [&] {

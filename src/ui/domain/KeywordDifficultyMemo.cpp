@@ -25,17 +25,22 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
                                                                    const SearchTop* top,
                                                                    const QString& search,
                                                                    bool* known) {
+    return difficulty(store.asking(), store.aims(), key, top, search, known);
+}
+
+std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(
+    const QSet<QString>& asking, const QHash<QString, SearchTopStore::AimTable>& aims,
+    const QString& key, const SearchTop* top, const QString& search, bool* known) {
     *known = true;
-    if (!top || store.asking().contains(key)) {
+    if (!top || asking.contains(key)) {
         return std::nullopt;
     }
     const auto remembered = m_entries.constFind(key);
     if (remembered != m_entries.constEnd()) {
         static const SearchTopStore::AimTable noAims;
-        const auto aimsFound = store.aims().constFind(key);
-        const SearchTopStore::AimTable& aims =
-            aimsFound == store.aims().constEnd() ? noAims : *aimsFound;
-        if (sameInputs(*remembered, *top, aims)) {
+        const auto aimsFound = aims.constFind(key);
+        const SearchTopStore::AimTable& aimsOfKey = aimsFound == aims.constEnd() ? noAims : *aimsFound;
+        if (sameInputs(*remembered, *top, aimsOfKey)) {
             return remembered->score;
         }
     }
@@ -43,8 +48,35 @@ std::optional<Difficulty::Score> KeywordDifficultyMemo::difficulty(const SearchT
     if (!m_wantedKeys.contains(key)) {
         m_wantedKeys.insert(key);
         m_wanted.append({key, search});
+        ++m_wantedChanges;
     }
     return std::nullopt;
+}
+
+KeywordDifficultyMemo KeywordDifficultyMemo::copyAside() const {
+    KeywordDifficultyMemo copy = *this;
+    copy.m_copiedAt = m_wantedChanges;
+    copy.m_copiedWanted = m_wanted.size();
+    return copy;
+}
+
+void KeywordDifficultyMemo::wantAsFoundBy(KeywordDifficultyMemo&& copy) {
+    const bool unchanged = copy.m_copiedAt == m_wantedChanges;
+    ++m_wantedChanges;
+    if (unchanged || (m_wanted.isEmpty() && copy.m_copiedWanted == 0)) {
+        m_wanted = std::move(copy.m_wanted);
+        m_wantedKeys = std::move(copy.m_wantedKeys);
+        return;
+    }
+    // Only the copy's own finds: what this memo listed when the copy was made was taken since.
+    for (qsizetype index = std::min(copy.m_copiedWanted, copy.m_wanted.size());
+         index < copy.m_wanted.size(); ++index) {
+        const Wanted& search = copy.m_wanted.at(index);
+        if (!m_wantedKeys.contains(search.key)) {
+            m_wantedKeys.insert(search.key);
+            m_wanted.append(search);
+        }
+    }
 }
 
 std::optional<Difficulty::Score> KeywordDifficultyMemo::difficultyNow(const SearchTopStore& tops,
@@ -85,6 +117,7 @@ bool KeywordDifficultyMemo::sameInputs(const Entry& entry, const SearchTop& top,
 
 QList<KeywordDifficultyMemo::Wanted> KeywordDifficultyMemo::takeWanted() {
     m_wantedKeys.clear();
+    ++m_wantedChanges;
     return std::exchange(m_wanted, {});
 }
 

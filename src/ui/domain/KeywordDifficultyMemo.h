@@ -58,6 +58,12 @@ public:
     std::optional<Difficulty::Score> difficulty(const SearchTopStore& store, const QString& key,
                                                 const SearchTop* top, const QString& search,
                                                 bool* known);
+    // The same from copies of the store's tables: the searches it asks about now and the
+    // judged fits. Safe on any thread for a memo no other thread touches meanwhile.
+    std::optional<Difficulty::Score> difficulty(const QSet<QString>& asking,
+                                                const QHash<QString, SearchTopStore::AimTable>& aims,
+                                                const QString& key, const SearchTop* top,
+                                                const QString& search, bool* known);
     // The difficulty of `search` in `storefront` as the store holds it now, worked out at once
     // when its inputs are new: for a page of a few hundred searches that asks again on every
     // change of the stores, where only the changed ones cost a working out.
@@ -66,6 +72,13 @@ public:
     // The wanted searches in the order they were first found wanted, each once; the list is
     // emptied.
     QList<Wanted> takeWanted();
+    // A copy for another thread to find wanted searches with, its list of wanted ones shared
+    // until it adds to it there.
+    KeywordDifficultyMemo copyAside() const;
+    // Lists the searches a copy of this memo found wanted, each once. A copy made by copyAside
+    // while this memo's list has not changed since holds this list and its own finds, and is
+    // taken whole, so that thousands found on a worker cost nothing here.
+    void wantAsFoundBy(KeywordDifficultyMemo&& copy);
     void store(const QList<Result>& results);
     const Entries& entries() const { return m_entries; }
     // The entries with the results stored; safe on any thread, so that storing thousands of
@@ -97,6 +110,11 @@ private:
     // grew with every ask would copy itself ever larger in the middle of a frame.
     QList<Wanted> m_wanted;
     QSet<QString> m_wantedKeys;
+    // Counts the changes of the wanted list; for a copy made aside, the count it was made at
+    // and how many searches it listed then, which are not its own finds.
+    quint64 m_wantedChanges = 0;
+    std::optional<quint64> m_copiedAt;
+    qsizetype m_copiedWanted = 0;
 };
 
 } // namespace vantora

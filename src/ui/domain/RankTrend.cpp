@@ -1,5 +1,7 @@
 #include "ui/domain/RankTrend.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -17,12 +19,12 @@ namespace {
 // The flat rule that stands in for a sparkline without enough points.
 class RankTrendRule : public QWidget {
 public:
-    RankTrendRule() { setFixedSize(72, 20); }
+    explicit RankTrendRule(int width) { setFixedSize(width, 20); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(QRectF(0, 9.5, 72, 1), Palette::separator().resolve(palette()));
+        painter.fillRect(QRectF(0, 9.5, width(), 1), Palette::separator().resolve(palette()));
     }
 };
 
@@ -42,6 +44,13 @@ qint64 RankTrend::shownChange(const QList<RankPoint>& history) {
 
 RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
                      bool reduceMotion, QWidget* parent)
+    : RankTrend(history, shownBefore, reduceMotion, parent, std::nullopt) {}
+
+RankTrend::RankTrend(const QList<RankPoint>& history, int width)
+    : RankTrend(history, std::nullopt, false, nullptr, width) {}
+
+RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
+                     bool reduceMotion, QWidget* parent, std::optional<int> width)
     : QWidget(parent) {
     const QList<RankPoint> week = RankTexts::week(history);
     const bool drawable = RankTexts::trendDrawable(week);
@@ -50,23 +59,31 @@ RankTrend::RankTrend(const QList<RankPoint>& history, std::optional<qint64> show
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    if (drawable) {
-        row->addWidget(new RankSparkline(week, 72, 20, RankTexts::weekDays(history), false));
-    } else {
-        row->addWidget(new RankTrendRule);
-    }
+    QWidget* changed = nullptr;
     if (change == 0) {
         auto* none = new KitLabel(QStringLiteral("\u00b10"), TextStyle::caption, Palette::textTertiary());
         none->setAccessibleName(QStringLiteral("no change"));
-        row->addWidget(none);
+        changed = none;
     } else if (shownBefore && *shownBefore != 0 && *shownBefore != change) {
         m_delta = new RankDelta(*shownBefore, false);
         m_delta->setChange(change, reduceMotion);
-        row->addWidget(m_delta);
+        changed = m_delta;
     } else {
         m_delta = new RankDelta(change, false);
-        row->addWidget(m_delta);
+        changed = m_delta;
     }
+    // In a narrow cell the sparkline gives way to the change, never the other way round.
+    constexpr int widest = 72;
+    constexpr int least = 40;
+    const int line = width ? std::clamp(*width - int(row->spacing()) - changed->sizeHint().width(),
+                                        least, widest)
+                           : widest;
+    if (drawable) {
+        row->addWidget(new RankSparkline(week, line, 20, RankTexts::weekDays(history), false));
+    } else {
+        row->addWidget(new RankTrendRule(line));
+    }
+    row->addWidget(changed);
     row->addStretch(1);
     setToolTip(PlainText::toolTip(RankTexts::trendHelp(history)));
 }

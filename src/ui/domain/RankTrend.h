@@ -20,6 +20,9 @@ class RankTrend : public QWidget {
 public:
     explicit RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore = {},
                        bool reduceMotion = false, QWidget* parent = nullptr);
+    // The same in `width` pixels: the sparkline gives way, down to its least, so that the
+    // change of places keeps its room.
+    RankTrend(const QList<RankPoint>& history, int width);
 
     // Names what a trend of this history at rest shows, for a kept picture of it
     // (CellStampCache).
@@ -33,6 +36,9 @@ public:
     RankDelta* delta() const { return m_delta; }
 
 private:
+    RankTrend(const QList<RankPoint>& history, std::optional<qint64> shownBefore,
+              bool reduceMotion, QWidget* parent, std::optional<int> width);
+
     qint64 m_change = 0;
     RankDelta* m_delta = nullptr;
 };

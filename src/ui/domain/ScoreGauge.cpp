@@ -219,6 +219,10 @@ void ScoreGauge::paintAtPhase(QPainter& painter, const QRectF& rect, const Score
     painter.restore();
 }
 
+int ScoreGauge::barWidthWithin(int width, int least, int widest) {
+    return std::clamp(width - int(numberWidth + gap), least, widest);
+}
+
 void ScoreGauge::paintEvent(QPaintEvent*) {
     // While the score is looked up its shimmering blocks stand in its place.
     if (!m_spec.value && m_spec.loading) {

@@ -60,6 +60,9 @@ public:
                              std::optional<double> phase);
     // Whether the gauge is the two loading blocks, which shine.
     static bool showsBlocks(const ScoreGaugeSpec& spec);
+    // The widest bar a gauge `width` pixels wide has room for beside its number, kept between
+    // `least` and `widest`.
+    static int barWidthWithin(int width, int least, int widest);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "platform/FiniteScore.h"
 #include "ui/keywords/KeywordLine.h"
+#include "ui/kit/TopAppsStack.h"
 
 namespace vantora {
 
@@ -65,6 +66,8 @@ bool keywordColumnFixed(KeywordColumn column) {
 namespace {
 
 constexpr int keywordSearchWidest = 360;
+constexpr int keywordSearchComfortable = 150;
+constexpr int keywordTrendComfortable = 130;
 // A frame of a pixel each side and a vertical scroll bar.
 constexpr int keywordTableChrome = 20;
 
@@ -78,32 +81,84 @@ int keywordColumnClampedWidth(KeywordColumn column, int width) {
 }
 
 int keywordColumnMinimumWidth(KeywordColumn column) {
+    // Room for what the cell draws and its margins of 8 each side: the tick box, a few letters
+    // before the ellipsis, a gauge's number with a short bar, the widest chance chip, a rank
+    // with its change, five icons drawn closer and a short sparkline with its change. The view
+    // widens a column whose heading needs more in the font it shows.
     switch (column) {
+    case KeywordColumn::tick:
+        return 32;
     case KeywordColumn::search:
-        return 150;
+        return 88;
+    case KeywordColumn::fit:
+        return 72;
+    // These two are as wide as their headings with the sort mark.
+    case KeywordColumn::popularity:
+        return 96;
+    case KeywordColumn::difficulty:
+        return 88;
+    case KeywordColumn::chance:
+        return 92;
+    case KeywordColumn::rank:
+        return 64;
+    case KeywordColumn::top5:
+        return TopAppsStack::narrowestWidth() + 8;
     case KeywordColumn::trend:
-        return 130;
-    default:
-        return keywordColumnWidth(column);
+        return 104;
     }
+    return 64;
 }
 
-std::array<int, allKeywordColumns.size()> keywordColumnWidths(int available) {
-    std::array<int, allKeywordColumns.size()> widths{};
-    int fixed = 0;
+std::array<int, allKeywordColumns.size()> keywordColumnLeastWidths() {
+    std::array<int, allKeywordColumns.size()> least{};
     for (const KeywordColumn column : allKeywordColumns) {
-        widths[size_t(column)] = keywordColumnMinimumWidth(column);
-        if (column != KeywordColumn::search && column != KeywordColumn::trend) {
-            fixed += widths[size_t(column)];
-        }
+        least[size_t(column)] = keywordColumnMinimumWidth(column);
     }
-    const int left = available - fixed;
-    const int trendLeast = keywordColumnMinimumWidth(KeywordColumn::trend);
-    const int search = std::clamp(left - keywordColumnWidth(KeywordColumn::trend),
-                                  keywordColumnMinimumWidth(KeywordColumn::search),
-                                  keywordSearchWidest);
-    widths[size_t(KeywordColumn::search)] = search;
-    widths[size_t(KeywordColumn::trend)] = std::max(trendLeast, left - search);
+    return least;
+}
+
+std::array<int, allKeywordColumns.size()> keywordColumnWidths(
+    int available, const std::array<int, allKeywordColumns.size()>& least) {
+    // Comfortable widths: the fixed columns as designed, the search and the trend at the
+    // narrowest they take while the others keep theirs.
+    std::array<int, allKeywordColumns.size()> widths{};
+    int comfortable = 0;
+    int leastSum = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        const auto at = size_t(column);
+        widths[at] = column == KeywordColumn::search  ? keywordSearchComfortable
+                     : column == KeywordColumn::trend ? keywordTrendComfortable
+                                                      : keywordColumnWidth(column);
+        widths[at] = std::max(widths[at], least[at]);
+        comfortable += widths[at];
+        leastSum += least[at];
+    }
+    if (available >= comfortable) {
+        const int fixed = comfortable - widths[size_t(KeywordColumn::search)] -
+                          widths[size_t(KeywordColumn::trend)];
+        const int left = available - fixed;
+        const int search =
+            std::clamp(left - keywordColumnWidth(KeywordColumn::trend),
+                       widths[size_t(KeywordColumn::search)],
+                       std::max(keywordSearchWidest, widths[size_t(KeywordColumn::search)]));
+        widths[size_t(KeywordColumn::search)] = search;
+        widths[size_t(KeywordColumn::trend)] =
+            std::max(widths[size_t(KeywordColumn::trend)], left - search);
+        return widths;
+    }
+    if (available <= leastSum) {
+        return least;
+    }
+    // Narrower, every column gives up the same share of what it has above its least, so that
+    // the whole table stays in its pane; what rounding leaves goes to the trend.
+    const double share = double(available - leastSum) / double(comfortable - leastSum);
+    int used = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        const auto at = size_t(column);
+        widths[at] = least[at] + int(double(widths[at] - least[at]) * share);
+        used += widths[at];
+    }
+    widths[size_t(KeywordColumn::trend)] += available - used;
     return widths;
 }
 

@@ -30,10 +30,16 @@ int keywordColumnClampedWidth(KeywordColumn column, int width);
 // The narrowest a column may become: its fixed width, or the least of a resizable one.
 int keywordColumnMinimumWidth(KeywordColumn column);
 
-// Every column's width when the table is `available` pixels wide: the fixed columns as they
-// are, the search text widened first (up to its widest), the trend taking what is left. Below
-// the sum of the narrowest widths the columns stay at them and the table scrolls sideways.
-std::array<int, allKeywordColumns.size()> keywordColumnWidths(int available);
+// Every column's least width (keywordColumnMinimumWidth), by column.
+std::array<int, allKeywordColumns.size()> keywordColumnLeastWidths();
+// Every column's width when the table is `available` pixels wide, given each column's least:
+// with room, the fixed columns as designed, the search text widened first (up to its widest),
+// the trend taking what is left; in less, every column gives up the same share of its width
+// above its least, so the table fits its pane. Below the sum of the least widths the columns
+// stay at them and the table scrolls sideways.
+std::array<int, allKeywordColumns.size()> keywordColumnWidths(
+    int available,
+    const std::array<int, allKeywordColumns.size()>& least = keywordColumnLeastWidths());
 // The narrowest the table can be without scrolling sideways, with room for its frame and a
 // vertical scroll bar; in a narrower pane it scrolls sideways.
 int keywordTableNarrowest();

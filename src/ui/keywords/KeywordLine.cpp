@@ -29,48 +29,105 @@ KeywordTopApp keywordLineTopApp(const QString& id, const QString& name, const Ap
 
 } // namespace
 
-KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys& keys,
-                                 const QString& appId, const QString& storefront,
-                                 const KeywordStores& stores, std::optional<KeywordColumn> only) {
+namespace {
+
+// Where a line's figures come from: the stores themselves, on the window's thread.
+struct LiveFigures {
+    const QString& appId;
+    const QString& storefront;
+    const KeywordStores& stores;
+    static constexpr bool readsWholeLines = true;
+
+    QList<RankPoint> history(const KeywordSearchKeys& keys) const {
+        return stores.ranks.history(appId, storefront, keys.search);
+    }
+    const QHash<QString, PopularitySignals>& suggestionSignals() const {
+        return stores.popularity.allSignals();
+    }
+    const SearchTop* top(const KeywordSearchKeys& keys) const { return keys.topIn(stores.tops); }
+    std::optional<Difficulty::Score> difficulty(const KeywordSearchKeys& keys, const SearchTop* top,
+                                                bool* known) const {
+        return stores.difficulties
+                   ? stores.difficulties->difficulty(stores.tops, keys.store, top, keys.search, known)
+                   : storeDifficulty(stores.tops, storefront, keys.search);
+    }
+    std::optional<qint64> ownRatingCount() const {
+        return stores.tops.ownRatingCount(appId, storefront);
+    }
+};
+
+// Or a copy of them, on any thread; it reads only what a sort compares.
+struct CopiedFigures {
+    KeywordStoreCopy& copy;
+    const QString& appId = copy.appId;
+    static constexpr bool readsWholeLines = false;
+
+    QList<RankPoint> history(const KeywordSearchKeys& keys) const {
+        return copy.histories.value(keys.search.toLower());
+    }
+    const QHash<QString, PopularitySignals>& suggestionSignals() const {
+        return copy.suggestionSignals;
+    }
+    const SearchTop* top(const KeywordSearchKeys& keys) const {
+        const auto found = copy.tops.constFind(keys.store);
+        return found == copy.tops.constEnd() ? nullptr : &*found;
+    }
+    std::optional<Difficulty::Score> difficulty(const KeywordSearchKeys& keys, const SearchTop* top,
+                                                bool* known) const {
+        return copy.difficulties.difficulty(copy.asking, copy.aims, keys.store, top, keys.search,
+                                            known);
+    }
+    std::optional<qint64> ownRatingCount() const { return copy.ownRatingCount; }
+};
+
+// One rule for a line's figures, whichever the source: the lines drawn and the numbers a
+// sort reads aside must never disagree.
+template<typename Source>
+KeywordLine readFigures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                        const Source& source, const QString& storefront,
+                        std::optional<KeywordColumn> only) {
     const auto wants = [&only](std::initializer_list<KeywordColumn> columns) {
         return !only || std::find(columns.begin(), columns.end(), *only) != columns.end();
     };
     KeywordLine line;
-    const QString& key = keys.search;
     if (wants({KeywordColumn::rank, KeywordColumn::trend, KeywordColumn::chance})) {
-        line.history = stores.ranks.history(appId, storefront, key);
+        line.history = source.history(keys);
     }
     if (!wants({KeywordColumn::popularity, KeywordColumn::difficulty, KeywordColumn::chance})) {
         return line;
     }
     const QString code = storefront.toLower();
     // Only popularity reads the suggestion signals.
+    const QHash<QString, PopularitySignals>& suggestions = source.suggestionSignals();
     const auto signalsFound = wants({KeywordColumn::popularity})
-                                  ? stores.popularity.allSignals().constFind(keys.store)
-                                  : stores.popularity.allSignals().constEnd();
-    const bool hasSignals = signalsFound != stores.popularity.allSignals().constEnd();
+                                  ? suggestions.constFind(keys.store)
+                                  : suggestions.constEnd();
+    const bool hasSignals = signalsFound != suggestions.constEnd();
     // Popularity alone reads the top results only to refine signals it has.
     const SearchTop* top = nullptr;
     if (wants({KeywordColumn::difficulty, KeywordColumn::chance}) || hasSignals) {
-        top = keys.topIn(stores.tops);
+        top = source.top(keys);
     }
 
-    if (!only) {
-        if (top && !top->entries.isEmpty()) {
-            for (const SearchTop::Entry& entry :
-                 top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
-                line.topApps.append(keywordLineTopApp(entry.id, entry.name, stores.infos));
-            }
-        } else {
-            const QList<SerpEntry>& serp = row.serp.entries();
-            for (const SerpEntry& entry : serp.first(std::min<qsizetype>(5, serp.size()))) {
-                line.topApps.append(keywordLineTopApp(entry.appId, entry.name, stores.infos));
+    if constexpr (Source::readsWholeLines) {
+        if (!only) {
+            const AppInfoStore& infos = source.stores.infos;
+            if (top && !top->entries.isEmpty()) {
+                for (const SearchTop::Entry& entry :
+                     top->entries.first(std::min<qsizetype>(5, top->entries.size()))) {
+                    line.topApps.append(keywordLineTopApp(entry.id, entry.name, infos));
+                }
+            } else {
+                const QList<SerpEntry>& serp = row.serp.entries();
+                for (const SerpEntry& entry : serp.first(std::min<qsizetype>(5, serp.size()))) {
+                    line.topApps.append(keywordLineTopApp(entry.appId, entry.name, infos));
+                }
             }
         }
     }
 
     if (wants({KeywordColumn::chance})) {
-        line.place = placeFor(line.history, top, appId);
+        line.place = KeywordLine::placeFor(line.history, top, source.appId);
     }
 
     if (wants({KeywordColumn::popularity})) {
@@ -78,10 +135,12 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
             line.suggestionSignals = *signalsFound;
             line.popularity = estimatePopularity(
                 *line.suggestionSignals, top ? std::optional<SearchTop>(*top) : std::nullopt, code);
-        } else if (!only) {
+        } else if constexpr (Source::readsWholeLines) {
             // Loading only while this search's own probe is under way: a fill that gave up,
             // or one for other searches, leaves the cell on its dash.
-            line.readingSuggestions = stores.popularity.probing().contains(keys.store);
+            if (!only) {
+                line.readingSuggestions = source.stores.popularity.probing().contains(keys.store);
+            }
         }
     }
 
@@ -89,23 +148,72 @@ KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys&
         return line;
     }
     bool known = true;
-    const std::optional<Difficulty::Score> score =
-        stores.difficulties ? stores.difficulties->difficulty(stores.tops, keys.store, top, key, &known)
-                            : storeDifficulty(stores.tops, storefront, key);
-    if (!only) {
-        line.lookingUpTop = !score && (!known || stores.tops.reading().contains(keys.store) ||
-                                       stores.tops.asking().contains(keys.store));
+    const std::optional<Difficulty::Score> score = source.difficulty(keys, top, &known);
+    if constexpr (Source::readsWholeLines) {
+        if (!only) {
+            const SearchTopStore& tops = source.stores.tops;
+            line.lookingUpTop = !score && (!known || tops.reading().contains(keys.store) ||
+                                           tops.asking().contains(keys.store));
+        }
     }
     if (top && score) {
         line.difficulty = score;
         const std::optional<qint64> own =
-            wants({KeywordColumn::chance}) ? stores.tops.ownRatingCount(appId, storefront)
-                                           : std::nullopt;
+            wants({KeywordColumn::chance}) ? source.ownRatingCount() : std::nullopt;
         if (own) {
             line.chance = Difficulty::chance(*score, *own, line.place, row.composite);
         }
     }
     return line;
+}
+
+} // namespace
+
+KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                                 const QString& appId, const QString& storefront,
+                                 const KeywordStores& stores, std::optional<KeywordColumn> only) {
+    return readFigures(row, keys, LiveFigures{appId, storefront, stores}, storefront, only);
+}
+
+KeywordLine KeywordLine::figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                                 KeywordStoreCopy& copy, KeywordColumn only) {
+    return readFigures(row, keys, CopiedFigures{copy}, copy.storefront, only);
+}
+
+KeywordStoreCopy KeywordStoreCopy::of(const KeywordStores& stores, const QString& appId,
+                                      const QString& storefront) {
+    KeywordStoreCopy copy;
+    copy.appId = appId;
+    copy.storefront = storefront;
+    copy.points = stores.ranks.points().value(appId);
+    copy.tops = stores.tops.tops();
+    copy.aims = stores.tops.aims();
+    copy.asking = stores.tops.asking();
+    copy.suggestionSignals = stores.popularity.allSignals();
+    copy.ownRatingCount = stores.tops.ownRatingCount(appId, storefront);
+    if (stores.difficulties) {
+        copy.difficulties = stores.difficulties->copyAside();
+    }
+    return copy;
+}
+
+void KeywordStoreCopy::makeHistories() {
+    histories = RankTracker::histories(points, storefront);
+}
+
+QList<double> KeywordStoreCopy::sortNumbers(const QList<KeywordRow>& rows, KeywordColumn column) {
+    makeHistories();
+    if (!keys || qsizetype(keys->size()) != rows.size()) {
+        keys = std::make_shared<const std::vector<KeywordSearchKeys>>(
+            KeywordSearchKeyTable::ofAll(rows, storefront));
+    }
+    const std::vector<KeywordSearchKeys>& rowKeys = *keys;
+    QList<double> numbers(rows.size());
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        numbers[index] = keywordSortNumber(
+            KeywordLine::figures(rows.at(index), rowKeys[size_t(index)], *this, column), column);
+    }
+    return numbers;
 }
 
 std::optional<int> KeywordLine::placeFor(const QList<RankPoint>& history, const SearchTop* liveTop,

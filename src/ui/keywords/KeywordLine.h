@@ -1,26 +1,30 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "appstore/SearchTop.h"
+#include "appstore/SearchTopStore.h"
 #include "plan/KeywordRow.h"
 #include "plan/UseIn.h"
 #include "scoring/Difficulty.h"
 #include "scoring/PopularitySignals.h"
 #include "tracking/RankPoint.h"
+#include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 
 namespace vantora {
 
 class AppInfoStore;
-class KeywordDifficultyMemo;
 class PopularityStore;
 class RankTracker;
-class SearchTopStore;
 
 // One of the apps shown first for a search, as a keyword line shows it.
 struct KeywordTopApp {
@@ -39,6 +43,38 @@ struct KeywordStores {
     const PopularityStore& popularity;
     const AppInfoStore& infos;
     KeywordDifficultyMemo* difficulties = nullptr;
+};
+
+// What the stores hold for one app's searches in one storefront, as far as a sort reads it,
+// copied on the window's thread and read on any other: the tables are shared with the stores
+// until the stores change them, so taking a copy costs a few counts, and a worker reading it
+// never meets a store changing under it. Taken from stores with a difficulty memo.
+struct KeywordStoreCopy {
+    QString appId;
+    QString storefront;
+    // The app's rank checks, and its histories by search once made (see makeHistories).
+    QList<RankPoint> points;
+    QHash<QString, QList<RankPoint>> histories;
+    QHash<QString, SearchTop> tops;
+    QHash<QString, SearchTopStore::AimTable> aims;
+    QSet<QString> asking;
+    QHash<QString, PopularitySignals> suggestionSignals;
+    std::optional<qint64> ownRatingCount;
+    // A memo of its own: the searches it finds wanted are handed to the window's memo after.
+    KeywordDifficultyMemo difficulties;
+    // The rows' keys in the stores when they are made already; made where the copy is read
+    // otherwise.
+    std::shared_ptr<const std::vector<KeywordSearchKeys>> keys;
+
+    static KeywordStoreCopy of(const KeywordStores& stores, const QString& appId,
+                               const QString& storefront);
+    // Sorts the app's checks into one history a search, once, where the copy is read: the
+    // stores' own answer looks through every check for each search.
+    void makeHistories();
+    // Each row's number in a column read from the stores, as KeywordLine::figures gives it;
+    // for a worker thread. The searches whose difficulty is not known yet are listed in
+    // `difficulties` after (takeWanted).
+    QList<double> sortNumbers(const QList<KeywordRow>& rows, KeywordColumn column);
 };
 
 // One search of a run joined with the figures the stores hold for it right now. Identified by
@@ -62,6 +98,10 @@ struct KeywordLine {
     static KeywordLine figures(const KeywordRow& row, const KeywordSearchKeys& keys,
                                const QString& appId, const QString& storefront,
                                const KeywordStores& stores, std::optional<KeywordColumn> only);
+    // The figures the column sorts by, read from a copy of the stores whose histories are made;
+    // the same numbers as from the stores the copy was taken from.
+    static KeywordLine figures(const KeywordRow& row, const KeywordSearchKeys& keys,
+                               KeywordStoreCopy& copy, KeywordColumn only);
 
     // The rank of the last check, absent without checks or when it found no rank.
     std::optional<qint64> lastRank() const;

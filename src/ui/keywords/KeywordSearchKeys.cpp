@@ -38,8 +38,8 @@ KeywordSearchKeyTable::KeywordSearchKeyTable(qsizetype rows, QString storefront)
     , m_rows(rows) {}
 
 const KeywordSearchKeys& KeywordSearchKeyTable::at(const KeywordRow& row, qsizetype index) {
-    if (!m_all.empty()) {
-        return m_all[size_t(index)];
+    if (m_all) {
+        return (*m_all)[size_t(index)];
     }
     // A map keeps each entry in place as others join, so the keys handed out stay put.
     const auto [found, made] = m_asked.try_emplace(index);
@@ -50,10 +50,10 @@ const KeywordSearchKeys& KeywordSearchKeyTable::at(const KeywordRow& row, qsizet
 }
 
 void KeywordSearchKeyTable::take(std::vector<KeywordSearchKeys> made) {
-    if (qsizetype(made.size()) != m_rows || !m_all.empty()) {
+    if (qsizetype(made.size()) != m_rows || m_all) {
         return;
     }
-    m_all = std::move(made);
+    m_all = std::make_shared<const std::vector<KeywordSearchKeys>>(std::move(made));
 }
 
 std::vector<KeywordSearchKeys> KeywordSearchKeyTable::ofAll(const QList<KeywordRow>& rows,

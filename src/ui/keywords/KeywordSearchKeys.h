@@ -52,6 +52,9 @@ public:
     const KeywordSearchKeys& at(const KeywordRow& row, qsizetype index);
     // Keeps keys made elsewhere for every row in one move; keys for other rows are dropped.
     void take(std::vector<KeywordSearchKeys> made);
+    // Every row's keys once made aside, none before: shared, never changed, so a worker may
+    // read their texts while this thread finds top results through them.
+    std::shared_ptr<const std::vector<KeywordSearchKeys>> all() const { return m_all; }
 
     // Every row's keys; safe on any thread.
     static std::vector<KeywordSearchKeys> ofAll(const QList<KeywordRow>& rows,
@@ -67,7 +70,7 @@ private:
     // Every row's keys once made aside; until then the few rows asked for, made here. A table
     // of thousands of rows arrives without a slot a row to clear, and the keys made aside are
     // taken whole rather than row by row, both on the window's thread.
-    std::vector<KeywordSearchKeys> m_all;
+    std::shared_ptr<const std::vector<KeywordSearchKeys>> m_all;
     std::unordered_map<qsizetype, KeywordSearchKeys> m_asked;
 };
 

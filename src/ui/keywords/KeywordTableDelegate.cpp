@@ -213,18 +213,23 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const double composite = line.row.composite;
         ScoreGauge::paint(*painter, QRectF(cell),
                           ScoreGaugeSpec{composite, BarGeometry::fitBand(composite),
-                                         QStringLiteral("Fit"), std::nullopt, 70, false},
+                                         QStringLiteral("Fit"), std::nullopt,
+                                         ScoreGauge::barWidthWithin(cell.width(), 24, 70), false},
                           colours, body);
         break;
     }
     case KeywordColumn::popularity:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
-                          popularityGauge(line.popularity, line.readingSuggestions, 56), colours,
+        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), std::min(100, cell.width()), cell.height()),
+                          popularityGauge(line.popularity, line.readingSuggestions,
+                                          ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
+                          colours,
                           body, shimmer());
         break;
     case KeywordColumn::difficulty:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), 100, cell.height()),
-                          difficultyGauge(line.difficulty, line.lookingUpTop, 56), colours, body,
+        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), std::min(100, cell.width()), cell.height()),
+                          difficultyGauge(line.difficulty, line.lookingUpTop,
+                                          ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
+                          colours, body,
                           shimmer());
         break;
     case KeywordColumn::chance: {
@@ -289,7 +294,7 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     case KeywordColumn::trend: {
         m_stamps.stamp(*painter, RankTrend::stampKey(line.history), cell, option,
-                       [&line] { return std::make_unique<RankTrend>(line.history); });
+                       [&line, &cell] { return std::make_unique<RankTrend>(line.history, cell.width()); });
         break;
     }
     }

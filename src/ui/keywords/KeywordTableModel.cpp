@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include "platform/Async.h"
 #include "platform/TextForms.h"
 #include "ui/kit/PlainText.h"
 
@@ -79,6 +80,7 @@ void KeywordTableModel::replaceRows(QList<KeywordRow> rows) {
     if (m_pass) {
         // A sort waiting for the numbers waits for those of the new rows.
         m_pass = NumberPass{m_pass->column, SortNumbers(m_rows.size()), 0, false};
+        m_readingAside = false;
         scheduleSlice();
     }
 }
@@ -202,6 +204,7 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
             m_pass->again = true;
         } else {
             m_pass = NumberPass{KeywordColumn(sorted), SortNumbers(m_rows.size()), 0, false};
+            m_readingAside = false;
             scheduleSlice();
         }
     } else if (sorted >= 0) {
@@ -223,6 +226,8 @@ void KeywordTableModel::refreshNumbers(std::vector<int>& changed) {
         // Numbers read so far for another column may be out of date: read them from the start.
         m_pass->numbers = SortNumbers(m_rows.size());
         m_pass->next = 0;
+        m_readingAside = false;
+        scheduleSlice();
     }
     if (!changed.empty()) {
         ++m_sortGeneration;
@@ -421,10 +426,22 @@ void KeywordTableModel::makeSortNumbers(KeywordColumn column) const {
     }
     // The latest sort asked for wins; numbers half read for another column are dropped.
     m_pass = NumberPass{column, SortNumbers(m_rows.size()), 0, false};
+    m_readingAside = false;
     scheduleSlice();
 }
 
 void KeywordTableModel::scheduleSlice() const {
+    if (m_aside && m_pass) {
+        // Read aside, the keys the stores know the rows by are made there too.
+        if (m_readingAside) {
+            return;
+        }
+        m_readingAside = true;
+        auto* self = const_cast<KeywordTableModel*>(this);
+        fireAndForget(takeAside(QPointer<KeywordTableModel>(self), m_aside(m_rows, m_pass->column),
+                                ++m_asidePass));
+        return;
+    }
     if (m_sliceQueued || !m_figuresReady) {
         return;
     }
@@ -462,12 +479,33 @@ void KeywordTableModel::readSlice() {
         scheduleSlice();
         return;
     }
+    endPass();
+}
+
+QCoro::Task<void> KeywordTableModel::takeAside(QPointer<KeywordTableModel> model,
+                                               QCoro::Task<QList<double>> reading, quint64 pass) {
+    QList<double> numbers = co_await std::move(reading);
+    if (model.isNull() || model->m_asidePass != pass || !model->m_pass) {
+        co_return;
+    }
+    model->m_readingAside = false;
+    if (numbers.size() != model->m_rows.size()) {
+        co_return;
+    }
+    model->m_pass->numbers = std::move(numbers);
+    model->m_pass->next = model->m_rows.size();
+    model->endPass();
+}
+
+void KeywordTableModel::endPass() {
+    NumberPass& pass = *m_pass;
     const KeywordColumn column = pass.column;
     std::optional<SortNumbers>& kept = m_sortNumbers[size_t(column)];
     const bool moved = !kept || *kept != pass.numbers;
     kept = std::move(pass.numbers);
     if (pass.again) {
         m_pass = NumberPass{column, SortNumbers(m_rows.size()), 0, false};
+        m_readingAside = false;
         scheduleSlice();
     } else {
         m_pass.reset();

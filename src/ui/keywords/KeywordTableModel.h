@@ -8,9 +8,12 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QHash>
 #include <QList>
 #include <QUuid>
+
+#include <qcorotask.h>
 
 #include "ui/keywords/KeywordCellTexts.h"
 #include "ui/keywords/KeywordColumn.h"
@@ -24,8 +27,10 @@ namespace vantora {
 // and joins a row with the stores only when something asks for its line; each column's sort
 // numbers are worked out when a sort first needs them and kept until the figures change, so a
 // sort never reads a store twice. In a table of more than sliceRows rows a column's numbers from
-// the stores are read a slice of rows per turn of the event loop, so no turn holds the window
-// longer than a frame; a sort by that column waits for them (see KeywordTableProxy).
+// the stores are read on a worker from a copy of the stores when the owner gives a way to
+// (setNumbersAside), else a slice of rows per turn of the event loop, so no turn holds the
+// window longer than a frame; a sort by that column waits for them, the latest sort asked for
+// winning (see KeywordTableProxy).
 class KeywordTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -62,6 +67,13 @@ public:
     // The rows of this model the view shows now, asked at each refresh.
     using ShownRows = std::function<QList<int>()>;
     void setShownRows(ShownRows shown) { m_shownRows = std::move(shown); }
+    // Reads one column's number for each of the rows away from the window's thread, from a
+    // copy of the stores taken when it is called; the same numbers FigureReader gives.
+    using NumbersAside =
+        std::function<QCoro::Task<QList<double>>(const QList<KeywordRow>& rows, KeywordColumn column)>;
+    // Large tables read a column's figures from the stores aside when given this, rather than
+    // in slices on the window's thread; the sort lands in one layout change once they are read.
+    void setNumbersAside(NumbersAside aside) { m_aside = std::move(aside); }
     // Tables of more rows than this read a column's figures in slices of about
     // sliceNanoseconds each, one per turn of the event loop; smaller ones read them at once.
     static constexpr qsizetype sliceRows = 2000;
@@ -171,6 +183,12 @@ private:
     bool readsInSlices(KeywordColumn column) const;
     void scheduleSlice() const;
     void readSlice();
+    // Keeps the numbers the pass read, and reads again when the figures moved meanwhile.
+    void endPass();
+    // Hands the numbers read aside to the model, if it is still there and the pass still the
+    // latest one asked for.
+    static QCoro::Task<void> takeAside(QPointer<KeywordTableModel> model,
+                                       QCoro::Task<QList<double>> reading, quint64 pass);
     void forgetSortNumbers(bool storeColumnsOnly);
 
     QList<KeywordRow> m_rows;
@@ -199,6 +217,11 @@ private:
     // The numbers being read in slices, and whether a slice is queued.
     mutable std::optional<NumberPass> m_pass;
     mutable bool m_sliceQueued = false;
+    NumbersAside m_aside;
+    // Counts the passes started aside: an answer for any but the latest is dropped. Whether
+    // the latest is still being read.
+    mutable quint64 m_asidePass = 0;
+    mutable bool m_readingAside = false;
     // What a sort by a column being read meanwhile sorts by: every row equal.
     mutable SortNumbers m_unread;
     bool m_figuresReady = true;

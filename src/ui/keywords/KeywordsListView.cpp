@@ -160,6 +160,17 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     AppServices& services = m_context.services;
     m_later = new NextTurn(this, &KeywordsListView::refresh);
     m_afterLines = new NextTurn(this);
+    // A sort by a store's figure reads the figures of a large run on a worker.
+    m_model->setNumbersAside([this](const QList<KeywordRow>& rows, KeywordColumn column) {
+        AnalysisSession& analysis = m_context.services.analysis();
+        const KeywordStores stores{analysis.ranks(), analysis.searchTops(), analysis.popularity(),
+                                   analysis.appInfo(), m_difficulties.get()};
+        KeywordStoreCopy copy = KeywordStoreCopy::of(stores, m_app->appId(), m_run->storefront());
+        if (m_keys && rows.constData() == m_rows->rows().constData()) {
+            copy.keys = m_keys->all();
+        }
+        return numbersAside(QPointer<KeywordsListView>(this), rows, std::move(copy), column);
+    });
     connect(m_afterLines, &NextTurn::due, this, [this] {
         startDifficulties();
         askForTopApps();
@@ -208,6 +219,7 @@ void KeywordsListView::refresh() {
     // Each row's keys in the stores are made once for these rows, on a worker while the user
     // looks at the table, not at every sort or redraw.
     auto keys = std::make_shared<KeywordSearchKeyTable>(rows.size(), storefront);
+    m_keys = keys;
     const KeywordTableModel::FigureReader figures =
         [this, stores, keys, appId = m_app->appId(),
          storefront](const KeywordRow& row, qsizetype index, std::optional<KeywordColumn> only) {
@@ -245,6 +257,31 @@ QCoro::Task<void> KeywordsListView::makeKeys(QPointer<KeywordsListView> view,
     if (!view.isNull() && view->m_keysMade == made) {
         view->m_model->setFiguresReady(true);
     }
+}
+
+QCoro::Task<QList<double>> KeywordsListView::numbersAside(QPointer<KeywordsListView> view,
+                                                          QList<KeywordRow> rows,
+                                                          KeywordStoreCopy copy,
+                                                          KeywordColumn column) {
+    struct Read {
+        QList<double> numbers;
+        KeywordDifficultyMemo difficulties;
+    };
+    QFuture<Read> reading = QtConcurrent::run(
+        workerPool(), [rows = std::move(rows), copy = std::move(copy), column]() mutable {
+            Read read;
+            read.numbers = copy.sortNumbers(rows, column);
+            // The copy's remembered difficulties are let go here, not on the window's thread.
+            copy.difficulties.take({});
+            read.difficulties = std::move(copy.difficulties);
+            return read;
+        });
+    Read read = co_await reading;
+    if (!view.isNull()) {
+        view->m_difficulties->wantAsFoundBy(std::move(read.difficulties));
+        view->m_afterLines->request();
+    }
+    co_return std::move(read.numbers);
 }
 
 QCoro::Task<void> KeywordsListView::orderTexts(QPointer<KeywordsListView> view,
@@ -568,11 +605,18 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeywordsListView::fitColumns() {
-    const auto widths = keywordColumnWidths(m_table->viewport()->width());
-    m_fittingColumns = true;
     QHeaderView* header = m_table->horizontalHeader();
-    for (const KeywordColumn column : {KeywordColumn::search, KeywordColumn::trend}) {
-        header->resizeSection(int(column), widths[size_t(column)]);
+    // A column is never narrower than its heading with the sort mark, in the font shown.
+    auto least = keywordColumnLeastWidths();
+    for (const KeywordColumn column : allKeywordColumns) {
+        least[size_t(column)] = std::max(least[size_t(column)], header->sectionSizeHint(int(column)));
+    }
+    const auto widths = keywordColumnWidths(m_table->viewport()->width(), least);
+    m_fittingColumns = true;
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (header->sectionSize(int(column)) != widths[size_t(column)]) {
+            header->resizeSection(int(column), widths[size_t(column)]);
+        }
     }
     m_fittingColumns = false;
 }

@@ -12,6 +12,7 @@
 
 #include "plan/KeywordRow.h"
 #include "ui/keywords/KeywordColumn.h"
+#include "ui/keywords/KeywordLine.h"
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "platform/CancellationToken.h"
 #include "app/ScreenContext.h"
@@ -93,6 +94,11 @@ private:
     // Ranks the rows' texts on a worker, so that the first sort by the search column finds its
     // numbers made.
     static QCoro::Task<void> orderTexts(QPointer<KeywordsListView> view, QList<KeywordRow> rows);
+    // Each row's number in a column read from the stores, on a worker over a copy of them; the
+    // difficulties the copy found wanted are listed in the view's memo after, if it is there.
+    static QCoro::Task<QList<double>> numbersAside(QPointer<KeywordsListView> view,
+                                                   QList<KeywordRow> rows, KeywordStoreCopy copy,
+                                                   KeywordColumn column);
     static QCoro::Task<void> workOutDifficulties(QPointer<KeywordsListView> view,
                                                  QList<KeywordDifficultyMemo::Wanted> wanted,
                                                  QHash<QString, SearchTop> tops,
@@ -132,6 +138,8 @@ private:
     bool m_workingOut = false;
     // Counts the key tables made, so that only the latest frees the held sorts.
     quint64 m_keysMade = 0;
+    // The keys of the rows shown now, which a sort read aside shares once they are made.
+    std::shared_ptr<KeywordSearchKeyTable> m_keys;
     // The run's rows, scored afresh only when the stored results change other than by a tick;
     // a store's news only makes the lines shown so far again.
     std::shared_ptr<RunRows> m_rows;

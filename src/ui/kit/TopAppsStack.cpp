@@ -65,6 +65,25 @@ QRect TopAppsStack::placeholderStack(const QRect& cell) {
                  stackHeight);
 }
 
+namespace {
+
+// The least of an icon each one shows beside the next in a narrow cell.
+constexpr double topAppsLeastStep = 14;
+
+} // namespace
+
+double TopAppsStack::step(qsizetype count, int width) {
+    if (count < 2) {
+        return iconSize - overlap;
+    }
+    const double room = (double(width) - 3 - iconSize) / double(count - 1);
+    return std::clamp(room, topAppsLeastStep, iconSize - overlap);
+}
+
+int TopAppsStack::narrowestWidth() {
+    return int(iconSize + (placeholderCount - 1) * topAppsLeastStep + 3);
+}
+
 void TopAppsStack::paintPlaceholders(QPainter& painter, const QRect& cell,
                                      const QPalette& palette, TableShimmer* shimmer) {
     // One phase for the five, asked once so the table repaints the whole stack each frame.
@@ -80,7 +99,7 @@ void TopAppsStack::paintPlaceholdersAtPhase(QPainter& painter, const QRect& cell
     painter.save();
     painter.setClipRect(stack);
     for (int i = 0; i < placeholderCount; ++i) {
-        const QRectF icon(stack.left() + 1.5 + double(i) * (iconSize - overlap),
+        const QRectF icon(stack.left() + 1.5 + double(i) * step(placeholderCount, stack.width()),
                           stack.top() + (stackHeight - iconSize) / 2, iconSize, iconSize);
         SkeletonBlock::paint(painter, icon, iconRadius, palette, phase);
     }
@@ -101,8 +120,9 @@ void TopAppsStack::paintEvent(QPaintEvent*) {
         return;
     }
     const double top = (height() - iconSize) / 2;
+    const double apart = step(m_apps.size(), width());
     for (qsizetype i = 0; i < m_apps.size(); ++i) {
-        const QRectF icon(1.5 + double(i) * (iconSize - overlap), top, iconSize, iconSize);
+        const QRectF icon(1.5 + double(i) * apart, top, iconSize, iconSize);
         const App& app = m_apps[i];
         // A ring in the card colour separates each icon from the one it overlaps.
         fillRounded(painter, icon.adjusted(-1.5, -1.5, 1.5, 1.5), iconRadius + 1.5,

@@ -37,6 +37,11 @@ public:
     static constexpr int placeholderCount = 5;
 
     QSize sizeHint() const override;
+    // How far apart `count` icons stand in a stack `width` pixels wide: as they are drawn
+    // overlapping by `overlap`, or closer in a narrower cell, down to the least step.
+    static double step(qsizetype count, int width);
+    // The narrowest a stack of five shows every icon in.
+    static int narrowestWidth();
 
     // While the apps are looked up the stack shows five placeholder icons.
     static bool showsPlaceholders(const QList<App>& apps, bool loading) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "appstore/SearchTopStore.h"
 #include "scoring/StoreDifficulty.h"
 #include "ui/domain/KeywordDifficultyMemo.h"
@@ -64,6 +66,59 @@ TEST(KeywordDifficultyMemoTest, ANewTopIsWantedOnceWorkedOutAwayAndThenRemembere
     const QString sleep = SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("sleep"));
     EXPECT_FALSE(memo.difficulty(store, sleep, QStringLiteral("sleep"), &known));
     EXPECT_TRUE(known);
+}
+
+// A copy made aside finds wanted searches on another thread and hands them back: each search
+// is listed once, and one the memo listed when the copy was made but has handed out since is
+// not listed again, whatever happened to the memo's list meanwhile.
+TEST(KeywordDifficultyMemoTest, SearchesACopyFindsWantedAreListedOnceWhateverTheListDidMeanwhile) {
+    SearchTopStore store(nullptr, nullptr);
+    const auto keyOf = [](const char* search) {
+        return SearchTopStore::searchKey(QStringLiteral("us"), QString::fromUtf8(search));
+    };
+    store.setTops({{keyOf("habit"), keywordMemoTop(900)},
+                   {keyOf("goal"), keywordMemoTop(800)},
+                   {keyOf("streak"), keywordMemoTop(700)}});
+    const auto ask = [&](KeywordDifficultyMemo& memo, const char* search) {
+        bool known = true;
+        memo.difficulty(store.asking(), store.aims(), keyOf(search),
+                        &*store.tops().constFind(keyOf(search)), QString::fromUtf8(search), &known);
+    };
+    const auto searches = [](const QList<KeywordDifficultyMemo::Wanted>& wanted) {
+        QStringList texts;
+        for (const KeywordDifficultyMemo::Wanted& one : wanted) {
+            texts.append(one.search);
+        }
+        return texts;
+    };
+    struct Case {
+        const char* meanwhile;
+        // What the memo does between the copy and the hand-over.
+        std::function<void(KeywordDifficultyMemo&)> change;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"nothing", [](KeywordDifficultyMemo&) {}, {"habit", "goal", "streak"}},
+        {"its list taken", [](KeywordDifficultyMemo& memo) { memo.takeWanted(); },
+         {"goal", "streak"}},
+        {"a search added", [&](KeywordDifficultyMemo& memo) { ask(memo, "streak"); },
+         {"habit", "streak", "goal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        KeywordDifficultyMemo memo;
+        ask(memo, "habit");
+        KeywordDifficultyMemo copy = memo.copyAside();
+        ask(copy, "habit");
+        ask(copy, "goal");
+        ask(copy, "streak");
+        c.change(memo);
+        memo.wantAsFoundBy(std::move(copy));
+        EXPECT_EQ(searches(memo.takeWanted()), c.listed);
+        // Taken, the list is empty and asks list afresh.
+        ask(memo, "goal");
+        EXPECT_EQ(searches(memo.takeWanted()), QStringList{"goal"});
+    }
 }
 
 // Worked out at once, a difficulty is the store's own and follows the store's top results; one

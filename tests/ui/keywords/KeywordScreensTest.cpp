@@ -29,7 +29,11 @@
 #include "support/PoolHold.h"
 #include "support/FakeHttpServer.h"
 #include "analysis/AnalysisSession.h"
+#include "appstore/AppInfoStore.h"
 #include "appstore/SearchTopStore.h"
+#include "tracking/RankTracker.h"
+#include "ui/keywords/KeywordLine.h"
+#include "ui/keywords/KeywordSearchKeys.h"
 #include "scoring/PopularityStore.h"
 #include "support/RunTask.h"
 #include "support/WaitUntil.h"
@@ -316,7 +320,8 @@ TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort
     }
 
     const int search = int(KeywordColumn::search);
-    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{{60, 150}, {500, 360}, {240, 240}}) {
+    for (const auto& [dragged, kept] : QList<std::pair<int, int>>{
+             {60, keywordColumnMinimumWidth(KeywordColumn::search)}, {500, 360}, {240, 240}}) {
         header->resizeSection(search, dragged);
         EXPECT_EQ(header->sectionSize(search), kept) << dragged;
     }
@@ -347,8 +352,12 @@ TEST_F(KeywordScreensTest, TheTableFillsItsPaneWithoutScrollingSideways) {
         const int rank = int(KeywordColumn::rank);
         EXPECT_LE(header->sectionViewportPosition(rank) + header->sectionSize(rank), pane);
         EXPECT_EQ(header->length(), pane);
-        EXPECT_GE(header->sectionSize(int(KeywordColumn::search)), 150);
-        EXPECT_GE(header->sectionSize(int(KeywordColumn::trend)), 130);
+        for (const KeywordColumn column : allKeywordColumns) {
+            EXPECT_GE(header->sectionSize(int(column)), keywordColumnMinimumWidth(column))
+                << int(column);
+            EXPECT_GE(header->sectionSize(int(column)), header->sectionSizeHint(int(column)))
+                << int(column);
+        }
     }
     settle(view);
 }
@@ -555,6 +564,123 @@ TEST_F(KeywordScreensTest, ALargeTableShowsTheSortAtOnceAndSortsWhenItsFiguresAr
         return view.proxy()->sortColumn() == int(KeywordColumn::difficulty);
     }));
     EXPECT_FALSE(view.proxy()->heldSort().has_value());
+    settle(view);
+}
+
+// A large run's sort by a store's figure reads the figures on a worker from a copy of the
+// stores; the order it lands on is the one the stores themselves give, for every such column,
+// each way, with the selected search still selected.
+TEST_F(KeywordScreensTest, ALargeTableSortedAsideIsInTheOrderTheStoresGive) {
+    const auto run =
+        addRun(QStringLiteral("us"), habitSearchesAndMore(KeywordTableModel::sliceRows + 1));
+    const QString storefront = run->storefront();
+    AnalysisSession& session = services->analysis();
+    // Figures for some searches, each column's set its own, so that no two sorts agree.
+    QHash<QString, SearchTop> tops;
+    QList<RankPoint> points;
+    for (qsizetype index = 0; index < run->keywords().size(); ++index) {
+        const QString text = run->keywords().at(index)->text();
+        if (index % 3 == 0) {
+            SearchTop top;
+            top.date = QStringLiteral("2026-03-05");
+            for (int place = 0; place < 10; ++place) {
+                const QString id = place == int(index % 13) ? app->appId()
+                                                            : QString::number(900 + place);
+                top.entries.append({id, QStringLiteral("App %1").arg(place),
+                                    qint64((index * 37 + place * 1000) % 90000), QString(), {}});
+                top.names.append(QStringLiteral("%1 app %2").arg(text).arg(place));
+            }
+            top.resultCount = 40 + int(index % 150);
+            tops.insert(SearchTopStore::searchKey(storefront, text), top);
+        }
+        if (index % 4 == 0) {
+            PopularitySignals found;
+            found.term = text;
+            found.minPrefix = 2 + index % 7;
+            found.posMin = index % 5;
+            found.posFull = index % 3;
+            found.nFull = 8;
+            found.posWord = index % 6;
+            found.date = QStringLiteral("2026-03-05");
+            session.popularity().record(found, storefront, text);
+        }
+        if (index % 5 == 0) {
+            const QString search = text.toLower();
+            points.append({QStringLiteral("2026-03-01"), storefront.toLower(), search,
+                           qint64(1 + index % 90)});
+            points.append({QStringLiteral("2026-03-05"), storefront.toLower(), search,
+                           index % 10 == 0 ? std::optional<qint64>() : qint64(1 + index % 70)});
+        }
+    }
+    session.searchTops().setTops(tops);
+    session.searchTops().setOwnRatings({{SearchTopStore::appKey(app->appId(), storefront), 3000}});
+    session.ranks().setPoints({{app->appId(), points}});
+
+    // Not shown, so that no look-up changes the stores meanwhile.
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    QTableView* table = view.table();
+    KeywordTableProxy& proxy = *view.proxy();
+    const auto& model = static_cast<const KeywordTableModel&>(*proxy.sourceModel());
+    const QModelIndex chosen = proxy.index(7, int(KeywordColumn::search));
+    const QString chosenText = chosen.data().toString();
+    table->selectionModel()->setCurrentIndex(
+        chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    // Whether the lines go by the column's number as the stores give it, ties in the run's
+    // order; a difficulty worked out directly rather than remembered.
+    const KeywordStores stores{session.ranks(), session.searchTops(), session.popularity(),
+                               session.appInfo(), nullptr};
+    const auto inStoresOrder = [&](KeywordColumn column, Qt::SortOrder order) {
+        std::optional<std::pair<double, int>> before;
+        for (int place = 0; place < proxy.rowCount(); ++place) {
+            const int source = proxy.mapToSource(proxy.index(place, 0)).row();
+            const int line = model.lineIndexOf(source);
+            if (line < 0) {
+                before.reset();
+                continue;
+            }
+            const KeywordRow& row = model.rows().at(line);
+            const double number = keywordSortNumber(
+                KeywordLine::figures(row, KeywordSearchKeys::of(row, storefront), app->appId(),
+                                     storefront, stores, column),
+                column);
+            const std::pair<double, int> key{order == Qt::AscendingOrder ? number : -number,
+                                             line};
+            if (before && !(*before < key)) {
+                return false;
+            }
+            before = key;
+        }
+        return true;
+    };
+    for (const KeywordColumn column : allKeywordColumns) {
+        if (!keywordColumnReadsStores(column) || !keywordColumnSortable(column)) {
+            continue;
+        }
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << int(column) << " " << int(order));
+            table->sortByColumn(int(column), order);
+            ASSERT_TRUE(test::waitUntil(
+                [&] {
+                    return proxy.sortColumn() == int(column) && proxy.sortOrder() == order &&
+                           !model.makingSortNumbers() && inStoresOrder(column, order);
+                }));
+            EXPECT_EQ(table->selectionModel()->selectedRows(int(KeywordColumn::search)).value(0)
+                          .data()
+                          .toString(),
+                      chosenText);
+            EXPECT_EQ(table->currentIndex().siblingAtColumn(int(KeywordColumn::search)).data()
+                          .toString(),
+                      chosenText);
+        }
+    }
+    // Its figures in a pane as narrow as the default window leaves beside the inspector.
+    view.resize(760, 560);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    test::saveShots(view, QStringLiteral("keywords-large-run-narrow-pane"));
     settle(view);
 }
 

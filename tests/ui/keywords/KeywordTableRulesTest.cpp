@@ -4,8 +4,13 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHash>
+#include <QItemSelectionModel>
+#include <QPromise>
 #include <QSignalSpy>
+
+#include <qcorofuture.h>
 
 #include "support/WaitUntil.h"
 #include "ui/keywords/KeywordColumn.h"
@@ -90,8 +95,7 @@ TEST(KeywordTableRulesTest, TheSearchColumnStretchesFirstAndTheTrendTakesTheRest
         int search;
         int trend;
     } cases[] = {
-        {900, 150, 130},   // too narrow: the least widths, and the table scrolls
-        {1046, 150, 130},  // exactly the least widths
+        {1046, 150, 130},  // exactly the comfortable widths
         {1100, 194, 140},  // the search text widens while the trend keeps its ideal width
         {1266, 360, 140},  // the search text at its widest
         {1600, 360, 474},  // the trend takes the rest
@@ -108,8 +112,47 @@ TEST(KeywordTableRulesTest, TheSearchColumnStretchesFirstAndTheTrendTakesTheRest
                 EXPECT_EQ(widths[size_t(column)], keywordColumnWidth(column));
             }
         }
-        EXPECT_EQ(sum, std::max(c.available, 1046));
+        EXPECT_EQ(sum, c.available);
     }
+}
+
+// Narrower than the comfortable widths, every column gives up a share of its width, none below
+// its least (a heading wider than the column's figures raises it), and together they fill the
+// pane exactly; only below the least widths does the table scroll sideways.
+TEST(KeywordTableRulesTest, ANarrowPaneShrinksEveryColumnTowardsItsLeastAndStillFits) {
+    auto least = keywordColumnLeastWidths();
+    int leastSum = 0;
+    for (const KeywordColumn column : allKeywordColumns) {
+        leastSum += least[size_t(column)];
+    }
+    for (const bool wideHeading : {false, true}) {
+        if (wideHeading) {
+            least[size_t(KeywordColumn::popularity)] += 30;
+            leastSum += 30;
+        }
+        for (const int available : {leastSum - 100, leastSum, leastSum + 1, 736, 900, 1045}) {
+            SCOPED_TRACE(testing::Message() << available << (wideHeading ? " wide heading" : ""));
+            const auto widths = keywordColumnWidths(available, least);
+            int sum = 0;
+            for (const KeywordColumn column : allKeywordColumns) {
+                const int width = widths[size_t(column)];
+                sum += width;
+                EXPECT_GE(width, least[size_t(column)]) << int(column);
+                if (column != KeywordColumn::trend && column != KeywordColumn::search) {
+                    EXPECT_LE(width, std::max(keywordColumnWidth(column), least[size_t(column)]))
+                        << int(column);
+                }
+            }
+            EXPECT_EQ(sum, std::max(available, leastSum));
+        }
+    }
+    // Shrinking is shared: no column keeps its full width while another is at its least.
+    const auto widths = keywordColumnWidths(900);
+    EXPECT_LT(widths[size_t(KeywordColumn::fit)], keywordColumnWidth(KeywordColumn::fit));
+    EXPECT_GT(widths[size_t(KeywordColumn::fit)], keywordColumnMinimumWidth(KeywordColumn::fit));
+    EXPECT_LT(widths[size_t(KeywordColumn::top5)], keywordColumnWidth(KeywordColumn::top5));
+    EXPECT_GT(widths[size_t(KeywordColumn::search)],
+              keywordColumnMinimumWidth(KeywordColumn::search));
 }
 
 TEST(KeywordTableRulesTest, TheTrendReadsTheLastSevenDaysOfChecks) {
@@ -152,6 +195,11 @@ TEST(KeywordTableRulesTest, LookupTermsGoGroupByGroupBestFirstWithoutTheirTails)
     }
     EXPECT_EQ(keywordLookupTerms(rows),
               (QStringList{"title one", "title two", "field two", "field one", "weak one"}));
+}
+
+// The search text of an index's row.
+QString keywordRulesShownText(const QModelIndex& index) {
+    return index.siblingAtColumn(int(KeywordColumn::search)).data().toString();
 }
 
 // Rows "search 0", "search 1", … of the keyword field, their fit cycling through 0 to 6.
@@ -553,6 +601,95 @@ TEST(KeywordTableModelTest, ALargeTableSortsByAStoreFigureOnceItsNumbersAreRead)
     EXPECT_EQ(firstShown(), QStringLiteral("search 9"));
     EXPECT_EQ(proxy.index(2, int(KeywordColumn::search)).data().toString(),
               QStringLiteral("search 7"));
+}
+
+QCoro::Task<QList<double>> keywordRulesAnswer(QFuture<QList<double>> answer) {
+    co_return co_await answer;
+}
+
+// Read aside, the latest sort asked for is the one shown, whichever answer comes first: an
+// older sort's numbers arriving late neither show its order nor undo the newer one. The
+// selection and the current row stay on their lines through the sort that lands.
+TEST(KeywordTableModelTest, ANewerSortReadAsideWinsOverAnOlderOneAnsweredLater) {
+    const int count = int(KeywordTableModel::sliceRows) + 10;
+    const QList<KeywordRow> rows = keywordRulesRows(count);
+    // Popularity rises down the rows; difficulty cycles, so the two sorts differ.
+    const KeywordTableModel::FigureReader read = [](const KeywordRow&, qsizetype index,
+                                                    std::optional<KeywordColumn>) {
+        KeywordLine line;
+        line.popularity = int(index);
+        line.difficulty = Difficulty::Score{};
+        line.difficulty->value = int(index % 100);
+        return line;
+    };
+    const auto numbersOf = [&rows, &read](KeywordColumn column) {
+        QList<double> numbers;
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            numbers.append(keywordSortNumber(read(rows.at(index), index, column), column));
+        }
+        return numbers;
+    };
+    struct Asked {
+        KeywordColumn column;
+        std::shared_ptr<QPromise<QList<double>>> answer;
+    };
+    // Which sort's answer comes first.
+    for (const bool olderFirst : {false, true}) {
+        SCOPED_TRACE(olderFirst);
+        QList<Asked> asked;
+        KeywordTableModel model;
+        KeywordTableProxy proxy;
+        proxy.setTable(&model);
+        model.setRows(rows, read);
+        model.setNumbersAside([&asked](const QList<KeywordRow>&, KeywordColumn column) {
+            auto answer = std::make_shared<QPromise<QList<double>>>();
+            answer->start();
+            asked.append({column, answer});
+            return keywordRulesAnswer(answer->future());
+        });
+        QItemSelectionModel selection(&proxy);
+        const QModelIndex chosen = proxy.index(5, int(KeywordColumn::search));
+        const QString chosenText = chosen.data().toString();
+        selection.select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.setCurrentIndex(proxy.index(8, 0), QItemSelectionModel::NoUpdate);
+        const QString currentText = keywordRulesShownText(selection.currentIndex());
+
+        proxy.sort(int(KeywordColumn::difficulty), Qt::DescendingOrder);
+        proxy.sort(int(KeywordColumn::popularity), Qt::DescendingOrder);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0].column, KeywordColumn::difficulty);
+        EXPECT_EQ(asked[1].column, KeywordColumn::popularity);
+        const auto answer = [&](const Asked& one) {
+            QFutureWatcher<QList<double>> arrived;
+            QSignalSpy finished(&arrived, &QFutureWatcherBase::finished);
+            arrived.setFuture(one.answer->future());
+            one.answer->addResult(numbersOf(one.column));
+            one.answer->finish();
+            ASSERT_TRUE(finished.wait(5000));
+            QCoreApplication::processEvents();
+        };
+        if (olderFirst) {
+            answer(asked[0]);
+            EXPECT_EQ(proxy.sortColumn(), -1);
+            EXPECT_EQ(proxy.heldSort()->first, int(KeywordColumn::popularity));
+        }
+        answer(asked[1]);
+        if (!olderFirst) {
+            answer(asked[0]);
+        }
+        EXPECT_EQ(proxy.sortColumn(), int(KeywordColumn::popularity));
+        EXPECT_FALSE(proxy.heldSort().has_value());
+        EXPECT_FALSE(model.makingSortNumbers());
+        // Popularity rises down the rows: sorted from the most popular, the last row leads.
+        EXPECT_EQ(proxy.index(1, int(KeywordColumn::search)).data().toString(),
+                  rows.last().text);
+        EXPECT_EQ(proxy.index(count, int(KeywordColumn::search)).data().toString(),
+                  rows.first().text);
+        const QModelIndexList selected = selection.selectedRows(int(KeywordColumn::search));
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().data().toString(), chosenText);
+        EXPECT_EQ(keywordRulesShownText(selection.currentIndex()), currentText);
+    }
 }
 
 // With the rows on screen given, a refresh makes again only their lines: a line made while

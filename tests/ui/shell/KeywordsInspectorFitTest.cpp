@@ -99,20 +99,29 @@ TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAConte
     ASSERT_TRUE(column->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return column->width() == 360; }));
 
-    // Beside it the table keeps its fixed columns and scrolls sideways in its own pane.
+    // Beside it the whole table fits its pane: nothing scrolls sideways, and every column
+    // keeps room for its heading with the sort mark and for its figures.
     QTableView* table = list->table();
-    ASSERT_TRUE(test::waitUntil([&] { return table->horizontalScrollBar()->isVisible(); }));
-    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
     QHeaderView* header = table->horizontalHeader();
-    for (const KeywordColumn fixed : allKeywordColumns) {
-        EXPECT_GE(header->sectionSize(int(fixed)), keywordColumnMinimumWidth(fixed)) << int(fixed);
-    }
-    const int trend = int(KeywordColumn::trend);
-    EXPECT_GT(header->sectionViewportPosition(trend) + header->sectionSize(trend),
-              table->viewport()->width());
-    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
-    EXPECT_EQ(header->sectionViewportPosition(trend) + header->sectionSize(trend),
-              table->viewport()->width());
+    const auto fitsItsPane = [&] {
+        QCoreApplication::processEvents();
+        if (table->horizontalScrollBar()->isVisible() ||
+            table->horizontalScrollBar()->maximum() != 0) {
+            return false;
+        }
+        for (const KeywordColumn column : allKeywordColumns) {
+            if (header->sectionSize(int(column)) < header->sectionSizeHint(int(column)) ||
+                header->sectionSize(int(column)) < keywordColumnMinimumWidth(column)) {
+                return false;
+            }
+        }
+        return header->length() == table->viewport()->width();
+    };
+    EXPECT_TRUE(test::waitUntil(fitsItsPane, 5000));
+    // The same with the table sorted, whose heading then shows its mark.
+    table->sortByColumn(int(KeywordColumn::popularity), Qt::DescendingOrder);
+    EXPECT_TRUE(test::waitUntil(fitsItsPane, 5000));
+    table->sortByColumn(int(KeywordColumn::fit), Qt::DescendingOrder);
     // Looked at once the section has faded in.
     ASSERT_TRUE(test::waitUntil([&] {
         for (QWidget* part = list; part != page; part = part->parentWidget()) {
@@ -122,7 +131,6 @@ TEST(KeywordsInspectorFitTest, TheInspectorOpensBesideTheKeywordsTableFromAConte
         }
         return true;
     }));
-    table->horizontalScrollBar()->setValue(0);
     test::saveShots(window, QStringLiteral("shell-keywords-inspector-default-size"));
 
     // One point narrower than 930 of content, the inspector gives way and the toggle says why;
