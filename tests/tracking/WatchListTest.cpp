@@ -42,7 +42,9 @@ protected:
         runVirtual(store.check(keys, force));
     }
 
-    int savedSnapshots(const QString& key) const {
+    // What the file holds once the saves asked so far have landed.
+    int savedSnapshots(const QString& key) {
+        store.waitForSaves();
         QFile file(AppPaths::inApplicationSupport(q("watch.json")));
         return readJsonFile(file.fileName())
             .value(u"snapshots")
@@ -185,6 +187,7 @@ TEST_F(WatchListTest, RemovingTakesTheAppItsHistoryAndItsMessage) {
     EXPECT_TRUE(store.apps().isEmpty());
     EXPECT_TRUE(store.errors().isEmpty());
     EXPECT_TRUE(store.history(q("6|us")).isEmpty());
+    store.waitForSaves();
     EXPECT_TRUE(readJsonFile(AppPaths::inApplicationSupport(q("watch.json")))
                     .value(u"apps")
                     .toArray()
