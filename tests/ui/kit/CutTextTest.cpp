@@ -16,6 +16,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/NoResultsTitle.h"
@@ -130,10 +131,17 @@ TEST(CutTextTest, AnElidedLineFollowsEachChangeOfTextFontAndWidth) {
         SCOPED_TRACE(testing::Message() << step.text.toStdString() << " " << step.pixelSize << "px "
                                         << step.width);
         line.setPixelFont(step.pixelSize, QFont::Normal);
+        line.setContentsMargins(0, step.pixelSize % 3, 0, 0);
         line.setFullText(step.text);
         line.resize(step.width, 30);
         const QFontMetricsF metrics(line.font());
         EXPECT_EQ(line.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(step.text))) + 1);
+        // As tall as a plain label of the line shown, in the same font and space.
+        KitLabel plain(line.text(), TextStyle::body, Palette::textPrimary());
+        plain.setFont(line.font());
+        plain.setContentsMargins(line.contentsMargins());
+        EXPECT_EQ(line.sizeHint().height(), plain.sizeHint().height());
+        EXPECT_EQ(line.minimumSizeHint().height(), plain.minimumSizeHint().height());
         EXPECT_EQ(line.text(), metrics.elidedText(step.text, Qt::ElideRight, step.width));
         EXPECT_EQ(line.fullText(), step.text);
         EXPECT_EQ(line.toolTip().isEmpty(), line.text() == step.text);
