@@ -188,10 +188,17 @@ void WatchStore::record(const WatchSnapshot& snapshot, const QString& key) {
 void WatchStore::placeSnapshot(const WatchSnapshot& snapshot, const QString& key) {
     QList<WatchSnapshot>& history = m_snapshots[key];
     history.removeIf([&](const WatchSnapshot& old) { return old.date == snapshot.date; });
+    const auto earlier = [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; };
+    // A history in day order takes the day in its place, most often at the end, without moving
+    // the others; one read out of order is sorted whole.
+    if (std::is_sorted(history.cbegin(), history.cend(), earlier)) {
+        history.insert(std::upper_bound(history.cbegin(), history.cend(), snapshot, earlier) -
+                           history.cbegin(),
+                       snapshot);
+        return;
+    }
     history.append(snapshot);
-    std::stable_sort(
-        history.begin(), history.end(),
-        [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });
+    std::stable_sort(history.begin(), history.end(), earlier);
 }
 
 void WatchStore::clearRunning(const QList<WatchedApp>& apps) {

@@ -14,6 +14,10 @@ namespace vantora {
 
 namespace {
 
+bool snapshotDayOrder(const WatchSnapshot& a, const WatchSnapshot& b) {
+    return a.date < b.date;
+}
+
 QString watchKey(const QString& appId, const QString& storefront) {
     return appId + u'|' + storefront.toLower();
 }
@@ -69,6 +73,10 @@ std::optional<WatchedApp> WatchStore::watchedApp(const QString& key) {
 
 QList<WatchSnapshot> WatchStore::history(const QString& key) const {
     QList<WatchSnapshot> found = m_snapshots.value(key);
+    // Recorded histories are kept in order; the copy handed out then shares the store's.
+    if (std::is_sorted(found.cbegin(), found.cend(), snapshotDayOrder)) {
+        return found;
+    }
     std::stable_sort(
         found.begin(), found.end(),
         [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });

@@ -221,15 +221,30 @@ TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {
 }
 
 TEST_F(WatchStoreTest, RecordingKeepsOneSnapshotADayInDateOrder) {
+    const auto names = [](const QList<WatchSnapshot>& history) {
+        QStringList all;
+        for (const WatchSnapshot& snapshot : history) {
+            all.append(snapshot.name);
+        }
+        return all;
+    };
     store.record(snapshotOn("2026-03-05", "first"), q("1|us"));
     store.record(snapshotOn("2026-03-05", "second"), q("1|us"));
     store.record(snapshotOn("2026-03-03", "earlier"), q("1|us"));
     store.record(snapshotOn("2026-03-09", "later"), q("1|us"));
-    QStringList names;
-    for (const WatchSnapshot& snapshot : store.snapshots().value(q("1|us"))) {
-        names.append(snapshot.name);
-    }
-    EXPECT_EQ(names, (QStringList{q("earlier"), q("second"), q("later")}));
+    store.record(snapshotOn("2026-03-07", "between"), q("1|us"));
+    EXPECT_EQ(names(store.snapshots().value(q("1|us"))),
+              (QStringList{q("earlier"), q("second"), q("between"), q("later")}));
+
+    // A history read out of day order is told in order, and a day recorded into it puts the
+    // whole in order.
+    store.setSnapshots({{q("2|us"),
+                         {snapshotOn("2026-03-04", "fourth"), snapshotOn("2026-03-01", "first"),
+                          snapshotOn("2026-03-03", "third")}}});
+    EXPECT_EQ(names(store.history(q("2|us"))), (QStringList{q("first"), q("third"), q("fourth")}));
+    store.record(snapshotOn("2026-03-02", "second"), q("2|us"));
+    EXPECT_EQ(names(store.snapshots().value(q("2|us"))),
+              (QStringList{q("first"), q("second"), q("third"), q("fourth")}));
 }
 
 TEST_F(WatchStoreTest, ClearingRunningMarksAlwaysNotifies) {

@@ -105,8 +105,9 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     column->addLayout(latest);
 
     // A check of many apps tells each result; only this app's own redraws this card.
-    connect(&m_watch, &WatchStore::appChanged, this, [this](const QString& key) {
-        if (key == m_app.id()) {
+    // Every card hears every app's news; the key is made once so that hearing costs a compare.
+    connect(&m_watch, &WatchStore::appChanged, this, [this, own = m_app.id()](const QString& key) {
+        if (key == own) {
             refresh();
         }
     });
