@@ -17,6 +17,10 @@ namespace vantora {
 // CancelledError. Zero or negative seconds still yield once to the timer queue.
 QCoro::Task<void> sleepFor(double seconds, CancellationToken token = CancellationToken());
 
+// Goes on after the event loop has turned once (its queued events and due timers handled),
+// whatever Clock is in use: long work on the main thread lets the window draw between its parts.
+QCoro::Task<void> nextTurn();
+
 // Looks at the condition every `seconds` on the current Clock until it no longer holds. Answers
 // false, at once, when the token is cancelled during a wait.
 QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,

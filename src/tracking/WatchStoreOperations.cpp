@@ -5,6 +5,7 @@
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
@@ -13,6 +14,9 @@
 namespace vantora {
 
 namespace {
+
+// How many looked-up apps are recorded in one turn of the window's thread.
+constexpr int watchRecordsPerTurn = 6;
 
 bool snapshotDayOrder(const WatchSnapshot& a, const WatchSnapshot& b) {
     return a.date < b.date;
@@ -200,7 +204,14 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
     const QHash<QString, ITunesAppDetail> details = co_await m_client->lookup(ids, storefront);
     ChartMemo charts(m_client, storefront);
     const QStringList overall = co_await charts.chart(false, std::nullopt);
+    int recorded = 0;
     for (const WatchedApp& app : std::as_const(apps)) {
+        // A storefront's answers arrive together; each redraws what shows its app, so a long
+        // list is recorded a few apps a turn and the window keeps drawing meanwhile.
+        if (recorded > 0 && recorded % watchRecordsPerTurn == 0) {
+            co_await nextTurn();
+        }
+        ++recorded;
         const auto found = details.constFind(app.appId);
         if (found == details.constEnd()) {
             // An app taken off the list meanwhile gets no message it could never clear.
