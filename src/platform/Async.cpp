@@ -72,7 +72,7 @@ QCoro::Task<void> sleepFor(double seconds, CancellationToken token) {
 }
 
 QCoro::Task<void> nextTurn() {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
 }
 
 QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,
