@@ -1,9 +1,12 @@
 #include "platform/Async.h"
 
+#include <chrono>
 #include <coroutine>
 
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include <qcorotimer.h>
 
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -66,6 +69,10 @@ QCoro::Task<void> runCatching(QCoro::Task<void> task, std::function<void(const Q
 
 QCoro::Task<void> sleepFor(double seconds, CancellationToken token) {
     co_await SleepAwaiter(seconds, std::move(token));
+}
+
+QCoro::Task<void> nextTurn() {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
 }
 
 QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,

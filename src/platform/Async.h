@@ -17,6 +17,12 @@ namespace vantora {
 // CancelledError. Zero or negative seconds still yield once to the timer queue.
 QCoro::Task<void> sleepFor(double seconds, CancellationToken token = CancellationToken());
 
+// Goes on after the event loop has turned and rested (its queued events, input and repaints
+// handled, then a millisecond's wait), whatever Clock is in use: long work on the main thread
+// lets the window draw and answer between its parts. Resting, rather than coming back at once,
+// lets the loop fall idle, as the window's own idle-time work and an input's end wait for.
+QCoro::Task<void> nextTurn();
+
 // Looks at the condition every `seconds` on the current Clock until it no longer holds. Answers
 // false, at once, when the token is cancelled during a wait.
 QCoro::Task<bool> waitWhile(std::function<bool()> condition, double seconds,

@@ -6,8 +6,9 @@
 
 #include "appstore/AppStoreClient.h"
 #include "platform/AppPaths.h"
-#include "platform/OwnFileSaves.h"
 #include "platform/JsonDecode.h"
+#include "platform/OwnFileSaves.h"
+#include "platform/OwnFileWriter.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/StoreFile.h"
 
@@ -89,9 +90,10 @@ WatchStore::WatchStore(std::shared_ptr<AppStoreClient> client, CompetitorTracker
     : Observable(parent)
     , m_client(std::move(client))
     , m_market(market)
-    , m_path(path ? *path : AppPaths::inApplicationSupport(QStringLiteral("watch.json"))) {
+    , m_path(path ? *path : AppPaths::inApplicationSupport(QStringLiteral("watch.json")))
+    , m_writer(std::make_unique<OwnFileWriter>(m_path)) {
     connect(&OwnFileSaves::shared(), &OwnFileSaves::retryRequested, this, [this] {
-        if (m_saveError) {
+        if (saveError()) {
             save();
         }
     });
@@ -160,10 +162,22 @@ void WatchStore::loadIfNeeded() {
     }
 }
 
-void WatchStore::save() {
-    if (!m_keepFile) {
-        m_saveError = OwnFileSaves::write(m_path, encodeWatchFile(m_apps, m_snapshots));
+QFuture<std::optional<QString>> WatchStore::save() {
+    if (m_keepFile) {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     }
+    // Copies of the lists share their data until either side changes, so handing them over
+    // costs nothing and the writer reads a state the window's thread no longer touches.
+    return m_writer->write(
+        [apps = m_apps, snapshots = m_snapshots] { return encodeWatchFile(apps, snapshots); });
+}
+
+std::optional<QString> WatchStore::saveError() const {
+    return m_writer->lastError();
+}
+
+void WatchStore::waitForSaves() {
+    m_writer->waitForDone();
 }
 
 void WatchStore::record(const WatchSnapshot& snapshot, const QString& key) {
@@ -174,10 +188,17 @@ void WatchStore::record(const WatchSnapshot& snapshot, const QString& key) {
 void WatchStore::placeSnapshot(const WatchSnapshot& snapshot, const QString& key) {
     QList<WatchSnapshot>& history = m_snapshots[key];
     history.removeIf([&](const WatchSnapshot& old) { return old.date == snapshot.date; });
+    const auto earlier = [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; };
+    // A history in day order takes the day in its place, most often at the end, without moving
+    // the others; one read out of order is sorted whole.
+    if (std::is_sorted(history.cbegin(), history.cend(), earlier)) {
+        history.insert(std::upper_bound(history.cbegin(), history.cend(), snapshot, earlier) -
+                           history.cbegin(),
+                       snapshot);
+        return;
+    }
     history.append(snapshot);
-    std::stable_sort(
-        history.begin(), history.end(),
-        [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });
+    std::stable_sort(history.begin(), history.end(), earlier);
 }
 
 void WatchStore::clearRunning(const QList<WatchedApp>& apps) {

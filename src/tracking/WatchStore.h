@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFuture>
+
 #include <qcorotask.h>
 
 #include "platform/Observable.h"
@@ -21,6 +23,7 @@ namespace vantora {
 
 class AppStoreClient;
 class CompetitorTracker;
+class OwnFileWriter;
 struct ITunesAppDetail;
 
 // The watch list and the daily snapshots of every watched app, kept in one file
@@ -58,11 +61,16 @@ public:
 
     // Reads the file once per run; a missing or unreadable file leaves the lists empty.
     void loadIfNeeded();
-    // Writes the apps and snapshots. A failure is noted in OwnFileSaves, which tells the window;
-    // everything stays in memory and is written whole by the next save or retry.
-    void save();
-    // Why the last save failed, as the system says it; none once a save lands.
-    const std::optional<QString>& saveError() const { return m_saveError; }
+    // Writes the apps and snapshots as they are now, encoded and written on the store's own
+    // writer thread in the order saves are asked, so the last one asked is what the file holds;
+    // the future gives the system's reason when that write failed. A failure is also noted in
+    // OwnFileSaves, which tells the window; everything stays in memory and is written whole by
+    // the next save or retry. The store's end waits for the writes still queued.
+    QFuture<std::optional<QString>> save();
+    // Why the last save that finished failed, as the system says it; none once a save lands.
+    std::optional<QString> saveError() const;
+    // Blocks until every save asked so far has finished.
+    void waitForSaves();
     // Puts the snapshot into the key's history in date order, replacing one of the same day.
     void record(const WatchSnapshot& snapshot, const QString& key);
     // Takes the apps' keys out of running.
@@ -116,7 +124,7 @@ private:
     bool m_loaded = false;
     // Set when an unreadable file could not be moved aside: it is then never overwritten.
     bool m_keepFile = false;
-    std::optional<QString> m_saveError;
+    std::unique_ptr<OwnFileWriter> m_writer;
 };
 
 } // namespace vantora

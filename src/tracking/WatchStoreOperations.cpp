@@ -5,6 +5,7 @@
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
@@ -13,6 +14,13 @@
 namespace vantora {
 
 namespace {
+
+// How many looked-up apps are recorded in one turn of the window's thread.
+constexpr int watchRecordsPerTurn = 6;
+
+bool snapshotDayOrder(const WatchSnapshot& a, const WatchSnapshot& b) {
+    return a.date < b.date;
+}
 
 QString watchKey(const QString& appId, const QString& storefront) {
     return appId + u'|' + storefront.toLower();
@@ -69,6 +77,10 @@ std::optional<WatchedApp> WatchStore::watchedApp(const QString& key) {
 
 QList<WatchSnapshot> WatchStore::history(const QString& key) const {
     QList<WatchSnapshot> found = m_snapshots.value(key);
+    // Recorded histories are kept in order; the copy handed out then shares the store's.
+    if (std::is_sorted(found.cbegin(), found.cend(), snapshotDayOrder)) {
+        return found;
+    }
     std::stable_sort(
         found.begin(), found.end(),
         [](const WatchSnapshot& a, const WatchSnapshot& b) { return a.date < b.date; });
@@ -192,7 +204,14 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
     const QHash<QString, ITunesAppDetail> details = co_await m_client->lookup(ids, storefront);
     ChartMemo charts(m_client, storefront);
     const QStringList overall = co_await charts.chart(false, std::nullopt);
+    int recorded = 0;
     for (const WatchedApp& app : std::as_const(apps)) {
+        // A storefront's answers arrive together; each redraws what shows its app, so a long
+        // list is recorded a few apps a turn and the window keeps drawing meanwhile.
+        if (recorded > 0 && recorded % watchRecordsPerTurn == 0) {
+            co_await nextTurn();
+        }
+        ++recorded;
         const auto found = details.constFind(app.appId);
         if (found == details.constEnd()) {
             // An app taken off the list meanwhile gets no message it could never clear.

@@ -96,7 +96,7 @@ void runOnFullFileSystem(const QString& folder) {
     EXPECT_EQ(log.saveError(), noSpace);
     watch.setApps({WatchedApp{"1", "us", "Tide", std::nullopt, std::nullopt, std::nullopt,
                               QDateTime::currentDateTimeUtc(), std::nullopt}});
-    watch.save();
+    EXPECT_EQ(watch.save().result(), noSpace);
     EXPECT_EQ(watch.saveError(), noSpace);
     defaults.setString("shown", "yes");
     EXPECT_EQ(defaults.sync(), noSpace);
@@ -108,6 +108,7 @@ void runOnFullFileSystem(const QString& folder) {
 
     ASSERT_TRUE(QFile::remove(folder + "/filler"));
     OwnFileSaves::shared().retry();
+    watch.waitForSaves();
     EXPECT_TRUE(OwnFileSaves::shared().failures().isEmpty());
     EXPECT_EQ(DraftStore(folder).pending("111").size(), 2);
     EXPECT_EQ(PublishLogStore(folder).allEntries().size(), 1);

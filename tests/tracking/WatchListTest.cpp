@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
+#include <QTimer>
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
@@ -42,7 +44,9 @@ protected:
         runVirtual(store.check(keys, force));
     }
 
-    int savedSnapshots(const QString& key) const {
+    // What the file holds once the saves asked so far have landed.
+    int savedSnapshots(const QString& key) {
+        store.waitForSaves();
         QFile file(AppPaths::inApplicationSupport(q("watch.json")));
         return readJsonFile(file.fileName())
             .value(u"snapshots")
@@ -177,6 +181,43 @@ TEST_F(WatchListTest, ChecksTakeOnlyWhatIsDue) {
     EXPECT_EQ(history[1].version, q("2.0"));
 }
 
+// A storefront's many answers are recorded a few at a time, the event loop turning between, so
+// that what each redraws never holds the window for all of them.
+TEST_F(WatchListTest, AStorefrontsManyAnswersAreRecordedAFewATurn) {
+    QList<QJsonObject> records;
+    QList<WatchedApp> apps;
+    for (qint64 id = 100; id < 130; ++id) {
+        records.append(detail(id));
+        apps.append(WatchedApp{QString::number(id), q("us"), q("App"), std::nullopt, std::nullopt,
+                               std::nullopt, clock.now(), std::nullopt});
+    }
+    answerLookup(records);
+    store.loadIfNeeded();
+    store.setApps(apps);
+    // The turn each app's day was recorded in, counted by a timer that fires once a turn.
+    int turn = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
+    turns.start();
+    QMap<int, int> recordedInTurn;
+    QObject::connect(&store, &WatchStore::appChanged, [&](const QString& key) {
+        // Told once as its day is recorded, while it is still being checked.
+        const QList<WatchSnapshot> days = store.snapshots().value(key);
+        if (store.running().contains(key) && !days.isEmpty() && days.last().date == clock.today()) {
+            ++recordedInTurn[turn];
+        }
+    });
+    check();
+    int recorded = 0;
+    for (const int count : std::as_const(recordedInTurn)) {
+        EXPECT_LE(count, 6);
+        recorded += count;
+    }
+    EXPECT_EQ(recorded, 30);
+    EXPECT_GE(recordedInTurn.size(), 5);
+}
+
 TEST_F(WatchListTest, RemovingTakesTheAppItsHistoryAndItsMessage) {
     answerLookup({});
     add(q("6"), q("us"), q("Six"));
@@ -185,6 +226,7 @@ TEST_F(WatchListTest, RemovingTakesTheAppItsHistoryAndItsMessage) {
     EXPECT_TRUE(store.apps().isEmpty());
     EXPECT_TRUE(store.errors().isEmpty());
     EXPECT_TRUE(store.history(q("6|us")).isEmpty());
+    store.waitForSaves();
     EXPECT_TRUE(readJsonFile(AppPaths::inApplicationSupport(q("watch.json")))
                     .value(u"apps")
                     .toArray()

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,29 @@ WatchSnapshot snapshotOn(const char* date, const char* name) {
     snapshot.date = q(date);
     snapshot.name = q(name);
     return snapshot;
+}
+
+// A list of `count` apps whose names carry the mark, each with a long history, so that encoding
+// and writing it keeps the writer busy for a while.
+void fillWatchList(WatchStore& store, int count, const QString& mark) {
+    QList<WatchedApp> apps;
+    QHash<QString, QList<WatchSnapshot>> snapshots;
+    for (int index = 0; index < count; ++index) {
+        const WatchedApp app{QString::number(index), q("us"), mark + QString::number(index),
+                             std::nullopt, std::nullopt, std::nullopt,
+                             QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC), std::nullopt};
+        apps.append(app);
+        QList<WatchSnapshot> history;
+        for (int day = 1; day <= 28; ++day) {
+            WatchSnapshot snapshot;
+            snapshot.date = QDate(2026, 2, day).toString(Qt::ISODate);
+            snapshot.name = app.name;
+            history.append(snapshot);
+        }
+        snapshots.insert(app.id(), history);
+    }
+    store.setApps(apps);
+    store.setSnapshots(snapshots);
 }
 
 class WatchStoreTest : public test::TrackingFixture {
@@ -51,7 +75,7 @@ TEST_F(WatchStoreTest, WithoutAFileTheListsStartEmptyAndTheFirstSaveMakesIt) {
     store.setApps({WatchedApp{q("1"), q("us"), q("A/B"), std::nullopt, std::nullopt, std::nullopt,
                               QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC), std::nullopt}});
     store.record(snapshotOn("2026-03-01", "A/B"), q("1|us"));
-    store.save();
+    EXPECT_EQ(store.save().result(), std::nullopt);
     QFile file(watchFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -72,11 +96,12 @@ TEST_F(WatchStoreTest, AListAFullDiskRefusesIsToldAndWrittenByTheNextSaveOrARetr
     for (const bool byRetry : {false, true}) {
         SCOPED_TRACE(byRetry);
         store.setApps({});
-        store.save();
+        store.save().waitForFinished();
         {
             FullDiskForTesting full(AppPaths::applicationSupport());
             store.setApps({app});
-            store.save();
+            // The reason reaches the one who asked and stays with the store.
+            EXPECT_EQ(store.save().result(), q("No space left on device."));
             EXPECT_EQ(store.saveError(), q("No space left on device."));
             EXPECT_EQ(OwnFileSaves::shared().failures().value(watchFile()),
                       "Vantora could not save its changes to watch.json: No space left on "
@@ -91,11 +116,49 @@ TEST_F(WatchStoreTest, AListAFullDiskRefusesIsToldAndWrittenByTheNextSaveOrARetr
             store.record(snapshotOn("2026-03-01", "Tide"), app.id());
             store.save();
         }
+        store.waitForSaves();
         EXPECT_EQ(store.saveError(), std::nullopt);
         WatchStore after(client);
         after.loadIfNeeded();
         EXPECT_EQ(after.apps(), QList<WatchedApp>{app});
     }
+}
+
+TEST_F(WatchStoreTest, SavesAskedBackToBackLandInOrderAndTheLastStateAskedIsOnDisk) {
+    store.loadIfNeeded();
+    // A large first state keeps the writer busy while the next ones are asked.
+    fillWatchList(store, 400, q("first "));
+    QList<QFuture<std::optional<QString>>> saves{store.save()};
+    for (int round = 1; round <= 12; ++round) {
+        fillWatchList(store, round, QString(q("round %1 ")).arg(round));
+        saves.append(store.save());
+    }
+    // What changes after the last save is not the writer's to see.
+    const QList<WatchedApp> saved = store.apps();
+    fillWatchList(store, 3, q("unsaved "));
+    for (QFuture<std::optional<QString>>& each : saves) {
+        EXPECT_EQ(each.result(), std::nullopt);
+    }
+    WatchStore reader(client);
+    reader.loadIfNeeded();
+    EXPECT_EQ(reader.apps(), saved);
+    EXPECT_EQ(reader.snapshots().size(), 12);
+}
+
+TEST_F(WatchStoreTest, AStoreThatGoesWhileItsSavesAreQueuedWritesThemFirst) {
+    {
+        WatchStore leaving(client);
+        leaving.loadIfNeeded();
+        fillWatchList(leaving, 400, q("first "));
+        leaving.save();
+        fillWatchList(leaving, 250, q("last "));
+        leaving.save();
+    }
+    WatchStore reader(client);
+    reader.loadIfNeeded();
+    ASSERT_EQ(reader.apps().size(), 250);
+    EXPECT_EQ(reader.apps().last().name, q("last 249"));
+    EXPECT_EQ(reader.snapshots().value(q("249|us")).size(), 28);
 }
 
 TEST_F(WatchStoreTest, AnAppFileAFullDiskRefusesIsTold) {
@@ -149,7 +212,7 @@ TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {
         EXPECT_TRUE(fresh.apps().isEmpty());
         EXPECT_TRUE(fresh.snapshots().isEmpty());
         EXPECT_FALSE(QFile::exists(watchFile()));
-        fresh.save();
+        fresh.save().waitForFinished();
         EXPECT_TRUE(QFile::exists(watchFile()));
     }
     const QStringList aside =
@@ -158,15 +221,30 @@ TEST_F(WatchStoreTest, AFileWithAnyBadPartIsNotLoadedAndIsSetAside) {
 }
 
 TEST_F(WatchStoreTest, RecordingKeepsOneSnapshotADayInDateOrder) {
+    const auto names = [](const QList<WatchSnapshot>& history) {
+        QStringList all;
+        for (const WatchSnapshot& snapshot : history) {
+            all.append(snapshot.name);
+        }
+        return all;
+    };
     store.record(snapshotOn("2026-03-05", "first"), q("1|us"));
     store.record(snapshotOn("2026-03-05", "second"), q("1|us"));
     store.record(snapshotOn("2026-03-03", "earlier"), q("1|us"));
     store.record(snapshotOn("2026-03-09", "later"), q("1|us"));
-    QStringList names;
-    for (const WatchSnapshot& snapshot : store.snapshots().value(q("1|us"))) {
-        names.append(snapshot.name);
-    }
-    EXPECT_EQ(names, (QStringList{q("earlier"), q("second"), q("later")}));
+    store.record(snapshotOn("2026-03-07", "between"), q("1|us"));
+    EXPECT_EQ(names(store.snapshots().value(q("1|us"))),
+              (QStringList{q("earlier"), q("second"), q("between"), q("later")}));
+
+    // A history read out of day order is told in order, and a day recorded into it puts the
+    // whole in order.
+    store.setSnapshots({{q("2|us"),
+                         {snapshotOn("2026-03-04", "fourth"), snapshotOn("2026-03-01", "first"),
+                          snapshotOn("2026-03-03", "third")}}});
+    EXPECT_EQ(names(store.history(q("2|us"))), (QStringList{q("first"), q("third"), q("fourth")}));
+    store.record(snapshotOn("2026-03-02", "second"), q("2|us"));
+    EXPECT_EQ(names(store.snapshots().value(q("2|us"))),
+              (QStringList{q("first"), q("second"), q("third"), q("fourth")}));
 }
 
 TEST_F(WatchStoreTest, ClearingRunningMarksAlwaysNotifies) {

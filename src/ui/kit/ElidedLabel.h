@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ui/kit/KitLabel.h"
 
 namespace vantora {
@@ -23,8 +25,21 @@ protected:
 
 private:
     void elide();
+    // The whole text's width in the label's font, measured once until either changes.
+    qreal fullWidth() const;
+    struct Heights {
+        int hint;
+        int minimum;
+    };
+    // The heights the label asks for with the line it shows, shared by every label that shows
+    // the same line in the same font and space.
+    Heights heights() const;
 
     QString m_fullText;
+    mutable std::optional<qreal> m_fullWidth;
+    // The width the shown text was last cut for, and what it was cut to.
+    std::optional<int> m_cutWidth;
+    QString m_cut;
 };
 
 } // namespace vantora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <QCache>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 #include "ui/kit/Palette.h"
 
@@ -231,12 +233,83 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const Q
     painter.restore();
 }
 
-void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
+namespace {
+
+void paintCardNow(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
     for (const ShadowLayer& layer : cardShadow(dark, raised)) {
         paintShadow(painter, shape, radius, layer);
     }
     fillRounded(painter, shape, radius, Palette::surface().resolve(dark));
     strokeRoundedInside(painter, shape, radius, Palette::stroke().resolve(dark), 0.5);
+}
+
+// The largest card surface, in device pixels, kept as one image; a larger card is painted
+// piece by piece each time, so that no image grows with what a card holds.
+constexpr double cardSurfaceMostPixels = 1200.0 * 1200.0;
+
+// How far a card's shadows reach beyond its shape on any side, in whole logical pixels.
+int cardSurfaceMargin(bool dark, bool raised) {
+    double reach = 0;
+    for (const ShadowLayer& layer : cardShadow(dark, raised)) {
+        reach = std::max(reach, 2 * layer.blur + std::max(std::abs(layer.offset.x()),
+                                                          std::abs(layer.offset.y())));
+    }
+    return int(std::ceil(reach)) + 1;
+}
+
+} // namespace
+
+void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& transform = painter.transform();
+    const int margin = cardSurfaceMargin(dark, raised);
+    const QSizeF whole = shape.size() + QSizeF(2 * margin, 2 * margin);
+    // Only a plain copy looks exactly as painting each part would: a scaled or rotated painter,
+    // or one that is partly see-through, paints the parts themselves.
+    if (shape.isEmpty() || transform.type() > QTransform::TxTranslate || painter.opacity() != 1 ||
+        whole.width() * whole.height() * dpr * dpr > cardSurfaceMostPixels) {
+        paintCardNow(painter, shape, radius, dark, raised);
+        return;
+    }
+    // Every card of one size on one screen in one scheme looks the same, shadows, fill and
+    // border: it is painted once, and each paint after it is a copy. Where the card falls
+    // between device pixels is part of its look, so it is part of the key.
+    const QPointF device = transform.map(shape.topLeft()) * dpr;
+    const QPointF wholePixels(std::floor(device.x()), std::floor(device.y()));
+    const QPointF fraction = (device - wholePixels) / dpr;
+    const QString key = QStringLiteral("%1x%2+%3+%4/%5/%6/%7%8")
+                            .arg(shape.width())
+                            .arg(shape.height())
+                            .arg(fraction.x())
+                            .arg(fraction.y())
+                            .arg(radius)
+                            .arg(dpr)
+                            .arg(dark ? 'd' : 'l')
+                            .arg(raised ? 'r' : 'f');
+    // A few screens of cards, by their bytes in KiB.
+    static QCache<QString, QPixmap> cache(24 * 1024);
+    QPixmap* surface = cache.object(key);
+    if (!surface) {
+        const QSize pixels(int(std::ceil(whole.width() * dpr)) + 1,
+                           int(std::ceil(whole.height() * dpr)) + 1);
+        auto made = std::make_unique<QPixmap>(pixels);
+        made->setDevicePixelRatio(dpr);
+        made->fill(Qt::transparent);
+        {
+            QPainter onto(made.get());
+            paintCardNow(onto, QRectF(QPointF(margin, margin) + fraction, shape.size()), radius,
+                         dark, raised);
+        }
+        surface = made.get();
+        const int kibibytes = std::max(1, int(qint64(pixels.width()) * pixels.height() * 4 / 1024));
+        if (!cache.insert(key, made.release(), kibibytes)) {
+            // Larger than the whole cache: painted as it is, kept by nobody.
+            paintCardNow(painter, shape, radius, dark, raised);
+            return;
+        }
+    }
+    const QPointF at = transform.inverted().map(wholePixels / dpr) - QPointF(margin, margin);
+    painter.drawPixmap(at, *surface);
 }
 
 } // namespace vantora

@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "model/Storefront.h"
 #include "platform/RefreshLog.h"
 #include "tracking/WatchInsight.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/EmojiGlyph.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
@@ -45,6 +47,7 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     , m_watch(watch)
     , m_app(std::move(app))
     , m_name(watchCardTitle(TextStyle::body, Palette::textPrimary()))
+    , m_flag(new EmojiGlyph)
     , m_place(watchCardTitle(TextStyle::footnote, Palette::textSecondary()))
     , m_spinner(new MiniSpinner(12))
     , m_changeSymbol(new SymbolGlyph(QStringLiteral("clock"), 11, Palette::textTertiary()))
@@ -54,6 +57,7 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QStringLiteral("Opens its page"));
     m_name->setPixelFont(14, QFont::DemiBold);
+    m_flag->setFont(m_place->font());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -67,7 +71,11 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(m_name);
-    titles->addWidget(m_place);
+    auto* place = new QHBoxLayout;
+    place->setSpacing(0);
+    place->addWidget(m_flag);
+    place->addWidget(m_place, 1);
+    titles->addLayout(place);
     header->addLayout(titles, 1);
     header->addWidget(m_spinner);
     column->addLayout(header);
@@ -97,8 +105,9 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     column->addLayout(latest);
 
     // A check of many apps tells each result; only this app's own redraws this card.
-    connect(&m_watch, &WatchStore::appChanged, this, [this](const QString& key) {
-        if (key == m_app.id()) {
+    // Every card hears every app's news; the key is made once so that hearing costs a compare.
+    connect(&m_watch, &WatchStore::appChanged, this, [this, own = m_app.id()](const QString& key) {
+        if (key == own) {
             refresh();
         }
     });
@@ -114,7 +123,10 @@ void WatchCard::refresh() {
     const std::optional<WatchSnapshot> latest =
         history.isEmpty() ? std::nullopt : std::optional(history.last());
     m_name->setFullText(m_app.name);
-    m_place->setFullText(WatchTexts::placeLine(m_app.storefront, m_app.seller));
+    const QString place = WatchTexts::placeLine(m_app.storefront, m_app.seller);
+    const QString flag = flagEmoji(m_app.storefront);
+    m_flag->setText(flag);
+    m_place->setFullText(place.mid(flag.size()));
     m_spinner->setVisible(m_watch.running().contains(m_app.id()));
 
     m_values[0]->setText(WatchTexts::ratingValue(latest));
@@ -135,7 +147,7 @@ void WatchCard::refresh() {
 }
 
 QStringList WatchCard::texts() const {
-    QStringList all{m_name->fullText(), m_place->fullText()};
+    QStringList all{m_name->fullText(), m_flag->text() + m_place->fullText()};
     for (int index = 0; index < m_values.size(); ++index) {
         all << m_values[index]->text() << m_captions[index]->text();
     }

@@ -9,6 +9,7 @@ namespace vantora {
 class ArtworkSource;
 class ArtworkView;
 class ElidedLabel;
+class EmojiGlyph;
 class KitLabel;
 class MiniSpinner;
 class SymbolGlyph;
@@ -46,6 +47,8 @@ private:
     WatchedApp m_app;
     bool m_hovering = false;
     ElidedLabel* m_name;
+    // The place line's flag, drawn from an image every card shares, and the rest of the line.
+    EmojiGlyph* m_flag;
     ElidedLabel* m_place;
     MiniSpinner* m_spinner;
     QList<KitLabel*> m_values;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -13,6 +16,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FittingLabel.h"
 #include "ui/kit/InspectorEmptyState.h"
+#include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/MetricCard.h"
 #include "ui/kit/NoResultsTitle.h"
@@ -104,6 +108,50 @@ TEST(CutTextTest, ALongLineEndsInAnEllipsisWithTheWholeTextInItsTooltip) {
     title.resize(title.sizeHint().width() + 10, 20);
     EXPECT_EQ(title.text(), name);
     EXPECT_TRUE(title.toolTip().isEmpty());
+}
+
+// The one-line label measures its text once and remembers its cut, and each change of text,
+// font or width is measured anew: two labels of one text in different fonts ask for their own
+// widths, and every step shows what a fresh measure of it would.
+TEST(CutTextTest, AnElidedLineFollowsEachChangeOfTextFontAndWidth) {
+    struct Step {
+        QString text;
+        int pixelSize;
+        int width;
+    };
+    const QString flag = QStringLiteral("\U0001F1EC\U0001F1E7 United Kingdom · Orrin Labs");
+    const QString name = QStringLiteral("Sleep Sounds: White Noise Machine & Rain for Babies");
+    const Step steps[] = {{flag, 13, 400}, {flag, 13, 90}, {flag, 13, 90},  {flag, 20, 90},
+                          {flag, 20, 400}, {name, 20, 400}, {name, 20, 120}, {name, 11, 120},
+                          {flag, 11, 120}, {flag, 11, 60}};
+    ElidedLabel line(TextStyle::body, Palette::textPrimary());
+    ElidedLabel beside(TextStyle::body, Palette::textPrimary());
+    line.show();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.text.toStdString() << " " << step.pixelSize << "px "
+                                        << step.width);
+        line.setPixelFont(step.pixelSize, QFont::Normal);
+        line.setContentsMargins(0, step.pixelSize % 3, 0, 0);
+        line.setFullText(step.text);
+        line.resize(step.width, 30);
+        const QFontMetricsF metrics(line.font());
+        EXPECT_EQ(line.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(step.text))) + 1);
+        // As tall as a plain label of the line shown, in the same font and space.
+        KitLabel plain(line.text(), TextStyle::body, Palette::textPrimary());
+        plain.setFont(line.font());
+        plain.setContentsMargins(line.contentsMargins());
+        EXPECT_EQ(line.sizeHint().height(), plain.sizeHint().height());
+        EXPECT_EQ(line.minimumSizeHint().height(), plain.minimumSizeHint().height());
+        EXPECT_EQ(line.text(), metrics.elidedText(step.text, Qt::ElideRight, step.width));
+        EXPECT_EQ(line.fullText(), step.text);
+        EXPECT_EQ(line.toolTip().isEmpty(), line.text() == step.text);
+
+        // Another label of the same text in another font is measured in its own.
+        beside.setPixelFont(step.pixelSize + 7, QFont::Normal);
+        beside.setFullText(step.text);
+        EXPECT_EQ(beside.sizeHint().width(),
+                  int(std::ceil(QFontMetricsF(beside.font()).horizontalAdvance(step.text))) + 1);
+    }
 }
 
 // A label cut to its lines can be a heading too: assistive technology hears the role and the

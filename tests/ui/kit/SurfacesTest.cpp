@@ -157,6 +157,83 @@ TEST(SurfacesTest, ALargeShadowIsPaintedFromASmallImageAndLooksTheSame) {
     }
 }
 
+// A card painted layer by layer, each part straight onto the canvas.
+QImage surfacesCardByParts(QSize canvas, double dpr, const QRectF& shape, bool dark, bool raised) {
+    QImage image(canvas * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const ShadowLayer& layer : cardShadow(dark, raised)) {
+        paintShadow(painter, shape, 14, layer);
+    }
+    fillRounded(painter, shape, 14, Palette::surface().resolve(dark));
+    strokeRoundedInside(painter, shape, 14, Palette::stroke().resolve(dark), 0.5);
+    return image;
+}
+
+QImage surfacesCard(QSize canvas, double dpr, const QRectF& shape, bool dark, bool raised) {
+    QImage image(canvas * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintCard(painter, shape, 14, dark, raised);
+    return image;
+}
+
+int surfacesFurthest(const QImage& a, const QImage& b) {
+    int furthest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            furthest = std::max({furthest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return furthest;
+}
+
+// A card's surface is painted once for its size, place between pixels, screen and scheme, and
+// copied after: each change of any of them paints it anew, and every copy looks as the card
+// painted part by part would.
+TEST(SurfacesTest, ACardCopiedFromItsFirstPaintIsPaintedAnewForEachSizeScreenAndScheme) {
+    struct Case {
+        QRectF shape;
+        double dpr;
+        bool dark, raised;
+    };
+    const QSize canvas(320, 240);
+    const Case cases[] = {
+        {QRectF(40, 30, 200, 120), 1, false, false}, {QRectF(40, 30, 200, 120), 1, false, false},
+        {QRectF(40, 30, 200, 120), 1, true, false},  {QRectF(40, 30, 200, 120), 1, false, true},
+        {QRectF(40, 30, 260, 120), 1, false, false}, {QRectF(40, 30, 200, 160), 1, false, false},
+        {QRectF(70, 50, 200, 120), 1, false, false}, {QRectF(40.5, 30.25, 200, 120), 1, false, false},
+        {QRectF(40, 30, 200, 120), 2, false, false}, {QRectF(40, 30, 200, 120), 2, true, true},
+    };
+    // A copy is blended twice, onto its own clear image and then onto the canvas, so the
+    // partly covered pixels along an edge may round two levels apart; a wrong copy is far off.
+    constexpr int rounding = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.x() << "," << c.shape.y() << " " << c.shape.width()
+                                        << "x" << c.shape.height() << " @" << c.dpr << " dark "
+                                        << c.dark << " raised " << c.raised);
+        EXPECT_LE(surfacesFurthest(surfacesCard(canvas, c.dpr, c.shape, c.dark, c.raised),
+                                   surfacesCardByParts(canvas, c.dpr, c.shape, c.dark, c.raised)),
+                  rounding);
+    }
+    // Moved by the painter rather than by its shape, a card is the same copy in its new place.
+    QImage moved(canvas, QImage::Format_ARGB32_Premultiplied);
+    moved.fill(Qt::white);
+    {
+        QPainter painter(&moved);
+        painter.translate(30, 20);
+        paintCard(painter, QRectF(40, 30, 200, 120), 14, false, false);
+    }
+    EXPECT_LE(surfacesFurthest(moved, surfacesCardByParts(canvas, 1, QRectF(70, 50, 200, 120), false,
+                                                          false)),
+              rounding);
+}
+
 TEST(SurfacesTest, TheBlurSpreadsAlphaEvenlyAndLeavesTheColoursAlone) {
     // Wider than tall, so that rows and columns cannot be taken for each other.
     QImage image(41, 23, QImage::Format_ARGB32);

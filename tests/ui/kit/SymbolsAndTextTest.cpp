@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAccessible>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 #include "support/ui/WidgetShots.h"
+#include "ui/kit/EmojiGlyph.h"
 #include "ui/kit/LinkOpener.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/PlainText.h"
@@ -36,6 +43,61 @@ TEST(SymbolProviderTest, DrawsEverySymbolTheKitNames) {
 // A glyph is passed over by assistive technology, for the text beside it says what it means;
 // one given a spoken name, as a mark that alone tells of a failure, is read as a picture of it,
 // and passed over again once the name is taken back.
+// A run of emoji as the system draws it in the font, on white.
+QImage emojiAsDrawn(const QFont& font, const QString& text, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+// Each flag is drawn once for its font and shared: every glyph shows it as the system draws it,
+// and a new text or font gives a new measure and picture, never the last one's.
+TEST(EmojiGlyphTest, AFlagIsDrawnAsTheSystemDrawsItForEachTextAndFont) {
+    struct Case {
+        QString text;
+        int pixelSize;
+    };
+    const QString us = QStringLiteral("\U0001F1FA\U0001F1F8");
+    const QString gb = QStringLiteral("\U0001F1EC\U0001F1E7");
+    for (const Case& c : {Case{us, 13}, Case{us, 13}, Case{gb, 13}, Case{us, 24}, Case{gb, 24}}) {
+        SCOPED_TRACE(testing::Message() << c.text.toStdString() << " " << c.pixelSize);
+        EmojiGlyph glyph;
+        QFont font = glyph.font();
+        font.setPixelSize(c.pixelSize);
+        glyph.setFont(font);
+        glyph.setText(c.text);
+        QPalette palette = glyph.palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Window, Qt::white);
+        glyph.setPalette(palette);
+        glyph.setAutoFillBackground(true);
+        const QSize size = glyph.sizeHint();
+        EXPECT_EQ(size.width(), int(std::ceil(QFontMetricsF(font).horizontalAdvance(c.text))));
+        glyph.resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        glyph.render(&shown);
+        // Drawn onto its own clear image first and then onto the page, a partly covered pixel
+        // may round a level or two away from one drawn straight onto the page.
+        const QImage drawn = emojiAsDrawn(font, c.text, size);
+        int furthest = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                furthest = std::max({furthest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(furthest, 2);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&glyph)->role(), QAccessible::NoRole);
+    }
+}
+
 TEST(SymbolGlyphTest, HiddenUnlessItAloneCarriesAMessage) {
     QWidget page;
     auto* glyph = new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 14,

@@ -186,8 +186,8 @@ TEST(WalkFixture, WritesAStoreOfRealSize) {
     // The watch list lives beside the store, in the same data folder.
     WatchStore watch(nullptr);
     test::fillBusyWatchList(watch);
-    watch.save();
-    ASSERT_FALSE(watch.saveError().has_value()) << watch.saveError()->toStdString();
+    const std::optional<QString> failed = watch.save().result();
+    ASSERT_FALSE(failed.has_value()) << failed->toStdString();
 
     Keychain::save(QStringLiteral("walk-device-secret"), AccountSession::deviceSecretKey());
     Keychain::save(QStringLiteral("reader@example.com"), AccountSession::accountEmailKey());
