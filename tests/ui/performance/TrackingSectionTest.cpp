@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "analysis/AnalysisSession.h"
+#include "analysis/FollowedSearchParts.h"
 #include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "model/AnalysisRun.h"
@@ -176,6 +177,60 @@ TEST(TrackingSectionTest, CardsCountedOnAWorkerArriveWithoutMovingWhatLiesBelow)
         EXPECT_EQ(below->y(), placed);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(section->findChildren<SkeletonBlock*>().isEmpty());
+    }
+}
+
+// The lines of thousands of followed searches are begun on a worker as soon as the section is
+// made, before the page hands over its planned listing. Whatever changes while they are begun (the
+// listings handed over, the searches followed, the ranks) the cards show what a count made
+// afterwards from the section's final inputs shows: lines begun from older searches or ranks are
+// never shown.
+TEST(TrackingSectionTest, LinesBegunEarlyGiveWayToWhatChangedMeanwhile) {
+    enum class Change { none, searches, ranks };
+    for (const Change change : {Change::none, Change::searches, Change::ranks}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        TrackingFixture fixture;
+        QStringList many;
+        for (int index = 0; index < TrackingSection::countNowBelow + 500; ++index) {
+            many << QStringLiteral("habit search %1").arg(index);
+        }
+        fixture.app->followSearches(many, QStringLiteral("us"));
+        test::PoolHold hold;
+        TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
+                                fixture.services.publishCenter(), fixture.app, fixture.run,
+                                fixture.live, fixture.live, TrackingSection::Part::headline);
+        // The page's Plan arrives while the lines are being begun.
+        section.setListings(fixture.live, fixture.planned);
+        if (change == Change::searches) {
+            fixture.app->followSearches({QStringLiteral("mood diary pro")}, QStringLiteral("us"));
+        } else if (change == Change::ranks) {
+            fixture.services.analysis().ranks().setPoints(
+                {{fixture.app->appId(),
+                  {RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"),
+                             QStringLiteral("habit search 7"), 2}}}});
+        }
+        section.resize(1000, 200);
+        section.show();
+        QApplication::processEvents();
+        hold.release();
+        ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
+
+        const QList<TrackingLine> expected = TrackingSummary::lines(
+            FollowedSearchParts::of(*fixture.app, *fixture.run).searches(),
+            fixture.services.analysis().ranks().points().value(fixture.app->appId()),
+            QStringLiteral("us"), ListingWords(fixture.live), ListingWords(fixture.planned));
+        const QList<TrackingLine> shown = section.lines();
+        ASSERT_EQ(shown.size(), expected.size());
+        for (qsizetype index = 0; index < shown.size(); ++index) {
+            SCOPED_TRACE(expected[index].search.toStdString());
+            EXPECT_EQ(shown[index].search, expected[index].search);
+            EXPECT_EQ(shown[index].now, expected[index].now);
+            EXPECT_EQ(shown[index].plan, expected[index].plan);
+            EXPECT_EQ(shown[index].latest.has_value(), expected[index].latest.has_value());
+            if (HasFailure()) {
+                break;
+            }
+        }
     }
 }
 
