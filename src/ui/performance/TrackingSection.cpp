@@ -76,7 +76,6 @@ TrackingSection::TrackingSection(AnalysisSession& analysis, ASCSession& asc, Pub
     const QString appId = m_app->appId();
     m_analysis.ranks().load(appId);
     fireAndForget(m_asc.readPerformanceFile(appId));
-    prepareAhead();
     // The cards weigh every followed search against both listings, and the page hands over its
     // listings right after it is made: they are drawn once, at the next turn, with those.
     m_refresher->request();
@@ -235,61 +234,21 @@ void TrackingSection::refreshCards() {
     }
     m_counting = true;
     showWaitingCards(inputs.ascConnected);
-    // The lines prepared ahead serve this count only when made of the very same searches and
-    // ranks; a run or a rank changed since has them dropped.
-    std::optional<QFuture<QList<TrackingSummary::Prepared>>> prepared;
-    if (m_preparing && m_preparing->searches == inputs.searches &&
-        m_preparing->points == inputs.points && m_preparing->storefront == inputs.storefront) {
-        prepared = m_preparing->lines;
-    }
-    m_preparing.reset();
-    fireAndForget(
-        countCards(QPointer<TrackingSection>(this), std::move(inputs), std::move(prepared)));
-}
-
-void TrackingSection::prepareAhead() {
-    if (m_part == Part::update) {
-        return;
-    }
-    FollowedSearchParts searches = FollowedSearchParts::of(*m_app, *m_run);
-    if (searches.resultTexts.size() + searches.ranked.size() < countNowBelow) {
-        return;
-    }
-    QList<RankPoint> points = m_analysis.ranks().points().value(m_app->appId());
-    const QString shop = storefront();
-    const std::function<QList<TrackingSummary::Prepared>()> work = [searches, points, shop] {
-        return TrackingSummary::prepare(searches.searches(), points, shop);
-    };
-    QFuture<QList<TrackingSummary::Prepared>> lines = QtConcurrent::run(workerPool(), work);
-    m_preparing = Preparing{std::move(searches), std::move(points), shop, std::move(lines)};
+    fireAndForget(countCards(QPointer<TrackingSection>(this), std::move(inputs)));
 }
 
 TrackingSection::CardFigures TrackingSection::countFigures(const CardInputs& inputs) {
-    return figuresOf(TrackingSummary::lines(inputs.searches.searches(), inputs.points,
-                                            inputs.storefront, *inputs.live, *inputs.planned),
-                     inputs.ascConnected);
-}
-
-TrackingSection::CardFigures TrackingSection::figuresOf(QList<TrackingLine> lines,
-                                                        bool ascConnected) {
     CardFigures figures;
-    figures.lines = std::move(lines);
-    figures.cards = TrackingSummary::cards(figures.lines, ascConnected);
+    figures.lines = TrackingSummary::lines(inputs.searches.searches(), inputs.points,
+                                           inputs.storefront, *inputs.live, *inputs.planned);
+    figures.cards = TrackingSummary::cards(figures.lines, inputs.ascConnected);
     return figures;
 }
 
-QCoro::Task<void> TrackingSection::countCards(
-    QPointer<TrackingSection> section, CardInputs inputs,
-    std::optional<QFuture<QList<TrackingSummary::Prepared>>> prepared) {
+QCoro::Task<void> TrackingSection::countCards(QPointer<TrackingSection> section,
+                                              CardInputs inputs) {
     // The worker gets its own copy of the plain inputs; the listings' forms are shared read-only.
-    std::function<CardFigures()> work = [inputs] { return countFigures(inputs); };
-    if (prepared) {
-        QList<TrackingSummary::Prepared> lines = co_await std::move(*prepared);
-        work = [inputs, lines = std::move(lines)] {
-            return figuresOf(TrackingSummary::lines(lines, *inputs.live, *inputs.planned),
-                             inputs.ascConnected);
-        };
-    }
+    const std::function<CardFigures()> work = [inputs] { return countFigures(inputs); };
     QFuture<CardFigures> counting = QtConcurrent::run(workerPool(), work);
     const CardFigures figures = co_await counting;
     if (section.isNull()) {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 
@@ -77,15 +76,6 @@ private:
         QList<TrackingLine> lines;
         QList<MetricCard::Content> cards;
     };
-    // The lines' first half, started on a worker when the section is made, so that it runs
-    // while the page builds the Plan that brings the planned listing. A count takes it only
-    // when it counts the same searches and ranks; any other count starts afresh.
-    struct Preparing {
-        FollowedSearchParts searches;
-        QList<RankPoint> points;
-        QString storefront;
-        QFuture<QList<TrackingSummary::Prepared>> lines;
-    };
 
     void refresh();
     // Asks the app's store information once, after the first picture of the window's screen
@@ -94,10 +84,7 @@ private:
     void refreshUpdateLine();
     void refreshCards();
     static CardFigures countFigures(const CardInputs& inputs);
-    static CardFigures figuresOf(QList<TrackingLine> lines, bool ascConnected);
-    void prepareAhead();
-    static QCoro::Task<void> countCards(QPointer<TrackingSection> section, CardInputs inputs,
-                                        std::optional<QFuture<QList<TrackingSummary::Prepared>>> prepared);
+    static QCoro::Task<void> countCards(QPointer<TrackingSection> section, CardInputs inputs);
     void showCards(const CardFigures& figures);
     void showWaitingCards(bool ascConnected);
     QString storefront() const;
@@ -127,7 +114,6 @@ private:
     QList<TrackingLine> m_lines;
     // What the cards shown or being counted were counted from; the same inputs count nothing.
     std::optional<CardInputs> m_counted;
-    std::optional<Preparing> m_preparing;
     bool m_counting = false;
     bool m_countAgain = false;
     bool m_shownOnce = false;

@@ -21,36 +21,19 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
                                            const QList<RankPoint>& points,
                                            const QString& storefront, const ListingWords& live,
                                            const ListingWords& planned) {
-    return lines(prepare(searches, points, storefront), live, planned);
-}
-
-QList<TrackingSummary::Prepared> TrackingSummary::prepare(const QStringList& searches,
-                                                         const QList<RankPoint>& points,
-                                                         const QString& storefront) {
     const QHash<QString, QList<RankPoint>> histories = RankTracker::histories(points, storefront);
-    QList<Prepared> prepared;
-    prepared.reserve(searches.size());
-    for (const QString& search : searches) {
-        Prepared one;
-        one.line.search = search;
-        one.line.history = histories.value(search.toLower());
-        if (!one.line.history.isEmpty()) {
-            one.line.latest = one.line.history.last();
-        }
-        one.forms = ListingWords::searchForms(search);
-        prepared.append(std::move(one));
-    }
-    return prepared;
-}
-
-QList<TrackingLine> TrackingSummary::lines(const QList<Prepared>& prepared,
-                                           const ListingWords& live, const ListingWords& planned) {
     QList<TrackingLine> lines;
-    lines.reserve(prepared.size());
-    for (const Prepared& one : prepared) {
-        TrackingLine line = one.line;
-        line.now = live.coverage(one.forms);
-        line.plan = planned.coverage(one.forms);
+    lines.reserve(searches.size());
+    for (const QString& search : searches) {
+        TrackingLine line;
+        line.search = search;
+        line.history = histories.value(search.toLower());
+        if (!line.history.isEmpty()) {
+            line.latest = line.history.last();
+        }
+        const QSet<QString> forms = ListingWords::searchForms(search);
+        line.now = live.coverage(forms);
+        line.plan = planned.coverage(forms);
         lines.append(std::move(line));
     }
     return sorted(std::move(lines));

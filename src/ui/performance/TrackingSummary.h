@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,19 +34,6 @@ struct TrackingSummary {
     // each in the storefront out of the app's points, sorted. Plain values only: any thread.
     static QList<TrackingLine> lines(const QStringList& searches, const QList<RankPoint>& points,
                                      const QString& storefront, const ListingWords& live,
-                                     const ListingWords& planned);
-    // A followed search's line as far as no listing is needed (its search and history), with
-    // the search's forms to weigh against the listings once they are known.
-    struct Prepared {
-        TrackingLine line;
-        QSet<QString> forms;
-    };
-    // The first half of lines(), which needs neither listing: it may run while the Plan that
-    // brings the planned listing is still being made. Plain values only: any thread.
-    static QList<Prepared> prepare(const QStringList& searches, const QList<RankPoint>& points,
-                                   const QString& storefront);
-    // The second half: the prepared lines weighed against both listings, sorted.
-    static QList<TrackingLine> lines(const QList<Prepared>& prepared, const ListingWords& live,
                                      const ListingWords& planned);
     // Lines sorted by rank (1000 without a point, 201 without a rank), then by the coverage now
     // and with the plan, then by text.

@@ -180,14 +180,13 @@ TEST(TrackingSectionTest, CardsCountedOnAWorkerArriveWithoutMovingWhatLiesBelow)
     }
 }
 
-// The lines of thousands of followed searches are begun on a worker as soon as the section is
-// made, before the page hands over its planned listing. Whatever changes while they are begun (the
-// listings handed over, the searches followed, the ranks) the cards show what a count made
-// afterwards from the section's final inputs shows: lines begun from older searches or ranks are
-// never shown.
-TEST(TrackingSectionTest, LinesBegunEarlyGiveWayToWhatChangedMeanwhile) {
-    enum class Change { none, searches, ranks };
-    for (const Change change : {Change::none, Change::searches, Change::ranks}) {
+// Thousands of followed searches are counted on a worker. Whatever changes while the count waits
+// for one (the listings handed over, the searches followed, the ranks) the cards show what a
+// count made afterwards from the section's final inputs shows: figures of older searches or
+// ranks are never what stays.
+TEST(TrackingSectionTest, CardsCountedAsideShowTheInputsChangedWhileTheyWaited) {
+    enum class Change { listings, searches, ranks };
+    for (const Change change : {Change::listings, Change::searches, Change::ranks}) {
         SCOPED_TRACE(static_cast<int>(change));
         TrackingFixture fixture;
         QStringList many;
@@ -199,7 +198,10 @@ TEST(TrackingSectionTest, LinesBegunEarlyGiveWayToWhatChangedMeanwhile) {
         TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
                                 fixture.services.publishCenter(), fixture.app, fixture.run,
                                 fixture.live, fixture.live, TrackingSection::Part::headline);
-        // The page's Plan arrives while the lines are being begun.
+        section.resize(1000, 200);
+        section.show();
+        QApplication::processEvents();
+        // The page's Plan arrives while the first count waits for a worker.
         section.setListings(fixture.live, fixture.planned);
         if (change == Change::searches) {
             fixture.app->followSearches({QStringLiteral("mood diary pro")}, QStringLiteral("us"));
@@ -209,28 +211,30 @@ TEST(TrackingSectionTest, LinesBegunEarlyGiveWayToWhatChangedMeanwhile) {
                   {RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"),
                              QStringLiteral("habit search 7"), 2}}}});
         }
-        section.resize(1000, 200);
-        section.show();
         QApplication::processEvents();
         hold.release();
-        ASSERT_TRUE(test::waitUntil([&] { return cardsShown(section); }));
 
         const QList<TrackingLine> expected = TrackingSummary::lines(
             FollowedSearchParts::of(*fixture.app, *fixture.run).searches(),
             fixture.services.analysis().ranks().points().value(fixture.app->appId()),
             QStringLiteral("us"), ListingWords(fixture.live), ListingWords(fixture.planned));
-        const QList<TrackingLine> shown = section.lines();
-        ASSERT_EQ(shown.size(), expected.size());
-        for (qsizetype index = 0; index < shown.size(); ++index) {
-            SCOPED_TRACE(expected[index].search.toStdString());
-            EXPECT_EQ(shown[index].search, expected[index].search);
-            EXPECT_EQ(shown[index].now, expected[index].now);
-            EXPECT_EQ(shown[index].plan, expected[index].plan);
-            EXPECT_EQ(shown[index].latest.has_value(), expected[index].latest.has_value());
-            if (HasFailure()) {
-                break;
+        const auto sameAsExpected = [&expected](const QList<TrackingLine>& shown) {
+            if (shown.size() != expected.size()) {
+                return false;
             }
-        }
+            for (qsizetype index = 0; index < shown.size(); ++index) {
+                const TrackingLine& one = shown[index];
+                const TrackingLine& other = expected[index];
+                if (one.search != other.search || one.now != other.now ||
+                    one.plan != other.plan || one.latest.has_value() != other.latest.has_value()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(test::waitUntil([&] { return sameAsExpected(section.lines()); }))
+            << "the cards kept figures of what was counted first";
+        EXPECT_TRUE(cardsShown(section));
     }
 }
 
