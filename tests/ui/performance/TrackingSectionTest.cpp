@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "analysis/AnalysisSession.h"
+#include "analysis/FollowedSearchParts.h"
 #include "appstore/AppInfoStore.h"
 #include "app/AppServices.h"
 #include "model/AnalysisRun.h"
@@ -176,6 +177,64 @@ TEST(TrackingSectionTest, CardsCountedOnAWorkerArriveWithoutMovingWhatLiesBelow)
         EXPECT_EQ(below->y(), placed);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(section->findChildren<SkeletonBlock*>().isEmpty());
+    }
+}
+
+// Thousands of followed searches are counted on a worker. Whatever changes while the count waits
+// for one (the listings handed over, the searches followed, the ranks) the cards show what a
+// count made afterwards from the section's final inputs shows: figures of older searches or
+// ranks are never what stays.
+TEST(TrackingSectionTest, CardsCountedAsideShowTheInputsChangedWhileTheyWaited) {
+    enum class Change { listings, searches, ranks };
+    for (const Change change : {Change::listings, Change::searches, Change::ranks}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        TrackingFixture fixture;
+        QStringList many;
+        for (int index = 0; index < TrackingSection::countNowBelow + 500; ++index) {
+            many << QStringLiteral("habit search %1").arg(index);
+        }
+        fixture.app->followSearches(many, QStringLiteral("us"));
+        test::PoolHold hold;
+        TrackingSection section(fixture.services.analysis(), fixture.services.asc(),
+                                fixture.services.publishCenter(), fixture.app, fixture.run,
+                                fixture.live, fixture.live, TrackingSection::Part::headline);
+        section.resize(1000, 200);
+        section.show();
+        QApplication::processEvents();
+        // The page's Plan arrives while the first count waits for a worker.
+        section.setListings(fixture.live, fixture.planned);
+        if (change == Change::searches) {
+            fixture.app->followSearches({QStringLiteral("mood diary pro")}, QStringLiteral("us"));
+        } else if (change == Change::ranks) {
+            fixture.services.analysis().ranks().setPoints(
+                {{fixture.app->appId(),
+                  {RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"),
+                             QStringLiteral("habit search 7"), 2}}}});
+        }
+        QApplication::processEvents();
+        hold.release();
+
+        const QList<TrackingLine> expected = TrackingSummary::lines(
+            FollowedSearchParts::of(*fixture.app, *fixture.run).searches(),
+            fixture.services.analysis().ranks().points().value(fixture.app->appId()),
+            QStringLiteral("us"), ListingWords(fixture.live), ListingWords(fixture.planned));
+        const auto sameAsExpected = [&expected](const QList<TrackingLine>& shown) {
+            if (shown.size() != expected.size()) {
+                return false;
+            }
+            for (qsizetype index = 0; index < shown.size(); ++index) {
+                const TrackingLine& one = shown[index];
+                const TrackingLine& other = expected[index];
+                if (one.search != other.search || one.now != other.now ||
+                    one.plan != other.plan || one.latest.has_value() != other.latest.has_value()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(test::waitUntil([&] { return sameAsExpected(section.lines()); }))
+            << "the cards kept figures of what was counted first";
+        EXPECT_TRUE(cardsShown(section));
     }
 }
 
