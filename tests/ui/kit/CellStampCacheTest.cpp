@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
+#include "support/ui/PictureDifference.h"
 #include "ui/kit/CellStampCache.h"
 
 namespace vantora {
@@ -106,20 +107,6 @@ TEST(CellStampCacheTest, KeepsPicturesUpToItsBytesTheLeastLatelyDrawnGoingFirst)
     EXPECT_EQ(maker.made, 4);
 }
 
-// The largest difference of any channel of any pixel of two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                std::abs(p.blue() - q.blue())});
-        }
-    }
-    return largest;
-}
-
 // A cell painted through a kept picture looks as the same painting done in place, at any pixel
 // ratio and wherever the cell stands, when the picture is made and when it is drawn again.
 TEST(CellStampCacheTest, APaintedPictureLooksAsThePaintingInPlace) {
@@ -160,7 +147,7 @@ TEST(CellStampCacheTest, APaintedPictureLooksAsThePaintingInPlace) {
                                     painting(picture, box);
                                 });
                 }
-                EXPECT_LE(largestDifference(stamped, inPlace), 2);
+                EXPECT_LE(test::largestChannelDifference(stamped, inPlace), 2);
             }
             EXPECT_EQ(painted, 1);
         }

@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "support/ui/PictureDifference.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/CardFrame.h"
 #include "ui/kit/Hairline.h"
@@ -180,19 +181,6 @@ QImage surfacesCard(QSize canvas, double dpr, const QRectF& shape, bool dark, bo
     return image;
 }
 
-int surfacesFurthest(const QImage& a, const QImage& b) {
-    int furthest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            furthest = std::max({furthest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return furthest;
-}
-
 // A card's surface is painted once for its size, place between pixels, screen and scheme, and
 // copied after: each change of any of them paints it anew, and every copy looks as the card
 // painted part by part would.
@@ -217,7 +205,7 @@ TEST(SurfacesTest, ACardCopiedFromItsFirstPaintIsPaintedAnewForEachSizeScreenAnd
         SCOPED_TRACE(testing::Message() << c.shape.x() << "," << c.shape.y() << " " << c.shape.width()
                                         << "x" << c.shape.height() << " @" << c.dpr << " dark "
                                         << c.dark << " raised " << c.raised);
-        EXPECT_LE(surfacesFurthest(surfacesCard(canvas, c.dpr, c.shape, c.dark, c.raised),
+        EXPECT_LE(test::largestChannelDifference(surfacesCard(canvas, c.dpr, c.shape, c.dark, c.raised),
                                    surfacesCardByParts(canvas, c.dpr, c.shape, c.dark, c.raised)),
                   rounding);
     }
@@ -229,7 +217,7 @@ TEST(SurfacesTest, ACardCopiedFromItsFirstPaintIsPaintedAnewForEachSizeScreenAnd
         painter.translate(30, 20);
         paintCard(painter, QRectF(40, 30, 200, 120), 14, false, false);
     }
-    EXPECT_LE(surfacesFurthest(moved, surfacesCardByParts(canvas, 1, QRectF(70, 50, 200, 120), false,
+    EXPECT_LE(test::largestChannelDifference(moved, surfacesCardByParts(canvas, 1, QRectF(70, 50, 200, 120), false,
                                                           false)),
               rounding);
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "support/ui/PictureDifference.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/EmojiGlyph.h"
 #include "ui/kit/LinkOpener.h"
@@ -84,16 +85,7 @@ TEST(EmojiGlyphTest, AFlagIsDrawnAsTheSystemDrawsItForEachTextAndFont) {
         // Drawn onto its own clear image first and then onto the page, a partly covered pixel
         // may round a level or two away from one drawn straight onto the page.
         const QImage drawn = emojiAsDrawn(font, c.text, size);
-        int furthest = 0;
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb a = shown.pixel(x, y);
-                const QRgb b = drawn.pixel(x, y);
-                furthest = std::max({furthest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                     std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
-        EXPECT_LE(furthest, 2);
+        EXPECT_LE(test::largestChannelDifference(shown, drawn), 2);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(&glyph)->role(), QAccessible::NoRole);
     }
 }
