@@ -136,6 +136,9 @@ TEST_F(WatchStoreTest, SavesAskedBackToBackLandInOrderAndTheLastStateAskedIsOnDi
     // What changes after the last save is not the writer's to see.
     const QList<WatchedApp> saved = store.apps();
     fillWatchList(store, 3, q("unsaved "));
+    // A caller that waits for its newest save alone, while the older ones still wait their turn,
+    // must not have it written out of turn.
+    EXPECT_EQ(saves.last().result(), std::nullopt);
     for (QFuture<std::optional<QString>>& each : saves) {
         EXPECT_EQ(each.result(), std::nullopt);
     }
