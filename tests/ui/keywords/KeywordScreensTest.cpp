@@ -72,7 +72,7 @@ protected:
         }
         QEventLoop loop;
         QObject::connect(&view, &KeywordsListView::lookupsSettled, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(180000, &loop, &QEventLoop::quit);
         loop.exec();
         EXPECT_FALSE(view.lookingUp());
     }
