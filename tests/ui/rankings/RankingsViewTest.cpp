@@ -470,14 +470,18 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     session.searchTops().setTops(tops);
     // Every search has a fresh reading, so no fill starts (a failing fill started again at each
     // refresh shows every row loading for a moment, longer on a loaded machine).
-    for (const QString& search : searches) {
+    const auto recordReading = [&session](const QString& search, int minPrefix, int posMin,
+                                          int nFull) {
         PopularitySignals reading;
         reading.term = search;
-        reading.minPrefix = 3;
-        reading.posMin = 2;
-        reading.nFull = 4;
+        reading.minPrefix = minPrefix;
+        reading.posMin = posMin;
+        reading.nFull = nFull;
         reading.date = QStringLiteral("2025-03-05");
         session.popularity().record(reading, QStringLiteral("us"), search);
+    };
+    for (const QString& search : searches) {
+        recordReading(search, 3, 2, 4);
     }
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
@@ -514,15 +518,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
              points.append(rankPoint(QStringLiteral("2025-03-05"), one, 3));
              session.ranks().setPoints({{app->appId(), points}});
          }, {one}},
-        {"a popularity reading", [&] {
-             PopularitySignals reading;
-             reading.term = one;
-             reading.minPrefix = 2;
-             reading.posMin = 1;
-             reading.nFull = 5;
-             reading.date = QStringLiteral("2025-03-05");
-             session.popularity().record(reading, QStringLiteral("us"), one);
-         }, {one}},
+        {"a popularity reading", [&] { recordReading(one, 2, 1, 5); }, {one}},
         {"a top list", [&] {
              QHash<QString, SearchTop> tops = session.searchTops().tops();
              SearchTop top = tops.value(key);
