@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -214,7 +217,20 @@ TEST_F(CompetitorsViewTest, AFilterWithoutMatchesShowsTheNoResultsState) {
     window.setFilter(QStringLiteral("zzz"));
     const auto* table = view.findChild<QTableView*>();
     ASSERT_NE(table, nullptr);
-    const auto state = [&view] { return view.findChild<InspectorEmptyState*>(); };
+    // A rebuilt page hides its old state and deletes it a turn later, so only the shown one
+    // telling the filter counts.
+    const auto state = [&view]() -> InspectorEmptyState* {
+        for (auto* shown : view.findChildren<InspectorEmptyState*>()) {
+            const auto labels = shown->findChildren<QLabel*>();
+            const bool tellsFilter = std::ranges::any_of(labels, [](const QLabel* label) {
+                return label->text() == QStringLiteral("No Results for “zzz”");
+            });
+            if (!shown->isHidden() && tellsFilter) {
+                return shown;
+            }
+        }
+        return nullptr;
+    };
     ASSERT_TRUE(test::CompetitorsFixture::waitUntil([&] { return state() != nullptr; }));
     // The state lies over the table, whose column titles stay in view.
     EXPECT_TRUE(table->isVisible());
