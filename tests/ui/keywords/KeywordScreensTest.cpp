@@ -260,14 +260,22 @@ TEST_F(KeywordScreensTest, TheWindowsFilterNarrowsTheTable) {
     // A filter pasted by mistake is quoted cut short, and the title keeps to the table.
     window.setFilter(QString(10'000, QLatin1Char('w')));
     QCoreApplication::processEvents();
-    const auto* cut = view.table()->findChild<InspectorEmptyState*>();
+    // The earlier placeholder is hidden and waits for its deletion; the shown one is the new one.
+    const InspectorEmptyState* cut = nullptr;
+    for (const auto* shown : view.table()->findChildren<InspectorEmptyState*>()) {
+        cut = shown->isHidden() ? cut : shown;
+    }
     ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut, placeholder);
+    int titles = 0;
     for (const QLabel* label : cut->findChildren<QLabel*>()) {
         if (label->text().startsWith(QStringLiteral("No Results"))) {
+            ++titles;
             EXPECT_LT(label->text().size(), 60);
             EXPECT_LE(label->height(), 3 * label->fontMetrics().lineSpacing());
         }
     }
+    EXPECT_EQ(titles, 1);
     test::saveShots(view, QStringLiteral("keywords-table-no-results-long"));
     window.setFilter(QString());
     QCoreApplication::processEvents();
