@@ -300,8 +300,13 @@ void RunRows::followResults() {
     }
     m_links.clear();
     m_tickHolders.clear();
+    const QList<std::shared_ptr<KeywordResult>> results = m_run->keywords();
+    // Made once at their size: thousands of results would grow each many times over.
+    m_links.reserve(results.size());
+    m_tickHolders.reserve(results.size());
     QSet<QUuid> seen;
-    for (const std::shared_ptr<KeywordResult>& result : m_run->keywords()) {
+    seen.reserve(results.size());
+    for (const std::shared_ptr<KeywordResult>& result : results) {
         const KeywordResult* raw = result.get();
         // Of two results with one id, the rows take the tick of the first.
         if (!seen.contains(raw->id())) {
