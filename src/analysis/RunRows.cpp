@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include <QFuture>
@@ -18,7 +19,9 @@
 #include "plan/RunReading.h"
 #include "platform/Async.h"
 #include "platform/WorkerPool.h"
+#include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
+#include "platform/persistence/RelationRead.h"
 
 namespace vantora {
 
@@ -115,15 +118,56 @@ QFuture<bool> RunRows::startRead(ModelContext& context,
     return reading;
 }
 
+struct RunRows::EarlyRows {
+    // The results read, in the order the run lists them once filed.
+    QList<const PersistentModel*> read;
+    std::optional<QFuture<QList<KeywordRow>>> scoring;
+};
+
 QCoro::Task<void> RunRows::readOnce(std::shared_ptr<RunRows> self, ModelContext& context,
                                     std::shared_ptr<QPromise<bool>> done,
                                     std::shared_ptr<std::atomic<bool>> stop) {
     bool read = true;
     std::exception_ptr failure;
     try {
-        read = co_await context.loadRelated(self->m_run, AnalysisRun::KeywordsProperty, stop);
+        // The results are scored on workers as soon as they are read, while this thread is
+        // still busy (building the window at start): filing thousands of them waits for it.
+        const quint64 changes = self->m_changes;
+        auto early = std::make_shared<EarlyRows>();
+        std::function<void(const RelationRead::Rows&)> scoreEarly;
+        if (std::optional<RunReading> head = RunReading::withoutResults(*self->m_run)) {
+            scoreEarly = [early, head = std::make_shared<const RunReading>(std::move(*head))](
+                             const RelationRead::Rows& rows) {
+                // The run lists its results as filing does: by their stored place in it.
+                QList<const EntityTable::OwnerLink*> places;
+                places.reserve(rows.links.size());
+                for (const EntityTable::OwnerLink& link : rows.links) {
+                    if (link.property == KeywordResult::RunProperty) {
+                        places.append(&link);
+                    }
+                }
+                if (places.size() != rows.objects.size()) {
+                    return;
+                }
+                std::stable_sort(places.begin(), places.end(),
+                                 [](const auto* a, const auto* b) { return a->order < b->order; });
+                auto reading = std::make_shared<RunReading>(*head);
+                reading->results.reserve(places.size());
+                early->read.reserve(places.size());
+                for (const EntityTable::OwnerLink* place : std::as_const(places)) {
+                    const auto* result = static_cast<const KeywordResult*>(place->object.get());
+                    reading->results.append(RunReading::resultOf(*result));
+                    early->read.append(result);
+                }
+                early->scoring = score(std::move(reading));
+            };
+        }
+        read = co_await context.loadRelated(self->m_run, AnalysisRun::KeywordsProperty, stop,
+                                            std::move(scoreEarly));
         if (!stop->load() && !self->m_read) {
-            co_await self->scoreAside();
+            if (!co_await self->takeEarly(std::move(early), changes)) {
+                co_await self->scoreAside();
+            }
             self->notifyChanged();
         }
     } catch (...) {
@@ -138,6 +182,29 @@ QCoro::Task<void> RunRows::readOnce(std::shared_ptr<RunRows> self, ModelContext&
         done->addResult(read);
     }
     done->finish();
+}
+
+QCoro::Task<bool> RunRows::takeEarly(std::shared_ptr<EarlyRows> early, quint64 changes) {
+    if (!early->scoring || m_changes != changes) {
+        co_return false;
+    }
+    const QList<std::shared_ptr<KeywordResult>> results = m_run->keywords();
+    if (results.size() != early->read.size()) {
+        co_return false;
+    }
+    for (qsizetype index = 0; index < results.size(); ++index) {
+        if (results[index].get() != early->read[index]) {
+            co_return false;
+        }
+    }
+    // As in scoreAside: a result changed while the workers finish counts as a change.
+    followResults();
+    QList<KeywordRow> rows = co_await QFuture<QList<KeywordRow>>(*early->scoring);
+    if (m_read || m_changes != changes) {
+        co_return false;
+    }
+    take(std::move(rows));
+    co_return true;
 }
 
 QCoro::Task<void> RunRows::rescore(std::shared_ptr<RunRows> self) {
@@ -160,56 +227,50 @@ QCoro::Task<void> RunRows::scoreAside() {
         // a while, and no result can change before it is done, so it is done while they score;
         // a result changed while the copy is scored counts as a change of the rows, and the rows
         // are scored again off this thread.
-        QCoro::Task<QList<KeywordRow>> scoring =
+        QFuture<QList<KeywordRow>> scoring =
             score(std::make_shared<const RunReading>(std::move(*reading)));
         followResults();
-        QList<KeywordRow> rows = co_await std::move(scoring);
+        QList<KeywordRow> rows = co_await scoring;
         if (!m_read && m_changes == changes) {
             take(std::move(rows));
         }
     }
 }
 
-QCoro::Task<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> reading) {
+QFuture<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> reading) {
     // Decoding each result's stored columns is most of the work and needs no other result: the
     // results are decoded in parts on as many workers as the pool has, and only the weighing,
-    // which compares them all, runs on one. Every part starts at once, before this thread does
-    // anything else, and makes its own list on its worker: making thousands of empty entries
-    // touches fresh memory for milliseconds, which this thread is spared.
-    const qsizetype count = reading->results.size();
-    const qsizetype parts =
-        std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
-    QList<QFuture<QList<ScoredKeyword>>> decoding;
-    decoding.reserve(parts);
-    for (qsizetype part = 0; part < parts; ++part) {
-        const qsizetype from = count * part / parts;
-        const qsizetype to = count * (part + 1) / parts;
-        decoding.append(QtConcurrent::run(workerPool(), [reading, from, to] {
+    // which compares them all, runs on one. Each part makes its own list on its worker: making
+    // thousands of empty entries touches fresh memory for milliseconds. The worker that starts
+    // the parts decodes the first itself and weighs once the others are in; waiting for a part
+    // no worker has begun runs it there, so the wait holds no worker idle.
+    return QtConcurrent::run(workerPool(), [reading] {
+        const qsizetype count = reading->results.size();
+        const qsizetype parts =
+            std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
+        const auto decodePart = [reading, count, parts](qsizetype part) {
+            const qsizetype from = count * part / parts;
+            const qsizetype to = count * (part + 1) / parts;
             QList<ScoredKeyword> decoded(to - from);
             reading->decode(from, to, decoded.data());
             return decoded;
-        }));
-    }
-    QList<QList<ScoredKeyword>> decoded;
-    decoded.reserve(parts);
-    for (QFuture<QList<ScoredKeyword>>& part : decoding) {
-        decoded.append(co_await part);
-    }
-    decoding.clear();
-    // The parts are joined in order on the weighing's worker; moving a decoded result is cheap.
-    QFuture<QList<KeywordRow>> weighing =
-        QtConcurrent::run(workerPool(), [reading, decoded = std::move(decoded)]() mutable {
-            QList<ScoredKeyword> keywords = std::move(decoded.first());
-            keywords.reserve(reading->results.size());
-            for (qsizetype part = 1; part < decoded.size(); ++part) {
-                for (ScoredKeyword& keyword : decoded[part]) {
-                    keywords.append(std::move(keyword));
-                }
+        };
+        QList<QFuture<QList<ScoredKeyword>>> others;
+        others.reserve(parts - 1);
+        for (qsizetype part = 1; part < parts; ++part) {
+            others.append(QtConcurrent::run(workerPool(), decodePart, part));
+        }
+        QList<ScoredKeyword> keywords = decodePart(0);
+        keywords.reserve(count);
+        for (QFuture<QList<ScoredKeyword>>& other : others) {
+            // Moving a decoded result is cheap.
+            QList<ScoredKeyword> decoded = other.takeResult();
+            for (ScoredKeyword& keyword : decoded) {
+                keywords.append(std::move(keyword));
             }
-            decoded.clear();
-            return reading->rows(std::move(keywords));
-        });
-    co_return co_await weighing;
+        }
+        return reading->rows(std::move(keywords));
+    });
 }
 
 void RunRows::take(QList<KeywordRow> rows) {
@@ -239,8 +300,13 @@ void RunRows::followResults() {
     }
     m_links.clear();
     m_tickHolders.clear();
+    const QList<std::shared_ptr<KeywordResult>> results = m_run->keywords();
+    // Made once at their size: thousands of results would grow each many times over.
+    m_links.reserve(results.size());
+    m_tickHolders.reserve(results.size());
     QSet<QUuid> seen;
-    for (const std::shared_ptr<KeywordResult>& result : m_run->keywords()) {
+    seen.reserve(results.size());
+    for (const std::shared_ptr<KeywordResult>& result : results) {
         const KeywordResult* raw = result.get();
         // Of two results with one id, the rows take the tick of the first.
         if (!seen.contains(raw->id())) {

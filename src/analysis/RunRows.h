@@ -76,9 +76,14 @@ private:
                                       std::shared_ptr<std::atomic<bool>> stop);
     // Scores copies of the run's results on workers until the rows are current again.
     QCoro::Task<void> scoreAside();
-    // The reading's rows, decoded and weighed on workers. It touches no member, so the rows
-    // being gone by the answer harms nothing.
-    static QCoro::Task<QList<KeywordRow>> score(std::shared_ptr<const RunReading> reading);
+    // Rows scored on workers from the results a read of the store gave, before they were filed.
+    struct EarlyRows;
+    // Takes those rows when the run's filed results are the ones read, in the order read, and
+    // nothing changed since the read began; false, with nothing taken, otherwise.
+    QCoro::Task<bool> takeEarly(std::shared_ptr<EarlyRows> early, quint64 changes);
+    // The reading's rows, decoded in parts and weighed on workers with no step on this thread
+    // between them. It touches no member, so the rows being gone by the answer harms nothing.
+    static QFuture<QList<KeywordRow>> score(std::shared_ptr<const RunReading> reading);
     // Fewer results than this are not worth a worker of their own.
     static constexpr qsizetype decodedPerPart = 500;
     static QCoro::Task<void> rescore(std::shared_ptr<RunRows> self);

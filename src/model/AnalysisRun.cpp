@@ -10,6 +10,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/TextForms.h"
 #include "platform/persistence/EntityDescription.h"
+#include "platform/persistence/ModelContext.h"
 
 namespace vantora {
 
@@ -88,9 +89,21 @@ QList<std::shared_ptr<KeywordResult>> AnalysisRun::keywords() const {
 }
 
 QStringList AnalysisRun::keywordTexts() const {
+    QStringList texts;
+    ModelContext* store = context();
+    if (store == nullptr ||
+        !store->relationUnread(const_cast<AnalysisRun&>(*this), KeywordsProperty)) {
+        // Memory holds the whole list: thousands of texts are copied from their results rather
+        // than each passed through a variant.
+        const QList<std::shared_ptr<KeywordResult>> results = keywords();
+        texts.reserve(results.size());
+        for (const std::shared_ptr<KeywordResult>& result : results) {
+            texts.append(result->text());
+        }
+        return texts;
+    }
     static const int textProperty =
         KeywordResult::entityDescription().indexOf(QStringLiteral("text"));
-    QStringList texts;
     for (const QVariant& text : relatedValues(KeywordsProperty, textProperty)) {
         texts.append(text.toString());
     }

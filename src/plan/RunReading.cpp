@@ -11,22 +11,34 @@
 namespace vantora {
 
 std::optional<RunReading> RunReading::of(const AnalysisRun& run) {
+    std::optional<RunReading> reading = withoutResults(run);
+    if (!reading) {
+        return std::nullopt;
+    }
+    const auto results = run.keywords();
+    reading->results.reserve(results.size());
+    for (const auto& result : results) {
+        reading->results.append(resultOf(*result));
+    }
+    return reading;
+}
+
+std::optional<RunReading> RunReading::withoutResults(const AnalysisRun& run) {
     std::optional<Listing> listing = run.listing();
     if (!listing) {
         return std::nullopt;
     }
-    RunReading reading{run.storefront(), std::move(*listing), run.weights(), {}};
-    const auto results = run.keywords();
-    reading.results.reserve(results.size());
-    for (const auto& result : results) {
-        reading.results.append({result->id(), result->text(), result->source(),
-                                result->originsJSON(), result->serpJSON(), result->intent(),
-                                result->serpFit(), result->realism(), result->realismProbsJSON(),
-                                result->realismConfidence(), result->kind(),
-                                result->kindProbsJSON(), result->kindConfidence(),
-                                result->selected()});
-    }
-    return reading;
+    return RunReading{run.storefront(), std::move(*listing), run.weights(), {}};
+}
+
+RunReading::Result RunReading::resultOf(const KeywordResult& result) {
+    return {result.id(),         result.text(),
+            result.source(),     result.originsJSON(),
+            result.serpJSON(),   result.intent(),
+            result.serpFit(),    result.realism(),
+            result.realismProbsJSON(), result.realismConfidence(),
+            result.kind(),       result.kindProbsJSON(),
+            result.kindConfidence(), result.selected()};
 }
 
 QList<KeywordRow> RunReading::rows() const {

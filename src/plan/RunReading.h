@@ -15,6 +15,7 @@
 namespace vantora {
 
 class AnalysisRun;
+class KeywordResult;
 
 // What a stored run's keyword rows are made of, copied out of the run and its results as plain
 // values: the rows can then be decoded and scored on a worker thread while the run lives on
@@ -45,6 +46,11 @@ struct RunReading {
 
     // The run's values; none when its listing does not read, as then it has no rows.
     static std::optional<RunReading> of(const AnalysisRun& run);
+    // The same without its results, which leaves the run's list of them untouched (and unread),
+    // so that results read elsewhere can be added.
+    static std::optional<RunReading> withoutResults(const AnalysisRun& run);
+    // One result's stored columns.
+    static Result resultOf(const KeywordResult& result);
     // The scored rows, best first; of two results with one id the first holds the
     // tick. Touches nothing but this value.
     QList<KeywordRow> rows() const;

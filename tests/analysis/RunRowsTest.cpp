@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -245,6 +246,64 @@ TEST(RunRowsReadAheadTest, AViewJoinsTheReadAheadAndADroppedOneKeepsNothing) {
         ASSERT_TRUE(rows->isRead());
         EXPECT_EQ(rows->rows().size(), 3);
         EXPECT_EQ(rows->rows(), KeywordRow::rows(*run));
+    }
+}
+
+// The rows of a run read from the file are scored as soon as the worker has read its results,
+// in the order the run lists them (not the order they were stored in), and a change of the run
+// while they are read is scored too.
+TEST(RunRowsReadAheadTest, ARunReadFromTheFileIsScoredInItsOwnOrderAndWithItsChanges) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("store.sqlite"));
+    {
+        auto store = ModelContainer::open(Schema::current(), path);
+        ModelContext& context = store->mainContext();
+        AnalysisResults results;
+        results.listing.appId = QStringLiteral("123");
+        results.listing.country = QStringLiteral("us");
+        results.weights = Weights{0.55, 0.30, 0.15};
+        auto run = std::make_shared<AnalysisRun>(results);
+        context.insert(run);
+        // Stored first and ticked, yet listed after an unticked twin with its id: the twin, first
+        // in the run, holds the tick.
+        auto ticked = std::make_shared<KeywordResult>(search(QStringLiteral("tally"), 0.6));
+        ticked->setSelected(true);
+        auto twin = std::make_shared<KeywordResult>(search(QStringLiteral("tally"), 0.6));
+        twin->setId(ticked->id());
+        auto counter = std::make_shared<KeywordResult>(search(QStringLiteral("counter"), 0.3));
+        for (const auto& result : {ticked, twin, counter}) {
+            context.insert(result);
+        }
+        for (const auto& result : {counter, twin, ticked}) {
+            run->appendKeyword(result);
+        }
+        context.save();
+    }
+    struct Case {
+        const char* name;
+        std::function<void(AnalysisRun&)> meanwhile;
+    };
+    for (const Case& step :
+         {Case{"nothing changes meanwhile", [](AnalysisRun&) {}},
+          Case{"new weights meanwhile", [](AnalysisRun& run) { run.setWeightIntent(0); }}}) {
+        SCOPED_TRACE(step.name);
+        auto store = ModelContainer::open(Schema::current(), path);
+        ModelContext& context = store->mainContext();
+        const auto run = context.fetch<AnalysisRun>().value(0);
+        ASSERT_TRUE(run);
+        const auto rows = std::make_shared<RunRows>(run);
+        auto held = std::make_unique<test::PoolHold>();
+        QCoro::Task<bool> view = rows->readInBackground(context);
+        step.meanwhile(*run);
+        held.reset();
+        EXPECT_TRUE(test::runTask(std::move(view)));
+        ASSERT_TRUE(rows->isRead());
+        const QList<KeywordRow> fresh = KeywordRow::rows(*run);
+        EXPECT_EQ(rows->rows(), fresh);
+        ASSERT_EQ(fresh.size(), 3);
+        EXPECT_TRUE(std::none_of(fresh.begin(), fresh.end(),
+                                 [](const KeywordRow& row) { return row.selected; }));
     }
 }
 

@@ -252,8 +252,10 @@ bool ModelContext::readRows(EntityState& entityState, QSqlQuery& query) {
     return true;
 }
 
-QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> owner, int property,
-                                            std::shared_ptr<const std::atomic<bool>> stop) {
+QCoro::Task<bool> ModelContext::loadRelated(
+    std::shared_ptr<PersistentModel> owner, int property,
+    std::shared_ptr<const std::atomic<bool>> stop,
+    std::function<void(const RelationRead::Rows&)> onWorker) {
     if (!owner || !relationUnread(*owner, property)) {
         co_return true;
     }
@@ -271,9 +273,16 @@ QCoro::Task<bool> ModelContext::loadRelated(std::shared_ptr<PersistentModel> own
     // Saves may go on while the worker reads, yet none can change what it reads: memory reaches
     // a member of an unread list only by reading the whole list or the whole table, and either
     // makes the list whole, after which the rows read here are dropped.
-    QFuture<RelationRead::Rows> reading =
-        QtConcurrent::run(workerPool(), &RelationRead::run, m_path, state(target).table,
-                          ownerProperty, ownerRow, thread(), stop);
+    QFuture<RelationRead::Rows> reading = QtConcurrent::run(
+        workerPool(), [path = m_path, table = state(target).table, ownerProperty, ownerRow,
+                       home = thread(), stop, onWorker = std::move(onWorker)] {
+            RelationRead::Rows rows =
+                RelationRead::run(path, table, ownerProperty, ownerRow, home, stop);
+            if (onWorker && rows.failure.isEmpty() && !(stop && stop->load())) {
+                onWorker(rows);
+            }
+            return rows;
+        });
     RelationRead::Rows rows = co_await reading;
     if (self.isNull() || (stop && stop->load())) {
         co_return true;

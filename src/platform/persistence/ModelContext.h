@@ -108,9 +108,14 @@ public:
     // A list already whole, or one of a store in memory, is settled here at once. False when the
     // file could not be read: the list is left as memory holds it, as every read does (see
     // readFailed). Setting stop, from this thread, ends the worker's read early and leaves the
-    // list unread; the answer is then true.
-    QCoro::Task<bool> loadRelated(std::shared_ptr<PersistentModel> owner, int property,
-                                  std::shared_ptr<const std::atomic<bool>> stop = nullptr);
+    // list unread; the answer is then true. A given onWorker is handed the rows on the worker
+    // once they are all read, before this thread files them, so that work on their values can
+    // start while this thread is busy; it must only read the objects, and is not called for a
+    // read that failed, was stopped or did not take place.
+    QCoro::Task<bool> loadRelated(
+        std::shared_ptr<PersistentModel> owner, int property,
+        std::shared_ptr<const std::atomic<bool>> stop = nullptr,
+        std::function<void(const RelationRead::Rows&)> onWorker = nullptr);
     // Whether owner's list at property has stored members memory does not hold yet, so that a
     // first use would read the file.
     bool relationUnread(PersistentModel& owner, int property);

@@ -4,7 +4,10 @@
 #include <numeric>
 #include <utility>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "platform/DayString.h"
+#include "platform/WorkerPool.h"
 #include "tracking/RankTracker.h"
 #include "ui/kit/ShortDayText.h"
 
@@ -22,10 +25,11 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
                                            const QString& storefront, const ListingWords& live,
                                            const ListingWords& planned) {
     const QHash<QString, QList<RankPoint>> histories = RankTracker::histories(points, storefront);
-    QList<TrackingLine> lines;
-    lines.reserve(searches.size());
-    for (const QString& search : searches) {
-        TrackingLine line;
+    QList<TrackingLine> lines(searches.size());
+    TrackingLine* const into = lines.data();
+    const auto weigh = [&](qsizetype index) {
+        TrackingLine& line = into[index];
+        const QString& search = searches[index];
         line.search = search;
         line.history = histories.value(search.toLower());
         if (!line.history.isEmpty()) {
@@ -34,7 +38,17 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
         const QSet<QString> forms = ListingWords::searchForms(search);
         line.now = live.coverage(forms);
         line.plan = planned.coverage(forms);
-        lines.append(std::move(line));
+    };
+    if (searches.size() < weighedInPartsFrom) {
+        for (qsizetype index = 0; index < searches.size(); ++index) {
+            weigh(index);
+        }
+    } else {
+        // Each search is weighed on its own: thousands are spread over the pool's workers, this
+        // thread weighing its share, and only the sort that follows needs them all.
+        QList<qsizetype> places(searches.size());
+        std::iota(places.begin(), places.end(), 0);
+        QtConcurrent::blockingMap(workerPool(), places, weigh);
     }
     return sorted(std::move(lines));
 }

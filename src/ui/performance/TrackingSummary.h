@@ -29,9 +29,11 @@ struct TrackingLine {
 // The tracking section's figures and words, away from any widget.
 struct TrackingSummary {
     static constexpr int resultsDelay = 14;
+    static constexpr qsizetype weighedInPartsFrom = 1000;
 
     // The followed searches weighed against the live and planned listings, with the history of
     // each in the storefront out of the app's points, sorted. Plain values only: any thread.
+    // From weighedInPartsFrom searches on, the worker pool helps.
     static QList<TrackingLine> lines(const QStringList& searches, const QList<RankPoint>& points,
                                      const QString& storefront, const ListingWords& live,
                                      const ListingWords& planned);

@@ -181,6 +181,57 @@ TEST(TrackingSummaryTest, LinesSortByRankThenCoverageNowThenWithThePlanThenText)
     EXPECT_EQ(lines[1].now, Coverage::title);
 }
 
+// Thousands of searches are weighed in parts on the workers: each line is what weighing its
+// search among a few gives, and the lines stand in the same order.
+TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
+    const ListingWords live(ListingState{QStringLiteral("Habit Tracker"),
+                                         QStringLiteral("Daily goals"),
+                                         QStringLiteral("streak,mood"), QStringLiteral("1.0")});
+    const ListingWords planned(ListingState{QStringLiteral("Habit Pro"),
+                                            QStringLiteral("Mood diary"),
+                                            QStringLiteral("goals,streak"), QStringLiteral("1.1")});
+    const QStringList words{QStringLiteral("habit"), QStringLiteral("tracker"),
+                            QStringLiteral("daily"), QStringLiteral("goals"),
+                            QStringLiteral("streak"), QStringLiteral("mood"),
+                            QStringLiteral("diary"), QStringLiteral("pro"),
+                            QStringLiteral("water")};
+    QStringList searches;
+    QList<RankPoint> points;
+    for (qsizetype index = 0; index < TrackingSummary::weighedInPartsFrom * 3; ++index) {
+        const qsizetype count = words.size();
+        QString search = words[index % count];
+        if (index / count % 3 != 0) {
+            search += u' ' + words[index / count % count];
+        }
+        if (index / (count * count) % 2 != 0) {
+            search += u' ' + words[index / (count * count) % count];
+        }
+        searches.append(search);
+        if (index % 4 == 0) {
+            points.append(RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), search,
+                                    index % 8 == 0 ? std::optional<qint64>(index % 250 + 1)
+                                                   : std::nullopt});
+        }
+    }
+    QList<TrackingLine> fewAtATime;
+    for (qsizetype from = 0; from < searches.size(); from += 100) {
+        fewAtATime.append(TrackingSummary::lines(searches.mid(from, 100), points,
+                                                 QStringLiteral("us"), live, planned));
+    }
+    fewAtATime = TrackingSummary::sorted(fewAtATime);
+    const QList<TrackingLine> all =
+        TrackingSummary::lines(searches, points, QStringLiteral("us"), live, planned);
+    ASSERT_EQ(all.size(), fewAtATime.size());
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(all[index].search, fewAtATime[index].search);
+        EXPECT_EQ(all[index].now, fewAtATime[index].now);
+        EXPECT_EQ(all[index].plan, fewAtATime[index].plan);
+        EXPECT_EQ(all[index].rankKey(), fewAtATime[index].rankKey());
+        EXPECT_EQ(all[index].history.size(), fewAtATime[index].history.size());
+    }
+}
+
 TEST(TrackingSummaryTest, ResultsOpenFourteenDaysAfterTheChange) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(TrackingSummary::resultsDay(QStringLiteral("2024-12-25")), QStringLiteral("2025-01-08"));
