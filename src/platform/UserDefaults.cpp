@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include "platform/DefaultsChanges.h"
 #include "platform/FileWriting.h"
@@ -80,6 +82,9 @@ struct PendingSyncs {
     // Files whose last write failed, written again when a retry is asked for.
     QSet<QString> failing;
     bool retryConnected = false;
+    // Held from a write to the note of its outcome, so that an older write's failure is never
+    // noted after a newer write of the file landed.
+    std::mutex writing;
 };
 
 PendingSyncs& pendingSyncs() {
@@ -88,8 +93,9 @@ PendingSyncs& pendingSyncs() {
 }
 
 std::optional<QString> syncAndRemember(const QString& filePath) {
-    std::optional<QString> reason = syncSettingsFile(filePath);
     PendingSyncs& syncs = pendingSyncs();
+    const std::lock_guard written(syncs.writing);
+    std::optional<QString> reason = syncSettingsFile(filePath);
     const std::lock_guard guard(syncs.lock);
     if (reason) {
         syncs.failing.insert(filePath);
@@ -111,7 +117,29 @@ void retryFailingFiles() {
     }
 }
 
-// A change is written on the next turn of the event loop, as QSettings itself would, but here
+void waitForSettingsWriter();
+
+// The thread that writes the settings files: the window's thread changes a setting as it turns
+// a page, and waiting there for the disk to take the file held the window for as long as a busy
+// disk took. It leaves as soon as nothing is queued, and the application's end waits for it, so
+// a quit still writes every change.
+QThreadPool& settingsWriter() {
+    static QThreadPool* const writer = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(0);
+        qAddPostRoutine(waitForSettingsWriter);
+        return pool;
+    }();
+    return *writer;
+}
+
+void waitForSettingsWriter() {
+    settingsWriter().waitForDone();
+}
+
+// A change is written after the turn of the event loop that made it, as QSettings itself would,
+// so the changes of one turn are one write; the write itself runs on the settings' writer, and
 // a failure is noted rather than dropped.
 void queueSync(const QString& filePath) {
     PendingSyncs& syncs = pendingSyncs();
@@ -130,12 +158,14 @@ void queueSync(const QString& filePath) {
     QMetaObject::invokeMethod(
         &DefaultsChanges::shared(),
         [filePath] {
-            {
-                PendingSyncs& queued = pendingSyncs();
-                const std::lock_guard guard(queued.lock);
-                queued.queued.remove(filePath);
-            }
-            syncAndRemember(filePath);
+            settingsWriter().start([filePath] {
+                {
+                    PendingSyncs& queued = pendingSyncs();
+                    const std::lock_guard guard(queued.lock);
+                    queued.queued.remove(filePath);
+                }
+                syncAndRemember(filePath);
+            });
         },
         Qt::QueuedConnection);
 }
