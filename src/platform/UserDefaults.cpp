@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <QSet>
 #include <QSettings>
 #include <QFile>
@@ -134,8 +136,35 @@ QThreadPool& settingsWriter() {
     return *writer;
 }
 
+// At the application's end: the writes under way finish, and those whose turn never came are
+// made now.
 void waitForSettingsWriter() {
     settingsWriter().waitForDone();
+    QSet<QString> queued;
+    {
+        PendingSyncs& syncs = pendingSyncs();
+        const std::lock_guard guard(syncs.lock);
+        queued = std::exchange(syncs.queued, {});
+    }
+    for (const QString& filePath : std::as_const(queued)) {
+        syncAndRemember(filePath);
+    }
+}
+
+// Keeps a settings object from writing its file itself at the next turn, on the window's
+// thread: the settings' writer writes it.
+class AutoWriteStop : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        return event->type() == QEvent::UpdateRequest;
+    }
+};
+
+AutoWriteStop& autoWriteStop() {
+    // Made on the window's thread, where the objects it watches live, and kept for the process.
+    static AutoWriteStop* const stop = new AutoWriteStop;
+    return *stop;
 }
 
 // A change is written after the turn of the event loop that made it, as QSettings itself would,
@@ -175,10 +204,18 @@ void queueSync(const QString& filePath) {
 UserDefaults::UserDefaults(const QString& filePath) {
     prepareSettingsFile(filePath);
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    // On the window's thread the writer writes the file after the turn; elsewhere, with no
+    // turns to wait for, the settings object writes it itself, as it does as it goes.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() == application->thread()) {
+        m_settings->installEventFilter(&autoWriteStop());
+    }
 }
 
 UserDefaults::UserDefaults(UserDefaults&&) noexcept = default;
 UserDefaults& UserDefaults::operator=(UserDefaults&&) noexcept = default;
+
+// A store with changes still unwritten writes them as it goes, as the settings object does.
 UserDefaults::~UserDefaults() = default;
 
 UserDefaults UserDefaults::standard() {
