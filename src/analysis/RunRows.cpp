@@ -299,27 +299,45 @@ void RunRows::followResults() {
         disconnect(link);
     }
     m_links.clear();
-    m_tickHolders.clear();
+    m_followed.clear();
+    // Made once at their size: thousands of results would grow it many times over.
     const QList<std::shared_ptr<KeywordResult>> results = m_run->keywords();
-    // Made once at their size: thousands of results would grow each many times over.
-    m_links.reserve(results.size());
-    m_tickHolders.reserve(results.size());
+    m_followed.reserve(results.size());
     QSet<QUuid> seen;
     seen.reserve(results.size());
+    QSet<ModelContext*> contexts;
     for (const std::shared_ptr<KeywordResult>& result : results) {
         const KeywordResult* raw = result.get();
         // Of two results with one id, the rows take the tick of the first.
-        if (!seen.contains(raw->id())) {
+        const bool holdsTick = !seen.contains(raw->id());
+        if (holdsTick) {
             seen.insert(raw->id());
-            m_tickHolders.insert(raw);
         }
-        m_links.append(
-            connect(raw, &Observable::changed, this, [this, raw] { resultChanged(*raw); }));
+        // A stored result is followed through its context's one signal for every object, as a
+        // connection to each of thousands takes the window's thread milliseconds to make; one
+        // outside a context tells only itself.
+        ModelContext* context = raw->isDeleted() ? nullptr : raw->context();
+        m_followed.insert(raw, {holdsTick, context == nullptr});
+        if (context != nullptr) {
+            contexts.insert(context);
+        } else {
+            m_links.append(
+                connect(raw, &Observable::changed, this, [this, raw] { resultChanged(*raw); }));
+        }
+    }
+    for (ModelContext* context : std::as_const(contexts)) {
+        m_links.append(connect(context, &ModelContext::objectChanged, this,
+                               [this](PersistentModel* object) {
+                                   const auto followed = m_followed.constFind(object);
+                                   if (followed != m_followed.cend() && !followed->alone) {
+                                       resultChanged(*static_cast<const KeywordResult*>(object));
+                                   }
+                               }));
     }
 }
 
 void RunRows::resultChanged(const KeywordResult& result) {
-    if (!m_tickHolders.contains(&result) || !takeTick(result)) {
+    if (!m_followed.value(&result).holdsTick || !takeTick(result)) {
         // A new judgement, text or score: read and score the run again.
         m_read = false;
         ++m_changes;

@@ -23,6 +23,7 @@ namespace vantora {
 class AnalysisRun;
 class KeywordResult;
 class ModelContext;
+class PersistentModel;
 struct RunReading;
 
 // The keyword rows of one stored run, for the views that show them. They are read from the
@@ -110,8 +111,13 @@ private:
     std::shared_ptr<std::atomic<bool>> m_readStop;
     bool m_readJoined = false;
     QList<QMetaObject::Connection> m_links;
-    // The results whose tick the rows carry.
-    QSet<const KeywordResult*> m_tickHolders;
+    // The results followed: whether the rows carry each one's tick, and whether it tells by a
+    // connection of its own rather than through its context.
+    struct Followed {
+        bool holdsTick = false;
+        bool alone = false;
+    };
+    QHash<const PersistentModel*, Followed> m_followed;
     // Ticks made while the rows were out of date, by search id, for the rows read next.
     QHash<QUuid, bool> m_ticksMeanwhile;
 };

@@ -9,11 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <QSet>
 #include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include "platform/DefaultsChanges.h"
 #include "platform/FileWriting.h"
@@ -80,6 +84,9 @@ struct PendingSyncs {
     // Files whose last write failed, written again when a retry is asked for.
     QSet<QString> failing;
     bool retryConnected = false;
+    // Held from a write to the note of its outcome, so that an older write's failure is never
+    // noted after a newer write of the file landed.
+    std::mutex writing;
 };
 
 PendingSyncs& pendingSyncs() {
@@ -88,8 +95,9 @@ PendingSyncs& pendingSyncs() {
 }
 
 std::optional<QString> syncAndRemember(const QString& filePath) {
-    std::optional<QString> reason = syncSettingsFile(filePath);
     PendingSyncs& syncs = pendingSyncs();
+    const std::lock_guard written(syncs.writing);
+    std::optional<QString> reason = syncSettingsFile(filePath);
     const std::lock_guard guard(syncs.lock);
     if (reason) {
         syncs.failing.insert(filePath);
@@ -111,7 +119,56 @@ void retryFailingFiles() {
     }
 }
 
-// A change is written on the next turn of the event loop, as QSettings itself would, but here
+void waitForSettingsWriter();
+
+// The thread that writes the settings files: the window's thread changes a setting as it turns
+// a page, and waiting there for the disk to take the file held the window for as long as a busy
+// disk took. It leaves as soon as nothing is queued, and the application's end waits for it, so
+// a quit still writes every change.
+QThreadPool& settingsWriter() {
+    static QThreadPool* const writer = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(0);
+        qAddPostRoutine(waitForSettingsWriter);
+        return pool;
+    }();
+    return *writer;
+}
+
+// At the application's end: the writes under way finish, and those whose turn never came are
+// made now.
+void waitForSettingsWriter() {
+    settingsWriter().waitForDone();
+    QSet<QString> queued;
+    {
+        PendingSyncs& syncs = pendingSyncs();
+        const std::lock_guard guard(syncs.lock);
+        queued = std::exchange(syncs.queued, {});
+    }
+    for (const QString& filePath : std::as_const(queued)) {
+        syncAndRemember(filePath);
+    }
+}
+
+// Keeps a settings object from writing its file itself at the next turn, on the window's
+// thread: the settings' writer writes it.
+class AutoWriteStop : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        return event->type() == QEvent::UpdateRequest;
+    }
+};
+
+AutoWriteStop& autoWriteStop() {
+    // Made on the window's thread, where the objects it watches live, and kept for the process.
+    static AutoWriteStop* const stop = new AutoWriteStop;
+    return *stop;
+}
+
+// A change is written after the turn of the event loop that made it, as QSettings itself would,
+// so the changes of one turn are one write; the write itself runs on the settings' writer, and
 // a failure is noted rather than dropped.
 void queueSync(const QString& filePath) {
     PendingSyncs& syncs = pendingSyncs();
@@ -130,12 +187,14 @@ void queueSync(const QString& filePath) {
     QMetaObject::invokeMethod(
         &DefaultsChanges::shared(),
         [filePath] {
-            {
-                PendingSyncs& queued = pendingSyncs();
-                const std::lock_guard guard(queued.lock);
-                queued.queued.remove(filePath);
-            }
-            syncAndRemember(filePath);
+            settingsWriter().start([filePath] {
+                {
+                    PendingSyncs& queued = pendingSyncs();
+                    const std::lock_guard guard(queued.lock);
+                    queued.queued.remove(filePath);
+                }
+                syncAndRemember(filePath);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -145,10 +204,18 @@ void queueSync(const QString& filePath) {
 UserDefaults::UserDefaults(const QString& filePath) {
     prepareSettingsFile(filePath);
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    // On the window's thread the writer writes the file after the turn; elsewhere, with no
+    // turns to wait for, the settings object writes it itself, as it does as it goes.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() == application->thread()) {
+        m_settings->installEventFilter(&autoWriteStop());
+    }
 }
 
 UserDefaults::UserDefaults(UserDefaults&&) noexcept = default;
 UserDefaults& UserDefaults::operator=(UserDefaults&&) noexcept = default;
+
+// A store with changes still unwritten writes them as it goes, as the settings object does.
 UserDefaults::~UserDefaults() = default;
 
 UserDefaults UserDefaults::standard() {

@@ -57,8 +57,9 @@ public:
                                     std::function<void()> changed) const;
     // Writes pending changes to the file now; on failure, the system's reason as a sentence, the
     // changes then kept for the next write. The outcome is noted in OwnFileSaves. Changes are
-    // also written on the next turn of the event loop after they are made, with the outcome
-    // noted the same way, and when the store goes away.
+    // also written after the turn of the event loop that made them, on a thread of their own
+    // that the application's end waits for, with the outcome noted the same way, and when the
+    // store goes away.
     std::optional<QString> sync();
 
 private:

@@ -100,6 +100,32 @@ TEST_F(RunRowsTest, TheKeptRowsFollowEveryChangeOfTheRun) {
     }
 }
 
+// Results outside any store tell of their changes by themselves: the rows follow them as they
+// follow stored ones, a tick carried into the kept rows and anything else read afresh.
+TEST(RunRowsOutsideAStoreTest, TheRowsFollowResultsThatNoStoreHolds) {
+    AnalysisResults results;
+    results.listing.appId = QStringLiteral("123");
+    results.listing.country = QStringLiteral("us");
+    results.listing.name = QStringLiteral("Tally Counter");
+    results.weights = Weights{0.55, 0.30, 0.15};
+    const auto run = std::make_shared<AnalysisRun>(results);
+    QList<std::shared_ptr<KeywordResult>> kept;
+    for (const ScoredKeyword& keyword :
+         {search(QStringLiteral("habit tracker"), 0.9), search(QStringLiteral("tally"), 0.6)}) {
+        kept.append(std::make_shared<KeywordResult>(keyword));
+        run->appendKeyword(kept.last());
+    }
+    ASSERT_EQ(kept.first()->context(), nullptr);
+    RunRows rows(run);
+    ASSERT_EQ(rows.rows(), KeywordRow::rows(*run));
+    kept.last()->setSelected(true);
+    EXPECT_TRUE(rows.isRead());
+    EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+    kept.last()->setIntent(0.95);
+    EXPECT_FALSE(rows.isRead());
+    EXPECT_EQ(rows.rows(), KeywordRow::rows(*run));
+}
+
 TEST_F(RunRowsTest, OfTwoResultsWithOneIdTheFirstHoldsTheTick) {
     auto twin = std::make_shared<KeywordResult>(search(QStringLiteral("tally"), 0.6));
     twin->setId(result(QStringLiteral("tally"))->id());

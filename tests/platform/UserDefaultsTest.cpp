@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QThread>
 
 #include "platform/AppPaths.h"
+#include "platform/OwnFileSaves.h"
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 #include "support/FileMode.h"
+#include "support/WaitUntil.h"
 
 namespace vantora {
 namespace {
@@ -163,6 +167,53 @@ TEST(UserDefaultsTest, StandardStoreAndApplicationSupportFollowTheCurrentHome) {
 
     UserDefaults::standard().setInteger(QStringLiteral("settings.count"), 7);
     EXPECT_EQ(UserDefaults::standard().integer(QStringLiteral("settings.count")), 7);
+}
+
+
+// A change is written after the turn that made it by a thread of its own, so the window's thread
+// never waits for the disk; a write that fails still reaches the program's save failures with
+// the system's reason, and a retry once the disk takes it again clears the failure.
+TEST(UserDefaultsTest, AChangeIsWrittenOffTheWindowsThreadAndAFailureIsNoted) {
+    const QString folder = test::TestHome::path() + QStringLiteral("/gone");
+    const QString path = folder + QStringLiteral("/settings.ini");
+    UserDefaults defaults(path);
+    // A file in the folder's place: no write can make the folder again.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocking(folder);
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    std::mutex lock;
+    QThread* writer = nullptr;
+    QString told;
+    const QMetaObject::Connection connection = QObject::connect(
+        &OwnFileSaves::shared(), &OwnFileSaves::failed, &OwnFileSaves::shared(),
+        [&](const QString& message) {
+            const std::lock_guard guard(lock);
+            writer = QThread::currentThread();
+            told = message;
+        },
+        Qt::DirectConnection);
+    defaults.setString(QStringLiteral("shown"), QStringLiteral("yes"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const std::lock_guard guard(lock);
+        return !told.isEmpty();
+    }));
+    QObject::disconnect(connection);
+    {
+        const std::lock_guard guard(lock);
+        EXPECT_NE(writer, QThread::currentThread());
+        EXPECT_TRUE(told.startsWith(
+            QStringLiteral("Vantora could not save its changes to settings.ini: ")))
+            << told.toStdString();
+        EXPECT_NE(told, OwnFileSaves::message(path, QStringLiteral("The file could not be written.")));
+        EXPECT_EQ(OwnFileSaves::shared().failures().value(path), told);
+    }
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OwnFileSaves::shared().retry();
+    EXPECT_FALSE(OwnFileSaves::shared().failures().contains(path));
+    EXPECT_EQ(UserDefaults(path).string(QStringLiteral("shown")), QStringLiteral("yes"));
 }
 
 } // namespace

@@ -654,6 +654,7 @@ void ModelContext::noteObjectChanged(PersistentModel* object) {
     m_dirty.insert(object);
     noteContextChanged();
     emit entityChanged(&object->entity());
+    emit objectChanged(object);
 }
 
 void ModelContext::noteContextChanged() {

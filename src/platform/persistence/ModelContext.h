@@ -161,6 +161,9 @@ signals:
     void changed();
     // An object of entity joined or left the context, or one of its stored properties changed.
     void entityChanged(const vantora::EntityDescription* entity);
+    // One of the object's stored properties or relations changed, told before the object's own
+    // changed(): one connection here follows thousands of objects, which would each need one.
+    void objectChanged(vantora::PersistentModel* object);
     void saved();
     // A save failed; the changes stay in memory and the next change or retrySave() tries again.
     void saveFailed(const QString& message);

@@ -29,12 +29,12 @@ QIcon KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                     Palette::textSecondary().resolve(palette));
     }
     if (icon == SP_LineEditClearButton) {
-        // The kit's own symbol, in the scheme's colour: Fusion's would look through the icon
-        // theme's index files for one, at the first search field a window builds, and its
-        // fixed grey is faint on dark.
+        // The kit's own symbol, in the scheme's colour, never the theme's: a look through the
+        // icon theme's index files, at the first search field a window builds, holds that
+        // window back, and Fusion's fixed grey is faint on dark.
         const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
-        return SymbolProvider::icon(QStringLiteral("xmark.circle.fill"),
-                                    Palette::textTertiary().resolve(palette));
+        return SymbolProvider::drawnIcon(QStringLiteral("xmark.circle.fill"),
+                                         Palette::textTertiary().resolve(palette));
     }
     return QProxyStyle::standardIcon(icon, option, widget);
 }

@@ -88,12 +88,17 @@ QPixmap SymbolProvider::pixmap(const QString& name, int logicalSize, const QColo
     return image;
 }
 
-QIcon SymbolProvider::icon(const QString& name, const QColor& colour) {
-    // Our drawing in the colour, at both ratios, serves when the theme has no icon.
+QIcon SymbolProvider::drawnIcon(const QString& name, const QColor& colour) {
     QIcon own;
     for (const qreal dpr : {1.0, 2.0}) {
         own.addPixmap(pixmap(name, 16, colour, dpr));
     }
+    return own;
+}
+
+QIcon SymbolProvider::icon(const QString& name, const QColor& colour) {
+    // Our drawing serves when the theme has no icon.
+    QIcon own = drawnIcon(name, colour);
     const auto found = symbolDrawings().constFind(name);
     if (found != symbolDrawings().constEnd() && found->theme != nullptr) {
         return QIcon::fromTheme(QString::fromLatin1(found->theme), own);

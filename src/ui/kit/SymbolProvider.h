@@ -26,6 +26,9 @@ public:
     static QPixmap pixmap(const QString& name, int logicalSize, const QColor& colour, qreal dpr);
     // The theme's icon for the name, else our drawing in the palette's text colour.
     static QIcon icon(const QString& name, const QColor& colour);
+    // Our drawing in the colour, whatever the theme holds. Nothing is looked up in the theme:
+    // the first look reads its index files, which costs a window that is being built.
+    static QIcon drawnIcon(const QString& name, const QColor& colour);
 };
 
 } // namespace vantora

@@ -2,17 +2,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/SymbolProvider.h"
 
 namespace vantora {
 namespace {
@@ -119,6 +125,40 @@ TEST(KitStyleTest, AMenuSectionTitleHasRoomAboveAndBelowIt) {
         EXPECT_GE(first - top, KitStyle::menuSectionRoom) << first;
         EXPECT_LT(last, menu.actionGeometry(below).top() - 2);
     }
+}
+
+// The clear button of a search field is the kit's drawing in the scheme's colour even where the
+// desktop's icon theme has one of its own: looking there would read the theme's index files
+// while the first window is built.
+TEST(KitStyleTest, TheClearButtonIsTheKitsDrawingWhateverTheIconThemeHolds) {
+    QTemporaryDir themes;
+    ASSERT_TRUE(themes.isValid());
+    const QString folder = themes.filePath(QStringLiteral("Plain/16x16/actions"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(themes.filePath(QStringLiteral("Plain/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Plain\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + QStringLiteral("/edit-clear.png")));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("Plain"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("edit-clear")));
+
+    KitStyle style;
+    const QColor ink = Palette::textTertiary().resolve(QApplication::palette());
+    const QIcon clear = style.standardIcon(QStyle::SP_LineEditClearButton, nullptr, nullptr);
+    EXPECT_TRUE(clear.name().isEmpty()) << clear.name().toStdString();
+    EXPECT_EQ(clear.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+              SymbolProvider::pixmap(QStringLiteral("xmark.circle.fill"), 16, ink, 1.0)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32));
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 } // namespace
