@@ -432,6 +432,11 @@ void PublishReviewModel::fillFields() {
             if (m_subtitleIdeas.contains(locale)) {
                 continue;
             }
+            if (locale == own && m_request.subtitleIdeas) {
+                m_subtitleIdeas.insert(locale, *m_request.subtitleIdeas);
+                added = true;
+                continue;
+            }
             const QString storefront =
                 locale == own ? m_app->storefront() : plans.value(locale).storefront;
             if (storefront.isEmpty()) {

@@ -44,6 +44,29 @@ TEST_F(ReviewModelTest, APlanReviewSelectsOnlyLocalesWithAPlanAndProposesTheirFi
     EXPECT_EQ(keywordsOf(model->changes(), "de-DE"), "ebbe,flut,meer");
 }
 
+// A review asked from the Plan page takes the subtitles that page proposes for its locale, so
+// opening it builds no Plan of that storefront; another locale's come from its own run.
+TEST_F(ReviewModelTest, APlanPagesSubtitleIdeasAreTakenInsteadOfBuildingItsPlanAgain) {
+    ReviewRequest request = planRequest();
+    request.subtitleIdeas = QStringList{QStringLiteral("Moon tides")};
+    QStringList built;
+    const PublishReviewModel::PlanSource plans =
+        [&built](const TrackedApp&, const QString& storefront) -> std::optional<PlanExport::Plan> {
+        built.append(storefront);
+        PlanExport::Plan plan;
+        plan.subtitle = QStringLiteral("Ebbe und Flut");
+        plan.keywordField = QStringLiteral("ebbe,flut,meer");
+        plan.subtitleProposals = {{QStringLiteral("Flut heute"), {}}};
+        return plan;
+    };
+    PublishReviewModel model(request, app, *center, nullptr, plans);
+    model.start();
+    EXPECT_EQ(model.subtitleIdeas("en-US"), QStringList({"Moon tides"}));
+    EXPECT_EQ(model.subtitleIdeas("de-DE"), QStringList({"Flut heute"}));
+    EXPECT_FALSE(built.contains("us")) << "the page's locale had its Plan built again";
+    EXPECT_TRUE(built.contains("de"));
+}
+
 // The findings that block a locale's write follow its texts at each edit: those of the read
 // while it was made for these texts, else the same rules applied to them; an edit of one locale
 // leaves another's as read, and a field typed back to its live text blocks nothing.

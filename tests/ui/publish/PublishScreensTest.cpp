@@ -732,6 +732,18 @@ TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachT
     card.reviewAndPublish();
     EXPECT_NE(services.publishCenter().reviewRequest()->id, firstId);
     EXPECT_EQ(services.publishCenter().reviewRequest()->source, PublishSource::app);
+    EXPECT_FALSE(services.publishCenter().reviewRequest()->subtitleIdeas)
+        << "subtitles were handed on before a page proposed any";
+    // Once its page tells the fields and the subtitles it proposes, a review takes both.
+    LocaleChange change;
+    change.locale = QStringLiteral("en-US");
+    change.planLocale = change.locale;
+    change.keywords = QStringLiteral("moon,sea,harbor");
+    card.setPlanChange(change, {QStringLiteral("Tide charts")});
+    card.reviewAndPublish();
+    EXPECT_EQ(services.publishCenter().reviewRequest()->planChange, change);
+    EXPECT_EQ(services.publishCenter().reviewRequest()->subtitleIdeas,
+              QStringList{QStringLiteral("Tide charts")});
     services.publishCenter().setReviewRequest(std::nullopt);
     EXPECT_EQ(card.exportMenu()->actions().size(), 2);
     card.exportMenu()->actions().first()->trigger();
