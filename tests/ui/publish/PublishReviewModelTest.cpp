@@ -67,6 +67,20 @@ TEST_F(ReviewModelTest, APlanPagesSubtitleIdeasAreTakenInsteadOfBuildingItsPlanA
     EXPECT_TRUE(built.contains("de"));
 }
 
+// The fields a review opens with are read on the next turn, not after the rest an edit is
+// given; an edit then waits for the fields to rest again.
+TEST_F(ReviewModelTest, TheOpeningReadGoesOutOnTheNextTurn) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->loading()) << "the opening read waited as an edit does";
+    ASSERT_TRUE(waitForPublish([&] { return model->preview().has_value() && !model->loading(); }));
+    model->setFieldText("en-US", MetadataField::keywords, "moon,sea,harbor,tide");
+    ASSERT_TRUE(waitForPublish([&] { return model->loading(); }));
+    ASSERT_TRUE(waitForPublish([&] { return !model->loading(); }));
+    EXPECT_EQ(keywordsOf(model->changes(), "en-US"), "moon,sea,harbor,tide");
+}
+
 // The findings that block a locale's write follow its texts at each edit: those of the read
 // while it was made for these texts, else the same rules applied to them; an edit of one locale
 // leaves another's as read, and a field typed back to its live text blocks nothing.

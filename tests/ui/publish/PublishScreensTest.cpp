@@ -125,6 +125,32 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     saveShots(*sheet, "publish-review-result");
 }
 
+// While the opening read is out the sheet shows its progress alone; the locales' cards are made
+// hidden once it is on screen, and the read's answer shows those same cards.
+TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByItsAnswer) {
+    const auto released = std::make_shared<Latch>();
+    server.hold("GET", "/v1/apps/9/appStoreVersions", released);
+    auto sheet = std::make_unique<PublishReviewSheet>(makeModel(planRequest()).release());
+    sheet->show();
+    ASSERT_TRUE(waitForPublish(
+        [&] { return sheet->findChildren<ReviewLocaleCard*>().size() == 2; }));
+    EXPECT_TRUE(sheet->model().loading()) << "the read answered before the cards were made";
+    QList<QPointer<ReviewLocaleCard>> made;
+    for (ReviewLocaleCard* card : sheet->findChildren<ReviewLocaleCard*>()) {
+        EXPECT_FALSE(card->isVisibleTo(sheet.get())) << "a card showed before the read answered";
+        made.append(card);
+    }
+    EXPECT_EQ(sheet->card("en-US"), nullptr);
+    released->countDown();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    for (const char* locale : {"en-US", "de-DE"}) {
+        ReviewLocaleCard* card = sheet->card(locale);
+        ASSERT_NE(card, nullptr) << locale;
+        EXPECT_TRUE(made.contains(card)) << locale << " was made again as the read answered";
+        EXPECT_TRUE(card->isVisible()) << locale;
+    }
+}
+
 LocaleRow* screensPickerRow(LocalePicker& picker, const QString& code) {
     for (LocaleRow* row : picker.rows()) {
         if (row->code() == code) {
