@@ -151,6 +151,30 @@ TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByI
     }
 }
 
+// A sheet takes away the focus it handed itself as it opened; a field the user clicked into in
+// those first moments keeps it, so what they type next is not lost.
+TEST_F(ReviewSheetTest, AFieldClickedAsASheetOpensKeepsTheFocus) {
+    const PlanDraft draft = addDraft(QStringLiteral("moon,sea"));
+    const auto holds = [](const QWidget& sheet, const QWidget* field) {
+        const QWidget* focused = sheet.focusWidget();
+        return focused != nullptr && (focused == field || field->isAncestorOf(focused));
+    };
+    DraftEditSheet clicked(drafts, draft, app);
+    clicked.show();
+    GrowingFieldEditor* field = clicked.editor(MetadataField::keywords);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    ASSERT_TRUE(holds(clicked, field)) << "the click gave the field no focus";
+    // A second sheet opened after it, whose field is handed the focus without a press, tells
+    // when the first one's moment has passed too.
+    DraftEditSheet handed(drafts, draft, app);
+    handed.show();
+    GrowingFieldEditor* other = handed.editor(MetadataField::keywords);
+    other->setFocus();
+    ASSERT_TRUE(holds(handed, other));
+    ASSERT_TRUE(waitForPublish([&] { return !holds(handed, other); }));
+    EXPECT_TRUE(holds(clicked, field)) << "the clicked field lost the focus";
+}
+
 LocaleRow* screensPickerRow(LocalePicker& picker, const QString& code) {
     for (LocaleRow* row : picker.rows()) {
         if (row->code() == code) {
