@@ -35,10 +35,12 @@ public:
         std::function<void(const ListingState& live, const ListingState& planned)> setListings;
     };
     enum class TrackingForm { update, headline };
-    // The publish card and how its page hands it the change publishing would write.
+    // The publish card and how its page hands it the change publishing would write, with the
+    // subtitles the page proposes.
     struct PublishPart {
         QWidget* widget = nullptr;
-        std::function<void(const LocaleChange& change)> setPlanChange;
+        std::function<void(const LocaleChange& change, const QStringList& subtitleIdeas)>
+            setPlanChange;
     };
     // Where the sign-in's App Store Connect step leads the panel that shows it.
     struct ConnectionLeads {

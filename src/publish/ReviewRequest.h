@@ -26,6 +26,9 @@ struct ReviewRequest {
     std::optional<QStringList> locales;
     // Storefront code of the Plan the fields come from.
     std::optional<QString> storefront;
+    // The subtitles the Plan on screen proposes for the plan locale, when the review was asked
+    // from that page; without them the review works them out from the run.
+    std::optional<QStringList> subtitleIdeas;
 
     bool operator==(const ReviewRequest& other) const = default;
 };

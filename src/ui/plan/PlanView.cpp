@@ -245,7 +245,11 @@ void PlanView::apply(PlanModel built) {
             tracking->setListings(model().liveState, model().plannedState);
         }
     }
-    m_publishCard.setPlanChange(m_model.planChange);
+    QStringList subtitleIdeas;
+    for (const SubtitleAdvisor::Proposal& proposal : m_model.proposals) {
+        subtitleIdeas.append(proposal.text);
+    }
+    m_publishCard.setPlanChange(m_model.planChange, subtitleIdeas);
 
     const PlanModel& model = m_model;
     m_title->setInputs({model.planTitle, 30, m_app->ascConnected(),

@@ -105,7 +105,8 @@ PublishCard::PublishCard(ScreenContext context, std::shared_ptr<AnalysisRun> run
     refresh();
 }
 
-void PublishCard::setPlanChange(const LocaleChange& change) {
+void PublishCard::setPlanChange(const LocaleChange& change, const QStringList& subtitleIdeas) {
+    m_subtitleIdeas = subtitleIdeas;
     if (m_planChange == change) {
         return;
     }
@@ -195,6 +196,10 @@ void PublishCard::reviewAndPublish() {
     request.appId = m_app->appId();
     request.source = PublishSource::app;
     request.planChange = planChange();
+    // The page's own proposals spare the review a build of the whole Plan as it opens.
+    if (m_planChange) {
+        request.subtitleIdeas = m_subtitleIdeas;
+    }
     m_context.services.publishCenter().setReviewRequest(request);
 }
 

@@ -40,9 +40,9 @@ public:
     QString lastWriteText() const;
     AIDraftsSection* drafts() const { return m_drafts; }
 
-    // The fields the Plan page on screen would write, its applied or pending subtitle included;
-    // until the page says, the card works them out from the run.
-    void setPlanChange(const LocaleChange& change);
+    // The fields the Plan page on screen would write, its applied or pending subtitle included,
+    // and the subtitles it proposes; until the page says, the card works them out from the run.
+    void setPlanChange(const LocaleChange& change, const QStringList& subtitleIdeas);
     LocaleChange planChange() const;
 
     void reviewAndPublish();
@@ -70,6 +70,7 @@ private:
     QString m_lastWriteKey;
     AIDraftsSection* m_drafts = nullptr;
     std::optional<LocaleChange> m_planChange;
+    QStringList m_subtitleIdeas;
     QPointer<QWidget> m_settings;
 };
 

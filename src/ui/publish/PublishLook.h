@@ -14,7 +14,8 @@ namespace PublishLook {
 Hue hue(ReviewTexts::Tone tone);
 // Takes away every direct child widget of a box that is rebuilt from new state.
 void clearChildren(QWidget* box);
-// A sheet opens for reading: a moment after it shows, no field keeps the focus it was handed.
+// A sheet opens for reading: a moment after it shows, no field keeps the focus it was handed;
+// a field the user clicked or typed into before then keeps it.
 void clearFocusSoon(QWidget* sheet);
 
 } // namespace PublishLook

@@ -61,7 +61,6 @@ PublishReviewModel::PublishReviewModel(ReviewRequest request, std::shared_ptr<Tr
     , m_session(session)
     , m_plans(std::move(plans)) {
     m_readTimer.setSingleShot(true);
-    m_readTimer.setInterval(readDelayMs);
     connect(&m_readTimer, &QTimer::timeout, this, [this] {
         fireAndForget(loadPreview(m_loadGeneration, false));
     });
@@ -432,6 +431,11 @@ void PublishReviewModel::fillFields() {
             if (m_subtitleIdeas.contains(locale)) {
                 continue;
             }
+            if (locale == own && m_request.subtitleIdeas) {
+                m_subtitleIdeas.insert(locale, *m_request.subtitleIdeas);
+                added = true;
+                continue;
+            }
             const QString storefront =
                 locale == own ? m_app->storefront() : plans.value(locale).storefront;
             if (storefront.isEmpty()) {
@@ -467,7 +471,9 @@ void PublishReviewModel::changesMayHaveChanged() {
 
 void PublishReviewModel::readAfterEdit() {
     ++m_loadGeneration;
-    m_readTimer.start();
+    // The opening read waits only for the rest of its turn: there is no typing to let rest yet.
+    m_readTimer.start(m_firstReadAsked ? readDelayMs : 0);
+    m_firstReadAsked = true;
 }
 
 void PublishReviewModel::retry() {

@@ -46,7 +46,8 @@ public:
         std::function<std::optional<PlanExport::Plan>(const TrackedApp& app,
                                                        const QString& storefront)>;
 
-    // How long the fields must rest before App Store Connect is read for them.
+    // How long edited fields must rest before App Store Connect is read for them; the fields
+    // the review opens with are read at once.
     static constexpr int readDelayMs = 350;
 
     PublishReviewModel(ReviewRequest request, std::shared_ptr<TrackedApp> app,
@@ -177,6 +178,7 @@ private:
 
     std::optional<QList<LocaleChange>> m_scheduledChanges;
     QTimer m_readTimer;
+    bool m_firstReadAsked = false;
 };
 
 } // namespace vantora

@@ -14,6 +14,7 @@
 #include "platform/RefreshLog.h"
 #include "plan/TextRules.h"
 #include "ui/domain/LocalePicker.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ChipLook.h"
@@ -186,6 +187,15 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_model->start();
     refresh();
     PublishLook::clearFocusSoon(this);
+    // While the opening read is out, the locales' fields are made hidden once the sheet is on
+    // screen, so that the read's answer only fills and shows them.
+    auto* drawn = new AfterFirstPaint(this);
+    connect(drawn, &AfterFirstPaint::firstPaintPassed, this, [this] {
+        if (m_mode == Mode::reading) {
+            refreshEditing();
+            m_editing->ensurePolished();
+        }
+    });
 }
 
 void PublishReviewSheet::keyPressEvent(QKeyEvent* event) {

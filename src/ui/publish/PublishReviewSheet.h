@@ -33,7 +33,9 @@ public:
     PublishReviewModel& model() const { return *m_model; }
     QString statusText() const;
     // The card of a locale while it shows, else null.
-    ReviewLocaleCard* card(const QString& locale) const { return m_cards.value(locale); }
+    ReviewLocaleCard* card(const QString& locale) const {
+        return m_mode == Mode::editing ? m_cards.value(locale) : nullptr;
+    }
     // The locale picker of a Plan review while it shows, else null.
     LocalePicker* localePicker() const { return m_picker; }
     // The confirmation before analysing further storefronts while it is open, else null.

@@ -24,9 +24,9 @@ ScreenParts::PublishPart FactoryParts::publishCard(ScreenContext context,
                          PlanExportDialog::open(services, card->window(), exported, ofRun);
                      });
     const QPointer<PublishCard> shown(card);
-    return {card, [shown](const LocaleChange& change) {
+    return {card, [shown](const LocaleChange& change, const QStringList& subtitleIdeas) {
                 if (shown) {
-                    shown->setPlanChange(change);
+                    shown->setPlanChange(change, subtitleIdeas);
                 }
             }};
 }

@@ -44,6 +44,43 @@ TEST_F(ReviewModelTest, APlanReviewSelectsOnlyLocalesWithAPlanAndProposesTheirFi
     EXPECT_EQ(keywordsOf(model->changes(), "de-DE"), "ebbe,flut,meer");
 }
 
+// A review asked from the Plan page takes the subtitles that page proposes for its locale, so
+// opening it builds no Plan of that storefront; another locale's come from its own run.
+TEST_F(ReviewModelTest, APlanPagesSubtitleIdeasAreTakenInsteadOfBuildingItsPlanAgain) {
+    ReviewRequest request = planRequest();
+    request.subtitleIdeas = QStringList{QStringLiteral("Moon tides")};
+    QStringList built;
+    const PublishReviewModel::PlanSource plans =
+        [&built](const TrackedApp&, const QString& storefront) -> std::optional<PlanExport::Plan> {
+        built.append(storefront);
+        PlanExport::Plan plan;
+        plan.subtitle = QStringLiteral("Ebbe und Flut");
+        plan.keywordField = QStringLiteral("ebbe,flut,meer");
+        plan.subtitleProposals = {{QStringLiteral("Flut heute"), {}}};
+        return plan;
+    };
+    PublishReviewModel model(request, app, *center, nullptr, plans);
+    model.start();
+    EXPECT_EQ(model.subtitleIdeas("en-US"), QStringList({"Moon tides"}));
+    EXPECT_EQ(model.subtitleIdeas("de-DE"), QStringList({"Flut heute"}));
+    EXPECT_FALSE(built.contains("us")) << "the page's locale had its Plan built again";
+    EXPECT_TRUE(built.contains("de"));
+}
+
+// The fields a review opens with are read on the next turn, not after the rest an edit is
+// given; an edit then waits for the fields to rest again.
+TEST_F(ReviewModelTest, TheOpeningReadGoesOutOnTheNextTurn) {
+    const std::unique_ptr<PublishReviewModel> model = makeModel(planRequest());
+    model->start();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->loading()) << "the opening read waited as an edit does";
+    ASSERT_TRUE(waitForPublish([&] { return model->preview().has_value() && !model->loading(); }));
+    model->setFieldText("en-US", MetadataField::keywords, "moon,sea,harbor,tide");
+    ASSERT_TRUE(waitForPublish([&] { return model->loading(); }));
+    ASSERT_TRUE(waitForPublish([&] { return !model->loading(); }));
+    EXPECT_EQ(keywordsOf(model->changes(), "en-US"), "moon,sea,harbor,tide");
+}
+
 // The findings that block a locale's write follow its texts at each edit: those of the read
 // while it was made for these texts, else the same rules applied to them; an edit of one locale
 // leaves another's as read, and a field typed back to its live text blocks nothing.

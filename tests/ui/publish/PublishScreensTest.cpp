@@ -125,6 +125,56 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
     saveShots(*sheet, "publish-review-result");
 }
 
+// While the opening read is out the sheet shows its progress alone; the locales' cards are made
+// hidden once it is on screen, and the read's answer shows those same cards.
+TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByItsAnswer) {
+    const auto released = std::make_shared<Latch>();
+    server.hold("GET", "/v1/apps/9/appStoreVersions", released);
+    auto sheet = std::make_unique<PublishReviewSheet>(makeModel(planRequest()).release());
+    sheet->show();
+    ASSERT_TRUE(waitForPublish(
+        [&] { return sheet->findChildren<ReviewLocaleCard*>().size() == 2; }));
+    EXPECT_TRUE(sheet->model().loading()) << "the read answered before the cards were made";
+    QList<QPointer<ReviewLocaleCard>> made;
+    for (ReviewLocaleCard* card : sheet->findChildren<ReviewLocaleCard*>()) {
+        EXPECT_FALSE(card->isVisibleTo(sheet.get())) << "a card showed before the read answered";
+        made.append(card);
+    }
+    EXPECT_EQ(sheet->card("en-US"), nullptr);
+    released->countDown();
+    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+    for (const char* locale : {"en-US", "de-DE"}) {
+        ReviewLocaleCard* card = sheet->card(locale);
+        ASSERT_NE(card, nullptr) << locale;
+        EXPECT_TRUE(made.contains(card)) << locale << " was made again as the read answered";
+        EXPECT_TRUE(card->isVisible()) << locale;
+    }
+}
+
+// A sheet takes away the focus it handed itself as it opened; a field the user clicked into in
+// those first moments keeps it, so what they type next is not lost.
+TEST_F(ReviewSheetTest, AFieldClickedAsASheetOpensKeepsTheFocus) {
+    const PlanDraft draft = addDraft(QStringLiteral("moon,sea"));
+    const auto holds = [](const QWidget& sheet, const QWidget* field) {
+        const QWidget* focused = sheet.focusWidget();
+        return focused != nullptr && (focused == field || field->isAncestorOf(focused));
+    };
+    DraftEditSheet clicked(drafts, draft, app);
+    clicked.show();
+    GrowingFieldEditor* field = clicked.editor(MetadataField::keywords);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    ASSERT_TRUE(holds(clicked, field)) << "the click gave the field no focus";
+    // A second sheet opened after it, whose field is handed the focus without a press, tells
+    // when the first one's moment has passed too.
+    DraftEditSheet handed(drafts, draft, app);
+    handed.show();
+    GrowingFieldEditor* other = handed.editor(MetadataField::keywords);
+    other->setFocus();
+    ASSERT_TRUE(holds(handed, other));
+    ASSERT_TRUE(waitForPublish([&] { return !holds(handed, other); }));
+    EXPECT_TRUE(holds(clicked, field)) << "the clicked field lost the focus";
+}
+
 LocaleRow* screensPickerRow(LocalePicker& picker, const QString& code) {
     for (LocaleRow* row : picker.rows()) {
         if (row->code() == code) {
@@ -732,6 +782,18 @@ TEST_F(PresenterTest, ThePublishCardTellsTheLastWriteAndAsksForAFreshReviewEachT
     card.reviewAndPublish();
     EXPECT_NE(services.publishCenter().reviewRequest()->id, firstId);
     EXPECT_EQ(services.publishCenter().reviewRequest()->source, PublishSource::app);
+    EXPECT_FALSE(services.publishCenter().reviewRequest()->subtitleIdeas)
+        << "subtitles were handed on before a page proposed any";
+    // Once its page tells the fields and the subtitles it proposes, a review takes both.
+    LocaleChange change;
+    change.locale = QStringLiteral("en-US");
+    change.planLocale = change.locale;
+    change.keywords = QStringLiteral("moon,sea,harbor");
+    card.setPlanChange(change, {QStringLiteral("Tide charts")});
+    card.reviewAndPublish();
+    EXPECT_EQ(services.publishCenter().reviewRequest()->planChange, change);
+    EXPECT_EQ(services.publishCenter().reviewRequest()->subtitleIdeas,
+              QStringList{QStringLiteral("Tide charts")});
     services.publishCenter().setReviewRequest(std::nullopt);
     EXPECT_EQ(card.exportMenu()->actions().size(), 2);
     card.exportMenu()->actions().first()->trigger();
