@@ -201,17 +201,31 @@ QCoro::Task<void> AccountSession::readStoredSignInAgain() {
     }
     bool readable = false;
     try {
-        readable = co_await m_store->readAgain();
+        // The screens wait for whether someone is signed in: the secret first, the address and
+        // the device id (which the renewals carry) only with one, and the keyring's other items
+        // after they have been told.
+        readable = co_await m_store->readAgain({deviceSecretKey()});
+        if (readable && m_store->read(deviceSecretKey())) {
+            co_await m_store->readAgain({accountEmailKey(), deviceIdKey()});
+        }
     } catch (...) {
         // A keyring still out of reach leaves the user signed out, as before the read.
     }
     answered.cancel();
-    const BatchGuard batch(*this);
-    if (readable && !m_isSignedIn) {
-        resumeStoredSignIn();
+    {
+        const BatchGuard batch(*this);
+        if (readable && !m_isSignedIn) {
+            resumeStoredSignIn();
+        }
+        if (first) {
+            setKeyringWait(KeyringWait::none);
+        }
     }
-    if (first) {
-        setKeyringWait(KeyringWait::none);
+    // A registration that follows takes the kept device id, never one made up while it was unread.
+    try {
+        co_await m_store->readAgain({deviceIdKey()});
+    } catch (...) {
+        // Out of reach: the id reads as missing, as it did before this read.
     }
 }
 

@@ -57,29 +57,51 @@ SecretReadResult KeychainStore::readItem(const QString& name) {
     return m_items.value(name, {SecretReadResult::State::unavailable, QString()});
 }
 
-QCoro::Task<bool> KeychainStore::readAgain() {
+QStringList KeychainStore::unreadOf(const QStringList& names) const {
+    QStringList unread;
+    if (names.isEmpty()) {
+        for (auto item = m_items.cbegin(); item != m_items.cend(); ++item) {
+            if (item->state == SecretReadResult::State::unavailable) {
+                unread.append(item.key());
+            }
+        }
+        return unread;
+    }
+    for (const QString& name : names) {
+        const auto item = m_items.constFind(name);
+        if (item != m_items.cend() && item->state == SecretReadResult::State::unavailable) {
+            unread.append(name);
+        }
+    }
+    return unread;
+}
+
+QCoro::Task<bool> KeychainStore::readAgain(QStringList names) {
     if (m_held) {
         co_await Release{this};
     }
-    // One read at a time: a second asker meanwhile waits for its answer, so a sign-in begun
-    // while the start's read is under way sees what the keyring holds.
-    if (m_reading) {
+    // One read at a time: a second asker meanwhile waits for it, so a sign-in begun while the
+    // start's read is under way sees what the keyring holds; what that read did not name is
+    // asked after it, unless the keyring could not be reached.
+    bool waited = false;
+    while (m_reading) {
         co_await ReadEnd{this};
+        waited = true;
+    }
+    if (waited && (!m_lastReached || unreadOf(names).isEmpty())) {
         co_return m_lastReadable;
     }
+    const bool readBefore = waited && m_lastReadable;
     m_reading = true;
     bool readable = false;
-    const ScopeExit done([this, &readable] { endRead(readable); });
-    QStringList unread;
-    for (auto item = m_items.cbegin(); item != m_items.cend(); ++item) {
-        if (item->state == SecretReadResult::State::unavailable) {
-            unread.append(item.key());
-        }
-    }
-    for (const QString& name : std::as_const(unread)) {
+    bool reached = true;
+    const ScopeExit done([this, &readable, &reached] { endRead(readable, reached); });
+    const QStringList unread = unreadOf(names);
+    for (const QString& name : unread) {
         SecretReadResult item = co_await m_reader(name);
         if (item.state == SecretReadResult::State::unavailable) {
             // Still out of reach: the other items would only fail the same way.
+            reached = false;
             break;
         }
         // A write or removal made while the keyring was asked is newer than this answer.
@@ -88,7 +110,7 @@ QCoro::Task<bool> KeychainStore::readAgain() {
             readable = true;
         }
     }
-    co_return readable;
+    co_return readable || readBefore;
 }
 
 void KeychainStore::hold() {
@@ -100,9 +122,10 @@ void KeychainStore::release() {
     resumeLater(std::exchange(m_heldWaiting, {}));
 }
 
-void KeychainStore::endRead(bool readable) {
+void KeychainStore::endRead(bool readable, bool reached) {
     m_reading = false;
     m_lastReadable = readable;
+    m_lastReached = reached;
     resumeLater(std::exchange(m_waiting, {}));
 }
 

@@ -35,8 +35,11 @@ public:
     QCoro::Task<void> write(QString text, QString name) override;
     void remove(const QString& name) override;
     SecretReadResult readItem(const QString& name) override;
-    // A second asker while a read is under way waits for that read and gets its answer.
-    QCoro::Task<bool> readAgain() override;
+    // Items are asked one after another, in the order named. A second asker while a read is
+    // under way waits for that read; it then asks for what it named that is still unread if the
+    // keyring answered, and otherwise gets that read's answer.
+    QCoro::Task<bool> readAgain(QStringList names) override;
+    using SecretStore::readAgain;
     // Reads asked for after hold() wait until release() before they reach the keyring: the
     // program holds them while its first window is made, which loading the keyring's libraries
     // would otherwise delay. Whoever asks still sees a read under way.
@@ -58,13 +61,15 @@ private:
         void await_resume() const noexcept {}
     };
 
-    void endRead(bool readable);
+    void endRead(bool readable, bool reached);
+    QStringList unreadOf(const QStringList& names) const;
     static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
 
     QHash<QString, SecretReadResult> m_items;
     Reader m_reader;
     bool m_reading = false;
     bool m_lastReadable = false;
+    bool m_lastReached = false;
     std::vector<std::coroutine_handle<>> m_waiting;
     bool m_held = false;
     std::vector<std::coroutine_handle<>> m_heldWaiting;

@@ -9,7 +9,7 @@ SecretReadResult SecretStore::readItem(const QString& name) {
     return {SecretReadResult::State::absent, QString()};
 }
 
-QCoro::Task<bool> SecretStore::readAgain() {
+QCoro::Task<bool> SecretStore::readAgain(QStringList /*names*/) {
     co_return false;
 }
 

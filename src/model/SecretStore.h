@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -24,9 +25,11 @@ public:
     // Like read(), telling a missing secret from a store that could not be asked; stores that
     // are always reachable answer found or absent.
     virtual SecretReadResult readItem(const QString& name);
-    // Asks again for the items that could not be asked before; true when some of them could be
-    // asked now (found or absent). Stores that are always reachable answer false at once.
-    virtual QCoro::Task<bool> readAgain();
+    // Asks again for the items that could not be asked before (of those named, when names are
+    // given); true when some of them could be asked now (found or absent). Stores that are
+    // always reachable answer false at once.
+    virtual QCoro::Task<bool> readAgain(QStringList names);
+    QCoro::Task<bool> readAgain() { return readAgain(QStringList()); }
 };
 
 } // namespace vantora

@@ -656,6 +656,62 @@ TEST_F(AccountSessionTest, AHeldKeyringReadCountsAsUnderWayUntilReleased) {
     EXPECT_EQ(session->keyringWait(), AccountSession::KeyringWait::none);
 }
 
+// The first window waits for the keyring's answer, so that answer comes once whether someone is
+// signed in is known: after the secret alone when there is none, after the secret, the address
+// and the device id when there is one; the other items are asked after it, and a device id kept
+// there is never replaced by a new one.
+TEST_F(AccountSessionTest, TheScreensWaitOnlyForTheItemsThatTellWhoIsSignedIn) {
+    server.answer("POST", kToken, FakeAnswer::json(200, grantJson("renewed", accountNow + 900)));
+    const QString otherKey = QStringLiteral("other-item");
+    const struct {
+        const char* name;
+        QHash<QString, QString> items;
+        QStringList askedBeforeTheAnswer;
+    } cases[] = {
+        {"signed out", {{kDeviceKey, kDeviceId}, {otherKey, "x"}}, {kSecretKey}},
+        {"signed in",
+         {{kSecretKey, "secret-1"}, {kEmailKey, "ann@example.com"}, {kDeviceKey, kDeviceId}, {otherKey, "x"}},
+         {kSecretKey, kEmailKey, kDeviceKey}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto keyring = std::make_shared<LateKeyring>();
+        keyring->up = true;
+        keyring->items = c.items;
+        QHash<QString, SecretReadResult> atStart;
+        for (const QString& name : {kSecretKey, kEmailKey, kDeviceKey, otherKey}) {
+            atStart.insert(name, {SecretReadResult::State::unavailable, QString()});
+        }
+        auto asked = std::make_shared<QStringList>();
+        const auto store = std::make_shared<KeychainStore>(atStart, [keyring, asked](QString name) {
+            asked->append(name);
+            return readLate(keyring, std::move(name));
+        });
+        session = AccountSession::create(VantoraAPIClient(server.baseUrl()),
+                                         SupabaseAuthClient(server.baseUrl(), "key-123",
+                                                            QUrl("https://x.test/auth/google")),
+                                         store);
+        QStringList askedAtTheAnswer;
+        bool answered = false;
+        const auto watch = QObject::connect(session.get(), &AccountSession::changed, [&] {
+            if (!answered && session->keyringWait() == AccountSession::KeyringWait::none) {
+                answered = true;
+                askedAtTheAnswer = *asked;
+            }
+        });
+        QCoro::Task<void> reading = session->readStoredSignInAgain();
+        runTask(std::move(reading));
+        runTask(store->readAgain());
+        QObject::disconnect(watch);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(askedAtTheAnswer, c.askedBeforeTheAnswer);
+        EXPECT_EQ(store->readItem(otherKey).state, SecretReadResult::State::found);
+        EXPECT_EQ(store->read(kDeviceKey), kDeviceId);
+        EXPECT_EQ(session->isSignedIn(), c.items.contains(kSecretKey));
+        session.reset();
+    }
+}
+
 TEST_F(AccountSessionTest, BeginSignInOpensOneFlowAtATime) {
     makeSession();
     session->setSignInEmail("typed@example.com");

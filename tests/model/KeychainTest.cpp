@@ -103,6 +103,26 @@ TEST(KeychainStoreTest, AKeyringThatWasDownAtTheStartIsAskedAgain) {
     EXPECT_EQ(keyring.asked, 2);
 }
 
+// Named items are asked in the order named; one asking while another read is under way waits for
+// it and then asks what it named that the other did not, unless the keyring was down.
+TEST(KeychainStoreTest, AReadOfSomeItemsLeavesTheRestToTheNextAsker) {
+    LateKeyring keyring;
+    keyring.up = true;
+    keyring.items = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    const SecretReadResult down{State::unavailable, QString()};
+    KeychainStore store({{"a", down}, {"b", down}, {"c", down}},
+                        [&keyring](QString name) { return readLate(&keyring, std::move(name)); });
+    store.hold();
+    QCoro::Task<bool> first = store.readAgain({"b", "a"});
+    QCoro::Task<bool> all = store.readAgain();
+    store.release();
+    EXPECT_TRUE(test::runTask(std::move(first)));
+    EXPECT_EQ(store.read("a"), QStringLiteral("1"));
+    EXPECT_TRUE(test::runTask(std::move(all)));
+    EXPECT_EQ(store.read("c"), QStringLiteral("3"));
+    EXPECT_EQ(keyring.asked, 3);
+}
+
 TEST(KeychainTest, ItemDataMustBeUtf8) {
     EXPECT_EQ(Keychain::decodeItemData(QByteArray()), QString());
     EXPECT_EQ(Keychain::decodeItemData(QByteArray("{\"keyId\":\"ABC\"}")),
