@@ -355,8 +355,9 @@ void RankingsView::refresh() {
     const QString key = appId + QLatin1Char('|') + code;
     const QList<RankLine>& all = lines();
     startDifficulties();
-    // The top apps change only with the rows that were built again.
-    if (m_rows.listChanged() || m_rows.topAppsChanged()) {
+    // The top apps change only with the rows that were built again: with the same list, the
+    // apps of those rows alone are asked for, the others' having been asked before.
+    if (m_rows.listChanged()) {
         QStringList ids;
         for (const RankLine& line : all) {
             for (const TopAppsStack::App& top : line.topApps) {
@@ -369,8 +370,22 @@ void RankingsView::refresh() {
                 m_session.appInfo().request(ids, code);
             }
         }
+    } else if (m_rows.topAppsChanged()) {
+        QStringList ids;
+        for (const qsizetype row : m_rows.builtRows()) {
+            for (const TopAppsStack::App& top : all[row].topApps) {
+                ids.append(top.id);
+            }
+        }
+        m_requestedIds.clear();
+        if (!ids.isEmpty()) {
+            m_session.appInfo().request(ids, code);
+        }
     }
-    m_count->setText(RankingsTexts::countLine(all, code));
+    // Counted again only when a row or the list changed.
+    if (m_rows.changed() || m_rows.listChanged()) {
+        m_count->setText(RankingsTexts::countLine(all, code));
+    }
 
     const RankTracker& ranks = m_session.ranks();
     std::optional<std::pair<int, int>> progress;
