@@ -138,6 +138,34 @@ protected:
         return RankPoint{date, QStringLiteral("us"), search, rank};
     }
 
+    // The rows read as rows made afresh from the stores.
+    void expectRowsMadeFresh(const RankingsView& view) {
+        AnalysisSession& session = services->analysis();
+        const QHash<QString, QList<RankPoint>> histories =
+            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
+        const RankSources sources{histories, session.searchTops(), session.popularity(),
+                                  session.appInfo(), nullptr};
+        for (const RankLine& shown : view.tableModel().lines()) {
+            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
+            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
+        }
+    }
+
+    // The app first and app 7 second, as the fake store answers every search.
+    static SearchTop twoAppTop() {
+        SearchTop top;
+        top.date = QStringLiteral("2025-03-04");
+        top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
+                       {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
+        top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
+        top.resultCount = 2;
+        return top;
+    }
+
     // The row of a search in the table as it stands.
     static int rowOf(const RankingsView& view, const QString& search) {
         const QList<RankLine>& lines = view.tableModel().lines();
@@ -459,12 +487,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     }, points);
     AnalysisSession& session = services->analysis();
     // App 7 second for every search.
-    SearchTop top;
-    top.date = QStringLiteral("2025-03-04");
-    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
-                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
-    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
-    top.resultCount = 2;
+    const SearchTop top = twoAppTop();
     QHash<QString, SearchTop> tops;
     for (const QString& search : searches) {
         tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), top);
@@ -552,18 +575,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
         EXPECT_EQ(built, each.built);
         const int row = rowOf(view, one);
         ASSERT_GE(row, 0);
-        const QHash<QString, QList<RankPoint>> histories =
-            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
-        const RankSources sources{histories, session.searchTops(), session.popularity(),
-                                  session.appInfo(), nullptr};
-        for (const RankLine& shown : view.tableModel().lines()) {
-            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
-            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
-        }
+        expectRowsMadeFresh(view);
     }
     EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].topApps.size(), 1);
     const RankLine& other = view.tableModel().lines()[rowOf(view, QStringLiteral("search 000"))];
@@ -580,12 +592,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
         return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50)};
     }, points);
     AnalysisSession& session = services->analysis();
-    SearchTop top;
-    top.date = QStringLiteral("2025-03-04");
-    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
-                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
-    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
-    top.resultCount = 2;
+    const SearchTop top = twoAppTop();
     // Five searches also show app 55.
     SearchTop withApp = top;
     withApp.entries.append({QStringLiteral("55"), QStringLiteral("Fifty"), 10, QStringLiteral("Health"), QString()});
@@ -670,18 +677,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
         EXPECT_EQ(built, each.rows);
         // Each row may be looked at once for each store that tells of it.
         EXPECT_LE(view.rowCache().takeLookedAt(), 4 * each.rows.size());
-        const QHash<QString, QList<RankPoint>> histories =
-            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
-        const RankSources sources{histories, session.searchTops(), session.popularity(),
-                                  session.appInfo(), nullptr};
-        for (const RankLine& shown : view.tableModel().lines()) {
-            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
-            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
-        }
+        expectRowsMadeFresh(view);
     }
     EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].latestRank(), 1);
     const RankLine& showing = view.tableModel().lines()[rowOf(view, *showingApp.begin())];
