@@ -258,7 +258,11 @@ const RankingList& RankingsView::followed() const {
     // changed, not on every rank result.
     const QByteArray column = m_app->rankingsJSON();
     const QString code = storefront();
-    if (!m_followedRead || column != m_followedColumn || code != m_followedStorefront) {
+    // The column kept is shared with the app's while it is unchanged: bytes are compared only
+    // after a write.
+    if (!m_followedRead ||
+        (!column.isSharedWith(m_followedColumn) && column != m_followedColumn) ||
+        code != m_followedStorefront) {
         m_followedRead = true;
         m_followedColumn = column;
         m_followedStorefront = code;
@@ -399,14 +403,16 @@ void RankingsView::refresh() {
     }
     // Both read every point of the app: counted again only when a point was recorded or the
     // day turned.
-    const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), Clock::current().today()};
+    // Asked once a refresh: the local day costs a time-zone conversion.
+    const QString today = Clock::current().today();
+    const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), today};
     if (m_uncheckedFrom != countedFrom) {
         m_uncheckedFrom = countedFrom;
         m_unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
         m_lastChecked = ranks.lastCheckedDay(appId, code);
     }
     const std::optional<QString> status =
-        RankingsTexts::checkStatus(progress, m_lastChecked, Clock::current().today());
+        RankingsTexts::checkStatus(progress, m_lastChecked, today);
     m_progress->setVisible(progress.has_value());
     if (progress) {
         m_progress->setRange(0, std::max(progress->second, 1));
