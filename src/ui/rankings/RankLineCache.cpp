@@ -158,9 +158,8 @@ std::optional<QList<qsizetype>> RankLineCache::changedRows(const QString& appId,
         }
     }
     for (const QString& id : *apps) {
-        for (auto found = m_byApp.constFind(id); found != m_byApp.constEnd() && found.key() == id;
-             ++found) {
-            places.insert(*found);
+        if (const auto found = m_byApp.constFind(id); found != m_byApp.constEnd()) {
+            places.unite(*found);
         }
     }
     // Difficulties worked out since come to the rows that lacked one; a row whose inputs
@@ -192,15 +191,7 @@ void RankLineCache::placeRows() {
 
 void RankLineCache::placeApps(qsizetype index) {
     for (const TopAppsStack::App& app : m_lines[index].topApps) {
-        // Listed once per row, however often the row is built again.
-        bool listed = false;
-        for (auto found = m_byApp.constFind(app.id); found != m_byApp.constEnd() && found.key() == app.id;
-             ++found) {
-            listed = listed || *found == index;
-        }
-        if (!listed) {
-            m_byApp.insert(app.id, index);
-        }
+        m_byApp[app.id].insert(index);
     }
 }
 

@@ -109,7 +109,8 @@ private:
     // its top list shows (an app the row no longer shows may stay listed).
     QHash<QString, qsizetype> m_byLower;
     QHash<QString, qsizetype> m_byKey;
-    QMultiHash<QString, qsizetype> m_byApp;
+    // An app shown first for most searches lists most rows: a set keeps adding one row a step.
+    QHash<QString, QSet<qsizetype>> m_byApp;
 };
 
 } // namespace vantora
