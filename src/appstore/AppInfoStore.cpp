@@ -16,6 +16,7 @@ AppInfoStore::~AppInfoStore() = default;
 void AppInfoStore::setInfos(const QHash<QString, AppInfo>& infos) {
     if (infos != m_infos) {
         m_infos = infos;
+        m_changes.noteAll();
         notifyChanged();
     }
 }
@@ -53,6 +54,7 @@ QCoro::Task<void> AppInfoStore::fetch(QStringList ids, QString country) {
     }
     for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
         m_infos.insert(it.key(), AppInfo::fromApp(it.value()));
+        m_changes.note(it.key());
         notifyChanged();
     }
     for (const QString& id : ids) {
@@ -66,6 +68,7 @@ void AppInfoStore::seed(const QList<ITunesApp>& apps) {
         const QString key = QString::number(app.trackId);
         if (!m_infos.contains(key)) {
             m_infos.insert(key, AppInfo::fromApp(app));
+            m_changes.note(key);
             notifyChanged();
         }
     }

@@ -9,6 +9,7 @@
 #include <qcorotask.h>
 
 #include "appstore/AppInfo.h"
+#include "platform/KeyJournal.h"
 #include "platform/Observable.h"
 
 namespace vantora {
@@ -28,6 +29,9 @@ public:
     ~AppInfoStore() override;
 
     const QHash<QString, AppInfo>& infos() const { return m_infos; }
+    // The ids whose facts changed, so that a page of thousands of rows looks again only at the
+    // rows that show them.
+    const KeyJournal& changes() const { return m_changes; }
     // Ids whose lookup has started and not yet ended.
     const QSet<QString>& inFlight() const { return m_inFlight; }
     void setInfos(const QHash<QString, AppInfo>& infos);
@@ -44,6 +48,7 @@ private:
 
     AppStoreClient* m_client;
     QHash<QString, AppInfo> m_infos;
+    KeyJournal m_changes;
     QSet<QString> m_inFlight;
 };
 

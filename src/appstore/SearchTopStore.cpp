@@ -49,18 +49,21 @@ QString SearchTopStore::appKey(const QString& appId, const QString& storefront) 
 void SearchTopStore::setTops(const QHash<QString, SearchTop>& tops) {
     if (replace(m_tops, tops)) {
         ++m_topsVersion;
+        m_changes.noteAll();
         notifyChanged();
     }
 }
 
 void SearchTopStore::setAims(const QHash<QString, AimTable>& aims) {
     if (replace(m_aims, aims)) {
+        m_changes.noteAll();
         notifyChanged();
     }
 }
 
 void SearchTopStore::setAsking(const QSet<QString>& asking) {
     if (replace(m_asking, asking)) {
+        m_changes.noteAll();
         notifyChanged();
     }
 }

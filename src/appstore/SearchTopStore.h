@@ -17,6 +17,7 @@
 #include "account/JudgeAuth.h"
 #include "appstore/AimAnswer.h"
 #include "appstore/SearchTop.h"
+#include "platform/KeyJournal.h"
 #include "platform/CancellationToken.h"
 #include "platform/Observable.h"
 
@@ -55,6 +56,9 @@ public:
     // where it was found, so a reader may keep its address instead of finding it again.
     quint64 topsVersion() const { return m_topsVersion; }
     const QHash<QString, AimTable>& aims() const { return m_aims; }
+    // The keys whose top list, judged fits or place among those asked about changed, so that a
+    // page of thousands of searches looks again only at those.
+    const KeyJournal& changes() const { return m_changes; }
     // Searches queued for judging or being judged.
     const QSet<QString>& asking() const { return m_asking; }
     // Rating counts of the user's own apps by app key.
@@ -149,6 +153,7 @@ private:
     QSet<QString> m_read;
     bool m_judgeRefused = false;
     quint64 m_topsVersion = 1;
+    KeyJournal m_changes;
     BusyCheck m_isBusy;
     JudgeAuthSource m_judgeAuth;
     // One thread, so that file work runs in the order it was asked for.

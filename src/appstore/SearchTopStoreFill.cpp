@@ -53,6 +53,7 @@ void SearchTopStore::fillTopResults(const SearchTop& top, const QString& storefr
     const QString key = searchKey(storefront, search);
     m_tops.insert(key, top);
     ++m_topsVersion;
+    m_changes.note(key);
     notifyChanged();
     writeCacheFile(top.encode(), kTopBucket, key);
 }
@@ -85,6 +86,7 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
         try {
             m_tops.insert(key, SearchTop::decode(*files.top));
             ++m_topsVersion;
+            m_changes.note(key);
             notifyChanged();
         } catch (const Error&) {
         }
@@ -92,6 +94,7 @@ QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
     if (files.aims && !m_aims.contains(key)) {
         try {
             m_aims.insert(key, decodeAimTable(*files.aims));
+            m_changes.note(key);
             notifyChanged();
         } catch (const Error&) {
         }
@@ -203,6 +206,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     std::vector<QCoro::Task<void>> judgings;
     const std::function enqueue = [&](const QString& search) {
         m_asking.insert(searchKey(code, search));
+        m_changes.note(searchKey(code, search));
         notifyChanged();
         judgings.push_back(judgeWhenFree(search, code, service.get(), &freeSlots, token));
     };

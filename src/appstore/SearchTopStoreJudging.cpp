@@ -32,6 +32,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
     // Every way out leaves the search free for the difficulty score and counts it as done.
     const auto finish = ScopeExit([this, key, code] {
         m_asking.remove(key);
+        m_changes.note(key);
         notifyChanged();
         progressStep(code);
     });
@@ -69,6 +70,7 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
         }
     }
     m_aims.insert(key, answers);
+    m_changes.note(key);
     notifyChanged();
     saveAims(key);
 }

@@ -244,7 +244,13 @@ QMap<QString, SearchChoices> TrackedApp::searchChoices() const {
 }
 
 QMap<QString, RankingList> TrackedApp::rankings() const {
-    return RankingList::readableMapFromJson(m_rankingsJSON);
+    // The column is shared with the copy kept while it is unchanged, and compared in whole only
+    // after a write.
+    if (!m_rankingsRead || (!m_rankingsRead->first.isSharedWith(m_rankingsJSON) &&
+                            m_rankingsRead->first != m_rankingsJSON)) {
+        m_rankingsRead.emplace(m_rankingsJSON, RankingList::readableMapFromJson(m_rankingsJSON));
+    }
+    return m_rankingsRead->second;
 }
 
 void TrackedApp::recordAddedSearches(const QStringList& searches, const QString& storefront) {

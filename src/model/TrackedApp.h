@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -117,6 +118,8 @@ public:
     bool reportsCreatedRecently() const;
     // The per-storefront maps, keyed by lower-case code; entries that do not read are left out.
     QMap<QString, SearchChoices> searchChoices() const;
+    // Read once per value of the column: a page, a check and the daily checks each ask for the
+    // lists, and reading thousands of searches again costs more than a frame each time.
     QMap<QString, RankingList> rankings() const;
 
     // Edits of one storefront's entry. Each rewrites its column once, keeping the other entries
@@ -151,6 +154,8 @@ private:
     std::optional<QDateTime> m_performanceSyncedAt;
     QByteArray m_searchChoicesJSON;
     QByteArray m_rankingsJSON;
+    // The lists as last read, with the column they were read from.
+    mutable std::optional<std::pair<QByteArray, QMap<QString, RankingList>>> m_rankingsRead;
 };
 
 } // namespace vantora

@@ -52,6 +52,7 @@ void PopularityStore::record(const PopularitySignals& value, const QString& stor
                              const QString& search) {
     const QString key = signalKey(storefront, search);
     m_signals.insert(key, value);
+    m_changes.note(key);
     m_read.insert(key);
     notifyChanged();
     m_disk.start([cache = m_cache, bytes = value.encode(), fileKey = cacheFileKey({key})] {
@@ -79,6 +80,7 @@ QCoro::Task<void> PopularityStore::loadCached(QString key) {
     // A value recorded while the file was read is newer than the file.
     if (!m_signals.contains(key)) {
         m_signals.insert(key, value);
+        m_changes.note(key);
         notifyChanged();
     }
 }

@@ -15,6 +15,7 @@
 #include <qcorotask.h>
 
 #include "platform/CancellationToken.h"
+#include "platform/KeyJournal.h"
 #include "platform/Observable.h"
 #include "scoring/PopularitySignals.h"
 
@@ -47,6 +48,9 @@ public:
     std::optional<PopularitySignals> signalsFor(const QString& storefront,
                                                 const QString& search) const;
     const QHash<QString, PopularitySignals>& allSignals() const { return m_signals; }
+    // The keys whose signals changed, so that a page of thousands of searches looks again only
+    // at those.
+    const KeyJournal& changes() const { return m_changes; }
     // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
     const QHash<QString, Progress>& filling() const { return m_filling; }
     // Keys of the searches a running fill has still to probe; a search leaves once its probe
@@ -84,6 +88,7 @@ private:
     AppStoreClient* m_client;
     std::shared_ptr<DiskCache> m_cache;
     QHash<QString, PopularitySignals> m_signals;
+    KeyJournal m_changes;
     QHash<QString, Progress> m_filling;
     QSet<QString> m_probing;
     QSet<QString> m_read;

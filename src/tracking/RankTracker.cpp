@@ -91,6 +91,7 @@ void RankTracker::setPoints(const QHash<QString, QList<RankPoint>>& points) {
             m_indexes.insert(it.key(), RankPointIndex(it.value()));
         }
         ++m_pointsVersion;
+        m_changes.noteAll();
         notifyChanged();
     }
 }
@@ -136,6 +137,7 @@ void RankTracker::load(const QString& appId) {
     m_points.insert(appId, file.points);
     m_indexes.insert(appId, std::move(file.index));
     ++m_pointsVersion;
+    m_changes.noteAll();
     m_tops.insert(appId, file.tops);
     notifyChanged();
 }
@@ -172,6 +174,7 @@ QCoro::Task<void> RankTracker::loadAway(QString appId) {
     // Sorted on the worker with the points, so that the first rows cost no pass over them here.
     self->m_indexes.insert(appId, std::move(read.file.index));
     ++self->m_pointsVersion;
+    self->m_changes.noteAll();
     self->m_tops.insert(appId, read.file.tops);
     self->notifyChanged();
 }
@@ -294,6 +297,7 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     points.append(point);
     m_indexes[appId].record(point);
     ++m_pointsVersion;
+    m_changes.note(historyKey(appId, storefront, search));
     notifyChanged();
 }
 
@@ -323,6 +327,11 @@ QList<RankPoint> RankTracker::history(const QString& appId, const QString& store
     const auto index = m_indexes.constFind(appId);
     return index == m_indexes.constEnd() ? QList<RankPoint>()
                                          : index->history(storefront.toLower(), search.toLower());
+}
+
+QString RankTracker::historyKey(const QString& appId, const QString& storefront,
+                                const QString& search) {
+    return appId + u'|' + storefront.toLower() + u'|' + search.toLower();
 }
 
 const RankPointIndex::BySearch& RankTracker::historiesOf(const QString& appId,

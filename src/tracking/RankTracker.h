@@ -14,6 +14,7 @@
 
 #include "appstore/SearchTop.h"
 #include "platform/CancellationToken.h"
+#include "platform/KeyJournal.h"
 #include "platform/Observable.h"
 #include "tracking/AppFileFolder.h"
 #include "tracking/RankPointIndex.h"
@@ -52,6 +53,11 @@ public:
     // Counts the changes of points(): while it stays the same, every app's points are as they
     // were, so a reader may keep what it gathered from them.
     quint64 pointsVersion() const { return m_pointsVersion; }
+    // The histories that changed with points(), each by historyKey(), so that a page of
+    // thousands of searches looks again only at those.
+    const KeyJournal& changes() const { return m_changes; }
+    static QString historyKey(const QString& appId, const QString& storefront,
+                              const QString& search);
     void setPoints(const QHash<QString, QList<RankPoint>>& points);
     // Each loaded app's ids of the first results of the last check of each search.
     const QHash<QString, TopsByKey>& tops() const { return m_tops; }
@@ -125,6 +131,7 @@ private:
     // Each loaded app's points by storefront and search, kept with m_points.
     QHash<QString, RankPointIndex> m_indexes;
     quint64 m_pointsVersion = 0;
+    KeyJournal m_changes;
     QHash<QString, TopsByKey> m_tops;
     QHash<QString, Progress> m_checking;
     QHash<QString, QString> m_errors;

@@ -224,6 +224,27 @@ TEST_F(TrackedAppTest, FollowEditsUseLowerCaseKeysAndTheLocalDay) {
     EXPECT_EQ(lists[u"gb"_s].removed, QStringList{u"moon"_s});
 }
 
+TEST_F(TrackedAppTest, ListsAreReadOncePerValueOfTheColumn) {
+    m_app->followSearches({u"tide"_s, u"moon"_s}, u"us"_s);
+    // Asked again with the column unchanged, the lists are the very ones read before.
+    const QList<RankingList::Entry> first = m_app->rankings().value(u"us"_s).entries;
+    EXPECT_TRUE(m_app->rankings().value(u"us"_s).entries.isSharedWith(first));
+
+    // Every way the column changes is read anew: an edit, and a column set from outside,
+    // also one of the same bytes in another buffer and one set back to the first bytes.
+    m_app->unfollowSearches({u"moon"_s}, u"us"_s);
+    EXPECT_EQ(m_app->rankings().value(u"us"_s).searches(), QStringList{u"tide"_s});
+    const QByteArray edited = m_app->rankingsJSON();
+    m_app->setRankingsJSON(QByteArray(R"({"gb":{"entries":[{"search":"sun","addedByUser":false,)"
+                                      R"("since":"2026-01-02"}],"removed":[]}})"));
+    EXPECT_EQ(m_app->rankings().keys(), QStringList{u"gb"_s});
+    m_app->setRankingsJSON(QByteArray(edited.constData(), edited.size()));
+    EXPECT_EQ(m_app->rankings().value(u"us"_s).searches(), QStringList{u"tide"_s});
+    EXPECT_EQ(m_app->rankings().value(u"us"_s).removed, QStringList{u"moon"_s});
+    m_app->setRankingsJSON(QByteArray());
+    EXPECT_TRUE(m_app->rankings().isEmpty());
+}
+
 TEST_F(TrackedAppTest, SearchChoiceEditsRecordTheStorefrontsEntry) {
     auto run = addRun(*m_app, u"us"_s, T0, {});
     auto result = std::make_shared<KeywordResult>();

@@ -1,5 +1,7 @@
 #include "ui/rankings/RankLineCache.h"
 
+#include <algorithm>
+
 #include "appstore/AppInfoStore.h"
 #include "appstore/SearchKey.h"
 #include "appstore/SearchTopStore.h"
@@ -69,27 +71,128 @@ const QList<RankLine>& RankLineCache::lines(const RankingList& list, const QStri
     }
     const RankSources sources{histories, stores.tops, stores.popularity, stores.infos,
                               &stores.difficulties};
+    if (m_listChanged) {
+        placeRows();
+    }
+    // With the same list, only the rows whose sources the stores tell changed are looked at.
+    const std::optional<QList<qsizetype>> changed =
+        m_listChanged ? std::nullopt : changedRows(appId, storefront, stores);
     m_built = 0;
     m_topAppsChanged = false;
     m_builtRows.clear();
-    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+    const auto lookAt = [&](qsizetype index) {
+        ++m_lookedAt;
         Row& row = m_rows[index];
         const RankingList::Entry& entry = list.entries[index];
-        if (!row.made || !holds(row, m_lines[index], entry, storefront, histories, stores)) {
-            row.made = true;
-            RankLine line = RankLine::make(entry, storefront, row.key, row.lower, sources);
-            m_topAppsChanged = m_topAppsChanged || !(line.topApps == m_lines[index].topApps);
-            m_lines[index] = std::move(line);
-            const auto top = stores.tops.tops().constFind(row.key);
-            row.top = top == stores.tops.tops().constEnd() ? std::nullopt
-                                                           : std::optional<SearchTop>(*top);
-            ++m_built;
-            m_builtRows.append(index);
-            m_made.insert(entry.search);
+        if (row.made && holds(row, m_lines[index], entry, storefront, histories, stores)) {
+            return;
+        }
+        row.made = true;
+        RankLine line = RankLine::make(entry, storefront, row.key, row.lower, sources);
+        m_topAppsChanged = m_topAppsChanged || !(line.topApps == m_lines[index].topApps);
+        m_lines[index] = std::move(line);
+        const auto top = stores.tops.tops().constFind(row.key);
+        row.top = top == stores.tops.tops().constEnd() ? std::nullopt
+                                                       : std::optional<SearchTop>(*top);
+        placeApps(index);
+        ++m_built;
+        m_builtRows.append(index);
+        m_made.insert(entry.search);
+    };
+    if (changed) {
+        for (const qsizetype index : *changed) {
+            lookAt(index);
+        }
+    } else {
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            lookAt(index);
         }
     }
+    // Taken after the rows were built: building asks the memo for difficulties it lacks.
+    m_seen = seenNow(storefront, stores);
     m_changed = m_changed || m_built > 0;
     return m_lines;
+}
+
+RankLineCache::Seen RankLineCache::seenNow(const QString& storefront, const Stores& stores) const {
+    return Seen{stores.ranks.changes().count(),
+                stores.tops.changes().count(),
+                stores.popularity.changes().count(),
+                stores.infos.changes().count(),
+                stores.difficulties.entries(),
+                stores.popularity.filling().contains(storefront),
+                stores.tops.filling().contains(storefront)};
+}
+
+std::optional<QList<qsizetype>> RankLineCache::changedRows(const QString& appId,
+                                                           const QString& storefront,
+                                                           const Stores& stores) const {
+    // Whether a search's figures are still being read is shown on every row lacking them.
+    if (!m_seen || m_seen->readingSuggestions != stores.popularity.filling().contains(storefront) ||
+        m_seen->lookingUpTops != stores.tops.filling().contains(storefront)) {
+        return std::nullopt;
+    }
+    const std::optional<QSet<QString>> histories = stores.ranks.changes().since(m_seen->points);
+    const std::optional<QSet<QString>> tops = stores.tops.changes().since(m_seen->tops);
+    const std::optional<QSet<QString>> signalKeys =
+        stores.popularity.changes().since(m_seen->signalChanges);
+    const std::optional<QSet<QString>> apps = stores.infos.changes().since(m_seen->infos);
+    if (!histories || !tops || !signalKeys || !apps) {
+        return std::nullopt;
+    }
+    QSet<qsizetype> places;
+    const QString prefix = RankTracker::historyKey(appId, storefront, QString());
+    for (const QString& key : *histories) {
+        if (key.startsWith(prefix)) {
+            if (const auto found = m_byLower.constFind(key.mid(prefix.size()));
+                found != m_byLower.constEnd()) {
+                places.insert(*found);
+            }
+        }
+    }
+    for (const QSet<QString>* keys : {&*tops, &*signalKeys}) {
+        for (const QString& key : *keys) {
+            if (const auto found = m_byKey.constFind(key); found != m_byKey.constEnd()) {
+                places.insert(*found);
+            }
+        }
+    }
+    for (const QString& id : *apps) {
+        if (const auto found = m_byApp.constFind(id); found != m_byApp.constEnd()) {
+            places.unite(*found);
+        }
+    }
+    // Difficulties worked out since come to the rows that lacked one; a row whose inputs
+    // changed is among those its top list's key named.
+    if (!m_seen->difficulties.isSharedWith(stores.difficulties.entries())) {
+        for (qsizetype index = 0; index < m_lines.size(); ++index) {
+            if (!m_lines[index].difficulty) {
+                places.insert(index);
+            }
+        }
+    }
+    QList<qsizetype> rows(places.cbegin(), places.cend());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void RankLineCache::placeRows() {
+    m_byLower.clear();
+    m_byKey.clear();
+    m_byApp.clear();
+    m_byLower.reserve(m_rows.size());
+    m_byKey.reserve(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        m_byLower.insert(m_rows[index].lower, index);
+        m_byKey.insert(m_rows[index].key, index);
+        placeApps(index);
+    }
+}
+
+void RankLineCache::placeApps(qsizetype index) {
+    for (const TopAppsStack::App& app : m_lines[index].topApps) {
+        m_byApp[app.id].insert(index);
+    }
 }
 
 bool RankLineCache::holds(const Row& row, const RankLine& line, const RankingList::Entry& entry,

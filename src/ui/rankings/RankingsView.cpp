@@ -258,7 +258,11 @@ const RankingList& RankingsView::followed() const {
     // changed, not on every rank result.
     const QByteArray column = m_app->rankingsJSON();
     const QString code = storefront();
-    if (!m_followedRead || column != m_followedColumn || code != m_followedStorefront) {
+    // The column kept is shared with the app's while it is unchanged: bytes are compared only
+    // after a write.
+    if (!m_followedRead ||
+        (!column.isSharedWith(m_followedColumn) && column != m_followedColumn) ||
+        code != m_followedStorefront) {
         m_followedRead = true;
         m_followedColumn = column;
         m_followedStorefront = code;
@@ -355,8 +359,9 @@ void RankingsView::refresh() {
     const QString key = appId + QLatin1Char('|') + code;
     const QList<RankLine>& all = lines();
     startDifficulties();
-    // The top apps change only with the rows that were built again.
-    if (m_rows.listChanged() || m_rows.topAppsChanged()) {
+    // The top apps change only with the rows that were built again: with the same list, the
+    // apps of those rows alone are asked for, the others' having been asked before.
+    if (m_rows.listChanged()) {
         QStringList ids;
         for (const RankLine& line : all) {
             for (const TopAppsStack::App& top : line.topApps) {
@@ -369,8 +374,22 @@ void RankingsView::refresh() {
                 m_session.appInfo().request(ids, code);
             }
         }
+    } else if (m_rows.topAppsChanged()) {
+        QStringList ids;
+        for (const qsizetype row : m_rows.builtRows()) {
+            for (const TopAppsStack::App& top : all[row].topApps) {
+                ids.append(top.id);
+            }
+        }
+        m_requestedIds.clear();
+        if (!ids.isEmpty()) {
+            m_session.appInfo().request(ids, code);
+        }
     }
-    m_count->setText(RankingsTexts::countLine(all, code));
+    // Counted again only when a row or the list changed.
+    if (m_rows.changed() || m_rows.listChanged()) {
+        m_count->setText(RankingsTexts::countLine(all, code));
+    }
 
     const RankTracker& ranks = m_session.ranks();
     std::optional<std::pair<int, int>> progress;
@@ -384,14 +403,16 @@ void RankingsView::refresh() {
     }
     // Both read every point of the app: counted again only when a point was recorded or the
     // day turned.
-    const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), Clock::current().today()};
+    // Asked once a refresh: the local day costs a time-zone conversion.
+    const QString today = Clock::current().today();
+    const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), today};
     if (m_uncheckedFrom != countedFrom) {
         m_uncheckedFrom = countedFrom;
         m_unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
         m_lastChecked = ranks.lastCheckedDay(appId, code);
     }
     const std::optional<QString> status =
-        RankingsTexts::checkStatus(progress, m_lastChecked, Clock::current().today());
+        RankingsTexts::checkStatus(progress, m_lastChecked, today);
     m_progress->setVisible(progress.has_value());
     if (progress) {
         m_progress->setRange(0, std::max(progress->second, 1));

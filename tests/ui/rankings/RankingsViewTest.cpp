@@ -24,6 +24,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
+#include "appstore/AppStoreRecords.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
 #include "model/AnalysisRun.h"
@@ -31,6 +32,7 @@
 #include "model/MemoryStore.h"
 #include "model/Schema.h"
 #include "model/TrackedApp.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
@@ -134,6 +136,34 @@ protected:
 
     static RankPoint rankPoint(const QString& date, const QString& search, std::optional<qint64> rank) {
         return RankPoint{date, QStringLiteral("us"), search, rank};
+    }
+
+    // The rows read as rows made afresh from the stores.
+    void expectRowsMadeFresh(const RankingsView& view) {
+        AnalysisSession& session = services->analysis();
+        const QHash<QString, QList<RankPoint>> histories =
+            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
+        const RankSources sources{histories, session.searchTops(), session.popularity(),
+                                  session.appInfo(), nullptr};
+        for (const RankLine& shown : view.tableModel().lines()) {
+            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
+            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
+            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
+        }
+    }
+
+    // The app first and app 7 second, as the fake store answers every search.
+    static SearchTop twoAppTop() {
+        SearchTop top;
+        top.date = QStringLiteral("2025-03-04");
+        top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
+                       {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
+        top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
+        top.resultCount = 2;
+        return top;
     }
 
     // The row of a search in the table as it stands.
@@ -457,12 +487,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     }, points);
     AnalysisSession& session = services->analysis();
     // App 7 second for every search.
-    SearchTop top;
-    top.date = QStringLiteral("2025-03-04");
-    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
-                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
-    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
-    top.resultCount = 2;
+    const SearchTop top = twoAppTop();
     QHash<QString, SearchTop> tops;
     for (const QString& search : searches) {
         tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), top);
@@ -550,23 +575,114 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
         EXPECT_EQ(built, each.built);
         const int row = rowOf(view, one);
         ASSERT_GE(row, 0);
-        const QHash<QString, QList<RankPoint>> histories =
-            RankTracker::histories(session.ranks().points().value(app->appId()), QStringLiteral("us"));
-        const RankSources sources{histories, session.searchTops(), session.popularity(),
-                                  session.appInfo(), nullptr};
-        for (const RankLine& shown : view.tableModel().lines()) {
-            const RankLine fresh = RankLine::make(shown.entry, QStringLiteral("us"), sources);
-            EXPECT_EQ(shown.history, fresh.history) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.evidence, fresh.evidence) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.popularity, fresh.popularity) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.difficulty, fresh.difficulty) << shown.entry.search.toStdString();
-            EXPECT_EQ(shown.topApps, fresh.topApps) << shown.entry.search.toStdString();
-        }
+        expectRowsMadeFresh(view);
     }
     EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].topApps.size(), 1);
     const RankLine& other = view.tableModel().lines()[rowOf(view, QStringLiteral("search 000"))];
     ASSERT_EQ(other.topApps.size(), 2);
     EXPECT_EQ(other.topApps[1].name, QStringLiteral("Other, Renamed"));
+}
+
+// What reaches the stores one search or one app at a time, as a rank check, a popularity
+// probe and an app look-up bring it, has the page look at the rows of that search or app and
+// at no other, however many the page holds; the rows read as rows made afresh from the stores.
+TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
+    QList<RankPoint> points;
+    const QStringList searches = followNumbered(300, 3, [](const QString& search, int i) {
+        return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50)};
+    }, points);
+    AnalysisSession& session = services->analysis();
+    const SearchTop top = twoAppTop();
+    // Five searches also show app 55.
+    SearchTop withApp = top;
+    withApp.entries.append({QStringLiteral("55"), QStringLiteral("Fifty"), 10, QStringLiteral("Health"), QString()});
+    withApp.names.append(QStringLiteral("Fifty"));
+    withApp.resultCount = 3;
+    QHash<QString, SearchTop> tops;
+    QSet<QString> showingApp;
+    for (int i = 0; i < searches.size(); ++i) {
+        const bool shows = i % 60 == 5;
+        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), searches[i]), shows ? withApp : top);
+        if (shows) {
+            showingApp.insert(searches[i]);
+        }
+    }
+    session.searchTops().setTops(tops);
+    const auto recordReading = [&session](const QString& search, int minPrefix) {
+        PopularitySignals reading;
+        reading.term = search;
+        reading.minPrefix = minPrefix;
+        reading.posMin = 2;
+        reading.nFull = 4;
+        reading.date = QStringLiteral("2025-03-05");
+        session.popularity().record(reading, QStringLiteral("us"), search);
+    };
+    for (const QString& search : searches) {
+        recordReading(search, 3);
+    }
+    RankingsView view(session, *window, app);
+    view.resize(1100, 700);
+    view.show();
+    const auto rowsSettled = [&view] {
+        const QList<RankLine>& lines = view.tableModel().lines();
+        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
+            return line.lookingUpTop || line.readingSuggestions;
+        });
+    };
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty() &&
+               session.appInfo().inFlight().isEmpty() &&
+               view.rowCache().takeMadeSearches().isEmpty() && rowsSettled();
+    }));
+    ASSERT_EQ(view.tableModel().rowCount(), 300);
+    view.rowCache().takeLookedAt();
+
+    const QString one = searches[12];
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> arrived;
+        QSet<QString> rows;
+    };
+    const Case cases[] = {
+        {"a rank result",
+         [&] { fireAndForget(session.ranks().check(app->appId(), QStringLiteral("us"), {one})); },
+         [&] { return session.ranks().history(app->appId(), QStringLiteral("us"), one).size() == 2; },
+         {one}},
+        {"a popularity reading", [&] { recordReading(one, 1); },
+         [&] { return session.popularity().allSignals().value(PopularityStore::signalKey(QStringLiteral("us"), one)).minPrefix == 1; },
+         {one}},
+        {"an app's facts",
+         [&] {
+             ITunesApp fifty;
+             fifty.trackId = 55;
+             fifty.trackName = QStringLiteral("Fifty, Renamed");
+             session.appInfo().seed({fifty});
+         },
+         [&] { return session.appInfo().infos().contains(QStringLiteral("55")); }, showingApp},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.change();
+        ASSERT_TRUE(test::waitUntil(each.arrived));
+        QSet<QString> built;
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            const QSet<QString> made = view.rowCache().takeMadeSearches();
+            built.unite(made);
+            return !built.isEmpty() && made.isEmpty() && rowsSettled() &&
+                   session.ranks().checking().isEmpty();
+        }));
+        EXPECT_EQ(built, each.rows);
+        // Each row may be looked at once for each store that tells of it.
+        EXPECT_LE(view.rowCache().takeLookedAt(), 4 * each.rows.size());
+        expectRowsMadeFresh(view);
+    }
+    EXPECT_EQ(view.tableModel().lines()[rowOf(view, one)].latestRank(), 1);
+    const RankLine& showing = view.tableModel().lines()[rowOf(view, *showingApp.begin())];
+    ASSERT_EQ(showing.topApps.size(), 3);
+    EXPECT_EQ(showing.topApps[2].name, QStringLiteral("Fifty, Renamed"));
 }
 
 TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortIgnores) {
