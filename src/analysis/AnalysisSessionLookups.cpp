@@ -196,7 +196,7 @@ QStringList AnalysisSession::followedSearches(const TrackedApp& app,
 }
 
 QCoro::Task<QStringList> AnalysisSession::followedSearchesAside(std::shared_ptr<TrackedApp> app,
-                                                                 QString storefront) {
+                                                                QString storefront) {
     const auto run = latestRun(*app, storefront);
     if (!run) {
         co_return app->rankings().value(storefront.toLower()).searches();

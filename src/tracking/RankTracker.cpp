@@ -230,9 +230,8 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
     // first check of the day held the window for tens of milliseconds.
     QPointer<RankTracker> self(this);
     m_listing.insert(key);
-    QFuture<QStringList> listing =
-        QtConcurrent::run(workerPool(), [searches = std::move(searches),
-                                         searched = checkedToday(appId, sf, today)] {
+    QFuture<QStringList> listing = QtConcurrent::run(
+        workerPool(), [searches = std::move(searches), searched = checkedToday(appId, sf, today)] {
             return dueSearches(searches, searched);
         });
     const QStringList due = co_await listing;

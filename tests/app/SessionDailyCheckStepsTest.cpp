@@ -85,7 +85,8 @@ TEST(SessionDailyCheckStepsTest, ADailyCheckFollowsTheRunsSearchesAndLeavesItsRe
     // on a worker: the check goes on without them.
     {
         test::PoolHold hold;
-        auto closing = std::make_unique<SessionDailyCheckSteps>(services->analysis(), services->asc());
+        auto closing =
+            std::make_unique<SessionDailyCheckSteps>(services->analysis(), services->asc());
         QCoro::Task<void> ranks = closing->checkRanks(QStringLiteral("7"), QStringLiteral("us"));
         closing.reset();
         hold.release();

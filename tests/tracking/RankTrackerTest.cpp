@@ -248,7 +248,8 @@ TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturns
     QCoro::Task<void> first;
     {
         test::PoolHold hold;
-        first = tracker.check(q("42"), q("us"), {q("b"), q("B"), q("a"), q("\u00e9t\u00e9"), q("Z")});
+        first =
+            tracker.check(q("42"), q("us"), {q("b"), q("B"), q("a"), q("\u00e9t\u00e9"), q("Z")});
         EXPECT_TRUE(tracker.checking().isEmpty());
         EXPECT_TRUE(server.requests().isEmpty());
         QCoro::Task<void> again = tracker.check(q("42"), q("US"), {q("c")});

@@ -178,9 +178,10 @@ void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOption
                         (spec.value ? QString::number(*spec.value, 'g', 17) : QStringLiteral("-")) +
                         u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) +
                         u'|' + font.key();
-    m_stamps.paint(*painter, key, gauge, option, [&spec, &option, &font](QPainter& picture, const QRect& rect) {
-        ScoreGauge::paint(picture, QRectF(rect), spec, option.palette, font);
-    });
+    m_stamps.paint(*painter, key, gauge, option,
+                   [&spec, &option, &font](QPainter& picture, const QRect& rect) {
+                       ScoreGauge::paint(picture, QRectF(rect), spec, option.palette, font);
+                   });
 }
 
 void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -85,16 +85,18 @@ TEST_F(KeywordTableDelegateTest, AKeptGaugePictureIsDrawnOnlyForItsOwnFigure) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRect inset = cell.adjusted(8, 0, -8, 0);
-        ScoreGauge::paint(painter,
-                          QRectF(inset.left(), inset.top(), std::min(100, inset.width()), inset.height()),
-                          popularityGauge(popularity, false, ScoreGauge::barWidthWithin(inset.width(), 24, 56)),
-                          view.table()->palette(), pixelFont(view.table()->font(), 13, QFont::Normal));
+        ScoreGauge::paint(
+            painter,
+            QRectF(inset.left(), inset.top(), std::min(100, inset.width()), inset.height()),
+            popularityGauge(popularity, false, ScoreGauge::barWidthWithin(inset.width(), 24, 56)),
+            view.table()->palette(), pixelFont(view.table()->font(), 13, QFont::Normal));
         painter.end();
         return image.copy(0, 0, cell.width(), cell.height() - 1);
     };
     for (const int round : {0, 1}) {
         for (qsizetype each = 0; each < shown.size(); ++each) {
-            SCOPED_TRACE(testing::Message() << "round " << round << ", popularity " << figures[each]);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << ", popularity " << figures[each]);
             EXPECT_LE(test::largestChannelDifference(drawn(shown[each]), gauge(figures[each])), 2);
             EXPECT_GT(test::largestChannelDifference(drawn(shown[each]),
                                                      gauge(figures[(each + 1) % figures.size()])),

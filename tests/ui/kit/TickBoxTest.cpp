@@ -25,7 +25,7 @@ QPalette dimmed() {
 }
 
 // A cell of the table, 40 by 36, on its base colour, with the box drawn by `draw`.
-template <typename Draw>
+template<typename Draw>
 QImage cell(const QPalette& palette, Draw draw) {
     QImage image(40, 36, QImage::Format_ARGB32_Premultiplied);
     image.fill(palette.color(QPalette::Base));
@@ -45,17 +45,20 @@ QImage cell(const QPalette& palette, Draw draw) {
 TEST(TickBoxTest, AReusedBoxIsTheOneTheStyleDrawsForEachLookAndState) {
     for (const QPalette& palette : {QApplication::palette(), dimmed()}) {
         for (const bool on : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (on ? "on " : "off ") << palette.color(QPalette::Base).name().toStdString());
-            const QImage direct = cell(palette, [on](QPainter& painter, QStyleOptionViewItem option) {
-                option.state |= on ? QStyle::State_On : QStyle::State_Off;
-                option.rect = QRect(option.rect.center() - QPoint(8, 8), QSize(16, 16));
-                QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &option,
-                                                     &painter, nullptr);
-            });
-            for (int time = 0; time < 2; ++time) {
-                const QImage stamped = cell(palette, [on](QPainter& painter, const QStyleOptionViewItem& option) {
-                    paintTickBox(painter, option, on, 1.0);
+            SCOPED_TRACE(testing::Message() << (on ? "on " : "off ")
+                                            << palette.color(QPalette::Base).name().toStdString());
+            const QImage direct =
+                cell(palette, [on](QPainter& painter, QStyleOptionViewItem option) {
+                    option.state |= on ? QStyle::State_On : QStyle::State_Off;
+                    option.rect = QRect(option.rect.center() - QPoint(8, 8), QSize(16, 16));
+                    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck,
+                                                         &option, &painter, nullptr);
                 });
+            for (int time = 0; time < 2; ++time) {
+                const QImage stamped =
+                    cell(palette, [on](QPainter& painter, const QStyleOptionViewItem& option) {
+                        paintTickBox(painter, option, on, 1.0);
+                    });
                 EXPECT_LE(test::largestChannelDifference(direct, stamped), 2) << "time " << time;
             }
         }
