@@ -56,6 +56,7 @@
 #include "support/ui/BusyWatchList.h"
 #include "tracking/RankTracker.h"
 #include "tracking/WatchStore.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/plan/WeakFitCard.h"
 #include "ui/kit/ApplicationPalette.h"
 #include "ui/kit/KitStyle.h"
@@ -322,6 +323,11 @@ void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
         QString title = table->model()->headerData(section, Qt::Horizontal).toString();
         if (title.isEmpty()) {
             title = QStringLiteral("tick");
+        }
+        // A heading that sorts nothing (Top 5) is not clicked: there is no sort of it to time.
+        if (!keywordColumnSortable(KeywordColumn(section))) {
+            note(QStringLiteral("the heading \"%1\" does not sort: not clicked").arg(title));
+            continue;
         }
         const QString sorted = QStringLiteral("sorted by %1: each step").arg(title);
         driver.click(QStringLiteral("heading click"), header->viewport(),

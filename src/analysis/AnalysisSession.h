@@ -182,6 +182,10 @@ public:
     void updateRankings(const std::shared_ptr<TrackedApp>& app, const QString& storefront);
     QStringList followedSearches(const TrackedApp& app, const AnalysisRun& run) const;
     QStringList followedSearches(const TrackedApp& app, const QString& storefront) const;
+    // The same, with the list of a run's thousands of searches made on a worker; the app and
+    // its run are read here, before the wait.
+    static QCoro::Task<QStringList> followedSearchesAside(std::shared_ptr<TrackedApp> app,
+                                                          QString storefront);
     static std::shared_ptr<AnalysisRun> latestRun(const TrackedApp& app, const QString& storefront);
     // The app's own id, then its run's competitors.
     static QStringList competitorIds(const TrackedApp& app, const AnalysisRun& run);

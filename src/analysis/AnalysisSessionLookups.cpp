@@ -1,5 +1,9 @@
 #include "analysis/AnalysisSession.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+
 #include "analysis/CompetitorEntry.h"
 #include "analysis/FollowedSearchParts.h"
 #include "appstore/SearchTopStore.h"
@@ -14,6 +18,7 @@
 #include "platform/ObservedWait.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "platform/WorkerPool.h"
 #include "scoring/PopularityStore.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
@@ -127,7 +132,11 @@ QCoro::Task<void> AnalysisSession::checkRanksNow(std::shared_ptr<TrackedApp> app
     QPointer<AnalysisSession> self(this);
     const QString appId = app->appId();
     const auto appRef = app->persistentId();
-    auto check = m_ranks->check(appId, storefront, followedSearches(*app, storefront));
+    QStringList searches = co_await followedSearchesAside(app, storefront);
+    if (!self) {
+        co_return;
+    }
+    auto check = m_ranks->check(appId, storefront, std::move(searches));
     co_await std::move(check);
     if (!self) {
         co_return;
@@ -184,6 +193,17 @@ QStringList AnalysisSession::followedSearches(const TrackedApp& app,
         return followedSearches(app, *run);
     }
     return app.rankings().value(storefront.toLower()).searches();
+}
+
+QCoro::Task<QStringList> AnalysisSession::followedSearchesAside(std::shared_ptr<TrackedApp> app,
+                                                                QString storefront) {
+    const auto run = latestRun(*app, storefront);
+    if (!run) {
+        co_return app->rankings().value(storefront.toLower()).searches();
+    }
+    QFuture<QStringList> listing = QtConcurrent::run(
+        workerPool(), [parts = FollowedSearchParts::of(*app, *run)] { return parts.searches(); });
+    co_return co_await listing;
 }
 
 QStringList AnalysisSession::competitorIds(const TrackedApp& app, const AnalysisRun& run) {

@@ -35,9 +35,12 @@ QCoro::Task<void> SessionDailyCheckSteps::checkRanks(QString appId, QString stor
     if (!app) {
         co_return;
     }
-    const QStringList searches = m_analysis.followedSearches(*app, storefront);
+    // The steps go with their window, the tracker only with the program: after the wait only
+    // the tracker is touched.
+    RankTracker& ranks = m_analysis.ranks();
+    const QStringList searches = co_await AnalysisSession::followedSearchesAside(app, storefront);
     try {
-        auto check = m_analysis.ranks().check(appId, storefront, searches);
+        auto check = ranks.check(appId, storefront, searches);
         co_await std::move(check);
     } catch (const std::exception&) {
         // The tracker keeps the failure by check key and shows it with the rankings.

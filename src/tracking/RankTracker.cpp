@@ -202,18 +202,10 @@ QSet<QString> RankTracker::checkedToday(const QString& appId, const QString& sto
     return searched;
 }
 
-QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringList searches,
-                                     CancellationToken token) {
-    load(appId);
-    const QString key = checkKey(appId, storefront);
-    if (m_checking.contains(key)) {
-        co_return;
-    }
-    const QString sf = storefront.toLower();
-    const QString today = Clock::current().today();
-    const QSet<QString> searched = checkedToday(appId, sf, today);
+QStringList RankTracker::dueSearches(const QStringList& searches, const QSet<QString>& searched) {
     QStringList candidates;
-    for (const QString& search : std::as_const(searches)) {
+    candidates.reserve(searches.size());
+    for (const QString& search : searches) {
         candidates.append(search.toLower());
     }
     candidates.removeDuplicates();
@@ -225,6 +217,32 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
             due.append(candidate);
         }
     }
+    return due;
+}
+
+QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringList searches,
+                                     CancellationToken token) {
+    load(appId);
+    const QString key = checkKey(appId, storefront);
+    if (m_checking.contains(key) || m_listing.contains(key)) {
+        co_return;
+    }
+    const QString sf = storefront.toLower();
+    const QString today = Clock::current().today();
+    // Thousands of followed searches are lowered and put in order on a worker: done here, the
+    // first check of the day held the window for tens of milliseconds.
+    QPointer<RankTracker> self(this);
+    m_listing.insert(key);
+    QFuture<QStringList> listing = QtConcurrent::run(
+        workerPool(), [searches = std::move(searches), searched = checkedToday(appId, sf, today)] {
+            return dueSearches(searches, searched);
+        });
+    const QStringList due = co_await listing;
+    if (!self) {
+        co_return;
+    }
+    m_listing.remove(key);
+    // A check of the same app and storefront started meanwhile returned at once.
     if (due.isEmpty()) {
         co_return;
     }
@@ -234,7 +252,6 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
     notifyChanged();
 
     // Whatever ends the check, what it found is saved and the key is freed.
-    QPointer<RankTracker> self(this);
     auto ending = ScopeExit([self, appId, key] {
         if (self) {
             self->endCheck(appId, key);

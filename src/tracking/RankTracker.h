@@ -92,6 +92,9 @@ public:
     // and storefront is running.
     QCoro::Task<void> check(QString appId, QString storefront, QStringList searches,
                             CancellationToken token = {});
+    // The searches a check makes, in lower case, once each, in code-point order: those not in
+    // `searched` (the lower-cased searches already checked today).
+    static QStringList dueSearches(const QStringList& searches, const QSet<QString>& searched);
 
     // How many distinct searches (in lower case) have no point dated today. Memory only.
     int uncheckedToday(const QString& appId, const QString& storefront,
@@ -134,6 +137,8 @@ private:
     KeyJournal m_changes;
     QHash<QString, TopsByKey> m_tops;
     QHash<QString, Progress> m_checking;
+    // Check keys whose searches are being listed on a worker, before their check shows.
+    QSet<QString> m_listing;
     QHash<QString, QString> m_errors;
     std::function<bool()> m_isBusy;
     std::function<void(QString, QString, SearchTop)> m_onSummary;

@@ -25,6 +25,7 @@
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
 #include "support/Latch.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
 #include "support/SuggestionService.h"
 #include "support/TestHome.h"
@@ -640,6 +641,15 @@ TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {
     EXPECT_EQ(session->followedSearches(*app, "US"),
               QStringList({"sleep sounds", "rain", "dreamo", "sleep better"}));
     EXPECT_TRUE(session->hasUncheckedSearches(*app));
+    // The list a check makes is made on a worker, and is the same: with the workers busy it
+    // is not there yet. A storefront without a run follows the app's rankings there alone.
+    {
+        test::PoolHold hold;
+        QCoro::Task<QStringList> aside = AnalysisSession::followedSearchesAside(app, "US");
+        EXPECT_FALSE(aside.isReady());
+        hold.release();
+        EXPECT_EQ(test::runTask(std::move(aside)), session->followedSearches(*app, "US"));
+    }
 
     test::runTask(session->checkRanksNow(app, "us"));
     EXPECT_FALSE(session->hasUncheckedSearches(*app));
@@ -647,6 +657,9 @@ TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {
     EXPECT_EQ(list.searches(), QStringList({"sleep sounds", "dreamo", "sleep better"}));
     EXPECT_EQ(list.removed, QStringList({"rain"}));
     EXPECT_FALSE(container->mainContext().hasChanges());
+    app->followSearches({"white noise"}, "gb");
+    EXPECT_EQ(test::runTask(AnalysisSession::followedSearchesAside(app, "GB")),
+              QStringList{"white noise"});
     settle();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/FakeHttpServer.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
 
 namespace vantora {
@@ -80,7 +81,19 @@ TEST(SessionDailyCheckStepsTest, ADailyCheckFollowsTheRunsSearchesAndLeavesItsRe
     ModelContext& context = services->store().mainContext();
     SessionDailyCheckSteps steps(services->analysis(), services->asc());
 
-    test::runTask(steps.checkRanks(QStringLiteral("7"), QStringLiteral("us")));
+    // The steps go with their window, which may close while the followed searches are listed
+    // on a worker: the check goes on without them.
+    {
+        test::PoolHold hold;
+        auto closing =
+            std::make_unique<SessionDailyCheckSteps>(services->analysis(), services->asc());
+        QCoro::Task<void> ranks = closing->checkRanks(QStringLiteral("7"), QStringLiteral("us"));
+        closing.reset();
+        hold.release();
+        test::runTask(std::move(ranks));
+    }
+    // The fake store answers no search, so the check ends at its first.
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/store/search")).size(), 1);
     steps.updateRankings(QStringLiteral("7"), QStringLiteral("us"));
     const auto app = findTrackedApp(context, QStringLiteral("7"));
     ASSERT_NE(app, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "support/Latch.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
 #include "support/TestStrings.h"
 #include "support/WaitUntil.h"
@@ -226,7 +227,9 @@ TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
         return answer;
     });
     QCoro::Task<void> slow = tracker.check(q("42"), q("us"), {q("a")});
-    EXPECT_EQ(tracker.checking().value(q("42|us")), (RankTracker::Progress{0, 1}));
+    ASSERT_TRUE(test::waitUntil([this] {
+        return tracker.checking().value(q("42|us")) == RankTracker::Progress{0, 1};
+    }));
     // The same key returns at once; another storefront runs beside it.
     runVirtual(tracker.check(q("42"), q("US"), {q("b")}));
     runVirtual(tracker.check(q("42"), q("gb"), {q("a")}));
@@ -235,6 +238,29 @@ TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
     EXPECT_EQ(tracker.history(q("42"), q("us"), q("a")).size(), 1);
     EXPECT_EQ(tracker.history(q("42"), q("gb"), q("a")).size(), 1);
     EXPECT_EQ(readJsonFile(rankFile(q("42"))).value(u"points").toArray().size(), 2);
+}
+
+// A check lists its searches on a worker, not on the window's thread: while the workers are
+// busy it has asked nothing and shows no progress, and a check of the same app and storefront
+// started meanwhile returns at once, so that the searches are asked once, in code-point order.
+TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturnsAtOnce) {
+    answerSearches({{q("b"), {42}}});
+    QCoro::Task<void> first;
+    {
+        test::PoolHold hold;
+        first =
+            tracker.check(q("42"), q("us"), {q("b"), q("B"), q("a"), q("\u00e9t\u00e9"), q("Z")});
+        EXPECT_TRUE(tracker.checking().isEmpty());
+        EXPECT_TRUE(server.requests().isEmpty());
+        QCoro::Task<void> again = tracker.check(q("42"), q("US"), {q("c")});
+        EXPECT_TRUE(again.isReady());
+    }
+    runVirtual(std::move(first));
+    EXPECT_EQ(searchedTerms(), (QStringList{q("a"), q("b"), q("z"), q("\u00e9t\u00e9")}));
+    EXPECT_EQ(tracker.history(q("42"), q("us"), q("b")).value(0).rank, 1);
+    EXPECT_TRUE(tracker.checking().isEmpty());
+    // Listed afresh, the searches checked today are left out.
+    EXPECT_EQ(RankTracker::dueSearches({q("A"), q("c"), q("a")}, {q("a")}), QStringList{q("c")});
 }
 
 TEST_F(RankTrackerTest, ACheckPastMidnightDatesItsPointsWithTheDayItStarted) {

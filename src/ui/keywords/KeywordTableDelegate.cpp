@@ -164,6 +164,26 @@ void KeywordTableDelegate::paintHeader(QPainter* painter, const QStyleOptionView
     }
 }
 
+void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QRect& cell, const ScoreGaugeSpec& spec,
+                                           const QFont& font) const {
+    const QRect gauge(cell.left(), cell.top(), std::min(100, cell.width()), cell.height());
+    if (ScoreGauge::showsBlocks(spec)) {
+        ScoreGauge::paint(*painter, QRectF(gauge), spec, option.palette, font, shimmer());
+        return;
+    }
+    // Popularity and difficulty take few values, so the pictures of a table's lines repeat;
+    // the number's shaping and the bar's rounded ends are then drawn once for each.
+    const QString key = QStringLiteral("gauge|") +
+                        (spec.value ? QString::number(*spec.value, 'g', 17) : QStringLiteral("-")) +
+                        u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) +
+                        u'|' + font.key();
+    m_stamps.paint(*painter, key, gauge, option,
+                   [&spec, &option, &font](QPainter& picture, const QRect& rect) {
+                       ScoreGauge::paint(picture, QRectF(rect), spec, option.palette, font);
+                   });
+}
+
 void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const int sourceRow = m_proxy.mapToSource(index).row();
@@ -219,18 +239,16 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::popularity:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), std::min(100, cell.width()), cell.height()),
-                          popularityGauge(line.popularity, line.readingSuggestions,
-                                          ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
-                          colours,
-                          body, shimmer());
+        paintStoreGauge(painter, option, cell,
+                        popularityGauge(line.popularity, line.readingSuggestions,
+                                        ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
+                        body);
         break;
     case KeywordColumn::difficulty:
-        ScoreGauge::paint(*painter, QRectF(cell.left(), cell.top(), std::min(100, cell.width()), cell.height()),
-                          difficultyGauge(line.difficulty, line.lookingUpTop,
-                                          ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
-                          colours, body,
-                          shimmer());
+        paintStoreGauge(painter, option, cell,
+                        difficultyGauge(line.difficulty, line.lookingUpTop,
+                                        ScoreGauge::barWidthWithin(cell.width(), 24, 56)),
+                        body);
         break;
     case KeywordColumn::chance: {
         if (ChanceLook::of(line.chance, line.place, line.lookingUpTop).kind == ChanceLook::Kind::loading) {

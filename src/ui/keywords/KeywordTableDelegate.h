@@ -11,10 +11,13 @@
 #include "ui/kit/TickPop.h"
 #include "ui/keywords/KeywordLine.h"
 
+class QFont;
+
 namespace vantora {
 
 class KeywordTableModel;
 class KeywordTableProxy;
+struct ScoreGaugeSpec;
 
 // Paints the keywords table's cells: group headers across the row, gauges for the figures, the
 // rankings' chance, rank and trend views, and the icons of the apps shown first.
@@ -46,6 +49,10 @@ public:
     static constexpr int rowHeight = 36;
 
 private:
+    // A popularity or difficulty gauge in its cell: stamped once per figure when it shows one
+    // (or a dash), shining with the table's other blocks while it is looked up.
+    void paintStoreGauge(QPainter* painter, const QStyleOptionViewItem& option, const QRect& cell,
+                         const ScoreGaugeSpec& spec, const QFont& font) const;
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, int sourceRow,
                      const QModelIndex& index) const;
 
