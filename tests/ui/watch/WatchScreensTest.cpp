@@ -43,6 +43,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/TableGroupHeader.h"
@@ -456,6 +457,61 @@ TEST_F(WatchScreensTest, AResultRedrawsOnlyItsOwnCardAndKeepsEveryInsight) {
         EXPECT_EQ(card->texts(), fresh.texts());
         EXPECT_EQ(card->texts() != before.value(card->app().id()), card->app().id() == checked);
     }
+}
+
+// A check's start and end, told for every app at once, only turn each card's spinner: no card
+// works out its texts again, and the spinner keeps its place, so no name is cut afresh. A new
+// day in an app's history still redraws its card.
+TEST_F(WatchScreensTest, ACheckStartingAndEndingOnlyTurnsEachCardsSpinner) {
+    QList<WatchedApp> apps;
+    QSet<QString> keys;
+    for (int index = 1; index <= 4; ++index) {
+        apps << watchScreensApp(QString::number(index),
+                                QStringLiteral("An app with a name long enough to be cut %1").arg(index));
+        keys << apps.last().id();
+    }
+    fill(apps, false);
+    WatchOverview overview(fake.context());
+    overview.resize(700, 600);
+    overview.show();
+    // Every layout the widths come from settled: the grid's, each card's and their rows'.
+    const auto settle = [] {
+        QApplication::processEvents();
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    };
+    settle();
+    const QList<WatchCard*> cards = overview.cards();
+    ASSERT_EQ(cards.size(), apps.size());
+    QList<QStringList> before;
+    QList<int> nameWidths;
+    for (const WatchCard* card : cards) {
+        before << card->texts();
+        nameWidths << test::child<ElidedLabel>(*card)->width();
+    }
+
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "started" : "ended");
+        test::RefreshCount refreshes;
+        watch().setRunning(running ? keys : QSet<QString>());
+        settle();
+        EXPECT_EQ(refreshes.views().filter(QStringLiteral("WatchCard")), QStringList());
+        for (qsizetype index = 0; index < cards.size(); ++index) {
+            EXPECT_EQ(cards[index]->spinning(), running);
+            EXPECT_EQ(cards[index]->texts(), before[index]);
+            EXPECT_EQ(test::child<ElidedLabel>(*cards[index])->width(),
+                      nameWidths[index]);
+        }
+    }
+
+    test::RefreshCount refreshes;
+    watch().record(watchScreensHistory(1, true).first(), apps[1].id());
+    QApplication::processEvents();
+    const QStringList redrawn = refreshes.views().filter(QStringLiteral("WatchCard"));
+    ASSERT_EQ(redrawn.size(), 1) << redrawn.join(u' ').toStdString();
+    EXPECT_TRUE(redrawn.first().endsWith(QLatin1Char(' ') + apps[1].id())) << redrawn.first().toStdString();
+    EXPECT_NE(cards[1]->texts(), before[1]);
 }
 
 // The pointer tints a card's edge in the light accent of borders; the keys draw a ring that
