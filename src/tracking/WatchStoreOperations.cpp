@@ -8,7 +8,6 @@
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
-#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
