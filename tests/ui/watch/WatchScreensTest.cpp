@@ -306,6 +306,44 @@ TEST_F(WatchScreensTest, ALongListMakesEveryCardInTheTurnsAfterItOpens) {
     }
 }
 
+// The cards below the first screenful wait for the page's first picture: none is made while
+// the page is not shown, and the first paint finds only the first screenful made.
+TEST_F(WatchScreensTest, TheCardsBelowTheFirstScreenfulAreMadeAfterThePageIsDrawn) {
+    QList<WatchedApp> apps;
+    for (int index = 0; index < WatchOverview::firstCards + 2 * WatchOverview::cardsPerTurn; ++index) {
+        apps << watchScreensApp(QString::number(300 + index), QStringLiteral("App %1").arg(index));
+    }
+    fill(apps);
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(overview);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(overview->cards().size(), WatchOverview::firstCards);
+
+    // The cards made when the page first paints: the first of its parts to paint.
+    struct FirstPaint : QObject {
+        WatchOverview* page;
+        qsizetype made = -1;
+        explicit FirstPaint(WatchOverview* shown) : page(shown) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (made < 0 && event->type() == QEvent::Paint && widget &&
+                (widget == page || page->isAncestorOf(widget))) {
+                made = page->cards().size();
+            }
+            return false;
+        }
+    } firstPaint(overview);
+    qApp->installEventFilter(&firstPaint);
+    view.show();
+    watchScreensSpinUntil([overview] { return overview->allCardsMade(); });
+    qApp->removeEventFilter(&firstPaint);
+    EXPECT_EQ(firstPaint.made, WatchOverview::firstCards);
+    EXPECT_EQ(overview->cards().size(), apps.size());
+}
+
 // A name too long for the header shows on two lines, the second cut short; it is still the
 // page's heading, read whole, and its text can be selected to copy.
 TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
