@@ -5,11 +5,15 @@
 #include <functional>
 
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "platform/Error.h"
 #include "platform/NetworkError.h"
 #include "platform/NetworkLibrary.h"
 #include "platform/UrlPolicy.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -167,7 +171,14 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
     wire.maxBodyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : m_defaultMaxBodyBytes;
 
     if (!m_wire) {
-        m_wire = NetworkLibrary::required().makeClient();
+        // Loading the library maps and links a few megabytes of code: a worker does it, and the
+        // thread that asked (most often the window's) goes on drawing meanwhile.
+        if (!NetworkLibrary::lookedFor()) {
+            co_await QtConcurrent::run(workerPool(), [] { NetworkLibrary::current(); });
+        }
+        if (!m_wire) {
+            m_wire = NetworkLibrary::required().makeClient();
+        }
     }
 
     // The manager's own look-up can leave a failed name unreported until the transfer's

@@ -100,6 +100,15 @@ NetworkLibrary* NetworkLibrary::current(QString* why) {
     return state.library;
 }
 
+bool NetworkLibrary::lookedFor() {
+    if (chosen.load()) {
+        return true;
+    }
+    Found& state = found();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    return state.looked;
+}
+
 NetworkLibrary& NetworkLibrary::required() {
     QString why;
     NetworkLibrary* library = current(&why);

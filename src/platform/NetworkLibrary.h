@@ -51,6 +51,9 @@ public:
     // there, loaded on the first call from any thread. None when it cannot be loaded; `why`
     // then says why.
     static NetworkLibrary* current(QString* why = nullptr);
+    // Whether current() answers at once: a library was given to use(), or the files were
+    // already looked for (whether or not one loaded).
+    static bool lookedFor();
     // The library in use; throws NetworkError with the loader's reason when there is none.
     static NetworkLibrary& required();
     // Uses the library, linked into the program, instead of loading one.

@@ -1,11 +1,13 @@
 #include "tracking/WatchStore.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include <qcorotimer.h>
 
 #include "appstore/AppStoreClient.h"
 #include "appstore/ITunesAppDetail.h"
 #include "model/Storefront.h"
-#include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/ScopeExit.h"
 #include "tracking/ChartMemo.h"
@@ -15,8 +17,11 @@ namespace vantora {
 
 namespace {
 
-// How many looked-up apps are recorded in one turn of the window's thread.
+// How many looked-up apps are recorded in one turn of the window's thread, and how long the
+// check then rests: the window lays out and draws what changed and falls idle before the next
+// part, so input in the meantime is answered within a frame.
 constexpr int watchRecordsPerTurn = 6;
+constexpr std::chrono::milliseconds watchRecordingRest(16);
 
 bool snapshotDayOrder(const WatchSnapshot& a, const WatchSnapshot& b) {
     return a.date < b.date;
@@ -207,9 +212,9 @@ QCoro::Task<void> WatchStore::checkStorefront(QString storefront, QList<WatchedA
     int recorded = 0;
     for (const WatchedApp& app : std::as_const(apps)) {
         // A storefront's answers arrive together; each redraws what shows its app, so a long
-        // list is recorded a few apps a turn and the window keeps drawing meanwhile.
+        // list is recorded a few apps at a time with rests between, and the window keeps drawing.
         if (recorded > 0 && recorded % watchRecordsPerTurn == 0) {
-            co_await nextTurn();
+            co_await QCoro::sleepFor(watchRecordingRest);
         }
         ++recorded;
         const auto found = details.constFind(app.appId);

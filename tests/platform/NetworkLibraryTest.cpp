@@ -1,10 +1,18 @@
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtGlobal>
 
 #include "network/LinkedNetwork.h"
@@ -132,6 +140,54 @@ TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
             " comes from another build of Vantora"))
             << error.what();
     }
+}
+
+// The first request loads the library on a worker: the thread that asked goes on turning its
+// loop while the file is read. The file here is a pipe whose writer waits for that loop to turn
+// before it ends the file, unfinished; a loader on the asking thread would keep the loop from
+// turning until the writer gave up waiting.
+TEST(NetworkLibraryTest, TheFirstRequestLoadsTheLibraryWhileItsThreadGoesOn) {
+    const ScopeExit restore([] {
+        NetworkLibrary::lookAt({});
+        useLinkedNetwork();
+    });
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath("libvantora-network.so"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    NetworkLibrary::lookAt({QFile::decodeName(pipe)});
+    NetworkLibrary::use(nullptr);
+
+    std::atomic<bool> turned{false};
+    std::atomic<bool> turnedBeforeTheEnd{false};
+    std::thread writer([&] {
+        int end = -1;
+        for (int wait = 0; wait < 3000 && end < 0; ++wait) {
+            end = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (end < 0) {
+                QThread::msleep(10);
+            }
+        }
+        for (int wait = 0; wait < 3000 && !turned; ++wait) {
+            QThread::msleep(10);
+        }
+        turnedBeforeTheEnd = turned.load();
+        if (end >= 0) {
+            const char text[] = "not a library";
+            EXPECT_EQ(::write(end, text, sizeof text), ssize_t(sizeof text));
+            ::close(end);
+        }
+    });
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    HttpClient client;
+    try {
+        test::runTask(client.send(HttpRequest("GET", QUrl("https://127.0.0.1:9/"))));
+        ADD_FAILURE() << "a request was sent without the network library";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(QString(error.what()).startsWith("Vantora's network library couldn't be loaded"))
+            << error.what();
+    }
+    writer.join();
+    EXPECT_TRUE(turnedBeforeTheEnd);
 }
 
 } // namespace

@@ -218,6 +218,42 @@ TEST_F(WatchListTest, AStorefrontsManyAnswersAreRecordedAFewATurn) {
     EXPECT_GE(recordedInTurn.size(), 5);
 }
 
+// Between those parts the check rests for a frame, long enough for the window to lay out and
+// draw what the last part changed and fall idle: a timer of half a frame, started before the
+// check, fires between every two parts.
+TEST_F(WatchListTest, AStorefrontsPartsAreAFrameApart) {
+    QList<QJsonObject> records;
+    QList<WatchedApp> apps;
+    for (qint64 id = 200; id < 230; ++id) {
+        records.append(detail(id));
+        apps.append(WatchedApp{QString::number(id), q("us"), q("App"), std::nullopt, std::nullopt,
+                               std::nullopt, clock.now(), std::nullopt});
+    }
+    answerLookup(records);
+    store.loadIfNeeded();
+    store.setApps(apps);
+    int fired = 0;
+    QTimer halfFrame;
+    halfFrame.setTimerType(Qt::PreciseTimer);
+    halfFrame.setInterval(8);
+    QObject::connect(&halfFrame, &QTimer::timeout, [&fired] { ++fired; });
+    halfFrame.start();
+    // The firings counted as each app's day is recorded, in the order they are recorded.
+    QList<int> firedAtRecord;
+    QObject::connect(&store, &WatchStore::appChanged, [&](const QString& key) {
+        const QList<WatchSnapshot> days = store.snapshots().value(key);
+        if (store.running().contains(key) && !days.isEmpty() && days.last().date == clock.today()) {
+            firedAtRecord << fired;
+        }
+    });
+    check();
+    ASSERT_EQ(firedAtRecord.size(), 30);
+    // Parts are six apps at most: each seventh app begins a new part, after a firing.
+    for (qsizetype index = 6; index < firedAtRecord.size(); index += 6) {
+        EXPECT_GT(firedAtRecord[index], firedAtRecord[index - 1]) << "the part from app " << index;
+    }
+}
+
 TEST_F(WatchListTest, RemovingTakesTheAppItsHistoryAndItsMessage) {
     answerLookup({});
     add(q("6"), q("us"), q("Six"));

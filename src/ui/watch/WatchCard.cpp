@@ -77,6 +77,11 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     place->addWidget(m_place, 1);
     titles->addLayout(place);
     header->addLayout(titles, 1);
+    // The spinner keeps its place while hidden: a check's start and end, which turn every
+    // card's spinner at once, then lay nothing out again and cut no name afresh.
+    QSizePolicy keepsPlace = m_spinner->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_spinner->setSizePolicy(keepsPlace);
     header->addWidget(m_spinner);
     column->addLayout(header);
 
@@ -115,11 +120,24 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
 }
 
 void WatchCard::refresh() {
-    logRefresh(*this, m_app.id());
-    if (const std::optional<WatchedApp> entry = m_watch.watchedApp(m_app.id())) {
-        m_app = *entry;
-    }
+    std::optional<WatchedApp> entry = m_watch.watchedApp(m_app.id());
     const QList<WatchSnapshot> history = m_watch.history(m_app.id());
+    const QDate today = QDate::currentDate();
+    m_spinner->setVisible(m_watch.running().contains(m_app.id()));
+    // A check's start and end only turn the spinner: the texts come from the entry, the history
+    // and the day, and are worked out again only when one of them is new, so the check's end,
+    // which tells every app at once, costs each card a compare.
+    if (m_drawn && history.isSharedWith(m_drawnHistory) && today == m_drawnDay &&
+        (!entry || *entry == m_app)) {
+        return;
+    }
+    logRefresh(*this, m_app.id());
+    if (entry) {
+        m_app = std::move(*entry);
+    }
+    m_drawn = true;
+    m_drawnHistory = history;
+    m_drawnDay = today;
     const std::optional<WatchSnapshot> latest =
         history.isEmpty() ? std::nullopt : std::optional(history.last());
     m_name->setFullText(m_app.name);
@@ -127,7 +145,6 @@ void WatchCard::refresh() {
     const QString flag = flagEmoji(m_app.storefront);
     m_flag->setText(flag);
     m_place->setFullText(place.mid(flag.size()));
-    m_spinner->setVisible(m_watch.running().contains(m_app.id()));
 
     m_values[0]->setText(WatchTexts::ratingValue(latest));
     m_captions[0]->setText(WatchTexts::ratingCaption(latest));
@@ -141,7 +158,7 @@ void WatchCard::refresh() {
         WatchTexts::latestChange(WatchInsight::derive(history));
     m_changeSymbol->setName(
         WatchTexts::insightSymbol(change ? std::optional(change->kind) : std::nullopt));
-    m_change->setText(WatchTexts::latestChangeText(change, QDate::currentDate()));
+    m_change->setText(WatchTexts::latestChangeText(change, today));
     m_change->setColour(change ? Palette::textPrimary() : Palette::textSecondary());
     setAccessibleName(texts().join(QStringLiteral(", ")));
 }

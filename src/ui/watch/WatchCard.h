@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QWidget>
 
+#include "tracking/WatchSnapshot.h"
 #include "tracking/WatchedApp.h"
 
 namespace vantora {
@@ -55,6 +58,11 @@ private:
     QList<KitLabel*> m_captions;
     SymbolGlyph* m_changeSymbol;
     KitLabel* m_change;
+    // What the texts were last worked out from: the history (shared with the store's until it
+    // changes) and the day.
+    bool m_drawn = false;
+    QList<WatchSnapshot> m_drawnHistory;
+    QDate m_drawnDay;
 };
 
 } // namespace vantora

@@ -28,6 +28,7 @@
 #include "ui/kit/AccessibilityHidden.h"
 #include "ui/kit/ButtonAccessible.h"
 #include "ui/kit/CardFrame.h"
+#include "ui/kit/EmojiGlyph.h"
 #include "ui/kit/ContentSlot.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/LineLimitedLabel.h"
@@ -329,9 +330,23 @@ QWidget* WatchDetailPage::buildHeader() {
     if (detail && detail->primaryGenreName) {
         facts << *detail->primaryGenreName;
     }
-    facts << flagEmoji(m_app.storefront) + QLatin1Char(' ') + storefrontForCode(m_app.storefront).name();
-    block->addWidget(new KitLabel(facts.join(QStringLiteral(" · ")), TextStyle::caption,
-                                  Palette::textSecondary()));
+    // The storefront's flag is drawn as the cards draw theirs, from an image every glyph of it
+    // shares, between the facts before it and the storefront's name.
+    auto* factsRow = new QHBoxLayout;
+    factsRow->setSpacing(0);
+    if (!facts.isEmpty()) {
+        factsRow->addWidget(new KitLabel(facts.join(QStringLiteral(" · ")) + QStringLiteral(" · "),
+                                         TextStyle::caption, Palette::textSecondary()));
+    }
+    auto* storefront = new KitLabel(QLatin1Char(' ') + storefrontForCode(m_app.storefront).name(),
+                                    TextStyle::caption, Palette::textSecondary());
+    auto* flag = new EmojiGlyph;
+    flag->setFont(storefront->font());
+    flag->setText(flagEmoji(m_app.storefront));
+    factsRow->addWidget(flag);
+    factsRow->addWidget(storefront);
+    factsRow->addStretch(1);
+    block->addLayout(factsRow);
     block->addWidget(new KitLabel(WatchTexts::checkedCaption(m_app, history, QDate::currentDate()),
                                   TextStyle::footnote, Palette::textTertiary()));
     titleRow->addLayout(block, 1);

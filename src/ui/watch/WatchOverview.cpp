@@ -12,6 +12,7 @@
 #include "app/WindowModel.h"
 #include "analysis/AnalysisSession.h"
 #include "tracking/WatchStore.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/LinkOpener.h"
@@ -79,9 +80,18 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
     }
     m_grid = new WatchGrid(cells);
     page->addBlock(m_grid);
-    if (m_waiting > 0) {
-        QTimer::singleShot(0, this, &WatchOverview::makeMore);
+}
+
+void WatchOverview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_waiting == 0 || m_makingAsked) {
+        return;
     }
+    // The rest are made once the page has been drawn: the first picture does not wait for a
+    // batch of cards below it.
+    m_makingAsked = true;
+    auto* drawn = new AfterFirstPaint(window());
+    connect(drawn, &AfterFirstPaint::firstPaintPassed, this, &WatchOverview::makeMore);
 }
 
 WatchCard* WatchOverview::makeCard(const WatchedApp& app) {

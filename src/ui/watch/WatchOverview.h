@@ -20,7 +20,7 @@ public:
     WatchOverview(ScreenContext context, QWidget* parent = nullptr);
 
     // The cards made so far, in their order: the first screenful with the page, the others a few
-    // at a time in the turns after, those in view first.
+    // at a time in the turns after it is first drawn, those in view first.
     QList<WatchCard*> cards() const;
     bool allCardsMade() const { return m_waiting == 0; }
     // Moves the cards into the order of the keys when they are the same apps as the cards';
@@ -33,6 +33,9 @@ public:
     static constexpr int firstCards = 12;
     static constexpr int cardsPerTurn = 3;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     WatchCard* makeCard(const WatchedApp& app);
     // Makes the next few cards in place of their stand-ins, those in view first.
@@ -44,6 +47,8 @@ private:
     QList<WatchedApp> m_apps;
     QList<WatchCard*> m_cards;
     qsizetype m_waiting = 0;
+    // Whether the making of the cards still to come was asked for, once the page is drawn.
+    bool m_makingAsked = false;
     WatchGrid* m_grid = nullptr;
 };
 

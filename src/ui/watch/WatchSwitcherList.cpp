@@ -13,6 +13,7 @@
 #include "tracking/WatchStore.h"
 #include "ui/domain/ArtworkView.h"
 #include "ui/kit/ButtonAccessible.h"
+#include "ui/kit/EmojiGlyph.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -84,7 +85,10 @@ WatchSwitcherRow::WatchSwitcherRow(bool selected, QWidget* icon, const QString& 
     watchSwitcherPassClicks(name);
     row->addWidget(name, 1);
     if (!trailing.isEmpty()) {
-        auto* flag = new KitLabel(trailing, TextStyle::body, Palette::textPrimary());
+        // Drawn as the cards draw their flags, from an image every glyph of it shares.
+        auto* flag = new EmojiGlyph;
+        flag->setFont(name->font());
+        flag->setText(trailing);
         watchSwitcherPassClicks(flag);
         row->addWidget(flag);
     }

@@ -43,6 +43,7 @@
 #include "ui/competitors/ScreenshotViewerModel.h"
 #include "ui/competitors/ScreenshotsWindow.h"
 #include "ui/domain/ArtworkView.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/LineLimitedLabel.h"
 #include "ui/kit/TableGroupHeader.h"
@@ -305,6 +306,44 @@ TEST_F(WatchScreensTest, ALongListMakesEveryCardInTheTurnsAfterItOpens) {
     }
 }
 
+// The cards below the first screenful wait for the page's first picture: none is made while
+// the page is not shown, and the first paint finds only the first screenful made.
+TEST_F(WatchScreensTest, TheCardsBelowTheFirstScreenfulAreMadeAfterThePageIsDrawn) {
+    QList<WatchedApp> apps;
+    for (int index = 0; index < WatchOverview::firstCards + 2 * WatchOverview::cardsPerTurn; ++index) {
+        apps << watchScreensApp(QString::number(300 + index), QStringLiteral("App %1").arg(index));
+    }
+    fill(apps);
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(overview);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(overview->cards().size(), WatchOverview::firstCards);
+
+    // The cards made when the page first paints: the first of its parts to paint.
+    struct FirstPaint : QObject {
+        WatchOverview* page;
+        qsizetype made = -1;
+        explicit FirstPaint(WatchOverview* shown) : page(shown) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (made < 0 && event->type() == QEvent::Paint && widget &&
+                (widget == page || page->isAncestorOf(widget))) {
+                made = page->cards().size();
+            }
+            return false;
+        }
+    } firstPaint(overview);
+    qApp->installEventFilter(&firstPaint);
+    view.show();
+    watchScreensSpinUntil([overview] { return overview->allCardsMade(); });
+    qApp->removeEventFilter(&firstPaint);
+    EXPECT_EQ(firstPaint.made, WatchOverview::firstCards);
+    EXPECT_EQ(overview->cards().size(), apps.size());
+}
+
 // A name too long for the header shows on two lines, the second cut short; it is still the
 // page's heading, read whole, and its text can be selected to copy.
 TEST_F(WatchScreensTest, ALongNameTakesTwoLinesAndStaysASelectableHeading) {
@@ -456,6 +495,61 @@ TEST_F(WatchScreensTest, AResultRedrawsOnlyItsOwnCardAndKeepsEveryInsight) {
         EXPECT_EQ(card->texts(), fresh.texts());
         EXPECT_EQ(card->texts() != before.value(card->app().id()), card->app().id() == checked);
     }
+}
+
+// A check's start and end, told for every app at once, only turn each card's spinner: no card
+// works out its texts again, and the spinner keeps its place, so no name is cut afresh. A new
+// day in an app's history still redraws its card.
+TEST_F(WatchScreensTest, ACheckStartingAndEndingOnlyTurnsEachCardsSpinner) {
+    QList<WatchedApp> apps;
+    QSet<QString> keys;
+    for (int index = 1; index <= 4; ++index) {
+        apps << watchScreensApp(QString::number(index),
+                                QStringLiteral("An app with a name long enough to be cut %1").arg(index));
+        keys << apps.last().id();
+    }
+    fill(apps, false);
+    WatchOverview overview(fake.context());
+    overview.resize(700, 600);
+    overview.show();
+    // Every layout the widths come from settled: the grid's, each card's and their rows'.
+    const auto settle = [] {
+        QApplication::processEvents();
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    };
+    settle();
+    const QList<WatchCard*> cards = overview.cards();
+    ASSERT_EQ(cards.size(), apps.size());
+    QList<QStringList> before;
+    QList<int> nameWidths;
+    for (const WatchCard* card : cards) {
+        before << card->texts();
+        nameWidths << test::child<ElidedLabel>(*card)->width();
+    }
+
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "started" : "ended");
+        test::RefreshCount refreshes;
+        watch().setRunning(running ? keys : QSet<QString>());
+        settle();
+        EXPECT_EQ(refreshes.views().filter(QStringLiteral("WatchCard")), QStringList());
+        for (qsizetype index = 0; index < cards.size(); ++index) {
+            EXPECT_EQ(cards[index]->spinning(), running);
+            EXPECT_EQ(cards[index]->texts(), before[index]);
+            EXPECT_EQ(test::child<ElidedLabel>(*cards[index])->width(),
+                      nameWidths[index]);
+        }
+    }
+
+    test::RefreshCount refreshes;
+    watch().record(watchScreensHistory(1, true).first(), apps[1].id());
+    QApplication::processEvents();
+    const QStringList redrawn = refreshes.views().filter(QStringLiteral("WatchCard"));
+    ASSERT_EQ(redrawn.size(), 1) << redrawn.join(u' ').toStdString();
+    EXPECT_TRUE(redrawn.first().endsWith(QLatin1Char(' ') + apps[1].id())) << redrawn.first().toStdString();
+    EXPECT_NE(cards[1]->texts(), before[1]);
 }
 
 // The pointer tints a card's edge in the light accent of borders; the keys draw a ring that
