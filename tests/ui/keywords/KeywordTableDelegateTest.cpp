@@ -5,7 +5,9 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include "analysis/AnalysisSession.h"
 #include "model/AnalysisRun.h"
+#include "model/KeywordResult.h"
 #include "scoring/PopularityStore.h"
 #include "support/WaitUntil.h"
 #include "support/ui/PictureDifference.h"
