@@ -204,9 +204,11 @@ QCoro::Task<void> AccountSession::readStoredSignInAgain() {
         // The screens wait for whether someone is signed in: the secret first, the address and
         // the device id (which the renewals carry) only with one, and the keyring's other items
         // after they have been told.
-        readable = co_await m_store->readAgain({deviceSecretKey()});
+        const QStringList secret{deviceSecretKey()};
+        readable = co_await m_store->readAgain(secret);
         if (readable && m_store->read(deviceSecretKey())) {
-            co_await m_store->readAgain({accountEmailKey(), deviceIdKey()});
+            const QStringList withTheSecret{accountEmailKey(), deviceIdKey()};
+            co_await m_store->readAgain(withTheSecret);
         }
     } catch (...) {
         // A keyring still out of reach leaves the user signed out, as before the read.
@@ -223,7 +225,8 @@ QCoro::Task<void> AccountSession::readStoredSignInAgain() {
     }
     // A registration that follows takes the kept device id, never one made up while it was unread.
     try {
-        co_await m_store->readAgain({deviceIdKey()});
+        const QStringList deviceId{deviceIdKey()};
+        co_await m_store->readAgain(deviceId);
     } catch (...) {
         // Out of reach: the id reads as missing, as it did before this read.
     }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
@@ -42,6 +43,30 @@ protected:
 
     void check(std::optional<QStringList> keys = std::nullopt, bool force = false) {
         runVirtual(store.check(keys, force));
+    }
+
+    // Thirty apps of one storefront watched, with the store's answers for each; a day of each is
+    // recorded while the store is still checking them is told to `recorded` until the
+    // connection handed back is cut.
+    QMetaObject::Connection watchThirtyApps(qint64 firstId, std::function<void()> recorded) {
+        QList<QJsonObject> records;
+        QList<WatchedApp> apps;
+        for (qint64 id = firstId; id < firstId + 30; ++id) {
+            records.append(detail(id));
+            apps.append(WatchedApp{QString::number(id), q("us"), q("App"), std::nullopt,
+                                   std::nullopt, std::nullopt, clock.now(), std::nullopt});
+        }
+        answerLookup(records);
+        store.loadIfNeeded();
+        store.setApps(apps);
+        return QObject::connect(&store, &WatchStore::appChanged, &store,
+                                [this, recorded](const QString& key) {
+                                    const QList<WatchSnapshot> days = store.snapshots().value(key);
+                                    if (store.running().contains(key) && !days.isEmpty() &&
+                                        days.last().date == clock.today()) {
+                                        recorded();
+                                    }
+                                });
     }
 
     // What the file holds once the saves asked so far have landed.
@@ -184,31 +209,16 @@ TEST_F(WatchListTest, ChecksTakeOnlyWhatIsDue) {
 // A storefront's many answers are recorded a few at a time, the event loop turning between, so
 // that what each redraws never holds the window for all of them.
 TEST_F(WatchListTest, AStorefrontsManyAnswersAreRecordedAFewATurn) {
-    QList<QJsonObject> records;
-    QList<WatchedApp> apps;
-    for (qint64 id = 100; id < 130; ++id) {
-        records.append(detail(id));
-        apps.append(WatchedApp{QString::number(id), q("us"), q("App"), std::nullopt, std::nullopt,
-                               std::nullopt, clock.now(), std::nullopt});
-    }
-    answerLookup(records);
-    store.loadIfNeeded();
-    store.setApps(apps);
     // The turn each app's day was recorded in, counted by a timer that fires once a turn.
     int turn = 0;
+    QMap<int, int> recordedInTurn;
+    const auto recording = watchThirtyApps(100, [&] { ++recordedInTurn[turn]; });
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
     turns.start();
-    QMap<int, int> recordedInTurn;
-    QObject::connect(&store, &WatchStore::appChanged, [&](const QString& key) {
-        // Told once as its day is recorded, while it is still being checked.
-        const QList<WatchSnapshot> days = store.snapshots().value(key);
-        if (store.running().contains(key) && !days.isEmpty() && days.last().date == clock.today()) {
-            ++recordedInTurn[turn];
-        }
-    });
     check();
+    QObject::disconnect(recording);
     int recorded = 0;
     for (const int count : std::as_const(recordedInTurn)) {
         EXPECT_LE(count, 6);
@@ -222,31 +232,17 @@ TEST_F(WatchListTest, AStorefrontsManyAnswersAreRecordedAFewATurn) {
 // draw what the last part changed and fall idle: a timer of half a frame, started before the
 // check, fires between every two parts.
 TEST_F(WatchListTest, AStorefrontsPartsAreAFrameApart) {
-    QList<QJsonObject> records;
-    QList<WatchedApp> apps;
-    for (qint64 id = 200; id < 230; ++id) {
-        records.append(detail(id));
-        apps.append(WatchedApp{QString::number(id), q("us"), q("App"), std::nullopt, std::nullopt,
-                               std::nullopt, clock.now(), std::nullopt});
-    }
-    answerLookup(records);
-    store.loadIfNeeded();
-    store.setApps(apps);
     int fired = 0;
+    // The firings counted as each app's day is recorded, in the order they are recorded.
+    QList<int> firedAtRecord;
+    const auto recording = watchThirtyApps(200, [&] { firedAtRecord << fired; });
     QTimer halfFrame;
     halfFrame.setTimerType(Qt::PreciseTimer);
     halfFrame.setInterval(8);
     QObject::connect(&halfFrame, &QTimer::timeout, [&fired] { ++fired; });
     halfFrame.start();
-    // The firings counted as each app's day is recorded, in the order they are recorded.
-    QList<int> firedAtRecord;
-    QObject::connect(&store, &WatchStore::appChanged, [&](const QString& key) {
-        const QList<WatchSnapshot> days = store.snapshots().value(key);
-        if (store.running().contains(key) && !days.isEmpty() && days.last().date == clock.today()) {
-            firedAtRecord << fired;
-        }
-    });
     check();
+    QObject::disconnect(recording);
     ASSERT_EQ(firedAtRecord.size(), 30);
     // Parts are six apps at most: each seventh app begins a new part, after a firing.
     for (qsizetype index = 6; index < firedAtRecord.size(); index += 6) {

@@ -101,6 +101,26 @@ protected:
         }
     }
 
+    // Records a fresh popularity reading of the search, so that no fill starts for it.
+    static void recordReading(AnalysisSession& session, const QString& search, int minPrefix,
+                              int posMin = 2, int nFull = 4) {
+        PopularitySignals reading;
+        reading.term = search;
+        reading.minPrefix = minPrefix;
+        reading.posMin = posMin;
+        reading.nFull = nFull;
+        reading.date = QStringLiteral("2025-03-05");
+        session.popularity().record(reading, QStringLiteral("us"), search);
+    }
+
+    // No row waits on a top list or on suggestions.
+    static bool rowsSettled(RankingsView& view) {
+        const QList<RankLine>& lines = view.tableModel().lines();
+        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
+            return line.lookingUpTop || line.readingSuggestions;
+        });
+    }
+
     // Sets the clock at noon on 2025-03-05 and has the app follow "search 0…" (numbered in that
     // many digits), each search with the points `pointsOf` gives it; gives the searches and
     // leaves the points set in `points`.
@@ -495,18 +515,8 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     session.searchTops().setTops(tops);
     // Every search has a fresh reading, so no fill starts (a failing fill started again at each
     // refresh shows every row loading for a moment, longer on a loaded machine).
-    const auto recordReading = [&session](const QString& search, int minPrefix, int posMin,
-                                          int nFull) {
-        PopularitySignals reading;
-        reading.term = search;
-        reading.minPrefix = minPrefix;
-        reading.posMin = posMin;
-        reading.nFull = nFull;
-        reading.date = QStringLiteral("2025-03-05");
-        session.popularity().record(reading, QStringLiteral("us"), search);
-    };
     for (const QString& search : searches) {
-        recordReading(search, 3, 2, 4);
+        recordReading(session, search, 3);
     }
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
@@ -514,18 +524,11 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     ASSERT_TRUE(test::waitUntil([&session] {
         return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty();
     }));
-    // Every fill over and every difficulty worked out: no row waits on one.
-    const auto rowsSettled = [&view] {
-        const QList<RankLine>& lines = view.tableModel().lines();
-        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
-            return line.lookingUpTop || line.readingSuggestions;
-        });
-    };
     // Quiet: what the opening started (fills, difficulties worked out away) has built its rows,
-    // and a further moment builds none.
+    // a further moment builds none, and every fill is over and every difficulty worked out.
     ASSERT_TRUE(test::waitUntil([&] {
         settle();
-        return view.rowCache().takeMadeSearches().isEmpty() && rowsSettled();
+        return view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
     }));
     ASSERT_EQ(view.tableModel().rowCount(), 40);
     ASSERT_EQ(view.tableModel().lines()[0].topApps.size(), 2);
@@ -543,7 +546,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
              points.append(rankPoint(QStringLiteral("2025-03-05"), one, 3));
              session.ranks().setPoints({{app->appId(), points}});
          }, {one}},
-        {"a popularity reading", [&] { recordReading(one, 2, 1, 5); }, {one}},
+        {"a popularity reading", [&] { recordReading(session, one, 2, 1, 5); }, {one}},
         {"a top list", [&] {
              QHash<QString, SearchTop> tops = session.searchTops().tops();
              SearchTop top = tops.value(key);
@@ -570,7 +573,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
             settle();
             const QSet<QString> made = view.rowCache().takeMadeSearches();
             built.unite(made);
-            return !built.isEmpty() && made.isEmpty() && rowsSettled();
+            return !built.isEmpty() && made.isEmpty() && rowsSettled(view);
         }));
         EXPECT_EQ(built, each.built);
         const int row = rowOf(view, one);
@@ -608,32 +611,17 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
         }
     }
     session.searchTops().setTops(tops);
-    const auto recordReading = [&session](const QString& search, int minPrefix) {
-        PopularitySignals reading;
-        reading.term = search;
-        reading.minPrefix = minPrefix;
-        reading.posMin = 2;
-        reading.nFull = 4;
-        reading.date = QStringLiteral("2025-03-05");
-        session.popularity().record(reading, QStringLiteral("us"), search);
-    };
     for (const QString& search : searches) {
-        recordReading(search, 3);
+        recordReading(session, search, 3);
     }
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
     view.show();
-    const auto rowsSettled = [&view] {
-        const QList<RankLine>& lines = view.tableModel().lines();
-        return std::none_of(lines.begin(), lines.end(), [](const RankLine& line) {
-            return line.lookingUpTop || line.readingSuggestions;
-        });
-    };
     ASSERT_TRUE(test::waitUntil([&] {
         settle();
         return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty() &&
                session.appInfo().inFlight().isEmpty() &&
-               view.rowCache().takeMadeSearches().isEmpty() && rowsSettled();
+               view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
     }));
     ASSERT_EQ(view.tableModel().rowCount(), 300);
     view.rowCache().takeLookedAt();
@@ -650,7 +638,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
          [&] { fireAndForget(session.ranks().check(app->appId(), QStringLiteral("us"), {one})); },
          [&] { return session.ranks().history(app->appId(), QStringLiteral("us"), one).size() == 2; },
          {one}},
-        {"a popularity reading", [&] { recordReading(one, 1); },
+        {"a popularity reading", [&] { recordReading(session, one, 1); },
          [&] { return session.popularity().allSignals().value(PopularityStore::signalKey(QStringLiteral("us"), one)).minPrefix == 1; },
          {one}},
         {"an app's facts",
@@ -671,7 +659,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
             settle();
             const QSet<QString> made = view.rowCache().takeMadeSearches();
             built.unite(made);
-            return !built.isEmpty() && made.isEmpty() && rowsSettled() &&
+            return !built.isEmpty() && made.isEmpty() && rowsSettled(view) &&
                    session.ranks().checking().isEmpty();
         }));
         EXPECT_EQ(built, each.rows);
