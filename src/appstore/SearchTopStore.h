@@ -70,6 +70,9 @@ public:
     const QSet<QString>& reading() const { return m_reading; }
     // Search keys whose cache files were already read in this run of the program.
     const QSet<QString>& read() const { return m_read; }
+    // True from the start of a fill or a restore to its end, including the cache reading and
+    // the wait for another fill, before filling() has an entry.
+    bool busy() const { return m_fills > 0 || m_restores > 0; }
     // Set once the classifier refused this account; never cleared.
     bool judgeRefused() const { return m_judgeRefused; }
 
@@ -105,7 +108,8 @@ public:
     // Keeps the top under the search's key, replacing any, and writes it to the "searchtop"
     // cache without waiting for the write.
     void fillTopResults(const SearchTop& top, const QString& storefront, const QString& search);
-    // Reads the cache files of each search not yet read in this run, one after another.
+    // Reads the cache files of each search not yet read in this run, all in one trip to the
+    // disk.
     QCoro::Task<void> restore(QString storefront, QStringList searches);
     // Makes sure each search has top results no older than three days and, when judging is
     // asked for and the account may ask the classifier, a store-fit verdict no older than 60
@@ -121,9 +125,9 @@ public:
 
 
 private:
-    // Reads the key's "searchtop" and "aim" files the first time the key is met in this run;
-    // what memory already holds wins over the files.
-    QCoro::Task<void> restoreKey(QString key);
+    // Reads the "searchtop" and "aim" files of each key met the first time in this run; what
+    // memory already holds wins over the files.
+    QCoro::Task<void> restoreKeys(QStringList keys);
     // The lookup behind ensureLookup; ends with the key out of ownLookups().
     static QCoro::Task<void> lookUpOwn(QPointer<SearchTopStore> store, AppStoreClient* client,
                                        QString appId, QString storefront, QString key);
@@ -151,6 +155,8 @@ private:
     QHash<QString, Progress> m_filling;
     QSet<QString> m_reading;
     QSet<QString> m_read;
+    int m_fills = 0;
+    int m_restores = 0;
     bool m_judgeRefused = false;
     quint64 m_topsVersion = 1;
     KeyJournal m_changes;

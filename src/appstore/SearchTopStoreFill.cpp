@@ -37,11 +37,29 @@ const QString kClassifierModel = QStringLiteral("kelo-latest");
 
 } // namespace
 
-// Kept out of the anonymous namespace: coroutine frames with linkage hold it.
+// Kept out of the anonymous namespace: coroutine frames with linkage hold it. What a key's
+// cache files held, decoded; none where a file is missing or unreadable.
 struct CachedFiles {
-    std::optional<QByteArray> top;
-    std::optional<QByteArray> aims;
+    std::optional<SearchTop> top;
+    std::optional<SearchTopStore::AimTable> aims;
 };
+
+namespace {
+
+template<typename Value, typename Decode>
+std::optional<Value> decodedFile(const std::optional<QByteArray>& bytes, Decode decode) {
+    if (!bytes) {
+        return std::nullopt;
+    }
+    try {
+        return decode(*bytes);
+    } catch (const Error&) {
+        // An unreadable file is as good as none.
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 void SearchTopStore::writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key) {
     m_disk.start([cache = m_cache, bytes = std::move(bytes), bucket,
@@ -66,53 +84,66 @@ void SearchTopStore::waitForDisk() {
     m_disk.waitForDone();
 }
 
-QCoro::Task<void> SearchTopStore::restoreKey(QString key) {
-    if (m_read.contains(key)) {
+QCoro::Task<void> SearchTopStore::restoreKeys(QStringList keys) {
+    QStringList unread;
+    for (QString& key : keys) {
+        if (!m_read.contains(key)) {
+            // Marked before the read, so a second restore started meanwhile reads nothing.
+            m_read.insert(key);
+            unread.append(std::move(key));
+        }
+    }
+    if (unread.isEmpty()) {
         co_return;
     }
-    // Marked before the read, so a second restore started meanwhile reads nothing.
-    m_read.insert(key);
     notifyChanged();
     // The store may go while its disk is read: after the wait it is touched only if still there.
     const QPointer<SearchTopStore> self(this);
-    auto reading = QtConcurrent::run(&m_disk, [cache = m_cache, fileKey = cacheFileKey({key})] {
-        return CachedFiles{cache->read(kTopBucket, fileKey), cache->read(kAimBucket, fileKey)};
+    ++m_restores;
+    // Every key in one trip to the disk queue, decoded there too: a large run has thousands.
+    auto reading = QtConcurrent::run(&m_disk, [cache = m_cache, unread] {
+        QList<CachedFiles> found;
+        found.reserve(unread.size());
+        for (const QString& key : unread) {
+            const QString fileKey = cacheFileKey({key});
+            found.append({decodedFile<SearchTop>(cache->read(kTopBucket, fileKey), &SearchTop::decode),
+                          decodedFile<SearchTopStore::AimTable>(cache->read(kAimBucket, fileKey), &decodeAimTable)});
+        }
+        return found;
     });
-    const CachedFiles files = co_await reading;
+    const QList<CachedFiles> files = co_await std::move(reading);
     if (!self) {
         co_return;
     }
-    if (files.top && !m_tops.contains(key)) {
-        try {
-            m_tops.insert(key, SearchTop::decode(*files.top));
+    --m_restores;
+    bool changedAny = false;
+    for (qsizetype i = 0; i < std::min(unread.size(), files.size()); ++i) {
+        const QString& key = unread[i];
+        // What memory gained while the files were read is newer than the files.
+        if (files[i].top && !m_tops.contains(key)) {
+            m_tops.insert(key, *files[i].top);
             ++m_topsVersion;
             m_changes.note(key);
-            notifyChanged();
-        } catch (const Error&) {
+            changedAny = true;
+        }
+        if (files[i].aims && !m_aims.contains(key)) {
+            m_aims.insert(key, *files[i].aims);
+            m_changes.note(key);
+            changedAny = true;
         }
     }
-    if (files.aims && !m_aims.contains(key)) {
-        try {
-            m_aims.insert(key, decodeAimTable(*files.aims));
-            m_changes.note(key);
-            notifyChanged();
-        } catch (const Error&) {
-        }
+    if (changedAny) {
+        notifyChanged();
     }
 }
 
 QCoro::Task<void> SearchTopStore::restore(QString storefront, QStringList searches) {
-    const QPointer<SearchTopStore> self(this);
+    QStringList keys;
+    keys.reserve(searches.size());
     for (const QString& search : searches) {
-        // A key read before costs no call: a large run's every read asks for thousands.
-        QString key = searchKey(storefront, search);
-        if (!m_read.contains(key)) {
-            co_await restoreKey(std::move(key));
-            if (!self) {
-                co_return;
-            }
-        }
+        keys.append(searchKey(storefront, search));
     }
+    return restoreKeys(std::move(keys));
 }
 
 void SearchTopStore::progressStep(const QString& storefront) {
@@ -136,6 +167,12 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
                                                   bool judge, CancellationToken token) {
     const QString code = storefront.toLower();
     const QPointer<SearchTopStore> self(this);
+    ++m_fills;
+    const auto fillEnds = ScopeExit([self] {
+        if (self) {
+            --self->m_fills;
+        }
+    });
     QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
     const SearchKey::Distinct distinct = co_await keying;
     if (!self) {
@@ -143,17 +180,15 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
     const QStringList& kept = distinct.searches;
     const QStringList& keys = distinct.keys;
-    for (const QString& key : keys) {
-        co_await restoreKey(key);
-        if (!self) {
-            co_return;
-        }
+    co_await restoreKeys(keys);
+    if (!self) {
+        co_return;
     }
 
     // One fill per storefront reads at a time; a later one waits for the earlier to end.
-    auto otherFill =
-        waitWhile([this, code] { return m_filling.contains(code); }, kWaitSeconds, token);
-    if (!co_await std::move(otherFill)) {
+    auto otherFill = waitWhile([self, code] { return self && self->m_filling.contains(code); },
+                               kWaitSeconds, token);
+    if (!co_await std::move(otherFill) || !self) {
         co_return;
     }
 

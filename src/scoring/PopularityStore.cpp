@@ -1,5 +1,8 @@
 #include "scoring/PopularityStore.h"
 
+#include <algorithm>
+
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -17,9 +20,23 @@ const QString kBucket = QStringLiteral("popularity");
 
 } // namespace
 
-QFuture<std::optional<QByteArray>> PopularityStore::readFile(const QString& key) {
-    return QtConcurrent::run(&m_disk, [cache = m_cache, fileKey = cacheFileKey({key})] {
-        return cache->read(kBucket, fileKey);
+QFuture<QList<std::optional<PopularitySignals>>>
+PopularityStore::readFiles(const QStringList& keys) {
+    return QtConcurrent::run(&m_disk, [cache = m_cache, keys] {
+        QList<std::optional<PopularitySignals>> values;
+        values.reserve(keys.size());
+        for (const QString& key : keys) {
+            std::optional<PopularitySignals> value;
+            if (const std::optional<QByteArray> bytes = cache->read(kBucket, cacheFileKey({key}))) {
+                try {
+                    value = PopularitySignals::decode(*bytes);
+                } catch (const Error&) {
+                    // An unreadable file is as good as none.
+                }
+            }
+            values.append(std::move(value));
+        }
+        return values;
     });
 }
 
@@ -60,39 +77,53 @@ void PopularityStore::record(const PopularitySignals& value, const QString& stor
     });
 }
 
-QCoro::Task<void> PopularityStore::loadCached(QString key) {
-    if (m_read.contains(key)) {
+QCoro::Task<void> PopularityStore::loadCachedKeys(QStringList keys) {
+    QStringList unread;
+    for (QString& key : keys) {
+        if (!m_read.contains(key)) {
+            // Marked before the read, so a second ask while the file is read waits for nothing.
+            m_read.insert(key);
+            unread.append(std::move(key));
+        }
+    }
+    if (unread.isEmpty()) {
         co_return;
     }
-    // Marked before the read, so a second ask while the file is read waits for nothing.
-    m_read.insert(key);
     notifyChanged();
-    const std::optional<QByteArray> bytes = co_await readFile(key);
-    if (!bytes) {
+    // The store may go while the disk is read; it is touched after only while it is there.
+    const QPointer<PopularityStore> self(this);
+    ++m_reads;
+    auto reading = readFiles(unread);
+    const QList<std::optional<PopularitySignals>> values = co_await std::move(reading);
+    if (!self) {
         co_return;
     }
-    PopularitySignals value;
-    try {
-        value = PopularitySignals::decode(*bytes);
-    } catch (const Error&) {
-        co_return;
+    --m_reads;
+    bool changedAny = false;
+    for (qsizetype i = 0; i < std::min(unread.size(), values.size()); ++i) {
+        // A value recorded while the file was read is newer than the file.
+        if (values[i] && !m_signals.contains(unread[i])) {
+            m_signals.insert(unread[i], *values[i]);
+            m_changes.note(unread[i]);
+            changedAny = true;
+        }
     }
-    // A value recorded while the file was read is newer than the file.
-    if (!m_signals.contains(key)) {
-        m_signals.insert(key, value);
-        m_changes.note(key);
+    if (changedAny) {
         notifyChanged();
     }
 }
 
+QCoro::Task<void> PopularityStore::loadCached(QString key) {
+    return loadCachedKeys({std::move(key)});
+}
+
 QCoro::Task<void> PopularityStore::loadCached(QString storefront, QStringList searches) {
+    QStringList keys;
+    keys.reserve(searches.size());
     for (const QString& search : searches) {
-        // A key read before costs no call: a large run's every read asks for thousands.
-        QString key = signalKey(storefront, search);
-        if (!m_read.contains(key)) {
-            co_await loadCached(std::move(key));
-        }
+        keys.append(signalKey(storefront, search));
     }
+    return loadCachedKeys(std::move(keys));
 }
 
 void PopularityStore::finishFilling(const QString& storefront) {

@@ -58,14 +58,19 @@ public:
     const QSet<QString>& probing() const { return m_probing; }
     // Keys whose cache file was looked for, or whose signals were recorded, in this run.
     const QSet<QString>& readKeys() const { return m_read; }
+    // True from the start of a fill or a cache read to its end, including the reading and the
+    // wait for another fill, before filling() has an entry.
+    bool busy() const { return m_fills > 0 || m_reads > 0; }
 
     // Keeps the signals under the search's key, replacing any, and writes them to the cache
     // without waiting for the write.
     void record(const PopularitySignals& value, const QString& storefront, const QString& search);
-    // Reads the key's cache file the first time the key is asked for in this run; what memory
-    // already holds wins over the file. A missing or unreadable file leaves no entry.
+    // Reads the cache file of each key asked for the first time in this run, all in one trip to
+    // the disk queue; what memory already holds wins over a file. A missing or unreadable file
+    // leaves no entry.
+    QCoro::Task<void> loadCachedKeys(QStringList keys);
     QCoro::Task<void> loadCached(QString key);
-    // The same for each search in turn.
+    // The same for the keys of the searches in the storefront.
     QCoro::Task<void> loadCached(QString storefront, QStringList searches);
     // Ends the storefront's progress entry (a lower-cased code).
     void finishFilling(const QString& storefront);
@@ -82,8 +87,9 @@ public:
 
 private:
     void setFilling(const QString& storefront, Progress progress);
-    // The key's cache file, read on the disk queue.
-    QFuture<std::optional<QByteArray>> readFile(const QString& key);
+    // The keys' cache files, read and decoded on the disk queue; no value where a file is
+    // missing or unreadable.
+    QFuture<QList<std::optional<PopularitySignals>>> readFiles(const QStringList& keys);
 
     AppStoreClient* m_client;
     std::shared_ptr<DiskCache> m_cache;
@@ -92,6 +98,8 @@ private:
     QHash<QString, Progress> m_filling;
     QSet<QString> m_probing;
     QSet<QString> m_read;
+    int m_fills = 0;
+    int m_reads = 0;
     // One thread, so that file work runs in the order it was asked for.
     QThreadPool m_disk;
 };

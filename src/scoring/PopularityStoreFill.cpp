@@ -32,6 +32,12 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     // The store may go while a wait lasts (its client's waits end when the client goes, after
     // the store): after each wait it is touched only while it is still there.
     const QPointer<PopularityStore> self(this);
+    ++m_fills;
+    const auto fillEnds = ScopeExit([self] {
+        if (self) {
+            --self->m_fills;
+        }
+    });
     const QString code = storefront.toLower();
     QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
     const SearchKey::Distinct distinct = co_await keying;
@@ -40,11 +46,9 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     }
     const QStringList& unique = distinct.searches;
     const QStringList& keys = distinct.keys;
-    for (const QString& key : keys) {
-        co_await loadCached(key);
-        if (!self) {
-            co_return;
-        }
+    co_await loadCachedKeys(keys);
+    if (!self) {
+        co_return;
     }
 
     // One fill per storefront probes at a time; a later one waits for the earlier to end.

@@ -62,6 +62,30 @@ TEST_F(SearchTopStoreTest, AStoreThatGoesWhileItsDiskIsReadIsNotTouchedAfter) {
     EXPECT_TRUE(restoring.isReady());
 }
 
+TEST_F(SearchTopStoreTest, AStoreThatGoesWhileAFillWaitsItsTurnIsNotTouchedAfter) {
+    auto going = std::make_unique<SearchTopStore>(client.get(), cache);
+    // Another fill of the storefront holds it, so this one reads its cache and then waits.
+    going->setFilling({{"us", {0, 1}}});
+    QCoro::Task<void> filling = going->startJudgedFill("us", {"tide chart"}, false);
+    ASSERT_TRUE(test::waitUntil([&] { return clock.pendingTimers() > 0; }));
+    EXPECT_TRUE(going->busy());
+    EXPECT_TRUE(going->read().contains("us|tide chart"));
+    going.reset();
+    // The wait looks again on its next tick, at a store that is gone.
+    clock.advance(1);
+    ASSERT_TRUE(test::waitUntil([&] { return filling.isReady(); }));
+}
+
+TEST_F(SearchTopStoreTest, AFillIsBusyFromItsStartToItsEnd) {
+    store.setTops({{"us|tide chart", topOf(clock.today())}});
+    QCoro::Task<void> filling = store.startJudgedFill("us", {"tide chart"}, false);
+    // Before its keys are made and its cache read, nothing shows in filling() yet.
+    EXPECT_TRUE(store.filling().isEmpty());
+    EXPECT_TRUE(store.busy());
+    runVirtual(std::move(filling));
+    EXPECT_FALSE(store.busy());
+}
+
 TEST_F(SearchTopStoreTest, ReadsFindWhatWasKeptUnderTheFoldedKey) {
     int changes = 0;
     QObject::connect(&store, &SearchTopStore::changed, &store, [&changes] { ++changes; });

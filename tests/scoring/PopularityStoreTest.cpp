@@ -111,6 +111,23 @@ TEST_F(PopularityStoreTest, LoadsEachKeysFileOnceAndOnlyWhatDecodes) {
     EXPECT_TRUE(store.readKeys().contains("us|three"));
 }
 
+// A caller that waits for the store to be idle must not take a fill still reading its cache, or
+// waiting for another, for one that ended.
+TEST_F(PopularityStoreTest, AFillOrReadIsBusyFromItsStartToItsEnd) {
+    writeFile("us|one", dated("one", clock.today()).encode());
+    auto filling = store.fill({"one"}, "us");
+    EXPECT_TRUE(store.filling().isEmpty());
+    EXPECT_TRUE(store.busy());
+    runVirtual(std::move(filling));
+    EXPECT_FALSE(store.busy());
+    EXPECT_EQ(store.signalsFor("us", "one")->date, clock.today());
+
+    auto reading = store.loadCached("us", {"two"});
+    EXPECT_TRUE(store.busy());
+    runVirtual(std::move(reading));
+    EXPECT_FALSE(store.busy());
+}
+
 TEST_F(PopularityStoreTest, WhatMemoryHoldsWinsOverTheFile) {
     const PopularitySignals recorded = dated("photo", "2026-03-01");
     store.record(recorded, "us", "photo");

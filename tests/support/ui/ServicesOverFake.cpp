@@ -38,8 +38,7 @@ void settleServices(AppServices& services) {
     waitUntil([&analysis, &quiet] {
         analysis.popularity().waitForDisk();
         analysis.searchTops().waitForDisk();
-        const bool idle = analysis.popularity().filling().isEmpty() &&
-                          analysis.searchTops().filling().isEmpty() &&
+        const bool idle = !analysis.popularity().busy() && !analysis.searchTops().busy() &&
                           analysis.ranks().checking().isEmpty() &&
                           analysis.competitors().loading().isEmpty() &&
                           analysis.market().running().isEmpty() &&

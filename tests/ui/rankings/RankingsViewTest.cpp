@@ -113,6 +113,12 @@ protected:
         session.popularity().record(reading, QStringLiteral("us"), search);
     }
 
+    // Every fill has ended, past its cache reading and its wait for another, not only not yet
+    // begun to publish its progress.
+    static bool fillsEnded(AnalysisSession& session) {
+        return !session.popularity().busy() && !session.searchTops().busy();
+    }
+
     // No row waits on a top list or on suggestions.
     static bool rowsSettled(RankingsView& view) {
         const QList<RankLine>& lines = view.tableModel().lines();
@@ -426,8 +432,7 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     // The rows' popularity and top results fill from the fakes first; what follows changes ranks
     // alone.
     ASSERT_TRUE(test::waitUntil([this] {
-        return services->analysis().popularity().filling().isEmpty() &&
-               services->analysis().searchTops().filling().isEmpty();
+        return fillsEnded(services->analysis());
     }));
     settle();
     auto* table = view.findChild<QTableView*>();
@@ -522,7 +527,7 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
     view.resize(1100, 700);
     view.show();
     ASSERT_TRUE(test::waitUntil([&session] {
-        return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty();
+        return fillsEnded(session);
     }));
     // Quiet: what the opening started (fills, difficulties worked out away) has built its rows,
     // a further moment builds none, and every fill is over and every difficulty worked out.
@@ -619,7 +624,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
     view.show();
     ASSERT_TRUE(test::waitUntil([&] {
         settle();
-        return session.popularity().filling().isEmpty() && session.searchTops().filling().isEmpty() &&
+        return fillsEnded(session) &&
                session.appInfo().inFlight().isEmpty() &&
                view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
     }));
@@ -682,8 +687,7 @@ TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortI
     view.resize(1100, 700);
     view.show();
     ASSERT_TRUE(test::waitUntil([this] {
-        return services->analysis().popularity().filling().isEmpty() &&
-               services->analysis().searchTops().filling().isEmpty();
+        return fillsEnded(services->analysis());
     }));
     settle();
     view.sortBy(RankColumn::search, true);
