@@ -113,10 +113,28 @@ protected:
         session.popularity().record(reading, QStringLiteral("us"), search);
     }
 
-    // Every fill has ended, past its cache reading and its wait for another, not only not yet
-    // begun to publish its progress.
-    static bool fillsEnded(AnalysisSession& session) {
-        return !session.popularity().busy() && !session.searchTops().busy();
+    // Whatever the opening started (fills, app look-ups, difficulties worked out away) has built
+    // its rows, and a further moment builds none. A fill counts until it ends, past its cache
+    // reading and its wait for another; the tests' clock stands still, so a fill that has to
+    // reach the store waits on its rate limits for ever: a test gives its searches fresh data.
+    bool openingSettled(RankingsView& view) {
+        AnalysisSession& session = services->analysis();
+        return test::waitUntil([&] {
+            settle();
+            return !session.popularity().busy() && !session.searchTops().busy() &&
+                   session.appInfo().inFlight().isEmpty() &&
+                   view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
+        });
+    }
+
+    // Fresh popularity readings and top lists for every search, so that no fill starts.
+    static void holdFreshData(AnalysisSession& session, const QStringList& searches) {
+        QHash<QString, SearchTop> tops;
+        for (const QString& search : searches) {
+            tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), twoAppTop());
+            recordReading(session, search, 3);
+        }
+        session.searchTops().setTops(tops);
     }
 
     // No row waits on a top list or on suggestions.
@@ -425,16 +443,12 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
         return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-03"), search, rank),
                                 rankPoint(QStringLiteral("2025-03-04"), search, rank)};
     }, points);
+    holdFreshData(services->analysis(), searches);
     RankingsView view(services->analysis(), *window, app);
     view.resize(1100, 700);
     view.show();
-    settle();
-    // The rows' popularity and top results fill from the fakes first; what follows changes ranks
-    // alone.
-    ASSERT_TRUE(test::waitUntil([this] {
-        return fillsEnded(services->analysis());
-    }));
-    settle();
+    // What the opening started has ended; what follows changes ranks alone.
+    ASSERT_TRUE(openingSettled(view));
     auto* table = view.findChild<QTableView*>();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->model()->rowCount(), followed);
@@ -511,30 +525,15 @@ TEST_F(RankingsViewTest, AStoreChangeBuildsOnlyTheRowsItTouches) {
         return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 20 + i % 50)};
     }, points);
     AnalysisSession& session = services->analysis();
-    // App 7 second for every search.
+    // App 7 second for every search, and a fresh reading, so no fill starts (a failing fill
+    // started again at each refresh shows every row loading for a moment, longer on a loaded
+    // machine).
+    holdFreshData(session, searches);
     const SearchTop top = twoAppTop();
-    QHash<QString, SearchTop> tops;
-    for (const QString& search : searches) {
-        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), top);
-    }
-    session.searchTops().setTops(tops);
-    // Every search has a fresh reading, so no fill starts (a failing fill started again at each
-    // refresh shows every row loading for a moment, longer on a loaded machine).
-    for (const QString& search : searches) {
-        recordReading(session, search, 3);
-    }
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
     view.show();
-    ASSERT_TRUE(test::waitUntil([&session] {
-        return fillsEnded(session);
-    }));
-    // Quiet: what the opening started (fills, difficulties worked out away) has built its rows,
-    // a further moment builds none, and every fill is over and every difficulty worked out.
-    ASSERT_TRUE(test::waitUntil([&] {
-        settle();
-        return view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
-    }));
+    ASSERT_TRUE(openingSettled(view));
     ASSERT_EQ(view.tableModel().rowCount(), 40);
     ASSERT_EQ(view.tableModel().lines()[0].topApps.size(), 2);
 
@@ -622,12 +621,7 @@ TEST_F(RankingsViewTest, WhatOneSearchBringsLooksAtItsOwnRowsAlone) {
     RankingsView view(session, *window, app);
     view.resize(1100, 700);
     view.show();
-    ASSERT_TRUE(test::waitUntil([&] {
-        settle();
-        return fillsEnded(session) &&
-               session.appInfo().inFlight().isEmpty() &&
-               view.rowCache().takeMadeSearches().isEmpty() && rowsSettled(view);
-    }));
+    ASSERT_TRUE(openingSettled(view));
     ASSERT_EQ(view.tableModel().rowCount(), 300);
     view.rowCache().takeLookedAt();
 
@@ -683,13 +677,11 @@ TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortI
     const QStringList searches = followNumbered(2000, 4, [](const QString& search, int i) {
         return QList<RankPoint>{rankPoint(QStringLiteral("2025-03-04"), search, 50 + i % 100)};
     }, points);
+    holdFreshData(services->analysis(), searches);
     RankingsView view(services->analysis(), *window, app);
     view.resize(1100, 700);
     view.show();
-    ASSERT_TRUE(test::waitUntil([this] {
-        return fillsEnded(services->analysis());
-    }));
-    settle();
+    ASSERT_TRUE(openingSettled(view));
     view.sortBy(RankColumn::search, true);
     settle();
     ASSERT_EQ(view.tableModel().rowCount(), 2000);
