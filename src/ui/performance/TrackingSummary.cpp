@@ -4,7 +4,9 @@
 #include <numeric>
 #include <utility>
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/DayString.h"
 #include "platform/WorkerPool.h"
@@ -45,10 +47,27 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
         }
     } else {
         // Each search is weighed on its own: thousands are spread over the pool's workers, this
-        // thread weighing its share, and only the sort that follows needs them all.
-        QList<qsizetype> places(searches.size());
-        std::iota(places.begin(), places.end(), 0);
-        QtConcurrent::blockingMap(workerPool(), places, weigh);
+        // thread weighing the first part, and only the sort that follows needs them all. This
+        // thread is often one of the pool's own: waiting for a part no worker has begun runs it
+        // here, so a pool of one worker is never left waiting for itself.
+        const qsizetype count = searches.size();
+        const qsizetype parts = std::clamp<qsizetype>(count / weighedInPartsFrom, 1,
+                                                      workerPool()->maxThreadCount());
+        const auto weighPart = [&weigh, count, parts](qsizetype part) {
+            for (qsizetype index = count * part / parts; index < count * (part + 1) / parts;
+                 ++index) {
+                weigh(index);
+            }
+        };
+        QList<QFuture<void>> others;
+        others.reserve(parts - 1);
+        for (qsizetype part = 1; part < parts; ++part) {
+            others.append(QtConcurrent::run(workerPool(), weighPart, part));
+        }
+        weighPart(0);
+        for (QFuture<void>& other : others) {
+            other.waitForFinished();
+        }
     }
     return sorted(std::move(lines));
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFuture>
 #include <QLabel>
 #include <QLocale>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "platform/WorkerPool.h"
+#include "support/WaitUntil.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -181,46 +186,60 @@ TEST(TrackingSummaryTest, LinesSortByRankThenCoverageNowThenWithThePlanThenText)
     EXPECT_EQ(lines[1].now, Coverage::title);
 }
 
+// Thousands of followed searches of a few words, every fourth with a rank point, weighed against
+// a live and a planned listing.
+struct ManySearches {
+    ListingWords live{ListingState{QStringLiteral("Habit Tracker"), QStringLiteral("Daily goals"),
+                                   QStringLiteral("streak,mood"), QStringLiteral("1.0")}};
+    ListingWords planned{ListingState{QStringLiteral("Habit Pro"), QStringLiteral("Mood diary"),
+                                      QStringLiteral("goals,streak"), QStringLiteral("1.1")}};
+    QStringList searches;
+    QList<RankPoint> points;
+
+    ManySearches() {
+        const QStringList words{QStringLiteral("habit"), QStringLiteral("tracker"),
+                                QStringLiteral("daily"), QStringLiteral("goals"),
+                                QStringLiteral("streak"), QStringLiteral("mood"),
+                                QStringLiteral("diary"), QStringLiteral("pro"),
+                                QStringLiteral("water")};
+        for (qsizetype index = 0; index < TrackingSummary::weighedInPartsFrom * 3; ++index) {
+            const qsizetype count = words.size();
+            QString search = words[index % count];
+            if (index / count % 3 != 0) {
+                search += u' ' + words[index / count % count];
+            }
+            if (index / (count * count) % 2 != 0) {
+                search += u' ' + words[index / (count * count) % count];
+            }
+            searches.append(search);
+            if (index % 4 == 0) {
+                points.append(RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), search,
+                                        index % 8 == 0 ? std::optional<qint64>(index % 250 + 1)
+                                                       : std::nullopt});
+            }
+        }
+    }
+
+    QList<TrackingLine> lines() const {
+        return TrackingSummary::lines(searches, points, QStringLiteral("us"), live, planned);
+    }
+};
+
 // Thousands of searches are weighed in parts on the workers: each line is what weighing its
 // search among a few gives, and the lines stand in the same order.
 TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
-    const ListingWords live(ListingState{QStringLiteral("Habit Tracker"),
-                                         QStringLiteral("Daily goals"),
-                                         QStringLiteral("streak,mood"), QStringLiteral("1.0")});
-    const ListingWords planned(ListingState{QStringLiteral("Habit Pro"),
-                                            QStringLiteral("Mood diary"),
-                                            QStringLiteral("goals,streak"), QStringLiteral("1.1")});
-    const QStringList words{QStringLiteral("habit"), QStringLiteral("tracker"),
-                            QStringLiteral("daily"), QStringLiteral("goals"),
-                            QStringLiteral("streak"), QStringLiteral("mood"),
-                            QStringLiteral("diary"), QStringLiteral("pro"),
-                            QStringLiteral("water")};
-    QStringList searches;
-    QList<RankPoint> points;
-    for (qsizetype index = 0; index < TrackingSummary::weighedInPartsFrom * 3; ++index) {
-        const qsizetype count = words.size();
-        QString search = words[index % count];
-        if (index / count % 3 != 0) {
-            search += u' ' + words[index / count % count];
-        }
-        if (index / (count * count) % 2 != 0) {
-            search += u' ' + words[index / (count * count) % count];
-        }
-        searches.append(search);
-        if (index % 4 == 0) {
-            points.append(RankPoint{QStringLiteral("2025-03-02"), QStringLiteral("us"), search,
-                                    index % 8 == 0 ? std::optional<qint64>(index % 250 + 1)
-                                                   : std::nullopt});
-        }
-    }
+    const ManySearches many;
+    const ListingWords& live = many.live;
+    const ListingWords& planned = many.planned;
+    const QStringList& searches = many.searches;
+    const QList<RankPoint>& points = many.points;
     QList<TrackingLine> fewAtATime;
     for (qsizetype from = 0; from < searches.size(); from += 100) {
         fewAtATime.append(TrackingSummary::lines(searches.mid(from, 100), points,
                                                  QStringLiteral("us"), live, planned));
     }
     fewAtATime = TrackingSummary::sorted(fewAtATime);
-    const QList<TrackingLine> all =
-        TrackingSummary::lines(searches, points, QStringLiteral("us"), live, planned);
+    const QList<TrackingLine> all = many.lines();
     ASSERT_EQ(all.size(), fewAtATime.size());
     for (qsizetype index = 0; index < all.size(); ++index) {
         SCOPED_TRACE(index);
@@ -230,6 +249,23 @@ TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
         EXPECT_EQ(all[index].rankKey(), fewAtATime[index].rankKey());
         EXPECT_EQ(all[index].history.size(), fewAtATime[index].history.size());
     }
+}
+
+// The cards are counted on one of the pool's workers, and on a computer of two cores that is its
+// only one: the parts it hands the pool while it waits are weighed all the same.
+TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedOnThePoolsOnlyWorker) {
+    const ManySearches many;
+    QThreadPool* const pool = workerPool();
+    const int workers = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QFuture<QList<TrackingLine>> weighed =
+        QtConcurrent::run(pool, [&many] { return many.lines(); });
+    const bool ended = test::waitUntil([&weighed] { return weighed.isFinished(); });
+    // More workers end a weighing left waiting for the one it holds, so the test ends either way.
+    pool->setMaxThreadCount(workers);
+    weighed.waitForFinished();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(weighed.result().size(), many.searches.size());
 }
 
 TEST(TrackingSummaryTest, ResultsOpenFourteenDaysAfterTheChange) {
