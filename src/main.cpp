@@ -26,6 +26,7 @@
 #include "platform/Async.h"
 #include "platform/Error.h"
 #include "platform/GraphicalSession.h"
+#include "platform/HeapPages.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/SingleInstance.h"
@@ -110,6 +111,8 @@ int main(int argc, char* argv[]) {
         return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath(), 8,
                                                 startApp);
     }
+    // The start reads a large run into fresh memory; the heap takes it in large steps.
+    vantora::HeapPages::growInLargeSteps();
     // Started by the command line or the bridge: the windows open behind the user's work.
     QStringList request = words.mid(1);
     const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;

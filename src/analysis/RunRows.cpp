@@ -18,6 +18,7 @@
 #include "model/KeywordResult.h"
 #include "plan/RunReading.h"
 #include "platform/Async.h"
+#include "platform/HeapPages.h"
 #include "platform/WorkerPool.h"
 #include "platform/persistence/EntityTable.h"
 #include "platform/persistence/ModelContext.h"
@@ -249,6 +250,7 @@ QFuture<QList<KeywordRow>> RunRows::score(std::shared_ptr<const RunReading> read
         const qsizetype parts =
             std::clamp<qsizetype>(count / decodedPerPart, 1, workerPool()->maxThreadCount());
         const auto decodePart = [reading, count, parts](qsizetype part) {
+            HeapPages::largeForThisThread();
             const qsizetype from = count * part / parts;
             const qsizetype to = count * (part + 1) / parts;
             QList<ScoredKeyword> decoded(to - from);

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "platform/HeapPages.h"
 #include "platform/persistence/PersistentModel.h"
 #include "platform/persistence/SqlText.h"
 
@@ -48,6 +49,8 @@ void relationReadRows(QSqlDatabase& db, const EntityTable& table, int ownerPrope
 RelationRead::Rows RelationRead::run(const QString& path, const EntityTable& table,
                                      int ownerProperty, qint64 ownerRow, QThread* home,
                                      const std::shared_ptr<const std::atomic<bool>>& stop) {
+    // A run's thousands of rows are made in fresh memory on this thread.
+    HeapPages::largeForThisThread();
     Rows rows;
     const QString name = relationReadConnectionName();
     {

@@ -1,0 +1,85 @@
+#include "platform/HeapPages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORA_HEAP_PAGES_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORA_HEAP_PAGES_SANITIZED 1
+#endif
+#ifndef VANTORA_HEAP_PAGES_SANITIZED
+#define VANTORA_HEAP_PAGES_SANITIZED 0
+#endif
+
+namespace vantora {
+
+namespace {
+
+// The sanitizer's allocator keeps heaps of its own, laid out otherwise.
+constexpr bool heapsOfTheSanitizer = VANTORA_HEAP_PAGES_SANITIZED != 0;
+
+// glibc lays each heap other than the main thread's on a boundary of its reservation, 64 MiB on
+// 64-bit systems; the main thread's grows by brk and is named [heap] in the process's map.
+constexpr std::uintptr_t heapReservation = std::uintptr_t(64) << 20;
+
+// Whether the memory at `at` lies in an unnamed mapping that starts on a reservation's
+// boundary, as a thread's heap does.
+bool inThreadHeap(std::uintptr_t at) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // The system gives the file no length, so it is read until a line comes empty.
+    for (QByteArray line = maps.readLine(); !line.isEmpty(); line = maps.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        bool fromRead = false;
+        bool toRead = false;
+        const std::uintptr_t from = range.value(0).toULongLong(&fromRead, 16);
+        const std::uintptr_t to = range.value(1).toULongLong(&toRead, 16);
+        if (fromRead && toRead && from <= at && at < to) {
+            return fields.size() == 5 && from % heapReservation == 0;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void HeapPages::growInLargeSteps() {
+    mallopt(M_TOP_PAD, growthBytes);
+}
+
+void HeapPages::largeForThisThread() {
+    thread_local bool asked = false;
+    if (heapsOfTheSanitizer || asked) {
+        return;
+    }
+    asked = true;
+    void* const block = std::malloc(64);
+    if (block == nullptr) {
+        return;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    std::free(block);
+    if (!inThreadHeap(at)) {
+        return;
+    }
+    // Advice the system refuses (large pages switched off) leaves small pages, as before.
+    ::madvise(reinterpret_cast<void*>(at & ~(heapReservation - 1)), heapReservation,
+              MADV_HUGEPAGE);
+}
+
+} // namespace vantora
