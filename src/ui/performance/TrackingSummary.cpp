@@ -1,10 +1,12 @@
 #include "ui/performance/TrackingSummary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <utility>
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "platform/DayString.h"
 #include "platform/WorkerPool.h"
@@ -44,11 +46,30 @@ QList<TrackingLine> TrackingSummary::lines(const QStringList& searches,
             weigh(index);
         }
     } else {
-        // Each search is weighed on its own: thousands are spread over the pool's workers, this
-        // thread weighing its share, and only the sort that follows needs them all.
-        QList<qsizetype> places(searches.size());
-        std::iota(places.begin(), places.end(), 0);
-        QtConcurrent::blockingMap(workerPool(), places, weigh);
+        // Each search is weighed on its own: thousands are spread over the pool's idle workers
+        // and this thread, which takes parts until none is left. Only workers free now are
+        // asked: this runs on a worker itself, and a helper queued behind it would never start.
+        const qsizetype count = searches.size();
+        std::atomic<qsizetype> next{0};
+        const auto weighParts = [&] {
+            for (qsizetype from = next.fetch_add(weighedPart); from < count;
+                 from = next.fetch_add(weighedPart)) {
+                for (qsizetype index = from; index < std::min(count, from + weighedPart); ++index) {
+                    weigh(index);
+                }
+            }
+        };
+        QSemaphore helped;
+        int helpers = 0;
+        while (helpers < count / weighedPart &&
+               workerPool()->tryStart([&weighParts, &helped] {
+                   weighParts();
+                   helped.release();
+               })) {
+            ++helpers;
+        }
+        weighParts();
+        helped.acquire(helpers);
     }
     return sorted(std::move(lines));
 }

@@ -30,10 +30,12 @@ struct TrackingLine {
 struct TrackingSummary {
     static constexpr int resultsDelay = 14;
     static constexpr qsizetype weighedInPartsFrom = 1000;
+    // How many searches a thread weighs at a time once they are weighed in parts.
+    static constexpr qsizetype weighedPart = 250;
 
     // The followed searches weighed against the live and planned listings, with the history of
     // each in the storefront out of the app's points, sorted. Plain values only: any thread.
-    // From weighedInPartsFrom searches on, the worker pool helps.
+    // From weighedInPartsFrom searches on, the pool's idle workers help; on a worker too.
     static QList<TrackingLine> lines(const QStringList& searches, const QList<RankPoint>& points,
                                      const QString& storefront, const ListingWords& live,
                                      const ListingWords& planned);

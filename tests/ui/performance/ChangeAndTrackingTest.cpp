@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDeadlineTimer>
+#include <QFuture>
 #include <QLabel>
 #include <QLocale>
+#include <QThread>
+#include <QtConcurrent>
 
+#include "platform/WorkerPool.h"
 #include "support/ui/PictureFaults.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/SymbolGlyph.h"
@@ -181,9 +186,20 @@ TEST(TrackingSummaryTest, LinesSortByRankThenCoverageNowThenWithThePlanThenText)
     EXPECT_EQ(lines[1].now, Coverage::title);
 }
 
-// Thousands of searches are weighed in parts on the workers: each line is what weighing its
-// search among a few gives, and the lines stand in the same order.
-TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
+// Thousands of followed searches over a few words, every fourth with a point and every eighth
+// ranked, and the listings they are weighed against.
+struct ManySearches {
+    ListingWords live;
+    ListingWords planned;
+    QStringList searches;
+    QList<RankPoint> points;
+
+    QList<TrackingLine> lines() const {
+        return TrackingSummary::lines(searches, points, QStringLiteral("us"), live, planned);
+    }
+};
+
+ManySearches manySearches() {
     const ListingWords live(ListingState{QStringLiteral("Habit Tracker"),
                                          QStringLiteral("Daily goals"),
                                          QStringLiteral("streak,mood"), QStringLiteral("1.0")});
@@ -213,14 +229,24 @@ TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
                                                    : std::nullopt});
         }
     }
+    return ManySearches{live, planned, searches, points};
+}
+
+// Thousands of searches are weighed in parts on the workers: each line is what weighing its
+// search among a few gives, and the lines stand in the same order.
+TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
+    const ManySearches many = manySearches();
+    const QStringList& searches = many.searches;
+    const QList<RankPoint>& points = many.points;
+    const ListingWords& live = many.live;
+    const ListingWords& planned = many.planned;
     QList<TrackingLine> fewAtATime;
     for (qsizetype from = 0; from < searches.size(); from += 100) {
         fewAtATime.append(TrackingSummary::lines(searches.mid(from, 100), points,
                                                  QStringLiteral("us"), live, planned));
     }
     fewAtATime = TrackingSummary::sorted(fewAtATime);
-    const QList<TrackingLine> all =
-        TrackingSummary::lines(searches, points, QStringLiteral("us"), live, planned);
+    const QList<TrackingLine> all = many.lines();
     ASSERT_EQ(all.size(), fewAtATime.size());
     for (qsizetype index = 0; index < all.size(); ++index) {
         SCOPED_TRACE(index);
@@ -230,6 +256,24 @@ TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedAsAFewAre) {
         EXPECT_EQ(all[index].rankKey(), fewAtATime[index].rankKey());
         EXPECT_EQ(all[index].history.size(), fewAtATime[index].history.size());
     }
+}
+
+// The tracking cards weigh their searches on a worker: with every worker busy, that one among
+// them, the weighing still ends, this worker doing the parts nobody else is free for.
+TEST(TrackingSummaryTest, ThousandsOfSearchesAreWeighedOnTheOnlyWorker) {
+    const ManySearches many = manySearches();
+    const int workers = workerPool()->maxThreadCount();
+    workerPool()->setMaxThreadCount(1);
+    QFuture<QList<TrackingLine>> weighing =
+        QtConcurrent::run(workerPool(), [&many] { return many.lines(); });
+    // Waited for on this thread, which the pool's one worker never needs.
+    const QDeadlineTimer limit(60'000);
+    while (!weighing.isFinished() && !limit.hasExpired()) {
+        QThread::msleep(5);
+    }
+    workerPool()->setMaxThreadCount(workers);
+    ASSERT_TRUE(weighing.isFinished()) << "the weighing waited for a worker that never came";
+    EXPECT_EQ(weighing.result().size(), many.searches.size());
 }
 
 TEST(TrackingSummaryTest, ResultsOpenFourteenDaysAfterTheChange) {
