@@ -1,7 +1,18 @@
 #include "ui/domain/IconCache.h"
 
+#include <functional>
+
+#include <QFuture>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
+
 #include "app/ArtworkSource.h"
 #include "platform/Async.h"
+#include "platform/WorkerPool.h"
 #include "ui/domain/ArtworkView.h"
 
 namespace vantora {
@@ -17,9 +28,29 @@ QPixmap IconCache::pixmap(const QString& address) {
     }
     m_pixmaps.insert(address, QPixmap());
     if (ArtworkSource::addressOf(address)) {
-        fireAndForget(load(QPointer<IconCache>(this), address));
+        // Asked while a cell paints: opening the request there made a scroll to new rows pay
+        // for every icon in its own frame, so requests go out from the next turns instead.
+        m_unasked.append(address);
+        if (!m_askingSoon) {
+            m_askingSoon = true;
+            QTimer::singleShot(0, this, &IconCache::askWaiting);
+        }
     }
     return {};
+}
+
+void IconCache::askWaiting() {
+    m_askingSoon = false;
+    QElapsedTimer spent;
+    spent.start();
+    // Each request costs the window's thread a little: a turn sends what fits in a few ms.
+    while (!m_unasked.isEmpty() && spent.elapsed() < askingBudgetMs) {
+        fireAndForget(load(QPointer<IconCache>(this), m_unasked.takeFirst()));
+    }
+    if (!m_unasked.isEmpty()) {
+        m_askingSoon = true;
+        QTimer::singleShot(0, this, &IconCache::askWaiting);
+    }
 }
 
 void IconCache::store(const QString& address, const QPixmap& pixmap) {
@@ -34,12 +65,25 @@ QCoro::Task<void> IconCache::load(QPointer<IconCache> cache, QString address) {
     if (cache.isNull() || !bytes) {
         co_return;
     }
-    const QImage image = ArtworkView::decode(*bytes);
-    if (image.isNull()) {
+    // A table scrolled to new rows gets dozens of icons at once: decoding and scaling them on
+    // the window's thread took whole frames from the scrolling.
+    const std::function<QImage()> work = [encoded = *bytes] { return iconImage(encoded); };
+    QFuture<QImage> decoding = QtConcurrent::run(workerPool(), work);
+    const QImage image = co_await decoding;
+    if (cache.isNull() || image.isNull()) {
         co_return;
     }
-    cache->store(address, QPixmap::fromImage(image.scaled(side, side, Qt::IgnoreAspectRatio,
-                                                          Qt::SmoothTransformation)));
+    cache->store(address, QPixmap::fromImage(image));
+}
+
+QImage IconCache::iconImage(const QByteArray& bytes) {
+    const QImage image = ArtworkView::decode(bytes);
+    if (image.isNull()) {
+        return {};
+    }
+    // In the format the screen's pixmaps use, so that making the pixmap converts nothing.
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace vantora

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -29,16 +32,25 @@ public:
     // Icons are kept at twice their drawn side, sharp on high-density screens.
     static constexpr int side = 56;
 
+    // The icon the fetched bytes hold at the kept side, or a null image; safe on any thread.
+    static QImage iconImage(const QByteArray& bytes);
+
 signals:
     // An icon arrived; the cells showing it should be drawn again.
     void arrived();
 
 private:
+    static constexpr qint64 askingBudgetMs = 4;
+
+    void askWaiting();
     static QCoro::Task<void> load(QPointer<IconCache> cache, QString address);
 
     ArtworkSource& m_source;
     // A null pixmap marks an address asked for that has no icon (yet).
     QHash<QString, QPixmap> m_pixmaps;
+    // Addresses asked for whose requests have not gone out yet, in the order asked.
+    QStringList m_unasked;
+    bool m_askingSoon = false;
 };
 
 } // namespace vantora

@@ -41,5 +41,39 @@ TEST(IconCacheTest, FetchesEachAddressOnceAndKeepsTheIconSharp) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+// What a fetched icon's bytes become off the window's thread: a picture at the kept side, in
+// the format a pixmap takes without converting; bytes that are no picture give nothing.
+TEST(IconCacheTest, TurnsFetchedBytesIntoAnIconReadyToDraw) {
+    const auto encoded = [](QSize size, const char* format) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"a large PNG", encoded(QSize(512, 512), "PNG"), true},
+        {"a small wide JPEG", encoded(QSize(30, 12), "JPEG"), true},
+        {"text", QByteArray("<html>not found</html>"), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const QImage icon = IconCache::iconImage(each.bytes);
+        EXPECT_EQ(icon.isNull(), !each.picture);
+        if (each.picture) {
+            EXPECT_EQ(icon.size(), QSize(IconCache::side, IconCache::side));
+            EXPECT_EQ(icon.format(), QImage::Format_ARGB32_Premultiplied);
+        }
+    }
+}
+
 } // namespace
 } // namespace vantora
