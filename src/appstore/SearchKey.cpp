@@ -1,5 +1,7 @@
 #include "appstore/SearchKey.h"
 
+#include <utility>
+
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -37,6 +39,17 @@ QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& se
     return QtConcurrent::run(workerPool(), [storefront, searches] {
         return distinctInStorefront(storefront, searches);
     });
+}
+
+QStringList takeUnread(QSet<QString>& read, QStringList keys) {
+    QStringList unread;
+    for (QString& key : keys) {
+        if (!read.contains(key)) {
+            read.insert(key);
+            unread.append(std::move(key));
+        }
+    }
+    return unread;
 }
 
 } // namespace vantora::SearchKey

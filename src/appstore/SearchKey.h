@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,9 @@ Distinct distinctInStorefront(const QString& storefront, const QStringList& sear
 // The same on a worker thread: a large run asks about thousands of searches, which the
 // window's thread would take tens of milliseconds to key.
 QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& searches);
+
+// The keys not yet in `read`, each once and in the order given, which it marks read: a store
+// reads a key's cache files once a run, and a second ask while they are read waits for nothing.
+QStringList takeUnread(QSet<QString>& read, QStringList keys);
 
 } // namespace vantora::SearchKey

@@ -85,14 +85,7 @@ void SearchTopStore::waitForDisk() {
 }
 
 QCoro::Task<void> SearchTopStore::restoreKeys(QStringList keys) {
-    QStringList unread;
-    for (QString& key : keys) {
-        if (!m_read.contains(key)) {
-            // Marked before the read, so a second restore started meanwhile reads nothing.
-            m_read.insert(key);
-            unread.append(std::move(key));
-        }
-    }
+    const QStringList unread = SearchKey::takeUnread(m_read, std::move(keys));
     if (unread.isEmpty()) {
         co_return;
     }

@@ -78,14 +78,7 @@ void PopularityStore::record(const PopularitySignals& value, const QString& stor
 }
 
 QCoro::Task<void> PopularityStore::loadCachedKeys(QStringList keys) {
-    QStringList unread;
-    for (QString& key : keys) {
-        if (!m_read.contains(key)) {
-            // Marked before the read, so a second ask while the file is read waits for nothing.
-            m_read.insert(key);
-            unread.append(std::move(key));
-        }
-    }
+    const QStringList unread = SearchKey::takeUnread(m_read, std::move(keys));
     if (unread.isEmpty()) {
         co_return;
     }
