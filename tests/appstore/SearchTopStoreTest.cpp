@@ -5,6 +5,7 @@
 #include "appstore/SearchTopStore.h"
 #include "support/AppStoreTestSupport.h"
 #include "support/Latch.h"
+#include "support/PoolHold.h"
 #include "support/WaitUntil.h"
 
 namespace vantora {
@@ -78,10 +79,13 @@ TEST_F(SearchTopStoreTest, AStoreThatGoesWhileAFillWaitsItsTurnIsNotTouchedAfter
 
 TEST_F(SearchTopStoreTest, AFillIsBusyFromItsStartToItsEnd) {
     store.setTops({{"us|tide chart", topOf(clock.today())}});
+    // The workers held, the fill waits for its searches to be keyed: nothing shows in filling()
+    // yet.
+    test::PoolHold hold;
     QCoro::Task<void> filling = store.startJudgedFill("us", {"tide chart"}, false);
-    // Before its keys are made and its cache read, nothing shows in filling() yet.
     EXPECT_TRUE(store.filling().isEmpty());
     EXPECT_TRUE(store.busy());
+    hold.release();
     runVirtual(std::move(filling));
     EXPECT_FALSE(store.busy());
 }

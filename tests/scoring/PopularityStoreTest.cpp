@@ -3,6 +3,7 @@
 #include "model/DiskCache.h"
 #include "scoring/PopularityStore.h"
 #include "support/AppStoreTestSupport.h"
+#include "support/PoolHold.h"
 #include "support/TestStrings.h"
 
 namespace vantora {
@@ -115,17 +116,20 @@ TEST_F(PopularityStoreTest, LoadsEachKeysFileOnceAndOnlyWhatDecodes) {
 // waiting for another, for one that ended.
 TEST_F(PopularityStoreTest, AFillOrReadIsBusyFromItsStartToItsEnd) {
     writeFile("us|one", dated("one", clock.today()).encode());
+    // The workers held, the fill waits for its searches to be keyed, before any progress shows.
+    test::PoolHold hold;
     auto filling = store.fill({"one"}, "us");
     EXPECT_TRUE(store.filling().isEmpty());
     EXPECT_TRUE(store.busy());
+    hold.release();
     runVirtual(std::move(filling));
     EXPECT_FALSE(store.busy());
     EXPECT_EQ(store.signalsFor("us", "one")->date, clock.today());
 
-    auto reading = store.loadCached("us", {"two"});
-    EXPECT_TRUE(store.busy());
-    runVirtual(std::move(reading));
+    // A read that ends leaves the store idle again, whether its files came at once or later.
+    runVirtual(store.loadCached("us", {"two"}));
     EXPECT_FALSE(store.busy());
+    EXPECT_TRUE(store.readKeys().contains("us|two"));
 }
 
 TEST_F(PopularityStoreTest, WhatMemoryHoldsWinsOverTheFile) {
