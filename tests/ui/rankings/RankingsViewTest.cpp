@@ -730,12 +730,8 @@ TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortI
 // The drawn cells say what their views said: the same tooltips and the same spoken names.
 TEST_F(RankingsViewTest, DrawnCellsKeepTheirHelpAndSpokenNames) {
     followWithPoints();
-    SearchTop top;
+    SearchTop top = twoAppTop();
     top.date = QStringLiteral("2025-03-05");
-    top.entries = {{QStringLiteral("123"), QStringLiteral("Habit Pro"), 900, QStringLiteral("Health"), QString()},
-                   {QStringLiteral("7"), QStringLiteral("Other"), 40, QStringLiteral("Health"), QString()}};
-    top.names = {QStringLiteral("Habit Pro"), QStringLiteral("Other")};
-    top.resultCount = 2;
     services->analysis().searchTops().setTops(
         {{SearchTopStore::searchKey(QStringLiteral("us"), QStringLiteral("habit tracker")), top}});
     RankingsView view(services->analysis(), *window, app);
