@@ -169,7 +169,14 @@ void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOption
                                            const QFont& font) const {
     const QRect gauge(cell.left(), cell.top(), std::min(100, cell.width()), cell.height());
     if (ScoreGauge::showsBlocks(spec)) {
-        ScoreGauge::paint(*painter, QRectF(gauge), spec, option.palette, font, shimmer());
+        // The two blocks' look depends only on the bar's width.
+        m_stamps.paintShining(*painter, QStringLiteral("gauge blocks|") + QString::number(spec.width),
+                              gauge, gauge, option, shimmer(),
+                              [&spec, &option, &font](QPainter& picture, const QRect& rect,
+                                                      std::optional<double> phase) {
+                                  ScoreGauge::paintAtPhase(picture, QRectF(rect), spec,
+                                                           option.palette, font, phase);
+                              });
         return;
     }
     // Popularity and difficulty take few values, so the pictures of a table's lines repeat;
@@ -257,8 +264,12 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             const QSize size = ChanceLabel::loadingSize();
             const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
                             std::min(size.width(), cell.width()), size.height());
-            SkeletonBlock::paint(*painter, box, 8, colours,
-                                 shimmer() != nullptr ? shimmer()->phase(box) : std::nullopt);
+            m_stamps.paintShining(*painter, QStringLiteral("chance block"), box, box, option,
+                                  shimmer(),
+                                  [&colours](QPainter& picture, const QRect& rect,
+                                             std::optional<double> phase) {
+                                      SkeletonBlock::paint(picture, QRectF(rect), 8, colours, phase);
+                                  });
             break;
         }
         const QString key = QStringLiteral("chance|") + keywordStampPart(line.chance) + u'|' +
@@ -284,8 +295,14 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             apps.append({app.id, app.name, app.artworkURL});
         }
         if (TopAppsStack::showsPlaceholders(apps, line.lookingUpTop)) {
-            TopAppsStack::paintPlaceholders(*painter, option.rect.adjusted(4, 0, -4, 0),
-                                            option.palette, shimmer());
+            const QRect stack = option.rect.adjusted(4, 0, -4, 0);
+            m_stamps.paintShining(*painter, QStringLiteral("top blocks"), stack,
+                                  TopAppsStack::placeholderStack(stack), option, shimmer(),
+                                  [&colours](QPainter& picture, const QRect& rect,
+                                             std::optional<double> phase) {
+                                      TopAppsStack::paintPlaceholdersAtPhase(picture, rect, colours,
+                                                                             phase);
+                                  });
             break;
         }
         TopAppsStack::Artwork artwork;

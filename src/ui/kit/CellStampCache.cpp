@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "ui/kit/CellStamp.h"
+#include "ui/kit/SkeletonGeometry.h"
+#include "ui/kit/TableShimmer.h"
 
 namespace vantora {
 
@@ -47,6 +49,22 @@ void CellStampCache::paint(QPainter& painter, const QString& key, const QRect& c
     }
     drawCellStamp(painter, *picture, cell);
     keep(whole, std::move(picture));
+}
+
+void CellStampCache::paintShining(QPainter& painter, const QString& key, const QRect& cell,
+                                  const QRect& shines, const QStyleOptionViewItem& option,
+                                  TableShimmer* shimmer, const PaintAtPhase& paint) {
+    std::optional<double> phase;
+    if (shimmer != nullptr) {
+        phase = shimmer->phase(shines);
+    }
+    if (phase) {
+        phase = SkeletonGeometry::steppedPhase(*phase);
+    }
+    const QString stepped = key + QStringLiteral("|shine ") +
+                            (phase ? QString::number(*phase) : QStringLiteral("still"));
+    this->paint(painter, stepped, cell, option,
+                [&](QPainter& picture, const QRect& box) { paint(picture, box, phase); });
 }
 
 void CellStampCache::stamp(QPainter& painter, const QString& key, const QRect& cell,

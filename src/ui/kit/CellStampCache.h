@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QCache>
 #include <QPixmap>
@@ -13,6 +14,8 @@ class QStyleOptionViewItem;
 class QWidget;
 
 namespace vantora {
+
+class TableShimmer;
 
 // The pictures of cell views already stamped (see stampCell), by what they show. A table
 // repainted as it scrolls draws the same cells again and again; building, laying out and
@@ -36,6 +39,14 @@ public:
     using Paint = std::function<void(QPainter&, const QRect&)>;
     void paint(QPainter& painter, const QString& key, const QRect& cell,
                const QStyleOptionViewItem& option, const Paint& paint);
+    // Paints loading blocks that shine with the table's shimmer as paint() paints, from a
+    // picture kept for each step of the shine (none for still blocks), the step added to the
+    // key: a table of loading rows repaints its blocks every frame. `shines` is where the
+    // blocks stand, which the shimmer's frames repaint.
+    using PaintAtPhase = std::function<void(QPainter&, const QRect&, std::optional<double>)>;
+    void paintShining(QPainter& painter, const QString& key, const QRect& cell, const QRect& shines,
+                      const QStyleOptionViewItem& option, TableShimmer* shimmer,
+                      const PaintAtPhase& paint);
     void clear() { m_pictures.clear(); }
 
 private:
