@@ -171,7 +171,7 @@ void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOption
     if (ScoreGauge::showsBlocks(spec)) {
         // The two blocks' look depends only on the bar's width.
         m_stamps.paintShining(*painter, QStringLiteral("gauge blocks|") + QString::number(spec.width),
-                              gauge, gauge, option, shimmer(),
+                              gauge, option.rect, option, shimmer(),
                               [&spec, &option, &font](QPainter& picture, const QRect& rect,
                                                       std::optional<double> phase) {
                                   ScoreGauge::paintAtPhase(picture, QRectF(rect), spec,
@@ -191,6 +191,9 @@ void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOption
                    });
 }
 
+// Shining blocks tell the shine their whole cell, not the block: cells side by side and one
+// above another then join into a few rectangles, which each frame of the shine paints and clips
+// far faster than a rectangle for every block.
 void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const int sourceRow = m_proxy.mapToSource(index).row();
@@ -264,8 +267,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             const QSize size = ChanceLabel::loadingSize();
             const QRect box(cell.left(), cell.top() + (cell.height() - size.height()) / 2,
                             std::min(size.width(), cell.width()), size.height());
-            m_stamps.paintShining(*painter, QStringLiteral("chance block"), box, box, option,
-                                  shimmer(),
+            m_stamps.paintShining(*painter, QStringLiteral("chance block"), box, option.rect,
+                                  option, shimmer(),
                                   [&colours](QPainter& picture, const QRect& rect,
                                              std::optional<double> phase) {
                                       SkeletonBlock::paint(picture, QRectF(rect), 8, colours, phase);
@@ -296,8 +299,8 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         }
         if (TopAppsStack::showsPlaceholders(apps, line.lookingUpTop)) {
             const QRect stack = option.rect.adjusted(4, 0, -4, 0);
-            m_stamps.paintShining(*painter, QStringLiteral("top blocks"), stack,
-                                  TopAppsStack::placeholderStack(stack), option, shimmer(),
+            m_stamps.paintShining(*painter, QStringLiteral("top blocks"), stack, option.rect,
+                                  option, shimmer(),
                                   [&colours](QPainter& picture, const QRect& rect,
                                              std::optional<double> phase) {
                                       TopAppsStack::paintPlaceholdersAtPhase(picture, rect, colours,
