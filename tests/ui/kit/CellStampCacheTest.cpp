@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include "support/ui/PictureDifference.h"
 #include "ui/kit/CellStampCache.h"
+#include "ui/kit/TableShimmer.h"
 
 namespace vantora {
 namespace {
@@ -151,6 +153,57 @@ TEST(CellStampCacheTest, APaintedPictureLooksAsThePaintingInPlace) {
             }
             EXPECT_EQ(painted, 1);
         }
+    }
+}
+
+// Shining blocks are drawn from a picture kept for each step of the shine: a frame in the step
+// last drawn draws that picture again, a frame in another step paints afresh at that step, and
+// still blocks keep one picture of their own. The shine is told where the blocks stand, as given
+// rather than the picture's cell, so that its frames repaint them there.
+TEST(CellStampCacheTest, ShiningBlocksAreKeptForEachStepOfTheShine) {
+    const QRect cell(10, 10, 60, 30);
+    const QRect shines(0, 8, 150, 36);
+    const QStyleOptionViewItem option = optionIn(Qt::white);
+    struct Case {
+        const char* name;
+        // Where the shine stands at each of two frames, in ms of its cycle; none for still blocks.
+        std::optional<int> first;
+        std::optional<int> second;
+        QList<std::optional<double>> painted;
+    };
+    const QList<Case> cases{
+        {"two frames in one step", 700, 705, {0.0}},
+        {"frames in two steps", 700, 750, {0.0, 3.0 / 44}},
+        {"still blocks", std::nullopt, std::nullopt, {std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget viewport;
+        viewport.resize(200, 100);
+        viewport.show();
+        TableShimmer shimmer(&viewport, nullptr);
+        CellStampCache cache;
+        QList<std::optional<double>> painted;
+        for (const std::optional<int> at : {c.first, c.second}) {
+            if (at) {
+                // A shine already running is moved to the frame; the move repaints what it told.
+                if (!shimmer.isShining()) {
+                    shimmer.phase(shines);
+                }
+                shimmer.animation().setCurrentTime(*at);
+                ASSERT_TRUE(shimmer.shiningCells().isEmpty());
+            }
+            QImage canvas(200, 100, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::white);
+            QPainter painter(&canvas);
+            cache.paintShining(painter, QStringLiteral("blocks"), cell, shines, option,
+                               at ? &shimmer : nullptr,
+                               [&painted](QPainter&, const QRect&, std::optional<double> phase) {
+                                   painted.append(phase);
+                               });
+        }
+        EXPECT_EQ(painted, c.painted);
+        EXPECT_EQ(shimmer.shiningCells(), c.first ? QRegion(shines) : QRegion());
     }
 }
 
