@@ -30,6 +30,7 @@
 #include "ui/kit/AfterFirstPaint.h"
 #include "tracking/RankTracker.h"
 #include "ui/keywords/KeywordActions.h"
+#include "ui/keywords/KeywordColumn.h"
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/keywords/KeywordSearchKeys.h"
 #include "ui/kit/AlertSheet.h"
@@ -104,8 +105,12 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     m_delegate->setArtwork(artwork);
     m_delegate->watchTicks(m_table->viewport());
     m_delegate->shimmerIn(*m_table, &m_context.services.motion());
-    connect(artwork, &IconCache::arrived, m_table->viewport(),
-            qOverload<>(&QWidget::update));
+    // An icon shows only in the top apps' column, so only that column is painted again.
+    connect(artwork, &IconCache::arrived, m_table, [table = m_table] {
+        const int column = int(KeywordColumn::top5);
+        table->viewport()->update(QRect(table->columnViewportPosition(column), 0,
+                                        table->columnWidth(column), table->viewport()->height()));
+    });
     // The trend column fills the width by the table's own fitting, not the header's stretch,
     // so it never shrinks below its least width.
     TableTuner{KeywordTableDelegate::rowHeight, false, false}.apply(*m_table);

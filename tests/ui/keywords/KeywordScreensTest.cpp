@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,6 +43,7 @@
 #include "support/ui/HeadingClick.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
+#include "ui/domain/IconCache.h"
 #include "ui/keywords/JudgeSearchesSheet.h"
 #include "ui/keywords/KeywordColumn.h"
 #include "ui/keywords/KeywordDetailPane.h"
@@ -423,6 +426,41 @@ TEST_F(KeywordScreensTest, TheTopAppsAreAskedAboutOnceTheWindowsScreenIsWhole) {
     ShownWhole::setWaiting(*reading, false);
     window.update();
     EXPECT_TRUE(test::waitUntil([&askedAbout] { return !askedAbout().isEmpty(); }));
+    settle(*view);
+}
+
+// An icon that arrives paints the top apps' column again, all of it that shows, and leaves the
+// table's other columns as they were.
+TEST_F(KeywordScreensTest, AnArrivingIconPaintsTheTopAppsColumnAgain) {
+    const std::unique_ptr<KeywordsListView> view = showHabitTable();
+    ASSERT_TRUE(test::waitUntil([&view] { return !view->lookingUp(); }));
+    auto* icons = view->findChild<IconCache*>();
+    ASSERT_NE(icons, nullptr);
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                region += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+    } painted;
+    QTableView* table = view->table();
+    table->viewport()->installEventFilter(&painted);
+    emit icons->arrived();
+    ASSERT_TRUE(test::waitUntil([&painted] { return !painted.region.isEmpty(); }));
+    const auto shown = [table](KeywordColumn column) {
+        return QRect(table->columnViewportPosition(int(column)), 0,
+                     table->columnWidth(int(column)), table->viewport()->height());
+    };
+    EXPECT_TRUE(painted.region.contains(shown(KeywordColumn::top5)));
+    for (const KeywordColumn other : {KeywordColumn::search, KeywordColumn::fit, KeywordColumn::trend}) {
+        EXPECT_FALSE(painted.region.intersects(shown(other))) << int(other);
+    }
+    table->viewport()->removeEventFilter(&painted);
     settle(*view);
 }
 
