@@ -126,22 +126,17 @@ std::optional<std::vector<int>> KeywordTableProxy::sortedOrder() const {
     // The groups keep their order and each header leads its group, whichever way the sort
     // runs; inside a group the lines go by the column's number, equal ones in the run's row
     // order either way, so that a tie never keeps whatever an earlier sort left. The keys are
-    // sorted themselves, each with its row, so that a comparison reads no other memory.
-    struct Key {
-        int group;
-        bool header;
-        double number;
-        int row;
-    };
+    // sorted themselves, each with its row.
     m_orderNumbers = m_table->madeSortNumbers(column);
-    std::vector<Key> keys(static_cast<size_t>(rows));
+    std::vector<SortKey>& keys = m_sortKeys;
+    keys.resize(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         const int line = m_table->lineIndexOf(row);
         keys[size_t(row)] = {int(m_table->groupOf(row)), line < 0,
                              line < 0 ? 0 : m_orderNumbers[line], row};
     }
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    std::sort(keys.begin(), keys.end(), [descending](const Key& left, const Key& right) {
+    std::sort(keys.begin(), keys.end(), [descending](const SortKey& left, const SortKey& right) {
         if (left.group != right.group) {
             return left.group < right.group;
         }

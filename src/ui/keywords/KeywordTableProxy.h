@@ -93,6 +93,16 @@ private:
     // The numbers that order was worked out from: new figures that leave them as they were
     // leave the order too.
     mutable QList<double> m_orderNumbers;
+    // What a sort compares of each row, sorted itself so that a comparison reads no other
+    // memory; kept between sorts, as a run's tens of thousands of keys each time in fresh memory
+    // cost the window's thread a page fault for every few hundred of them.
+    struct SortKey {
+        int group;
+        bool header;
+        double number;
+        int row;
+    };
+    mutable std::vector<SortKey> m_sortKeys;
     // Per shown row its source row, and per source row its shown row or -1.
     std::vector<int> m_shown;
     std::vector<int> m_placeOf;
