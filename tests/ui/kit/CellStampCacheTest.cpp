@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
