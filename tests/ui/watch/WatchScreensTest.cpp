@@ -250,6 +250,33 @@ TEST_F(WatchScreensTest, TheOverviewMovesItsCardsForANewOrderOnceATurn) {
     EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Yonder"}));
 }
 
+// Apps renamed while a check runs keep their cards' places until it ends, and then move.
+TEST_F(WatchScreensTest, ACheckKeepsTheCardsInPlaceUntilItEnds) {
+    const QList<WatchedApp> apps{watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"),
+                                 watchScreensApp("3", "zed")};
+    fill(apps);
+    WatchView view(fake.context());
+    view.resize(1100, 760);
+    view.show();
+    QApplication::processEvents();
+    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    ASSERT_TRUE(overview);
+    const QList<WatchCard*> made = overview->cards();
+
+    watch().setRunning({apps[0].id(), apps[1].id(), apps[2].id()});
+    watch().setApps({watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("3", "aardvark")});
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), overview);
+    EXPECT_EQ(overview->cards(), made);
+    EXPECT_EQ(made[2]->app().name, QStringLiteral("aardvark"));
+
+    watch().setRunning({});
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), overview);
+    EXPECT_EQ(overview->cards(), QList<WatchCard*>({made[2], made[0], made[1]}));
+}
+
 // A long list opens with its first screenful of cards and makes the others in the turns after:
 // every app gets its card, in name order, with the figures a card made at once shows, and Tab
 // reaches them in that order; a new order while cards are still coming moves every cell.
