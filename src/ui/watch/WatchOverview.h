@@ -36,7 +36,7 @@ public:
     static constexpr int cardsPerTurn = 3;
     // How long the cards out of sight wait for changes to stop before they catch up.
     static constexpr int catchUpQuietMs = 250;
-    static constexpr int catchUpBudgetMs = 3;
+    static constexpr int catchUpBudgetMs = 2;
 
 protected:
     void showEvent(QShowEvent* event) override;
