@@ -117,6 +117,14 @@ QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
     return history;
 }
 
+// The overview of the view shown at a window's size, once drawn.
+WatchOverview* shownOverview(WatchView& view) {
+    view.resize(1100, 760);
+    view.show();
+    QApplication::processEvents();
+    return qobject_cast<WatchOverview*>(view.content());
+}
+
 class WatchScreensTest : public ::testing::Test {
 protected:
     WatchStore& watch() { return fake.services->analysis().watch(); }
@@ -256,10 +264,7 @@ TEST_F(WatchScreensTest, ACheckKeepsTheCardsInPlaceUntilItEnds) {
                                  watchScreensApp("3", "zed")};
     fill(apps);
     WatchView view(fake.context());
-    view.resize(1100, 760);
-    view.show();
-    QApplication::processEvents();
-    auto* overview = qobject_cast<WatchOverview*>(view.content());
+    WatchOverview* overview = shownOverview(view);
     ASSERT_TRUE(overview);
     const QList<WatchCard*> made = overview->cards();
 
