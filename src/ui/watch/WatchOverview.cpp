@@ -147,8 +147,9 @@ void WatchOverview::catchUpSome() {
         }
         card->catchUp();
     }
+    // A rest between the parts lets the window fall idle, so input waits for one part at most.
     if (more) {
-        QTimer::singleShot(0, this, &WatchOverview::catchUpSome);
+        QTimer::singleShot(catchUpRestMs, this, &WatchOverview::catchUpSome);
     }
 }
 

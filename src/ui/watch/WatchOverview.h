@@ -37,6 +37,7 @@ public:
     // How long the cards out of sight wait for changes to stop before they catch up.
     static constexpr int catchUpQuietMs = 250;
     static constexpr int catchUpBudgetMs = 2;
+    static constexpr int catchUpRestMs = 20;
 
 protected:
     void showEvent(QShowEvent* event) override;
