@@ -101,6 +101,8 @@ bool WatchOverview::eventFilter(QObject* watched, QEvent* event) {
 
 void WatchOverview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Cards that fell behind before the page was hidden show their changes as it comes back.
+    catchUpInSight();
     if (m_waiting == 0 || m_makingAsked) {
         return;
     }
