@@ -1,9 +1,18 @@
 #include "appstore/AppStoreClient.h"
 
+#include <functional>
+#include <optional>
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+
 #include "appstore/AppStoreError.h"
 #include "appstore/StoreFeed.h"
 #include "model/DiskCache.h"
 #include "platform/Error.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -86,7 +95,22 @@ QCoro::Task<QHash<QString, ITunesAppDetail>> AppStoreClient::lookup(QStringList 
             if (response.status != 200) {
                 continue;
             }
-            for (const ITunesAppDetail& detail : ITunesAppDetail::decodePayload(response.body)) {
+            // A chunk of long listings took milliseconds to decode: a worker takes it from the
+            // window's thread.
+            using Details = std::optional<QList<ITunesAppDetail>>;
+            const std::function<Details()> decode = [body = response.body]() -> Details {
+                try {
+                    return ITunesAppDetail::decodePayload(body);
+                } catch (const Error&) {
+                    // An unreadable chunk leaves its apps out, as one that fails to arrive.
+                    return std::nullopt;
+                }
+            };
+            const Details details = co_await QtConcurrent::run(workerPool(), decode);
+            if (!details) {
+                continue;
+            }
+            for (const ITunesAppDetail& detail : *details) {
                 found.insert(QString::number(detail.trackId), detail);
             }
         } catch (const Error&) {

@@ -1,13 +1,20 @@
 #include "ui/domain/ArtworkView.h"
 
+#include <functional>
+
 #include <QBuffer>
+#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
 
 #include "app/ArtworkSource.h"
 #include "platform/Async.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -45,7 +52,14 @@ QCoro::Task<void> ArtworkView::load(QPointer<ArtworkView> view, ArtworkSource* s
         co_return;
     }
     if (bytes) {
-        view->m_image = decode(*bytes);
+        // A large artwork took whole frames to decode on the window's thread: a worker does it.
+        const std::function<QImage()> work = [encoded = *bytes] { return decode(encoded); };
+        QFuture<QImage> decoding = QtConcurrent::run(workerPool(), work);
+        const QImage image = co_await decoding;
+        if (view.isNull() || view->m_generation != generation) {
+            co_return;
+        }
+        view->m_image = image;
         view->update();
     }
     emit view->settled();

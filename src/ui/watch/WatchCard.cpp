@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -112,14 +113,43 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     // A check of many apps tells each result; only this app's own redraws this card.
     // Every card hears every app's news; the key is made once so that hearing costs a compare.
     connect(&m_watch, &WatchStore::appChanged, this, [this, own = m_app.id()](const QString& key) {
-        if (key == own) {
-            refresh();
+        if (key != own) {
+            return;
         }
+        // A check's results reach dozens of cards below the fold in a few turns: a shown page
+        // redraws those in sight now and the others once they come into sight or it is quiet.
+        if (isVisible() && !inSight()) {
+            if (!m_behind) {
+                m_behind = true;
+                emit fellBehind();
+            }
+            return;
+        }
+        refresh();
     });
     refresh();
 }
 
+void WatchCard::catchUp() {
+    if (m_behind) {
+        refresh();
+    }
+}
+
+bool WatchCard::inSight() const {
+    QRect shown = rect();
+    for (const QWidget* widget = this; !widget->isWindow() && widget->parentWidget();
+         widget = widget->parentWidget()) {
+        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
+        if (shown.isEmpty()) {
+            return false;
+        }
+    }
+    return !shown.isEmpty();
+}
+
 void WatchCard::refresh() {
+    m_behind = false;
     std::optional<WatchedApp> entry = m_watch.watchedApp(m_app.id());
     const QList<WatchSnapshot> history = m_watch.history(m_app.id());
     const QDate today = QDate::currentDate();
@@ -210,6 +240,14 @@ void WatchCard::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void WatchCard::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A new order or width can move a card that fell behind into sight.
+    if (m_behind && inSight()) {
+        refresh();
+    }
 }
 
 void WatchCard::keyPressEvent(QKeyEvent* event) {

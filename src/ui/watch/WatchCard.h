@@ -32,9 +32,17 @@ public:
     // the latest change.
     QStringList texts() const;
     bool spinning() const;
+    // Whether the card waits to show a change that came while it was out of sight.
+    bool behind() const { return m_behind; }
+    // Shows what changed while the card was out of sight.
+    void catchUp();
+    // Whether any of the card lies within what its window shows of it.
+    bool inSight() const;
 
 signals:
     void pressed();
+    // A change came while the card was out of sight; it shows it once in sight or caught up.
+    void fellBehind();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +50,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void refresh();
@@ -49,6 +58,7 @@ private:
     WatchStore& m_watch;
     WatchedApp m_app;
     bool m_hovering = false;
+    bool m_behind = false;
     ElidedLabel* m_name;
     // The place line's flag, drawn from an image every card shares, and the rest of the line.
     EmojiGlyph* m_flag;

@@ -31,14 +31,35 @@ void WatchGrid::setOrder(QList<QWidget*> cells) {
     if (cells == m_cells) {
         return;
     }
-    for (QWidget* cell : std::as_const(m_cells)) {
-        m_grid->removeWidget(cell);
+    if (cells.size() != m_cells.size()) {
+        for (QWidget* cell : std::as_const(m_cells)) {
+            m_grid->removeWidget(cell);
+        }
+        m_cells = std::move(cells);
+        const int columns = m_columns;
+        m_columns = 0;
+        place(columns);
+        chainTabOrder(1, m_cells.size());
+        return;
     }
-    m_cells = std::move(cells);
-    const int columns = m_columns;
-    m_columns = 0;
-    place(columns);
-    chainTabOrder();
+    // Only the cells whose place changed leave the grid and come back: a renamed app moves
+    // one card and the few between its old place and its new, not every cell.
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype index = 0; index < m_cells.size(); ++index) {
+        if (m_cells[index] != cells[index]) {
+            m_grid->removeWidget(m_cells[index]);
+            first = first < 0 ? index : first;
+            last = index;
+        }
+    }
+    const QList<QWidget*> before = std::exchange(m_cells, std::move(cells));
+    for (qsizetype index = first; index <= last; ++index) {
+        if (before[index] != m_cells[index]) {
+            m_grid->addWidget(m_cells[index], int(index / m_columns), int(index % m_columns));
+        }
+    }
+    chainTabOrder(std::max<qsizetype>(1, first), last + 2);
 }
 
 void WatchGrid::replace(qsizetype index, QWidget* cell) {
@@ -53,8 +74,8 @@ void WatchGrid::replace(qsizetype index, QWidget* cell) {
     }
 }
 
-void WatchGrid::chainTabOrder() {
-    for (qsizetype index = 1; index < m_cells.size(); ++index) {
+void WatchGrid::chainTabOrder(qsizetype from, qsizetype to) {
+    for (qsizetype index = from; index < std::min(to, m_cells.size()); ++index) {
         QWidget::setTabOrder(m_cells[index - 1], m_cells[index]);
     }
 }

@@ -33,8 +33,9 @@ protected:
 
 private:
     void place(int columns);
-    // Tab goes through the cells in the order they are shown.
-    void chainTabOrder();
+    // Tab goes through the cells from the one at `from` to the one before `to` in the order
+    // they are shown, each after the one before it.
+    void chainTabOrder(qsizetype from, qsizetype to);
 
     QList<QWidget*> m_cells;
     QGridLayout* m_grid;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,6 +59,10 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
         QStringLiteral("Watched apps are checked once a day with Apple's public lookup and top "
                        "charts, the same data as the App Store itself. Nothing about them comes "
                        "from App Store Connect.")));
+    m_quiet = new QTimer(this);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(catchUpQuietMs);
+    connect(m_quiet, &QTimer::timeout, this, &WatchOverview::catchUpSome);
     // A card costs a look at its app's history and a layout of its texts: a long list would
     // hold the window for a third of a second. The first screenful comes with the page; the
     // others stand in as blank cells of a card's height until they are made, a few a turn.
@@ -80,10 +85,24 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
     }
     m_grid = new WatchGrid(cells);
     page->addBlock(m_grid);
+    // Cards scrolled into sight, or uncovered by a taller window, show their changes before
+    // the page is drawn again.
+    connect(page->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &WatchOverview::catchUpInSight);
+    page->viewport()->installEventFilter(this);
+}
+
+bool WatchOverview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        catchUpInSight();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WatchOverview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Cards that fell behind before the page was hidden show their changes as it comes back.
+    catchUpInSight();
     if (m_waiting == 0 || m_makingAsked) {
         return;
     }
@@ -102,7 +121,38 @@ WatchCard* WatchOverview::makeCard(const WatchedApp& app) {
             [window = &m_context.window, key = app.id()] { window->openWatch(key); });
     connect(card, &QWidget::customContextMenuRequested, this,
             [this, card](const QPoint& at) { showCardMenu(card, at); });
+    connect(card, &WatchCard::fellBehind, m_quiet, qOverload<>(&QTimer::start));
     return card;
+}
+
+void WatchOverview::catchUpInSight() {
+    for (WatchCard* card : std::as_const(m_cards)) {
+        if (card && card->behind() && card->inSight()) {
+            card->catchUp();
+        }
+    }
+}
+
+void WatchOverview::catchUpSome() {
+    catchUpInSight();
+    QElapsedTimer spent;
+    spent.start();
+    // Each card laid out again costs about half a millisecond: a turn takes a few.
+    bool more = false;
+    for (WatchCard* card : std::as_const(m_cards)) {
+        if (!card || !card->behind()) {
+            continue;
+        }
+        if (spent.elapsed() >= catchUpBudgetMs) {
+            more = true;
+            break;
+        }
+        card->catchUp();
+    }
+    // A rest between the parts lets the window fall idle, so input waits for one part at most.
+    if (more) {
+        QTimer::singleShot(catchUpRestMs, this, &WatchOverview::catchUpSome);
+    }
 }
 
 void WatchOverview::makeMore() {

@@ -6,6 +6,8 @@
 #include "app/ScreenContext.h"
 #include "tracking/WatchedApp.h"
 
+class QTimer;
+
 namespace vantora {
 
 class WatchCard;
@@ -32,15 +34,24 @@ public:
     // Cards made with the page; the rest follow at most this many a turn.
     static constexpr int firstCards = 12;
     static constexpr int cardsPerTurn = 3;
+    // How long the cards out of sight wait for changes to stop before they catch up.
+    static constexpr int catchUpQuietMs = 250;
+    static constexpr int catchUpBudgetMs = 2;
+    static constexpr int catchUpRestMs = 20;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WatchCard* makeCard(const WatchedApp& app);
     // Makes the next few cards in place of their stand-ins, those in view first.
     void makeMore();
     void showCardMenu(WatchCard* card, const QPoint& at);
+    // Shows the changes of the cards that are behind and now in sight.
+    void catchUpInSight();
+    // Catches up cards that are behind, those in sight first, for a few ms a turn.
+    void catchUpSome();
 
     ScreenContext m_context;
     // The watched apps in the grid's order, each with its card once made.
@@ -50,6 +61,8 @@ private:
     // Whether the making of the cards still to come was asked for, once the page is drawn.
     bool m_makingAsked = false;
     WatchGrid* m_grid = nullptr;
+    // Restarted by each card that falls behind; the catching up begins once it runs out.
+    QTimer* m_quiet = nullptr;
 };
 
 } // namespace vantora

@@ -1,6 +1,9 @@
 #include "ui/watch/WatchView.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QSet>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -32,6 +35,16 @@ QStringList watchViewKeys(const QList<WatchedApp>& apps) {
         keys << app.id();
     }
     return keys;
+}
+
+// Whether the apps are those of the keys, in whatever order.
+bool sameApps(const QList<WatchedApp>& apps, const QStringList& keys) {
+    if (apps.size() != keys.size()) {
+        return false;
+    }
+    const QSet<QString> shown(keys.cbegin(), keys.cend());
+    return std::all_of(apps.cbegin(), apps.cend(),
+                       [&shown](const WatchedApp& app) { return shown.contains(app.id()); });
 }
 
 } // namespace
@@ -90,6 +103,11 @@ void WatchView::refresh() {
             m_shownKey = selected->id();
             m_content->setContent(new WatchDetailPage(m_context, *selected));
         }
+        return;
+    }
+    // A check renames its apps a part at a time while the user may be scrolling: the cards keep
+    // their places until it ends, then move once, rather than with every part of its results.
+    if (m_showingOverview && !watch.running().isEmpty() && sameApps(watch.apps(), m_overviewKeys)) {
         return;
     }
     const QStringList keys = watchViewKeys(watch.apps());

@@ -5,6 +5,7 @@
 
 #include <QVariantAnimation>
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QAccessible>
 #include <QApplication>
@@ -114,6 +115,14 @@ QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
         history << snapshot;
     }
     return history;
+}
+
+// The overview of the view shown at a window's size, once drawn.
+WatchOverview* shownOverview(WatchView& view) {
+    view.resize(1100, 760);
+    view.show();
+    QApplication::processEvents();
+    return qobject_cast<WatchOverview*>(view.content());
 }
 
 class WatchScreensTest : public ::testing::Test {
@@ -247,6 +256,30 @@ TEST_F(WatchScreensTest, TheOverviewMovesItsCardsForANewOrderOnceATurn) {
         names << card->app().name;
     }
     EXPECT_EQ(names, QStringList({"aardvark", "Alpha", "Yonder"}));
+}
+
+// Apps renamed while a check runs keep their cards' places until it ends, and then move.
+TEST_F(WatchScreensTest, ACheckKeepsTheCardsInPlaceUntilItEnds) {
+    const QList<WatchedApp> apps{watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"),
+                                 watchScreensApp("3", "zed")};
+    fill(apps);
+    WatchView view(fake.context());
+    WatchOverview* overview = shownOverview(view);
+    ASSERT_TRUE(overview);
+    const QList<WatchCard*> made = overview->cards();
+
+    watch().setRunning({apps[0].id(), apps[1].id(), apps[2].id()});
+    watch().setApps({watchScreensApp("1", "beta"), watchScreensApp("2", "Alpha"),
+                     watchScreensApp("3", "aardvark")});
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), overview);
+    EXPECT_EQ(overview->cards(), made);
+    EXPECT_EQ(made[2]->app().name, QStringLiteral("aardvark"));
+
+    watch().setRunning({});
+    QApplication::processEvents();
+    ASSERT_EQ(view.content(), overview);
+    EXPECT_EQ(overview->cards(), QList<WatchCard*>({made[2], made[0], made[1]}));
 }
 
 // A long list opens with its first screenful of cards and makes the others in the turns after:
@@ -550,6 +583,66 @@ TEST_F(WatchScreensTest, ACheckStartingAndEndingOnlyTurnsEachCardsSpinner) {
     ASSERT_EQ(redrawn.size(), 1) << redrawn.join(u' ').toStdString();
     EXPECT_TRUE(redrawn.first().endsWith(QLatin1Char(' ') + apps[1].id())) << redrawn.first().toStdString();
     EXPECT_NE(cards[1]->texts(), before[1]);
+}
+
+// A result for a card below the fold waits while the page is shown: the card shows it when it
+// is first drawn in sight, whether scrolled there or left where it is until the store is quiet.
+TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) {
+    QList<WatchedApp> apps;
+    for (int index = 0; index < 24; ++index) {
+        apps << watchScreensApp(QString::number(500 + index),
+                                QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
+    }
+    fill(apps, false);
+    WatchOverview overview(fake.context());
+    overview.resize(700, 500);
+    overview.show();
+    watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
+    QApplication::processEvents();
+    auto* page = test::child<QScrollArea>(overview);
+    ASSERT_TRUE(page);
+    const QList<WatchCard*> cards = overview.cards();
+
+    // The texts of the card the first time it is drawn after the change.
+    struct FirstPaint : QObject {
+        const WatchCard* card;
+        QStringList texts;
+        explicit FirstPaint(const WatchCard* watched) : card(watched) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (texts.isEmpty() && watched == card && event->type() == QEvent::Paint) {
+                texts = card->texts();
+            }
+            return false;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool scrolled;
+    };
+    for (const Case& each : {Case{"scrolled into sight", true}, Case{"left below the fold", false}}) {
+        SCOPED_TRACE(each.name);
+        page->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        WatchCard* card = cards[each.scrolled ? cards.size() - 1 : cards.size() - 2];
+        ASSERT_FALSE(card->inSight());
+        const QStringList before = card->texts();
+        watch().record(watchScreensHistory(1, true).first(), card->app().id());
+        EXPECT_EQ(card->texts(), before) << "worked out while out of sight";
+        FirstPaint painted(card);
+        card->installEventFilter(&painted);
+        if (each.scrolled) {
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+            watchScreensSpinUntil([&] { return !painted.texts.isEmpty(); });
+        } else {
+            watchScreensSpinUntil([&] { return !card->behind(); });
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+            watchScreensSpinUntil([&] { return !painted.texts.isEmpty(); });
+        }
+        card->removeEventFilter(&painted);
+        WatchCard fresh(watch(), fake.services->artwork(), card->app());
+        EXPECT_EQ(painted.texts, fresh.texts());
+        EXPECT_NE(painted.texts, before);
+    }
 }
 
 // The pointer tints a card's edge in the light accent of borders; the keys draw a ring that
