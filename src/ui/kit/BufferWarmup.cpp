@@ -15,6 +15,8 @@ namespace {
 constexpr qsizetype sliceBytes = 384 * 1024;
 // One write a page makes the whole page ready.
 constexpr qsizetype pageBytes = 4096;
+// How long the first step waits.
+constexpr int frameMs = 16;
 
 // The window's buffer as an image in its own memory, or null where the platform draws elsewhere.
 const QImage* bufferImage(QWidget& window) {
@@ -39,21 +41,15 @@ BufferWarmup::BufferWarmup(QWidget* window, std::function<void()> show)
     // A timer, not a posted call, so that each step waits for the loop's next turn instead of
     // joining the events already being handled.
     m_next.setSingleShot(true);
-    m_next.setInterval(0);
     connect(&m_next, &QTimer::timeout, this, &BufferWarmup::step);
-    m_next.start();
+    // The first step waits a frame, so that the repaint of what asked for the window (a pressed
+    // button) reaches the screen before the window's own work begins.
+    m_next.start(frameMs);
 }
 
 void BufferWarmup::step() {
     if (!m_window) {
         deleteLater();
-        return;
-    }
-    if (!m_waited) {
-        // The turn after the request handles what the request itself posted (the repaint of
-        // what was pressed among it); the window's own work waits for the turn after.
-        m_waited = true;
-        m_next.start();
         return;
     }
     if (!m_made) {
@@ -64,7 +60,7 @@ void BufferWarmup::step() {
         if (QBackingStore* store = m_window->backingStore()) {
             store->resize(m_window->size());
         }
-        m_next.start();
+        m_next.start(0);
         return;
     }
     const QImage* image = bufferImage(*m_window);
@@ -79,7 +75,7 @@ void BufferWarmup::step() {
             *byte = *byte;
         }
         m_touched = end;
-        m_next.start();
+        m_next.start(0);
         return;
     }
     deleteLater();

@@ -10,9 +10,9 @@ class QWidget;
 
 namespace vantora {
 
-// Shows a hidden top-level window a few turns after it is asked: its drawing buffer is made at
-// the window's size first and its memory taken from the system a slice per turn, so that the
-// window's first picture does not wait for every fresh page of it in one turn.
+// Shows a hidden top-level window a frame and a few turns after it is asked: its drawing buffer
+// is made at the window's size first and its memory taken from the system a slice per turn, so
+// that the window's first picture does not wait for every fresh page of it in one turn.
 class BufferWarmup : public QObject {
     Q_OBJECT
 
@@ -23,14 +23,12 @@ public:
 
 private:
     BufferWarmup(QWidget* window, std::function<void()> show);
-    // One piece of the work a turn: a turn left to what asked, the window and its buffer, a
-    // slice of it, then the show.
+    // One piece of the work a turn: the window and its buffer, a slice of it, then the show.
     void step();
 
     QPointer<QWidget> m_window;
     std::function<void()> m_show;
     QTimer m_next;
-    bool m_waited = false;
     bool m_made = false;
     qsizetype m_touched = 0;
 };
