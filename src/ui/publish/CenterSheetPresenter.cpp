@@ -8,6 +8,7 @@
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "publish/PublishCenter.h"
+#include "ui/kit/BufferWarmup.h"
 #include "ui/publish/SheetPresenting.h"
 
 namespace vantora {
@@ -62,7 +63,12 @@ void CenterSheetPresenter::openSheet() {
     QDialog* sheet = makeSheet(m_window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
-    sheet->open();
+    // A sheet closed or replaced before its buffer is ready never shows.
+    BufferWarmup::thenShow(sheet, [self = QPointer(this), sheet = QPointer(sheet)] {
+        if (self && sheet && self->m_sheet == sheet) {
+            sheet->open();
+        }
+    });
 }
 
 void CenterSheetPresenter::closeSheet() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "analysis/AnalysisSession.h"
@@ -187,12 +188,34 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     m_model->start();
     refresh();
     PublishLook::clearFocusSoon(this);
-    // While the opening read is out, the locales' fields are made hidden once the sheet is on
-    // screen, so that the read's answer only fills and shows them.
+    // While the opening read is out, the locales' fields are made hidden before its answer, so
+    // that the answer only fills and shows them: at the next turn while the sheet waits to be
+    // shown, else once it is on screen.
     auto* drawn = new AfterFirstPaint(this);
-    connect(drawn, &AfterFirstPaint::firstPaintPassed, this, [this] {
+    connect(drawn, &AfterFirstPaint::firstPaintPassed, this, &PublishReviewSheet::prepareEditing);
+    auto* waiting = new QTimer(this);
+    waiting->setSingleShot(true);
+    connect(waiting, &QTimer::timeout, this, [this, waiting] {
+        waiting->deleteLater();
+        if (!isVisible()) {
+            prepareEditing();
+        }
+    });
+    waiting->start(0);
+}
+
+void PublishReviewSheet::prepareEditing() {
+    if (m_mode != Mode::reading || m_editingPrepared) {
+        return;
+    }
+    m_editingPrepared = true;
+    // The locale section and the cards take a turn each, so neither turn is long beside what
+    // else the sheet's opening does.
+    refreshLocaleSection();
+    refreshVersionNotice();
+    QTimer::singleShot(0, this, [this] {
         if (m_mode == Mode::reading) {
-            refreshEditing();
+            refreshCards();
             m_editing->ensurePolished();
         }
     });

@@ -56,6 +56,8 @@ private:
     Mode mode() const;
     void rebuildBody(Mode mode);
     void refreshEditing();
+    // Makes the locales' fields hidden while the opening read is out, once.
+    void prepareEditing();
     void refreshLocaleSection();
     void refreshVersionNotice();
     void refreshCards();
@@ -73,6 +75,7 @@ private:
     QWidget* m_modeBox = nullptr;
     Mode m_mode = Mode::none;
     QWidget* m_editing = nullptr;
+    bool m_editingPrepared = false;
     QWidget* m_localeSection = nullptr;
     QPointer<LocalePicker> m_picker;
     QString m_pickerKey;

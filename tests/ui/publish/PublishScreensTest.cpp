@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBackingStore>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,28 +127,43 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
 }
 
 // While the opening read is out the sheet shows its progress alone; the locales' cards are made
-// hidden once it is on screen, and the read's answer shows those same cards.
+// hidden once it is on screen, or within a few turns while it waits to be shown, and the read's
+// answer shows those same cards.
 TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByItsAnswer) {
-    const auto released = std::make_shared<Latch>();
-    server.hold("GET", "/v1/apps/9/appStoreVersions", released);
-    auto sheet = std::make_unique<PublishReviewSheet>(makeModel(planRequest()).release());
-    sheet->show();
-    ASSERT_TRUE(waitForPublish(
-        [&] { return sheet->findChildren<ReviewLocaleCard*>().size() == 2; }));
-    EXPECT_TRUE(sheet->model().loading()) << "the read answered before the cards were made";
-    QList<QPointer<ReviewLocaleCard>> made;
-    for (ReviewLocaleCard* card : sheet->findChildren<ReviewLocaleCard*>()) {
-        EXPECT_FALSE(card->isVisibleTo(sheet.get())) << "a card showed before the read answered";
-        made.append(card);
-    }
-    EXPECT_EQ(sheet->card("en-US"), nullptr);
-    released->countDown();
-    ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
-    for (const char* locale : {"en-US", "de-DE"}) {
-        ReviewLocaleCard* card = sheet->card(locale);
-        ASSERT_NE(card, nullptr) << locale;
-        EXPECT_TRUE(made.contains(card)) << locale << " was made again as the read answered";
-        EXPECT_TRUE(card->isVisible()) << locale;
+    for (const bool shownAtOnce : {true, false}) {
+        SCOPED_TRACE(shownAtOnce ? "shown at once" : "waiting to be shown");
+        const auto released = std::make_shared<Latch>();
+        server.hold("GET", "/v1/apps/9/appStoreVersions", released);
+        auto sheet = std::make_unique<PublishReviewSheet>(makeModel(planRequest()).release());
+        const auto bothMade = [&] { return sheet->findChildren<ReviewLocaleCard*>().size() == 2; };
+        if (shownAtOnce) {
+            sheet->show();
+            ASSERT_TRUE(waitForPublish(bothMade));
+        } else {
+            // Turns, not time: a sheet not on screen would otherwise be given its cards only
+            // after its wait for a first paint runs out.
+            for (int turn = 0; turn < 5 && !bothMade(); ++turn) {
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(bothMade()) << "the cards were not made while the sheet waited";
+            EXPECT_FALSE(sheet->isVisible());
+            sheet->show();
+        }
+        EXPECT_TRUE(sheet->model().loading()) << "the read answered before the cards were made";
+        QList<QPointer<ReviewLocaleCard>> made;
+        for (ReviewLocaleCard* card : sheet->findChildren<ReviewLocaleCard*>()) {
+            EXPECT_FALSE(card->isVisibleTo(sheet.get())) << "a card showed before the read answered";
+            made.append(card);
+        }
+        EXPECT_EQ(sheet->card("en-US"), nullptr);
+        released->countDown();
+        ASSERT_TRUE(waitForPublish([&] { return screensWriteButton(*sheet)->isEnabled(); }));
+        for (const char* locale : {"en-US", "de-DE"}) {
+            ReviewLocaleCard* card = sheet->card(locale);
+            ASSERT_NE(card, nullptr) << locale;
+            EXPECT_TRUE(made.contains(card)) << locale << " was made again as the read answered";
+            EXPECT_TRUE(card->isVisible()) << locale;
+        }
     }
 }
 
@@ -727,6 +743,43 @@ TEST_F(PresenterTest, EveryWindowShowsTheReviewAndClosingOneClosesAll) {
     two->sheet()->reject();
     EXPECT_EQ(one->sheet(), nullptr);
     EXPECT_FALSE(services.publishCenter().reviewRequest());
+}
+
+// A review's sheet shows a few turns after it is asked for, once its window's buffer is made at
+// its size; a sheet replaced before then never shows, and the one replacing it still does.
+TEST_F(PresenterTest, AReviewSheetShowsOnceItsBufferIsMadeAndAReplacedOneNever) {
+    // Notes each time a sheet is shown whether its buffer was already the sheet's size.
+    class ShowWatch : public QObject {
+    public:
+        QList<bool> buffered;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                auto* sheet = static_cast<QWidget*>(watched);
+                buffered.append(sheet->backingStore() != nullptr &&
+                                sheet->backingStore()->size() == sheet->size());
+            }
+            return false;
+        }
+    };
+    auto* presenter = new PublishReviewPresenter(context(firstModel), &first);
+    services.publishCenter().setReviewRequest(planRequest(PublishSource::app));
+    const QPointer<QDialog> replaced = presenter->sheet();
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_FALSE(replaced->isVisible()) << "the sheet showed before its buffer was made";
+    ShowWatch replacedShows;
+    replaced->installEventFilter(&replacedShows);
+    services.publishCenter().setReviewRequest(planRequest(PublishSource::app));
+    const QPointer<QDialog> shown = presenter->sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, replaced);
+    ShowWatch shownShows;
+    shown->installEventFilter(&shownShows);
+    ASSERT_TRUE(waitForPublish([&] { return shown->isVisible(); }));
+    EXPECT_EQ(shownShows.buffered, QList<bool>{true});
+    EXPECT_TRUE(replacedShows.buffered.isEmpty()) << "a replaced sheet showed";
+    shown->reject();
 }
 
 TEST_F(PresenterTest, TheAssistantsOptionsOpenEverywhereAndPassingOnesBecomeDrafts) {
