@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -8,6 +10,7 @@
 
 namespace vantora {
 
+struct RankLine;
 class RankingsTableModel;
 struct ScoreGaugeSpec;
 class WeekChangeMotion;
@@ -39,11 +42,24 @@ private:
     void paintTopPlaceholders(QPainter& painter, const QRect& cell,
                               const QStyleOptionViewItem& option) const;
 
+    // The search and the mark of one the user added, drawn from a picture kept for the search:
+    // shaping its text and rendering the mark's drawing on every paint cost more than the rest
+    // of the row.
+    void paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
+                     const QStyleOptionViewItem& option) const;
+    // The font's key, made again only when the font changes: building it on every paint of a
+    // gauge showed in the profile.
+    const QString& fontKey(const QFont& font) const;
+
     const RankingsTableModel& m_model;
     QString m_ownAppId;
     QPointer<WeekChangeMotion> m_motion;
     // Pictures of the rank, first apps and week cells, as scrolling draws them again.
     mutable CellStampCache m_stamps;
+    mutable QFont m_keyedFont;
+    mutable QString m_fontKey;
+    // Each search's width in the font keyed, so that its picture spans only what is drawn.
+    mutable QHash<QString, int> m_searchWidths;
 };
 
 } // namespace vantora
