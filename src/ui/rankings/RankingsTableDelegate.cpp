@@ -65,7 +65,7 @@ void RankingsTableDelegate::paintGauge(QPainter& painter, const QRect& cell,
     if (phase) {
         phase = SkeletonGeometry::steppedPhase(*phase);
     }
-    m_stamps.paint(painter, gaugeKey(spec, fontKey(font), phase), gauge, option,
+    m_stamps.paint(painter, gaugeKey(spec, fontKey(option.font), phase), gauge, option,
                    [&](QPainter& picture, const QRect& box) {
                        ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette, font,
                                                 phase);
@@ -100,7 +100,7 @@ void RankingsTableDelegate::paintSearch(QPainter& painter, const RankLine& line,
                                         const QStyleOptionViewItem& option) const {
     constexpr int markRoom = 13 + 6;
     const QFont font = pixelFont(option.font, 13, QFont::Medium);
-    const QString& key = fontKey(font);
+    const QString& key = fontKey(option.font);
     auto width = m_searchWidths.constFind(line.entry.search);
     if (width == m_searchWidths.constEnd()) {
         width = m_searchWidths.insert(line.entry.search,

@@ -47,8 +47,8 @@ private:
     // of the row.
     void paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
                      const QStyleOptionViewItem& option) const;
-    // The font's key, made again only when the font changes: building it on every paint of a
-    // gauge showed in the profile.
+    // The key of the view's font, which the cells' fonts are made from, made again only when
+    // that font changes: building it on every paint of a gauge showed in the profile.
     const QString& fontKey(const QFont& font) const;
 
     const RankingsTableModel& m_model;
