@@ -7,13 +7,13 @@
 
 #include "ui/kit/CellStampCache.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/rankings/WeekChangeMotion.h"
 
 namespace vantora {
 
 struct RankLine;
 class RankingsTableModel;
 struct ScoreGaugeSpec;
-class WeekChangeMotion;
 
 // Draws the Rankings table's cells: the search, the popularity and difficulty gauges, the rank,
 // the stacked icons of the apps shown first and the week's trend. A page of thousands of
