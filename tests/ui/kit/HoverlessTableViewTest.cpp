@@ -4,46 +4,26 @@
 
 #include <QCursor>
 #include <QHeaderView>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
 #include "support/WaitUntil.h"
+#include "support/ui/PaintRegions.h"
 #include "ui/kit/HoverlessTableView.h"
 
 namespace vantora {
 namespace {
 
-// The rows a view's viewport painted, by their tops, since it was last cleared.
-class PaintedRows : public QObject {
-public:
-    explicit PaintedRows(QWidget* viewport, int rowHeight)
-        : m_rowHeight(rowHeight) {
-        viewport->installEventFilter(this);
+// How many rows of the height the region covers, each of its bands counted whole.
+int rowsIn(const QRegion& region, int rowHeight) {
+    int count = 0;
+    for (const QRect& each : region) {
+        count += (each.height() + rowHeight - 1) / rowHeight;
     }
-
-    QRegion painted;
-    int rows() const {
-        int count = 0;
-        for (const QRect& each : painted) {
-            count += (each.height() + m_rowHeight - 1) / m_rowHeight;
-        }
-        return count;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-
-private:
-    int m_rowHeight;
-};
+    return count;
+}
 
 // With the pointer over a table scrolled by the wheel's three rows, Qt's own view paints the
 // rows the pointer left and reached beside those scrolled in; a view whose cells look the same
@@ -76,12 +56,11 @@ TEST(HoverlessTableViewTest, ScrollingUnderThePointerPaintsOnlyTheRowsScrolledIn
         // The view learns where the pointer is as it scrolls once.
         table->verticalScrollBar()->setValue(rowHeight);
         QTest::qWait(20);
-        PaintedRows rows(viewport, rowHeight);
+        test::PaintRegions paints(*viewport);
         table->verticalScrollBar()->setValue(4 * rowHeight);
-        ASSERT_TRUE(test::waitUntil([&] { return !rows.painted.isEmpty(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !paints.painted.isEmpty(); }));
         QTest::qWait(20);
-        EXPECT_EQ(rows.rows(), 3 + c.extraRows) << rows.painted.boundingRect().y() << " "
-                                                << rows.painted.boundingRect().height();
+        EXPECT_EQ(rowsIn(paints.painted, rowHeight), 3 + c.extraRows);
     }
 }
 
