@@ -1,5 +1,7 @@
 #include "ui/kit/CellStampCache.h"
 
+#include <charconv>
+
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStyleOptionViewItem>
@@ -17,9 +19,25 @@ CellStampCache::CellStampCache(qsizetype bytes)
 QString CellStampCache::wholeKey(const QPainter& painter, const QString& key, const QRect& cell,
                                  const QStyleOptionViewItem& option) {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // The palette's key changes with any of its colours, so light and dark keep apart.
-    return key + u'|' + QString::number(cell.width()) + u'x' + QString::number(cell.height()) +
-           u'|' + QString::number(option.palette.cacheKey()) + u'|' + QString::number(ratio);
+    // The palette's key changes with any of its colours, so light and dark keep apart. The
+    // figures are written into one buffer and the key allocated once: a table repainted as it
+    // scrolls asks for a key for every cell.
+    char figures[96];
+    char* at = figures;
+    char* const end = figures + sizeof figures;
+    const auto write = [&](char before, long long value) {
+        *at++ = before;
+        at = std::to_chars(at, end, value).ptr;
+    };
+    write('|', cell.width());
+    write('x', cell.height());
+    write('|', option.palette.cacheKey());
+    write('|', qRound64(ratio * 1000));
+    QString whole;
+    whole.reserve(key.size() + (at - figures));
+    whole += key;
+    whole += QLatin1StringView(figures, at - figures);
+    return whole;
 }
 
 void CellStampCache::keep(const QString& key, std::unique_ptr<QPixmap> picture) {

@@ -144,14 +144,26 @@ QRect TableCellDelegate::contentRect(const QRect& cell) {
 void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const bool dark = isDarkPalette(option.palette);
-    const bool selected = option.state & QStyle::State_Selected;
-    if (selected) {
+    if (option.state & QStyle::State_Selected) {
         painter->fillRect(option.rect, Palette::accentSelection().resolve(dark));
     }
     QStyleOptionViewItem inner = option;
     inner.rect = contentRect(option.rect);
     inner.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QStyledItemDelegate::paint(painter, inner, index);
+    paintSeparator(painter, option, dark);
+}
+
+void TableCellDelegate::paintBackdrop(QPainter* painter, const QStyleOptionViewItem& option) const {
+    const bool dark = isDarkPalette(option.palette);
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(option.rect, Palette::accentSelection().resolve(dark));
+    }
+    paintSeparator(painter, option, dark);
+}
+
+void TableCellDelegate::paintSeparator(QPainter* painter, const QStyleOptionViewItem& option,
+                                       bool dark) const {
     if (m_gridLines) {
         const double line = hairlineThickness(painter->device()->devicePixelRatioF());
         painter->fillRect(QRectF(option.rect.left(), option.rect.bottom() + 1 - line,

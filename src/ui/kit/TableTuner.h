@@ -55,6 +55,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The selection's fill and the row's separator alone, for cells that draw all of their
+    // content themselves and so need not lay out an empty styled item first.
+    void paintBackdrop(QPainter* painter, const QStyleOptionViewItem& option) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Makes the loading blocks painted in `view`'s cells shine, as skeleton blocks do.
@@ -63,6 +66,8 @@ public:
     TableShimmer* shimmer() const { return m_shimmer; }
 
 private:
+    void paintSeparator(QPainter* painter, const QStyleOptionViewItem& option, bool dark) const;
+
     int m_rowHeight;
     bool m_gridLines;
     QPointer<TableShimmer> m_shimmer;

@@ -1,5 +1,6 @@
 #include "ui/rankings/RankingsTableDelegate.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "ui/domain/RankDelta.h"
@@ -20,31 +21,32 @@ namespace vantora {
 
 namespace {
 
-// The search in 13-pixel medium type on one line, and the mark of a search the user added.
-void paintRankingsSearch(QPainter& painter, const RankLine& line, const QRect& cell,
-                         const QStyleOptionViewItem& option) {
+// The search in 13-pixel medium type on one line, elided to the room the cell leaves beside
+// the mark of a search the user added, and that mark.
+void paintRankingsSearch(QPainter& painter, const RankLine& line, const QRect& cell, int room,
+                         const QFont& font, const QPalette& palette) {
     constexpr int markSize = 13;
     const int markRoom = line.entry.addedByUser ? markSize + 6 : 0;
-    painter.setFont(pixelFont(option.font, 13, QFont::Medium));
-    painter.setPen(Palette::textPrimary().resolve(option.palette));
+    painter.setFont(font);
+    painter.setPen(Palette::textPrimary().resolve(palette));
     const QString text = painter.fontMetrics().elidedText(line.entry.search, Qt::ElideRight,
-                                                          std::max(0, cell.width() - markRoom));
+                                                          std::max(0, room - markRoom));
     const QRect drawn = painter.fontMetrics().boundingRect(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
     if (line.entry.addedByUser) {
         paintSymbol(painter, QStringLiteral("person.crop.circle"),
                     QRectF(cell.left() + drawn.width() + 6, cell.center().y() - markSize / 2.0 + 0.5,
                            markSize, markSize),
-                    Palette::textTertiary().resolve(option.palette));
+                    Palette::textTertiary().resolve(palette));
     }
 }
 
 // What a gauge's picture depends on besides the cell, its colours and the pixel ratio.
-QString gaugeKey(const ScoreGaugeSpec& spec, const QFont& font, std::optional<double> phase) {
+QString gaugeKey(const ScoreGaugeSpec& spec, const QString& font, std::optional<double> phase) {
     return QStringLiteral("gauge|") + (spec.value ? QString::number(*spec.value) : QString()) +
            u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) + u'|' +
            QChar(spec.loading ? u'1' : u'0') + u'|' +
-           (phase ? QString::number(*phase) : QString()) + u'|' + font.key();
+           (phase ? QString::number(*phase) : QString()) + u'|' + font;
 }
 
 } // namespace
@@ -63,7 +65,7 @@ void RankingsTableDelegate::paintGauge(QPainter& painter, const QRect& cell,
     if (phase) {
         phase = SkeletonGeometry::steppedPhase(*phase);
     }
-    m_stamps.paint(painter, gaugeKey(spec, font, phase), gauge, option,
+    m_stamps.paint(painter, gaugeKey(spec, fontKey(option.font), phase), gauge, option,
                    [&](QPainter& picture, const QRect& box) {
                        ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette, font,
                                                 phase);
@@ -85,6 +87,37 @@ void RankingsTableDelegate::paintTopPlaceholders(QPainter& painter, const QRect&
     });
 }
 
+const QString& RankingsTableDelegate::fontKey(const QFont& font) const {
+    if (font != m_keyedFont || m_fontKey.isEmpty()) {
+        m_keyedFont = font;
+        m_fontKey = font.key();
+        m_searchWidths.clear();
+    }
+    return m_fontKey;
+}
+
+void RankingsTableDelegate::paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
+                                        const QStyleOptionViewItem& option) const {
+    constexpr int markRoom = 13 + 6;
+    const QFont font = pixelFont(option.font, 13, QFont::Medium);
+    const QString& key = fontKey(option.font);
+    auto width = m_searchWidths.constFind(line.entry.search);
+    if (width == m_searchWidths.constEnd()) {
+        width = m_searchWidths.insert(line.entry.search,
+                                      QFontMetrics(font).horizontalAdvance(line.entry.search));
+    }
+    // The picture spans only what is drawn, with two pixels for a last glyph that overhangs.
+    const int drawnWidth = *width + (line.entry.addedByUser ? markRoom : 2);
+    const QRect picture(cell.topLeft(), QSize(std::min(cell.width(), drawnWidth), cell.height()));
+    const QString pictureKey = QStringLiteral("search|") + key + u'|' +
+                               QString::number(cell.width()) + u'|' +
+                               QChar(line.entry.addedByUser ? u'1' : u'0') + u'|' + line.entry.search;
+    const int room = cell.width();
+    m_stamps.paint(painter, pictureKey, picture, option, [&](QPainter& inPicture, const QRect& box) {
+        paintRankingsSearch(inPicture, line, box, room, font, option.palette);
+    });
+}
+
 RankingsTableDelegate::RankingsTableDelegate(const RankingsTableModel& model, QObject* parent)
     : TableCellDelegate(rowHeight, true, parent)
     , m_model(model) {}
@@ -94,17 +127,15 @@ void RankingsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!index.isValid() || index.row() >= m_model.lines().size()) {
         return;
     }
-    // The selection's fill and the line under the row, from a cell without text of its own;
-    // the cell's content goes over them.
-    TableCellDelegate::paint(painter, option,
-                             index.siblingAtColumn(RankingsTableModel::columnOf(RankColumn::popularity)));
+    // The selection's fill and the line under the row; the cell's content goes over them.
+    paintBackdrop(painter, option);
     const RankLine& line = m_model.lines()[index.row()];
     const QRect cell = contentRect(option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     switch (RankingsTableModel::columnAt(index.column())) {
     case RankColumn::search:
-        paintRankingsSearch(*painter, line, cell, option);
+        paintSearch(*painter, line, cell, option);
         break;
     case RankColumn::popularity:
         paintGauge(*painter, cell, popularityGauge(line.popularity, line.readingSuggestions, 56),

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
 #include "ui/kit/CellStampCache.h"
 #include "ui/kit/TableTuner.h"
+#include "ui/rankings/WeekChangeMotion.h"
 
 namespace vantora {
 
+struct RankLine;
 class RankingsTableModel;
 struct ScoreGaugeSpec;
-class WeekChangeMotion;
 
 // Draws the Rankings table's cells: the search, the popularity and difficulty gauges, the rank,
 // the stacked icons of the apps shown first and the week's trend. A page of thousands of
@@ -39,11 +42,24 @@ private:
     void paintTopPlaceholders(QPainter& painter, const QRect& cell,
                               const QStyleOptionViewItem& option) const;
 
+    // The search and the mark of one the user added, drawn from a picture kept for the search:
+    // shaping its text and rendering the mark's drawing on every paint cost more than the rest
+    // of the row.
+    void paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
+                     const QStyleOptionViewItem& option) const;
+    // The key of the view's font, which the cells' fonts are made from, made again only when
+    // that font changes: building it on every paint of a gauge showed in the profile.
+    const QString& fontKey(const QFont& font) const;
+
     const RankingsTableModel& m_model;
     QString m_ownAppId;
     QPointer<WeekChangeMotion> m_motion;
     // Pictures of the rank, first apps and week cells, as scrolling draws them again.
     mutable CellStampCache m_stamps;
+    mutable QFont m_keyedFont;
+    mutable QString m_fontKey;
+    // Each search's width in the font keyed, so that its picture spans only what is drawn.
+    mutable QHash<QString, int> m_searchWidths;
 };
 
 } // namespace vantora

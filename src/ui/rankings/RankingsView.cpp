@@ -39,6 +39,7 @@
 #include "ui/kit/NoResultsTitle.h"
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
+#include "ui/kit/HoverlessTableView.h"
 #include "ui/domain/RankTrend.h"
 #include "ui/rankings/RankingsTableDelegate.h"
 #include "ui/rankings/RankingsTableModel.h"
@@ -132,7 +133,8 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_tableBox = new QWidget;
     auto* tableLayout = new QStackedLayout(m_tableBox);
     tableLayout->setStackingMode(QStackedLayout::StackAll);
-    m_table = new QTableView;
+    // Its cells look the same under the pointer, so scrolling need not follow it.
+    m_table = new HoverlessTableView;
     m_table->setModel(m_model);
     m_delegate = new RankingsTableDelegate(*m_model, m_table);
     m_delegate->setOwnAppId(m_app->appId());

@@ -18,6 +18,7 @@
 #include "platform/MotionPreference.h"
 #include "support/WaitUntil.h"
 #include "support/ui/HeadingClick.h"
+#include "support/ui/PaintRegions.h"
 #include "support/ui/ShownText.h"
 #include "support/ui/WidgetShots.h"
 #include "ui/kit/ColumnsLayout.h"
@@ -162,21 +163,6 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
     EXPECT_EQ(table.palette().color(QPalette::Base), base);
 }
 
-// The paints a widget receives, by the region each covers.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
-
 // The outline of a focused table's current row moves with the rows it outlines: a wheel step
 // moves the rows already drawn and paints only the band it uncovers.
 TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
@@ -201,7 +187,7 @@ TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
     ASSERT_TRUE(table.hasFocus());
     EXPECT_EQ(outline->outlineRect().top(), table.rowViewportPosition(4));
 
-    PaintRegions paints(*table.viewport());
+    test::PaintRegions paints(*table.viewport());
     table.verticalScrollBar()->setValue(table.verticalScrollBar()->value() + 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(outline->outlineRect().top(), table.rowViewportPosition(4));
