@@ -31,6 +31,7 @@
 #include "ui/kit/TabOrderByPlace.h"
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/kit/AfterFirstPaint.h"
+#include "ui/kit/BackBufferPrefault.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
 #include "ui/shell/ScreenFactory.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     setMinimumSize(980, 620);
     // Every sheet a window presents keeps the keys from the window it covers.
     SheetCover::guard();
+    new BackBufferPrefault(this);
     resize(1360, 860);
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);

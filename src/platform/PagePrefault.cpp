@@ -1,0 +1,34 @@
+#include "platform/PagePrefault.h"
+
+#include <cstdint>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QThreadPool>
+
+namespace vantora {
+
+bool PagePrefault::now(const void* at, qsizetype bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (at == nullptr || bytes <= 0) {
+        return false;
+    }
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(at) + std::uintptr_t(bytes);
+    // The advice faults each page in as a write would, without writing, so a range another
+    // thread is painting into keeps what it paints.
+    return madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+#else
+    Q_UNUSED(at);
+    Q_UNUSED(bytes);
+    return false;
+#endif
+}
+
+void PagePrefault::soon(const void* at, qsizetype bytes) {
+    QThreadPool::globalInstance()->start([at, bytes] { now(at, bytes); });
+}
+
+} // namespace vantora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace vantora {
+
+// Lays the pages under fresh memory before it is first written. Each small page otherwise costs
+// a fault at its first write, one at a time, which in a virtual machine is dear; the system lays
+// a whole range in one call several times faster, and a worker can ask while the caller's thread
+// goes on with other work.
+struct PagePrefault {
+    // Lays the pages of [at, at + bytes) writable without changing what they hold; false when the
+    // system refuses (a range no longer mapped, a system too old for the advice).
+    static bool now(const void* at, qsizetype bytes);
+    // The same on a thread of Qt's pool, which the program's own work leaves free. The range may
+    // be unmapped meanwhile: the system then refuses it, and nothing else is touched.
+    static void soon(const void* at, qsizetype bytes);
+};
+
+} // namespace vantora

@@ -1,0 +1,67 @@
+#include "platform/PagePrefault.h"
+
+#include <cstddef>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/ResidentPages.h"
+#include "support/WaitUntil.h"
+
+namespace vantora {
+namespace {
+
+// A fresh private mapping of some pages, none of them laid until written.
+struct FreshPages {
+    std::size_t bytes = std::size_t(sysconf(_SC_PAGESIZE)) * 64;
+    char* at = static_cast<char*>(
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+
+    ~FreshPages() {
+        if (at != MAP_FAILED) {
+            munmap(at, bytes);
+        }
+    }
+};
+
+// Laid now or by a worker, every page of the range is held afterwards and what was already
+// written keeps its value.
+TEST(PagePrefaultTest, LaysEveryPageWithoutChangingWhatTheyHold) {
+    struct Way {
+        const char* name;
+        bool onWorker;
+    };
+    for (const Way& way : {Way{"now", false}, Way{"soon", true}}) {
+        SCOPED_TRACE(way.name);
+        FreshPages pages;
+        ASSERT_NE(pages.at, MAP_FAILED);
+        pages.at[pages.bytes / 2] = 'v';
+        ASSERT_FALSE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
+        if (way.onWorker) {
+            PagePrefault::soon(pages.at, qsizetype(pages.bytes));
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all(); }));
+        } else {
+            EXPECT_TRUE(PagePrefault::now(pages.at, qsizetype(pages.bytes)));
+            EXPECT_TRUE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
+        }
+        EXPECT_EQ(pages.at[pages.bytes / 2], 'v');
+        EXPECT_EQ(pages.at[0], '\0');
+    }
+}
+
+// A range given back to the system before the pages were laid is refused, and nothing is mapped
+// in its place.
+TEST(PagePrefaultTest, ARangeNoLongerMappedIsRefused) {
+    FreshPages pages;
+    ASSERT_NE(pages.at, MAP_FAILED);
+    ASSERT_EQ(munmap(pages.at, pages.bytes), 0);
+    EXPECT_FALSE(PagePrefault::now(pages.at, qsizetype(pages.bytes)));
+    EXPECT_EQ(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).resident, -1);
+    pages.at = static_cast<char*>(MAP_FAILED);
+}
+
+} // namespace
+} // namespace vantora
