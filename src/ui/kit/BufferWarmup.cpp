@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/PagePrefault.h"
+
 namespace vantora {
 
 namespace {
 
 // A turn takes this much of the buffer: a few milliseconds of the system's page faults at worst.
 constexpr qsizetype sliceBytes = 384 * 1024;
-// One write a page makes the whole page ready.
-constexpr qsizetype pageBytes = 4096;
 // How long the first step waits.
 constexpr int frameMs = 16;
 
@@ -65,15 +65,9 @@ void BufferWarmup::step() {
     }
     const QImage* image = bufferImage(*m_window);
     if (image != nullptr && m_touched < image->sizeInBytes()) {
-        // The image owns no copy to detach from: its memory is the buffer the window is drawn in.
-        auto* bits = const_cast<uchar*>(image->constBits());
         const qsizetype end = std::min(image->sizeInBytes(), m_touched + sliceBytes);
-        // Each page is written back as it was, through a volatile so the compiler keeps it: the
-        // system then makes the page ready for writing now, not in the first paint.
-        for (qsizetype at = m_touched; at < end; at += pageBytes) {
-            volatile uchar* byte = bits + at;
-            *byte = *byte;
-        }
+        // The system lays the slice's pages ready for writing now, not in the first paint.
+        PagePrefault::now(image->constBits() + m_touched, end - m_touched);
         m_touched = end;
         m_next.start(0);
         return;
