@@ -9,7 +9,6 @@
 #include "ui/domain/ScoreGauge.h"
 #include "ui/kit/CellStamp.h"
 #include "ui/kit/Palette.h"
-#include "ui/kit/SkeletonGeometry.h"
 #include "ui/kit/TableShimmer.h"
 #include "ui/kit/SymbolGlyph.h"
 #include "ui/kit/TextStyle.h"
@@ -42,11 +41,10 @@ void paintRankingsSearch(QPainter& painter, const RankLine& line, const QRect& c
 }
 
 // What a gauge's picture depends on besides the cell, its colours and the pixel ratio.
-QString gaugeKey(const ScoreGaugeSpec& spec, const QString& font, std::optional<double> phase) {
+QString gaugeKey(const ScoreGaugeSpec& spec, const QString& font) {
     return QStringLiteral("gauge|") + (spec.value ? QString::number(*spec.value) : QString()) +
            u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) + u'|' +
-           QChar(spec.loading ? u'1' : u'0') + u'|' +
-           (phase ? QString::number(*phase) : QString()) + u'|' + font;
+           QChar(spec.loading ? u'1' : u'0') + u'|' + font;
 }
 
 } // namespace
@@ -56,35 +54,24 @@ void RankingsTableDelegate::paintGauge(QPainter& painter, const QRect& cell,
                                        const QStyleOptionViewItem& option) const {
     const QRect gauge(cell.left(), cell.top(), 100, cell.height());
     const QFont font = pixelFont(option.font, 13, QFont::Normal);
-    // The shine is asked where the gauge stands, so its frames repaint the cell; the picture is
-    // kept for each step of the shine.
-    std::optional<double> phase;
-    if (ScoreGauge::showsBlocks(spec) && shimmer() != nullptr) {
-        phase = shimmer()->phase(gauge);
-    }
-    if (phase) {
-        phase = SkeletonGeometry::steppedPhase(*phase);
-    }
-    m_stamps.paint(painter, gaugeKey(spec, fontKey(option.font), phase), gauge, option,
-                   [&](QPainter& picture, const QRect& box) {
-                       ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette, font,
-                                                phase);
-                   });
+    // The shine is asked where the gauge stands, so its frames repaint the cell; only a gauge
+    // showing blocks shines.
+    m_stamps.paintShining(painter, gaugeKey(spec, fontKey(option.font)), gauge, gauge, option,
+                          ScoreGauge::showsBlocks(spec) ? shimmer() : nullptr,
+                          [&](QPainter& picture, const QRect& box, std::optional<double> phase) {
+                              ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette,
+                                                       font, phase);
+                          });
 }
 
 void RankingsTableDelegate::paintTopPlaceholders(QPainter& painter, const QRect& cell,
                                                  const QStyleOptionViewItem& option) const {
-    std::optional<double> phase;
-    if (shimmer() != nullptr) {
-        phase = shimmer()->phase(TopAppsStack::placeholderStack(cell));
-    }
-    if (phase) {
-        phase = SkeletonGeometry::steppedPhase(*phase);
-    }
-    const QString key = QStringLiteral("topblocks|") + (phase ? QString::number(*phase) : QString());
-    m_stamps.paint(painter, key, cell, option, [&](QPainter& picture, const QRect& box) {
-        TopAppsStack::paintPlaceholdersAtPhase(picture, box, option.palette, phase);
-    });
+    m_stamps.paintShining(painter, QStringLiteral("topblocks"), cell,
+                          TopAppsStack::placeholderStack(cell), option, shimmer(),
+                          [&](QPainter& picture, const QRect& box, std::optional<double> phase) {
+                              TopAppsStack::paintPlaceholdersAtPhase(picture, box, option.palette,
+                                                                     phase);
+                          });
 }
 
 const QString& RankingsTableDelegate::fontKey(const QFont& font) const {
