@@ -1,5 +1,6 @@
 #include "ui/kit/WidgetDiscard.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include "ui/kit/FocusKeeping.h"
@@ -14,6 +15,9 @@ void discardWidget(QWidget* widget) {
         keepFocusThroughRebuild(*widget, *keeper);
     }
     widget->hide();
+    // Qt repaints where a widget stood when it is deleted, even one never shown (a page replaced
+    // before its window first showed): hidden, it has nothing there to paint over.
+    widget->setGeometry(QRect());
     widget->deleteLater();
 }
 
