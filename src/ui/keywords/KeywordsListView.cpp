@@ -41,6 +41,7 @@
 #include "ui/keywords/KeywordTableModel.h"
 #include "analysis/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
+#include "ui/kit/HoverlessTableView.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
@@ -57,7 +58,8 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
     , m_app(std::move(app))
     , m_model(new KeywordTableModel(this))
     , m_proxy(new KeywordTableProxy(this))
-    , m_table(new QTableView)
+    // Its cells look the same under the pointer, so scrolling need not follow it.
+    , m_table(new HoverlessTableView)
     , m_delegate(new KeywordTableDelegate(*m_model, *m_proxy, this))
     , m_difficulties(std::make_unique<KeywordDifficultyMemo>()) {
     m_proxy->setTable(m_model);
