@@ -184,7 +184,7 @@ void KeywordTableDelegate::paintStoreGauge(QPainter* painter, const QStyleOption
     const QString key = QStringLiteral("gauge|") +
                         (spec.value ? QString::number(*spec.value, 'g', 17) : QStringLiteral("-")) +
                         u'|' + QString::number(int(spec.hue)) + u'|' + QString::number(spec.width) +
-                        u'|' + font.key();
+                        u'|' + m_fontKey.of(option.font);
     m_stamps.paint(*painter, key, gauge, option,
                    [&spec, &option, &font](QPainter& picture, const QRect& rect) {
                        ScoreGauge::paint(picture, QRectF(rect), spec, option.palette, font);

@@ -7,6 +7,7 @@
 
 #include "ui/domain/IconCache.h"
 #include "ui/kit/CellStampCache.h"
+#include "ui/kit/FontKeyMemo.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/kit/TickPop.h"
 #include "ui/keywords/KeywordLine.h"
@@ -63,6 +64,8 @@ private:
     QPointer<TickPop> m_tickPop;
     // Pictures of the cells drawn from views, by what they show.
     mutable CellStampCache m_stamps;
+    // The key of the view's font, which the gauges' font is made from.
+    mutable FontKeyMemo m_fontKey;
     // The rows as their ticks were last told.
     QList<KeywordRow> m_toldTicks;
 };

@@ -75,12 +75,12 @@ void RankingsTableDelegate::paintTopPlaceholders(QPainter& painter, const QRect&
 }
 
 const QString& RankingsTableDelegate::fontKey(const QFont& font) const {
-    if (font != m_keyedFont || m_fontKey.isEmpty()) {
-        m_keyedFont = font;
-        m_fontKey = font.key();
+    bool changed = false;
+    const QString& key = m_fontKey.of(font, &changed);
+    if (changed) {
         m_searchWidths.clear();
     }
-    return m_fontKey;
+    return key;
 }
 
 void RankingsTableDelegate::paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/kit/CellStampCache.h"
+#include "ui/kit/FontKeyMemo.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/rankings/WeekChangeMotion.h"
 
@@ -56,8 +57,7 @@ private:
     QPointer<WeekChangeMotion> m_motion;
     // Pictures of the rank, first apps and week cells, as scrolling draws them again.
     mutable CellStampCache m_stamps;
-    mutable QFont m_keyedFont;
-    mutable QString m_fontKey;
+    mutable FontKeyMemo m_fontKey;
     // Each search's width in the font keyed, so that its picture spans only what is drawn.
     mutable QHash<QString, int> m_searchWidths;
 };
