@@ -43,13 +43,27 @@ QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& se
 
 QStringList takeUnread(QSet<QString>& read, QStringList keys) {
     QStringList unread;
+    unread.reserve(keys.size());
+    // The first ask of a run marks thousands of keys: room is made once, not grown as they come.
+    if (read.isEmpty()) {
+        read.reserve(keys.size());
+    }
     for (QString& key : keys) {
-        if (!read.contains(key)) {
-            read.insert(key);
+        const qsizetype before = read.size();
+        read.insert(key);
+        if (read.size() != before) {
             unread.append(std::move(key));
         }
     }
     return unread;
+}
+
+void addUnderWay(QSet<QString>& underWay, const QSet<QString>& keys) {
+    if (underWay.isEmpty()) {
+        underWay = keys;
+    } else {
+        underWay.unite(keys);
+    }
 }
 
 } // namespace vantora::SearchKey

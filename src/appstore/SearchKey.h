@@ -29,4 +29,8 @@ QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& se
 // reads a key's cache files once a run, and a second ask while they are read waits for nothing.
 QStringList takeUnread(QSet<QString>& read, QStringList keys);
 
+// Adds a fill's keys to the keys a store has under way. With none under way the set is shared
+// rather than copied key by key: a large run's fill starts thousands at once.
+void addUnderWay(QSet<QString>& underWay, const QSet<QString>& keys);
+
 } // namespace vantora::SearchKey

@@ -195,9 +195,11 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     const std::optional<qint64> day = dayNumber(QStringView(today));
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList toRead;
+    toRead.reserve(kept.size());
     QStringList toJudge;
     // The keys of the searches to read, made once above.
     QSet<QString> pending;
+    pending.reserve(kept.size());
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const auto known = m_tops.constFind(keys[i]);
         if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
@@ -214,7 +216,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
     }
 
     m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
-    m_reading.unite(pending);
+    SearchKey::addUnderWay(m_reading, pending);
     notifyChanged();
     const auto finish = ScopeExit([this, code] {
         m_filling.remove(code);

@@ -62,8 +62,10 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
     const std::optional<qint64> day = dayNumber(QStringView(today));
     const QString cutoff = day ? dayString(*day - kFreshDays) : today;
     QStringList needed;
+    needed.reserve(unique.size());
     // The keys of the searches needed, made once above.
     QSet<QString> unprobed;
+    unprobed.reserve(unique.size());
     for (qsizetype i = 0; i < unique.size(); ++i) {
         const auto known = m_signals.constFind(keys[i]);
         if (known == m_signals.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
@@ -77,7 +79,7 @@ QCoro::Task<void> PopularityStore::fill(QStringList searches, QString storefront
 
     const int total = int(needed.size());
     int done = 0;
-    m_probing.unite(unprobed);
+    SearchKey::addUnderWay(m_probing, unprobed);
     // However the fill ends, the searches it did not probe are no longer being probed.
     const auto probingEnds = ScopeExit([self, &unprobed] {
         if (self && !unprobed.isEmpty()) {

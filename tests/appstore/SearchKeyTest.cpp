@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFuture>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 
 #include "appstore/SearchKey.h"
 
@@ -31,6 +34,55 @@ TEST(SearchKeyTest, SearchesAreAskedAboutOnceEachByTheirKeyFirstGivenFirst) {
         aside.waitForFinished();
         EXPECT_EQ(aside.result().searches, each.searches);
         EXPECT_EQ(aside.result().keys, each.keys);
+    }
+}
+
+// Each key not yet read is taken once, in the order given, and marked read; a key already read,
+// or met before in the same ask, is not taken again.
+TEST(SearchKeyTest, UnreadKeysAreTakenOnceEachAndMarkedRead) {
+    struct Case {
+        QStringList readBefore;
+        QStringList asked;
+        QStringList taken;
+    };
+    const QList<Case> cases{
+        {{}, {}, {}},
+        {{}, {"us|a", "us|b", "us|a"}, {"us|a", "us|b"}},
+        {{"us|a"}, {"us|a", "us|c", "us|b", "us|c"}, {"us|c", "us|b"}},
+        {{"us|a", "us|b"}, {"us|b", "us|a"}, {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.asked.join(u',').toStdString());
+        QSet<QString> read(each.readBefore.begin(), each.readBefore.end());
+        EXPECT_EQ(SearchKey::takeUnread(read, each.asked), each.taken);
+        QSet<QString> expected(each.readBefore.begin(), each.readBefore.end());
+        for (const QString& key : each.asked) {
+            expected.insert(key);
+        }
+        EXPECT_EQ(read, expected);
+    }
+}
+
+// A fill's keys join those under way, whether or not others are; the two sets stay apart, so
+// the store taking a key off its set leaves the fill's own record of the key untouched.
+TEST(SearchKeyTest, AFillsKeysJoinThoseUnderWayAndStayItsOwn) {
+    struct Case {
+        QSet<QString> before;
+        QSet<QString> fill;
+        QSet<QString> after;
+    };
+    const QList<Case> cases{
+        {{}, {"us|a", "us|b"}, {"us|a", "us|b"}},
+        {{"us|c"}, {"us|a", "us|b"}, {"us|a", "us|b", "us|c"}},
+        {{"us|a"}, {}, {"us|a"}},
+    };
+    for (const Case& each : cases) {
+        QSet<QString> underWay = each.before;
+        const QSet<QString> fill = each.fill;
+        SearchKey::addUnderWay(underWay, fill);
+        EXPECT_EQ(underWay, each.after);
+        underWay.remove(QStringLiteral("us|a"));
+        EXPECT_EQ(fill, each.fill);
     }
 }
 
