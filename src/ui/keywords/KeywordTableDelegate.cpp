@@ -228,13 +228,18 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case KeywordColumn::search: {
-        painter->setFont(pixelFont(option.font, 13, QFont::Medium));
+        const QFont font = pixelFont(option.font, 13, QFont::Medium);
+        painter->setFont(font);
         painter->setPen((keywordIsMuted(line.row.placement) ? hueSolid(Hue::neutral)
                                                              : Palette::textPrimary())
                             .resolve(colours));
+        // A search measured narrower than its cell is drawn whole, as eliding would leave it,
+        // without laying it out a second time to find that.
+        const QString& text = line.row.text;
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(line.row.text, Qt::ElideRight,
-                                                            cell.width()));
+                          m_fontKey.advance(text, font, option.font) < cell.width()
+                              ? text
+                              : painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
         break;
     }
     case KeywordColumn::fit: {

@@ -56,7 +56,7 @@ void RankingsTableDelegate::paintGauge(QPainter& painter, const QRect& cell,
     const QFont font = pixelFont(option.font, 13, QFont::Normal);
     // The shine is asked where the gauge stands, so its frames repaint the cell; only a gauge
     // showing blocks shines.
-    m_stamps.paintShining(painter, gaugeKey(spec, fontKey(option.font)), gauge, gauge, option,
+    m_stamps.paintShining(painter, gaugeKey(spec, m_fontKey.of(option.font)), gauge, gauge, option,
                           ScoreGauge::showsBlocks(spec) ? shimmer() : nullptr,
                           [&](QPainter& picture, const QRect& box, std::optional<double> phase) {
                               ScoreGauge::paintAtPhase(picture, QRectF(box), spec, option.palette,
@@ -74,27 +74,14 @@ void RankingsTableDelegate::paintTopPlaceholders(QPainter& painter, const QRect&
                           });
 }
 
-const QString& RankingsTableDelegate::fontKey(const QFont& font) const {
-    bool changed = false;
-    const QString& key = m_fontKey.of(font, &changed);
-    if (changed) {
-        m_searchWidths.clear();
-    }
-    return key;
-}
-
 void RankingsTableDelegate::paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
                                         const QStyleOptionViewItem& option) const {
     constexpr int markRoom = 13 + 6;
     const QFont font = pixelFont(option.font, 13, QFont::Medium);
-    const QString& key = fontKey(option.font);
-    auto width = m_searchWidths.constFind(line.entry.search);
-    if (width == m_searchWidths.constEnd()) {
-        width = m_searchWidths.insert(line.entry.search,
-                                      QFontMetrics(font).horizontalAdvance(line.entry.search));
-    }
+    const int width = m_fontKey.advance(line.entry.search, font, option.font);
+    const QString& key = m_fontKey.of(option.font);
     // The picture spans only what is drawn, with two pixels for a last glyph that overhangs.
-    const int drawnWidth = *width + (line.entry.addedByUser ? markRoom : 2);
+    const int drawnWidth = width + (line.entry.addedByUser ? markRoom : 2);
     const QRect picture(cell.topLeft(), QSize(std::min(cell.width(), drawnWidth), cell.height()));
     const QString pictureKey = QStringLiteral("search|") + key + u'|' +
                                QString::number(cell.width()) + u'|' +

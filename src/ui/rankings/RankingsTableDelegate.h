@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -48,18 +47,15 @@ private:
     // of the row.
     void paintSearch(QPainter& painter, const RankLine& line, const QRect& cell,
                      const QStyleOptionViewItem& option) const;
-    // The key of the view's font, which the cells' fonts are made from, made again only when
-    // that font changes: building it on every paint of a gauge showed in the profile.
-    const QString& fontKey(const QFont& font) const;
 
     const RankingsTableModel& m_model;
     QString m_ownAppId;
     QPointer<WeekChangeMotion> m_motion;
     // Pictures of the rank, first apps and week cells, as scrolling draws them again.
     mutable CellStampCache m_stamps;
+    // The key of the view's font, which the cells' fonts are made from, and each search's width
+    // in the search's font, so that its picture spans only what is drawn.
     mutable FontKeyMemo m_fontKey;
-    // Each search's width in the font keyed, so that its picture spans only what is drawn.
-    mutable QHash<QString, int> m_searchWidths;
 };
 
 } // namespace vantora

@@ -1,39 +1,47 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
 
 #include "ui/kit/FontKeyMemo.h"
 
 namespace vantora {
 namespace {
 
-// The memo gives each font's own key, and says the key changed exactly when the font did: a
-// delegate drops what it measured in the old font on that word.
-TEST(FontKeyMemoTest, GivesEachFontsKeyAndTellsWhenTheFontChanged) {
+// A cell's font made from the view's, as the tables make their search font.
+QFont searchFont(const QFont& view) {
+    QFont font = view;
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// The memo gives each font's own key, and a text's width in the font the cells make from it:
+// a width measured in the view's earlier font is not given once that font has changed.
+TEST(FontKeyMemoTest, GivesEachFontsKeyAndWidthsMeasuredInIt) {
     QFont body(QStringLiteral("Sans"));
     body.setPixelSize(13);
     QFont larger = body;
-    larger.setPixelSize(15);
+    larger.setPixelSize(19);
     QFont bold = body;
     bold.setWeight(QFont::Bold);
     const struct {
         const char* what;
-        QFont font;
-        bool changed;
+        QFont view;
     } steps[] = {
-        {"the first font", body, true},
-        {"the same font again", body, false},
-        {"a larger size", larger, true},
-        {"a bolder weight", bold, true},
-        {"the same bold font again", bold, false},
-        {"back to the first font", body, true},
+        {"the first font", body},
+        {"the same font again", body},
+        {"a larger size", larger},
+        {"a bolder weight", bold},
+        {"back to the first font", body},
     };
+    const QString search = QStringLiteral("habit tracker for teams");
     FontKeyMemo memo;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        bool changed = !step.changed;
-        EXPECT_EQ(memo.of(step.font, &changed), step.font.key());
-        EXPECT_EQ(changed, step.changed);
+        EXPECT_EQ(memo.of(step.view), step.view.key());
+        const QFont font = searchFont(step.view);
+        EXPECT_EQ(memo.advance(search, font, step.view),
+                  QFontMetrics(font).horizontalAdvance(search));
     }
 }
 
