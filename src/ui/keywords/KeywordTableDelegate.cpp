@@ -233,13 +233,9 @@ void KeywordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen((keywordIsMuted(line.row.placement) ? hueSolid(Hue::neutral)
                                                              : Palette::textPrimary())
                             .resolve(colours));
-        // A search measured narrower than its cell is drawn whole, as eliding would leave it,
-        // without laying it out a second time to find that.
-        const QString& text = line.row.text;
+        // Each search is elided to its cell once, not laid out to find its end on every paint.
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          m_fontKey.advance(text, font, option.font) < cell.width()
-                              ? text
-                              : painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+                          m_fontKey.elided(line.row.text, font, option.font, cell.width()));
         break;
     }
     case KeywordColumn::fit: {

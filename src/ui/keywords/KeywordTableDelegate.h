@@ -64,7 +64,7 @@ private:
     QPointer<TickPop> m_tickPop;
     // Pictures of the cells drawn from views, by what they show.
     mutable CellStampCache m_stamps;
-    // The key of the view's font, which the cells' fonts are made from, and each search's width.
+    // The key of the view's font, which the cells' fonts are made from, and each search elided.
     mutable FontKeyMemo m_fontKey;
     // The rows as their ticks were last told.
     QList<KeywordRow> m_toldTicks;

@@ -15,9 +15,10 @@ QFont searchFont(const QFont& view) {
     return font;
 }
 
-// The memo gives each font's own key, and a text's width in the font the cells make from it:
-// a width measured in the view's earlier font is not given once that font has changed.
-TEST(FontKeyMemoTest, GivesEachFontsKeyAndWidthsMeasuredInIt) {
+// The memo gives each font's own key, and a text's width and elided form in the font the cells
+// make from it: one measured in the view's earlier font, or elided to another width, is not
+// given once that font or width has changed.
+TEST(FontKeyMemoTest, GivesEachFontsKeyAndTextsMeasuredInIt) {
     QFont body(QStringLiteral("Sans"));
     body.setPixelSize(13);
     QFont larger = body;
@@ -42,6 +43,12 @@ TEST(FontKeyMemoTest, GivesEachFontsKeyAndWidthsMeasuredInIt) {
         const QFont font = searchFont(step.view);
         EXPECT_EQ(memo.advance(search, font, step.view),
                   QFontMetrics(font).horizontalAdvance(search));
+        // A column made narrower or wider elides afresh.
+        for (const int width : {60, 110, 60}) {
+            EXPECT_EQ(memo.elided(search, font, step.view, width),
+                      QFontMetrics(font).elidedText(search, Qt::ElideRight, width))
+                << width;
+        }
     }
 }
 
