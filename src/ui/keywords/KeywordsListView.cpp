@@ -42,6 +42,7 @@
 #include "analysis/RunRows.h"
 #include "ui/keywords/KeywordTableProxy.h"
 #include "ui/kit/HoverlessTableView.h"
+#include "ui/kit/ScrollWarmup.h"
 #include "ui/kit/TableTuner.h"
 #include "ui/domain/NextTurn.h"
 #include "ui/kit/ToastCenter.h"
@@ -125,6 +126,8 @@ KeywordsListView::KeywordsListView(ScreenContext context, std::shared_ptr<Analys
         }
     }
     m_table->viewport()->installEventFilter(this);
+    // A large run is scrolled at once: the first scroll is not left to wait for the display.
+    ScrollWarmup::once(*m_table);
     m_table->sortByColumn(int(m_sortColumn), m_sortOrder);
     m_table->installEventFilter(this);
     m_seenSelection = m_context.window.keywordSelection();

@@ -11,7 +11,9 @@ PaintRegions::PaintRegions(QWidget& widget) {
 
 bool PaintRegions::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Paint) {
-        painted += static_cast<QPaintEvent*>(event)->region();
+        const QRegion region = static_cast<QPaintEvent*>(event)->region();
+        painted += region;
+        each += region;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QRegion>
 
@@ -13,6 +14,8 @@ class PaintRegions : public QObject {
 public:
     explicit PaintRegions(QWidget& widget);
     QRegion painted;
+    // Each paint's region, in order.
+    QList<QRegion> each;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
