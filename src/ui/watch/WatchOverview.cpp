@@ -1,11 +1,13 @@
 #include "ui/watch/WatchOverview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,6 +65,9 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(catchUpQuietMs);
     connect(m_quiet, &QTimer::timeout, this, &WatchOverview::catchUpSome);
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    connect(m_rest, &QTimer::timeout, this, &WatchOverview::catchUpSome);
     // A card costs a look at its app's history and a layout of its texts: a long list would
     // hold the window for a third of a second. The first screenful comes with the page; the
     // others stand in as blank cells of a card's height until they are made, a few a turn.
@@ -133,7 +138,16 @@ void WatchOverview::catchUpInSight() {
     }
 }
 
+bool WatchOverview::anyBehind() const {
+    return std::any_of(m_cards.cbegin(), m_cards.cend(),
+                       [](const WatchCard* card) { return card && card->behind(); });
+}
+
 void WatchOverview::catchUpSome() {
+    if (m_order && !anyBehind()) {
+        moveToOrder();
+        return;
+    }
     catchUpInSight();
     QElapsedTimer spent;
     spent.start();
@@ -149,9 +163,10 @@ void WatchOverview::catchUpSome() {
         }
         card->catchUp();
     }
-    // A rest between the parts lets the window fall idle, so input waits for one part at most.
-    if (more) {
-        QTimer::singleShot(catchUpRestMs, this, &WatchOverview::catchUpSome);
+    // A rest between the parts lets the window fall idle, so input waits for one part at most;
+    // an order waiting moves after the last part, in a turn of its own.
+    if (more || m_order) {
+        m_rest->start(catchUpRestMs);
     }
 }
 
@@ -200,6 +215,29 @@ bool WatchOverview::reorder(const QStringList& keys) {
     if (!m_grid || keys.size() != m_apps.size()) {
         return false;
     }
+    QSet<QString> own;
+    for (const WatchedApp& app : std::as_const(m_apps)) {
+        own.insert(app.id());
+    }
+    for (const QString& key : keys) {
+        if (!own.remove(key)) {
+            return false;
+        }
+    }
+    m_order = keys;
+    // A card out of sight that missed a change catches up as a move brings it into sight: after
+    // a check that renamed every app, a screenful of them in the turn of the move.
+    if (!anyBehind()) {
+        moveToOrder();
+    } else if (!m_rest->isActive()) {
+        m_quiet->stop();
+        m_rest->start(0);
+    }
+    return true;
+}
+
+void WatchOverview::moveToOrder() {
+    const QStringList keys = *std::exchange(m_order, std::nullopt);
     QHash<QString, qsizetype> byKey;
     for (qsizetype index = 0; index < m_apps.size(); ++index) {
         byKey.insert(m_apps[index].id(), index);
@@ -208,9 +246,6 @@ bool WatchOverview::reorder(const QStringList& keys) {
     QList<WatchCard*> cards;
     QList<QWidget*> cells;
     for (const QString& key : keys) {
-        if (!byKey.contains(key)) {
-            return false;
-        }
         const qsizetype index = byKey.take(key);
         apps << m_apps[index];
         cards << m_cards[index];
@@ -219,7 +254,6 @@ bool WatchOverview::reorder(const QStringList& keys) {
     m_apps = apps;
     m_cards = cards;
     m_grid->setOrder(cells);
-    return true;
 }
 
 void WatchOverview::startWatchingAnother(WindowModel& window) {
