@@ -138,23 +138,53 @@ void WatchOverview::catchUpInSight() {
     }
 }
 
-bool WatchOverview::anyBehind() const {
-    return std::any_of(m_cards.cbegin(), m_cards.cend(),
-                       [](const WatchCard* card) { return card && card->behind(); });
+QList<qsizetype> WatchOverview::placesOf(const QStringList& keys) const {
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype index = 0; index < m_apps.size(); ++index) {
+        byKey.insert(m_apps[index].id(), index);
+    }
+    QList<qsizetype> places;
+    for (const QString& key : keys) {
+        places << byKey.take(key);
+    }
+    return places;
+}
+
+QList<WatchCard*> WatchOverview::behindWhereShown() const {
+    QList<WatchCard*> behind;
+    if (!m_order) {
+        return behind;
+    }
+    const QList<qsizetype> places = placesOf(*m_order);
+    for (qsizetype place = 0; place < places.size(); ++place) {
+        WatchCard* card = m_cards[places[place]];
+        if (card && card->behind() && WatchCard::inSight(m_grid->cells()[place])) {
+            behind << card;
+        }
+    }
+    return behind;
 }
 
 void WatchOverview::catchUpSome() {
-    if (m_order && !anyBehind()) {
+    const QList<WatchCard*> first = behindWhereShown();
+    if (m_order && first.isEmpty()) {
         moveToOrder();
         return;
     }
     catchUpInSight();
     QElapsedTimer spent;
     spent.start();
-    // Each card laid out again costs about half a millisecond: a turn takes a few.
+    // Each card laid out again costs about half a millisecond: a turn takes a few. The cards an
+    // order waiting puts in sight go first.
     bool more = false;
+    QList<WatchCard*> behind = first;
     for (WatchCard* card : std::as_const(m_cards)) {
-        if (!card || !card->behind()) {
+        if (card && card->behind() && !first.contains(card)) {
+            behind << card;
+        }
+    }
+    for (WatchCard* card : std::as_const(behind)) {
+        if (!card->behind()) {
             continue;
         }
         if (spent.elapsed() >= catchUpBudgetMs) {
@@ -164,7 +194,7 @@ void WatchOverview::catchUpSome() {
         card->catchUp();
     }
     // A rest between the parts lets the window fall idle, so input waits for one part at most;
-    // an order waiting moves after the last part, in a turn of its own.
+    // an order waiting moves after its part, in a turn of its own.
     if (more || m_order) {
         m_rest->start(catchUpRestMs);
     }
@@ -227,26 +257,19 @@ bool WatchOverview::reorder(const QStringList& keys) {
     m_order = keys;
     // A card out of sight that missed a change catches up as a move brings it into sight: after
     // a check that renamed every app, a screenful of them in the turn of the move.
-    if (!anyBehind()) {
+    if (behindWhereShown().isEmpty()) {
         moveToOrder();
     } else if (!m_rest->isActive()) {
-        m_quiet->stop();
         m_rest->start(0);
     }
     return true;
 }
 
 void WatchOverview::moveToOrder() {
-    const QStringList keys = *std::exchange(m_order, std::nullopt);
-    QHash<QString, qsizetype> byKey;
-    for (qsizetype index = 0; index < m_apps.size(); ++index) {
-        byKey.insert(m_apps[index].id(), index);
-    }
     QList<WatchedApp> apps;
     QList<WatchCard*> cards;
     QList<QWidget*> cells;
-    for (const QString& key : keys) {
-        const qsizetype index = byKey.take(key);
+    for (const qsizetype index : placesOf(*std::exchange(m_order, std::nullopt))) {
         apps << m_apps[index];
         cards << m_cards[index];
         cells << m_grid->cells()[index];
@@ -254,6 +277,11 @@ void WatchOverview::moveToOrder() {
     m_apps = apps;
     m_cards = cards;
     m_grid->setOrder(cells);
+    // The cards still behind catch up as before, once the store is quiet.
+    if (std::any_of(m_cards.cbegin(), m_cards.cend(),
+                    [](const WatchCard* card) { return card && card->behind(); })) {
+        m_quiet->start();
+    }
 }
 
 void WatchOverview::startWatchingAnother(WindowModel& window) {

@@ -646,9 +646,9 @@ TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) 
     }
 }
 
-// A new order waits for the cards out of sight that missed a change: they catch up in parts
-// first, so none is caught up in the turn that moves every card, and then the cards move.
-TEST_F(WatchScreensTest, ANewOrderMovesTheCardsOnceThoseOutOfSightCaughtUp) {
+// A new order waits for the cards it brings into sight that missed a change: they catch up in
+// parts first, so none is caught up in the turn that moves every card, and then the cards move.
+TEST_F(WatchScreensTest, ANewOrderMovesTheCardsOnceThoseItBringsIntoSightCaughtUp) {
     QList<WatchedApp> apps;
     for (int index = 0; index < 24; ++index) {
         apps << watchScreensApp(QString::number(600 + index),
