@@ -140,6 +140,25 @@ protected:
         watch().setSnapshots(snapshots);
     }
 
+    // Twenty-four apps last checked yesterday, their ids counted from the first, more than a
+    // small overview shows above the fold.
+    void fillPastTheFold(int firstId) {
+        QList<WatchedApp> apps;
+        for (int index = 0; index < 24; ++index) {
+            apps << watchScreensApp(QString::number(firstId + index),
+                                    QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
+        }
+        fill(apps, false);
+    }
+
+    // Shows the overview small, with every card made and drawn.
+    static void showSmall(WatchOverview& overview) {
+        overview.resize(700, 500);
+        overview.show();
+        watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
+        QApplication::processEvents();
+    }
+
     // Loads a page started run to their end before the services they belong to go away.
     void TearDown() override {
         CompetitorStore& competitors = fake.services->analysis().competitors();
@@ -589,17 +608,9 @@ TEST_F(WatchScreensTest, ACheckStartingAndEndingOnlyTurnsEachCardsSpinner) {
 // A result for a card below the fold waits while the page is shown: the card shows it when it
 // is first drawn in sight, whether scrolled there or left where it is until the store is quiet.
 TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) {
-    QList<WatchedApp> apps;
-    for (int index = 0; index < 24; ++index) {
-        apps << watchScreensApp(QString::number(500 + index),
-                                QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
-    }
-    fill(apps, false);
+    fillPastTheFold(500);
     WatchOverview overview(fake.context());
-    overview.resize(700, 500);
-    overview.show();
-    watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
-    QApplication::processEvents();
+    showSmall(overview);
     auto* page = test::child<QScrollArea>(overview);
     ASSERT_TRUE(page);
     const QList<WatchCard*> cards = overview.cards();
@@ -649,17 +660,9 @@ TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) 
 // A new order waits for the cards it brings into sight that missed a change: they catch up in
 // parts first, so none is caught up in the turn that moves every card, and then the cards move.
 TEST_F(WatchScreensTest, ANewOrderMovesTheCardsOnceThoseItBringsIntoSightCaughtUp) {
-    QList<WatchedApp> apps;
-    for (int index = 0; index < 24; ++index) {
-        apps << watchScreensApp(QString::number(600 + index),
-                                QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
-    }
-    fill(apps, false);
+    fillPastTheFold(600);
     WatchOverview overview(fake.context());
-    overview.resize(700, 500);
-    overview.show();
-    watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
-    QApplication::processEvents();
+    showSmall(overview);
     const QList<WatchCard*> cards = overview.cards();
     WatchCard* last = cards.last();
     ASSERT_FALSE(last->inSight());
