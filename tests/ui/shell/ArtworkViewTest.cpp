@@ -102,7 +102,11 @@ TEST_F(ArtworkViewTest, ItsPictureFollowsTheImageAndTheColours) {
     const QColor loading = centre();
     EXPECT_NE(loading, QColor(Qt::red));
 
-    waitUntilSettled(view, [&] { view.setAddress(m_server.url("/icon.png").toString()); });
+    // Drawn while the image loads, and again once it came.
+    waitUntilSettled(view, [&] {
+        view.setAddress(m_server.url("/icon.png").toString());
+        EXPECT_EQ(centre(), loading);
+    });
     EXPECT_EQ(centre(), QColor(Qt::red));
 
     waitUntilSettled(view, [&] { view.setAddress(std::nullopt); });
