@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include <QHashFunctions>
 
@@ -110,6 +111,12 @@ std::optional<WatchInsight> WatchInsight::chartMove(const QString& chart,
                                                     std::optional<qint64> newRank,
                                                     std::optional<qint64> oldRank,
                                                     const QString& date) {
+    // A day out of the chart or a move too small to tell, the most common cases, makes none of
+    // the texts.
+    if ((!newRank && !oldRank) ||
+        (newRank && oldRank && std::abs(*oldRank - *newRank) < kChartMovePlaces)) {
+        return std::nullopt;
+    }
     const QString label = genre ? chart + QStringLiteral(", ") + *genre : chart;
     if (newRank && oldRank) {
         const QString detail = QStringLiteral("#%1 → #%2.").arg(*oldRank).arg(*newRank);
@@ -118,22 +125,16 @@ std::optional<WatchInsight> WatchInsight::chartMove(const QString& chart,
                                 QStringLiteral("Up %1 places in ").arg(*oldRank - *newRank) + label,
                                 detail};
         }
-        if (*newRank - *oldRank >= kChartMovePlaces) {
-            return WatchInsight{
-                date, Kind::ChartDown,
-                QStringLiteral("Down %1 places in ").arg(*newRank - *oldRank) + label, detail};
-        }
-        return std::nullopt;
+        return WatchInsight{
+            date, Kind::ChartDown,
+            QStringLiteral("Down %1 places in ").arg(*newRank - *oldRank) + label, detail};
     }
     if (newRank) {
         return WatchInsight{date, Kind::ChartUp, QStringLiteral("Entered ") + label,
                             QStringLiteral("At #%1.").arg(*newRank)};
     }
-    if (oldRank) {
-        return WatchInsight{date, Kind::ChartDown, QStringLiteral("Dropped out of ") + label,
-                            QStringLiteral("It was #%1.").arg(*oldRank)};
-    }
-    return std::nullopt;
+    return WatchInsight{date, Kind::ChartDown, QStringLiteral("Dropped out of ") + label,
+                        QStringLiteral("It was #%1.").arg(*oldRank)};
 }
 
 void WatchInsight::displayOrder(QList<WatchInsight>& insights) {

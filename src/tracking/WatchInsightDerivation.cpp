@@ -114,6 +114,8 @@ QList<WatchInsight> WatchInsight::derive(const QList<WatchSnapshot>& history) {
     if (history.isEmpty()) {
         return out;
     }
+    // A few insights a day at most: growing the list as they come cost a copy of every one.
+    out.reserve(2 * history.size());
     const WatchSnapshot& first = history.first();
     out.append(WatchInsight{first.date, Kind::Started,
                             first.fromCompetitors.value_or(false)

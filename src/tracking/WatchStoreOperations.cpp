@@ -65,7 +65,7 @@ WatchSnapshot importedSnapshot(const CompetitorSnapshot& competitor, const QStri
 
 qsizetype WatchStore::indexOf(const QString& key) const {
     const auto found = std::find_if(m_apps.cbegin(), m_apps.cend(),
-                                    [&key](const WatchedApp& app) { return app.id() == key; });
+                                    [&key](const WatchedApp& app) { return app.hasId(key); });
     return found == m_apps.cend() ? -1 : qsizetype(found - m_apps.cbegin());
 }
 

@@ -16,6 +16,14 @@ QString WatchedApp::id() const {
     return appId + u'|' + storefront.toLower();
 }
 
+bool WatchedApp::hasId(QStringView key) const {
+    // A storefront already in lower case, as stored, is shared rather than copied.
+    const QString lower = storefront.toLower();
+    const qsizetype split = appId.size();
+    return key.size() == split + 1 + lower.size() && key.startsWith(appId) && key[split] == u'|' &&
+           key.sliced(split + 1) == lower;
+}
+
 std::optional<QUrl> WatchedApp::storeLink() const {
     const QString text = storeURL ? *storeURL
                                   : QStringLiteral("https://apps.apple.com/") + storefront +

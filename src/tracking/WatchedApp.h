@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
 namespace vantora {
@@ -26,6 +27,8 @@ struct WatchedApp {
 
     // The watched-app key: appId, "|", storefront in lower case.
     QString id() const;
+    // Whether the key is id(), told without making it.
+    bool hasId(QStringView key) const;
     // storeURL when present, else the app's page on the App Store web site; absent when the
     // text does not parse as an address.
     std::optional<QUrl> storeLink() const;

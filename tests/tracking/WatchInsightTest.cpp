@@ -151,6 +151,7 @@ TEST(WatchInsightTest, ChartMovesOfTenPlacesOrMore) {
         {15, 25, q("Games"), Kind::ChartUp, "Up 10 places in Top Free, Games", "#25 → #15."},
         {15, 24, q("Games"), std::nullopt, "", ""},
         {40, 30, std::nullopt, Kind::ChartDown, "Down 10 places in Top Free", "#30 → #40."},
+        {39, 30, std::nullopt, std::nullopt, "", ""},
         {7, std::nullopt, std::nullopt, Kind::ChartUp, "Entered Top Free", "At #7."},
         {std::nullopt, 7, q("Games"), Kind::ChartDown, "Dropped out of Top Free, Games",
          "It was #7."},

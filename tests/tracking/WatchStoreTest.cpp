@@ -62,6 +62,27 @@ protected:
     WatchStore store{client};
 };
 
+// An app's key is told apart as its id() would tell it, without the id being made.
+TEST(WatchedAppTest, HasIdAnswersAsComparingTheIdDoes) {
+    struct Case {
+        const char* appId;
+        const char* storefront;
+        const char* key;
+    };
+    for (const Case& each : {Case{"123", "us", "123|us"}, Case{"123", "US", "123|us"},
+                             Case{"123", "us", "123|US"}, Case{"123", "us", "12|us"},
+                             Case{"123", "us", "1234|us"}, Case{"123", "us", "123|usa"},
+                             Case{"123", "us", "123:us"}, Case{"123", "us", "124|us"},
+                             Case{"", "us", "|us"}, Case{"123", "\u0130", "123|i\u0307"}}) {
+        SCOPED_TRACE(each.key);
+        WatchedApp app;
+        app.appId = QString::fromUtf8(each.appId);
+        app.storefront = QString::fromUtf8(each.storefront);
+        const QString key = QString::fromUtf8(each.key);
+        EXPECT_EQ(app.hasId(key), app.id() == key);
+    }
+}
+
 TEST_F(WatchStoreTest, WithoutAFileTheListsStartEmptyAndTheFirstSaveMakesIt) {
     int notes = 0;
     QObject::connect(&store, &WatchStore::changed, [&notes] { ++notes; });

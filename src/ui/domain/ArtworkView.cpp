@@ -1,8 +1,11 @@
 #include "ui/domain/ArtworkView.h"
 
+#include <cmath>
 #include <functional>
 
 #include <QBuffer>
+#include <QCache>
+#include <QEvent>
 #include <QFuture>
 #include <QImageReader>
 #include <QPainter>
@@ -34,6 +37,7 @@ QSize ArtworkView::sizeHint() const {
 void ArtworkView::setAddress(const std::optional<QString>& urlString) {
     const quint64 generation = ++m_generation;
     m_image = QImage();
+    m_picture = QImage();
     update();
     const std::optional<QUrl> url = ArtworkSource::addressOf(urlString);
     if (!url) {
@@ -60,6 +64,7 @@ QCoro::Task<void> ArtworkView::load(QPointer<ArtworkView> view, ArtworkSource* s
             co_return;
         }
         view->m_image = image;
+        view->m_picture = QImage();
         view->update();
     }
     emit view->settled();
@@ -75,7 +80,43 @@ QImage ArtworkView::decode(const QByteArray& bytes) {
 }
 
 void ArtworkView::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = m_image.isNull() ? placeholder(ratio) : drawn(ratio);
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void ArtworkView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_picture = QImage();
+    }
+}
+
+QImage ArtworkView::placeholder(qreal ratio) const {
+    // Every icon still loading, or without an address, shows the same picture.
+    static QCache<QString, QImage> kept(32);
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(m_size)
+                            .arg(ratio)
+                            .arg(palette().color(QPalette::WindowText).rgba())
+                            .arg(palette().color(QPalette::Mid).rgba());
+    if (const QImage* known = kept.object(key)) {
+        return *known;
+    }
+    const QImage made = drawn(ratio);
+    kept.insert(key, new QImage(made));
+    return made;
+}
+
+QImage ArtworkView::drawn(qreal ratio) const {
+    const int side = int(std::ceil(m_size * ratio));
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, m_size, m_size);
     const double radius = 0.224 * m_size;
@@ -102,6 +143,8 @@ void ArtworkView::paintEvent(QPaintEvent*) {
     border.addRoundedRect(square.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius, radius);
     painter.setPen(QPen(edge, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPath(border);
+    painter.end();
+    return picture;
 }
 
 } // namespace vantora

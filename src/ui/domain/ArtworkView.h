@@ -36,15 +36,24 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QSize sizeHint() const override;
 
 private:
+    // What the view shows, drawn at the pixel ratio. A rounded shape drawn afresh split its
+    // fill across Qt's thread pool and waited for it on every repaint, so the picture is kept
+    // until the image, the colours or the ratio change.
+    QImage drawn(qreal ratio) const;
+    // The picture of a view without an image, shared by every view of its size and colours.
+    QImage placeholder(qreal ratio) const;
+
     static QCoro::Task<void> load(QPointer<ArtworkView> view, ArtworkSource* source, QUrl url,
                                   quint64 generation);
 
     ArtworkSource& m_source;
     double m_size;
     QImage m_image;
+    QImage m_picture;
     quint64 m_generation = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "ui/kit/KitStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
+#include <QCache>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -173,21 +176,47 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     }
     // The page shows through the groove, whatever surface it is; only the thumb is drawn, in
     // the secondary text colour made faint, stronger while pressed or under the pointer.
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (bar->maximum > bar->minimum) {
-        const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
-        const QRectF thumb = QRectF(slider).adjusted(2, 2, -2, -2);
-        QColor colour = Palette::textSecondary().resolve(bar->palette);
-        const bool active = (bar->activeSubControls & SC_ScrollBarSlider) != 0 &&
-                            (bar->state & (State_MouseOver | State_Sunken)) != 0;
-        colour.setAlphaF(active ? 0.7 : 0.45);
-        const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(colour);
-        painter->drawRoundedRect(thumb, radius, radius);
+    if (bar->maximum <= bar->minimum) {
+        return;
     }
-    painter->restore();
+    const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
+    const QRect thumb = slider.adjusted(2, 2, -2, -2);
+    if (thumb.isEmpty()) {
+        return;
+    }
+    QColor colour = Palette::textSecondary().resolve(bar->palette);
+    const bool active = (bar->activeSubControls & SC_ScrollBarSlider) != 0 &&
+                        (bar->state & (State_MouseOver | State_Sunken)) != 0;
+    colour.setAlphaF(active ? 0.7 : 0.45);
+    // A thumb keeps its length while its page scrolls, and every scroll repaints it: its picture
+    // is kept, since filling the rounded shape afresh split the fill across Qt's thread pool and
+    // waited for the pool's threads each time.
+    static QCache<QString, QImage> thumbs(16);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(thumb.width())
+                            .arg(thumb.height())
+                            .arg(colour.rgba())
+                            .arg(ratio);
+    const QImage* picture = thumbs.object(key);
+    if (picture == nullptr) {
+        auto* made = new QImage(QSize(int(std::ceil(thumb.width() * ratio)),
+                                      int(std::ceil(thumb.height() * ratio))),
+                                QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter shape(made);
+        shape.setRenderHint(QPainter::Antialiasing);
+        const QRectF whole(0, 0, thumb.width(), thumb.height());
+        const qreal radius = std::min(whole.width(), whole.height()) / 2;
+        shape.setPen(Qt::NoPen);
+        shape.setBrush(colour);
+        shape.drawRoundedRect(whole, radius, radius);
+        shape.end();
+        thumbs.insert(key, made);
+        picture = made;
+    }
+    painter->drawImage(QPointF(thumb.topLeft()), *picture);
 }
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

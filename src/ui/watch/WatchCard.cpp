@@ -136,9 +136,9 @@ void WatchCard::catchUp() {
     }
 }
 
-bool WatchCard::inSight() const {
-    QRect shown = rect();
-    for (const QWidget* widget = this; !widget->isWindow() && widget->parentWidget();
+bool WatchCard::inSight(const QWidget* shownWidget) {
+    QRect shown = shownWidget->rect();
+    for (const QWidget* widget = shownWidget; !widget->isWindow() && widget->parentWidget();
          widget = widget->parentWidget()) {
         shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
         if (shown.isEmpty()) {

@@ -37,7 +37,9 @@ public:
     // Shows what changed while the card was out of sight.
     void catchUp();
     // Whether any of the card lies within what its window shows of it.
-    bool inSight() const;
+    bool inSight() const { return inSight(this); }
+    // Whether any of the widget lies within what its window shows of it.
+    static bool inSight(const QWidget* widget);
 
 signals:
     void pressed();

@@ -3,28 +3,59 @@
 #include <algorithm>
 #include <utility>
 
-#include <QGridLayout>
+#include <QEvent>
+#include <QRect>
 #include <QResizeEvent>
 
 namespace vantora {
 
+namespace {
+
+// The height a cell asks for: its hint, within what it allows.
+int watchGridCellHeight(const QWidget* cell) {
+    const int least = std::max(cell->minimumSizeHint().height(), cell->minimumHeight());
+    return std::min(std::max(cell->sizeHint().height(), least), cell->maximumHeight());
+}
+
+} // namespace
+
 WatchGrid::WatchGrid(QList<QWidget*> cells, QWidget* parent)
     : QWidget(parent)
-    , m_cells(std::move(cells))
-    , m_grid(new QGridLayout(this)) {
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(spacing);
-    m_grid->setVerticalSpacing(spacing);
-    place(1);
+    , m_cells(std::move(cells)) {
+    for (QWidget* cell : std::as_const(m_cells)) {
+        cell->setParent(this);
+    }
+    place();
 }
 
 int WatchGrid::columnsFor(int width) {
     return std::max(1, (width + spacing) / (minimumColumnWidth + spacing));
 }
 
+QSize WatchGrid::sizeHint() const {
+    return {m_columns * minimumColumnWidth + (m_columns - 1) * spacing, m_height};
+}
+
+QSize WatchGrid::minimumSizeHint() const {
+    int widest = 0;
+    for (const QWidget* cell : m_cells) {
+        widest = std::max(widest, cell->minimumSizeHint().width());
+    }
+    return {widest, m_height};
+}
+
 void WatchGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    place(columnsFor(event->size().width()));
+    m_columns = columnsFor(event->size().width());
+    place();
+}
+
+bool WatchGrid::event(QEvent* event) {
+    // A cell whose hint changed asks its parent to lay it out again.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+    }
+    return QWidget::event(event);
 }
 
 void WatchGrid::setOrder(QList<QWidget*> cells) {
@@ -32,45 +63,39 @@ void WatchGrid::setOrder(QList<QWidget*> cells) {
         return;
     }
     if (cells.size() != m_cells.size()) {
-        for (QWidget* cell : std::as_const(m_cells)) {
-            m_grid->removeWidget(cell);
-        }
         m_cells = std::move(cells);
-        const int columns = m_columns;
-        m_columns = 0;
-        place(columns);
+        place();
         chainTabOrder(1, m_cells.size());
         return;
     }
-    // Only the cells whose place changed leave the grid and come back: a renamed app moves
-    // one card and the few between its old place and its new, not every cell.
+    // Only the cells whose place changed move, and Tab is chained again over their span.
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype index = 0; index < m_cells.size(); ++index) {
         if (m_cells[index] != cells[index]) {
-            m_grid->removeWidget(m_cells[index]);
             first = first < 0 ? index : first;
             last = index;
         }
     }
-    const QList<QWidget*> before = std::exchange(m_cells, std::move(cells));
-    for (qsizetype index = first; index <= last; ++index) {
-        if (before[index] != m_cells[index]) {
-            m_grid->addWidget(m_cells[index], int(index / m_columns), int(index % m_columns));
-        }
-    }
+    m_cells = std::move(cells);
+    place();
     chainTabOrder(std::max<qsizetype>(1, first), last + 2);
 }
 
 void WatchGrid::replace(qsizetype index, QWidget* cell) {
     QWidget* old = std::exchange(m_cells[index], cell);
-    delete m_grid->replaceWidget(old, cell);
+    cell->setParent(this);
+    cell->setGeometry(old->geometry());
     delete old;
     if (index > 0) {
         QWidget::setTabOrder(m_cells[index - 1], cell);
     }
     if (index + 1 < m_cells.size()) {
         QWidget::setTabOrder(cell, m_cells[index + 1]);
+    }
+    place();
+    if (isVisible()) {
+        cell->show();
     }
 }
 
@@ -80,19 +105,45 @@ void WatchGrid::chainTabOrder(qsizetype from, qsizetype to) {
     }
 }
 
-void WatchGrid::place(int columns) {
-    if (columns == m_columns) {
-        return;
-    }
-    for (QWidget* cell : std::as_const(m_cells)) {
-        m_grid->removeWidget(cell);
-    }
-    for (int column = 0; column < std::max(columns, m_columns); ++column) {
-        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
-    }
-    m_columns = columns;
+QList<int> WatchGrid::rowHeights() const {
+    QList<int> rows((m_cells.size() + m_columns - 1) / m_columns, 0);
     for (qsizetype index = 0; index < m_cells.size(); ++index) {
-        m_grid->addWidget(m_cells[index], int(index / columns), int(index % columns));
+        int& row = rows[index / m_columns];
+        row = std::max(row, watchGridCellHeight(m_cells[index]));
+    }
+    return rows;
+}
+
+int WatchGrid::totalHeight(const QList<int>& rows) {
+    int height = 0;
+    for (const int row : rows) {
+        height += row;
+    }
+    return height + std::max<int>(0, int(rows.size()) - 1) * spacing;
+}
+
+void WatchGrid::place() {
+    const QList<int> rows = rowHeights();
+    const int columnWidth = std::max(0, (width() - (m_columns - 1) * spacing) / m_columns);
+    // The pixels left over widen the gaps by one at most, so the last column ends at the edge.
+    const int leftOver = std::max(0, width() - m_columns * columnWidth - (m_columns - 1) * spacing);
+    int top = 0;
+    for (qsizetype index = 0; index < m_cells.size(); ++index) {
+        const qsizetype row = index / m_columns;
+        const int column = int(index % m_columns);
+        const int gaps = m_columns > 1 ? column * leftOver / (m_columns - 1) : 0;
+        const QRect spot(column * (columnWidth + spacing) + gaps, top, columnWidth, rows[row]);
+        if (m_cells[index]->geometry() != spot) {
+            m_cells[index]->setGeometry(spot);
+        }
+        if (column == m_columns - 1) {
+            top += rows[row] + spacing;
+        }
+    }
+    const int height = totalHeight(rows);
+    if (height != m_height) {
+        m_height = height;
+        updateGeometry();
     }
 }
 

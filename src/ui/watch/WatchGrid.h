@@ -3,12 +3,12 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
-
 namespace vantora {
 
-// Cards in as many equal columns of at least the minimum width as the width allows, rows and
-// columns 16 apart.
+// Cards in as many columns of one width, at least the minimum, as the width allows, rows and
+// columns 16 apart, each row as tall as its tallest card. The grid places its cells itself:
+// every column has the same width, so a cell that changes place only moves, and nothing inside
+// it is laid out again.
 class WatchGrid : public QWidget {
     Q_OBJECT
 
@@ -28,18 +28,29 @@ public:
     static int columnsFor(int width);
     int columns() const { return m_columns; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void place(int columns);
+    // Gives each cell the place of its index at the grid's width, moving only the cells whose
+    // place changed; tells the page when the grid's height changed.
+    void place();
+    // The rows' heights for the cells in their order.
+    QList<int> rowHeights() const;
+    // The height all the rows take with the spacing between them.
+    static int totalHeight(const QList<int>& rows);
     // Tab goes through the cells from the one at `from` to the one before `to` in the order
     // they are shown, each after the one before it.
     void chainTabOrder(qsizetype from, qsizetype to);
 
     QList<QWidget*> m_cells;
-    QGridLayout* m_grid;
-    int m_columns = 0;
+    int m_columns = 1;
+    // The height the page was last told.
+    int m_height = 0;
 };
 
 } // namespace vantora

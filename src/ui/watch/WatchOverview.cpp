@@ -1,11 +1,13 @@
 #include "ui/watch/WatchOverview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,6 +65,9 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(catchUpQuietMs);
     connect(m_quiet, &QTimer::timeout, this, &WatchOverview::catchUpSome);
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    connect(m_rest, &QTimer::timeout, this, &WatchOverview::catchUpSome);
     // A card costs a look at its app's history and a layout of its texts: a long list would
     // hold the window for a third of a second. The first screenful comes with the page; the
     // others stand in as blank cells of a card's height until they are made, a few a turn.
@@ -133,14 +138,53 @@ void WatchOverview::catchUpInSight() {
     }
 }
 
+QList<qsizetype> WatchOverview::placesOf(const QStringList& keys) const {
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype index = 0; index < m_apps.size(); ++index) {
+        byKey.insert(m_apps[index].id(), index);
+    }
+    QList<qsizetype> places;
+    for (const QString& key : keys) {
+        places << byKey.take(key);
+    }
+    return places;
+}
+
+QList<WatchCard*> WatchOverview::behindWhereShown() const {
+    QList<WatchCard*> behind;
+    if (!m_order) {
+        return behind;
+    }
+    const QList<qsizetype> places = placesOf(*m_order);
+    for (qsizetype place = 0; place < places.size(); ++place) {
+        WatchCard* card = m_cards[places[place]];
+        if (card && card->behind() && WatchCard::inSight(m_grid->cells()[place])) {
+            behind << card;
+        }
+    }
+    return behind;
+}
+
 void WatchOverview::catchUpSome() {
+    const QList<WatchCard*> first = behindWhereShown();
+    if (m_order && first.isEmpty()) {
+        moveToOrder();
+        return;
+    }
     catchUpInSight();
     QElapsedTimer spent;
     spent.start();
-    // Each card laid out again costs about half a millisecond: a turn takes a few.
+    // Each card laid out again costs about half a millisecond: a turn takes a few. The cards an
+    // order waiting puts in sight go first.
     bool more = false;
+    QList<WatchCard*> behind = first;
     for (WatchCard* card : std::as_const(m_cards)) {
-        if (!card || !card->behind()) {
+        if (card && card->behind() && !first.contains(card)) {
+            behind << card;
+        }
+    }
+    for (WatchCard* card : std::as_const(behind)) {
+        if (!card->behind()) {
             continue;
         }
         if (spent.elapsed() >= catchUpBudgetMs) {
@@ -149,9 +193,10 @@ void WatchOverview::catchUpSome() {
         }
         card->catchUp();
     }
-    // A rest between the parts lets the window fall idle, so input waits for one part at most.
-    if (more) {
-        QTimer::singleShot(catchUpRestMs, this, &WatchOverview::catchUpSome);
+    // A rest between the parts lets the window fall idle, so input waits for one part at most;
+    // an order waiting moves after its part, in a turn of its own.
+    if (more || m_order) {
+        m_rest->start(catchUpRestMs);
     }
 }
 
@@ -200,18 +245,31 @@ bool WatchOverview::reorder(const QStringList& keys) {
     if (!m_grid || keys.size() != m_apps.size()) {
         return false;
     }
-    QHash<QString, qsizetype> byKey;
-    for (qsizetype index = 0; index < m_apps.size(); ++index) {
-        byKey.insert(m_apps[index].id(), index);
+    QSet<QString> own;
+    for (const WatchedApp& app : std::as_const(m_apps)) {
+        own.insert(app.id());
     }
+    for (const QString& key : keys) {
+        if (!own.remove(key)) {
+            return false;
+        }
+    }
+    m_order = keys;
+    // A card out of sight that missed a change catches up as a move brings it into sight: after
+    // a check that renamed every app, a screenful of them in the turn of the move.
+    if (behindWhereShown().isEmpty()) {
+        moveToOrder();
+    } else if (!m_rest->isActive()) {
+        m_rest->start(0);
+    }
+    return true;
+}
+
+void WatchOverview::moveToOrder() {
     QList<WatchedApp> apps;
     QList<WatchCard*> cards;
     QList<QWidget*> cells;
-    for (const QString& key : keys) {
-        if (!byKey.contains(key)) {
-            return false;
-        }
-        const qsizetype index = byKey.take(key);
+    for (const qsizetype index : placesOf(*std::exchange(m_order, std::nullopt))) {
         apps << m_apps[index];
         cards << m_cards[index];
         cells << m_grid->cells()[index];
@@ -219,7 +277,11 @@ bool WatchOverview::reorder(const QStringList& keys) {
     m_apps = apps;
     m_cards = cards;
     m_grid->setOrder(cells);
-    return true;
+    // The cards still behind catch up as before, once the store is quiet.
+    if (std::any_of(m_cards.cbegin(), m_cards.cend(),
+                    [](const WatchCard* card) { return card && card->behind(); })) {
+        m_quiet->start();
+    }
 }
 
 void WatchOverview::startWatchingAnother(WindowModel& window) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/ScreenContext.h"
@@ -26,7 +29,9 @@ public:
     QList<WatchCard*> cards() const;
     bool allCardsMade() const { return m_waiting == 0; }
     // Moves the cards into the order of the keys when they are the same apps as the cards';
-    // false, moving nothing, when the apps differ.
+    // false, moving nothing, when the apps differ. The cards it brings into sight that wait to
+    // show a change catch up first, a part per turn, and the cards move once none of them is
+    // behind.
     bool reorder(const QStringList& keys);
     // What pressing "Watch an App" asks of the window.
     static void startWatchingAnother(WindowModel& window);
@@ -50,8 +55,16 @@ private:
     void showCardMenu(WatchCard* card, const QPoint& at);
     // Shows the changes of the cards that are behind and now in sight.
     void catchUpInSight();
-    // Catches up cards that are behind, those in sight first, for a few ms a turn.
+    // Catches up cards that are behind, those an order waiting brings into sight first, then
+    // those in sight, for a few ms a turn; moves the cards into the order waiting once those it
+    // brings into sight caught up.
     void catchUpSome();
+    // Moves the cards into the order waiting.
+    void moveToOrder();
+    // For each place of the keys' order, the index of its app now.
+    QList<qsizetype> placesOf(const QStringList& keys) const;
+    // The cards the order waiting puts where the page shows that wait to show a change.
+    QList<WatchCard*> behindWhereShown() const;
 
     ScreenContext m_context;
     // The watched apps in the grid's order, each with its card once made.
@@ -63,6 +76,10 @@ private:
     WatchGrid* m_grid = nullptr;
     // Restarted by each card that falls behind; the catching up begins once it runs out.
     QTimer* m_quiet = nullptr;
+    // The rest between two parts of the catching up.
+    QTimer* m_rest = nullptr;
+    // The order the cards move to once none is behind.
+    std::optional<QStringList> m_order;
 };
 
 } // namespace vantora

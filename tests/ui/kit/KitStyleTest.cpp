@@ -23,14 +23,20 @@
 namespace vantora {
 namespace {
 
-TEST(KitStyleTest, ScrollBarsAreAThinThumbOverThePageInBothSchemes) {
-    ASSERT_NE(qobject_cast<KitStyle*>(QApplication::style()), nullptr);
-    QWidget page;
+// A vertical bar at the right of a page 40 by 200, over three pages of which it shows one.
+QScrollBar* kitStyleBar(QWidget& page) {
     page.resize(40, 200);
     auto* bar = new QScrollBar(Qt::Vertical, &page);
     bar->setRange(0, 300);
     bar->setPageStep(100);
     bar->setGeometry(20, 0, bar->sizeHint().width(), 200);
+    return bar;
+}
+
+TEST(KitStyleTest, ScrollBarsAreAThinThumbOverThePageInBothSchemes) {
+    ASSERT_NE(qobject_cast<KitStyle*>(QApplication::style()), nullptr);
+    QWidget page;
+    QScrollBar* bar = kitStyleBar(page);
     EXPECT_EQ(bar->width(), KitStyle::scrollBarExtent);
 
     QStyleOptionSlider option;
@@ -60,6 +66,25 @@ TEST(KitStyleTest, ScrollBarsAreAThinThumbOverThePageInBothSchemes) {
         EXPECT_EQ(QColor(image.pixel(25, 150)).rgb(), window.rgb());
         EXPECT_EQ(QColor(image.pixel(20, 190)).rgb(), window.rgb());
         EXPECT_NE(QColor(image.pixel(25, 25)).rgb(), window.rgb());
+    }
+}
+
+// A thumb is drawn from a picture kept by its size and colour: drawn again in the other
+// scheme and back, each time it is the faint secondary text colour over the page.
+TEST(KitStyleTest, AScrollBarsKeptThumbFollowsTheScheme) {
+    QWidget page;
+    kitStyleBar(page);
+    for (const bool dark : {false, true, false, true}) {
+        SCOPED_TRACE(dark);
+        const QImage image = test::renderWidget(page, dark, 1);
+        const QPalette palette = dark ? test::darkPalette() : test::lightPalette();
+        const QColor window = palette.color(QPalette::Window);
+        const QColor thumb = Palette::textSecondary().resolve(palette);
+        const QColor shown = image.pixelColor(25, 25);
+        const auto blend = [](int under, int over) { return under + (over - under) * 0.45; };
+        EXPECT_NEAR(shown.red(), blend(window.red(), thumb.red()), 2);
+        EXPECT_NEAR(shown.green(), blend(window.green(), thumb.green()), 2);
+        EXPECT_NEAR(shown.blue(), blend(window.blue(), thumb.blue()), 2);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QEventLoop>
+#include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QtEndian>
 
 #include "app/ArtworkSource.h"
@@ -89,6 +91,33 @@ TEST_F(ArtworkViewTest, ALaterAddressWinsOverOneStillLoading) {
     }
     // The slow answer now reaches a view that is gone.
     release->countDown();
+}
+
+// The view keeps its drawn picture between repaints: an image that arrives, an address without
+// one and new colours each draw it afresh.
+TEST_F(ArtworkViewTest, ItsPictureFollowsTheImageAndTheColours) {
+    m_server.answer("GET", "/icon.png", imageAnswer(pngOf({8, 8})));
+    ArtworkView view(m_source, 40);
+    const auto centre = [&view] { return view.grab().toImage().pixelColor(20, 20); };
+    const QColor loading = centre();
+    EXPECT_NE(loading, QColor(Qt::red));
+
+    // Drawn while the image loads, and again once it came.
+    waitUntilSettled(view, [&] {
+        view.setAddress(m_server.url("/icon.png").toString());
+        EXPECT_EQ(centre(), loading);
+    });
+    EXPECT_EQ(centre(), QColor(Qt::red));
+
+    waitUntilSettled(view, [&] { view.setAddress(std::nullopt); });
+    EXPECT_EQ(centre(), loading);
+
+    QPalette blue = view.palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    view.setPalette(blue);
+    const QColor tinted = centre();
+    EXPECT_NE(tinted, loading);
+    EXPECT_GT(tinted.blue(), tinted.red());
 }
 
 TEST_F(ArtworkViewTest, RefusesImagesThatWouldNeedTooMuchMemory) {

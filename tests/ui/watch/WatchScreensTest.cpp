@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QVariantAnimation>
@@ -137,6 +138,25 @@ protected:
         watch().setLoaded(true);
         watch().setApps(apps);
         watch().setSnapshots(snapshots);
+    }
+
+    // Twenty-four apps last checked yesterday, their ids counted from the first, more than a
+    // small overview shows above the fold.
+    void fillPastTheFold(int firstId) {
+        QList<WatchedApp> apps;
+        for (int index = 0; index < 24; ++index) {
+            apps << watchScreensApp(QString::number(firstId + index),
+                                    QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
+        }
+        fill(apps, false);
+    }
+
+    // Shows the overview small, with every card made and drawn.
+    static void showSmall(WatchOverview& overview) {
+        overview.resize(700, 500);
+        overview.show();
+        watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
+        QApplication::processEvents();
     }
 
     // Loads a page started run to their end before the services they belong to go away.
@@ -588,17 +608,9 @@ TEST_F(WatchScreensTest, ACheckStartingAndEndingOnlyTurnsEachCardsSpinner) {
 // A result for a card below the fold waits while the page is shown: the card shows it when it
 // is first drawn in sight, whether scrolled there or left where it is until the store is quiet.
 TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) {
-    QList<WatchedApp> apps;
-    for (int index = 0; index < 24; ++index) {
-        apps << watchScreensApp(QString::number(500 + index),
-                                QStringLiteral("App %1").arg(index, 2, 10, QLatin1Char('0')));
-    }
-    fill(apps, false);
+    fillPastTheFold(500);
     WatchOverview overview(fake.context());
-    overview.resize(700, 500);
-    overview.show();
-    watchScreensSpinUntil([&overview] { return overview.allCardsMade(); });
-    QApplication::processEvents();
+    showSmall(overview);
     auto* page = test::child<QScrollArea>(overview);
     ASSERT_TRUE(page);
     const QList<WatchCard*> cards = overview.cards();
@@ -643,6 +655,47 @@ TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) 
         EXPECT_EQ(painted.texts, fresh.texts());
         EXPECT_NE(painted.texts, before);
     }
+}
+
+// A new order waits for the cards it brings into sight that missed a change: they catch up in
+// parts first, so none is caught up in the turn that moves every card, and then the cards move.
+TEST_F(WatchScreensTest, ANewOrderMovesTheCardsOnceThoseItBringsIntoSightCaughtUp) {
+    fillPastTheFold(600);
+    WatchOverview overview(fake.context());
+    showSmall(overview);
+    const QList<WatchCard*> cards = overview.cards();
+    WatchCard* last = cards.last();
+    ASSERT_FALSE(last->inSight());
+    watch().record(watchScreensHistory(1, true).first(), last->app().id());
+    ASSERT_TRUE(last->behind());
+
+    // Whether the card was still behind when it was moved.
+    struct FirstMove : QObject {
+        const WatchCard* card;
+        std::optional<bool> behind;
+        explicit FirstMove(const WatchCard* watched) : card(watched) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (!behind && watched == card && event->type() == QEvent::Move) {
+                behind = card->behind();
+            }
+            return false;
+        }
+    } moved(last);
+    last->installEventFilter(&moved);
+    QStringList reversed;
+    for (const WatchCard* card : cards) {
+        reversed.prepend(card->app().id());
+    }
+    ASSERT_TRUE(overview.reorder(reversed));
+    watchScreensSpinUntil([&] { return overview.cards().first() == last; });
+    last->removeEventFilter(&moved);
+    QList<WatchCard*> expected = cards;
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(overview.cards(), expected);
+    ASSERT_TRUE(moved.behind.has_value());
+    EXPECT_FALSE(*moved.behind);
+    WatchCard fresh(watch(), fake.services->artwork(), last->app());
+    EXPECT_EQ(last->texts(), fresh.texts());
 }
 
 // The pointer tints a card's edge in the light accent of borders; the keys draw a ring that
