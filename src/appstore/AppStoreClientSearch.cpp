@@ -1,6 +1,13 @@
 #include "appstore/AppStoreClient.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
 
 #include "appstore/SearchKey.h"
 #include "appstore/AppStoreError.h"
@@ -10,6 +17,7 @@
 #include "platform/Error.h"
 #include "platform/TextForms.h"
 #include "platform/ConcurrentMap.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -31,6 +39,25 @@ SerpEntry serpEntry(const ITunesApp& app) {
                      app.primaryGenreName.value_or(QString()), app.userRatingCount.value_or(0)};
 }
 
+// A search's answer as decoded on a worker: the results, or why the bytes could not be read.
+struct DecodedSearch {
+    std::optional<ITunesResponse> response;
+    QString failure;
+};
+
+// Two hundred results took milliseconds to decode, once per rank result: a worker takes them
+// from the window's thread.
+QFuture<DecodedSearch> decodeSearchAway(QByteArray bytes) {
+    const std::function<DecodedSearch()> decode = [bytes = std::move(bytes)]() -> DecodedSearch {
+        try {
+            return DecodedSearch{ITunesResponse::decode(bytes), QString()};
+        } catch (const Error& error) {
+            return DecodedSearch{std::nullopt, error.message()};
+        }
+    };
+    return QtConcurrent::run(workerPool(), decode);
+}
+
 } // namespace
 
 QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country, int limit,
@@ -42,10 +69,10 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
     const QString key = serpKey(term, country, limit);
     if (!refresh) {
         if (auto bytes = m_cache->read(QStringLiteral("serp"), key)) {
-            try {
-                co_return ITunesResponse::decode(*bytes);
-            } catch (const Error&) {
-                // An unreadable entry is passed over and replaced by the next good answer.
+            DecodedSearch kept = co_await decodeSearchAway(std::move(*bytes));
+            // An unreadable entry is passed over and replaced by the next good answer.
+            if (kept.response) {
+                co_return std::move(*kept.response);
             }
         }
     }
@@ -66,11 +93,14 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
             const HttpResponse response = co_await get(url, {}, token);
             if (response.status == 200) {
                 rememberedStatus = 200;
-                ITunesResponse decoded = ITunesResponse::decode(response.body);
+                DecodedSearch decoded = co_await decodeSearchAway(response.body);
+                if (!decoded.response) {
+                    throw Error(decoded.failure);
+                }
                 if (saveToCache) {
                     m_cache->write(response.body, QStringLiteral("serp"), key);
                 }
-                co_return decoded;
+                co_return std::move(*decoded.response);
             }
             if (isThrottledStatus(response.status)) {
                 rememberedStatus = response.status;
