@@ -42,7 +42,11 @@ QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& se
 }
 
 QStringList takeUnread(QSet<QString>& read, QStringList keys) {
+    // Room made once: a page's thousands of searches grew both a step at a time, rehashing the
+    // set on the window's thread as the page opened.
+    read.reserve(read.size() + keys.size());
     QStringList unread;
+    unread.reserve(keys.size());
     for (QString& key : keys) {
         if (!read.contains(key)) {
             read.insert(key);
