@@ -1,14 +1,10 @@
 #include "appstore/AppStoreClient.h"
 
 #include <algorithm>
-#include <functional>
-#include <optional>
-
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
 
+#include "appstore/DecodedAnswer.h"
 #include "appstore/SearchKey.h"
 #include "appstore/AppStoreError.h"
 #include "model/DiskCache.h"
@@ -17,7 +13,6 @@
 #include "platform/Error.h"
 #include "platform/TextForms.h"
 #include "platform/ConcurrentMap.h"
-#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -39,25 +34,6 @@ SerpEntry serpEntry(const ITunesApp& app) {
                      app.primaryGenreName.value_or(QString()), app.userRatingCount.value_or(0)};
 }
 
-// A search's answer as decoded on a worker: the results, or why the bytes could not be read.
-struct DecodedSearch {
-    std::optional<ITunesResponse> response;
-    QString failure;
-};
-
-// Two hundred results took milliseconds to decode, once per rank result: a worker takes them
-// from the window's thread.
-QFuture<DecodedSearch> decodeSearchAway(QByteArray bytes) {
-    const std::function<DecodedSearch()> decode = [bytes = std::move(bytes)]() -> DecodedSearch {
-        try {
-            return DecodedSearch{ITunesResponse::decode(bytes), QString()};
-        } catch (const Error& error) {
-            return DecodedSearch{std::nullopt, error.message()};
-        }
-    };
-    return QtConcurrent::run(workerPool(), decode);
-}
-
 } // namespace
 
 QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country, int limit,
@@ -69,7 +45,7 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
     const QString key = serpKey(term, country, limit);
     if (!refresh) {
         if (auto bytes = m_cache->read(QStringLiteral("serp"), key)) {
-            DecodedSearch kept = co_await decodeSearchAway(std::move(*bytes));
+            DecodedAnswer kept = co_await DecodedAnswer::away(std::move(*bytes));
             // An unreadable entry is passed over and replaced by the next good answer.
             if (kept.response) {
                 co_return std::move(*kept.response);
@@ -93,7 +69,7 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
             const HttpResponse response = co_await get(url, {}, token);
             if (response.status == 200) {
                 rememberedStatus = 200;
-                DecodedSearch decoded = co_await decodeSearchAway(response.body);
+                DecodedAnswer decoded = co_await DecodedAnswer::away(response.body);
                 if (!decoded.response) {
                     throw Error(decoded.failure);
                 }
