@@ -1,5 +1,8 @@
 #include "appstore/AppStoreClient.h"
 
+#include <qcorofuture.h>
+
+#include "appstore/DecodedAnswer.h"
 #include "model/DiskCache.h"
 #include "platform/Error.h"
 
@@ -53,7 +56,11 @@ QCoro::Task<QHash<QString, ITunesApp>> AppStoreClient::lookupMany(QStringList id
             if (response.status != 200) {
                 continue;
             }
-            for (const ITunesApp& app : ITunesResponse::decode(response.body).results) {
+            const DecodedAnswer decoded = co_await DecodedAnswer::away(response.body);
+            if (!decoded.response) {
+                continue;
+            }
+            for (const ITunesApp& app : decoded.response->results) {
                 const QString id = QString::number(app.trackId);
                 found.insert(id, app);
                 if (!isAppId(id)) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <qcorofuture.h>
+
+#include "appstore/DecodedAnswer.h"
 #include "appstore/SearchKey.h"
 #include "appstore/AppStoreError.h"
 #include "model/DiskCache.h"
@@ -42,10 +45,10 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
     const QString key = serpKey(term, country, limit);
     if (!refresh) {
         if (auto bytes = m_cache->read(QStringLiteral("serp"), key)) {
-            try {
-                co_return ITunesResponse::decode(*bytes);
-            } catch (const Error&) {
-                // An unreadable entry is passed over and replaced by the next good answer.
+            DecodedAnswer kept = co_await DecodedAnswer::away(std::move(*bytes));
+            // An unreadable entry is passed over and replaced by the next good answer.
+            if (kept.response) {
+                co_return std::move(*kept.response);
             }
         }
     }
@@ -66,11 +69,14 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
             const HttpResponse response = co_await get(url, {}, token);
             if (response.status == 200) {
                 rememberedStatus = 200;
-                ITunesResponse decoded = ITunesResponse::decode(response.body);
+                DecodedAnswer decoded = co_await DecodedAnswer::away(response.body);
+                if (!decoded.response) {
+                    throw Error(decoded.failure);
+                }
                 if (saveToCache) {
                     m_cache->write(response.body, QStringLiteral("serp"), key);
                 }
-                co_return decoded;
+                co_return std::move(*decoded.response);
             }
             if (isThrottledStatus(response.status)) {
                 rememberedStatus = response.status;

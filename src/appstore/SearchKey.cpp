@@ -42,12 +42,11 @@ QFuture<Distinct> distinctAside(const QString& storefront, const QStringList& se
 }
 
 QStringList takeUnread(QSet<QString>& read, QStringList keys) {
+    // Room made once: a page's thousands of searches grew both a step at a time, rehashing the
+    // set on the window's thread as the page opened.
+    read.reserve(read.size() + keys.size());
     QStringList unread;
     unread.reserve(keys.size());
-    // The first ask of a run marks thousands of keys: room is made once, not grown as they come.
-    if (read.isEmpty()) {
-        read.reserve(keys.size());
-    }
     for (QString& key : keys) {
         const qsizetype before = read.size();
         read.insert(key);

@@ -326,17 +326,29 @@ void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
 
 int RankTracker::uncheckedToday(const QString& appId, const QString& storefront,
                                 const QStringList& searches) const {
+    return int(uncheckedSearchesToday(appId, storefront, searches, Clock::current().today()).size());
+}
+
+QSet<QString> RankTracker::uncheckedSearchesToday(const QString& appId, const QString& storefront,
+                                                  const QStringList& searches,
+                                                  const QString& day) const {
     const QString sf = storefront.toLower();
-    const QString today = Clock::current().today();
     const auto index = m_indexes.constFind(appId);
     QSet<QString> unchecked;
+    unchecked.reserve(searches.size());
     for (const QString& search : searches) {
         const QString lower = search.toLower();
-        if (index == m_indexes.constEnd() || !index->hasDay(sf, lower, today)) {
+        if (index == m_indexes.constEnd() || !index->hasDay(sf, lower, day)) {
             unchecked.insert(lower);
         }
     }
-    return int(unchecked.size());
+    return unchecked;
+}
+
+bool RankTracker::hasPointOn(const QString& appId, const QString& storefront,
+                             const QString& search, const QString& day) const {
+    const auto index = m_indexes.constFind(appId);
+    return index != m_indexes.constEnd() && index->hasDay(storefront.toLower(), search.toLower(), day);
 }
 
 QList<RankPoint> RankTracker::history(const QString& appId, const QString& storefront,

@@ -99,6 +99,12 @@ public:
     // How many distinct searches (in lower case) have no point dated today. Memory only.
     int uncheckedToday(const QString& appId, const QString& storefront,
                        const QStringList& searches) const;
+    // Those searches, in lower case, with no point dated `day`. Memory only.
+    QSet<QString> uncheckedSearchesToday(const QString& appId, const QString& storefront,
+                                         const QStringList& searches, const QString& day) const;
+    // Whether the search has a point dated `day`. Memory only.
+    bool hasPointOn(const QString& appId, const QString& storefront, const QString& search,
+                    const QString& day) const;
     // The app's points of one storefront and search, oldest day first. Memory only.
     QList<RankPoint> history(const QString& appId, const QString& storefront,
                              const QString& search) const;

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include "support/AppStoreTestSupport.h"
@@ -124,6 +125,28 @@ TEST_F(AppStoreSearchTest, UnreadableAnswersAreRetriedAndOtherStatusesFailAtOnce
     EXPECT_EQ(error.kind(), AppStoreError::Kind::Http);
     EXPECT_EQ(error.status(), 404);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(AppStoreSearchTest, AnUnreadableStoredAnswerIsAskedAgainAndReplaced) {
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({7})));
+    search("kept");
+    // Every stored answer of the cache made unreadable.
+    QDirIterator files(cache->root(), QDir::Files, QDirIterator::Subdirectories);
+    int spoiled = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<html>");
+        ++spoiled;
+    }
+    ASSERT_GT(spoiled, 0);
+    for (const int asked : {2, 2}) {
+        const ITunesResponse found = search("kept");
+        ASSERT_EQ(found.results.size(), 1);
+        EXPECT_EQ(found.results.first().trackId, 7);
+        // Asked again once; then the good answer has taken the unreadable one's place.
+        EXPECT_EQ(server.requests().size(), asked);
+    }
 }
 
 TEST_F(AppStoreSearchTest, ACodeThatCannotNameAFileFindsNothing) {

@@ -59,10 +59,13 @@ TEST_F(LookupManyTest, FailedChunksFallBackToOldFiles) {
     answerEveryId();
     lookupMany({"1"});
     ageFile("appinfo", "us-1", 30 * 86400.0);
-    server.answer("GET", "/lookup", FakeAnswer::json(503, "{}"));
-    const auto apps = lookupMany({"1", "2"});
-    EXPECT_EQ(apps.size(), 1);
-    EXPECT_EQ(apps.value("1").trackName, "App 1");
+    // A refusal, and an answer whose bytes cannot be read.
+    for (const FakeAnswer& failed : {FakeAnswer::json(503, "{}"), FakeAnswer::text(200, "<html>")}) {
+        server.answer("GET", "/lookup", failed);
+        const auto apps = lookupMany({"1", "2"});
+        EXPECT_EQ(apps.size(), 1);
+        EXPECT_EQ(apps.value("1").trackName, "App 1");
+    }
 }
 
 TEST_F(LookupManyTest, OmittedIdsAreAbsentAndBadFilesAreReplaced) {

@@ -401,16 +401,16 @@ void RankingsView::refresh() {
     if (m_checkedStale) {
         m_checkedStale = false;
         m_checkedSearches = m_session.followedSearches(*m_app, code);
+        m_uncheckedSearches.forget();
         m_uncheckedFrom.reset();
     }
-    // Both read every point of the app: counted again only when a point was recorded or the
-    // day turned.
+    // Looked at again only when a point was recorded or the day turned.
     // Asked once a refresh: the local day costs a time-zone conversion.
     const QString today = Clock::current().today();
     const std::pair<quint64, QString> countedFrom{ranks.pointsVersion(), today};
     if (m_uncheckedFrom != countedFrom) {
         m_uncheckedFrom = countedFrom;
-        m_unchecked = ranks.uncheckedToday(appId, code, m_checkedSearches);
+        m_unchecked = m_uncheckedSearches.count(ranks, appId, code, m_checkedSearches, today);
         m_lastChecked = ranks.lastCheckedDay(appId, code);
     }
     const std::optional<QString> status =

@@ -14,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include "tracking/UncheckedSearches.h"
 #include "ui/domain/KeywordDifficultyMemo.h"
 #include "ui/rankings/RankLine.h"
 #include "ui/rankings/RankLineCache.h"
@@ -137,6 +138,8 @@ private:
     // Searches of the check not yet checked today, and the points and day they were counted
     // from.
     int m_unchecked = 0;
+    // Kept as results arrive, so that each costs the searches it recorded.
+    UncheckedSearches m_uncheckedSearches;
     std::optional<QString> m_lastChecked;
     std::optional<std::pair<quint64, QString>> m_uncheckedFrom;
     bool m_workingOut = false;
