@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTest>
 
 #include "app/ArtworkSource.h"
+#include "support/FakeAppStore.h"
 #include "support/FakeHttpServer.h"
 #include "support/Latch.h"
 #include "support/WaitUntil.h"
@@ -20,22 +17,6 @@
 
 namespace vantora::test {
 namespace {
-
-// An opaque icon with some colour in it, as the App Store serves.
-QByteArray iconPng() {
-    QImage image(QSize(128, 128), QImage::Format_ARGB32);
-    QPainter painter(&image);
-    QLinearGradient ground(0, 0, 128, 128);
-    ground.setColorAt(0, QColor(70, 140, 255));
-    ground.setColorAt(1, QColor(240, 90, 160));
-    painter.fillRect(image.rect(), ground);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class AppHeaderTest : public ::testing::Test {
 protected:
@@ -52,7 +33,8 @@ protected:
 
     static FakeAnswer iconAnswer() {
         FakeAnswer answer;
-        answer.body = iconPng();
+        // An opaque icon, as the App Store serves.
+        answer.body = FakeAppStore::png(128, 128, 0x6a7ee0);
         answer.headers.set("Content-Type", "image/png");
         return answer;
     }
