@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,52 +14,61 @@ namespace {
 // for each other cannot hold the window's thread.
 constexpr int layoutPassesMost = 32;
 
-} // namespace
+// Watches the widget for its native window, and the native window for the window system's
+// requests to paint. A child of the widget, so it goes with it.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QWidget& window)
+        : QObject(&window)
+        , m_window(window) {
+        m_window.installEventFilter(this);
+    }
 
-LayoutBeforeExpose::LayoutBeforeExpose(QWidget* window)
-    : QObject(window)
-    , m_window(window) {
-    m_window->installEventFilter(this);
-}
-
-bool LayoutBeforeExpose::eventFilter(QObject* watched, QEvent* event) {
-    if (m_layingOut) {
-        if (event->type() == QEvent::LayoutRequest) {
-            ++m_delivered;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_passing) {
+            m_delivered += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+        // The native window is made, or made anew, with the widget's id.
+        if (watched == &m_window && event->type() == QEvent::WinIdChange &&
+            m_window.windowHandle() != m_handle) {
+            if (m_handle != nullptr) {
+                m_handle->removeEventFilter(this);
+            }
+            m_handle = m_window.windowHandle();
+            if (m_handle != nullptr) {
+                m_handle->installEventFilter(this);
+            }
+        } else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
+            // Each pass hands the requests posted before it; what they post waits for the next.
+            m_passing = true;
+            QCoreApplication::instance()->installEventFilter(this);
+            for (int pass = 0; pass < layoutPassesMost; ++pass) {
+                m_delivered = 0;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                if (m_delivered == 0) {
+                    break;
+                }
+            }
+            QCoreApplication::instance()->removeEventFilter(this);
+            m_passing = false;
         }
         return false;
     }
-    // The native window is made, or made anew, with the widget's id.
-    if (watched == m_window && event->type() == QEvent::WinIdChange) {
-        QWindow* handle = m_window->windowHandle();
-        if (handle != m_watched) {
-            if (m_watched != nullptr) {
-                m_watched->removeEventFilter(this);
-            }
-            m_watched = handle;
-            if (m_watched != nullptr) {
-                m_watched->installEventFilter(this);
-            }
-        }
-    } else if (watched == m_watched && event->type() == QEvent::Expose && m_watched->isExposed()) {
-        layOutWaiting();
-    }
-    return false;
-}
 
-void LayoutBeforeExpose::layOutWaiting() {
-    // Each pass hands the requests posted before it; what they post in turn waits for the next.
-    m_layingOut = true;
-    QCoreApplication::instance()->installEventFilter(this);
-    for (int pass = 0; pass < layoutPassesMost; ++pass) {
-        m_delivered = 0;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (m_delivered == 0) {
-            break;
-        }
-    }
-    QCoreApplication::instance()->removeEventFilter(this);
-    m_layingOut = false;
+private:
+    QWidget& m_window;
+    QWindow* m_handle = nullptr;
+    // While passing, the layout requests the pass under way delivered.
+    bool m_passing = false;
+    int m_delivered = 0;
+};
+
+} // namespace
+
+void layOutBeforeExpose(QWidget& window) {
+    new ExposeWatch(window);
 }
 
 } // namespace vantora

@@ -61,7 +61,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     // Every sheet a window presents keeps the keys from the window it covers.
     SheetCover::guard();
     new BackBufferPrefault(this);
-    new LayoutBeforeExpose(this);
+    layOutBeforeExpose(*this);
     resize(1360, 860);
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);

@@ -37,7 +37,7 @@ protected:
 // level; when the window system asks for a picture meanwhile, the picture shows it laid out.
 TEST(LayoutBeforeExposeTest, AWindowAskedToPaintWithLayoutsWaitingPaintsThemLaidOut) {
     QWidget window;
-    new LayoutBeforeExpose(&window);
+    layOutBeforeExpose(window);
     window.resize(420, 320);
     // A page scrolled in the window, its layout apart from the window's, as a screen's is.
     auto* outer = new QVBoxLayout(&window);
