@@ -1,6 +1,7 @@
 #include "ui/apppage/AppHeader.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <cmath>
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/PlainText.h"
+#include "ui/kit/SurfacePainting.h"
 
 namespace vantora {
 
@@ -40,6 +42,20 @@ QSpacerItem* appHeaderLineWithRoom(QVBoxLayout& column, QWidget* line) {
     row->addItem(room);
     column.addLayout(row);
     return room;
+}
+
+// The artwork's shadow, a pixel below it and as soft as a card's contact shadow: as deep as the
+// header's shadow colour under an image, and under the placeholder only as deep as its grey.
+ShadowLayer artworkShadow(bool placeholder) {
+    const double opacity = Palette::headerShadow().light().alphaF();
+    return {placeholder ? opacity * ArtworkView::placeholderOpacity : opacity, 1, QPointF(0, 1)};
+}
+
+// What the artwork's shadow may cover beyond the artwork itself, in whole pixels.
+QRect artworkShadowBounds(const QRect& artwork) {
+    const ShadowLayer layer = artworkShadow(false);
+    const int reach = int(std::ceil(2 * layer.blur)) + 1;
+    return artwork.adjusted(-reach, -reach, reach, reach + int(std::ceil(layer.offset.y())));
 }
 
 } // namespace
@@ -148,11 +164,10 @@ void AppHeader::apply() {
         // The artwork view draws at the size it was made with, so a new form makes a new one.
         delete m_artwork;
         m_artwork = new ArtworkView(m_artworkSource, artworkSize, this);
-        auto* shadow = new QGraphicsDropShadowEffect(m_artwork);
-        shadow->setColor(Palette::headerShadow().light());
-        shadow->setBlurRadius(3);
-        shadow->setOffset(0, 1);
-        m_artwork->setGraphicsEffect(shadow);
+        // The header paints the artwork's shadow: a graphics effect would have Qt lay out every
+        // widget of the window, shown or not, the first time it drew the artwork.
+        connect(m_artwork, &ArtworkView::settled, this,
+                [this] { update(artworkShadowBounds(m_artwork->geometry())); });
         row->insertWidget(0, m_artwork, 0, Qt::AlignVCenter);
         m_artwork->setAddress(m_content.artworkURL);
         m_artworkSize = artworkSize;
@@ -218,6 +233,12 @@ int AppHeader::actionsWidth() const {
 void AppHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::surface().resolve(palette()));
+    if (m_artwork != nullptr && !m_artwork->isHidden()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintShadow(painter, QRectF(m_artwork->pos(), QSizeF(m_artworkSize, m_artworkSize)),
+                    ArtworkView::cornerRadius(m_artworkSize),
+                    artworkShadow(m_artwork->image().isNull()));
+    }
 }
 
 } // namespace vantora

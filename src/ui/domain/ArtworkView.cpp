@@ -119,12 +119,12 @@ QImage ArtworkView::drawn(qreal ratio) const {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, m_size, m_size);
-    const double radius = 0.224 * m_size;
+    const double radius = cornerRadius(m_size);
     QPainterPath shape;
     shape.addRoundedRect(square, radius, radius);
     if (m_image.isNull()) {
         QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.1);
+        fill.setAlphaF(float(placeholderOpacity));
         painter.fillPath(shape, fill);
     } else {
         // Fills the square, cropped at the longer side around the centre.

@@ -26,6 +26,11 @@ public:
     void setAddress(const std::optional<QString>& urlString);
     const QImage& image() const { return m_image; }
 
+    // The rounding of the square's corners at a side.
+    static double cornerRadius(double side) { return 0.224 * side; }
+    // How opaque the grey placeholder is, which is as deep as anything cast from it may be.
+    static constexpr double placeholderOpacity = 0.1;
+
     // The image in the bytes, refused when decoding it would need more than the limit.
     static QImage decode(const QByteArray& bytes);
     static constexpr int allocationLimitMegabytes = 64;

@@ -32,6 +32,7 @@
 #include "ui/kit/WindowWidthReader.h"
 #include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/BackBufferPrefault.h"
+#include "ui/kit/LayoutBeforeExpose.h"
 #include "ui/shell/DetailHost.h"
 #include "ui/shell/SaveFailureAlert.h"
 #include "ui/shell/ScreenFactory.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(AppServices& services, int slot, QWidget* parent)
     // Every sheet a window presents keeps the keys from the window it covers.
     SheetCover::guard();
     new BackBufferPrefault(this);
+    layOutBeforeExpose(*this);
     resize(1360, 860);
     if (const auto geometry = services.defaults().data(m_session->prefix() + "/geometry")) {
         restoreGeometry(*geometry);

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace vantora {
+
+// Lays out what waits to be laid out in the window before the window paints what the window
+// system asks it to show, for as long as the window lives. Qt hands a posted layout request one
+// level of widgets a turn, and the window system's request to paint can come between two
+// levels: the page was then painted half laid out, laid out, and painted again in one turn.
+void layOutBeforeExpose(QWidget& window);
+
+} // namespace vantora
