@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,7 +60,8 @@ protected:
 
 private:
     QWidget& m_window;
-    QWindow* m_handle = nullptr;
+    // Held weakly: Qt may destroy the native window without making another.
+    QPointer<QWindow> m_handle;
     // While passing, the layout requests the pass under way delivered.
     bool m_passing = false;
     int m_delivered = 0;
