@@ -299,8 +299,10 @@ TEST(MainWindowTest, AResizeReachesOnlyThePagesThatShowTheWindowsRoom) {
         QStringList redrawn;
         int counts = 0;
         do {
-            QApplication::processEvents();
+            // Cleared before the turn that hands out the redraws earlier changes asked for: a
+            // change within that turn asks for one the count would take for the resizes'.
             storesChanged = false;
+            QApplication::processEvents();
             refreshes.clear();
             resizeTo(1200);
             resizeTo(1360);
