@@ -130,17 +130,26 @@ void RankingsTableModel::changeLines(QList<std::pair<int, RankLine>> changed) {
     }
 }
 
-void RankingsTableModel::moveLines(const QList<RankingsOrder::Move>& moves) {
-    if (moves.isEmpty()) {
+void RankingsTableModel::moveLines(const QList<RankingsOrder::Move>& moves, bool spansKept) {
+    QList<RankingsOrder::Move> real;
+    real.reserve(moves.size());
+    for (const RankingsOrder::Move& move : moves) {
+        if (move.from != move.to) {
+            real.append(move);
+        }
+    }
+    if (real.isEmpty()) {
         return;
     }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (spansKept) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before) {
         qsizetype row = old.row();
-        for (const RankingsOrder::Move& move : moves) {
+        for (const RankingsOrder::Move& move : std::as_const(real)) {
             if (row == move.from) {
                 row = move.to;
             } else if (move.from < move.to && row > move.from && row <= move.to) {
@@ -151,11 +160,32 @@ void RankingsTableModel::moveLines(const QList<RankingsOrder::Move>& moves) {
         }
         after.append(index(int(row), old.column()));
     }
-    for (const RankingsOrder::Move& move : moves) {
+    for (const RankingsOrder::Move& move : std::as_const(real)) {
         m_lines.move(move.from, move.to);
     }
     changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (spansKept) {
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return;
+    }
+    // Only the rows between a move's two places show other lines: a table redraws those of them
+    // it shows, where a change of the layout redrew it whole.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    spans.reserve(real.size());
+    for (const RankingsOrder::Move& move : std::as_const(real)) {
+        spans.append({std::min(move.from, move.to), std::max(move.from, move.to)});
+    }
+    std::sort(spans.begin(), spans.end());
+    qsizetype first = spans.first().first;
+    qsizetype last = spans.first().second;
+    for (const auto& [low, high] : std::as_const(spans)) {
+        if (low > last + 1) {
+            emit dataChanged(index(int(first), 0), index(int(last), columnCount() - 1));
+            first = low;
+        }
+        last = std::max(last, high);
+    }
+    emit dataChanged(index(int(first), 0), index(int(last), columnCount() - 1));
 }
 
 void RankingsTableModel::tellChanged(const QList<bool>& changed) {

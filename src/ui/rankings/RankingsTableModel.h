@@ -26,9 +26,11 @@ public:
     // New lines of rows whose searches stay: each row alone is told, neighbours as one range.
     // Compares and touches those rows only.
     void changeLines(QList<std::pair<int, RankLine>> changed);
-    // Moves rows one after another, the selection and current row going with their lines,
-    // told as one change of the layout.
-    void moveLines(const QList<RankingsOrder::Move>& moves);
+    // Moves rows one after another, the selection and current row going with their lines. A
+    // move is told as a change of the rows between its two places, or, when an index kept spans
+    // rows (a selection range over several), as one change of the layout, which alone carries
+    // such a range along. A move to its own place is no move.
+    void moveLines(const QList<RankingsOrder::Move>& moves, bool spansKept);
     // How many rows the model compared with their new lines since it was made, for the tests
     // that follow what a change costs.
     qsizetype comparedRows() const { return m_compared; }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -476,7 +477,13 @@ bool RankingsView::tellBuiltRows(const QList<RankLine>& all, const QString& filt
     if (!moves) {
         return false;
     }
-    m_model->moveLines(*moves);
+    // A selection made a row at a time moves with its rows' indexes; a range over several rows
+    // is carried along only by a change of the layout.
+    bool spansKept = false;
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection()) {
+        spansKept = spansKept || range.top() != range.bottom();
+    }
+    m_model->moveLines(*moves, spansKept);
     QList<std::pair<int, RankLine>> changed;
     changed.reserve(built.size());
     for (const qsizetype place : built) {

@@ -501,13 +501,15 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     services->analysis().ranks().setPoints({{app->appId(), points}});
     settle();
     EXPECT_EQ(reset.size(), 0);
-    EXPECT_EQ(moved.size(), 1);
+    // The selection is a row alone, which moves with its row: the rows between the two places
+    // are told, not the whole table's layout.
+    EXPECT_EQ(moved.size(), 0);
     EXPECT_LE(comparedSince(), 4);
     EXPECT_EQ(rowOf(view, picked), 0);
     ASSERT_FALSE(changed.isEmpty());
     for (const QList<QVariant>& told : changed) {
-        EXPECT_EQ(told[0].toModelIndex().row(), 0);
-        EXPECT_EQ(told[1].toModelIndex().row(), 0);
+        EXPECT_GE(told[0].toModelIndex().row(), 0);
+        EXPECT_LE(told[1].toModelIndex().row(), before);
     }
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
@@ -714,11 +716,22 @@ TEST_F(RankingsViewTest, ResultsOfOneTurnRedrawTheirRowsOnceAndMoveNoRowTheSortI
     moved.clear();
     const int sortsByRank = view.order().sorts();
     const QString climbing = searches[1500];
+    const int climbedFrom = rowOf(view, climbing);
     points.append(rankPoint(QStringLiteral("2025-03-05"), climbing, 1));
     services->analysis().ranks().setPoints({{app->appId(), points}});
     settle();
     EXPECT_EQ(view.order().sorts(), sortsByRank);
-    EXPECT_EQ(moved.size(), 1);
+    // Told as the rows between its two places, which the table redraws only where it shows them.
+    EXPECT_EQ(moved.size(), 0);
+    ASSERT_FALSE(changed.isEmpty());
+    QSet<int> toldRows;
+    for (const QList<QVariant>& told : changed) {
+        for (int row = told[0].toModelIndex().row(); row <= told[1].toModelIndex().row(); ++row) {
+            toldRows.insert(row);
+        }
+    }
+    EXPECT_EQ(toldRows.size(), climbedFrom - 50 + 1);
+    EXPECT_TRUE(toldRows.contains(50) && toldRows.contains(climbedFrom));
     EXPECT_EQ(reset.size(), 0);
     // The first place ties break by search text: the 50 searches checked at #1 today come
     // first, then the new one after them.
