@@ -41,6 +41,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
 #include "ui/kit/HoverlessTableView.h"
+#include "ui/kit/ScrollWarmup.h"
 #include "ui/domain/RankTrend.h"
 #include "ui/rankings/RankingsTableDelegate.h"
 #include "ui/rankings/RankingsTableModel.h"
@@ -143,6 +144,8 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_delegate->setMotion(m_weekMotion);
     m_delegate->shimmerIn(*m_table, m_motion);
     m_table->setItemDelegate(m_delegate);
+    // A long list is scrolled at once: the first scroll is not left to wait for the display.
+    ScrollWarmup::once(*m_table);
     TableTuner{RankingsTableDelegate::rowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
