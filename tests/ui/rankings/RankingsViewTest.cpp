@@ -516,6 +516,25 @@ TEST_F(RankingsViewTest, ThousandsOfFollowedSearchesAreDrawnAndARankResultRedraw
     EXPECT_EQ(selected[0].row(), 0);
     EXPECT_EQ(view.selection(), QSet<QString>{picked});
     EXPECT_TRUE(cellWidgets().isEmpty());
+
+    // A selection spanning rows, as a shift-click makes, keeps its searches when one of them
+    // moves out from between the others.
+    const RankingsTableModel& shown = view.tableModel();
+    table->selectionModel()->select(QItemSelection(shown.index(10, 0), shown.index(12, 5)),
+                                    QItemSelectionModel::ClearAndSelect);
+    const QSet<QString> spanned = view.selection();
+    ASSERT_EQ(spanned.size(), 3);
+    const QString lifted = shown.lines()[11].entry.search;
+    points.append(rankPoint(QStringLiteral("2025-03-05"), lifted, 2));
+    services->analysis().ranks().setPoints({{app->appId(), points}});
+    settle();
+    EXPECT_EQ(rowOf(view, lifted), 1);
+    QSet<QString> stillSelected;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+        stillSelected.insert(index.data(RankingsTableModel::searchRole).toString());
+    }
+    EXPECT_EQ(stillSelected, spanned);
+    EXPECT_EQ(view.selection(), spanned);
 }
 
 // A change of one store builds again the rows it touches and no other: a rank point, a
