@@ -140,39 +140,50 @@ std::optional<QList<qsizetype>> RankLineCache::changedRows(const QString& appId,
     if (!histories || !tops || !signalKeys || !apps) {
         return std::nullopt;
     }
-    QSet<qsizetype> places;
+    // Each row marked once, in a flag per row: hashing thousands of places cost more than the
+    // flags and their walk.
+    QList<bool> marked(m_lines.size(), false);
+    const auto mark = [&marked](qsizetype place) { marked[place] = true; };
     const QString prefix = RankTracker::historyKey(appId, storefront, QString());
     for (const QString& key : *histories) {
         if (key.startsWith(prefix)) {
             if (const auto found = m_byLower.constFind(key.mid(prefix.size()));
                 found != m_byLower.constEnd()) {
-                places.insert(*found);
+                mark(*found);
             }
         }
     }
     for (const QSet<QString>* keys : {&*tops, &*signalKeys}) {
         for (const QString& key : *keys) {
             if (const auto found = m_byKey.constFind(key); found != m_byKey.constEnd()) {
-                places.insert(*found);
+                mark(*found);
             }
         }
     }
     for (const QString& id : *apps) {
         if (const auto found = m_byApp.constFind(id); found != m_byApp.constEnd()) {
-            places.unite(*found);
-        }
-    }
-    // Difficulties worked out since come to the rows that lacked one; a row whose inputs
-    // changed is among those its top list's key named.
-    if (!m_seen->difficulties.isSharedWith(stores.difficulties.entries())) {
-        for (qsizetype index = 0; index < m_lines.size(); ++index) {
-            if (!m_lines[index].difficulty) {
-                places.insert(index);
+            for (const qsizetype place : *found) {
+                mark(place);
             }
         }
     }
-    QList<qsizetype> rows(places.cbegin(), places.cend());
-    std::sort(rows.begin(), rows.end());
+    // Difficulties worked out since come to the rows that lacked one and have a top list to work
+    // one out from; a row without one shows no difficulty whatever the memo holds, and a row
+    // whose inputs changed is among those its top list's key named.
+    if (!m_seen->difficulties.isSharedWith(stores.difficulties.entries())) {
+        const QHash<QString, SearchTop>& lists = stores.tops.tops();
+        for (qsizetype index = 0; index < m_lines.size(); ++index) {
+            if (!m_lines[index].difficulty && lists.contains(m_rows[index].key)) {
+                mark(index);
+            }
+        }
+    }
+    QList<qsizetype> rows;
+    for (qsizetype index = 0; index < marked.size(); ++index) {
+        if (marked[index]) {
+            rows.append(index);
+        }
+    }
     return rows;
 }
 
