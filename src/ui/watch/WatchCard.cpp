@@ -143,11 +143,12 @@ void WatchCard::catchUp() {
     }
 }
 
-bool WatchCard::inSight(const QWidget* shownWidget) {
+bool WatchCard::inSight(const QWidget* shownWidget, int reach) {
     QRect shown = shownWidget->rect();
     for (const QWidget* widget = shownWidget; !widget->isWindow() && widget->parentWidget();
          widget = widget->parentWidget()) {
-        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
+        shown = shown.translated(widget->pos()) &
+                widget->parentWidget()->rect().adjusted(-reach, -reach, reach, reach);
         if (shown.isEmpty()) {
             return false;
         }
