@@ -1,6 +1,7 @@
 #include "ui/kit/KitLabel.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -8,7 +9,7 @@
 #include <QEvent>
 #include <QHashFunctions>
 #include <QMargins>
-#include <QSize>
+#include <QRect>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -21,26 +22,21 @@ namespace vantora {
 
 namespace {
 
-// Everything a plain label's picture depends on.
+// Everything a plain label's picture depends on: its text, font key and the box inside its
+// margins, and in figures the pixel ratio in thousandths, the colour, where the text sits in
+// the box and the label's size.
 struct LabelPictureKey {
     QString text;
     QString font;
-    QSize size;
-    qint64 ratio = 0;
-    quint64 colour = 0;
-    int alignment = 0;
-    int direction = 0;
-    int margin = 0;
-    int indent = 0;
-    QMargins around;
+    QRect box;
+    std::array<qint64, 8> figures{};
 
     bool operator==(const LabelPictureKey&) const = default;
 };
 
 size_t qHash(const LabelPictureKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.ratio,
-                      key.colour, key.alignment, key.margin, key.indent, key.around.left(),
-                      key.around.top());
+    return qHashMulti(seed, key.text, key.font, key.box.width(), key.box.height(),
+                      qHashRange(key.figures.begin(), key.figures.end()));
 }
 
 // The pictures of kept labels by their key, the least lately drawn going first.
@@ -133,18 +129,21 @@ void KitLabel::paintEvent(QPaintEvent* event) {
     // The ratio of what is drawn on, which a rendering of the window at another ratio sets.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
-    const LabelPictureKey key{text(),
-                              m_fontKey.of(font()),
-                              size(),
-                              qRound64(ratio * 1000),
-                              quint64(palette().color(foregroundRole()).rgba64()),
-                              int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0),
-                              int(layoutDirection()),
-                              margin(),
-                              indent(),
-                              contentsMargins()};
+    const QMargins around = contentsMargins();
+    const LabelPictureKey key{
+        text(),
+        m_fontKey.of(font()),
+        QRect(QPoint(0, 0), size()).marginsRemoved(around),
+        {qRound64(ratio * 1000), qint64(quint64(palette().color(foregroundRole()).rgba64())),
+         int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0), int(layoutDirection()),
+         margin(), indent(), width(), height()}};
     if (const QPixmap* kept = keptLabelPictures().object(key)) {
         painter.drawPixmap(0, 0, *kept);
+        return;
+    }
+    if (const size_t drawn = qHash(key); drawn != m_drawnOnce) {
+        m_drawnOnce = drawn;
+        drawPlainText(painter);
         return;
     }
     auto picture = std::make_unique<QPixmap>((QSizeF(size()) * ratio).toSize());

@@ -65,6 +65,9 @@ private:
     DynamicColor m_colour;
     bool m_heading = false;
     bool m_keepsPicture = false;
+    // What the label last drew without a picture kept: a look drawn once, as a window's first
+    // picture draws each line, costs no picture; one drawn again is kept.
+    size_t m_drawnOnce = 0;
     // The key of the label's font, made again only when the font changes.
     FontKeyMemo m_fontKey;
     mutable Shape m_measured;

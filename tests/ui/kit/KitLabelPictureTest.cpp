@@ -60,11 +60,14 @@ TEST(KitLabelPictureTest, AKeptPictureShowsWhatTheLabelDrawsAfterEachChange) {
         SCOPED_TRACE(change.name);
         change.apply(kept);
         change.apply(plain);
-        // Drawn onto its own clear picture first and then onto the page, a partly covered pixel
-        // may round a level or two away from one drawn straight onto the page.
-        EXPECT_LE(test::largestChannelDifference(drawnOnWhite(kept, change.ratio),
-                                                 drawnOnWhite(plain, change.ratio)),
-                  2);
+        // A look is kept once it is drawn a second time: each is drawn three times, the last
+        // from the picture. Drawn onto its own clear picture first and then onto the page, a
+        // partly covered pixel may round a level or two away from one drawn straight onto it.
+        const QImage expected = drawnOnWhite(plain, change.ratio);
+        for (int time = 1; time <= 3; ++time) {
+            EXPECT_LE(test::largestChannelDifference(drawnOnWhite(kept, change.ratio), expected), 2)
+                << "drawn " << time << " times";
+        }
     }
 }
 

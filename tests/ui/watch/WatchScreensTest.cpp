@@ -664,9 +664,8 @@ TEST_F(WatchScreensTest, ACardNearSightCatchesUpBeforeTheStoreIsQuietAndOneFarFr
     fillPastTheFold(700);
     WatchOverview overview(fake.context());
     showSmall(overview);
-    auto* page = test::child<QScrollArea>(overview);
-    ASSERT_TRUE(page);
-    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    QScrollBar* bar = test::child<QScrollArea>(overview)->verticalScrollBar();
+    bar->setValue(bar->maximum());
     QApplication::processEvents();
     const QList<WatchCard*> cards = overview.cards();
     // The far card comes first in the grid, so catching up in the grid's order would reach it
