@@ -6,7 +6,10 @@
 #include <QLabel>
 
 #include "ui/kit/DynamicColor.h"
+#include "ui/kit/FontKeyMemo.h"
 #include "ui/kit/TextStyle.h"
+
+class QPainter;
 
 namespace vantora {
 
@@ -28,6 +31,10 @@ public:
     bool isHeading() const { return m_heading; }
     // The text the label stands for, of which it may show only a part.
     virtual QString wholeText() const { return text(); }
+    // Draws its plain text from a picture kept by everything its look depends on and shared by
+    // the labels that look the same: a grid of cards scrolled repaints dozens of lines, and
+    // laying out and drawing each line's glyphs again took most of a card's paint.
+    void setKeepsPicture(bool keeps) { m_keepsPicture = keeps; }
 
     // Remembered for the widths asked lately while the text and what shapes it stay the same:
     // every relayout of a sheet asks each wrapped label again, and shaping its text each time
@@ -36,9 +43,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyColour();
+    // Draws the text as QLabel draws plain text without a frame, buddy or selection.
+    void drawPlainText(QPainter& painter) const;
 
     // What the remembered heights were measured with.
     struct Shape {
@@ -54,6 +64,12 @@ private:
 
     DynamicColor m_colour;
     bool m_heading = false;
+    bool m_keepsPicture = false;
+    // What the label last drew without a picture kept: a look drawn once, as a window's first
+    // picture draws each line, costs no picture; one drawn again is kept.
+    size_t m_drawnOnce = 0;
+    // The key of the label's font, made again only when the font changes.
+    FontKeyMemo m_fontKey;
     mutable Shape m_measured;
     // Width and height pairs, the latest first.
     mutable std::array<std::pair<int, int>, 8> m_heights{};

@@ -30,15 +30,20 @@ namespace {
 
 constexpr double watchCardRadius = 14;
 
+// A card's lines are drawn from kept pictures: a scrolled grid repaints a screenful of cards,
+// whose lines the cards around share ("Top Grossing", the ratings) or keep until a change.
 KitLabel* watchCardLine(TextStyle style, DynamicColor colour) {
     auto* label = new KitLabel(QString(), style, colour);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setKeepsPicture(true);
     return label;
 }
 
 // A name or a place too long for the card ends in an ellipsis, the whole text in its tooltip.
 ElidedLabel* watchCardTitle(TextStyle style, DynamicColor colour) {
-    return new ElidedLabel(style, std::move(colour));
+    auto* label = new ElidedLabel(style, std::move(colour));
+    label->setKeepsPicture(true);
+    return label;
 }
 
 } // namespace
@@ -93,7 +98,9 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
         figure->setSpacing(1);
         auto* value = new KitLabel(QString(), TextStyle::callout, Palette::textPrimary());
         value->setPixelFont(15, QFont::DemiBold);
+        value->setKeepsPicture(true);
         auto* caption = new KitLabel(QString(), TextStyle::footnote, Palette::textSecondary());
+        caption->setKeepsPicture(true);
         figure->addWidget(value);
         figure->addWidget(caption);
         figures->addLayout(figure);
@@ -136,11 +143,12 @@ void WatchCard::catchUp() {
     }
 }
 
-bool WatchCard::inSight(const QWidget* shownWidget) {
+bool WatchCard::inSight(const QWidget* shownWidget, int reach) {
     QRect shown = shownWidget->rect();
     for (const QWidget* widget = shownWidget; !widget->isWindow() && widget->parentWidget();
          widget = widget->parentWidget()) {
-        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
+        shown = shown.translated(widget->pos()) &
+                widget->parentWidget()->rect().adjusted(-reach, -reach, reach, reach);
         if (shown.isEmpty()) {
             return false;
         }

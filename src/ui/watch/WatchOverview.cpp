@@ -126,15 +126,36 @@ WatchCard* WatchOverview::makeCard(const WatchedApp& app) {
             [window = &m_context.window, key = app.id()] { window->openWatch(key); });
     connect(card, &QWidget::customContextMenuRequested, this,
             [this, card](const QPoint& at) { showCardMenu(card, at); });
-    connect(card, &WatchCard::fellBehind, m_quiet, qOverload<>(&QTimer::start));
+    connect(card, &WatchCard::fellBehind, this, [this, card] {
+        m_quiet->start();
+        // A card a notch or two from sight catches up without waiting for the store to be
+        // quiet: a scroll onto it would otherwise work its change out before it is drawn.
+        if (card->nearSight()) {
+            catchUpSoon();
+        }
+    });
     return card;
 }
 
 void WatchOverview::catchUpInSight() {
+    bool near = false;
     for (WatchCard* card : std::as_const(m_cards)) {
-        if (card && card->behind() && card->inSight()) {
-            card->catchUp();
+        if (card && card->behind()) {
+            if (card->inSight()) {
+                card->catchUp();
+            } else {
+                near = near || card->nearSight();
+            }
         }
+    }
+    if (near) {
+        catchUpSoon();
+    }
+}
+
+void WatchOverview::catchUpSoon() {
+    if (!m_rest->isActive()) {
+        m_rest->start(catchUpRestMs);
     }
 }
 
@@ -175,14 +196,22 @@ void WatchOverview::catchUpSome() {
     QElapsedTimer spent;
     spent.start();
     // Each card laid out again costs about half a millisecond: a turn takes a few. The cards an
-    // order waiting puts in sight go first.
+    // order waiting puts in sight go first, then those near sight; the others wait for the
+    // store to be quiet, as a check's next results may change them again.
     bool more = false;
+    const bool quiet = !m_quiet->isActive();
     QList<WatchCard*> behind = first;
+    QList<WatchCard*> later;
     for (WatchCard* card : std::as_const(m_cards)) {
         if (card && card->behind() && !first.contains(card)) {
-            behind << card;
+            if (card->nearSight()) {
+                behind << card;
+            } else if (quiet) {
+                later << card;
+            }
         }
     }
+    behind << later;
     for (WatchCard* card : std::as_const(behind)) {
         if (!card->behind()) {
             continue;

@@ -53,12 +53,15 @@ private:
     // Makes the next few cards in place of their stand-ins, those in view first.
     void makeMore();
     void showCardMenu(WatchCard* card, const QPoint& at);
-    // Shows the changes of the cards that are behind and now in sight.
+    // Shows the changes of the cards that are behind and now in sight, and has those near sight
+    // catch up soon.
     void catchUpInSight();
     // Catches up cards that are behind, those an order waiting brings into sight first, then
-    // those in sight, for a few ms a turn; moves the cards into the order waiting once those it
-    // brings into sight caught up.
+    // those in and near sight, and once the store is quiet the others, for a few ms a turn;
+    // moves the cards into the order waiting once those it brings into sight caught up.
     void catchUpSome();
+    // Starts the parts of the catching up after a rest, unless they are under way.
+    void catchUpSoon();
     // Moves the cards into the order waiting.
     void moveToOrder();
     // For each place of the keys' order, the index of its app now.

@@ -657,6 +657,42 @@ TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) 
     }
 }
 
+// A card a notch or two from sight that missed a change catches up in the turns after it, so a
+// scroll onto it does not work the change out; a card far from sight waits for the store to be
+// quiet, and then catches up too.
+TEST_F(WatchScreensTest, ACardNearSightCatchesUpBeforeTheStoreIsQuietAndOneFarFromItAfter) {
+    fillPastTheFold(700);
+    WatchOverview overview(fake.context());
+    showSmall(overview);
+    QScrollBar* bar = test::child<QScrollArea>(overview)->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QList<WatchCard*> cards = overview.cards();
+    // The far card comes first in the grid, so catching up in the grid's order would reach it
+    // before the near one.
+    WatchCard* far = cards.first();
+    WatchCard* near = nullptr;
+    for (auto card = cards.crbegin(); card != cards.crend() && !near; ++card) {
+        near = (*card)->inSight() ? nullptr : *card;
+    }
+    ASSERT_TRUE(near);
+    ASSERT_TRUE(near->nearSight());
+    ASSERT_FALSE(far->nearSight());
+    const QStringList nearBefore = near->texts();
+    for (WatchCard* card : {near, far}) {
+        watch().record(watchScreensHistory(1, true).first(), card->app().id());
+        ASSERT_TRUE(card->behind());
+    }
+    watchScreensSpinUntil([&] { return !near->behind(); });
+    EXPECT_TRUE(far->behind());
+    EXPECT_NE(near->texts(), nearBefore);
+    watchScreensSpinUntil([&] { return !far->behind(); });
+    for (WatchCard* card : {near, far}) {
+        WatchCard fresh(watch(), fake.services->artwork(), card->app());
+        EXPECT_EQ(card->texts(), fresh.texts());
+    }
+}
+
 // A new order waits for the cards it brings into sight that missed a change: they catch up in
 // parts first, so none is caught up in the turn that moves every card, and then the cards move.
 TEST_F(WatchScreensTest, ANewOrderMovesTheCardsOnceThoseItBringsIntoSightCaughtUp) {
