@@ -66,8 +66,8 @@ void BufferWarmup::step() {
     const QImage* image = bufferImage(*m_window);
     if (image != nullptr && m_touched < image->sizeInBytes()) {
         const qsizetype end = std::min(image->sizeInBytes(), m_touched + sliceBytes);
-        // The system lays the slice's pages ready for writing now, not in the first paint.
-        PagePrefault::now(image->constBits() + m_touched, end - m_touched);
+        // The slice's pages are laid and touched now, not in the first paint.
+        PagePrefault::nowAndRead(image->constBits() + m_touched, end - m_touched);
         m_touched = end;
         m_next.start(0);
         return;
