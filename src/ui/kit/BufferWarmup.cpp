@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/PagePrefault.h"
+#include "ui/kit/LayoutBeforeExpose.h"
 
 namespace vantora {
 
@@ -74,6 +75,9 @@ void BufferWarmup::step() {
     }
     deleteLater();
     m_show();
+    // Showing asks for the window's layouts a level a turn; laid out whole now, the first paint
+    // shows the window as it stays, not half laid out and then again.
+    layOutWaitingRequests();
 }
 
 } // namespace vantora
