@@ -127,8 +127,8 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
 }
 
 // While the opening read is out the sheet shows its progress alone; the locales' cards are made
-// hidden once it is on screen, or within a few turns while it waits to be shown, and the read's
-// answer shows those same cards.
+// hidden once it is on screen, or a frame and a few turns later while it waits to be shown, and
+// the read's answer shows those same cards.
 TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByItsAnswer) {
     for (const bool shownAtOnce : {true, false}) {
         SCOPED_TRACE(shownAtOnce ? "shown at once" : "waiting to be shown");
@@ -140,8 +140,9 @@ TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByI
             sheet->show();
             ASSERT_TRUE(waitForPublish(bothMade));
         } else {
-            // Turns, not time: a sheet not on screen would otherwise be given its cards only
-            // after its wait for a first paint runs out.
+            // A frame and then turns: a sheet not on screen would otherwise be given its cards
+            // only after its wait for a first paint runs out.
+            QTest::qWait(PublishReviewSheet::prepareAfterMs);
             for (int turn = 0; turn < 5 && !bothMade(); ++turn) {
                 QCoreApplication::processEvents();
             }
