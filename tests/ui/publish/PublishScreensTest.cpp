@@ -566,11 +566,20 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
         }
     }
     ASSERT_NE(removeReef, nullptr);
+    const QPointer<StatusLine> reefLine = findingLine(QStringLiteral("reef"));
     removeReef->click();
     EXPECT_EQ(findingLine(QStringLiteral("reef")), nullptr);
     EXPECT_NE(findingLine(QStringLiteral("moon")), nullptr);
     EXPECT_EQ(keywords->text().count(QStringLiteral("reef")), 1) << keywords->text().toStdString();
     EXPECT_EQ(keywords->text().count(QStringLiteral("moon")), 2) << keywords->text().toStdString();
+    // A finding that comes back, as a typed comma's empty word does at every word, is shown in
+    // the row its kind had, not in one made again.
+    QApplication::processEvents();
+    keywords->moveCursor(QTextCursor::End);
+    QTest::keyClicks(keywords, QStringLiteral(",reef"));
+    ASSERT_NE(findingLine(QStringLiteral("reef")), nullptr)
+        << screensStatusTexts(*english).join(u'\n').toStdString();
+    EXPECT_EQ(findingLine(QStringLiteral("reef")), reefLine.data());
 
     // Past the limit the finding counts each key.
     typed = QStringLiteral("moon,sea,harbor,") + QString(84, u'w');
