@@ -68,25 +68,28 @@ void layOutBeforeExpose(QWidget& window) {
     new ExposeWatch(window);
 }
 
-void layOutWaitingRequests() {
+int layOutWaitingRequests() {
     // A request handed out here may lead Qt to ask for this again; the passes under way go on.
     static bool passing = false;
     if (passing) {
-        return;
+        return 0;
     }
     passing = true;
     DeliveredLayouts delivered;
     QCoreApplication::instance()->installEventFilter(&delivered);
     // Each pass hands the requests posted before it; what they post waits for the next.
+    int handedOut = 0;
     for (int pass = 0; pass < layoutPassesMost; ++pass) {
         delivered.count = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        handedOut += delivered.count;
         if (delivered.count == 0) {
             break;
         }
     }
     QCoreApplication::instance()->removeEventFilter(&delivered);
     passing = false;
+    return handedOut;
 }
 
 } // namespace vantora

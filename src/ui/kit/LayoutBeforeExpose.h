@@ -11,7 +11,7 @@ namespace vantora {
 void layOutBeforeExpose(QWidget& window);
 
 // Hands out every layout request waiting now, and those they post, a level of nested layouts a
-// pass, until a pass hands out none or a bound of passes is reached.
-void layOutWaitingRequests();
+// pass, until a pass hands out none or a bound of passes is reached; says how many it handed out.
+int layOutWaitingRequests();
 
 } // namespace vantora

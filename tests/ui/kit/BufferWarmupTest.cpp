@@ -1,15 +1,14 @@
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "support/WaitUntil.h"
+#include "support/ui/ScrolledPage.h"
 #include "ui/kit/BufferWarmup.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/LayoutBeforeExpose.h"
 
 namespace vantora {
 namespace {
@@ -26,13 +25,7 @@ struct NestedWindow {
 
     NestedWindow() {
         window.resize(480, 360);
-        auto* outer = new QVBoxLayout(&window);
-        auto* scroll = new QScrollArea(&window);
-        scroll->setWidgetResizable(true);
-        outer->addWidget(scroll);
-        auto* page = new QWidget;
-        scroll->setWidget(page);
-        QWidget* level = page;
+        QWidget* level = test::scrolledPage(window);
         for (int depth = 0; depth < nestedLevels; ++depth) {
             auto* column = new QVBoxLayout(level);
             column->setContentsMargins(6, 6, 6, 6);
@@ -55,19 +48,6 @@ struct NestedWindow {
     }
 };
 
-// Counts the layout requests delivered anywhere while it is installed on the application.
-class DeliveredLayouts : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        Q_UNUSED(watched);
-        count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-        return false;
-    }
-};
-
 // A window shown through the warm-up is laid out whole in the turn that shows it: no layout
 // is left for the turns after, which would lay it out and paint it again.
 TEST(BufferWarmupTest, AWindowIsLaidOutWholeInTheTurnItIsShown) {
@@ -78,11 +58,7 @@ TEST(BufferWarmupTest, AWindowIsLaidOutWholeInTheTurnItIsShown) {
         shown = true;
     });
     ASSERT_TRUE(test::waitUntil([&] { return shown; }, 10'000));
-    DeliveredLayouts delivered;
-    QCoreApplication::instance()->installEventFilter(&delivered);
-    QCoreApplication::processEvents();
-    QCoreApplication::instance()->removeEventFilter(&delivered);
-    EXPECT_EQ(delivered.count, 0);
+    EXPECT_EQ(layOutWaitingRequests(), 0);
     EXPECT_GT(nested.innermost->height(), 40);
 }
 
