@@ -27,6 +27,25 @@ bool PagePrefault::now(const void* at, qsizetype bytes) {
 #endif
 }
 
+bool PagePrefault::nowAndRead(const void* at, qsizetype bytes) {
+    const bool laid = now(at, bytes);
+    if (at == nullptr || bytes <= 0) {
+        return laid;
+    }
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto* first = static_cast<const volatile unsigned char*>(at);
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    // The first byte of the range, then the first byte of each page after it; read through a
+    // volatile so the compiler keeps every read.
+    unsigned char sum = first[0];
+    for (std::uintptr_t next = (start & ~(page - 1)) + page; next < start + std::uintptr_t(bytes);
+         next += page) {
+        sum = static_cast<unsigned char>(sum + first[next - start]);
+    }
+    Q_UNUSED(sum);
+    return laid;
+}
+
 void PagePrefault::soon(const void* at, qsizetype bytes) {
     QThreadPool::globalInstance()->start([at, bytes] { now(at, bytes); });
 }

@@ -12,6 +12,11 @@ struct PagePrefault {
     // Lays the pages of [at, at + bytes) writable without changing what they hold; false when the
     // system refuses (a range no longer mapped, a system too old for the advice).
     static bool now(const void* at, qsizetype bytes);
+    // The same, and then a byte of each page read from the calling thread: on a virtual machine
+    // that keeps its own map of the program's pages, a laid page still costs a fault at the
+    // program's first touch, which the read takes now. The range must stay mapped until it
+    // returns; false as for now().
+    static bool nowAndRead(const void* at, qsizetype bytes);
     // The same on a thread of Qt's pool, which the program's own work leaves free. The range may
     // be unmapped meanwhile: the system then refuses it, and nothing else is touched.
     static void soon(const void* at, qsizetype bytes);

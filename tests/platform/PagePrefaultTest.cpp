@@ -26,30 +26,51 @@ struct FreshPages {
     }
 };
 
-// Laid now or by a worker, every page of the range is held afterwards and what was already
-// written keeps its value.
+// Laid now, now with a read of each page, or by a worker, every page of the range is held
+// afterwards and what was already written keeps its value.
 TEST(PagePrefaultTest, LaysEveryPageWithoutChangingWhatTheyHold) {
+    enum class By { now, nowAndRead, worker };
     struct Way {
         const char* name;
-        bool onWorker;
+        By by;
     };
-    for (const Way& way : {Way{"now", false}, Way{"soon", true}}) {
+    for (const Way& way : {Way{"now", By::now}, Way{"now and read", By::nowAndRead},
+                           Way{"soon", By::worker}}) {
         SCOPED_TRACE(way.name);
         FreshPages pages;
         ASSERT_NE(pages.at, MAP_FAILED);
         pages.at[pages.bytes / 2] = 'v';
         ASSERT_FALSE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
-        if (way.onWorker) {
+        switch (way.by) {
+        case By::worker:
             PagePrefault::soon(pages.at, qsizetype(pages.bytes));
             EXPECT_TRUE(test::waitUntil(
                 [&] { return test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all(); }));
-        } else {
+            break;
+        case By::now:
             EXPECT_TRUE(PagePrefault::now(pages.at, qsizetype(pages.bytes)));
             EXPECT_TRUE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
+            break;
+        case By::nowAndRead:
+            EXPECT_TRUE(PagePrefault::nowAndRead(pages.at, qsizetype(pages.bytes)));
+            EXPECT_TRUE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
+            break;
         }
         EXPECT_EQ(pages.at[pages.bytes / 2], 'v');
         EXPECT_EQ(pages.at[0], '\0');
     }
+}
+
+// A range that starts and ends inside pages is read within itself: the page after its end is
+// given back to the system first, so a read past the end would stop the test.
+TEST(PagePrefaultTest, AReadStaysWithinItsRange) {
+    FreshPages pages;
+    ASSERT_NE(pages.at, MAP_FAILED);
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(munmap(pages.at + pages.bytes - page, page), 0);
+    pages.bytes -= page;
+    EXPECT_TRUE(PagePrefault::nowAndRead(pages.at + 100, qsizetype(pages.bytes - 100)));
+    EXPECT_TRUE(test::ResidentPages::of(pages.at, qsizetype(pages.bytes)).all());
 }
 
 // A range given back to the system before the pages were laid is refused, and nothing is mapped

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/PagePrefault.h"
+#include "ui/kit/LayoutBeforeExpose.h"
 
 namespace vantora {
 
@@ -66,14 +67,17 @@ void BufferWarmup::step() {
     const QImage* image = bufferImage(*m_window);
     if (image != nullptr && m_touched < image->sizeInBytes()) {
         const qsizetype end = std::min(image->sizeInBytes(), m_touched + sliceBytes);
-        // The system lays the slice's pages ready for writing now, not in the first paint.
-        PagePrefault::now(image->constBits() + m_touched, end - m_touched);
+        // The slice's pages are laid and touched now, not in the first paint.
+        PagePrefault::nowAndRead(image->constBits() + m_touched, end - m_touched);
         m_touched = end;
         m_next.start(0);
         return;
     }
     deleteLater();
     m_show();
+    // Showing asks for the window's layouts a level a turn; laid out whole now, the first paint
+    // shows the window as it stays, not half laid out and then again.
+    layOutWaitingRequests();
 }
 
 } // namespace vantora

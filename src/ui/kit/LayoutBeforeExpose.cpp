@@ -15,6 +15,19 @@ namespace {
 // for each other cannot hold the window's thread.
 constexpr int layoutPassesMost = 32;
 
+// Counts the layout requests delivered anywhere while it is installed on the application.
+class DeliveredLayouts : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+        return false;
+    }
+};
+
 // Watches the widget for its native window, and the native window for the window system's
 // requests to paint. A child of the widget, so it goes with it.
 class ExposeWatch : public QObject {
@@ -27,10 +40,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_passing) {
-            m_delivered += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
         // The native window is made, or made anew, with the widget's id.
         if (watched == &m_window && event->type() == QEvent::WinIdChange &&
             m_window.windowHandle() != m_handle) {
@@ -42,18 +51,7 @@ protected:
                 m_handle->installEventFilter(this);
             }
         } else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
-            // Each pass hands the requests posted before it; what they post waits for the next.
-            m_passing = true;
-            QCoreApplication::instance()->installEventFilter(this);
-            for (int pass = 0; pass < layoutPassesMost; ++pass) {
-                m_delivered = 0;
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                if (m_delivered == 0) {
-                    break;
-                }
-            }
-            QCoreApplication::instance()->removeEventFilter(this);
-            m_passing = false;
+            layOutWaitingRequests();
         }
         return false;
     }
@@ -62,15 +60,36 @@ private:
     QWidget& m_window;
     // Held weakly: Qt may destroy the native window without making another.
     QPointer<QWindow> m_handle;
-    // While passing, the layout requests the pass under way delivered.
-    bool m_passing = false;
-    int m_delivered = 0;
 };
 
 } // namespace
 
 void layOutBeforeExpose(QWidget& window) {
     new ExposeWatch(window);
+}
+
+int layOutWaitingRequests() {
+    // A request handed out here may lead Qt to ask for this again; the passes under way go on.
+    static bool passing = false;
+    if (passing) {
+        return 0;
+    }
+    passing = true;
+    DeliveredLayouts delivered;
+    QCoreApplication::instance()->installEventFilter(&delivered);
+    // Each pass hands the requests posted before it; what they post waits for the next.
+    int handedOut = 0;
+    for (int pass = 0; pass < layoutPassesMost; ++pass) {
+        delivered.count = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        handedOut += delivered.count;
+        if (delivered.count == 0) {
+            break;
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&delivered);
+    passing = false;
+    return handedOut;
 }
 
 } // namespace vantora

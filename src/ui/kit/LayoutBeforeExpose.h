@@ -10,4 +10,8 @@ namespace vantora {
 // levels: the page was then painted half laid out, laid out, and painted again in one turn.
 void layOutBeforeExpose(QWidget& window);
 
+// Hands out every layout request waiting now, and those they post, a level of nested layouts a
+// pass, until a pass hands out none or a bound of passes is reached; says how many it handed out.
+int layOutWaitingRequests();
+
 } // namespace vantora

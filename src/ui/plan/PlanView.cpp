@@ -21,11 +21,12 @@
 #include "model/TrackedApp.h"
 #include "plan/AppliedSubtitles.h"
 #include "plan/FillKeywordField.h"
+#include "plan/PlanSubtitleChoice.h"
 #include "analysis/RunRows.h"
 #include "platform/WorkerPool.h"
-#include "publish/PublishCenter.h"
 #include "platform/Async.h"
 #include "platform/MotionPreference.h"
+#include "platform/RefreshLog.h"
 #include "platform/UserDefaults.h"
 #include "reports/ASCSession.h"
 #include "tracking/RankTracker.h"
@@ -127,18 +128,23 @@ PlanView::PlanView(ScreenContext context, std::shared_ptr<AnalysisRun> run,
     auto* ranksLater = new NextTurn(this, &PlanView::refreshLosses);
     ranksLater->follow(services.analysis().ranks());
     later->follow(services.asc());
-    // An assistant applies a subtitle to the defaults and opens its review through the publish
-    // center in the same step; that change is the Plan's cue to read the applied subtitle again.
-    later->follow(services.publishCenter());
+    // A subtitle applied elsewhere (by an assistant, or this app's Plan in another window) is
+    // read again as it is stored; the publish center's other changes leave the Plan as it is.
+    // Looked at a turn later, after the page's own refresh for a subtitle applied on it.
+    auto* appliedLater = new NextTurn(this, &PlanView::refreshIfAppliedChanged);
+    services.defaults().observe(QString::fromUtf16(appliedSubtitlesDefaultsKey), this,
+                                [appliedLater] { appliedLater->request(); });
     // A large run's Plan is built on a worker; the page waits for it until then.
     ShownWhole::setWaiting(*this, true);
     refresh();
 }
 
 void PlanView::refresh() {
+    logRefresh(*this);
     const QList<KeywordRow>& rows = m_rows->rows();
     PlanModel::Inputs inputs =
         PlanModel::gather(*m_app, *m_run, rows, m_context.services.defaults());
+    m_appliedRead = inputs.applied;
     PlanModel::LossInputs losses =
         PlanModel::gatherLosses(*m_app, *m_run, m_context.services.analysis().ranks());
     const quint64 generation = ++m_generation;
@@ -151,6 +157,13 @@ void PlanView::refresh() {
     }
     fireAndForget(buildInBackground(QPointer<PlanView>(this), generation, std::move(inputs),
                                     std::move(losses)));
+}
+
+void PlanView::refreshIfAppliedChanged() {
+    if (PlanSubtitleChoice::of(*m_app, m_run->storefront(), m_context.services.defaults()).applied !=
+        m_appliedRead) {
+        refresh();
+    }
 }
 
 QCoro::Task<void> PlanView::buildInBackground(QPointer<PlanView> view, quint64 generation,

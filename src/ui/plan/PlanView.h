@@ -63,6 +63,8 @@ private:
     static QCoro::Task<void> buildInBackground(QPointer<PlanView> view, quint64 generation,
                                                PlanModel::Inputs inputs,
                                                PlanModel::LossInputs losses);
+    // Rebuilds the Plan when the subtitle applied to it is not the one the newest build read.
+    void refreshIfAppliedChanged();
     // Counts the coverage losses again after a rank change, on a worker for a large run.
     void refreshLosses();
     static QCoro::Task<void> countLossesInBackground(QPointer<PlanView> view,
@@ -88,6 +90,8 @@ private:
     // Whether a built plan is shown, so a rank change has losses to work out again.
     bool m_applied = false;
     NextTurn* m_later;
+    // The applied subtitle the newest build read, so that a store of the same one asks no other.
+    std::optional<QString> m_appliedRead;
     // The two forms of the tracking section, handed the listings on every refresh.
     ScreenParts::TrackingPart m_trackingUpdate;
     ScreenParts::TrackingPart m_trackingHeadline;

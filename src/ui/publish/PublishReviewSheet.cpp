@@ -189,8 +189,8 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     refresh();
     PublishLook::clearFocusSoon(this);
     // While the opening read is out, the locales' fields are made hidden before its answer, so
-    // that the answer only fills and shows them: at the next turn while the sheet waits to be
-    // shown, else once it is on screen.
+    // that the answer only fills and shows them: a frame later while the sheet waits to be
+    // shown, so that what asked for the sheet is repainted first, else once it is on screen.
     auto* drawn = new AfterFirstPaint(this);
     connect(drawn, &AfterFirstPaint::firstPaintPassed, this, &PublishReviewSheet::prepareEditing);
     auto* waiting = new QTimer(this);
@@ -201,7 +201,7 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
             prepareEditing();
         }
     });
-    waiting->start(0);
+    waiting->start(prepareAfterMs);
 }
 
 void PublishReviewSheet::prepareEditing() {

@@ -30,6 +30,9 @@ public:
     // Takes the model as its child.
     explicit PublishReviewSheet(PublishReviewModel* model, QWidget* parent = nullptr);
 
+    // How long after it is made a sheet still hidden begins to make its locales' fields.
+    static constexpr int prepareAfterMs = 16;
+
     PublishReviewModel& model() const { return *m_model; }
     QString statusText() const;
     // The card of a locale while it shows, else null.

@@ -37,6 +37,9 @@ QString cardFieldKey(MetadataField field) {
 // Lines a finding or its hint takes at most; the whole text is in the tooltip.
 constexpr int issueLines = 3;
 
+// Hidden rows kept for findings to come.
+constexpr qsizetype spareIssueRowsMost = 4;
+
 } // namespace
 
 ReviewLocaleCard::ReviewLocaleCard(PublishReviewModel& model, QString locale, QWidget* parent)
@@ -335,19 +338,23 @@ void ReviewLocaleCard::refreshIssues() {
 }
 
 void ReviewLocaleCard::dropIssueRows() {
-    for (const IssueRow& row : std::as_const(m_issueRows)) {
-        row.box->hide();
-        row.box->deleteLater();
+    for (QList<IssueRow>* rows : {&m_issueRows, &m_spareIssueRows}) {
+        for (const IssueRow& row : std::as_const(*rows)) {
+            row.box->hide();
+            row.box->deleteLater();
+        }
+        rows->clear();
     }
-    m_issueRows.clear();
 }
 
 void ReviewLocaleCard::buildIssueRows(const QStringList& passing, const QStringList& rowKeys) {
     logRefresh(*this, m_locale + QStringLiteral(" issues"));
-    // Each finding takes the first row left that was made for its kind; the rows no finding
-    // takes go.
+    // Each finding takes the first row left that was made for its kind, a shown one before a
+    // spare; the rows no finding takes are hidden and kept, up to a few.
     QList<IssueRow> made = std::move(m_issueRows);
+    made.append(std::move(m_spareIssueRows));
     m_issueRows.clear();
+    m_spareIssueRows.clear();
     auto* column = static_cast<QVBoxLayout*>(m_issues->layout());
     for (qsizetype index = 0; index < m_shownIssues.size(); ++index) {
         const auto reused = std::find_if(made.begin(), made.end(), [&](const IssueRow& row) {
@@ -369,7 +376,11 @@ void ReviewLocaleCard::buildIssueRows(const QStringList& passing, const QStringL
     }
     for (const IssueRow& row : std::as_const(made)) {
         row.box->hide();
-        row.box->deleteLater();
+        if (m_spareIssueRows.size() < spareIssueRowsMost) {
+            m_spareIssueRows.append(row);
+        } else {
+            row.box->deleteLater();
+        }
     }
 }
 

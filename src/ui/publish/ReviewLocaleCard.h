@@ -65,7 +65,7 @@ private:
     void refreshField(MetadataField field);
     void refreshNotices();
     void refreshIssues();
-    // Gives each finding shown a row, keeping the rows made for findings of the same kind.
+    // Gives each finding shown a row, taking the rows made for findings of the same kind.
     void buildIssueRows(const QStringList& passing, const QStringList& rowKeys);
     IssueRow makeIssueRow(qsizetype index, const QStringList& passing, const QString& key);
     void dropIssueRows();
@@ -85,6 +85,9 @@ private:
     // The findings shown, each with whether it blocks the write, and their rows in that order.
     QList<std::pair<MetadataIssue, bool>> m_shownIssues;
     QList<IssueRow> m_issueRows;
+    // Rows no finding takes now, hidden and kept for the next finding of their kind: a comma
+    // typed makes an empty word's finding that the next letter ends, key after key.
+    QList<IssueRow> m_spareIssueRows;
 };
 
 } // namespace vantora

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QRect>
 #include <QRegion>
-#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WaitUntil.h"
+#include "support/ui/ScrolledPage.h"
 #include "ui/kit/LayoutBeforeExpose.h"
 
 namespace vantora {
@@ -39,13 +39,7 @@ TEST(LayoutBeforeExposeTest, AWindowAskedToPaintWithLayoutsWaitingPaintsThemLaid
     QWidget window;
     layOutBeforeExpose(window);
     window.resize(420, 320);
-    // A page scrolled in the window, its layout apart from the window's, as a screen's is.
-    auto* outer = new QVBoxLayout(&window);
-    auto* scroll = new QScrollArea(&window);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
+    QWidget* page = test::scrolledPage(window);
     auto* column = new QVBoxLayout(page);
     auto* top = new QLabel(QStringLiteral("A heading"), page);
     auto* below = new QLabel(QStringLiteral("A line under it"), page);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include "publish/PublishCenter.h"
 #include "publish/ReviewRequest.h"
 #include "support/WaitUntil.h"
+#include "support/ui/RefreshCount.h"
 #include "support/ui/Child.h"
 #include "support/ui/PlanRunFixture.h"
 #include "support/ui/WidgetShots.h"
@@ -176,6 +179,51 @@ TEST_F(PlanViewTest, ASubtitleAnAssistantAppliesReachesTheOpenPlan) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view.model().planSubtitle, subtitle);
     EXPECT_TRUE(view.model().previewing);
+}
+
+// The Plan is built again for a subtitle applied anywhere, once, and not for the publish
+// center's other changes, such as a review opened with nothing newly applied.
+TEST_F(PlanViewTest, ThePlanIsBuiltAgainOnceForEachNewlyAppliedSubtitleAndOnlyThen) {
+    const QString subtitle = QStringLiteral("Streaks and water goals");
+    const auto openReview = [&] {
+        ReviewRequest request;
+        request.id = QUuid::createUuid();
+        request.appId = app->appId();
+        request.source = PublishSource::mcp;
+        services->publishCenter().setReviewRequest(request);
+    };
+    struct Change {
+        const char* name;
+        std::function<void(PlanView&)> make;
+        qsizetype builds;
+    };
+    const QList<Change> changes = {
+        {"a review opened with nothing newly applied", [&](PlanView&) { openReview(); }, 0},
+        {"a subtitle applied on the page", [&](PlanView& view) { view.setApplied(subtitle); }, 1},
+        {"a subtitle an assistant applies as it opens the review",
+         [&](PlanView&) {
+             setAppliedSubtitle(services->defaults(), app->appId(), QStringLiteral("US"), subtitle);
+             openReview();
+         },
+         1},
+    };
+    const auto run = tickedRun();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        setAppliedSubtitle(services->defaults(), app->appId(), QStringLiteral("US"), std::nullopt);
+        services->publishCenter().setReviewRequest(std::nullopt);
+        PlanView view(context(), run, app);
+        view.show();
+        QCoreApplication::processEvents();
+        test::RefreshCount refreshes;
+        change.make(view);
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(refreshes.views().filter(QStringLiteral("PlanView")).size(), change.builds);
+        EXPECT_EQ(view.model().planSubtitle,
+                  change.builds > 0 ? subtitle : app->subtitle(QStringLiteral("us")));
+    }
 }
 
 TEST_F(PlanViewTest, TheShortDescriptionIsQuotedWithItsEditButtonRightAfterIt) {

@@ -127,8 +127,8 @@ TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
 }
 
 // While the opening read is out the sheet shows its progress alone; the locales' cards are made
-// hidden once it is on screen, or within a few turns while it waits to be shown, and the read's
-// answer shows those same cards.
+// hidden once it is on screen, or a frame and a few turns later while it waits to be shown, and
+// the read's answer shows those same cards.
 TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByItsAnswer) {
     for (const bool shownAtOnce : {true, false}) {
         SCOPED_TRACE(shownAtOnce ? "shown at once" : "waiting to be shown");
@@ -140,8 +140,9 @@ TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByI
             sheet->show();
             ASSERT_TRUE(waitForPublish(bothMade));
         } else {
-            // Turns, not time: a sheet not on screen would otherwise be given its cards only
-            // after its wait for a first paint runs out.
+            // A frame and then turns: a sheet not on screen would otherwise be given its cards
+            // only after its wait for a first paint runs out.
+            QTest::qWait(PublishReviewSheet::prepareAfterMs);
             for (int turn = 0; turn < 5 && !bothMade(); ++turn) {
                 QCoreApplication::processEvents();
             }
@@ -565,11 +566,20 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
         }
     }
     ASSERT_NE(removeReef, nullptr);
+    const QPointer<StatusLine> reefLine = findingLine(QStringLiteral("reef"));
     removeReef->click();
     EXPECT_EQ(findingLine(QStringLiteral("reef")), nullptr);
     EXPECT_NE(findingLine(QStringLiteral("moon")), nullptr);
     EXPECT_EQ(keywords->text().count(QStringLiteral("reef")), 1) << keywords->text().toStdString();
     EXPECT_EQ(keywords->text().count(QStringLiteral("moon")), 2) << keywords->text().toStdString();
+    // A finding that comes back, as a typed comma's empty word does at every word, is shown in
+    // the row its kind had, not in one made again.
+    QApplication::processEvents();
+    keywords->moveCursor(QTextCursor::End);
+    QTest::keyClicks(keywords, QStringLiteral(",reef"));
+    ASSERT_NE(findingLine(QStringLiteral("reef")), nullptr)
+        << screensStatusTexts(*english).join(u'\n').toStdString();
+    EXPECT_EQ(findingLine(QStringLiteral("reef")), reefLine.data());
 
     // Past the limit the finding counts each key.
     typed = QStringLiteral("moon,sea,harbor,") + QString(84, u'w');
