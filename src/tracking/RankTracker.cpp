@@ -284,7 +284,12 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
             notifyChanged();
             break;
         }
-        recordSearch(appId, sf, search, today, response.results);
+        const SearchTop summary =
+            co_await SearchTop::fromResultsAway(Clock::current().today(), response.results);
+        if (!self) {
+            break;
+        }
+        recordSearch(appId, sf, search, today, response.results, summary);
         m_checking.insert(key, Progress{i + 1, total});
         notifyChanged();
     }
@@ -292,7 +297,7 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
 
 void RankTracker::recordSearch(const QString& appId, const QString& storefront,
                                const QString& search, const QString& today,
-                               const QList<ITunesApp>& results) {
+                               const QList<ITunesApp>& results, const SearchTop& summary) {
     QStringList ids;
     ids.reserve(results.size());
     for (const ITunesApp& app : results) {
@@ -300,7 +305,6 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     }
     const std::optional<qint64> rank = firstPosition(ids, appId);
 
-    const SearchTop summary = SearchTop::fromResults(Clock::current().today(), results);
     m_tops[appId].insert(topsKey(storefront, search), ids.mid(0, kTopsKept));
     notifyChanged();
     m_onSummary(storefront, search, summary);

@@ -131,7 +131,8 @@ private:
                                const QString& today) const;
     // Records one search's outcome: its tops, its summary and its point of the day.
     void recordSearch(const QString& appId, const QString& storefront, const QString& search,
-                      const QString& today, const QList<ITunesApp>& results);
+                      const QString& today, const QList<ITunesApp>& results,
+                      const SearchTop& summary);
     void endCheck(const QString& appId, const QString& checkKey);
 
     std::shared_ptr<AppStoreClient> m_client;
