@@ -311,9 +311,13 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
 
     // Taken afresh: a check of another storefront may have added points while this one waited.
     QList<RankPoint>& points = m_points[appId];
-    points.removeIf([&](const RankPoint& point) {
-        return point.storefront == storefront && point.search == search && point.date == today;
-    });
+    // Only a search with a point of the day has one to replace, and the index knows which: a
+    // pass over months of every search's points is not made for each result.
+    if (m_indexes[appId].hasDay(storefront, search, today)) {
+        points.removeIf([&](const RankPoint& point) {
+            return point.storefront == storefront && point.search == search && point.date == today;
+        });
+    }
     const RankPoint point{today, storefront, search, rank};
     points.append(point);
     m_indexes[appId].record(point);

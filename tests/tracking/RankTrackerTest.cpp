@@ -280,6 +280,24 @@ TEST_F(RankTrackerTest, ACheckPastMidnightDatesItsPointsWithTheDayItStarted) {
     EXPECT_EQ(tracker.uncheckedToday(q("42"), q("us"), {q("a"), q("b")}), 2);
 }
 
+// Points set while a check waits for its search may hold that search's point of the day: the
+// check's result takes its place rather than standing beside it.
+TEST_F(RankTrackerTest, AResultReplacesAPointOfTheSameDaySetWhileItsSearchWaited) {
+    answerSearches({{q("a"), {7, 42}}});
+    auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/search", released);
+    QCoro::Task<void> task = tracker.check(q("42"), q("us"), {q("a")});
+    ASSERT_TRUE(test::waitUntil([this] { return !server.requests("GET", "/search").isEmpty(); }));
+    const RankPoint older{q("2026-03-09"), q("us"), q("a"), 5};
+    tracker.setPoints({{q("42"), {older, {q("2026-03-10"), q("us"), q("a"), std::nullopt}}}});
+    released->countDown();
+    runVirtual(std::move(task));
+    server.hold("GET", "/search", nullptr);
+    const QList<RankPoint> expected{older, {q("2026-03-10"), q("us"), q("a"), 2}};
+    EXPECT_EQ(tracker.points().value(q("42")), expected);
+    EXPECT_EQ(tracker.history(q("42"), q("us"), q("a")), expected);
+}
+
 // Read at once or on the worker pool, a file gives the same points and tops, and a bad one is
 // moved aside the same way.
 TEST_F(RankTrackerTest, RankFilesReadLeniently) {
