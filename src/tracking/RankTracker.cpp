@@ -289,6 +289,8 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
         if (!self) {
             break;
         }
+        // A result's tops, point and progress are told as one change: views redrew for each.
+        const BatchGuard told(*this);
         recordSearch(appId, sf, search, today, response.results, summary);
         m_checking.insert(key, Progress{i + 1, total});
         notifyChanged();

@@ -474,6 +474,22 @@ TEST_F(RankTrackerTest, AnIdThatIsNotDigitsNeverNamesAFile) {
     EXPECT_TRUE(filesIn(AppPaths::inApplicationSupport(q("ranks"))).isEmpty());
 }
 
+// A result's tops, point and progress are told in one change, so that a view never draws a
+// point beside the progress before it, nor draws each result three times.
+TEST_F(RankTrackerTest, EachResultIsToldOnceWithItsProgress) {
+    answerSearches({{q("a"), {42}}, {q("b"), {42}}});
+    QList<std::pair<qsizetype, int>> told;
+    QObject::connect(&tracker, &RankTracker::changed, [this, &told] {
+        const auto running = tracker.checking().constFind(q("42|us"));
+        if (running != tracker.checking().constEnd()) {
+            told.append({tracker.points().value(q("42")).size(), running->done});
+        }
+    });
+    check(q("42"), q("us"), {q("a"), q("b")});
+    const QList<std::pair<qsizetype, int>> expected{{0, 0}, {1, 1}, {2, 2}};
+    EXPECT_EQ(told, expected);
+}
+
 TEST_F(RankTrackerTest, SettersNotifyOnlyOnRealChanges) {
     int notes = 0;
     QObject::connect(&tracker, &RankTracker::changed, [&notes] { ++notes; });
