@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -251,10 +252,12 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
     m_errors.remove(key);
     notifyChanged();
 
-    // Whatever ends the check, what it found is saved and the key is freed.
-    auto ending = ScopeExit([self, appId, key] {
+    // Whatever ends the check, what it found is saved and the key is freed; the check that
+    // runs to its end below saves away from the window's thread.
+    bool savedAway = false;
+    auto ending = ScopeExit([self, appId, key, &savedAway] {
         if (self) {
-            self->endCheck(appId, key);
+            self->endCheck(appId, key, !savedAway);
         }
     });
     for (int i = 0; i < total; ++i) {
@@ -295,6 +298,17 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
         m_checking.insert(key, Progress{i + 1, total});
         notifyChanged();
     }
+    if (!self) {
+        co_return;
+    }
+    // Every point of the app's history is encoded for the file: done here, 40 days of 5,000
+    // searches held the window for a second at the end of every check.
+    savedAway = true;
+    QFuture<void> saved = m_files.writeAway(
+        appId, [points = m_points.value(appId), tops = m_tops.value(appId)] {
+            return encodeRankFile(points, tops);
+        });
+    co_await saved;
 }
 
 void RankTracker::recordSearch(const QString& appId, const QString& storefront,
@@ -328,8 +342,10 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     notifyChanged();
 }
 
-void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
-    save(appId);
+void RankTracker::endCheck(const QString& appId, const QString& checkKey, bool saving) {
+    if (saving) {
+        save(appId);
+    }
     m_checking.remove(checkKey);
     notifyChanged();
 }

@@ -133,7 +133,8 @@ private:
     void recordSearch(const QString& appId, const QString& storefront, const QString& search,
                       const QString& today, const QList<ITunesApp>& results,
                       const SearchTop& summary);
-    void endCheck(const QString& appId, const QString& checkKey);
+    // Frees the check's key, saving the app's points first when asked.
+    void endCheck(const QString& appId, const QString& checkKey, bool saving);
 
     std::shared_ptr<AppStoreClient> m_client;
     AppFileFolder m_files;
